@@ -1,0 +1,7 @@
+#include "engine/tasks/Scheduler.h"
+
+namespace engine {
+
+void RunPlayerLoop(PlayerLoopTiming) {}
+
+}  // namespace engine
