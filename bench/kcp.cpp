@@ -1,0 +1,175 @@
+// KCP engine pair over an in-memory link with the game's tuning: messages/s and MB/s for 64 B,
+// 1 KB and 64 KB messages at 0 %, 1 % and 10 % loss, against a memcpy of the same bytes measured
+// in the same run; heap allocations per message in steady state.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "network/kcp/core/KCP.h"
+
+namespace {
+std::atomic<uint64_t> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// Counting replacements of the global allocation functions.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Vantor::Framework::Network::Kcp::Core::KCP;
+
+// Fixed slots for datagrams in flight: no allocation after construction.
+class Wire {
+public:
+    explicit Wire(double loss, uint64_t seed) : lossPerMillion_(uint32_t(loss * 1000000)), rng_(seed) {
+        slots_.resize(kSlots);
+        for (auto& s : slots_) s.bytes.resize(1500);
+    }
+    void Push(const uint8_t* d, int n) {
+        if (lossPerMillion_ && Next() % 1000000 < lossPerMillion_) return;
+        if (count_ == kSlots) return;  // link full: dropped
+        Slot& s = slots_[(head_ + count_) % kSlots];
+        std::memcpy(s.bytes.data(), d, size_t(n));
+        s.length = n;
+        ++count_;
+    }
+    // Delivers what was pushed before this call.
+    void Deliver(KCP& into) {
+        size_t n = count_;
+        for (size_t i = 0; i < n; ++i) {
+            Slot& s = slots_[head_];
+            into.Input(s.bytes.data(), 0, s.length, true, true);
+            head_ = (head_ + 1) % kSlots;
+            --count_;
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 8192;
+    struct Slot {
+        std::vector<uint8_t> bytes;
+        int length = 0;
+    };
+    uint64_t Next() {
+        rng_ ^= rng_ << 13;
+        rng_ ^= rng_ >> 7;
+        rng_ ^= rng_ << 17;
+        return rng_;
+    }
+    uint32_t lossPerMillion_;
+    uint64_t rng_;
+    std::vector<Slot> slots_;
+    size_t head_ = 0, count_ = 0;
+};
+
+void GameTuning(KCP& k) {
+    k.NoDelay(1, 10, 2, 1);
+    k.WndSize(1024, 1024);
+    k.SetMtu(1400);
+}
+
+double MemcpyNanosPerByte(size_t size) {
+    std::vector<uint8_t> src(size, 1), dst(size);
+    const int reps = int(std::max<size_t>(64, (64u << 20) / size));
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < reps; ++i) {
+        src[size_t(i) % size] = uint8_t(i);
+        std::memcpy(dst.data(), src.data(), size);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    return ns / (double(reps) * double(size));
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    const size_t size = size_t(state.range(0));
+    std::vector<uint8_t> src(size, 1), dst(size);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), size);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_KcpPair(benchmark::State& state) {
+    const size_t size = size_t(state.range(0));
+    const double loss = double(state.range(1)) / 100.0;
+    Wire ab(loss, 0x9E3779B97F4A7C15ull), ba(loss, 0xD1B54A32D192ED03ull);
+    KCP a(1, [&](const uint8_t* d, int n) { ab.Push(d, n); });
+    KCP b(1, [&](const uint8_t* d, int n) { ba.Push(d, n); });
+    GameTuning(a);
+    GameTuning(b);
+    std::vector<uint8_t> msg(size, 0x5A), out(size);
+    uint32_t now = 1;
+    int64_t received = 0;
+    const int backlog = int(std::max<size_t>(4, 256 * 1376 / size / 4 + 1));
+
+    auto step = [&] {
+        ab.Deliver(b);
+        ba.Deliver(a);
+        a.Update(now);
+        b.Update(now);
+        ++now;
+        while (b.Recv(out.data(), 0, int(out.size())) > 0) ++received;
+    };
+    auto pump = [&](int messages) {
+        for (int i = 0; i < messages; ++i) {
+            while (a.WaitSnd() > 512) step();
+            a.Send(msg.data(), 0, int(size));
+            if (i % backlog == 0) step();
+        }
+        while (a.WaitSnd() > 0 || b.PeekSize() > 0) step();
+    };
+    pump(2000);  // warm up: pools and queues reach their working sizes
+
+    received = 0;
+    const uint64_t allocsBefore = g_allocs.load();
+    auto t0 = std::chrono::steady_clock::now();
+    int64_t sent = 0;
+    for (auto _ : state) {
+        while (a.WaitSnd() > 512) step();
+        a.Send(msg.data(), 0, int(size));
+        ++sent;
+        if (sent % backlog == 0) step();
+    }
+    while (a.WaitSnd() > 0 || b.PeekSize() > 0) step();
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    const uint64_t allocs = g_allocs.load() - allocsBefore;
+
+    if (received != sent) state.SkipWithError("messages lost");
+    state.SetBytesProcessed(received * int64_t(size));
+    state.SetItemsProcessed(received);
+    state.counters["allocs_per_msg"] = double(allocs) / double(std::max<int64_t>(1, received));
+    state.counters["x_memcpy"] = (ns / (double(received) * double(size))) / MemcpyNanosPerByte(size);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Memcpy)->Arg(64)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_KcpPair)
+    ->ArgNames({"bytes", "loss_pct"})
+    ->ArgsProduct({{64, 1024, 65536}, {0, 1, 10}});
+
+BENCHMARK_MAIN();

@@ -1,0 +1,579 @@
+#include "network/kcp/core/KCP.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace Vantor::Framework::Network::Kcp::Core {
+
+namespace {
+
+inline int32_t Diff(uint32_t later, uint32_t earlier) { return int32_t(later - earlier); }
+
+inline uint8_t* Put32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+    return p + 4;
+}
+inline uint8_t* Put16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    return p + 2;
+}
+inline uint32_t Get32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+struct SegmentPool {
+    std::mutex mutex;
+    std::vector<KCP::Segment*> free;
+    SegmentPool() { free.reserve(32); }
+};
+
+SegmentPool& ThePool() {
+    static SegmentPool* pool = new SegmentPool();  // process-wide, never torn down
+    return *pool;
+}
+
+const std::chrono::steady_clock::time_point& ClockStart() {
+    static const auto start = std::chrono::steady_clock::now();
+    return start;
+}
+
+}  // namespace
+
+// Each segment keeps its payload array while pooled, so steady traffic reuses both.
+KCP::Segment* KCP::TakeSegment(int size) {
+    Segment* seg = nullptr;
+    {
+        SegmentPool& pool = ThePool();
+        std::lock_guard lock(pool.mutex);
+        if (!pool.free.empty()) {
+            seg = pool.free.back();
+            pool.free.pop_back();
+        }
+    }
+    if (!seg) seg = new Segment(size);
+    else if (seg->data.Length() < size) seg->data.EnsureWritableBytes(size);
+    return seg;
+}
+
+void KCP::ReturnSegment(Segment* seg) {
+    seg->conv = seg->cmd = seg->frg = seg->wnd = seg->ts = seg->sn = seg->una = 0;
+    seg->rto = seg->xmit = seg->resendts = seg->fastack = seg->acked = 0;
+    seg->prev = seg->next = nullptr;
+    seg->data.Clear();
+    SegmentPool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    pool.free.push_back(seg);
+}
+
+uint32_t KCP::CurrentMS() {
+    auto elapsed = std::chrono::steady_clock::now() - ClockStart();
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+KCP::KCP(uint32_t conv_, Output output_)
+    : conv(conv_), mtu(IKCP_MTU_DEF), mss(IKCP_MTU_DEF - IKCP_OVERHEAD), output(std::move(output_)) {
+    (void)ClockStart();
+    buffer.resize(mtu);
+    acklist.reserve(IKCP_WND_RCV);
+}
+
+KCP::~KCP() {
+    FreeList(snd_queue_);
+    FreeList(rcv_queue_);
+    FreeList(snd_buf_);
+    FreeList(rcv_buf_);
+}
+
+void KCP::FreeList(SegList& list) {
+    while (!list.empty()) {
+        Segment* s = list.front();
+        list.remove(s);
+        ReturnSegment(s);
+    }
+}
+
+int KCP::NoDelay(int nodelay_, int interval_, int resend, int nc) {
+    if (nodelay_ >= 0) {
+        nodelay = uint32_t(nodelay_);
+        if (nodelay_ == 1) rx_minrto = IKCP_RTO_NDL;
+        else if (nodelay_ == 2) rx_minrto = IKCP_RTO_RADICAL;
+        else rx_minrto = IKCP_RTO_MIN;
+    }
+    if (interval_ >= 0) interval = uint32_t(std::clamp(interval_, 10, 5000));
+    if (resend >= 0) fastresend = uint32_t(resend);
+    if (nc >= 0) nocwnd = uint32_t(nc);
+    return 0;
+}
+
+int KCP::WndSize(int sndwnd, int rcvwnd) {
+    if (sndwnd != 0) snd_wnd = uint32_t(sndwnd);
+    if (rcvwnd != 0) rcv_wnd = uint32_t(rcvwnd);
+    return 0;
+}
+
+int KCP::SetMtu(int mtu_) {
+    if (mtu_ < 50 || reserved < 0 || reserved >= int(mtu) - IKCP_OVERHEAD) return -1;
+    // A reservation that would leave no payload in the smaller datagram is refused as well.
+    if (reserved >= mtu_ - IKCP_OVERHEAD) return -1;
+    try {
+        buffer.assign(size_t(mtu_), 0);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    mtu = uint32_t(mtu_);
+    mss = uint32_t(mtu_ - IKCP_OVERHEAD - reserved);
+    return 0;
+}
+
+bool KCP::ReserveBytes(int reservedSize) {
+    if (reservedSize < 0 || reservedSize >= int(mtu) - IKCP_OVERHEAD) return false;
+    reserved = reservedSize;
+    mss = uint32_t(int(mtu) - IKCP_OVERHEAD - reservedSize);
+    return true;
+}
+
+std::vector<uint32_t> KCP::SndQueueFragments() const {
+    std::vector<uint32_t> out;
+    for (const Segment* s = snd_queue_.front(); s != snd_queue_.end(); s = s->next) out.push_back(s->frg);
+    return out;
+}
+
+int KCP::Send(const uint8_t* data, int index, int length) {
+    if (length <= 0 || data == nullptr || index < 0) return -1;
+    const uint8_t* p = data + index;
+    int len = length;
+
+    if (stream != 0 && !snd_queue_.empty()) {
+        Segment* last = snd_queue_.back();
+        int have = last->data.ReadableBytes();
+        if (have < int(mss)) {
+            int extend = std::min(len, int(mss) - have);
+            last->data.WriteBytes(p, 0, extend);
+            p += extend;
+            len -= extend;
+            if (len == 0) return 0;
+        }
+    }
+
+    int count = len <= int(mss) ? 1 : (len + int(mss) - 1) / int(mss);
+    if (count > IKCP_FRG_MAX) return -2;
+
+    for (int i = 0; i < count; ++i) {
+        int size = std::min(len, int(mss));
+        Segment* seg = TakeSegment(size);
+        seg->data.WriteBytes(p, 0, size);
+        seg->frg = stream == 0 ? uint32_t(count - i - 1) : 0;
+        snd_queue_.push_back(seg);
+        p += size;
+        len -= size;
+    }
+    return 0;
+}
+
+int KCP::PeekSize() const {
+    if (rcv_queue_.empty()) return -1;
+    const Segment* seg = rcv_queue_.front();
+    if (seg->frg == 0) return seg->data.ReadableBytes();
+    if (rcv_queue_.size < seg->frg + 1) return -1;
+    int length = 0;
+    for (const Segment* s = seg; s != rcv_queue_.end(); s = s->next) {
+        length += s->data.ReadableBytes();
+        if (s->frg == 0) break;
+    }
+    return length;
+}
+
+int KCP::Recv(uint8_t* out, int index, int length) {
+    int peek = PeekSize();
+    if (peek < 0) return -1;
+    if (peek > length || out == nullptr || index < 0) return -2;
+
+    bool recover = rcv_queue_.size >= rcv_wnd;
+    int copied = 0;
+    while (!rcv_queue_.empty()) {
+        Segment* seg = rcv_queue_.front();
+        int n = seg->data.ReadableBytes();
+        if (n > 0) std::memcpy(out + index + copied, seg->data.Readable().data(), size_t(n));
+        copied += n;
+        uint32_t frg = seg->frg;
+        rcv_queue_.remove(seg);
+        ReturnSegment(seg);
+        if (frg == 0) break;
+    }
+
+    MoveToRcvQueue();
+
+    if (recover && rcv_queue_.size < rcv_wnd) probe |= IKCP_ASK_TELL;
+    return copied;
+}
+
+void KCP::MoveToRcvQueue() {
+    while (!rcv_buf_.empty()) {
+        Segment* seg = rcv_buf_.front();
+        if (seg->sn != rcv_nxt || rcv_queue_.size >= rcv_wnd) break;
+        rcv_buf_.remove(seg);
+        rcv_queue_.push_back(seg);
+        ++rcv_nxt;
+    }
+}
+
+void KCP::UpdateAck(int32_t rtt) {
+    if (rx_srtt == 0) {
+        rx_srtt = rtt;
+        rx_rttval = rtt / 2;
+    } else {
+        int32_t delta = rtt - rx_srtt;
+        rx_srtt += delta >> 3;
+        int32_t absDelta = delta < 0 ? -delta : delta;
+        if (rtt < rx_srtt - rx_rttval) rx_rttval += (absDelta - rx_rttval) >> 5;
+        else rx_rttval += (absDelta - rx_rttval) >> 2;
+    }
+    int64_t rto = int64_t(rx_srtt) + std::max<int64_t>(interval, 4 * int64_t(rx_rttval));
+    rx_rto = uint32_t(std::clamp<int64_t>(rto, rx_minrto, IKCP_RTO_MAX));
+}
+
+void KCP::ShrinkBuf() { snd_una = snd_buf_.empty() ? snd_nxt : snd_buf_.front()->sn; }
+
+void KCP::ParseAck(uint32_t sn) {
+    if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return;
+    for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
+        if (s->sn == sn) {
+            s->acked = 1;
+            break;
+        }
+        if (Diff(sn, s->sn) < 0) break;
+    }
+}
+
+void KCP::ParseUna(uint32_t una, bool& slid) {
+    while (!snd_buf_.empty()) {
+        Segment* s = snd_buf_.front();
+        if (Diff(una, s->sn) <= 0) break;
+        snd_buf_.remove(s);
+        ReturnSegment(s);
+        slid = true;
+    }
+}
+
+void KCP::ParseFastack(uint32_t sn, uint32_t ts) {
+    if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return;
+    for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
+        if (Diff(sn, s->sn) < 0) break;
+        if (sn != s->sn && Diff(ts, s->ts) >= 0) ++s->fastack;
+    }
+}
+
+void KCP::ParseData(Segment* newseg) {
+    uint32_t sn = newseg->sn;
+    Segment* pos = rcv_buf_.back();
+    for (; pos != rcv_buf_.end(); pos = pos->prev) {
+        if (pos->sn == sn) {
+            ReturnSegment(newseg);
+            return;
+        }
+        if (Diff(sn, pos->sn) > 0) break;
+    }
+    rcv_buf_.insert_after(pos, newseg);
+    MoveToRcvQueue();
+}
+
+int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackNoDelay) {
+    if (data == nullptr || index < 0 || size < IKCP_OVERHEAD) return -1;
+    const uint8_t* p = data + index;
+    uint32_t prevUna = snd_una;
+    bool ackSeen = false;
+    uint32_t latestTs = 0;
+    bool slid = false;
+
+    while (size >= IKCP_OVERHEAD) {
+        uint32_t sconv = Get32(p);
+        if (sconv != conv) return -1;
+        uint32_t cmd = p[4];
+        uint32_t frg = p[5];
+        uint32_t wnd = Get16(p + 6);
+        uint32_t ts = Get32(p + 8);
+        uint32_t sn = Get32(p + 12);
+        uint32_t una = Get32(p + 16);
+        uint32_t len = Get32(p + 20);
+        p += IKCP_OVERHEAD;
+        size -= IKCP_OVERHEAD;
+        if (len > uint32_t(size)) return -2;
+        if (cmd < IKCP_CMD_PUSH || cmd > IKCP_CMD_WINS) return -3;
+
+        if (regular) rmt_wnd = wnd;
+        ParseUna(una, slid);
+        ShrinkBuf();
+
+        if (cmd == IKCP_CMD_ACK) {
+            ParseAck(sn);
+            ParseFastack(sn, ts);
+            ackSeen = true;
+            latestTs = ts;
+        } else if (cmd == IKCP_CMD_PUSH) {
+            if (Diff(sn, rcv_nxt + rcv_wnd) < 0) {
+                acklist.push_back({sn, ts});
+                if (Diff(sn, rcv_nxt) >= 0) {
+                    Segment* seg = TakeSegment(int(len));
+                    seg->conv = sconv;
+                    seg->cmd = cmd;
+                    seg->frg = frg;
+                    seg->wnd = wnd;
+                    seg->ts = ts;
+                    seg->sn = sn;
+                    seg->una = una;
+                    seg->data.WriteBytes(p, 0, int(len));
+                    ParseData(seg);
+                }
+            }
+        } else if (cmd == IKCP_CMD_WASK) {
+            probe |= IKCP_ASK_TELL;
+        }
+        p += len;
+        size -= int(len);
+    }
+
+    if (ackSeen && regular) {
+        int32_t rtt = Diff(current, latestTs);
+        if (rtt >= 0) UpdateAck(rtt);
+    }
+
+    if (nocwnd == 0 && Diff(snd_una, prevUna) > 0 && cwnd < rmt_wnd) {
+        uint32_t m = mss;
+        if (cwnd < ssthresh) {
+            ++cwnd;
+            incr += m;
+        } else {
+            if (incr < m) incr = m;
+            incr += (m * m) / incr + (m / 16);
+            if ((cwnd + 1) * m <= incr) cwnd = (incr + m - 1) / (m > 0 ? m : 1);
+        }
+        if (cwnd > rmt_wnd) {
+            cwnd = rmt_wnd;
+            incr = rmt_wnd * m;
+        }
+    }
+
+    if (slid) Flush(false);
+    else if (ackNoDelay && !acklist.empty()) Flush(true);
+    return 0;
+}
+
+uint8_t* KCP::Encode(uint8_t* ptr, const Header& h) {
+    ptr = Put32(ptr, h.conv);
+    *ptr++ = uint8_t(h.cmd);
+    *ptr++ = uint8_t(h.frg);
+    ptr = Put16(ptr, uint16_t(h.wnd));
+    ptr = Put32(ptr, h.ts);
+    ptr = Put32(ptr, h.sn);
+    ptr = Put32(ptr, h.una);
+    ptr = Put32(ptr, h.len);
+    return ptr;
+}
+
+void KCP::MakeSpace(int& offset, int space) {
+    if (offset + space > int(mtu)) {
+        if (output) output(buffer.data(), offset);
+        offset = reserved;
+    }
+}
+
+void KCP::FlushBuffer(int offset) {
+    if (offset > reserved && output) output(buffer.data(), offset);
+}
+
+uint32_t KCP::Flush(bool ackOnly) {
+    Header seg;
+    seg.conv = conv;
+    seg.cmd = IKCP_CMD_ACK;
+    uint32_t queued = rcv_queue_.size;
+    seg.wnd = rcv_wnd > queued ? rcv_wnd - queued : 0;
+    seg.una = rcv_nxt;
+
+    int offset = reserved;
+    uint8_t* base = buffer.data();
+
+    size_t count = acklist.size();
+    for (size_t i = 0; i < count; ++i) {
+        const ackItem& ack = acklist[i];
+        if (Diff(ack.sn, rcv_nxt) >= 0 || i == count - 1) {
+            MakeSpace(offset, IKCP_OVERHEAD);
+            seg.sn = ack.sn;
+            seg.ts = ack.ts;
+            Encode(base + offset, seg);
+            offset += IKCP_OVERHEAD;
+        }
+    }
+    acklist.clear();
+
+    if (ackOnly) {
+        FlushBuffer(offset);
+        return interval;
+    }
+
+    if (rmt_wnd == 0) {
+        if (probe_wait == 0) {
+            probe_wait = IKCP_PROBE_INIT;
+            ts_probe = current + probe_wait;
+        } else if (Diff(current, ts_probe) >= 0) {
+            if (probe_wait < IKCP_PROBE_INIT) probe_wait = IKCP_PROBE_INIT;
+            probe_wait += probe_wait / 2;
+            if (probe_wait > IKCP_PROBE_LIMIT) probe_wait = IKCP_PROBE_LIMIT;
+            ts_probe = current + probe_wait;
+            probe |= IKCP_ASK_SEND;
+        }
+    } else {
+        ts_probe = 0;
+        probe_wait = 0;
+    }
+
+    seg.sn = 0;
+    seg.ts = 0;
+    if (probe & IKCP_ASK_SEND) {
+        seg.cmd = IKCP_CMD_WASK;
+        MakeSpace(offset, IKCP_OVERHEAD);
+        Encode(base + offset, seg);
+        offset += IKCP_OVERHEAD;
+    }
+    if (probe & IKCP_ASK_TELL) {
+        seg.cmd = IKCP_CMD_WINS;
+        MakeSpace(offset, IKCP_OVERHEAD);
+        Encode(base + offset, seg);
+        offset += IKCP_OVERHEAD;
+    }
+    probe = 0;
+
+    uint32_t window = std::min(snd_wnd, rmt_wnd);
+    if (nocwnd == 0) window = std::min(cwnd, window);
+
+    int newSegments = 0;
+    while (!snd_queue_.empty() && Diff(snd_nxt, snd_una + window) < 0) {
+        Segment* s = snd_queue_.front();
+        snd_queue_.remove(s);
+        snd_buf_.push_back(s);
+        s->conv = conv;
+        s->cmd = IKCP_CMD_PUSH;
+        s->wnd = seg.wnd;
+        s->ts = current;
+        s->sn = snd_nxt++;
+        s->una = rcv_nxt;
+        s->resendts = current;
+        s->rto = rx_rto;
+        s->fastack = 0;
+        s->xmit = 0;
+        ++newSegments;
+    }
+
+    uint32_t resent = fastresend > 0 ? fastresend : 0xFFFFFFFFu;
+    uint32_t now = current;
+    uint32_t nearest = interval;
+    bool change = false;
+    bool lost = false;
+
+    for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
+        if (s->acked) continue;
+        bool needSend = false;
+        if (s->xmit == 0) {
+            needSend = true;
+            s->rto = rx_rto;
+            s->resendts = now + s->rto;
+        } else if (s->fastack >= resent || (s->fastack > 0 && newSegments == 0)) {
+            needSend = true;
+            s->fastack = 0;
+            s->rto = rx_rto;
+            s->resendts = now + s->rto;
+            change = true;
+        } else if (Diff(now, s->resendts) >= 0) {
+            needSend = true;
+            s->rto += nodelay != 0 ? rx_rto / 2 : rx_rto;
+            s->fastack = 0;
+            s->resendts = now + s->rto;
+            lost = true;
+        }
+
+        if (needSend) {
+            ++s->xmit;
+            s->ts = now;
+            s->wnd = seg.wnd;
+            s->una = rcv_nxt;
+            int need = IKCP_OVERHEAD + s->data.ReadableBytes();
+            MakeSpace(offset, need);
+            int n = s->data.ReadableBytes();
+            uint8_t* ptr = Encode(base + offset, {s->conv, s->cmd, s->frg, s->wnd, s->ts, s->sn, s->una, uint32_t(n)});
+            if (n > 0) std::memcpy(ptr, s->data.Readable().data(), size_t(n));
+            offset += need;
+            if (s->xmit >= dead_link) {
+                state = 0xFFFFFFFFu;
+                engine::Log::Info("4294967295");
+            }
+        }
+
+        int32_t left = Diff(s->resendts, now);
+        if (left > 0 && uint32_t(left) < nearest) nearest = uint32_t(left);
+    }
+
+    FlushBuffer(offset);
+
+    if (nocwnd == 0) {
+        if (change) {
+            uint32_t inflight = snd_nxt - snd_una;
+            ssthresh = std::max(inflight / 2, IKCP_THRESH_MIN);
+            cwnd = ssthresh + resent;
+            incr = cwnd * mss;
+        }
+        if (lost) {
+            ssthresh = std::max(cwnd / 2, IKCP_THRESH_MIN);
+            cwnd = 1;
+            incr = mss;
+        }
+        if (cwnd < 1) {
+            cwnd = 1;
+            incr = mss;
+        }
+    }
+    return nearest;
+}
+
+void KCP::Update(uint32_t now) {
+    current = now;
+    if (updated == 0) {
+        updated = 1;
+        ts_flush = current;
+    }
+    int32_t slap = Diff(current, ts_flush);
+    if (slap >= 10000 || slap < -10000) {
+        ts_flush = current;
+        slap = 0;
+    }
+    if (slap >= 0) {
+        ts_flush += interval;
+        if (Diff(current, ts_flush) >= 0) ts_flush = current + interval;
+        Flush(false);
+    }
+}
+
+uint32_t KCP::Check(uint32_t now) const {
+    if (updated == 0) return now;
+    uint32_t t = ts_flush;
+    if (Diff(now, t) >= 10000 || Diff(now, t) < -10000) t = now;
+    if (Diff(now, t) >= 0) return now;
+
+    uint32_t minimal = uint32_t(Diff(t, now));
+    for (const Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
+        int32_t d = Diff(s->resendts, now);
+        if (d <= 0) return now;
+        if (uint32_t(d) < minimal) minimal = uint32_t(d);
+    }
+    if (minimal > interval) minimal = interval;
+    return now + minimal;
+}
+
+}  // namespace Vantor::Framework::Network::Kcp::Core

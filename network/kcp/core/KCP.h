@@ -1,0 +1,189 @@
+#pragma once
+// The KCP reliable transport engine: ARQ over unreliable datagrams with 24-byte little-endian
+// segment headers. A pure algorithm: the owner feeds datagrams in (Input), drives its clock
+// (Update/Check with the current time in milliseconds) and receives datagrams through `output`.
+// Not thread-safe: one thread at a time calls an engine.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "network/kcp/core/ByteBuffer.h"
+
+namespace Vantor::Framework::Network::Kcp::Core {
+
+class KCP {
+public:
+    static constexpr uint32_t IKCP_RTO_NDL = 30;
+    static constexpr uint32_t IKCP_RTO_RADICAL = 10;
+    static constexpr uint32_t IKCP_RTO_MIN = 100;
+    static constexpr uint32_t IKCP_RTO_DEF = 200;
+    static constexpr uint32_t IKCP_RTO_MAX = 60000;
+    static constexpr uint32_t IKCP_CMD_PUSH = 81;
+    static constexpr uint32_t IKCP_CMD_ACK = 82;
+    static constexpr uint32_t IKCP_CMD_WASK = 83;
+    static constexpr uint32_t IKCP_CMD_WINS = 84;
+    static constexpr uint32_t IKCP_ASK_SEND = 1;
+    static constexpr uint32_t IKCP_ASK_TELL = 2;
+    static constexpr uint32_t IKCP_WND_SND = 32;
+    static constexpr uint32_t IKCP_WND_RCV = 32;
+    static constexpr uint32_t IKCP_MTU_DEF = 1200;
+    static constexpr uint32_t IKCP_INTERVAL = 100;
+    static constexpr int IKCP_OVERHEAD = 24;
+    static constexpr uint32_t IKCP_DEADLINK = 20;
+    static constexpr uint32_t IKCP_THRESH_INIT = 2;
+    static constexpr uint32_t IKCP_THRESH_MIN = 2;
+    static constexpr uint32_t IKCP_PROBE_INIT = 7000;
+    static constexpr uint32_t IKCP_PROBE_LIMIT = 120000;
+    // Most fragments of one message (the `frg` byte counts down from 254).
+    static constexpr int IKCP_FRG_MAX = 255;
+
+    // Receives each datagram to transmit: the output buffer and the bytes written. Called only
+    // from inside Input, Update and Flush, on the caller's thread.
+    using Output = std::function<void(const uint8_t* data, int length)>;
+
+    struct Segment {
+        uint32_t conv = 0, cmd = 0, frg = 0, wnd = 0, ts = 0, sn = 0, una = 0;
+        uint32_t rto = 0, xmit = 0, resendts = 0, fastack = 0, acked = 0;
+        ByteBuffer data;
+        Segment* prev = nullptr;
+        Segment* next = nullptr;
+        explicit Segment(int capacity = 0) : data(capacity) {}
+    };
+
+    struct ackItem {
+        uint32_t sn;
+        uint32_t ts;
+    };
+
+    KCP(uint32_t conv, Output output);
+    ~KCP();
+    KCP(const KCP&) = delete;
+    KCP& operator=(const KCP&) = delete;
+
+    // Milliseconds since the engine class was first used, on a monotonic clock, in 32 bits.
+    static uint32_t CurrentMS();
+
+    int NoDelay(int nodelay, int interval, int resend, int nc);
+    int WndSize(int sndwnd, int rcvwnd);
+    int SetMtu(int mtu);
+    bool ReserveBytes(int reservedSize);
+    void SetStreamMode(bool enabled) { stream = enabled ? 1 : 0; }
+    void SetDeadLink(uint32_t value) { dead_link = value; }
+
+    // 0 queued; -1 empty message; -2 more than IKCP_FRG_MAX fragments (nothing queued).
+    int Send(const uint8_t* buffer, int index, int length);
+    int Send(std::span<const uint8_t> buffer) { return Send(buffer.data(), 0, int(buffer.size())); }
+    // The message length; -1 nothing whole is ready; -2 the buffer is too small.
+    int Recv(uint8_t* buffer, int index, int length);
+    int Recv(std::span<uint8_t> buffer) { return Recv(buffer.data(), 0, int(buffer.size())); }
+    int PeekSize() const;
+    // 0; -1 shorter than a header or a foreign conversation; -2 a length beyond the datagram;
+    // -3 an unknown command. Segments decoded before a failure have taken effect.
+    int Input(const uint8_t* data, int index, int size, bool regular, bool ackNoDelay);
+    int Input(std::span<const uint8_t> data, bool regular = true, bool ackNoDelay = false) {
+        return Input(data.data(), 0, int(data.size()), regular, ackNoDelay);
+    }
+
+    // Drives the engine's clock; `current` is the owner's time in milliseconds.
+    void Update(uint32_t current);
+    // The time of the next needed Update.
+    uint32_t Check(uint32_t current) const;
+    // Sends what is due; returns the time to the nearest retransmission.
+    uint32_t Flush(bool ackOnly);
+
+    uint32_t SndWnd() const { return snd_wnd; }
+    uint32_t RcvWnd() const { return rcv_wnd; }
+    uint32_t RmtWnd() const { return rmt_wnd; }
+    int Mss() const { return int(mss); }
+    int Mtu() const { return int(mtu); }
+    int WaitSnd() const { return int(snd_buf_.size + snd_queue_.size); }
+    // The largest message Send accepts.
+    int MaxMessageSize() const { return IKCP_FRG_MAX * int(mss); }
+
+    // Read-only views of the engine state, for diagnostics and tests.
+    uint32_t Conv() const { return conv; }
+    uint32_t State() const { return state; }
+    uint32_t RxRto() const { return rx_rto; }
+    uint32_t RxMinRto() const { return rx_minrto; }
+    int32_t RxSrtt() const { return rx_srtt; }
+    int32_t RxRttVal() const { return rx_rttval; }
+    uint32_t Interval() const { return interval; }
+    uint32_t FastResend() const { return fastresend; }
+    uint32_t NoCwnd() const { return nocwnd; }
+    uint32_t Cwnd() const { return cwnd; }
+    uint32_t SsThresh() const { return ssthresh; }
+    uint32_t DeadLink() const { return dead_link; }
+    uint32_t SndUna() const { return snd_una; }
+    uint32_t SndNxt() const { return snd_nxt; }
+    uint32_t RcvNxt() const { return rcv_nxt; }
+    uint32_t ProbeWait() const { return probe_wait; }
+    bool StreamMode() const { return stream != 0; }
+    int SndQueueCount() const { return int(snd_queue_.size); }
+    int RcvQueueCount() const { return int(rcv_queue_.size); }
+    int RcvBufCount() const { return int(rcv_buf_.size); }
+    // `frg` of each segment waiting in the send queue, front first.
+    std::vector<uint32_t> SndQueueFragments() const;
+
+private:
+    struct SegList {
+        Segment head;  // sentinel
+        uint32_t size = 0;
+        SegList() { head.prev = head.next = &head; }
+        bool empty() const { return size == 0; }
+        Segment* front() const { return head.next; }
+        Segment* back() const { return head.prev; }
+        Segment* end() { return &head; }
+        const Segment* end() const { return &head; }
+        void insert_after(Segment* pos, Segment* s) {
+            s->prev = pos;
+            s->next = pos->next;
+            pos->next->prev = s;
+            pos->next = s;
+            ++size;
+        }
+        void push_back(Segment* s) { insert_after(head.prev, s); }
+        void remove(Segment* s) {
+            s->prev->next = s->next;
+            s->next->prev = s->prev;
+            s->prev = s->next = nullptr;
+            --size;
+        }
+    };
+
+    static Segment* TakeSegment(int size);
+    static void ReturnSegment(Segment* seg);
+    void FreeList(SegList& list);
+
+    void UpdateAck(int32_t rtt);
+    void ShrinkBuf();
+    void ParseAck(uint32_t sn);
+    void ParseUna(uint32_t una, bool& slid);
+    void ParseFastack(uint32_t sn, uint32_t ts);
+    void ParseData(Segment* newseg);
+    void MoveToRcvQueue();
+    struct Header {
+        uint32_t conv = 0, cmd = 0, frg = 0, wnd = 0, ts = 0, sn = 0, una = 0, len = 0;
+    };
+    static uint8_t* Encode(uint8_t* ptr, const Header& h);
+    void MakeSpace(int& offset, int space);
+    void FlushBuffer(int offset);
+
+    uint32_t conv, mtu, mss, state = 0;
+    uint32_t snd_una = 0, snd_nxt = 0, rcv_nxt = 0;
+    uint32_t ts_recent = 0, ts_lastack = 0, ssthresh = IKCP_THRESH_INIT;
+    int32_t rx_rttval = 0, rx_srtt = 0;
+    uint32_t rx_rto = IKCP_RTO_DEF, rx_minrto = IKCP_RTO_MIN;
+    uint32_t snd_wnd = IKCP_WND_SND, rcv_wnd = IKCP_WND_RCV, rmt_wnd = IKCP_WND_RCV, cwnd = 0, probe = 0;
+    uint32_t current = 0, interval = IKCP_INTERVAL, ts_flush = IKCP_INTERVAL;
+    uint32_t nodelay = 0, updated = 0, ts_probe = 0, probe_wait = 0, dead_link = IKCP_DEADLINK, incr = 0;
+    uint32_t fastresend = 0, nocwnd = 0;
+    int32_t stream = 0;
+    SegList snd_queue_, rcv_queue_, snd_buf_, rcv_buf_;
+    std::vector<ackItem> acklist;
+    std::vector<uint8_t> buffer;
+    int reserved = 0;
+    Output output;
+};
+
+}  // namespace Vantor::Framework::Network::Kcp::Core

@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "network/kcp/KcpLink.h"
+
+using kcptest::KCP;
+using kcptest::LinkOptions;
+using kcptest::Pair;
+
+namespace {
+
+std::vector<uint8_t> Message(int index, int size) {
+    std::vector<uint8_t> m(static_cast<size_t>(size));
+    uint32_t x = uint32_t(index) * 2654435761u + 7;
+    for (auto& c : m) {
+        x = x * 1103515245u + 12345u;
+        c = uint8_t(x >> 16);
+    }
+    return m;
+}
+
+// A 24-byte segment header, little-endian.
+std::vector<uint8_t> Segment(uint32_t conv, uint8_t cmd, uint8_t frg, uint16_t wnd, uint32_t ts, uint32_t sn,
+                             uint32_t una, std::vector<uint8_t> payload = {}, int lenOverride = -1) {
+    std::vector<uint8_t> s;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) s.push_back(uint8_t(v >> (8 * i)));
+    };
+    put32(conv);
+    s.push_back(cmd);
+    s.push_back(frg);
+    s.push_back(uint8_t(wnd));
+    s.push_back(uint8_t(wnd >> 8));
+    put32(ts);
+    put32(sn);
+    put32(una);
+    put32(lenOverride >= 0 ? uint32_t(lenOverride) : uint32_t(payload.size()));
+    s.insert(s.end(), payload.begin(), payload.end());
+    return s;
+}
+
+std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Decoded {
+    uint32_t conv, cmd, frg, wnd, ts, sn, una, len;
+};
+
+std::vector<Decoded> Decode(const std::vector<uint8_t>& d) {
+    std::vector<Decoded> out;
+    auto get32 = [&](size_t at) {
+        return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+    };
+    for (size_t at = 0; at + 24 <= d.size();) {
+        Decoded s{get32(at), d[at + 4], d[at + 5], uint32_t(d[at + 6] | d[at + 7] << 8), get32(at + 8),
+                  get32(at + 12), get32(at + 16), get32(at + 20)};
+        out.push_back(s);
+        at += 24 + s.len;
+    }
+    return out;
+}
+
+// One engine whose datagrams are collected.
+struct Probe {
+    explicit Probe(uint32_t conv = 7) : kcp(conv, [this](const uint8_t* d, int n) { out.emplace_back(d, d + n); }) {}
+    std::vector<std::vector<uint8_t>> out;
+    KCP kcp;
+};
+
+struct LossCase {
+    const char* name;
+    LinkOptions link;
+    bool gameTuning;
+};
+
+class KcpDelivery : public ::testing::TestWithParam<LossCase> {};
+
+}  // namespace
+
+// Every message arrives whole and in order, from 1 byte up to the fragment limit.
+TEST_P(KcpDelivery, DeliversEveryMessageWholeAndInOrder) {
+    const LossCase& c = GetParam();
+    Pair pair(c.link);
+    if (c.gameTuning) {
+        kcptest::GameTuning(*pair.a);
+        kcptest::GameTuning(*pair.b);
+    }
+    const int mss = pair.a->Mss();
+    // A message is released once all its fragments fit the receive window at the same time.
+    const int limit = std::min(pair.a->MaxMessageSize(), int(pair.b->RcvWnd()) * mss);
+    std::vector<int> sizes = {1, 2, 23, 24, 25, mss - 1, mss, mss + 1, 2 * mss, 3000, 17 * mss + 5, limit - 1, limit};
+    for (int i = 0; i < 60; ++i) sizes.push_back(1 + (i * 7919) % 5000);
+
+    std::deque<std::vector<uint8_t>> expected;
+    size_t next = 0;
+    std::vector<uint8_t> recv(size_t(pair.a->MaxMessageSize()));
+    int received = 0;
+    for (int tick = 0; tick < 600000 && received < int(sizes.size()); ++tick) {
+        // Keep a few messages queued, so the windows stay busy without flooding them.
+        while (next < sizes.size() && pair.a->WaitSnd() < 300) {
+            auto m = Message(int(next), sizes[next]);
+            ASSERT_EQ(pair.a->Send(m), 0) << "size " << sizes[next];
+            expected.push_back(std::move(m));
+            ++next;
+        }
+        pair.Step();
+        for (int n; (n = pair.b->PeekSize()) > 0;) {
+            int got = pair.b->Recv(recv);
+            ASSERT_EQ(got, n);
+            ASSERT_FALSE(expected.empty());
+            ASSERT_EQ(size_t(got), expected.front().size()) << "message " << received;
+            ASSERT_EQ(0, std::memcmp(recv.data(), expected.front().data(), size_t(got))) << "message " << received;
+            expected.pop_front();
+            ++received;
+        }
+    }
+    EXPECT_EQ(received, int(sizes.size()));
+    EXPECT_EQ(pair.b->PeekSize(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, KcpDelivery,
+    ::testing::Values(LossCase{"clean", {0, 0, 5, 0, 1}, true},
+                      LossCase{"loss10", {0.10, 0, 5, 0, 2}, true},
+                      LossCase{"loss30", {0.30, 0, 5, 0, 3}, true},
+                      LossCase{"loss10_reorder_dup", {0.10, 0.10, 5, 20, 4}, true},
+                      LossCase{"loss30_reorder_dup", {0.30, 0.20, 5, 30, 5}, true},
+                      LossCase{"defaults_loss10_reorder", {0.10, 0.05, 10, 15, 6}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KcpEngine, InputReturnCodes) {
+    const uint32_t conv = 7;
+    auto push0 = Segment(conv, 81, 0, 32, 1, 0, 0, {1, 2, 3});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> datagram;
+        int expected;
+        int messagesAfter;  // whole messages released by the call
+    } cases[] = {
+        {"23 bytes", std::vector<uint8_t>(23, 0), -1, 0},
+        {"foreign conv", Segment(conv + 1, 81, 0, 32, 1, 0, 0, {1}), -1, 0},
+        {"second segment foreign", Concat(push0, Segment(conv + 1, 81, 0, 32, 1, 1, 0, {9})), -1, 1},
+        {"length beyond datagram", Segment(conv, 81, 0, 32, 1, 0, 0, {1, 2}, 3), -2, 0},
+        {"huge length", Segment(conv, 81, 0, 32, 1, 0, 0, {}, 0x7FFFFFFF), -2, 0},
+        {"command 80", Segment(conv, 80, 0, 32, 1, 0, 0), -3, 0},
+        {"command 85", Segment(conv, 85, 0, 32, 1, 0, 0), -3, 0},
+        {"push", push0, 0, 1},
+        {"push and trailing bytes", Concat(push0, {1, 2, 3}), 0, 1},
+        {"ack outside the window", Segment(conv, 82, 0, 32, 1, 5, 0), 0, 0},
+        {"probe", Segment(conv, 83, 0, 32, 1, 0, 0), 0, 0},
+        {"window size", Segment(conv, 84, 0, 32, 1, 0, 0), 0, 0},
+    };
+    for (const Case& c : cases) {
+        Probe p(conv);
+        EXPECT_EQ(p.kcp.Input(c.datagram, true, false), c.expected) << c.name;
+        int messages = 0;
+        std::vector<uint8_t> buf(64);
+        while (p.kcp.PeekSize() >= 0) {
+            ASSERT_GT(p.kcp.Recv(buf), 0);
+            ++messages;
+        }
+        EXPECT_EQ(messages, c.messagesAfter) << c.name;
+        if (c.datagram.size() == 23) {
+            EXPECT_EQ(p.kcp.RmtWnd(), 32u) << c.name;
+        }
+    }
+}
+
+TEST(KcpEngine, SendAndRecvReturnCodes) {
+    Probe p;
+    EXPECT_EQ(p.kcp.Send(nullptr, 0, 0), -1);
+    std::vector<uint8_t> empty;
+    EXPECT_EQ(p.kcp.Send(empty), -1);
+
+    const int mss = p.kcp.Mss();
+    EXPECT_EQ(mss, 1176);
+    std::vector<uint8_t> limit(size_t(255 * mss), 1);
+    EXPECT_EQ(p.kcp.Send(limit), 0);
+    auto frg = p.kcp.SndQueueFragments();
+    ASSERT_EQ(frg.size(), 255u);
+    EXPECT_EQ(frg.front(), 254u);
+    EXPECT_EQ(frg.back(), 0u);
+
+    std::vector<uint8_t> over(size_t(255 * mss + 1), 1);
+    EXPECT_EQ(p.kcp.Send(over), -2);
+    EXPECT_EQ(p.kcp.SndQueueCount(), 255);  // nothing more queued
+
+    std::vector<uint8_t> buf(8);
+    EXPECT_EQ(p.kcp.Recv(buf), -1);
+    EXPECT_EQ(p.kcp.PeekSize(), -1);
+    ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 32, 1, 0, 0, std::vector<uint8_t>(20, 3)), true, false), 0);
+    EXPECT_EQ(p.kcp.PeekSize(), 20);
+    EXPECT_EQ(p.kcp.Recv(buf), -2);  // buffer too small, message kept
+    std::vector<uint8_t> big(32);
+    EXPECT_EQ(p.kcp.Recv(big), 20);
+}
+
+TEST(KcpEngine, IncompleteMessageIsNotReleased) {
+    Probe p;
+    // Fragments 1 of a two-fragment message (frg 1 first, then frg 0).
+    ASSERT_EQ(p.kcp.Input(Segment(7, 81, 1, 32, 1, 0, 0, {1, 2}), true, false), 0);
+    EXPECT_EQ(p.kcp.PeekSize(), -1);
+    ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 32, 1, 1, 0, {3}), true, false), 0);
+    EXPECT_EQ(p.kcp.PeekSize(), 3);
+    // A duplicate of an already received segment is acknowledged but not stored again.
+    ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 32, 1, 1, 0, {3}), true, false), 0);
+    std::vector<uint8_t> buf(8);
+    EXPECT_EQ(p.kcp.Recv(buf), 3);
+    EXPECT_EQ(p.kcp.PeekSize(), -1);
+}
+
+TEST(KcpEngine, SettingsAndClamps) {
+    struct NoDelayCase {
+        int nodelay, interval, resend, nc;
+        uint32_t minrto, expectInterval, fastresend, nocwnd;
+    } cases[] = {
+        {2, 5, -1, -1, 10, 10, 0, 0},      // interval below 10 is clamped, resend and nc kept
+        {1, 6000, 2, 1, 30, 5000, 2, 1},   // above 5000 is clamped
+        {0, 10, 0, 0, 100, 10, 0, 0},
+        {3, 20, 1, 0, 100, 20, 1, 0},      // other positive values keep 100
+        {-1, -1, -1, -1, 100, 100, 0, 0},  // all left alone
+    };
+    for (const auto& c : cases) {
+        Probe p;
+        EXPECT_EQ(p.kcp.NoDelay(c.nodelay, c.interval, c.resend, c.nc), 0);
+        EXPECT_EQ(p.kcp.RxMinRto(), c.minrto) << c.nodelay;
+        EXPECT_EQ(p.kcp.Interval(), c.expectInterval) << c.interval;
+        EXPECT_EQ(p.kcp.FastResend(), c.fastresend);
+        EXPECT_EQ(p.kcp.NoCwnd(), c.nocwnd);
+    }
+
+    Probe p;
+    EXPECT_EQ(p.kcp.SndWnd(), 32u);
+    EXPECT_EQ(p.kcp.RcvWnd(), 32u);
+    EXPECT_EQ(p.kcp.WndSize(0, 0), 0);
+    EXPECT_EQ(p.kcp.SndWnd(), 32u);
+    EXPECT_EQ(p.kcp.WndSize(1024, 1024), 0);
+    EXPECT_EQ(p.kcp.SndWnd(), 1024u);
+    EXPECT_EQ(p.kcp.RcvWnd(), 1024u);
+    EXPECT_EQ(p.kcp.WndSize(1, 0), 0);  // no minimum
+    EXPECT_EQ(p.kcp.SndWnd(), 1u);
+
+    EXPECT_EQ(p.kcp.Mtu(), 1200);
+    EXPECT_EQ(p.kcp.SetMtu(49), -1);
+    EXPECT_EQ(p.kcp.Mtu(), 1200);
+    EXPECT_EQ(p.kcp.SetMtu(40), -1);
+    EXPECT_EQ(p.kcp.SetMtu(1400), 0);
+    EXPECT_EQ(p.kcp.Mss(), 1376);
+    EXPECT_EQ(p.kcp.SetMtu(50), 0);
+    EXPECT_EQ(p.kcp.Mss(), 26);
+
+    EXPECT_TRUE(p.kcp.ReserveBytes(6));
+    EXPECT_EQ(p.kcp.Mss(), 20);
+    EXPECT_FALSE(p.kcp.ReserveBytes(26));
+    EXPECT_FALSE(p.kcp.ReserveBytes(-1));
+    EXPECT_EQ(p.kcp.Mss(), 20);
+}
+
+TEST(KcpEngine, SegmentsAreLittleEndianAndPacked) {
+    Probe p(0x01020304);
+    p.kcp.NoDelay(1, 10, 2, 1);
+    std::vector<uint8_t> a{1, 2, 3}, b{4, 5};
+    p.kcp.Send(a);
+    p.kcp.Send(b);
+    p.kcp.Update(5000);
+    ASSERT_EQ(p.out.size(), 1u);  // both segments share one datagram
+    const auto& d = p.out[0];
+    ASSERT_EQ(d.size(), size_t(24 + 3 + 24 + 2));
+    EXPECT_EQ((std::vector<uint8_t>(d.begin(), d.begin() + 4)), (std::vector<uint8_t>{4, 3, 2, 1}));
+    auto segs = Decode(d);
+    ASSERT_EQ(segs.size(), 2u);
+    EXPECT_EQ(segs[0].cmd, 81u);
+    EXPECT_EQ(segs[0].sn, 0u);
+    EXPECT_EQ(segs[1].sn, 1u);
+    EXPECT_EQ(segs[0].ts, 5000u);
+    EXPECT_EQ(segs[0].wnd, 32u);
+    EXPECT_EQ(segs[0].len, 3u);
+    EXPECT_EQ(d[24], 1);
+}
+
+TEST(KcpEngine, RoundTripEstimateFollowsTheLinkDelay) {
+    Pair pair({0, 0, 25, 0, 9});
+    kcptest::GameTuning(*pair.a);
+    kcptest::GameTuning(*pair.b);
+    std::vector<uint8_t> m(100, 1), buf(200);
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 50 == 0) pair.a->Send(m);
+        pair.Step();
+        while (pair.b->Recv(buf) > 0) {
+        }
+    }
+    // 50 ms round trip plus up to one flush interval on the receiving side.
+    EXPECT_GE(pair.a->RxSrtt(), 45);
+    EXPECT_LE(pair.a->RxSrtt(), 65);
+    EXPECT_GE(pair.a->RxRto(), 30u);
+}
+
+TEST(KcpEngine, FastResendRepairsALossBeforeTheTimeout) {
+    Probe sender(7);
+    sender.kcp.NoDelay(0, 10, 2, 1);  // rto well above the time the test takes
+    for (int i = 0; i < 4; ++i) sender.kcp.Send(std::vector<uint8_t>{uint8_t(i)});
+    sender.kcp.Update(1000);
+    ASSERT_EQ(sender.out.size(), 1u);
+    sender.out.clear();
+    // The peer got sn 1, 2, 3 but not 0: three acks pass over sn 0 with later ts.
+    for (uint32_t sn = 1; sn <= 3; ++sn) sender.kcp.Input(Segment(7, 82, 0, 32, 1000, sn, 0), true, false);
+    sender.kcp.Update(1010);
+    ASSERT_FALSE(sender.out.empty());
+    auto segs = Decode(sender.out.back());
+    ASSERT_EQ(segs.size(), 1u);
+    EXPECT_EQ(segs[0].sn, 0u);  // resent at once; the acked ones are not sent again
+    EXPECT_EQ(segs[0].cmd, 81u);
+}
+
+TEST(KcpEngine, DeadLinkAfterTheConfiguredTransmissions) {
+    engine::LogCapture log;
+    Probe p;
+    p.kcp.NoDelay(2, 10, 0, 1);
+    p.kcp.SetDeadLink(20);
+    p.kcp.Send(std::vector<uint8_t>{1});
+    uint32_t now = 1000;
+    int transmissions = 0;
+    for (int i = 0; i < 100000 && transmissions < 20; ++i, now += 10) {
+        p.out.clear();
+        p.kcp.Update(now);
+        for (auto& d : p.out)
+            for (auto& s : Decode(d)) transmissions += s.cmd == 81;
+        if (transmissions < 20) {
+            EXPECT_EQ(p.kcp.State(), 0u);
+        }
+    }
+    EXPECT_EQ(transmissions, 20);
+    EXPECT_EQ(p.kcp.State(), 0xFFFFFFFFu);
+    EXPECT_TRUE(log.Contains("4294967295"));
+    // Sending goes on.
+    int more = 0;
+    for (int i = 0; i < 100000 && more == 0; ++i, now += 10) {
+        p.out.clear();
+        p.kcp.Update(now);
+        more = int(p.out.size());
+    }
+    EXPECT_GT(more, 0);
+}
+
+TEST(KcpEngine, ZeroRemoteWindowIsProbed) {
+    Probe p;
+    p.kcp.NoDelay(1, 10, 0, 1);
+    // The peer announces a window of 0.
+    ASSERT_EQ(p.kcp.Input(Segment(7, 84, 0, 0, 1, 0, 0), true, false), 0);
+    EXPECT_EQ(p.kcp.RmtWnd(), 0u);
+    p.kcp.Send(std::vector<uint8_t>{1});
+    uint32_t now = 1000;
+    uint32_t firstAsk = 0;
+    for (; now < 1000 + 20000 && !firstAsk; now += 10) {
+        p.out.clear();
+        p.kcp.Update(now);
+        for (auto& d : p.out)
+            for (auto& s : Decode(d)) {
+                EXPECT_NE(s.cmd, 81u);  // no data while the window is closed
+                if (s.cmd == 83) firstAsk = now;
+            }
+    }
+    EXPECT_GE(firstAsk, 1000u + 7000u);
+    EXPECT_LE(firstAsk, 1000u + 7020u);
+    EXPECT_EQ(p.kcp.ProbeWait(), 10500u);
+
+    // An ask from the peer is answered with our window.
+    p.out.clear();
+    ASSERT_EQ(p.kcp.Input(Segment(7, 83, 0, 0, 1, 0, 0), true, false), 0);
+    p.kcp.Update(now += 10);
+    bool told = false;
+    for (auto& d : p.out)
+        for (auto& s : Decode(d)) told |= s.cmd == 84 && s.wnd == 32;
+    EXPECT_TRUE(told);
+}
+
+TEST(KcpEngine, CheckNamesTheNextNeededUpdate) {
+    Probe p;
+    p.kcp.NoDelay(1, 10, 2, 1);
+    EXPECT_EQ(p.kcp.Check(500), 500u);  // before the first update: now
+    p.kcp.Update(1000);
+    EXPECT_EQ(p.kcp.Check(1000), 1010u);
+    EXPECT_EQ(p.kcp.Check(1004), 1010u);
+    EXPECT_EQ(p.kcp.Check(1010), 1010u);
+    p.kcp.Send(std::vector<uint8_t>{1});
+    p.kcp.Update(1010);  // sent: resend at 1010 + rto 200
+    EXPECT_EQ(p.kcp.Check(1011), 1020u);
+    // A clock jump of more than 10 s resets the flush time.
+    EXPECT_EQ(p.kcp.Check(1010 + 20000), 1010u + 20000u);
+}
+
+TEST(KcpEngine, ClockWrapsMidTransfer) {
+    Pair pair({0.05, 0, 5, 5, 11});
+    kcptest::GameTuning(*pair.a);
+    kcptest::GameTuning(*pair.b);
+    pair.now = 0xFFFFFFFFu - 3000;  // the clock wraps mid-test
+    std::vector<uint8_t> buf(4096);
+    int sent = 0, got = 0;
+    for (int i = 0; i < 8000; ++i) {
+        if (i % 4 == 0 && sent < 1000) pair.a->Send(Message(sent++, 300));
+        pair.Step();
+        for (int n; (n = pair.b->Recv(buf)) > 0;) {
+            ASSERT_EQ(0, std::memcmp(buf.data(), Message(got, 300).data(), 300));
+            ++got;
+        }
+    }
+    EXPECT_EQ(got, sent);
+}
