@@ -1,0 +1,240 @@
+#pragma once
+// Event<Args...>: a multicast delegate as the managed runtime has it.
+//
+// Handlers are called in subscription order; the same handler may be added more than once.
+// Remove takes out the last occurrence of an equal handler (Delegate identity). A null delegate is
+// ignored by Add and Remove. Invoke walks a snapshot: the handler list is immutable and replaced
+// as a whole on every Add/Remove, so handlers that add or remove during a dispatch change the
+// next dispatch only. Invoke allocates nothing.
+//
+// Event<R(Args...)> is the form with results: Invoke returns the last handler's result (R's
+// default when there is no handler).
+//
+// Threads: Add/Remove/Clear may race with each other and with Invoke on another thread; a list
+// that a running Invoke still walks is freed only after every running Invoke has finished.
+// A handler that throws ends the dispatch and the exception reaches the caller.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine/base/Delegate.h"
+
+namespace engine {
+
+namespace detail {
+
+template <class Sig>
+class MulticastCore;
+
+template <class R, class... Args>
+class MulticastCore<R(Args...)> {
+public:
+    using Handler = Delegate<R(Args...)>;
+    using List = std::vector<Handler>;
+
+    MulticastCore() = default;
+    MulticastCore(const MulticastCore& o) {
+        const List* l = o.head_.load(std::memory_order_acquire);
+        if (l && !l->empty()) head_.store(new List(*l), std::memory_order_release);
+    }
+    MulticastCore(MulticastCore&& o) noexcept { head_.store(o.head_.exchange(nullptr), std::memory_order_release); }
+    MulticastCore& operator=(const MulticastCore& o) {
+        if (this != &o) {
+            const List* l = o.head_.load(std::memory_order_acquire);
+            Replace((l && !l->empty()) ? new List(*l) : nullptr);
+        }
+        return *this;
+    }
+    MulticastCore& operator=(MulticastCore&& o) noexcept {
+        if (this != &o) Replace(o.head_.exchange(nullptr));
+        return *this;
+    }
+    ~MulticastCore() {
+        delete head_.load(std::memory_order_relaxed);
+        for (List* l : retired_) delete l;
+    }
+
+    // Appends handler (a null delegate is ignored).
+    void Add(Handler handler) {
+        if (!handler) return;
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        const List* old = head_.load(std::memory_order_relaxed);
+        List* next = old ? new List(*old) : new List();
+        next->push_back(std::move(handler));
+        PublishLocked(next);
+    }
+    // Removes the last occurrence of an equal handler; false when there is none.
+    bool Remove(const Handler& handler) {
+        if (!handler) return false;
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        const List* old = head_.load(std::memory_order_relaxed);
+        if (!old) return false;
+        for (size_t i = old->size(); i-- > 0;) {
+            if ((*old)[i] == handler) {
+                List* next = nullptr;
+                if (old->size() > 1) {
+                    next = new List();
+                    next->reserve(old->size() - 1);
+                    for (size_t j = 0; j < old->size(); ++j)
+                        if (j != i) next->push_back((*old)[j]);
+                }
+                PublishLocked(next);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Removes every occurrence of an equal handler; returns how many were removed.
+    int32_t RemoveAll(const Handler& handler) {
+        if (!handler) return 0;
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        const List* old = head_.load(std::memory_order_relaxed);
+        if (!old) return 0;
+        List* next = new List();
+        for (const auto& h : *old)
+            if (!(h == handler)) next->push_back(h);
+        const int32_t removed = static_cast<int32_t>(old->size() - next->size());
+        if (removed == 0) {
+            delete next;
+            return 0;
+        }
+        if (next->empty()) {
+            delete next;
+            next = nullptr;
+        }
+        PublishLocked(next);
+        return removed;
+    }
+    // Drops every handler.
+    void Clear() {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (head_.load(std::memory_order_relaxed)) PublishLocked(nullptr);
+    }
+    void RemoveAll() { Clear(); }
+
+    int32_t Count() const noexcept {
+        ReadGuard g(*this);
+        const List* l = head_.load(std::memory_order_seq_cst);
+        return l ? static_cast<int32_t>(l->size()) : 0;
+    }
+    bool Empty() const noexcept { return Count() == 0; }
+    explicit operator bool() const noexcept { return !Empty(); }
+    bool Contains(const Handler& handler) const {
+        ReadGuard g(*this);
+        const List* l = head_.load(std::memory_order_seq_cst);
+        if (!l) return false;
+        for (const auto& h : *l)
+            if (h == handler) return true;
+        return false;
+    }
+    // A copy of the current handlers, in order.
+    List Handlers() const {
+        ReadGuard g(*this);
+        const List* l = head_.load(std::memory_order_seq_cst);
+        return l ? *l : List();
+    }
+
+    MulticastCore& operator+=(Handler handler) {
+        Add(std::move(handler));
+        return *this;
+    }
+    MulticastCore& operator-=(const Handler& handler) {
+        Remove(handler);
+        return *this;
+    }
+
+protected:
+    // Pins the list that the calling dispatch walks.
+    class ReadGuard {
+    public:
+        explicit ReadGuard(const MulticastCore& c) noexcept : c_(c) { c_.readers_.fetch_add(1, std::memory_order_seq_cst); }
+        ~ReadGuard() {
+            if (c_.readers_.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
+                c_.hasRetired_.load(std::memory_order_acquire))
+                c_.Reclaim();
+        }
+        ReadGuard(const ReadGuard&) = delete;
+        ReadGuard& operator=(const ReadGuard&) = delete;
+
+    private:
+        const MulticastCore& c_;
+    };
+
+    const List* Snapshot() const noexcept { return head_.load(std::memory_order_seq_cst); }
+
+private:
+    void PublishLocked(List* next) {
+        List* old = head_.exchange(next, std::memory_order_seq_cst);
+        if (!old) return;
+        if (readers_.load(std::memory_order_seq_cst) == 0) {
+            delete old;
+        } else {
+            retired_.push_back(old);
+            hasRetired_.store(true, std::memory_order_release);
+        }
+    }
+    void Replace(List* next) {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        PublishLocked(next);
+    }
+    void Reclaim() const {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (readers_.load(std::memory_order_seq_cst) != 0) return;
+        for (List* l : retired_) delete l;
+        retired_.clear();
+        hasRetired_.store(false, std::memory_order_release);
+    }
+
+    std::atomic<List*> head_{nullptr};
+    mutable std::atomic<int32_t> readers_{0};
+    mutable std::atomic<bool> hasRetired_{false};
+    mutable std::mutex writeMutex_;
+    mutable std::vector<List*> retired_;
+};
+
+}  // namespace detail
+
+template <class... Args>
+class Event : public detail::MulticastCore<void(Args...)> {
+    using Base = detail::MulticastCore<void(Args...)>;
+
+public:
+    using Handler = typename Base::Handler;
+    using Base::Base;
+
+    // Calls every handler of the current list, in order.
+    void Invoke(Args... args) const {
+        typename Base::ReadGuard guard(*this);
+        if (const auto* list = this->Snapshot())
+            for (const Handler& h : *list) h.InvokeUnchecked(args...);
+    }
+    void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
+};
+
+template <class R, class... Args>
+class Event<R(Args...)> : public detail::MulticastCore<R(Args...)> {
+    using Base = detail::MulticastCore<R(Args...)>;
+
+public:
+    using Handler = typename Base::Handler;
+    using Base::Base;
+
+    // Calls every handler in order and returns the last one's result.
+    R Invoke(Args... args) const {
+        typename Base::ReadGuard guard(*this);
+        const auto* list = this->Snapshot();
+        if constexpr (std::is_void_v<R>) {
+            if (list)
+                for (const Handler& h : *list) h.InvokeUnchecked(args...);
+        } else {
+            R result{};
+            if (list)
+                for (const Handler& h : *list) result = h.InvokeUnchecked(args...);
+            return result;
+        }
+    }
+    R operator()(Args... args) const { return Invoke(std::forward<Args>(args)...); }
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/Event.h"
+
+namespace {
+
+using engine::Delegate;
+using engine::Event;
+
+std::vector<std::string>* gLog = nullptr;
+
+void FreeA(int v) { gLog->push_back("A" + std::to_string(v)); }
+void FreeB(int v) { gLog->push_back("B" + std::to_string(v)); }
+
+struct Base {
+    virtual ~Base() = default;
+    void Plain(int v) { log.push_back("plain" + std::to_string(v)); }
+    virtual void Virt(int v) { log.push_back("base" + std::to_string(v)); }
+    std::vector<std::string> log;
+};
+struct Derived : Base {
+    void Virt(int v) override { log.push_back("derived" + std::to_string(v)); }
+    void Other(int v) { log.push_back("other" + std::to_string(v)); }
+    int Twice(int v) const { return 2 * v; }
+};
+
+TEST(Delegate, IdentityOfMembersFunctionsAndCallables) {
+    Derived d1, d2;
+    using D = Delegate<void(int)>;
+    EXPECT_EQ(D(&d1, &Derived::Other), D(&d1, &Derived::Other));
+    EXPECT_NE(D(&d1, &Derived::Other), D(&d2, &Derived::Other));
+    EXPECT_NE(D(&d1, &Derived::Other), D(&d1, &Base::Plain));
+    // Through a base pointer, same object and same member: equal.
+    EXPECT_EQ(D(static_cast<Base*>(&d1), &Base::Plain), D(&d1, &Base::Plain));
+    EXPECT_EQ(D(&FreeA), D(&FreeA));
+    EXPECT_NE(D(&FreeA), D(&FreeB));
+    EXPECT_NE(D(&FreeA), D());
+
+    int captured = 0;
+    D lambda([&captured](int v) { captured += v; });
+    D copy = lambda;
+    D other([&captured](int v) { captured += v; });
+    EXPECT_EQ(copy, lambda);
+    EXPECT_NE(other, lambda);
+    D moved = std::move(copy);
+    EXPECT_EQ(moved, lambda);
+    EXPECT_TRUE(copy.IsNull());
+
+    // Virtual member: calls the override; the target is the object.
+    D virt(static_cast<Base*>(&d1), &Base::Virt);
+    virt(3);
+    EXPECT_EQ(d1.log.back(), "derived3");
+    EXPECT_EQ(virt.Target(), static_cast<const void*>(static_cast<Base*>(&d1)));
+
+    // Const members on const objects, with results.
+    const Derived& cd = d1;
+    Delegate<int(int)> twice(&cd, &Derived::Twice);
+    EXPECT_EQ(twice(21), 42);
+
+    // A large, non-trivial callable lives on the heap and is shared by copies.
+    std::string big(100, 'x');
+    Delegate<size_t()> sized([big] { return big.size(); });
+    Delegate<size_t()> sizedCopy = sized;
+    EXPECT_EQ(sizedCopy(), 100u);
+    EXPECT_EQ(sizedCopy, sized);
+
+    EXPECT_THROW(D()(1), engine::NullReferenceException);
+    Derived* none = nullptr;
+    EXPECT_THROW(D(none, &Derived::Other), engine::ArgumentNullException);
+
+    // Delegates are usable as keys, by identity.
+    engine::Dictionary<D, int> table;
+    table[D(&d1, &Derived::Other)] = 1;
+    table[D(&FreeA)] = 2;
+    table[lambda] = 3;
+    EXPECT_EQ(table.At(D(&d1, &Derived::Other)), 1);
+    EXPECT_EQ(table.At(moved), 3);
+    EXPECT_FALSE(table.ContainsKey(other));
+}
+
+TEST(Event, OrderDuplicatesAndRemovalOfTheLastOccurrence) {
+    std::vector<std::string> log;
+    gLog = &log;
+    Event<int> ev;
+    ev += &FreeA;
+    ev += &FreeB;
+    ev += &FreeA;
+    ev.Add(nullptr);
+    EXPECT_EQ(ev.Count(), 3);
+    ev.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A1", "B1", "A1"}));
+    log.clear();
+
+    ev += &FreeB;       // A B A B
+    ev.Remove(&FreeA);  // last A goes: A B B
+    ev(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"A2", "B2", "B2"}));
+    EXPECT_FALSE(ev.Remove(Delegate<void(int)>([](int) {})));
+    EXPECT_EQ(ev.RemoveAll(&FreeB), 2);
+    EXPECT_EQ(ev.Count(), 1);
+    ev.Clear();
+    EXPECT_TRUE(ev.Empty());
+    ev.Invoke(3);  // nothing to call
+    gLog = nullptr;
+}
+
+// Handlers that add and remove during a dispatch change the next dispatch only.
+TEST(Event, DispatchWalksASnapshot) {
+    Event<int> ev;
+    std::vector<std::string> log;
+    Derived target;
+    Delegate<void(int)> late([&](int v) { log.push_back("late" + std::to_string(v)); });
+    Delegate<void(int)> third([&](int v) { log.push_back("third" + std::to_string(v)); });
+    Delegate<void(int)> first;
+    first = Delegate<void(int)>([&](int v) {
+        log.push_back("first" + std::to_string(v));
+        if (v == 1) {
+            ev.Remove(third);  // still called in this dispatch
+            ev.Add(late);      // first called by the next one
+            ev.Remove(Delegate<void(int)>(&target, &Derived::Other));  // equal by identity
+        }
+    });
+    ev += first;
+    ev += Delegate<void(int)>(&target, &Derived::Other);
+    ev += third;
+    ev.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first1", "third1"}));
+    EXPECT_EQ(target.log, (std::vector<std::string>{"other1"}));
+    log.clear();
+    ev.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first2", "late2"}));
+    EXPECT_EQ(target.log.size(), 1u);
+
+    // A handler that throws ends the dispatch; the event stays usable.
+    Event<> failing;
+    int calls = 0;
+    failing += [&] { ++calls; };
+    failing += [] { throw std::runtime_error("boom"); };
+    failing += [&] { ++calls; };
+    EXPECT_THROW(failing.Invoke(), std::runtime_error);
+    EXPECT_EQ(calls, 1);
+    failing.Clear();
+    failing.Invoke();
+
+    // Nested dispatch of the same event from a handler.
+    Event<int> nested;
+    std::vector<int> depths;
+    nested += [&](int depth) {
+        depths.push_back(depth);
+        if (depth < 3) nested.Invoke(depth + 1);
+    };
+    nested.Invoke(0);
+    EXPECT_EQ(depths, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(Event, ResultsAreTheLastHandlers) {
+    Event<int(int)> ev;
+    EXPECT_EQ(ev.Invoke(5), 0);
+    ev += [](int v) { return v + 1; };
+    ev += [](int v) { return v * 10; };
+    EXPECT_EQ(ev.Invoke(5), 50);
+    Event<int(int)> copy = ev;
+    ev.Clear();
+    EXPECT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy(1), 10);
+}
+
+TEST(Event, ConcurrentAddAndRemoveLoseNothing) {
+    Event<> ev;
+    std::atomic<int> calls{0};
+    constexpr int kPerThread = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kPerThread; ++i) {
+                Delegate<void()> d([&] { calls.fetch_add(1); });
+                ev += d;
+                if (i % 2 == 0) ev -= d;
+            }
+        });
+    for (int i = 0; i < 200; ++i) ev.Invoke();  // dispatches race with the writers
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(ev.Count(), 4 * kPerThread / 2);
+    calls = 0;
+    ev.Invoke();
+    EXPECT_EQ(calls.load(), 4 * kPerThread / 2);
+}
+
+}  // namespace
