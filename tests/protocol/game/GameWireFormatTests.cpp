@@ -545,7 +545,23 @@ TEST(GameWireFormat, EnumNumbersOutsideTheEnumAreKept) {
   EXPECT_EQ(json, R"({"changeType":"NoShow","source":"shop"})");
 }
 
-TEST(GameWireFormat, WideNumbers) {
+TEST(GameWireFormat, FloatingPointAndWideNumbers) {
+  // -0.0 is left out like 0.0, so it comes back as +0.0 and the copy differs in its bits.
+  request::BirdSettle negZero;
+  negZero.set_birdid(3);
+  negZero.set_coeff(-0.0f);
+  EXPECT_EQ(ToHex(negZero.SerializeAsString()), "08 03");
+  EXPECT_EQ(negZero.ByteSizeLong(), 2u);
+  request::BirdSettle negZeroBack;
+  ASSERT_TRUE(negZeroBack.ParseFromString(negZero.SerializeAsString()));
+  EXPECT_FALSE(std::signbit(negZeroBack.coeff()));
+  EXPECT_FALSE(MessageDifferencer::Equals(negZero, negZeroBack));
+
+  response::StatEvent stat;
+  stat.set_value(-0.0);
+  EXPECT_EQ(stat.SerializeAsString(), "");
+  EXPECT_EQ(stat.ByteSizeLong(), 0u);
+
   response::MailItem mail;
   mail.set_mailid(std::numeric_limits<uint64_t>::max());
   response::MailItem back;
