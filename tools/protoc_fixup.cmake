@@ -8,6 +8,8 @@
 #    C++ keywords: `errno_()`, `set_errno_()`, `clear_errno_()`, ... The wire name, the
 #    field number and the descriptor are unchanged. Lines holding string literals (the
 #    serialized descriptor) are never touched.
+# 3. A singular float or double is written, sized and merged when it compares unequal to 0
+#    (protoc 3.21 tests its bit pattern): -0.0 is left out like 0.0, NaN is written.
 cmake_minimum_required(VERSION 3.25)
 
 set(macro_names errno)
@@ -21,6 +23,8 @@ foreach(file IN ITEMS "${HEADER}" "${SOURCE}")
   string(REPLACE "namespace public {" "namespace public_ {" text "${text}")
   string(REPLACE "// namespace public\n" "// namespace public_\n" text "${text}")
   string(REPLACE "::public::" "::public_::" text "${text}")
+
+  string(REGEX REPLACE "if \\(raw_([A-Za-z0-9_]+) != 0\\) {" "if (tmp_\\1 != 0) {" text "${text}")
 
   set(needs_macro_fix FALSE)
   foreach(name IN LISTS macro_names)

@@ -1,0 +1,16 @@
+#pragma once
+// Half-open ranges [start, end) whose end -1 means "no upper bound".
+#include <cstdint>
+
+#include "public/public.pb.h"
+
+namespace Core::Model::Component::Utils::RangeModelUtils {
+
+// True when value >= start and (end == -1 or value < end). The 32-bit bounds are widened with
+// their sign before the comparison.
+bool InRange(const public_::Interval& range, int64_t value);
+
+// True when the range has no upper bound (end == -1).
+bool IsMax(const public_::Interval& range);
+
+}  // namespace Core::Model::Component::Utils::RangeModelUtils
