@@ -1,0 +1,146 @@
+#include "engine/core/Player.h"
+
+#include <cmath>
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/Scheduler.h"
+
+namespace engine {
+namespace {
+
+Player* g_current = nullptr;
+
+void RunTasks(PlayerLoopTiming timing) {
+    try {
+        RunPlayerLoop(timing);
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+}
+
+template <class F>
+void Broadcast(F&& f) {
+    Runtime& r = Runtime::Get();
+    Runtime::Scope scope;
+    std::vector<Ref<Behaviour>> targets;
+    auto walk = [&targets](auto&& self, GameObject* go) -> void {
+        if (!go->ActiveInHierarchy()) return;
+        for (size_t i = 0; i < go->ComponentCount(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(go->GetComponentAt(i))) targets.emplace_back(b);
+        Transform* t = go->GetTransform();
+        for (int i = 0; i < t->ChildCount(); ++i) self(self, t->GetChild(i)->GetGameObject());
+    };
+    for (auto& scene : r.scenes)
+        for (GameObject* root : scene->GetRootGameObjects()) walk(walk, root);
+    if (r.dontDestroyOnLoad)
+        for (GameObject* root : r.dontDestroyOnLoad->GetRootGameObjects()) walk(walk, root);
+    for (auto& ref : targets) {
+        Behaviour* b = ref.Get();
+        if (!b || !b->IsActiveAndEnabled()) continue;
+        try {
+            f(b);
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    }
+}
+
+}  // namespace
+
+Player::Player(std::shared_ptr<IClock> clock) {
+    if (g_current) throw InvalidOperationException("A Player is already running; only one drives the world at a time");
+    Runtime::Get().Reset();
+    if (clock) Time::SetClock(std::move(clock));
+    Time::Reset();
+    g_current = this;
+}
+
+Player::~Player() {
+    Runtime::Get().Reset();
+    g_current = nullptr;
+}
+
+Player* Player::Current() { return g_current; }
+
+int Player::AddInputHook(std::function<void()> hook) {
+    int id = nextHookId_++;
+    inputHooks_.push_back({id, std::move(hook)});
+    return id;
+}
+
+void Player::RemoveInputHook(int id) {
+    for (auto& h : inputHooks_)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void Player::Tick(float dt) {
+    if (inFrame_) throw InvalidOperationException("Player::Tick can't be called from inside a frame");
+    if (!(dt >= 0)) dt = 0;
+    Runtime& r = Runtime::Get();
+    inFrame_ = true;
+    {
+        Runtime::Scope scope;
+        Time::Clock().Step(dt);
+        Time::BeginFrame(dt);
+
+        for (size_t i = 0; i < inputHooks_.size(); ++i) {
+            if (!inputHooks_[i].fn) continue;
+            try {
+                inputHooks_[i].fn();
+            } catch (...) {
+                Log::Exception(std::current_exception());
+            }
+        }
+        std::erase_if(inputHooks_, [](const Hook& h) { return !h.fn; });
+
+        r.RunStarts();
+
+        const double fixed = Time::FixedDeltaTime();
+        fixedAccumulator_ += Time::DeltaTime();
+        int steps = 0;
+        // A little slack so a frame of exactly one fixed delta makes exactly one step.
+        while (fixedAccumulator_ + fixed * 1e-4 >= fixed && steps < maxFixedSteps_) {
+            fixedAccumulator_ -= fixed;
+            ++steps;
+            Time::BeginFixedStep();
+            r.RunPhase<&Behaviour::FixedUpdate>(Runtime::kFixedUpdate);
+            RunTasks(PlayerLoopTiming::FixedUpdate);
+            Time::EndFixedStep();
+        }
+        if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+        if (fixedAccumulator_ >= fixed) fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
+
+        r.RunStarts();
+        r.RunPhase<&Behaviour::Update>(Runtime::kUpdate);
+        RunTasks(PlayerLoopTiming::Update);
+        r.RunPhase<&Behaviour::LateUpdate>(Runtime::kLateUpdate);
+        RunTasks(PlayerLoopTiming::LateUpdate);
+        RunTasks(PlayerLoopTiming::EndOfFrame);
+        r.ProcessPendingDestroy();
+    }
+    inFrame_ = false;
+}
+
+void Player::SetApplicationPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    Broadcast([paused](Behaviour* b) { b->OnApplicationPause(paused); });
+}
+
+void Player::SetApplicationFocused(bool focused) {
+    if (focused_ == focused) return;
+    focused_ = focused;
+    Broadcast([focused](Behaviour* b) { b->OnApplicationFocus(focused); });
+}
+
+void Player::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    Broadcast([](Behaviour* b) { b->OnApplicationQuit(); });
+}
+
+}  // namespace engine

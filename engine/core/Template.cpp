@@ -1,0 +1,160 @@
+#include "engine/core/Template.h"
+
+#include <map>
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+std::string CloneName(const std::string& name) { return name + "(Clone)"; }
+
+struct Placement {
+    Transform* parent = nullptr;
+    bool worldPositionStays = false;
+    const Vector3* position = nullptr;
+    const Quaternion* rotation = nullptr;
+};
+
+// Puts a staged copy in place and lets it join the world (Awake/OnEnable run here).
+GameObject* Attach(GameObject* copy, const Placement& where) {
+    Transform* t = copy->GetTransform();
+    if (where.position) {
+        t->SetParent(where.parent, false);
+        t->SetPositionAndRotation(*where.position, *where.rotation);
+    } else {
+        t->SetParent(where.parent, where.worldPositionStays);
+    }
+    return copy;
+}
+
+// Copies `original`'s state and components into the fresh `copy`, then its children.
+void CopyInto(const GameObject* original, GameObject* copy, CloneContext& ctx, std::vector<Component*>& copies,
+              Runtime& r) {
+    copy->SetTag(original->Tag());
+    copy->SetLayer(original->Layer());
+    if (!original->ActiveSelf()) copy->SetActive(false);
+    const Transform* from = original->GetTransform();
+    Transform* to = copy->GetTransform();
+    to->SetLocalPosition(from->LocalPosition());
+    to->SetLocalRotation(from->LocalRotation());
+    to->SetLocalScale(from->LocalScale());
+    ctx.Add(original, copy);
+    ctx.Add(from, to);
+    for (size_t i = 0; i < original->ComponentCount(); ++i) {
+        Component* c = original->GetComponentAt(i);
+        if (c == from) continue;
+        std::unique_ptr<Component> cloned = c->Clone();
+        Component* raw = cloned.get();
+        ctx.Add(c, raw);
+        copies.push_back(raw);
+        Runtime::AttachComponent(copy, std::move(cloned));
+    }
+    for (int i = 0; i < from->ChildCount(); ++i) {
+        const GameObject* child = from->GetChild(i)->GetGameObject();
+        CopyInto(child, r.NewObject(child->Name(), copy, false), ctx, copies, r);
+    }
+}
+
+GameObject* CopyObject(const GameObject* original, const Placement& where) {
+    if (!original || !original->IsAlive()) throw ArgumentNullException("The object to instantiate is null or destroyed");
+    Runtime& r = Runtime::Get();
+    Runtime::Scope scope;
+    CloneContext ctx;
+    std::vector<Component*> copies;
+    GameObject* copy = r.NewObject(original->Name(), nullptr, true);
+    try {
+        CopyInto(original, copy, ctx, copies, r);
+        for (Component* c : copies) c->OnCloned(ctx);
+    } catch (...) {
+        DestroyImmediate(copy);
+        throw;
+    }
+    copy->SetName(CloneName(original->Name()));
+    Transform* t = copy->GetTransform();
+    Placement place = where;
+    if (!place.position && (!place.parent || place.worldPositionStays)) {
+        // Keep the original's world placement.
+        const Transform* from = original->GetTransform();
+        t->SetLocalPosition(from->Position());
+        t->SetLocalRotation(from->Rotation());
+        t->SetLocalScale(from->LossyScale());
+        place.worldPositionStays = true;
+    }
+    return Attach(copy, place);
+}
+
+std::map<std::string, std::shared_ptr<const Template::Entry>, std::less<>>& Templates() {
+    static std::map<std::string, std::shared_ptr<const Template::Entry>, std::less<>> map;
+    return map;
+}
+
+GameObject* BuildTemplate(const Template& t) {
+    if (!t.IsValid()) throw ArgumentNullException("The template to instantiate is not set");
+    Runtime& r = Runtime::Get();
+    Runtime::Scope scope;
+    GameObject* root = r.NewObject(t.Name(), nullptr, true);
+    try {
+        t.GetEntry()->recipe(*root);
+    } catch (...) {
+        DestroyImmediate(root);
+        throw;
+    }
+    root->SetName(CloneName(t.Name()));
+    return root;
+}
+
+}  // namespace
+
+void Template::Register(std::string name, Recipe recipe) {
+    auto entry = std::make_shared<Entry>(Entry{name, std::move(recipe)});
+    Templates()[std::move(name)] = std::move(entry);
+}
+
+bool Template::IsRegistered(std::string_view name) { return Templates().find(name) != Templates().end(); }
+
+Template Template::Get(std::string_view name) {
+    auto it = Templates().find(name);
+    if (it == Templates().end()) throw KeyNotFoundException("Template '" + std::string(name) + "' is not registered");
+    return Template(it->second);
+}
+const std::string& Template::Name() const {
+    static const std::string none;
+    return entry_ ? entry_->name : none;
+}
+
+GameObject* Instantiate(const Template& original) {
+    Runtime::Scope scope;
+    return Attach(BuildTemplate(original), {});
+}
+
+GameObject* Instantiate(const Template& original, Transform* parent, bool worldPositionStays) {
+    Runtime::Scope scope;
+    return Attach(BuildTemplate(original), {parent, worldPositionStays, nullptr, nullptr});
+}
+
+GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    Runtime::Scope scope;
+    return Attach(BuildTemplate(original), {parent, false, &position, &rotation});
+}
+
+GameObject* Instantiate(std::string_view templateName, Transform* parent) {
+    return Instantiate(Template::Get(templateName), parent, false);
+}
+
+GameObject* Instantiate(const GameObject* original) { return CopyObject(original, {}); }
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    return CopyObject(original, {parent, worldPositionStays, nullptr, nullptr});
+}
+
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    return CopyObject(original, {parent, false, &position, &rotation});
+}
+
+}  // namespace engine
