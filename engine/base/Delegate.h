@@ -24,7 +24,42 @@
 
 namespace engine {
 
+// Member delegates call the member's code directly where the C++ ABI is the Itanium one on
+// x86-64 (member pointer = {address or 1 + table offset, this adjustment}).
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#define ENGINE_DELEGATE_DIRECT_MEMBER_CALLS 1
+#else
+#define ENGINE_DELEGATE_DIRECT_MEMBER_CALLS 0
+#endif
+
 namespace detail {
+
+struct ItaniumPmf {
+    uintptr_t ptr;
+    ptrdiff_t adj;
+};
+
+// Member function types that can be called as a plain function taking the object pointer first:
+// no class-type result (its hidden return slot may be placed differently), no C varargs,
+// no reference qualifier.
+template <class M>
+struct MemberFnTraits {
+    static constexpr bool kDirect = false;
+};
+template <class R, class... A>
+struct MemberFnTraitsBase {
+    static constexpr bool kDirect = !std::is_class_v<R> && !std::is_union_v<R>;
+    using Raw = R (*)(void*, A...);
+};
+template <class R, class... A>
+struct MemberFnTraits<R(A...)> : MemberFnTraitsBase<R, A...> {};
+template <class R, class... A>
+struct MemberFnTraits<R(A...) const> : MemberFnTraitsBase<R, A...> {};
+template <class R, class... A>
+struct MemberFnTraits<R(A...) noexcept> : MemberFnTraitsBase<R, A...> {};
+template <class R, class... A>
+struct MemberFnTraits<R(A...) const noexcept> : MemberFnTraitsBase<R, A...> {};
+
 // Identities of callables: never equal to an address (the top bit is set).
 inline uint64_t NextCallableIdentity() noexcept {
     static std::atomic<uint64_t> next{0};
@@ -47,7 +82,7 @@ template <class R, class... Args>
 class Delegate<R(Args...)> {
 public:
     using result_type = R;
-    static constexpr size_t kInlineSize = 32;
+    static constexpr size_t kInlineSize = 40;
 
     Delegate() noexcept = default;
     Delegate(std::nullptr_t) noexcept {}
@@ -67,8 +102,22 @@ public:
         if (!obj) throw ArgumentNullException("Delegate to an instance method cannot have null 'this'.");
         using Target = std::conditional_t<std::is_const_v<T>, const C, C>;
         using Bound = BoundMember<Target, M C::*>;
-        InitInline<Bound>(Bound{static_cast<Target*>(obj), fn}, &InvokeBound<Bound>,
-                          reinterpret_cast<uintptr_t>(&detail::MemberTag<C, M>::id), sizeof(Bound));
+        const uintptr_t tag = reinterpret_cast<uintptr_t>(&detail::MemberTag<C, M>::id);
+        Target* target = static_cast<Target*>(obj);
+#if ENGINE_DELEGATE_DIRECT_MEMBER_CALLS
+        using Traits = detail::MemberFnTraits<M>;
+        if constexpr (Traits::kDirect && sizeof(M C::*) == sizeof(detail::ItaniumPmf)) {
+            // Call the member's code directly with the adjusted object pointer (one indirect call;
+            // a virtual member is still looked up in the object's table at each call).
+            detail::ItaniumPmf raw;
+            std::memcpy(&raw, &fn, sizeof raw);
+            Bound b{target, fn, reinterpret_cast<char*>(const_cast<C*>(static_cast<const C*>(target))) + raw.adj,
+                    raw.ptr};
+            InitInline<Bound>(b, &InvokeDirect<Bound, typename Traits::Raw>, tag, offsetof(Bound, self));
+            return;
+        }
+#endif
+        InitInline<Bound>(Bound{target, fn, nullptr, 0}, &InvokeBound<Bound>, tag, offsetof(Bound, self));
     }
 
     // Any other callable: gets an identity of its own, shared by copies of this delegate.
@@ -149,8 +198,10 @@ private:
 
     template <class T, class P>
     struct BoundMember {
-        T* obj;
+        T* obj;  // obj and fn are the identity
         P fn;
+        void* self;      // obj adjusted for fn's class
+        uintptr_t code;  // function address, or 1 + offset in the virtual table
     };
 
     struct Ops {
@@ -189,6 +240,18 @@ private:
         else
             return std::invoke(b.fn, b.obj, std::forward<Args>(args)...);
     }
+#if ENGINE_DELEGATE_DIRECT_MEMBER_CALLS
+    template <class Bound, class Raw>
+    static R InvokeDirect(const Delegate* d, Args&&... args) {
+        const Bound& b = d->As<Bound>();
+        uintptr_t code = b.code;
+        if (code & 1) code = *reinterpret_cast<const uintptr_t*>(*static_cast<char* const*>(b.self) + code - 1);
+        if constexpr (std::is_void_v<R>)
+            reinterpret_cast<Raw>(code)(b.self, std::forward<Args>(args)...);
+        else
+            return reinterpret_cast<Raw>(code)(b.self, std::forward<Args>(args)...);
+    }
+#endif
     template <class D>
     static R InvokeInline(const Delegate* d, Args&&... args) {
         if constexpr (std::is_void_v<R>)

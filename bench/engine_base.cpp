@@ -1,0 +1,204 @@
+// Engine base kit against its baselines, measured in the same run:
+//   Dictionary / HashSet against std::unordered_map / std::unordered_set (insert, lookup);
+//   Event with 10 handlers against a loop over std::vector<std::function>; allocations per invoke.
+// Prints the ratios (ours / baseline) after the benchmark table.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <new>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/Event.h"
+#include "engine/base/HashSet.h"
+
+// Counts every allocation of the process (replaced global operator new).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kKeys = 10000;
+
+const std::vector<int>& IntKeys() {
+    static const std::vector<int> keys = [] {
+        std::mt19937 rng(7);
+        std::vector<int> k(kKeys);
+        for (auto& v : k) v = static_cast<int>(rng());
+        return k;
+    }();
+    return keys;
+}
+const std::vector<std::string>& StringKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k;
+        for (int i = 0; i < kKeys; ++i) k.push_back("item_" + std::to_string(i * 7919) + "_key");
+        return k;
+    }();
+    return keys;
+}
+
+template <class Map, class Keys>
+void Insert(benchmark::State& state, const Keys& keys) {
+    for (auto _ : state) {
+        Map m;
+        for (const auto& k : keys) m[k] = 1;
+        benchmark::DoNotOptimize(m);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+
+template <class Map, class Keys, class Lookup>
+void Find(benchmark::State& state, const Keys& keys, Lookup lookup) {
+    Map m;
+    for (const auto& k : keys) m[k] = 1;
+    for (auto _ : state) {
+        long found = 0;
+        for (const auto& k : keys) found += lookup(m, k);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+
+void BM_DictionaryIntInsert(benchmark::State& s) { Insert<engine::Dictionary<int, int>>(s, IntKeys()); }
+void BM_UnorderedMapIntInsert(benchmark::State& s) { Insert<std::unordered_map<int, int>>(s, IntKeys()); }
+void BM_DictionaryIntFind(benchmark::State& s) {
+    Find<engine::Dictionary<int, int>>(s, IntKeys(), [](auto& m, int k) { return m.Find(k) != nullptr; });
+}
+void BM_UnorderedMapIntFind(benchmark::State& s) {
+    Find<std::unordered_map<int, int>>(s, IntKeys(), [](auto& m, int k) { return m.find(k) != m.end(); });
+}
+void BM_DictionaryStringInsert(benchmark::State& s) {
+    Insert<engine::Dictionary<std::string, int>>(s, StringKeys());
+}
+void BM_UnorderedMapStringInsert(benchmark::State& s) {
+    Insert<std::unordered_map<std::string, int>>(s, StringKeys());
+}
+void BM_DictionaryStringFind(benchmark::State& s) {
+    Find<engine::Dictionary<std::string, int>>(s, StringKeys(),
+                                               [](auto& m, const std::string& k) { return m.Find(k) != nullptr; });
+}
+void BM_UnorderedMapStringFind(benchmark::State& s) {
+    Find<std::unordered_map<std::string, int>>(s, StringKeys(),
+                                               [](auto& m, const std::string& k) { return m.find(k) != m.end(); });
+}
+
+template <class Set>
+void SetInsertFind(benchmark::State& state) {
+    const auto& keys = IntKeys();
+    for (auto _ : state) {
+        Set set;
+        for (int k : keys) set.insert_or_add(k);
+        long found = 0;
+        for (int k : keys) found += set.has(k);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+struct OurSet : engine::HashSet<int> {
+    void insert_or_add(int k) { Add(k); }
+    bool has(int k) const { return Contains(k); }
+};
+struct StdSet : std::unordered_set<int> {
+    void insert_or_add(int k) { insert(k); }
+    bool has(int k) const { return find(k) != end(); }
+};
+void BM_HashSetIntInsertFind(benchmark::State& s) { SetInsertFind<OurSet>(s); }
+void BM_UnorderedSetIntInsertFind(benchmark::State& s) { SetInsertFind<StdSet>(s); }
+
+struct Sink {
+    long total = 0;
+    void On(int v) { total += v; }
+};
+
+void BM_EventInvoke10(benchmark::State& state) {
+    Sink sinks[10];
+    engine::Event<int> ev;
+    for (auto& s : sinks) ev += engine::Delegate<void(int)>(&s, &Sink::On);
+    ev.Invoke(1);
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        ev.Invoke(1);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_invoke"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+void BM_StdFunctionLoop10(benchmark::State& state) {
+    Sink sinks[10];
+    std::vector<std::function<void(int)>> handlers;
+    for (auto& s : sinks) handlers.emplace_back([p = &s](int v) { p->On(v); });
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        for (const auto& h : handlers) h(1);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_invoke"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_DictionaryIntInsert);
+BENCHMARK(BM_UnorderedMapIntInsert);
+BENCHMARK(BM_DictionaryIntFind);
+BENCHMARK(BM_UnorderedMapIntFind);
+BENCHMARK(BM_DictionaryStringInsert);
+BENCHMARK(BM_UnorderedMapStringInsert);
+BENCHMARK(BM_DictionaryStringFind);
+BENCHMARK(BM_UnorderedMapStringFind);
+BENCHMARK(BM_HashSetIntInsertFind);
+BENCHMARK(BM_UnorderedSetIntInsertFind);
+BENCHMARK(BM_EventInvoke10);
+BENCHMARK(BM_StdFunctionLoop10);
+
+// Keeps the time per iteration of every run, to print ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio(const char* label, const char* ours, const char* baseline, double limit) const {
+        auto a = times_.find(ours), b = times_.find(baseline);
+        if (a == times_.end() || b == times_.end() || b->second <= 0) return;
+        const double ratio = a->second / b->second;
+        std::printf("ratio %-28s %5.2f  (limit %.1f) %s\n", label, ratio, limit, ratio <= limit ? "ok" : "OVER");
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("Dictionary<int> insert", "BM_DictionaryIntInsert", "BM_UnorderedMapIntInsert", 1.5);
+    reporter.PrintRatio("Dictionary<int> find", "BM_DictionaryIntFind", "BM_UnorderedMapIntFind", 1.5);
+    reporter.PrintRatio("Dictionary<string> insert", "BM_DictionaryStringInsert", "BM_UnorderedMapStringInsert", 1.5);
+    reporter.PrintRatio("Dictionary<string> find", "BM_DictionaryStringFind", "BM_UnorderedMapStringFind", 1.5);
+    reporter.PrintRatio("HashSet<int> insert+find", "BM_HashSetIntInsertFind", "BM_UnorderedSetIntInsertFind", 1.5);
+    reporter.PrintRatio("Event invoke x10", "BM_EventInvoke10", "BM_StdFunctionLoop10", 2.0);
+    benchmark::Shutdown();
+    return 0;
+}
