@@ -45,7 +45,11 @@ float Random::Value() { return float(NextUInt() & 0x7FFFFFu) / float(0x7FFFFFu);
 
 float Random::Range(float min, float max) {
     float t = Value();
-    return (1.0f - t) * min + t * max;
+    if (t >= 1.0f) return max;
+    float v = min + (max - min) * t;
+    // Rounding must not step past either end.
+    float lo = min < max ? min : max, hi = min < max ? max : min;
+    return v < lo ? lo : v > hi ? hi : v;
 }
 
 Vector3 Random::InsideUnitSphere() {
