@@ -1,7 +1,116 @@
 #include "engine/tasks/Scheduler.h"
 
+#include <atomic>
+#include <thread>
+
 namespace engine {
+namespace {
 
-void RunPlayerLoop(PlayerLoopTiming) {}
+using detail::ScheduleNode;
 
+struct TimingQueue {
+    ScheduleNode* head = nullptr;
+    ScheduleNode* tail = nullptr;
+    bool running = false;
+};
+
+constexpr int kTimings = 4;
+
+// Plain pointers and no destructors: queued nodes stay reachable until the process ends.
+TimingQueue g_queues[kTimings];
+std::atomic<ScheduleNode*> g_incoming{nullptr};
+std::atomic<std::thread::id> g_mainThread{std::this_thread::get_id()};
+
+inline void Append(TimingQueue& q, ScheduleNode* node) noexcept {
+    node->next = nullptr;
+    if (q.tail) {
+        q.tail->next = node;
+    } else {
+        q.head = node;
+    }
+    q.tail = node;
+}
+
+// Takes everything handed over from other threads: immediate work runs now (in hand-over order),
+// timed work joins its timing's queue.
+void DrainIncoming() noexcept {
+    ScheduleNode* stack = g_incoming.exchange(nullptr, std::memory_order_acquire);
+    ScheduleNode* fifo = nullptr;
+    while (stack) {
+        ScheduleNode* next = stack->next;
+        stack->next = fifo;
+        fifo = stack;
+        stack = next;
+    }
+    while (fifo) {
+        ScheduleNode* next = fifo->next;
+        if (fifo->timing == detail::kImmediate) {
+            fifo->next = nullptr;
+            fifo->run(fifo);
+        } else {
+            Append(g_queues[fifo->timing], fifo);
+        }
+        fifo = next;
+    }
+}
+
+}  // namespace
+
+namespace detail {
+void PushIncoming(ScheduleNode* node) noexcept;
+}
+
+bool IsMainThread() {
+    return std::this_thread::get_id() == g_mainThread.load(std::memory_order_relaxed);
+}
+
+void RunPlayerLoop(PlayerLoopTiming timing) {
+    const auto self = std::this_thread::get_id();
+    if (g_mainThread.load(std::memory_order_relaxed) != self) g_mainThread.store(self, std::memory_order_relaxed);
+
+    if (g_incoming.load(std::memory_order_relaxed) != nullptr) DrainIncoming();
+
+    TimingQueue& q = g_queues[static_cast<int>(timing)];
+    if (q.running) return;
+    ScheduleNode* node = q.head;
+    q.head = q.tail = nullptr;
+    q.running = true;
+    while (node) {
+        ScheduleNode* next = node->next;
+        node->run(node);
+        node = next;
+    }
+    q.running = false;
+}
+
+namespace detail {
+
+void Schedule(PlayerLoopTiming timing, ScheduleNode* node) noexcept {
+    node->timing = static_cast<int8_t>(timing);
+    if (IsMainThread()) {
+        Append(g_queues[static_cast<int>(timing)], node);
+    } else {
+        PushIncoming(node);
+    }
+}
+
+void PostToMainThread(ScheduleNode* node) noexcept {
+    node->timing = kImmediate;
+    PushIncoming(node);
+}
+
+void PushIncoming(ScheduleNode* node) noexcept {
+    ScheduleNode* head = g_incoming.load(std::memory_order_relaxed);
+    do {
+        node->next = head;
+    } while (!g_incoming.compare_exchange_weak(head, node, std::memory_order_release, std::memory_order_relaxed));
+}
+
+size_t QueuedCount(PlayerLoopTiming timing) {
+    size_t n = 0;
+    for (ScheduleNode* node = g_queues[static_cast<int>(timing)].head; node; node = node->next) n++;
+    return n;
+}
+
+}  // namespace detail
 }  // namespace engine

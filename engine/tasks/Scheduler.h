@@ -1,12 +1,55 @@
 #pragma once
 // The frame loop's hook into the task library: continuations queued for a timing run when the
 // frame loop reaches it.
+//
+// Each timing has an intrusive FIFO of ScheduleNode (no allocation per resumption). A run of a
+// timing first takes the whole queue, then runs it: whatever is queued while it runs (a task that
+// awaits the same timing again, a continuation that starts new work) waits for the next run of
+// that timing. Nothing runs twice in one run and nothing queued is dropped.
+//
+// Work handed over from other threads (thread-pool results, completions, awaits made off the main
+// thread) lands in a lock-free stack that every RunPlayerLoop call drains first, on the main thread.
+#include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
 enum class PlayerLoopTiming { FixedUpdate, Update, LateUpdate, EndOfFrame };
 
-// Runs the continuations queued for `timing`. Called by the frame loop on the main thread.
+// How a delay measures time: game time (stops while the time scale is 0), unscaled frame time, or
+// the clock's real time (advances between frames too).
+enum class DelayType { Scaled, Unscaled, Realtime };
+
+// Runs the continuations queued for `timing`. Called by the frame loop on the main thread. A call
+// made from inside a run of the same timing does nothing.
 void RunPlayerLoop(PlayerLoopTiming timing);
 
+// True on the main thread: the thread that runs the frame loop (set by RunPlayerLoop; before the
+// first frame, the thread that started the program).
+bool IsMainThread();
+
+namespace detail {
+
+// An entry of a timing queue. `run` is called once on the main thread when the entry's turn comes;
+// it may queue the same node again.
+struct ScheduleNode {
+    ScheduleNode* next = nullptr;
+    void (*run)(ScheduleNode*) noexcept = nullptr;
+    int8_t timing = 0;  // a PlayerLoopTiming, or kImmediate for work handed over from other threads
+};
+
+inline constexpr int8_t kImmediate = -1;
+
+// Queues `node` for the next run of `timing`. From another thread the node is handed to the main
+// thread first.
+void Schedule(PlayerLoopTiming timing, ScheduleNode* node) noexcept;
+
+// Hands `node` to the main thread: it runs at the start of the next RunPlayerLoop call, whatever
+// its timing. Callable from any thread.
+void PostToMainThread(ScheduleNode* node) noexcept;
+
+// Number of nodes queued for `timing` (main thread only; for tests and diagnostics).
+size_t QueuedCount(PlayerLoopTiming timing);
+
+}  // namespace detail
 }  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// Waits of the frame loop. All resume on the main thread at a frame timing.
+//
+// - Yield(timing): the next run of `timing`. Awaited before that timing has run in this frame, it
+//   resumes later in this frame; awaited during or after it (for example inside the Update run
+//   itself), in the next frame.
+// - NextFrame(timing): the first run of `timing` in a later frame than the current one. A
+//   NextFrame(Update) awaited inside the Update run resumes in the next frame, never in the same run.
+// - EndOfFrame(): Yield(EndOfFrame).
+// These three are plain awaitables (no allocation); AsTask() makes a Task<void> of one.
+//
+// The following are tasks, tested once per frame at Update (first at the next Update run), never
+// complete in the frame they started in, and end with OperationCanceledException at the first
+// Update run after their token is canceled (at once if it already is):
+// - Delay(seconds, type, token): `seconds` of game time (Scaled: frame deltas times the time scale,
+//   so it stands still while the scale is 0), of unscaled frame time, or of the clock's real time.
+// - DelayFrame(n): resumes at Update n frames later; n <= 0 completes at once.
+// - WaitUntil(pred) / WaitWhile(pred): until pred() is true / false. A throwing pred fails the task.
+#include <cstdint>
+
+#include "engine/tasks/Cancellation.h"
+#include "engine/tasks/Scheduler.h"
+#include "engine/tasks/Task.h"
+
+namespace engine {
+
+class YieldAwaitable : detail::ScheduleNode {
+public:
+    explicit YieldAwaitable(PlayerLoopTiming timing) noexcept { this->timing = static_cast<int8_t>(timing); }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) noexcept {
+        handle_ = h;
+        run = &Run;
+        detail::Schedule(static_cast<PlayerLoopTiming>(timing), this);
+    }
+    void await_resume() const noexcept {}
+    PlayerLoopTiming Timing() const noexcept { return static_cast<PlayerLoopTiming>(timing); }
+    Task<void> AsTask() const;
+
+private:
+    static void Run(detail::ScheduleNode* node) noexcept { static_cast<YieldAwaitable*>(node)->handle_.resume(); }
+    std::coroutine_handle<> handle_;
+};
+
+class NextFrameAwaitable : detail::ScheduleNode {
+public:
+    explicit NextFrameAwaitable(PlayerLoopTiming timing) noexcept { this->timing = static_cast<int8_t>(timing); }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) noexcept;
+    void await_resume() const noexcept {}
+    PlayerLoopTiming Timing() const noexcept { return static_cast<PlayerLoopTiming>(timing); }
+    Task<void> AsTask() const;
+
+private:
+    static void Run(detail::ScheduleNode* node) noexcept;
+    std::coroutine_handle<> handle_;
+    int64_t frame_ = 0;
+};
+
+inline YieldAwaitable Yield(PlayerLoopTiming timing = PlayerLoopTiming::Update) noexcept {
+    return YieldAwaitable(timing);
+}
+inline NextFrameAwaitable NextFrame(PlayerLoopTiming timing = PlayerLoopTiming::Update) noexcept {
+    return NextFrameAwaitable(timing);
+}
+inline YieldAwaitable EndOfFrame() noexcept { return YieldAwaitable(PlayerLoopTiming::EndOfFrame); }
+
+Task<void> Delay(double seconds, DelayType type = DelayType::Scaled, CancellationToken token = {});
+inline Task<void> Delay(double seconds, CancellationToken token) {
+    return Delay(seconds, DelayType::Scaled, std::move(token));
+}
+Task<void> DelayFrame(int frames, CancellationToken token = {});
+
+template <class Pred>
+Task<void> WaitUntil(Pred pred, CancellationToken token = {}) {
+    token.ThrowIfCancellationRequested();
+    do {
+        co_await Yield(PlayerLoopTiming::Update);
+        token.ThrowIfCancellationRequested();
+    } while (!pred());
+}
+
+template <class Pred>
+Task<void> WaitWhile(Pred pred, CancellationToken token = {}) {
+    token.ThrowIfCancellationRequested();
+    do {
+        co_await Yield(PlayerLoopTiming::Update);
+        token.ThrowIfCancellationRequested();
+    } while (pred());
+}
+
+}  // namespace engine
