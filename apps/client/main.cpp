@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "engine/io/Paths.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::CommandLine::SetCurrent(line);
+    if (auto dataDir = line.Value("data-dir")) engine::Paths::SetPersistentDataPath(*dataDir);
     const int64_t frames = line.Count("frames", kDefaultFrames);
 
     try {

@@ -15,13 +15,10 @@
 namespace engine {
 namespace {
 
-int32_t g_nextId = 1;
+std::atomic<uint32_t> g_nextId{0};
 
-int32_t NextId() {
-    int32_t id = g_nextId;
-    g_nextId = g_nextId == INT32_MAX ? 1 : g_nextId + 1;
-    return id;
-}
+// 1..INT32_MAX, wrapping; a wrap takes 2^31 objects, long after the first ones are gone.
+int32_t NextId() { return int32_t(g_nextId.fetch_add(1, std::memory_order_relaxed) % uint32_t(INT32_MAX)) + 1; }
 
 template <class F>
 void Guarded(F&& f) {
@@ -124,8 +121,9 @@ size_t GameObject::ComponentCount() const {
 }
 
 Component* GameObject::GetComponentAt(size_t index) const {
+    size_t left = index;
     for (auto& c : components_)
-        if (c && index-- == 0) return c.get();
+        if (c && left-- == 0) return c.get();
     throw ArgumentOutOfRangeException("Component index " + std::to_string(index) + " is out of range");
 }
 
@@ -188,6 +186,14 @@ Runtime::Runtime() {
     scenes.push_back(std::move(untitled));
     for (auto& p : phases) p.reserve(256);
     pendingStart.reserve(64);
+}
+
+Runtime::~Runtime() {
+    // Objects still alive at exit go first, while the lists their destructors touch exist.
+    shuttingDown = true;
+    deadComponents.clear();
+    deadObjects.clear();
+    objects.clear();
 }
 
 Scene* Runtime::CreationScene() {
@@ -293,6 +299,7 @@ void Runtime::Sync(Behaviour* b) {
 }
 
 void Runtime::Unregister(Behaviour* b) {
+    if (shuttingDown) return;
     for (int p = 0; p < kPhaseCount; ++p) RemoveFromPhase(b, p);
     if (b->startSlot_ >= 0) {
         pendingStart[size_t(b->startSlot_)] = nullptr;

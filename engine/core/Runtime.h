@@ -81,8 +81,11 @@ struct Runtime {
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<GameObject*> scratch;
 
+    bool shuttingDown = false;
+
 private:
     Runtime();
+    ~Runtime();
 };
 
 }  // namespace engine

@@ -18,8 +18,8 @@ class Scene {
 public:
     const std::string& Name() const { return name_; }
     bool IsLoaded() const { return loaded_; }
-    // Roots in sibling order.
-    const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
+    // Roots in sibling order (a copy: destroying while iterating is safe).
+    std::vector<GameObject*> GetRootGameObjects() const { return roots_; }
     int RootCount() const { return int(roots_.size()); }
 
 private:

@@ -158,3 +158,18 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
 }
 
 }  // namespace engine
+
+namespace engine {
+
+Component* InstantiateComponent(const Component* original, Transform* parent, bool worldPositionStays) {
+    if (!original || !original->IsAlive() || !original->GetGameObject())
+        throw ArgumentNullException("The component to instantiate is null or destroyed");
+    const GameObject* from = original->GetGameObject();
+    size_t index = 0;
+    while (from->GetComponentAt(index) != original) ++index;
+    Runtime::Scope scope;
+    GameObject* copy = parent ? Instantiate(from, parent, worldPositionStays) : Instantiate(from);
+    return copy->GetComponentAt(index);
+}
+
+}  // namespace engine

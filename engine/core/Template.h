@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 
@@ -60,5 +62,13 @@ GameObject* Instantiate(const GameObject* original);
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
+
+// Copies the component's whole object and returns the matching component of the copy.
+Component* InstantiateComponent(const Component* original, Transform* parent, bool worldPositionStays);
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false) {
+    return static_cast<T*>(InstantiateComponent(original, parent, worldPositionStays));
+}
 
 }  // namespace engine

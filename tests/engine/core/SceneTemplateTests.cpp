@@ -129,6 +129,11 @@ TEST_F(SceneTest, TemplateCopiesAreNamedCloneAndIndependent) {
     EXPECT_EQ(copied->target.Get(), copy->GetTransform()->Find("Changed"));
     copied->value = 9;
     EXPECT_EQ(counter->value, 7);
+    // By component: the matching component of a copy of its object.
+    Counter* viaComponent = engine::Instantiate(counter, second->GetTransform());
+    EXPECT_NE(viaComponent, counter);
+    EXPECT_EQ(viaComponent->value, 7);
+    EXPECT_EQ(viaComponent->GetTransform()->Parent(), second->GetTransform());
     engine::DestroyImmediate(first);
     EXPECT_TRUE(copied->target);
 }
