@@ -1,0 +1,54 @@
+#pragma once
+// Whole-file and directory helpers. Failures throw engine::IOException naming the path.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class File {
+public:
+    // True for an existing regular file (or a link to one).
+    static bool Exists(std::string_view path);
+    // UTF-8 text; a leading UTF-8 byte order mark is dropped.
+    static std::string ReadAllText(std::string_view path);
+    static std::vector<uint8_t> ReadAllBytes(std::string_view path);
+    // Creates or truncates the file. The folder must exist.
+    static void WriteAllText(std::string_view path, std::string_view text);
+    static void WriteAllBytes(std::string_view path, std::span<const uint8_t> bytes);
+    // Writes a temporary file in the same folder, flushes it to disk, renames it over `path`
+    // and flushes the folder: readers see the old or the new content, never a mix. The
+    // temporary name is unique unless `tempPath` is given.
+    static void WriteAllTextAtomic(std::string_view path, std::string_view text, std::string_view tempPath = {});
+    static void WriteAllBytesAtomic(std::string_view path, std::span<const uint8_t> bytes,
+                                    std::string_view tempPath = {});
+    // Renames, replacing `to`, then flushes the folder of `to`.
+    static void Move(std::string_view from, std::string_view to);
+    // No error when the file does not exist.
+    static void Delete(std::string_view path);
+    static int64_t Length(std::string_view path);
+    static int64_t GetLastWriteTimeUnixMillis(std::string_view path);
+};
+
+struct DirectoryEntry {
+    std::string name;  // file name only
+    std::string path;  // folder + "/" + name
+    bool isDirectory = false;
+    int64_t size = 0;  // bytes; 0 for folders
+    int64_t lastWriteUnixMillis = 0;
+};
+
+class Directory {
+public:
+    static bool Exists(std::string_view path);
+    // Creates the folder and any missing parents; no error when it exists.
+    static void Create(std::string_view path);
+    // Throws when the folder does not exist, or is not empty and `recursive` is false.
+    static void Delete(std::string_view path, bool recursive = false);
+    // Entries of the folder (not recursive), sorted by name.
+    static std::vector<DirectoryEntry> List(std::string_view path);
+};
+
+}  // namespace engine
