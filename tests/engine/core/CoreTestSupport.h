@@ -52,7 +52,9 @@ private:
     void Hit(const std::string& call) {
         Events().push_back(id + "." + call);
         auto it = hooks.find(call);
-        if (it != hooks.end()) it->second(*this);
+        if (it == hooks.end()) return;
+        auto hook = it->second;  // a hook may remove itself
+        hook(*this);
     }
 };
 
