@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/core/Time.h"
+
 namespace engine {
 namespace {
 
@@ -20,6 +22,7 @@ constexpr int kTimings = 4;
 TimingQueue g_queues[kTimings];
 std::atomic<ScheduleNode*> g_incoming{nullptr};
 std::atomic<std::thread::id> g_mainThread{std::this_thread::get_id()};
+int64_t g_runFrame = 0;
 
 inline void Append(TimingQueue& q, ScheduleNode* node) noexcept {
     node->next = nullptr;
@@ -68,6 +71,7 @@ void RunPlayerLoop(PlayerLoopTiming timing) {
     const auto self = std::this_thread::get_id();
     if (g_mainThread.load(std::memory_order_relaxed) != self) g_mainThread.store(self, std::memory_order_relaxed);
 
+    g_runFrame = Time::FrameCount();
     if (g_incoming.load(std::memory_order_relaxed) != nullptr) DrainIncoming();
 
     TimingQueue& q = g_queues[static_cast<int>(timing)];
@@ -93,6 +97,13 @@ void Schedule(PlayerLoopTiming timing, ScheduleNode* node) noexcept {
         PushIncoming(node);
     }
 }
+
+void ScheduleOnMainThread(PlayerLoopTiming timing, ScheduleNode* node) noexcept {
+    node->timing = static_cast<int8_t>(timing);
+    Append(g_queues[static_cast<int>(timing)], node);
+}
+
+int64_t RunFrame() noexcept { return g_runFrame; }
 
 void PostToMainThread(ScheduleNode* node) noexcept {
     node->timing = kImmediate;

@@ -44,6 +44,12 @@ inline constexpr int8_t kImmediate = -1;
 // thread first.
 void Schedule(PlayerLoopTiming timing, ScheduleNode* node) noexcept;
 
+// Schedule for a caller known to be on the main thread.
+void ScheduleOnMainThread(PlayerLoopTiming timing, ScheduleNode* node) noexcept;
+
+// Time::FrameCount() as of the start of the RunPlayerLoop call in progress (main thread).
+int64_t RunFrame() noexcept;
+
 // Hands `node` to the main thread: it runs at the start of the next RunPlayerLoop call, whatever
 // its timing. Callable from any thread.
 void PostToMainThread(ScheduleNode* node) noexcept;

@@ -22,15 +22,20 @@ Task<void> NextFrameAwaitable::AsTask() const { return AwaitAsTask(NextFrameAwai
 void NextFrameAwaitable::await_suspend(std::coroutine_handle<> h) noexcept {
     handle_ = h;
     run = &Run;
-    // Off the main thread the frame count is not ours to read: any later run will do.
-    frame_ = IsMainThread() ? Time::FrameCount() : std::numeric_limits<int64_t>::min();
-    detail::Schedule(Timing(), this);
+    if (IsMainThread()) {
+        frame_ = Time::FrameCount();
+        detail::ScheduleOnMainThread(Timing(), this);
+    } else {
+        // Off the main thread the frame count is not ours to read: any later run will do.
+        frame_ = std::numeric_limits<int64_t>::min();
+        detail::Schedule(Timing(), this);
+    }
 }
 
 void NextFrameAwaitable::Run(detail::ScheduleNode* node) noexcept {
     auto* self = static_cast<NextFrameAwaitable*>(node);
-    if (Time::FrameCount() == self->frame_) {
-        detail::Schedule(self->Timing(), self);  // queued during this frame: wait for the next one
+    if (detail::RunFrame() == self->frame_) {
+        detail::ScheduleOnMainThread(self->Timing(), self);  // queued during this frame: wait for the next one
         return;
     }
     self->handle_.resume();
