@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Transform final : public Component {
+class Transform : public Component {
 public:
     Transform() = default;
     Transform(const Transform& other) = default;
