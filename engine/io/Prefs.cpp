@@ -209,6 +209,10 @@ std::mutex& SharedMutex() {
 }
 
 std::unique_ptr<Prefs>& SharedSlot() {
+    // The shared store saves when it is destroyed at exit, and may log then: make the log's
+    // state first, so that it is destroyed after the store.
+    static const bool logReady = (Log::RemoveSink(0), true);
+    (void)logReady;
     static std::unique_ptr<Prefs> slot;
     return slot;
 }

@@ -90,6 +90,15 @@ float Vector2::SignedAngle(const Vector2& from, const Vector2& to) {
     return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
 }
 
+Vector2 Vector2::SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity, float smoothTime) {
+    return SmoothDamp(current, target, currentVelocity, smoothTime, Mathf::Infinity, Time::DeltaTime());
+}
+
+Vector2 Vector2::SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed) {
+    return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, Time::DeltaTime());
+}
+
 Vector2 Vector2::SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
     Vector3 velocity = currentVelocity;

@@ -46,6 +46,11 @@ struct Vector2 {
     static float Angle(const Vector2& from, const Vector2& to);
     // Positive when `to` is counter-clockwise from `from`.
     static float SignedAngle(const Vector2& from, const Vector2& to);
+    // `deltaTime` defaults to engine::Time::DeltaTime().
+    static Vector2 SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity,
+                              float smoothTime);
+    static Vector2 SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity,
+                              float smoothTime, float maxSpeed);
     static Vector2 SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity,
                               float smoothTime, float maxSpeed, float deltaTime);
 
