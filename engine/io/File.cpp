@@ -186,6 +186,13 @@ int64_t File::GetLastWriteTimeUnixMillis(std::string_view path) {
     return ToUnixMillis(st.st_mtim);
 }
 
+int64_t File::GetLastAccessTimeUnixMillis(std::string_view path) {
+    std::string p(path);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) Fail("Could not find file", path, errno);
+    return ToUnixMillis(st.st_atim);
+}
+
 bool Directory::Exists(std::string_view path) {
     std::error_code ec;
     return !path.empty() && fs::is_directory(fs::path(path), ec);
@@ -224,6 +231,7 @@ std::vector<DirectoryEntry> Directory::List(std::string_view path) {
         e.isDirectory = S_ISDIR(st.st_mode);
         e.size = e.isDirectory ? 0 : static_cast<int64_t>(st.st_size);
         e.lastWriteUnixMillis = ToUnixMillis(st.st_mtim);
+        e.lastAccessUnixMillis = ToUnixMillis(st.st_atim);
         out.push_back(std::move(e));
     }
     if (ec) Fail("Could not list folder", path, ec);

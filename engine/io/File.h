@@ -30,6 +30,7 @@ public:
     static void Delete(std::string_view path);
     static int64_t Length(std::string_view path);
     static int64_t GetLastWriteTimeUnixMillis(std::string_view path);
+    static int64_t GetLastAccessTimeUnixMillis(std::string_view path);
 };
 
 struct DirectoryEntry {
@@ -38,6 +39,7 @@ struct DirectoryEntry {
     bool isDirectory = false;
     int64_t size = 0;  // bytes; 0 for folders
     int64_t lastWriteUnixMillis = 0;
+    int64_t lastAccessUnixMillis = 0;
 };
 
 class Directory {

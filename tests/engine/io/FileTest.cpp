@@ -95,8 +95,8 @@ TEST(Directory, CreateListDelete) {
     File::WriteAllText(temp / "a/z.txt", "12345");
     File::WriteAllText(temp / "a/m.txt", "");
 
-    // A known modification time comes back in Unix milliseconds.
-    struct timespec times[2] = {{1'700'000'000, 250'000'000}, {1'700'000'000, 250'000'000}};
+    // Known access and modification times come back in Unix milliseconds.
+    struct timespec times[2] = {{1'600'000'000, 5'000'000}, {1'700'000'000, 250'000'000}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (temp / "a/z.txt").c_str(), times, 0), 0);
 
     auto entries = Directory::List(temp / "a");
@@ -109,7 +109,9 @@ TEST(Directory, CreateListDelete) {
     EXPECT_FALSE(entries[2].isDirectory);
     EXPECT_EQ(entries[2].size, 5);
     EXPECT_EQ(entries[2].lastWriteUnixMillis, 1'700'000'000'250);
+    EXPECT_EQ(entries[2].lastAccessUnixMillis, 1'600'000'000'005);
     EXPECT_EQ(File::GetLastWriteTimeUnixMillis(temp / "a/z.txt"), 1'700'000'000'250);
+    EXPECT_EQ(File::GetLastAccessTimeUnixMillis(temp / "a/z.txt"), 1'600'000'000'005);
 
     EXPECT_THROW(Directory::Delete(temp / "a"), engine::IOException);  // not empty
     EXPECT_TRUE(Directory::Exists(temp / "a"));
