@@ -480,7 +480,6 @@ template <void (Behaviour::*Call)()>
 void Runtime::RunPhase(int p) {
     auto& list = phases[p];
     const size_t n = list.size();
-    running[p] = true;
     size_t i = 0;
     while (i < n) {
         try {
@@ -491,7 +490,6 @@ void Runtime::RunPhase(int p) {
             ++i;
         }
     }
-    running[p] = false;
     if (holes[p] > 0) Compact(p);
 }
 

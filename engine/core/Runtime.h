@@ -76,7 +76,6 @@ struct Runtime {
 
     std::vector<Behaviour*> phases[kPhaseCount];
     int holes[kPhaseCount] = {0, 0, 0};
-    bool running[kPhaseCount] = {false, false, false};
     std::vector<Behaviour*> pendingStart;
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<GameObject*> scratch;
