@@ -3,6 +3,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/ColorUtility.h"
 #include "engine/math/MathTestUtil.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -135,6 +136,33 @@ TEST(Color, LerpAndEquality) {
     EXPECT_NE(Color::red, Color(1, 0, 0, 0.99f));
     EXPECT_FLOAT_EQ(Color::white.grayscale(), 1.0f);
     EXPECT_EQ(Color(1, 0.5f, 0).ToString(), "RGBA(1.000, 0.500, 0.000, 1.000)");
+}
+
+TEST(ColorUtility, HtmlColourTexts) {
+    struct Case {
+        const char* text;
+        bool ok;
+        Color expected;
+    } cases[] = {
+        {"#FFFFFF", true, Color::white},
+        {"#577E21", true, Color(0x57 / 255.0f, 0x7E / 255.0f, 0x21 / 255.0f)},
+        {"#ff000080", true, Color(1, 0, 0, 128 / 255.0f)},
+        {"#F80", true, Color(1, 0x88 / 255.0f, 0)},
+        {"#F808", true, Color(1, 0x88 / 255.0f, 0, 0x88 / 255.0f)},
+        {"FFFFFF", false, {}},
+        {"#FFFFF", false, {}},
+        {"#GGGGGG", false, {}},
+        {"#", false, {}},
+        {"", false, {}},
+        {"#FFFFFF ", false, {}},
+    };
+    for (const auto& c : cases) {
+        Color out = Color::magenta;
+        EXPECT_EQ(engine::ColorUtility::TryParseHtmlString(c.text, out), c.ok) << c.text;
+        EXPECT_EQ(out, c.ok ? c.expected : Color::magenta) << c.text;
+    }
+    EXPECT_EQ(engine::ColorUtility::ToHtmlStringRGB(Color(0x57 / 255.0f, 0x7E / 255.0f, 0x21 / 255.0f)), "577E21");
+    EXPECT_EQ(engine::ColorUtility::ToHtmlStringRGBA(Color(2, -1, 0.5f, 1)), "FF0080FF");
 }
 
 }  // namespace
