@@ -102,7 +102,7 @@ public:
                 return Fail(error, "unknown entry type");
             }
             if (!Expect('\n')) return Fail(error, "bad entry end");
-            if (previous && !(*previous < key)) return Fail(error, "keys out of order");
+            if (previous && !(std::string_view(*previous) < key)) return Fail(error, "keys out of order");
             auto it = out.emplace_hint(out.end(), std::string(key), std::move(value));
             previous = &it->first;
         }
