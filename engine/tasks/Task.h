@@ -249,6 +249,8 @@ struct TaskAwaiterBase : Continuation {
 
 template <class T>
 class [[nodiscard]] Task {
+    static_assert(!std::is_reference_v<T>, "Task<T&> is not supported: use a pointer or std::reference_wrapper");
+
 public:
     using promise_type = detail::Promise<T>;
     using value_type = T;

@@ -53,8 +53,7 @@ Task<void> Delay(double seconds, DelayType type, CancellationToken token) {
 
 Task<void> DelayFrame(int frames, CancellationToken token) {
     token.ThrowIfCancellationRequested();
-    if (frames <= 0) co_return;
-    const int64_t target = Time::FrameCount() + frames;
+    const int64_t target = Time::FrameCount() + (frames > 0 ? frames : 0);
     do {
         co_await Yield(PlayerLoopTiming::Update);
         token.ThrowIfCancellationRequested();

@@ -9,12 +9,13 @@
 // - EndOfFrame(): Yield(EndOfFrame).
 // These three are plain awaitables (no allocation); AsTask() makes a Task<void> of one.
 //
-// The following are tasks, tested once per frame at Update (first at the next Update run), never
-// complete in the frame they started in, and end with OperationCanceledException at the first
+// The following are tasks, tested once per frame at Update (first at the next Update run) and end with OperationCanceledException at the first
 // Update run after their token is canceled (at once if it already is):
-// - Delay(seconds, type, token): `seconds` of game time (Scaled: frame deltas times the time scale,
+// - Delay(seconds, type, token): never completes in the frame it started in; then `seconds` of game time (Scaled: frame deltas times the time scale,
 //   so it stands still while the scale is 0), of unscaled frame time, or of the clock's real time.
-// - DelayFrame(n): resumes at Update n frames later; n <= 0 completes at once.
+// - DelayFrame(n): resumes at the Update of the frame n frames later; n <= 0 resumes at the next
+//   Update run (as Yield(Update) does).
+// A negative delay counts as 0.
 // - WaitUntil(pred) / WaitWhile(pred): until pred() is true / false. A throwing pred fails the task.
 #include <cstdint>
 

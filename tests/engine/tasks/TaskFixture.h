@@ -27,10 +27,15 @@ inline const char* TimingName(PlayerLoopTiming t) {
 class TaskFixture : public ::testing::Test {
 public:
     void SetUp() override {
+        savedClock_ = Time::ClockPtr();
         clock_ = std::make_shared<ManualClock>();
         Time::SetClock(clock_);
         Time::Reset();
         current_ = "Start";
+    }
+    void TearDown() override {
+        Time::Reset();
+        Time::SetClock(savedClock_);
     }
 
     // "F<frame>.<timing>" of the run in progress, "F<frame>.Behaviours" between runs.
@@ -74,6 +79,7 @@ public:
     std::shared_ptr<ManualClock> clock_;
 
 private:
+    std::shared_ptr<IClock> savedClock_;
     static void Run(PlayerLoopTiming t) {
         current_ = "F" + std::to_string(Time::FrameCount()) + "." + TimingName(t);
         RunPlayerLoop(t);

@@ -56,16 +56,17 @@ TEST_F(TasksWaits, RealtimeDelayCountsTimeBetweenFrames) {
     EXPECT_TRUE(delay.IsCompletedSuccessfully());
 }
 
-TEST_F(TasksWaits, ZeroDelayAndDelayFrameNeverFinishInTheFrameTheyStart) {
+TEST_F(TasksWaits, ZeroDelayWaitsAFrameAndDelayFrameCountsFrames) {
     Task<void> zero, twoFrames, noFrames;
     Frame(0.1f, [&] {
         zero = Delay(0);
         twoFrames = DelayFrame(2);
         noFrames = DelayFrame(0);
+        EXPECT_FALSE(noFrames.IsCompleted());
     });
     EXPECT_FALSE(zero.IsCompleted());
     EXPECT_FALSE(twoFrames.IsCompleted());
-    EXPECT_TRUE(noFrames.IsCompletedSuccessfully());
+    EXPECT_TRUE(noFrames.IsCompletedSuccessfully());  // at this frame's Update run
     Frame();
     EXPECT_TRUE(zero.IsCompletedSuccessfully());
     EXPECT_FALSE(twoFrames.IsCompleted());
