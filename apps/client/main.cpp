@@ -13,6 +13,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
         player.Quit();
+        engine::Prefs::ResetShared();  // pending settings reach the disk before exit
         engine::Log::Info("client: stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
     } catch (const std::exception& e) {
         engine::Log::Exception(e);
