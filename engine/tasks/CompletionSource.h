@@ -6,7 +6,8 @@
 //   at the next frame timing (never on the completing thread).
 // A shared handle: copies complete the same task. When the last copy goes away before a
 // completion, the task is canceled (at the next frame timing) so that no awaiter waits forever.
-// Task() is called on the main thread.
+// Task() is called on the main thread. A failure is logged as unobserved only once no handle and
+// no source is left.
 #include <atomic>
 #include <exception>
 #include <utility>
@@ -21,6 +22,10 @@ template <class T>
 class SourceCore final : public TaskCore<T>, public ScheduleNode {
 public:
     SourceCore() : TaskCore<T>(1) { run = &RunPosted; }  // the sources' reference
+    ~SourceCore() override {
+        // Nothing can observe the failure any more: no handle, no source to make one.
+        if (this->status == TaskStatus::Faulted && !this->observed) LogUnobserved(this->error);
+    }
 
     void AddSource() noexcept {
         sources_.fetch_add(1, std::memory_order_relaxed);

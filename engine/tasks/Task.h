@@ -4,8 +4,9 @@
 // - Eager: calling a coroutine that returns Task<T> runs its body at once, up to its first
 //   suspension; the caller then holds a pending task (or a completed one if the body finished).
 // - Move-only handle. Awaiting it (`co_await task`) gives the result or rethrows the failure.
-//   `co_await std::move(task)` moves the result out; `co_await task` copies it and may be repeated
-//   once the task has completed. Several coroutines may await one pending task (through
+//   `co_await std::move(task)` moves the result out; `co_await task` copies it (a result that
+//   cannot be copied is moved) and may be repeated once the task has completed; the awaited task
+//   must outlive the await. Several coroutines may await one pending task (through
 //   CompletionSource::Task handles); they resume in the order they started waiting.
 // - When a task finishes, its awaiters resume at once, on the thread that finished it, which is
 //   the main thread (thread-pool work and off-thread completions are handed over to it first).
@@ -66,7 +67,8 @@ public:
         AddRef();
     }
     void ReleaseHandle() noexcept {
-        if (handles_.fetch_sub(1, std::memory_order_acq_rel) == 1 && status == TaskStatus::Faulted && !observed) {
+        if (handles_.fetch_sub(1, std::memory_order_acq_rel) == 1 && status == TaskStatus::Faulted && !observed &&
+            !MoreHandlesPossible()) {
             observed = true;
             LogUnobserved(error);
         }
@@ -90,8 +92,8 @@ public:
         return !error ? TaskStatus::Succeeded : canceled_ ? TaskStatus::Canceled : TaskStatus::Faulted;
     }
 
-    // Records the outcome; returns the waiters in the order they started waiting. A failure with
-    // neither waiters nor handles is logged here.
+    // Records the outcome; returns the waiters in the order they started waiting. A failure that
+    // nothing can observe any more (no waiters, no handles, none to come) is logged here.
     Continuation* Finish(TaskStatus outcome) noexcept {
         status = outcome;
         Continuation* list = nullptr;
@@ -101,7 +103,7 @@ public:
             c->next = list;
             list = c;
         }
-        if (!list && outcome == TaskStatus::Faulted && Handles() == 0) {
+        if (!list && outcome == TaskStatus::Faulted && Handles() == 0 && !MoreHandlesPossible()) {
             observed = true;
             LogUnobserved(error);
         }

@@ -8,14 +8,16 @@
 //   NextFrame(Update) awaited inside the Update run resumes in the next frame, never in the same run.
 // - EndOfFrame(): Yield(EndOfFrame).
 // These three are plain awaitables (no allocation); AsTask() makes a Task<void> of one.
+// FixedUpdate runs once per fixed step: not at all in a frame without one (time scale 0).
 //
-// The following are tasks, tested once per frame at Update (first at the next Update run) and end with OperationCanceledException at the first
-// Update run after their token is canceled (at once if it already is):
-// - Delay(seconds, type, token): never completes in the frame it started in; then `seconds` of game time (Scaled: frame deltas times the time scale,
-//   so it stands still while the scale is 0), of unscaled frame time, or of the clock's real time.
+// The following are tasks. They are tested once per frame at Update (first at the next Update
+// run) and end with OperationCanceledException at the first Update run after their token is
+// canceled (at once if it already is). Call them on the main thread.
+// - Delay(seconds, type, token): never completes in the frame it started in; then waits for
+//   `seconds` of game time (Scaled: frame deltas times the time scale, so it stands still while
+//   the scale is 0), of unscaled frame time, or of the clock's real time. Negative counts as 0.
 // - DelayFrame(n): resumes at the Update of the frame n frames later; n <= 0 resumes at the next
 //   Update run (as Yield(Update) does).
-// A negative delay counts as 0.
 // - WaitUntil(pred) / WaitWhile(pred): until pred() is true / false. A throwing pred fails the task.
 #include <cstdint>
 

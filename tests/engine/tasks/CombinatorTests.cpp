@@ -92,6 +92,10 @@ TEST_F(TasksCombinators, WhenAnyGivesTheFirstToFinish) {
     Frames(2);
     EXPECT_EQ(fromVector.GetResult(), std::make_pair(1, 20));
 
+    auto frameWait = WhenAny(DoneAfter(5), NextFrame().AsTask());
+    Frame();
+    EXPECT_EQ(frameWait.GetResult(), 1);
+
     auto failed = WhenAny(FailAfter(1, "first"), ValueAfter(2, 0));
     Frame();
     EXPECT_THROW(failed.GetResult(), InvalidOperationException);

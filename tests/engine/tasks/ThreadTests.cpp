@@ -70,6 +70,19 @@ TEST_F(TasksThreads, CompletionSourceTakesTheFirstCompletionOnly) {
     EXPECT_TRUE(waiting.IsCompletedSuccessfully());
 }
 
+TEST_F(TasksThreads, CompletionSourceFailureIsLoggedOnlyWhenNothingCanObserveIt) {
+    LogCapture log;
+    CompletionSource<int> early;
+    early.TrySetException(FormatException("read later"));
+    EXPECT_THROW(early.Task().GetResult(), FormatException);  // the task was taken after the failure
+    {
+        CompletionSource<int> lost;
+        lost.TrySetException(FormatException("nobody looked"));
+        { auto handle = lost.Task(); }
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Exception), std::vector<std::string>{"FormatException: nobody looked"});
+}
+
 TEST_F(TasksThreads, CompletionFromAnotherThreadResumesOnTheMainThreadAtTheNextTiming) {
     CompletionSource<std::string> source;
     Resumed resumed;
