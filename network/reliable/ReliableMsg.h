@@ -1,0 +1,294 @@
+#pragma once
+// The client end of a sequenced push channel. The server numbers the messages of each topic
+// 1, 2, 3...; the service hands every numbered message to its owner once and, per topic, in
+// order, asks the server periodically for the highest and lowest id of its topics, pulls the
+// ids it has missed and tells the owner when a topic has caught up. Messages with id 0 are not
+// sequenced and pass straight through. Main thread only; generic over the message (T), the
+// request envelope (TReq) and the response envelope (TResp), read through the adapter.
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/HashSet.h"
+#include "engine/core/Log.h"
+#include "engine/tasks/Cancellation.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/Waits.h"
+#include "network/reliable/MsgReSequence.h"
+#include "network/reliable/MsgSdkInterface.h"
+#include "network/reliable/ReliableCacheInterface.h"
+#include "network/reliable/TopicData.h"
+
+namespace Vantor::server_message_process::Core {
+
+inline constexpr const char* kNoDataError = "Don't delete me, please go trouble the server.";
+
+template <class T, class TReq, class TResp>
+class ReliableMsg {
+public:
+    using Sdk = MsgSdkInterface<T, TReq, TResp>;
+    using MsgPtr = std::shared_ptr<const T>;
+    using RespPtr = std::shared_ptr<const TResp>;
+    using ReSequence = MsgReSequence<T, TReq, TResp>;
+
+    // At most this many ids of one topic are pulled by one request after a max-and-min answer;
+    // the next batch follows when a pull answer has advanced the topic.
+    static constexpr int32_t MaxSyncPullCount = ReSequence::MaxRequestCount;
+
+    // Each is optional: an empty callback drops what it would have received.
+    std::function<void(const RespPtr&)> callbackResp;
+    std::function<void(const MsgPtr&)> callbackMsg;
+    std::function<void(int32_t)> callbackTopicFinish;
+
+    explicit ReliableMsg(std::shared_ptr<Sdk> impl, float interval = 10.0f)
+        : interval_(interval), msgReSequence_(this), impl_(std::move(impl)) {}
+    ~ReliableMsg() {
+        *alive_ = false;
+        CancelLoop();
+    }
+    ReliableMsg(const ReliableMsg&) = delete;
+    ReliableMsg& operator=(const ReliableMsg&) = delete;
+
+    Sdk& Impl() const { return *impl_; }
+    ReliableCacheInterface* CacheImpl() const { return cacheImpl_.get(); }
+    // The store is read once, at the first GetTopic; a store set later is only written by Save.
+    void SetCacheImpl(std::shared_ptr<ReliableCacheInterface> cacheImpl) { cacheImpl_ = std::move(cacheImpl); }
+
+    // Starts the periodic max-and-min loop; returns at once.
+    void Run() {
+        if (running_) return;
+        running_ = true;
+        tokenSource_.emplace();
+        RunLoop(tokenSource_->Token(), alive_).Forget();
+    }
+
+    // Stops the loop and drops held messages; counters, sets and callbacks stay.
+    void Close() {
+        running_ = false;
+        CancelLoop();
+        msgReSequence_.OnClose();
+    }
+
+    void Save() {
+        engine::Log::Info("reliableMsg save");
+        if (!cacheImpl_ || !topicDataCache_) return;
+        std::vector<TopicData> items;
+        items.reserve(size_t(topicDataCache_->Count()));
+        for (const auto& entry : *topicDataCache_) items.push_back(*entry.second);
+        cacheImpl_->InsertOrReplaceAll(items);
+    }
+
+    void OnReceivedData(const RespPtr& resp) {
+        if (impl_->LogEnable()) {
+            engine::Log::Info("OnReceivedData: ============================");
+            engine::Log::Info(resp ? impl_->FormatResp(*resp) : std::string());
+        }
+        switch (impl_->ParseMsgReceivedType(resp.get())) {
+            case ReliableMsgType::SingleMsg:
+                ProcessSingleMsg(impl_->ParseMsgData(resp), true, nullptr);
+                break;
+            case ReliableMsgType::MsgList:
+                OnReceivedMsgList(resp);
+                break;
+            case ReliableMsgType::MaxMinSeq:
+                OnReceivedMaxMinSeq(resp.get());
+                break;
+            default:
+                if (callbackResp) callbackResp(resp);
+                break;
+        }
+    }
+
+    void ProcessSingleMsg(const MsgPtr& msgData, bool needCallReSeq = true, TopicPtr topic = nullptr) {
+        if (!msgData) {
+            engine::Log::Error(kNoDataError);
+            return;
+        }
+        uint32_t rawSeq = impl_->ParseSeqId(*msgData);
+        if (rawSeq == 0) {
+            if (callbackMsg) callbackMsg(msgData);
+            return;
+        }
+        if (rawSeq > uint32_t(INT32_MAX)) {
+            engine::Log::Warning("ignore message with out-of-range sequence id: " + std::to_string(rawSeq));
+            return;
+        }
+        auto seq = int32_t(rawSeq);
+        if (!topic) topic = GetTopic(impl_->ParseTopicType(*msgData));
+        int64_t local = topic->Local;
+        if (seq > topic->Server) topic->Server = seq;
+        if (seq == local + 1) {
+            topic->Local = seq;
+            if (callbackMsg) callbackMsg(msgData);
+            if (needCallReSeq) msgReSequence_.OnReceiveSeqMsg(seq, msgData);
+            if (seq == topic->Server) CallTopicFinish(topic->Id);
+        } else if (seq > local + 1) {
+            msgReSequence_.OnReceiveUnSeqMsg(int32_t(local), msgData);
+        } else {
+            engine::Log::Info("ignore repeated message: " + std::to_string(seq));
+        }
+    }
+
+    void PullNewMessage(const TopicSeqDict& topicSeqDict) { impl_->PullNewMessage(topicSeqDict); }
+
+    // The topic's counters, created at 0/0 when missing (the store is read at the first call).
+    TopicPtr GetTopic(int32_t topic) {
+        if (!topicDataCache_) {
+            topicDataCache_.emplace();
+            if (cacheImpl_) {
+                try {
+                    for (const TopicData& record : cacheImpl_->Query())
+                        topicDataCache_->Set(record.Id, std::make_shared<TopicData>(record));
+                } catch (const std::exception& e) {
+                    engine::Log::Exception(e);
+                }
+            }
+        }
+        if (TopicPtr* found = topicDataCache_->Find(topic)) return *found;
+        auto created = std::make_shared<TopicData>();
+        created->Id = topic;
+        topicDataCache_->Set(topic, created);
+        return created;
+    }
+
+    bool Running() const { return running_; }
+    const engine::HashSet<int32_t>& NeedSyncTopics() const { return needSyncTopics_; }
+    const engine::HashSet<int32_t>& FinishedTopics() const { return finishedTopic_; }
+    const ReSequence& ReSequencer() const { return msgReSequence_; }
+
+private:
+    void CancelLoop() {
+        if (tokenSource_) {
+            engine::CancellationTokenSource source = *tokenSource_;
+            tokenSource_.reset();
+            source.Cancel();
+            source.Dispose();
+        }
+    }
+
+    engine::Task<void> RunLoop(engine::CancellationToken token, std::shared_ptr<bool> alive) {
+        while (*alive && running_) {
+            try {
+                co_await engine::Delay(interval_, engine::DelayType::Scaled, token);
+            } catch (const engine::OperationCanceledException&) {
+                co_return;
+            }
+            if (!*alive || token.IsCancellationRequested()) co_return;
+            if (running_) {
+                try {
+                    SyncNewestSeq();
+                } catch (const std::exception& e) {
+                    engine::Log::Exception(e);
+                }
+            }
+        }
+    }
+
+    void SyncNewestSeq() { impl_->SyncNewestSeq(topicsCache_ ? &*topicsCache_ : nullptr); }
+
+    void OnReceivedMsgList(const RespPtr& resp) {
+        // Topics whose bounded sync pull has more to fetch: remember where they stood.
+        std::vector<std::pair<TopicPtr, int32_t>> before;
+        for (int32_t id : syncPulling_) {
+            TopicPtr t = GetTopic(id);
+            before.emplace_back(t, t->Local);
+        }
+        impl_->OnReceivedMsgList(
+            resp, [this](int32_t topic) { return GetTopic(topic); },
+            [this](const MsgPtr& msg, bool needCallReSeq, const TopicPtr& topic) {
+                ProcessSingleMsg(msg, needCallReSeq, topic);
+            });
+        TopicSeqDict next;
+        for (auto& [t, local] : before) {
+            if (t->Local == local) continue;  // not answered yet
+            if (t->Local >= t->Server) {
+                syncPulling_.Remove(t->Id);
+            } else {
+                next.Set(t->Id, SyncRange(*t));
+            }
+        }
+        if (next.Count() > 0) impl_->PullNewMessage(next);
+    }
+
+    void OnReceivedMaxMinSeq(const TResp* resp) {
+        if (!resp) {
+            if (impl_->LogEnable()) engine::Log::Error(kNoDataError);
+            return;
+        }
+        SyncTopics(impl_->OnReceivedMaxMinSeq(
+            resp, [this](int32_t topic) { return GetTopic(topic); },
+            [this](const TopicPtr& topic) { AddSyncTopic(topic); }));
+    }
+
+    void AddSyncTopic(const TopicPtr& topic) {
+        if (topic && !finishedTopic_.Contains(topic->Id)) needSyncTopics_.Add(topic->Id);
+    }
+
+    // Ids Local+1 up to Server, at most MaxSyncPullCount of them.
+    static std::vector<uint32_t> SyncRange(const TopicData& t) {
+        std::vector<uint32_t> ids;
+        int64_t last = std::min<int64_t>(t.Server, int64_t(t.Local) + MaxSyncPullCount);
+        for (int64_t i = std::max<int64_t>(int64_t(t.Local) + 1, 1); i <= last; ++i) ids.push_back(uint32_t(i));
+        return ids;
+    }
+
+    void SyncTopics(std::vector<TopicPtr> topics) {
+        topicsCache_ = std::move(topics);
+        TopicSeqDict request;
+        for (const TopicPtr& topic : *topicsCache_) {
+            if (topic->Local >= topic->Server) {
+                syncPulling_.Remove(topic->Id);
+                CallTopicFinish(topic->Id);
+            } else {
+                std::vector<uint32_t> ids = SyncRange(*topic);
+                if (ids.empty()) continue;
+                if (int64_t(topic->Server) - topic->Local > MaxSyncPullCount) {
+                    syncPulling_.Add(topic->Id);
+                } else {
+                    syncPulling_.Remove(topic->Id);
+                }
+                request.Set(topic->Id, std::move(ids));
+            }
+        }
+        if (request.Count() > 0) impl_->PullNewMessage(request);
+    }
+
+    void CallTopicFinish(int32_t topic) {
+        if (finishedTopic_.Contains(topic)) return;
+        finishedTopic_.Add(topic);
+        if (callbackTopicFinish) callbackTopicFinish(topic);
+        needSyncTopics_.Remove(topic);
+        if (needSyncTopics_.Count() > 0) {
+            std::string ids;
+            for (int32_t id : needSyncTopics_) {
+                if (!ids.empty()) ids += ",";
+                ids += std::to_string(id);
+            }
+            engine::Log::Info("remaining topics to synchronize: " + ids);
+        } else {
+            engine::Log::Info("all topic sync done!");
+        }
+    }
+
+    engine::HashSet<int32_t> finishedTopic_;
+    engine::HashSet<int32_t> needSyncTopics_;
+    engine::HashSet<int32_t> syncPulling_;
+    std::optional<std::vector<TopicPtr>> topicsCache_;
+    bool running_ = false;
+    float interval_;
+    std::optional<engine::CancellationTokenSource> tokenSource_;
+    std::optional<engine::Dictionary<int32_t, TopicPtr>> topicDataCache_;
+    ReSequence msgReSequence_;
+    std::shared_ptr<Sdk> impl_;
+    std::shared_ptr<ReliableCacheInterface> cacheImpl_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Vantor::server_message_process::Core

@@ -1,0 +1,42 @@
+#pragma once
+// File store of one user's per-topic counters: the persistent data folder, then "/<userId>",
+// then the file "UmVsaWFibGU=". One line per record, each the base64 text of
+// "Id:{0};Local:{1};Server:{2}". The file is replaced atomically; a line that cannot be read
+// is skipped with a warning. Main thread only; synchronous.
+#include <string>
+#include <vector>
+
+#include "network/reliable/ReliableCacheInterface.h"
+
+namespace Social::WS {
+
+using Vantor::server_message_process::Core::TopicData;
+
+class WsReliableMsgCacheImpl : public Vantor::server_message_process::Core::ReliableCacheInterface {
+public:
+    static constexpr const char* FileName = "UmVsaWFibGU=";
+
+    // The user's id must be a plain folder name: ArgumentException otherwise.
+    void Setup(const std::string& userId) override;
+    void InsertOrReplaceAll(const std::vector<TopicData>& items) override;
+    std::vector<TopicData> Query() override;
+
+    const std::string& SavePath() const { return savePath_; }
+
+    static std::string SerializeObject(const TopicData& obj);
+    // Unknown names and pieces without ':' are ignored; a value that is not a decimal 32-bit
+    // integer is a FormatException.
+    static TopicData DeserializeObject(const std::string& serializedData);
+    static std::string ToBase64(const std::string& str);
+    // FormatException for text that is not base64.
+    static std::string FromBase64(const std::string& str);
+
+private:
+    void InitDirectory(const std::string& userId);
+    void Save(const std::vector<TopicData>& topicDataList);
+    std::vector<TopicData> Load();
+
+    std::string savePath_;
+};
+
+}  // namespace Social::WS

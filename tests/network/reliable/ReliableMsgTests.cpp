@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "network/reliable/ReliableTestSupport.h"
+
+using namespace reliable_test;
+using Pairs = std::vector<std::pair<int32_t, uint32_t>>;
+using Pulls = std::vector<std::vector<uint32_t>>;
+
+namespace {
+
+class ReliableMsgTest : public ::testing::Test, public ReliableFixture {};
+
+}  // namespace
+
+TEST_F(ReliableMsgTest, HeldMessagesAreDeliveredInOrderOnceTheGapCloses) {
+    SetTopic(1, 2, 2);
+    service.OnReceivedData(Push(1, 5));
+    service.OnReceivedData(Push(1, 4));
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(service.GetTopic(1)->Server, 5);
+    service.OnReceivedData(Push(1, 3));
+    EXPECT_EQ(delivered, (Pairs{{1, 3}, {1, 4}, {1, 5}}));
+    EXPECT_EQ(service.ReSequencer().HeldCount(), 0u);
+    EXPECT_EQ(finished, (std::vector<int32_t>{1}));  // 5 reached Server
+    RunFor(1);
+    EXPECT_TRUE(TakePulls(1).empty());  // closed within the first interval: nothing requested
+    EXPECT_FALSE(service.ReSequencer().IsReSequencing());
+}
+
+TEST_F(ReliableMsgTest, GapsArePulledAfterTheIntervalAndAgainAfterThePullTimeout) {
+    SetTopic(1, 2, 2);
+    SetTopic(2, 6, 6);
+    service.OnReceivedData(Push(1, 5));
+    service.OnReceivedData(Push(1, 8));
+    RunFor(0.3);
+    EXPECT_TRUE(TakePulls(1).empty());
+    RunFor(0.1);
+    EXPECT_EQ(TakePulls(1), (Pulls{{3, 4, 6, 7}}));
+    // Topic 2 is independent of topic 1's request times: its 7 is asked for at its first pass.
+    service.OnReceivedData(Push(2, 8));
+    RunFor(0.4);
+    EXPECT_EQ(TakePulls(2), (Pulls{{7}}));
+    EXPECT_TRUE(TakePulls(1).empty());
+    RunFor(2.0);  // 2.4 s after the first request
+    EXPECT_EQ(TakePulls(1), (Pulls{{3, 4, 6, 7}}));
+    service.OnReceivedData(PullAnswer(1, {3, 4, 6, 7}));
+    service.OnReceivedData(PullAnswer(2, {7}));
+    EXPECT_EQ(delivered, (Pairs{{1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {2, 7}, {2, 8}}));
+    RunFor(1);
+    EXPECT_FALSE(service.ReSequencer().IsReSequencing());
+    EXPECT_EQ(service.ReSequencer().PulledCount(), 0u);  // request times pruned with the gap
+}
+
+TEST_F(ReliableMsgTest, ALongGapIsRequestedFiftyIdsPerPass) {
+    service.OnReceivedData(Push(1, 130));
+    RunFor(0.4);
+    EXPECT_EQ(TakePulls(1), (Pulls{Range(1, 50)}));
+    RunFor(0.35);
+    EXPECT_EQ(TakePulls(1), (Pulls{Range(51, 100)}));
+    RunFor(0.35);
+    EXPECT_EQ(TakePulls(1), (Pulls{Range(101, 129)}));
+    RunFor(0.35);
+    EXPECT_TRUE(TakePulls(1).empty());
+}
+
+TEST_F(ReliableMsgTest, HeldCopiesOvertakenByTheTopicAreDroppedAndTheLoopEnds) {
+    SetTopic(1, 2, 2);
+    service.OnReceivedData(Push(1, 5));
+    service.OnReceivedData(Push(1, 5));  // a second copy is not held twice
+    EXPECT_EQ(service.ReSequencer().HeldCount(), 1u);
+    // The server says the topic's oldest id is now 9: 5 can never be delivered.
+    service.OnReceivedData(MaxMin({{1, 9, 9}}));
+    RunFor(0.4);
+    EXPECT_EQ(service.ReSequencer().HeldCount(), 0u);
+    EXPECT_FALSE(service.ReSequencer().IsReSequencing());
+    EXPECT_TRUE(delivered.empty());
+}
+
+TEST_F(ReliableMsgTest, UnsequencedRepeatedAndOutOfRangeMessages) {
+    engine::LogCapture log;
+    service.OnReceivedData(Push(3, 0));
+    EXPECT_EQ(delivered, (Pairs{{3, 0}}));
+    EXPECT_EQ(service.GetTopic(3)->Server, 0);
+
+    SetTopic(1, 4, 4);
+    service.OnReceivedData(Push(1, 3));
+    EXPECT_TRUE(log.Contains("ignore repeated message: 3"));
+    service.OnReceivedData(Push(1, 0x90000000u));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "out-of-range sequence id: 2415919104"));
+    EXPECT_EQ(service.GetTopic(1)->Server, 4);
+
+    auto noPush = std::make_shared<ws_proto::Resp>();
+    noPush->set_identifier(2001);
+    service.OnReceivedData(noPush);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Don't delete me, please go trouble the server."));
+    service.OnReceivedData(Push(1, 5));
+    EXPECT_EQ(delivered, (Pairs{{3, 0}, {1, 5}}));
+}
+
+TEST_F(ReliableMsgTest, ATopicIsReportedCompleteOnce) {
+    SetTopic(1, 4, 4);
+    service.OnReceivedData(Push(1, 5));
+    EXPECT_EQ(service.GetTopic(1)->Local, 5);
+    EXPECT_EQ(finished, (std::vector<int32_t>{1}));
+    service.OnReceivedData(Push(1, 6));
+    service.OnReceivedData(Push(1, 7));
+    EXPECT_EQ(finished, (std::vector<int32_t>{1}));
+}
+
+TEST_F(ReliableMsgTest, MaxMinAnswersCompleteOrPullTopicsAndLogTheRemainingOnes) {
+    engine::LogCapture log;
+    SetTopic(2, 3, 3);
+    service.OnReceivedData(MaxMin({{1, 10, 10}, {2, 6, 1}}));
+    EXPECT_EQ(service.GetTopic(1)->Local, 10);
+    EXPECT_EQ(finished, (std::vector<int32_t>{1}));
+    EXPECT_TRUE(log.Contains("remaining topics to synchronize: 2"));
+    ASSERT_EQ(sent.size(), 1u);  // one request for all topics
+    EXPECT_TRUE(sent[0].operation().empty());
+    EXPECT_TRUE(sent[0].msgid().empty());
+    EXPECT_EQ(TakePulls(2), (Pulls{{4, 5, 6}}));
+    service.OnReceivedData(PullAnswer(2, {3, 4, 5, 6}));
+    EXPECT_EQ(delivered, (Pairs{{2, 4}, {2, 5}, {2, 6}}));  // 3 is not newer than Local
+    EXPECT_EQ(finished, (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(log.Contains("all topic sync done!"));
+    EXPECT_EQ(service.NeedSyncTopics().Count(), 0);
+
+    // An unchanged entry is not in the pulled list but still counts for synchronisation.
+    SetTopic(3, 8, 20);
+    sent.clear();
+    service.OnReceivedData(MaxMin({{3, 20, 5}}));
+    EXPECT_TRUE(service.NeedSyncTopics().Contains(3));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ReliableMsgTest, SyncPullsAreBoundedAndContinueAsAnswersArrive) {
+    engine::LogCapture log;
+    service.OnReceivedData(MaxMin({{1, 2000000000u, 0}, {2, 0xF0000000u, 0}}));
+    EXPECT_EQ(TakePulls(1), (Pulls{Range(1, 50)}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "out-of-range sequence ids of topic 2"));
+    EXPECT_EQ(service.GetTopic(2)->Server, 0);
+    service.OnReceivedData(PullAnswer(1, Range(1, 50)));
+    EXPECT_EQ(delivered.size(), 50u);
+    EXPECT_EQ(TakePulls(1), (Pulls{Range(51, 100)}));
+    service.OnReceivedData(PullAnswer(1, {}));  // no progress: nothing more is asked
+    EXPECT_TRUE(TakePulls(1).empty());
+}
+
+TEST_F(ReliableMsgTest, NeedSyncResetsTheTopicWithoutDelivering) {
+    SetTopic(1, 2, 2);
+    service.OnReceivedData(PullAnswer(1, {3, 4}, 1, 40));
+    EXPECT_EQ(service.GetTopic(1)->Local, 40);
+    EXPECT_EQ(service.GetTopic(1)->Server, 40);
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_TRUE(finished.empty());
+}
+
+TEST_F(ReliableMsgTest, PeriodicMaxMinRequestsFollowTheFirstAnswerAndStopOnClose) {
+    service.Run();
+    RunFor(10.1);
+    EXPECT_TRUE(sent.empty());  // no answer yet: the loop sends nothing
+    SetTopic(4, 1, 1);
+    SetTopic(7, 1, 1);
+    service.OnReceivedData(MaxMin({{4, 2, 1}, {7, 3, 1}}));
+    sent.clear();
+    RunFor(10);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].identifier(), 1001);
+    EXPECT_EQ(std::vector<int32_t>(sent[0].maxandminseqreq().topiclist().begin(),
+                                   sent[0].maxandminseqreq().topiclist().end()),
+              (std::vector<int32_t>{4, 7}));
+    service.Close();
+    sent.clear();
+    RunFor(25);
+    EXPECT_TRUE(sent.empty());
+    service.Run();  // runs again with the same counters
+    RunFor(10.1);
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(service.GetTopic(4)->Server, 2);
+}
+
+TEST_F(ReliableMsgTest, OtherResponsesReachTheOwnerAndUnsetCallbacksAreNoError) {
+    for (int32_t id : {1004, 2002, 1003}) {
+        auto resp = std::make_shared<ws_proto::Resp>();
+        resp->set_identifier(id);
+        service.OnReceivedData(resp);
+        ASSERT_FALSE(others.empty());
+        EXPECT_EQ(others.back(), resp);
+    }
+    service.OnReceivedData(nullptr);
+    EXPECT_EQ(others.back(), nullptr);
+
+    service.callbackMsg = nullptr;
+    service.callbackResp = nullptr;
+    service.callbackTopicFinish = nullptr;
+    service.OnReceivedData(Push(1, 1));
+    service.OnReceivedData(MaxMin({{1, 1, 1}}));
+    auto time = std::make_shared<ws_proto::Resp>();
+    time->set_identifier(1004);
+    service.OnReceivedData(time);
+    EXPECT_EQ(service.GetTopic(1)->Local, 1);
+}
+
+TEST_F(ReliableMsgTest, CloseDropsHeldMessagesWithoutDelivery) {
+    SetTopic(1, 0, 0);
+    service.OnReceivedData(Push(1, 3));
+    RunFor(0.1);
+    service.Close();
+    RunFor(0.5);
+    EXPECT_FALSE(service.ReSequencer().IsReSequencing());
+    service.OnReceivedData(Push(1, 1));
+    service.OnReceivedData(Push(1, 2));
+    EXPECT_EQ(delivered, (Pairs{{1, 1}, {1, 2}}));  // 3 was dropped
+}
+
+TEST_F(ReliableMsgTest, PullRequestEncodesAsTheServerExpects) {
+    Vantor::server_message_process::Core::TopicSeqDict dict;
+    dict.Set(2, std::vector<uint32_t>{4, 5, 6});
+    service.PullNewMessage(dict);
+    ASSERT_EQ(sent.size(), 1u);
+    // identifier 1002, then field 5 { map entry { key 2, value SeqList { packed 4 5 6 } } }
+    EXPECT_EQ(sent[0].SerializeAsString(),
+              std::string("\x08\xea\x07\x2a\x0b\x0a\x09\x08\x02\x12\x05\x0a\x03\x04\x05\x06", 16));
+    ws_proto::Req decoded;
+    ASSERT_TRUE(decoded.ParseFromString(sent[0].SerializeAsString()));
+    EXPECT_EQ(decoded.identifier(), 1002);
+    EXPECT_EQ(decoded.data_case(), ws_proto::Req::kPullMsgBySeqListReq);
+    const auto& list = decoded.pullmsgbyseqlistreq().topicseqlist().at(2).seqlist();
+    EXPECT_EQ(std::vector<uint32_t>(list.begin(), list.end()), (std::vector<uint32_t>{4, 5, 6}));
+}

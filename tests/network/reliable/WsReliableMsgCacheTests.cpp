@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "network/reliable/ReliableTestSupport.h"
+#include "network/reliable/WsReliableMsgCacheImpl.h"
+
+using Social::WS::WsReliableMsgCacheImpl;
+using Vantor::server_message_process::Core::TopicData;
+
+namespace {
+
+class ReliableCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("reliable_cache_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Paths::SetPersistentDataPath(dir.string());
+    }
+    void TearDown() override {
+        engine::Paths::SetPersistentDataPath("");
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(ReliableCacheTest, RecordsRoundTripThroughTheUsersFile) {
+    WsReliableMsgCacheImpl store;
+    store.Setup("u42");
+    EXPECT_EQ(store.SavePath(), (dir / "u42" / "UmVsaWFibGU=").string());
+    EXPECT_TRUE(store.Query().empty());  // no file yet
+
+    store.InsertOrReplaceAll({TopicData{3, 10, 12}});
+    EXPECT_EQ(engine::File::ReadAllText(store.SavePath()), "SWQ6MztMb2NhbDoxMDtTZXJ2ZXI6MTI=\n");
+    EXPECT_EQ(WsReliableMsgCacheImpl::FromBase64("SWQ6MztMb2NhbDoxMDtTZXJ2ZXI6MTI="), "Id:3;Local:10;Server:12");
+    auto records = store.Query();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], (TopicData{3, 10, 12}));
+
+    store.InsertOrReplaceAll({});
+    EXPECT_EQ(engine::File::ReadAllText(store.SavePath()), "");
+    // Only the file itself is left in the folder: it is replaced, not rewritten in place.
+    int files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir / "u42")) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(ReliableCacheTest, UnreadableLinesAreSkippedWithAWarning) {
+    WsReliableMsgCacheImpl store;
+    store.Setup("u1");
+    auto line = [](const std::string& text) { return WsReliableMsgCacheImpl::ToBase64(text) + "\n"; };
+    engine::File::WriteAllText(store.SavePath(), line("Id:1;Local:5;Server:6") + "!!not base64!!\n" +
+                                                     line("Id:2;Local:x;Server:1") +
+                                                     line("Server:9;Unknown:3;;Id:4;nocolon") + "\n");
+    engine::LogCapture log;
+    auto records = store.Query();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], (TopicData{1, 5, 6}));
+    EXPECT_EQ(records[1], (TopicData{4, 0, 9}));
+    EXPECT_EQ(records[2], (TopicData{0, 0, 0}));  // an empty line
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+    EXPECT_TRUE(log.Contains("skipped line 2"));
+    EXPECT_TRUE(log.Contains("skipped line 3"));
+}
+
+TEST_F(ReliableCacheTest, UserIdsThatLeaveTheDataFolderAreRejected) {
+    WsReliableMsgCacheImpl store;
+    for (const char* bad : {"", "..", "a/b", "../x", "/etc"}) EXPECT_THROW(store.Setup(bad), engine::ArgumentException) << bad;
+    engine::LogCapture log;
+    store.InsertOrReplaceAll({TopicData{1, 1, 1}});  // no user: nothing written
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no user"));
+    EXPECT_TRUE(store.Query().empty());
+}
+
+TEST_F(ReliableCacheTest, TheServiceSavesAndRestoresItsCounters) {
+    {
+        reliable_test::ReliableFixture first;
+        auto store = std::make_shared<WsReliableMsgCacheImpl>();
+        store->Setup("player");
+        first.service.SetCacheImpl(store);
+        first.service.OnReceivedData(reliable_test::Push(1, 1));
+        first.service.OnReceivedData(reliable_test::Push(1, 2));
+        first.service.OnReceivedData(reliable_test::Push(5, 4));
+        engine::LogCapture log;
+        first.service.Save();
+        EXPECT_TRUE(log.Contains("reliableMsg save"));
+    }
+    reliable_test::ReliableFixture second;
+    auto store = std::make_shared<WsReliableMsgCacheImpl>();
+    store->Setup("player");
+    second.service.SetCacheImpl(store);
+    EXPECT_EQ(*second.service.GetTopic(1), (TopicData{1, 2, 2}));
+    EXPECT_EQ(*second.service.GetTopic(5), (TopicData{5, 0, 4}));
+    second.service.OnReceivedData(reliable_test::Push(1, 2));  // already delivered last session
+    second.service.OnReceivedData(reliable_test::Push(1, 3));
+    EXPECT_EQ(second.delivered, (std::vector<std::pair<int32_t, uint32_t>>{{1, 3}}));
+}
