@@ -140,7 +140,7 @@ private:
     }
 
     void OnChild(size_t i) override {
-        VisitIndex(i, std::index_sequence_for<Ts...>{}, [this](auto index) { OnChildAt<decltype(index)::value>(); });
+        VisitIndex(i, std::index_sequence_for<Ts...>{}, [this](auto index) { this->template OnChildAt<decltype(index)::value>(); });
     }
 
     template <size_t I>
@@ -235,7 +235,7 @@ private:
     }
 
     void OnChild(size_t i) override {
-        VisitIndex(i, std::index_sequence_for<Ts...>{}, [this](auto index) { OnChildAt<decltype(index)::value>(); });
+        VisitIndex(i, std::index_sequence_for<Ts...>{}, [this](auto index) { this->template OnChildAt<decltype(index)::value>(); });
     }
 
     template <size_t I>
