@@ -70,8 +70,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 template <class T>
 bool ParseSpecial(std::string_view s, T& result) {
     const std::string trimmed = text::Trim(s);
-    std::string_view t = trimmed;
-    while (!t.empty() && t.back() == '\0') t.remove_suffix(1);
+    const std::string_view t = trimmed;
     constexpr T inf = std::numeric_limits<T>::infinity();
     constexpr T nan = std::numeric_limits<T>::quiet_NaN();
     if (EqualsIgnoreCase(t, "Infinity")) {
