@@ -246,6 +246,10 @@ TEST(FormatNumberTest, Integers) {
     EXPECT_EQ(ToString(std::int16_t{-1}, "X"), "FFFF");
     EXPECT_EQ(ToString(std::int8_t{-1}, "x"), "ff");
     EXPECT_EQ(ToString(std::uint8_t{200}, "D4"), "0200");
+    // A NUL ends a format; a format that starts with one is the default.
+    EXPECT_EQ(ToString(4567, std::string_view("G\0", 2)), "4567");
+    EXPECT_EQ(ToString(4567, std::string_view("\0N222", 5)), "4567");
+    EXPECT_EQ(ToString(123, "D99"), std::string(96, '0') + "123");
 }
 
 TEST(FormatNumberTest, BadSpecifiersAreFormatExceptions) {

@@ -26,6 +26,11 @@ TEST(ParseTest, Int32AcceptsSignAndSurroundingWhiteSpace) {
         EXPECT_EQ(Parse<int>(text), value) << '"' << text << '"';
     }
     EXPECT_EQ(Parse<int>(std::string_view("5 \0\0", 4)), 5);
+    // Only ASCII white space surrounds a number; NULs only trail it.
+    for (std::string_view text : {std::string_view("\xC2\xA0" "5"), std::string_view("5\xC2\x85"),
+                                  std::string_view("\0\0" "123", 5), std::string_view("   \0\0", 5)}) {
+        EXPECT_THROW(Parse<int>(text), FormatException);
+    }
 }
 
 TEST(ParseTest, IntegerFailures) {
