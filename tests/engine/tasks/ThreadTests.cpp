@@ -105,6 +105,22 @@ TEST_F(TasksThreads, CompletionFromAnotherThreadResumesOnTheMainThreadAtTheNextT
     EXPECT_EQ(resumed.where, "F1.Fixed");
 }
 
+TEST_F(TasksThreads, CancelFromAnotherThreadEndsADelayOnTheMainThread) {
+    CancellationTokenSource cts;
+    auto delay = Delay(100.0, cts.Token());
+    std::atomic<int> callbacks{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 100; i++) cts.Token().Register([&] { callbacks++; });
+        cts.Cancel();
+    });
+    for (int i = 0; i < 100; i++) cts.Token().Register([&] { callbacks++; });
+    worker.join();
+    EXPECT_EQ(callbacks.load(), 200);  // each once, whether registered before or after the cancel
+    EXPECT_FALSE(delay.IsCompleted());
+    Frame();
+    EXPECT_TRUE(delay.IsCanceled());
+}
+
 TEST_F(TasksThreads, DroppedSourceCancelsItsTaskInsteadOfHanging) {
     Resumed resumed;
     Task<void> task;
