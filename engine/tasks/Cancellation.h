@@ -2,6 +2,7 @@
 // Cancellation: a source that cancels once, tokens that observe it, callbacks registered on them.
 // Thread-safe: cancel, register and test from any thread. Callbacks run on the thread that cancels,
 // latest registered first; one that throws is logged and the others still run.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>

@@ -44,6 +44,7 @@ struct Continuation {
 };
 
 void LogUnobserved(const std::exception_ptr& error) noexcept;
+std::exception_ptr CanceledError();
 bool IsCancellation(const std::exception_ptr& error) noexcept;
 [[noreturn]] void ThrowEmptyTask();
 [[noreturn]] void ThrowPendingTask();
@@ -317,9 +318,10 @@ public:
         core->status = TaskStatus::Succeeded;
         return Adopt(core);
     }
+    // A null `error` counts as a cancellation.
     static Task FromException(std::exception_ptr error) {
         auto* core = new detail::TaskCore<T>(1);
-        core->SetError(std::move(error));
+        core->SetError(error ? std::move(error) : detail::CanceledError());
         core->status = core->Outcome();
         return Adopt(core);
     }
@@ -357,8 +359,6 @@ private:
 };
 
 namespace detail {
-std::exception_ptr CanceledError();
-
 template <class T>
 Task<T> Promise<T>::get_return_object() noexcept {
     return Task<T>(this);

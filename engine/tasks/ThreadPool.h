@@ -7,9 +7,7 @@
 //
 // The pool has a few threads (2 to 4), started on first use and joined at exit; work not started
 // by then is dropped. func must not touch main-thread state (engine objects, tasks).
-#include <atomic>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
