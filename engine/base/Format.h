@@ -177,7 +177,12 @@ FormatArg MakeFormatArg(const T& v) {
         a.kind = K::Custom;
         a.custom = {static_cast<const void*>(&v), &AppendCustom<U>};
     } else if constexpr (std::is_enum_v<U>) {
-        return MakeFormatArg(static_cast<std::underlying_type_t<U>>(v));
+        using Under = std::underlying_type_t<U>;
+        if constexpr (std::is_same_v<Under, char>) {
+            return MakeFormatArg(static_cast<int>(v));  // a number, not a character
+        } else {
+            return MakeFormatArg(static_cast<Under>(v));
+        }
     } else {
         static_assert(sizeof(U) == 0, "engine::Format: argument type has no text form (add a ToString)");
     }
