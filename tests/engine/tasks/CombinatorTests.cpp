@@ -92,6 +92,8 @@ TEST_F(TasksCombinators, WhenAnyGivesTheFirstToFinish) {
     Frames(2);
     EXPECT_EQ(fromVector.GetResult(), std::make_pair(1, 20));
 
+    EXPECT_EQ(WhenAny(DoneAfter(1), CompletedTask(), CompletedTask()).GetResult(), 1);  // first finished in order
+
     auto frameWait = WhenAny(DoneAfter(5), NextFrame().AsTask());
     Frame();
     EXPECT_EQ(frameWait.GetResult(), 1);

@@ -17,7 +17,9 @@ struct Resumed {
     std::thread::id thread;
     std::string where;
     std::string value;
+    int order = 0;
 };
+int g_resumeOrder = 0;
 
 Task<void> AwaitSource(Task<std::string> task, Resumed* out) {
     try {
@@ -25,6 +27,7 @@ Task<void> AwaitSource(Task<std::string> task, Resumed* out) {
     } catch (const std::exception& e) {
         out->value = std::string("error: ") + e.what();
     }
+    out->order = ++g_resumeOrder;
     out->thread = std::this_thread::get_id();
     out->where = TaskFixture::Current();
 }
@@ -53,6 +56,7 @@ TEST_F(TasksThreads, CompletionSourceTakesTheFirstCompletionOnly) {
         // Awaiters resume inside the completing call on the main thread.
         EXPECT_EQ(first.value, c.expected);
         EXPECT_EQ(second.value, c.expected);
+        EXPECT_LT(first.order, second.order);  // in the order they started waiting
         EXPECT_FALSE(source.TrySetResult("two"));
         EXPECT_FALSE(source.TrySetException(FormatException("late")));
         EXPECT_FALSE(source.TrySetCanceled());
