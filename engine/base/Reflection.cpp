@@ -1,0 +1,502 @@
+#include "engine/base/Reflection.h"
+
+#include <cxxabi.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <unordered_map>
+
+namespace engine {
+
+const char* TypeKindName(TypeKind kind) {
+    switch (kind) {
+        case TypeKind::Opaque: return "Opaque";
+        case TypeKind::Bool: return "Bool";
+        case TypeKind::Int8: return "Int8";
+        case TypeKind::UInt8: return "UInt8";
+        case TypeKind::Int16: return "Int16";
+        case TypeKind::UInt16: return "UInt16";
+        case TypeKind::Int32: return "Int32";
+        case TypeKind::UInt32: return "UInt32";
+        case TypeKind::Int64: return "Int64";
+        case TypeKind::UInt64: return "UInt64";
+        case TypeKind::Float: return "Float";
+        case TypeKind::Double: return "Double";
+        case TypeKind::String: return "String";
+        case TypeKind::Bytes: return "Bytes";
+        case TypeKind::Enum: return "Enum";
+        case TypeKind::Record: return "Record";
+        case TypeKind::List: return "List";
+        case TypeKind::Dictionary: return "Dictionary";
+        case TypeKind::Optional: return "Optional";
+        case TypeKind::SharedPtr: return "SharedPtr";
+    }
+    return "?";
+}
+
+namespace detail {
+
+const char* PrimitiveName(TypeKind kind) {
+    switch (kind) {
+        case TypeKind::Bool: return "Boolean";
+        case TypeKind::Int8: return "SByte";
+        case TypeKind::UInt8: return "Byte";
+        case TypeKind::Int16: return "Int16";
+        case TypeKind::UInt16: return "UInt16";
+        case TypeKind::Int32: return "Int32";
+        case TypeKind::UInt32: return "UInt32";
+        case TypeKind::Int64: return "Int64";
+        case TypeKind::UInt64: return "UInt64";
+        case TypeKind::Float: return "Single";
+        case TypeKind::Double: return "Double";
+        case TypeKind::String: return "String";
+        case TypeKind::Bytes: return "Byte[]";
+        default: return "?";
+    }
+}
+
+std::string Demangle(const char* mangled) {
+    int status = 0;
+    char* out = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string result = (status == 0 && out) ? out : mangled;
+    std::free(out);
+    return result;
+}
+
+std::vector<std::string> SplitEnumNames(std::string_view names) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= names.size()) {
+        size_t comma = names.find(',', start);
+        if (comma == std::string_view::npos) comma = names.size();
+        std::string_view part = names.substr(start, comma - start);
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front()))) part.remove_prefix(1);
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back()))) part.remove_suffix(1);
+        if (!part.empty()) out.emplace_back(part);
+        start = comma + 1;
+    }
+    return out;
+}
+
+void ThrowTypeMismatch(const TypeDescriptor& expected, const std::type_info& actual) {
+    throw InvalidOperationException("Unable to cast a value of type '" + expected.Name() + "' to type '" +
+                                    Demangle(actual.name()) + "'.");
+}
+
+void ThrowReadOnly(const MemberDescriptor& m) {
+    throw InvalidOperationException("Member '" + m.Name() + "' cannot be written.");
+}
+
+// Appends the inherited members (reached through the upcast) and numbers all members.
+void FinishRecord(TypeDescriptor& d) {
+    auto& members = TypeBuilder::MembersOf(d);
+    if (const TypeDescriptor* base = d.Base()) {
+        void* (*up)(void*) = TypeBuilder::UpCast(d);
+        for (const MemberDescriptor& bm : base->Members()) {
+            MemberDescriptor m = bm;
+            MemberDescriptor::AddressFn address;
+            if (TypeBuilder::HasAddress(bm))
+                address = [a = TypeBuilder::AddressOf(bm), up](void* obj) { return a(up(obj)); };
+            MemberDescriptor::GetFn get;
+            if (bm.CanRead())
+                get = [g = TypeBuilder::GetterOf(bm), up](const void* obj, void* out) { g(up(const_cast<void*>(obj)), out); };
+            MemberDescriptor::SetFn set;
+            if (TypeBuilder::HasSetter(bm))
+                set = [s = TypeBuilder::SetterOf(bm), up](void* obj, const void* value) { s(up(obj), value); };
+            TypeBuilder::Rebind(m, std::move(address), std::move(get), std::move(set));
+            members.push_back(std::move(m));
+        }
+    }
+    for (size_t i = 0; i < members.size(); ++i) TypeBuilder::SetIndex(members[i], static_cast<int32_t>(i));
+}
+
+namespace {
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (IsWhite(s.front()) || s.front() == '\0')) s.remove_prefix(1);
+    while (!s.empty() && (IsWhite(s.back()) || s.back() == '\0')) s.remove_suffix(1);
+    return s;
+}
+
+[[noreturn]] void ThrowBadNumber() { throw FormatException("Input string was not in a correct format."); }
+
+// Integer parse with the runtime's integer style: white space, optional sign, decimal digits.
+template <class T>
+T ParseInteger(std::string_view text, const char* typeName) {
+    std::string_view s = Trim(text);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) ThrowBadNumber();
+    __int128 value = 0;
+    bool overflow = false;
+    for (char c : s) {
+        if (c < '0' || c > '9') ThrowBadNumber();
+        if (!overflow) {
+            value = value * 10 + (c - '0');
+            if (value > (static_cast<__int128>(1) << 70)) overflow = true;
+        }
+    }
+    if (negative) value = -value;
+    if (overflow || value < static_cast<__int128>(std::numeric_limits<T>::min()) ||
+        value > static_cast<__int128>(std::numeric_limits<T>::max()))
+        throw OverflowException(std::string("Value was either too large or too small for ") +
+                                (std::string_view(typeName).front() == 'U' || std::string_view(typeName) == "Byte" ? "a" : "an") +
+                                " " + typeName + ".");
+    return static_cast<T>(value);
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+template <class F>
+F ParseFloat(std::string_view text) {
+    std::string_view s = Trim(text);
+    if (s.empty()) ThrowBadNumber();
+    std::string_view body = s;
+    bool negative = false;
+    if (body.front() == '+' || body.front() == '-') {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    if (EqualsIgnoreCase(s, "NaN")) return std::numeric_limits<F>::quiet_NaN();
+    if (EqualsIgnoreCase(body, "Infinity") || body == "\xE2\x88\x9E")
+        return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+    // Thousands separators are allowed in the integer part.
+    std::string clean;
+    clean.reserve(body.size() + 1);
+    if (negative) clean.push_back('-');
+    bool seenPoint = false, seenExp = false, seenDigit = false;
+    for (char c : body) {
+        if (c == ',' && !seenPoint && !seenExp && seenDigit) continue;
+        if (c == '.') seenPoint = true;
+        if (c == 'e' || c == 'E') seenExp = true;
+        if (c >= '0' && c <= '9') seenDigit = true;
+        clean.push_back(c);
+    }
+    if (!seenDigit) ThrowBadNumber();
+    F value{};
+    const char* first = clean.data();
+    const char* last = clean.data() + clean.size();
+    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ptr != last) ThrowBadNumber();
+    if (ec == std::errc::result_out_of_range) {
+        const double d = std::strtod(clean.c_str(), nullptr);  // huge or tiny: infinity or zero
+        return static_cast<F>(d);
+    }
+    if (ec != std::errc()) ThrowBadNumber();
+    return value;
+}
+
+template <class F>
+std::string FloatText(F v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, ptr);
+    for (auto& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
+
+}  // namespace
+}  // namespace detail
+
+// ---- Box ----
+
+Box::Box(const Box& o) : type_(o.type_) {
+    if (o.value_) {
+        Box fresh = o.type_->New();
+        o.type_->Copy(fresh.Get(), o.value_);
+        value_ = fresh.value_;
+        fresh.value_ = nullptr;
+    }
+}
+Box& Box::operator=(const Box& o) {
+    if (this != &o) {
+        Box copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+Box& Box::operator=(Box&& o) noexcept {
+    if (this != &o) {
+        if (value_) type_->Destroy(value_);
+        type_ = o.type_;
+        value_ = o.value_;
+        o.type_ = nullptr;
+        o.value_ = nullptr;
+    }
+    return *this;
+}
+Box::~Box() {
+    if (value_) type_->Destroy(value_);
+}
+
+// ---- MemberDescriptor ----
+
+MemberDescriptor::MemberDescriptor(std::string name, TypeRef type, MemberFlags flags, AddressFn address, GetFn get,
+                                   SetFn set)
+    : name_(std::move(name)),
+      type_(type),
+      flags_(flags),
+      address_(std::move(address)),
+      get_(std::move(get)),
+      set_(std::move(set)) {
+    if (!set_) flags_ = flags_ | MemberFlags::ReadOnly;
+}
+
+void MemberDescriptor::GetInto(const void* obj, void* out) const {
+    if (!get_) throw InvalidOperationException("Member '" + name_ + "' cannot be read.");
+    get_(obj, out);
+}
+Box MemberDescriptor::Get(const void* obj) const {
+    Box b = Type().New();
+    GetInto(obj, b.Get());
+    return b;
+}
+void MemberDescriptor::Set(void* obj, const void* value) const {
+    if (!CanWrite()) detail::ThrowReadOnly(*this);
+    set_(obj, value);
+}
+
+// ---- TypeBuilder internals used by FinishRecord ----
+
+void* (*TypeBuilder::UpCast(const TypeDescriptor& d))(void*) { return d.toBase_; }
+bool TypeBuilder::HasAddress(const MemberDescriptor& m) { return static_cast<bool>(m.address_); }
+bool TypeBuilder::HasSetter(const MemberDescriptor& m) { return static_cast<bool>(m.set_); }
+MemberDescriptor::AddressFn TypeBuilder::AddressOf(const MemberDescriptor& m) { return m.address_; }
+MemberDescriptor::GetFn TypeBuilder::GetterOf(const MemberDescriptor& m) { return m.get_; }
+MemberDescriptor::SetFn TypeBuilder::SetterOf(const MemberDescriptor& m) { return m.set_; }
+void TypeBuilder::Rebind(MemberDescriptor& m, MemberDescriptor::AddressFn a, MemberDescriptor::GetFn g,
+                         MemberDescriptor::SetFn s) {
+    m.address_ = std::move(a);
+    m.get_ = std::move(g);
+    m.set_ = std::move(s);
+}
+void TypeBuilder::SetIndex(MemberDescriptor& m, int32_t index) { m.index_ = index; }
+
+// ---- TypeDescriptor ----
+
+Box TypeDescriptor::New() const {
+    if (!create_) throw NotSupportedException("No parameterless constructor defined for type '" + name_ + "'.");
+    return Box(*this, create_());
+}
+
+void TypeDescriptor::Copy(void* dst, const void* src) const {
+    if (!copy_) throw NotSupportedException("Type '" + name_ + "' cannot be copied.");
+    copy_(dst, src);
+}
+
+bool TypeDescriptor::Equals(const void* a, const void* b) const {
+    if (!equals_) throw NotSupportedException("Type '" + name_ + "' cannot be compared.");
+    return equals_(a, b);
+}
+
+bool TypeDescriptor::DerivesFrom(const TypeDescriptor& other) const {
+    for (const TypeDescriptor* t = this; t; t = t->Base())
+        if (t == &other) return true;
+    return false;
+}
+
+const MemberDescriptor* TypeDescriptor::FindMember(std::string_view name) const {
+    for (const auto& m : members_)
+        if (m.Name() == name) return &m;
+    return nullptr;
+}
+const MemberDescriptor* TypeDescriptor::FindMemberByKey(std::string_view textKey) const {
+    for (const auto& m : members_)
+        if (m.StringKey() && *m.StringKey() == textKey) return &m;
+    return nullptr;
+}
+const MemberDescriptor* TypeDescriptor::FindMemberByKey(int32_t intKey) const {
+    for (const auto& m : members_)
+        if (m.IntKey() && *m.IntKey() == intKey) return &m;
+    return nullptr;
+}
+
+void* TypeDescriptor::CastTo(std::type_index iface, void* obj) const {
+    if (!obj) return nullptr;
+    if (iface == id_) return obj;
+    for (const auto& i : interfaces_)
+        if (i.id == iface) return i.cast(obj);
+    if (base_ && toBase_) return base_().CastTo(iface, toBase_(obj));
+    return nullptr;
+}
+bool TypeDescriptor::HasInterface(std::type_index iface) const {
+    if (iface == id_) return true;
+    for (const auto& i : interfaces_)
+        if (i.id == iface) return true;
+    return base_ ? base_().HasInterface(iface) : false;
+}
+
+std::pair<const TypeDescriptor*, void*> TypeDescriptor::RuntimeType(void* obj) const {
+    if (!obj || !dynamicType_) return {this, obj};
+    const std::type_info& dynamic = dynamicType_(obj);
+    if (std::type_index(dynamic) == id_) return {this, obj};
+    const TypeDescriptor* actual = TypeRegistry::FindById(std::type_index(dynamic));
+    if (!actual) return {this, obj};
+    return {actual, const_cast<void*>(mostDerived_(obj))};
+}
+
+const TypeDescriptor* TypeDescriptor::Element() const { return element_ ? &element_() : nullptr; }
+const TypeDescriptor* TypeDescriptor::KeyType() const { return key_ ? &key_() : nullptr; }
+
+int64_t TypeDescriptor::EnumToInt(const void* value) const {
+    if (!enumGet_) throw InvalidOperationException("Type '" + name_ + "' is not an enumeration.");
+    return enumGet_(value);
+}
+void TypeDescriptor::EnumFromInt(void* value, int64_t number) const {
+    if (!enumSet_) throw InvalidOperationException("Type '" + name_ + "' is not an enumeration.");
+    enumSet_(value, number);
+}
+const std::string* TypeDescriptor::EnumName(int64_t number) const {
+    for (const auto& v : enumValues_)
+        if (v.value == number) return &v.name;
+    return nullptr;
+}
+bool TypeDescriptor::EnumTryParse(std::string_view text, int64_t& number, bool ignoreCase) const {
+    const std::string_view s = detail::Trim(text);
+    for (const auto& v : enumValues_)
+        if (v.name == s) {
+            number = v.value;
+            return true;
+        }
+    if (ignoreCase)
+        for (const auto& v : enumValues_)
+            if (detail::EqualsIgnoreCase(v.name, s)) {
+                number = v.value;
+                return true;
+            }
+    if (!s.empty() && (s.front() == '-' || s.front() == '+' || (s.front() >= '0' && s.front() <= '9'))) {
+        try {
+            number = detail::ParseInteger<int64_t>(s, "Int64");
+            return true;
+        } catch (const SystemException&) {
+            return false;
+        }
+    }
+    return false;
+}
+
+void TypeDescriptor::FromText(std::string_view text, void* out) const {
+    using namespace detail;
+    switch (kind_) {
+        case TypeKind::Bool: {
+            const std::string_view s = Trim(text);
+            if (EqualsIgnoreCase(s, "True"))
+                *static_cast<bool*>(out) = true;
+            else if (EqualsIgnoreCase(s, "False"))
+                *static_cast<bool*>(out) = false;
+            else
+                throw FormatException("String '" + std::string(text) + "' was not recognized as a valid Boolean.");
+            return;
+        }
+        case TypeKind::Int8: *static_cast<int8_t*>(out) = ParseInteger<int8_t>(text, "SByte"); return;
+        case TypeKind::UInt8: *static_cast<uint8_t*>(out) = ParseInteger<uint8_t>(text, "Byte"); return;
+        case TypeKind::Int16: *static_cast<int16_t*>(out) = ParseInteger<int16_t>(text, "Int16"); return;
+        case TypeKind::UInt16: *static_cast<uint16_t*>(out) = ParseInteger<uint16_t>(text, "UInt16"); return;
+        case TypeKind::Int32: *static_cast<int32_t*>(out) = ParseInteger<int32_t>(text, "Int32"); return;
+        case TypeKind::UInt32: *static_cast<uint32_t*>(out) = ParseInteger<uint32_t>(text, "UInt32"); return;
+        case TypeKind::Int64: *static_cast<int64_t*>(out) = ParseInteger<int64_t>(text, "Int64"); return;
+        case TypeKind::UInt64: *static_cast<uint64_t*>(out) = ParseInteger<uint64_t>(text, "UInt64"); return;
+        case TypeKind::Float: *static_cast<float*>(out) = ParseFloat<float>(text); return;
+        case TypeKind::Double: *static_cast<double*>(out) = ParseFloat<double>(text); return;
+        case TypeKind::String: *static_cast<std::string*>(out) = std::string(text); return;
+        case TypeKind::Enum: {
+            int64_t n = 0;
+            if (!EnumTryParse(text, n, false))
+                throw ArgumentException("Requested value '" + std::string(text) + "' was not found.");
+            EnumFromInt(out, n);
+            return;
+        }
+        default:
+            throw InvalidOperationException("Type '" + name_ + "' has no text form.");
+    }
+}
+
+std::string TypeDescriptor::ToText(const void* v) const {
+    switch (kind_) {
+        case TypeKind::Bool: return *static_cast<const bool*>(v) ? "True" : "False";
+        case TypeKind::Int8: return std::to_string(*static_cast<const int8_t*>(v));
+        case TypeKind::UInt8: return std::to_string(*static_cast<const uint8_t*>(v));
+        case TypeKind::Int16: return std::to_string(*static_cast<const int16_t*>(v));
+        case TypeKind::UInt16: return std::to_string(*static_cast<const uint16_t*>(v));
+        case TypeKind::Int32: return std::to_string(*static_cast<const int32_t*>(v));
+        case TypeKind::UInt32: return std::to_string(*static_cast<const uint32_t*>(v));
+        case TypeKind::Int64: return std::to_string(*static_cast<const int64_t*>(v));
+        case TypeKind::UInt64: return std::to_string(*static_cast<const uint64_t*>(v));
+        case TypeKind::Float: return detail::FloatText(*static_cast<const float*>(v));
+        case TypeKind::Double: return detail::FloatText(*static_cast<const double*>(v));
+        case TypeKind::String: return *static_cast<const std::string*>(v);
+        case TypeKind::Enum: {
+            const int64_t n = EnumToInt(v);
+            if (const std::string* name = EnumName(n)) return *name;
+            return std::to_string(n);
+        }
+        default:
+            throw InvalidOperationException("Type '" + name_ + "' has no text form.");
+    }
+}
+
+// ---- DictView ----
+
+Box DictView::KeyFromText(std::string_view text) const {
+    const TypeDescriptor& k = KeyType();
+    if (!k.HasTextForm())
+        throw InvalidOperationException("Keys of type '" + k.Name() + "' cannot be converted from text.");
+    Box key = k.New();
+    k.FromText(text, key.Get());
+    return key;
+}
+std::string DictView::KeyToText(const void* key) const { return KeyType().ToText(key); }
+
+// ---- TypeRegistry ----
+
+namespace {
+struct RegistryState {
+    std::mutex mutex;
+    std::unordered_map<std::type_index, const TypeDescriptor*> byId;
+    std::unordered_map<std::string, const TypeDescriptor*> byName;
+};
+RegistryState& Registry() {
+    static RegistryState* state = new RegistryState();  // lives for the process
+    return *state;
+}
+}  // namespace
+
+void TypeRegistry::Add(const TypeDescriptor& type) {
+    RegistryState& r = Registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.byId.emplace(type.Id(), &type);
+    r.byName.emplace(type.Name(), &type);
+    r.byName.emplace(type.FullName(), &type);
+}
+const TypeDescriptor* TypeRegistry::FindByName(std::string_view name) {
+    RegistryState& r = Registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.byName.find(std::string(name));
+    return it == r.byName.end() ? nullptr : it->second;
+}
+const TypeDescriptor* TypeRegistry::FindById(std::type_index id) {
+    RegistryState& r = Registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.byId.find(id);
+    return it == r.byId.end() ? nullptr : it->second;
+}
+
+}  // namespace engine
