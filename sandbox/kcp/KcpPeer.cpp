@@ -230,12 +230,10 @@ KcpPeer::KcpPeer(std::string host, uint16_t port, uint32_t headerSize)
 }
 
 KcpPeer::~KcpPeer() {
-    asio::post(impl_->io, [this] {
-        boost::system::error_code ignored;
-        impl_->timer.cancel();
-        impl_->socket.close(ignored);
-    });
+    impl_->io.stop();  // the tick timer re-arms itself: stop the loop rather than drain it
     impl_->thread.join();
+    boost::system::error_code ignored;
+    impl_->socket.close(ignored);
 }
 
 std::string KcpPeer::Url() const { return "kcp://" + host_ + ":" + std::to_string(port_); }

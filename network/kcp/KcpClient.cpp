@@ -1,0 +1,485 @@
+#include "network/kcp/KcpClient.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/tasks/Combinators.h"
+#include "engine/tasks/Waits.h"
+#include "network/client/AutoReconnect.h"
+#include "network/kcp/KcpNetWorkService.h"
+#include "network/kcp/KcpUtils.h"
+#include "network/kcp/ThreadMediator.h"
+
+namespace Vantor::Framework::Network::Kcp {
+
+using Core::ByteBuffer;
+
+int64_t KcpClient::NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+
+KcpClient::SessionMessage KcpClient::ParseMessage(ByteBuffer& buffer, uint32_t headerSize) {
+    uint8_t op = buffer.ReadByte();
+    buffer.SkipBytes(int(headerSize));
+    return {op, buffer.Readable()};
+}
+
+KcpClient::KcpClient(std::shared_ptr<Kcp::KcpConfig> kcpConfig) : kcpConfig_(std::move(kcpConfig)) {
+    cookieBuffer_ = ByteBuffer::Allocate(DefaultCookieSize, false);
+    netWorkService_ = std::make_unique<KcpNetWorkService>();
+    netWorkService_->Init(
+        kcpConfig_, [this](ByteBuffer& b) { ParseReceive(b); },
+        [this](ErrorCode code, const std::string& msg) { Error(code, msg); });
+    RenewTokenSource();
+    SetupAutoReconnect();
+}
+
+KcpClient::~KcpClient() {
+    *alive_ = false;
+    JoinWorkers();
+    running_ = false;
+    StopRunThread();
+    JoinWorkers();
+    netWorkService_.reset();
+    autoReconnect_.reset();
+}
+
+void KcpClient::SetupAutoReconnect() {
+    if (kcpConfig_->AutoReconnectConfig())
+        autoReconnect_ = std::make_unique<Client::AutoReconnect>(this, kcpConfig_->AutoReconnectConfig());
+}
+
+void KcpClient::Post(std::function<void()> fn) {
+    ThreadMediator::Execute([alive = alive_, fn = std::move(fn)] {
+        if (*alive) fn();
+    });
+}
+
+void KcpClient::StartWorker(std::function<void()> fn) {
+    std::lock_guard lock(workerMutex_);
+    workers_.emplace_back(std::move(fn));
+}
+
+void KcpClient::JoinWorkers() {
+    for (;;) {
+        std::vector<std::thread> done;
+        {
+            std::lock_guard lock(workerMutex_);
+            if (workers_.empty()) return;
+            done.swap(workers_);
+        }
+        for (auto& t : done) {
+            if (t.get_id() == std::this_thread::get_id()) t.detach();
+            else if (t.joinable()) t.join();
+        }
+    }
+}
+
+void KcpClient::StopRunThread() {
+    std::thread old;
+    {
+        std::lock_guard lock(runMutex_);
+        old = std::move(runThread_);
+    }
+    if (!old.joinable()) return;
+    running_ = false;
+    if (old.get_id() == std::this_thread::get_id()) old.detach();
+    else old.join();
+}
+
+void KcpClient::RenewTokenSource() {
+    std::lock_guard lock(tokenMutex_);
+    tokenSource_.emplace();
+}
+
+engine::CancellationToken KcpClient::CurrentToken() {
+    std::lock_guard lock(tokenMutex_);
+    return tokenSource_ ? tokenSource_->Token() : engine::CancellationToken();
+}
+
+boost::asio::ip::address KcpClient::ConnectIp() const {
+    std::lock_guard lock(ipMutex_);
+    return connectIp_;
+}
+
+uint32_t KcpClient::Conv() const { return netWorkService_->Conv(); }
+
+int KcpClient::MaxDataSize() const { return netWorkService_->MaxMessageSize() - 1 - int(kcpConfig_->HeaderSize); }
+
+// ---- owner calls ----
+
+void KcpClient::Connect() {
+    hasReconnectedTag_ = false;
+    ConnectAsync(alive_).Forget();
+}
+
+void KcpClient::Close() {
+    if (reconnectSource_) reconnectSource_->Cancel();
+    CloseAsync(ConnectErrorCode::Normal, "", true);
+    if (autoReconnect_) autoReconnect_->OnManualClose();
+}
+
+bool KcpClient::SendData(const Bytes& data, const Bytes& header) {
+    KcpStates s = State();
+    if (s != KcpStates::Connected) {
+        engine::Log::Warning(std::string("You are trying to send message when connection is not open, state: ") +
+                             ToString(s));
+        return false;
+    }
+    if (int64_t(data.size()) > MaxDataSize()) {
+        engine::Log::Error("[KCP] message of " + std::to_string(data.size()) + " bytes exceeds the limit of " +
+                           std::to_string(MaxDataSize()) + " bytes and was not sent");
+        return false;
+    }
+    Send(data, header);
+    return true;
+}
+
+engine::Task<std::optional<KcpClient::Bytes>> KcpClient::AwaitSend(std::string evt, Bytes data, Bytes header,
+                                                                   float timeout) {
+    if (State() != KcpStates::Connected) co_return std::nullopt;
+    if (int64_t(data.size()) > MaxDataSize()) {
+        SendData(data, header);  // reports the refusal
+        co_return std::nullopt;
+    }
+    engine::CompletionSource<std::optional<Bytes>> reply;
+    awaitEvents_.insert_or_assign(evt, reply);  // an earlier one of that name is never completed
+    Send(data, header);
+
+    auto alive = alive_;
+    engine::CancellationTokenSource delay;
+    auto won = co_await engine::WhenAny(reply.Task(), engine::Delay(timeout, engine::DelayType::Scaled, delay.Token()));
+    if (std::get<0>(won) == 0) {
+        delay.Cancel();
+        co_return std::move(*std::get<1>(won));
+    }
+    if (*alive) {
+        auto it = awaitEvents_.find(evt);
+        if (it != awaitEvents_.end() && it->second.Task().Core() == reply.Task().Core()) awaitEvents_.erase(it);
+    }
+    co_return std::nullopt;
+}
+
+void KcpClient::PushAwait(const std::string& evt, Bytes bytes) {
+    auto it = awaitEvents_.find(evt);
+    if (it == awaitEvents_.end()) return;
+    auto reply = it->second;
+    awaitEvents_.erase(it);
+    reply.TrySetResult(std::optional<Bytes>(std::move(bytes)));
+}
+
+engine::Task<bool> KcpClient::Reconnect(int maxRetryTimes, bool mute) {
+    auto alive = alive_;
+    if (!netWorkService_->HasSocket()) co_return false;
+    KcpStates s = State();
+    if (s == KcpStates::Connected || s == KcpStates::Reconnecting || s == KcpStates::MuteReconnecting) co_return true;
+    // The waits end with the owner's Close, not with the time-out of one attempt.
+    reconnectSource_.emplace();
+    engine::CancellationToken token = reconnectSource_->Token();
+    try {
+        engine::Log::Info("Reconnect......1");
+        co_await OnReconnect(mute, alive);
+        if (!*alive) co_return false;
+        float wait = kcpConfig_->DefaultWaitTime();
+        int i = 1;
+        while (State() != KcpStates::Connected && i < maxRetryTimes) {
+            co_await engine::Delay(wait, engine::DelayType::Scaled, token);
+            if (!*alive) co_return false;
+            wait += kcpConfig_->NextWaitTimeStep() * float(i - 1);
+            engine::Log::Info("Reconnect......" + std::to_string(i + 1));
+            co_await OnReconnect(mute, alive);
+            if (!*alive) co_return false;
+            i = i + 1;
+        }
+    } catch (const engine::OperationCanceledException&) {
+        if (!*alive) co_return false;
+    }
+    co_return State() == KcpStates::Connected;
+}
+
+engine::Task<bool> KcpClient::ReconnectImmediately(bool mute) {
+    auto alive = alive_;
+    KcpStates s = State();
+    if (s == KcpStates::Connected || s == KcpStates::Reconnecting || s == KcpStates::MuteReconnecting) co_return true;
+    engine::Log::Info("Reconnect......");
+    try {
+        co_await OnReconnect(mute, alive);
+    } catch (const engine::OperationCanceledException&) {
+    }
+    if (!*alive) co_return false;
+    co_return State() == KcpStates::Connected;
+}
+
+void KcpClient::AutoReconnect() { ReconnectImmediately(true).Forget(); }
+
+void KcpClient::SetReconnectUrl(const std::string& reconnectUrl) {
+    if (reconnectUrl.empty()) return;
+    auto uri = KcpUtils::ToUri(reconnectUrl);
+    if (!uri || !uri->IsAbsolute || uri->Host.empty()) return;
+    kcpConfig_->Host = uri->Host;
+    if (uri->Port >= 0) kcpConfig_->Port = uri->Port;  // an address without a port keeps the port
+}
+
+void KcpClient::ForceReconnect() {
+    if (autoReconnect_) autoReconnect_->ForceReconnect();
+}
+
+bool KcpClient::IsAutoReconnecting() const { return autoReconnect_ && autoReconnect_->IsReconnecting(); }
+
+bool KcpClient::IsConnectingOrConnected() {
+    KcpStates s = State();
+    return s == KcpStates::Connecting || s == KcpStates::Connected || s == KcpStates::Reconnecting ||
+           s == KcpStates::MuteReconnecting;
+}
+
+bool KcpClient::IsRunning() const {
+    KcpStates s = State();
+    return s == KcpStates::Connecting || s == KcpStates::Connected;
+}
+
+bool KcpClient::Reconnecting() const {
+    KcpStates s = State();
+    return s == KcpStates::Reconnecting || s == KcpStates::MuteReconnecting;
+}
+
+// ---- connect ----
+
+engine::Task<void> KcpClient::ConnectAsync(std::shared_ptr<bool> alive) {
+    awaitEvents_.clear();  // pending replies of an earlier session end by their own time-out
+    if (!KcpUtils::CheckNetwork()) {
+        CloseAsync(ConnectErrorCode::NotReachable, "no_net", true);
+        co_return;
+    }
+    RenewTokenSource();  // a fresh source per attempt: an earlier close does not doom this one
+    engine::CancellationToken token = CurrentToken();
+    engine::CompletionSource<bool> finished;
+    StartWorker([this, token, finished]() mutable {
+        if (token.IsCancellationRequested()) {
+            finished.TrySetCanceled();
+            return;
+        }
+        finished.TrySetResult(ConnectStep(token));
+    });
+    co_await finished.Task();
+    (void)alive;
+}
+
+bool KcpClient::ConnectStep(engine::CancellationToken) {
+    try {
+        boost::asio::ip::address ip;
+        if (!KcpUtils::ResolveHostname(kcpConfig_->Host, ip)) {
+            CloseAsync(ConnectErrorCode::HostParseError, "Failed to resolve host " + kcpConfig_->Host, true);
+            connectProcessCode_ = 102;
+            return false;
+        }
+        StopRunThread();  // one run thread at a time pumps the service
+        ResetState();
+        {
+            std::lock_guard lock(ipMutex_);
+            connectIp_ = ip;
+        }
+        running_ = true;
+        state_ = KcpStates::Connecting;
+        connectStart_ = NowMicros();
+        netWorkService_->DoConnect(ip);
+        SendSession(nullptr);
+        {
+            std::lock_guard lock(runMutex_);
+            runThread_ = std::thread([this] { Run(); });
+        }
+        return true;
+    } catch (const std::exception& e) {
+        connectProcessCode_ = 108;
+        CloseAsync(ConnectErrorCode::InitError, e.what(), true);
+        return false;
+    }
+}
+
+void KcpClient::ResetState() {
+    cookieBuffer_->Clear();
+    netWorkService_->ClearReceiveBuffer();
+    state_ = KcpStates::Closed;
+    errorClosed_ = false;
+}
+
+// ---- close and error ----
+
+void KcpClient::CloseAsync(ConnectErrorCode errorCode, const std::string& msg, bool reportWhenClosed) {
+    running_ = false;
+    KcpStates s = state_.load();
+    for (;;) {
+        if (s == KcpStates::Closing) return;
+        if (s == KcpStates::Closed && !(reportWhenClosed && errorClosed_.load())) return;
+        if (state_.compare_exchange_weak(s, KcpStates::Closing)) break;
+    }
+    errorClosed_ = false;
+    {
+        std::lock_guard lock(tokenMutex_);
+        if (tokenSource_) {
+            engine::CancellationTokenSource source = *tokenSource_;
+            tokenSource_.reset();
+            source.Cancel();
+            source.Dispose();
+        }
+    }
+    StartWorker([this, errorCode, msg] {
+        try {
+            StopRunThread();  // nothing may be inside Update while the socket and buffers go
+            if (netWorkService_->TryDoClose()) ResetState();
+            else state_ = KcpStates::Closed;
+            Post([this, errorCode, msg] {
+                if (OnClose) OnClose(errorCode, msg);
+            });
+        } catch (const std::exception& e) {
+            connectProcessCode_ = 109;
+            engine::Log::Exception(e);
+        }
+    });
+}
+
+void KcpClient::Error(ErrorCode code, const std::string& msg) {
+    KcpStates previous = state_.exchange(KcpStates::Closed);
+    errorClosed_ = true;
+    if (previous == KcpStates::MuteReconnecting) return;
+    Post([this, code, msg] {
+        if (OnError) OnError(code, msg);
+        if (autoReconnect_) autoReconnect_->HandleClosed();
+    });
+}
+
+// ---- messages ----
+
+void KcpClient::AppendHeader(ByteBuffer& bb, uint32_t headerSize, const Bytes* header) {
+    for (uint32_t i = 0; i < headerSize; ++i) bb.WriteByte(header && i < header->size() ? (*header)[i] : 0);
+}
+
+void KcpClient::Send(const Bytes& data, const Bytes& header) {
+    const uint32_t headerSize = kcpConfig_->HeaderSize;
+    auto bb = ByteBuffer::Allocate(int(headerSize + data.size() + 1), true);
+    bb->WriteByte(uint8_t(OpCode::Data));
+    AppendHeader(*bb, headerSize, header.empty() ? nullptr : &header);
+    bb->WriteBytes(data);
+    netWorkService_->AddToSendQueue(std::move(bb));
+}
+
+void KcpClient::SendSession(const Bytes* header) {
+    cookieBuffer_->Clear();
+    cookieBuffer_->WriteByte(uint8_t(OpCode::Session));
+    AppendHeader(*cookieBuffer_, kcpConfig_->HeaderSize, header);
+    if (kcpConfig_->Cookie && !kcpConfig_->Cookie->empty()) cookieBuffer_->WriteBytes(*kcpConfig_->Cookie);
+    netWorkService_->AddToSendQueue(ByteBuffer::Allocate(cookieBuffer_->Readable(), false));
+    connectProcessCode_ = 103;
+}
+
+void KcpClient::SendPingPong(OpCode code) {
+    const uint32_t headerSize = kcpConfig_->HeaderSize;
+    auto bb = ByteBuffer::Allocate(int(headerSize + 1), true);
+    bb->WriteByte(uint8_t(code));
+    AppendHeader(*bb, headerSize, nullptr);
+    netWorkService_->AddToSendQueue(std::move(bb));
+}
+
+// ---- run thread ----
+
+void KcpClient::Run() {
+    while (running_) {
+        if (!netWorkService_ || !netWorkService_->HasSocket()) break;
+        try {
+            int64_t start = NowMicros();
+            netWorkService_->Update();
+            CheckTimeout();
+            if (!netWorkService_->NeedUpdate()) {
+                int64_t left = int64_t(IUPDATE_INTERVAL) * 1000 - (NowMicros() - start);
+                if (left > 0) netWorkService_->WaitForWork(std::chrono::microseconds(left));
+            }
+        } catch (const std::exception& e) {
+            connectProcessCode_ = 107;
+            Error(ErrorCode::RunException, e.what());
+            break;
+        }
+    }
+}
+
+void KcpClient::CheckTimeout() {
+    int64_t now = NowMicros();
+    switch (State()) {
+        case KcpStates::Connecting:
+            if (now - connectStart_ > int64_t(kcpConfig_->Timeout) * 1000) {
+                CloseAsync(ConnectErrorCode::ConnectTimeout, "Establish Timeout:");
+                connectProcessCode_ = 104;
+            }
+            break;
+        case KcpStates::Connected:
+            if (now - lastPingTime_ > int64_t(kcpConfig_->PingSendInterval) * 1000) {
+                SendPingPong(OpCode::Ping);
+                lastPingTime_ = now;
+            }
+            if (now - lastReceiveTime_ > int64_t(kcpConfig_->Timeout) * 1000) {
+                lastReceiveTime_ = now;
+                Error(ErrorCode::PingTimeout, "Ping Timeout");
+                connectProcessCode_ = 106;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void KcpClient::ParseReceive(ByteBuffer& receiveBuffer) {
+    lastReceiveTime_ = NowMicros();
+    SessionMessage m = ParseMessage(receiveBuffer, kcpConfig_->HeaderSize);
+    switch (OpCode(m.op)) {
+        case OpCode::Connected:
+            if (kcpConfig_->ConnectFunc && !kcpConfig_->ConnectFunc(Bytes(m.body.begin(), m.body.end()))) {
+                Error(ErrorCode::ConnectFailed, "Connect Ack Error");
+                connectProcessCode_ = 112;
+                return;
+            }
+            OnConnected();
+            break;
+        case OpCode::Data:
+            Post([this, body = Bytes(m.body.begin(), m.body.end())] {
+                if (OnMessage) OnMessage(body);
+            });
+            break;
+        case OpCode::Ping:
+            SendPingPong(OpCode::Pong);
+            break;
+        case OpCode::Pong: {
+            double rtt = double(NowMicros() - lastPingTime_) / 1000.0;
+            Post([this, rtt] {
+                if (PongCallback) PongCallback(rtt);
+            });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void KcpClient::OnConnected() {
+    state_ = KcpStates::Connected;
+    errorClosed_ = false;
+    Post([this] {
+        if (OnOpen) OnOpen();
+        if (autoReconnect_) autoReconnect_->HandleConnected();
+    });
+    connectProcessCode_ = 105;
+}
+
+// ---- reconnect ----
+
+engine::Task<void> KcpClient::OnReconnect(bool mute, std::shared_ptr<bool> alive) {
+    CloseAsync(ConnectErrorCode::Normal, "");
+    // The close worker and the earlier run thread end before the service is set up again.
+    JoinWorkers();
+    StopRunThread();
+    state_ = mute ? KcpStates::MuteReconnecting : KcpStates::Reconnecting;
+    hasReconnectedTag_ = true;
+    cookieBuffer_ = ByteBuffer::Allocate(DefaultCookieSize, false);
+    netWorkService_->Init(
+        kcpConfig_, [this](ByteBuffer& b) { ParseReceive(b); },
+        [this](ErrorCode code, const std::string& msg) { Error(code, msg); });
+    co_await ConnectAsync(alive);
+}
+
+}  // namespace Vantor::Framework::Network::Kcp

@@ -1,0 +1,385 @@
+// Session scenarios against the sandbox KCP peer on 127.0.0.1. The frame loop runs on a manual
+// clock (game time: reply time-outs, reconnect delays); the connect and ping time-outs count real
+// milliseconds on the run thread, so those tests use short ones and poll with a deadline.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/net/Reachability.h"
+#include "engine/tasks/Task.h"
+#include "network/client/AutoReconnect.h"
+#include "network/client/AutoReconnectConfig.h"
+#include "network/kcp/KcpClient.h"
+#include "network/kcp/KcpNetWorkService.h"
+#include "network/kcp/ThreadMediator.h"
+#include "protocol/kcp.pb.h"
+#include "sandbox/kcp/KcpPeer.h"
+
+using namespace Vantor::Framework::Network::Kcp;
+using Vantor::Framework::Network::Client::AutoReconnectConfig;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+Bytes LoginCookie() {
+    protocol::LoginInfo login;
+    login.set_token("token-123");
+    (*login.mutable_header())["appId"] = "app";
+    (*login.mutable_header())["Basic-Info"] = "info";
+    std::string s = login.SerializeAsString();
+    return Bytes(s.begin(), s.end());
+}
+
+class KcpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        config = KcpConfig::GameDefaults("127.0.0.1", peer.Port(), LoginCookie());
+    }
+    void TearDown() override {
+        client.reset();
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+
+    void MakeClient() {
+        client = std::make_unique<KcpClient>(config);
+        client->OnOpen = [this] {
+            ++opens;
+            openThread = std::this_thread::get_id();
+        };
+        client->OnError = [this](KcpErrorCode code, const std::string& msg) {
+            errors.emplace_back(code, msg);
+            errorTimes.push_back(engine::Time::GameTime());
+        };
+        client->OnClose = [this](KcpConnectErrorCode code, const std::string& msg) { closes.emplace_back(code, msg); };
+        client->OnMessage = [this](const Bytes& body) { messages.push_back(body); };
+        client->PongCallback = [this](double rtt) { pongs.push_back(rtt); };
+    }
+
+    // Ticks 20 ms frames until `done`, for at most `seconds` of real time.
+    template <class Done>
+    bool Until(Done done, double seconds = 5) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player.Tick(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    bool ConnectAndOpen() {
+        MakeClient();
+        client->Connect();
+        return Until([&] { return opens > 0; });
+    }
+
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    sandbox::KcpPeer peer;
+    std::shared_ptr<KcpConfig> config;
+    std::unique_ptr<KcpClient> client;
+    int opens = 0;
+    std::thread::id openThread;
+    std::vector<std::pair<KcpErrorCode, std::string>> errors;
+    std::vector<double> errorTimes;
+    std::vector<std::pair<KcpConnectErrorCode, std::string>> closes;
+    std::vector<Bytes> messages;
+    std::vector<double> pongs;
+};
+
+}  // namespace
+
+TEST_F(KcpClientTest, ConnectSendsTheSessionPacketAndOpensOnTheMainThread) {
+    MakeClient();
+    EXPECT_EQ(client->State(), KcpStates::None);
+    client->Connect();
+    // The acknowledgement is handled on the run thread; OnOpen waits for the mediator's drain.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (client->State() != KcpStates::Connected && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(client->State(), KcpStates::Connected);
+    EXPECT_EQ(opens, 0);
+    player.Tick(0.02f);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(openThread, std::this_thread::get_id());
+    EXPECT_TRUE(client->IsRunning());
+    EXPECT_FALSE(client->HasReconnectedTag());
+    EXPECT_EQ(client->ConnectIp().to_string(), "127.0.0.1");
+
+    auto sessions = peer.Sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].conv, client->Conv());
+    EXPECT_EQ(sessions[0].header, (Bytes{0, 0, 0}));
+    EXPECT_EQ(sessions[0].cookie, *config->Cookie);
+    protocol::LoginInfo login;
+    ASSERT_TRUE(login.ParseFromArray(sessions[0].cookie.data(), int(sessions[0].cookie.size())));
+    EXPECT_EQ(login.token(), "token-123");
+    EXPECT_EQ(login.header().at("Basic-Info"), "info");
+    EXPECT_EQ(client->ConnectProcessCode(), 105);
+}
+
+TEST_F(KcpClientTest, DataIsEchoedWithTheHeaderCutOrPaddedToThreeBytes) {
+    ASSERT_TRUE(ConnectAndOpen());
+    EXPECT_TRUE(client->SendData({1, 2, 3}, {9, 8, 7, 6, 5}));
+    EXPECT_TRUE(client->SendData({4}));
+    EXPECT_TRUE(client->SendData({}, {1}));
+    ASSERT_TRUE(Until([&] { return messages.size() >= 3; }));
+    EXPECT_EQ(messages[0], (Bytes{1, 2, 3}));
+    EXPECT_EQ(messages[1], (Bytes{4}));
+    EXPECT_TRUE(messages[2].empty());
+    auto seen = peer.Messages();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].header, (Bytes{9, 8, 7}));
+    EXPECT_EQ(seen[1].header, (Bytes{0, 0, 0}));
+    EXPECT_EQ(seen[2].header, (Bytes{1, 0, 0}));
+
+    // A large message travels in many segments and arrives whole.
+    Bytes big(100000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7);
+    EXPECT_TRUE(client->SendData(big));
+    ASSERT_TRUE(Until([&] { return messages.size() >= 4; }));
+    EXPECT_EQ(messages[3], big);
+}
+
+TEST_F(KcpClientTest, PingIsAnsweredWithAPongAndItsRoundTrip) {
+    ASSERT_TRUE(ConnectAndOpen());
+    // The first cycle after connecting sends a ping at once.
+    ASSERT_TRUE(Until([&] { return !pongs.empty(); }, 1.5));
+    EXPECT_GE(pongs[0], 0.0);
+    EXPECT_LT(pongs[0], 1000.0);
+    EXPECT_GE(peer.Pings(), 1);
+}
+
+TEST_F(KcpClientTest, ShortMessageEndsTheRunLoopAsARunFailure) {
+    ASSERT_TRUE(ConnectAndOpen());
+    peer.SendRaw(client->Conv(), {3, 0});  // op and one header byte of three
+    ASSERT_TRUE(Until([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors[0].first, KcpErrorCode::RunException);
+    EXPECT_EQ(errors[0].second, "no more readable bytes");
+    EXPECT_EQ(client->State(), KcpStates::Closed);
+    EXPECT_EQ(client->ConnectProcessCode(), 107);
+}
+
+TEST_F(KcpClientTest, SendWhileConnectingIsRefusedWithTheWarning) {
+    peer.SetAnswerSessions(false);
+    MakeClient();
+    client->Connect();
+    ASSERT_TRUE(Until([&] { return client->State() == KcpStates::Connecting; }));
+    engine::LogCapture log;
+    EXPECT_FALSE(client->SendData({1, 2}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "You are trying to send message when connection is not open, state: Connecting"));
+    auto reply = client->AwaitSend("evt", {1}, {}, 5);
+    EXPECT_TRUE(reply.IsCompleted());
+    EXPECT_FALSE(reply.GetResult().has_value());
+    EXPECT_TRUE(peer.Messages().empty());
+}
+
+TEST_F(KcpClientTest, EstablishTimeoutClosesAndALaterConnectStillWorks) {
+    config->Timeout = 300;
+    peer.SetAnswerSessions(false);
+    MakeClient();
+    client->Connect();
+    ASSERT_TRUE(Until([&] { return !closes.empty(); }));
+    EXPECT_EQ(closes[0].first, KcpConnectErrorCode::ConnectTimeout);
+    EXPECT_EQ(closes[0].second, "Establish Timeout:");
+    EXPECT_EQ(client->State(), KcpStates::Closed);
+    EXPECT_EQ(opens, 0);
+
+    // The time-out cancelled that attempt only: the same client connects again.
+    peer.SetAnswerSessions(true);
+    client->Connect();
+    ASSERT_TRUE(Until([&] { return opens == 1; }));
+    EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(KcpClientTest, NoNetworkClosesWithNoNetAndConnectsOnceItIsBack) {
+    engine::Reachability::Set(engine::NetworkReachability::NotReachable);
+    MakeClient();
+    client->Connect();
+    ASSERT_TRUE(Until([&] { return !closes.empty(); }));
+    EXPECT_EQ(closes[0].first, KcpConnectErrorCode::NotReachable);
+    EXPECT_EQ(closes[0].second, "no_net");
+    EXPECT_EQ(client->State(), KcpStates::Closed);
+    EXPECT_TRUE(peer.Sessions().empty());
+
+    engine::Reachability::Set(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    client->Connect();
+    ASSERT_TRUE(Until([&] { return opens == 1; }));
+}
+
+TEST_F(KcpClientTest, UnresolvedHostClosesWithHostParseError) {
+    config->Host = "no-such-host.invalid";
+    MakeClient();
+    client->Connect();
+    ASSERT_TRUE(Until([&] { return !closes.empty(); }));
+    EXPECT_EQ(closes[0].first, KcpConnectErrorCode::HostParseError);
+    EXPECT_EQ(closes[0].second, "Failed to resolve host no-such-host.invalid");
+    EXPECT_EQ(client->ConnectProcessCode(), 102);
+}
+
+TEST_F(KcpClientTest, CloseAfterAnErrorClosesTheSocketAndReportsOnce) {
+    config->Timeout = 300;
+    config->PingSendInterval = 50;
+    ASSERT_TRUE(ConnectAndOpen());
+    peer.SetSilent(true);
+    ASSERT_TRUE(Until([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors[0].first, KcpErrorCode::PingTimeout);
+    EXPECT_EQ(errors[0].second, "Ping Timeout");
+    EXPECT_EQ(client->State(), KcpStates::Closed);
+    EXPECT_TRUE(client->NetWorkService().HasSocket());  // an error alone keeps the socket
+
+    client->Close();
+    ASSERT_TRUE(Until([&] { return !closes.empty(); }));
+    EXPECT_EQ(closes[0].first, KcpConnectErrorCode::Normal);
+    EXPECT_EQ(closes[0].second, "");
+    EXPECT_FALSE(client->NetWorkService().HasSocket());
+    client->Close();  // closing a closed client reports nothing more
+    player.Tick(0.02f);
+    player.Tick(0.02f);
+    EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(KcpClientTest, OversizedMessageIsRefusedWithAnError) {
+    ASSERT_TRUE(ConnectAndOpen());
+    engine::LogCapture log;
+    EXPECT_FALSE(client->SendData(Bytes(size_t(client->MaxDataSize()) + 1, 1)));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "exceeds the limit"));
+    EXPECT_TRUE(client->SendData(Bytes(size_t(client->MaxDataSize()), 1)));
+    ASSERT_TRUE(Until([&] { return messages.size() == 1; }));
+    EXPECT_EQ(messages[0].size(), size_t(client->MaxDataSize()));
+}
+
+TEST_F(KcpClientTest, AwaitSendIsCompletedByPushAwaitOrEndsByItsTimeout) {
+    ASSERT_TRUE(ConnectAndOpen());
+    client->OnMessage = [this](const Bytes& body) {
+        if (!body.empty() && body[0] == 'r') client->PushAwait("shop.buy", body);
+    };
+    auto reply = client->AwaitSend("shop.buy", {'r', 1}, {}, 5);
+    ASSERT_TRUE(Until([&] { return reply.IsCompleted(); }));
+    ASSERT_TRUE(reply.GetResult().has_value());
+    EXPECT_EQ(*reply.GetResult(), (Bytes{'r', 1}));
+
+    // Twice with one name: the first never completes by reply and ends by its time-out.
+    peer.SetDataHandler([](sandbox::KcpPeer&, const sandbox::KcpPeer::DataMessage&) {});
+    auto first = client->AwaitSend("same", {'x'}, {}, 2);
+    auto second = client->AwaitSend("same", {'x'}, {}, 10);
+    client->PushAwait("same", {7});
+    ASSERT_TRUE(Until([&] { return second.IsCompleted(); }));
+    EXPECT_EQ(*second.GetResult(), (Bytes{7}));
+    double start = engine::Time::GameTime();
+    ASSERT_TRUE(Until([&] { return first.IsCompleted(); }));
+    EXPECT_FALSE(first.GetResult().has_value());
+    EXPECT_NEAR(engine::Time::GameTime() - start, 2.0, 0.05);
+}
+
+TEST_F(KcpClientTest, PingTimeoutLeadsToMutedReconnectsWithGrowingWaitsThenGivesUp) {
+    config->Timeout = 300;
+    config->PingSendInterval = 50;
+    config->ConnectFunc = [](const Bytes& body) { return body == Bytes{'o', 'k'}; };
+    auto reconnect = std::make_shared<AutoReconnectConfig>();
+    std::vector<double> starts;
+    int gaveUp = 0;
+    reconnect->StartReconnectAction = [&] { starts.push_back(engine::Time::GameTime()); };
+    reconnect->ReconnectFailAction = [&] { ++gaveUp; };
+    config->SetAutoReconnectConfig(reconnect);
+    peer.SetAnswerSessions(true, {'o', 'k'});
+    ASSERT_TRUE(ConnectAndOpen());
+    uint32_t firstConv = client->Conv();
+
+    // The server falls silent: the ping time-out is reported and a muted reconnect follows.
+    peer.SetSilent(true);
+    ASSERT_TRUE(Until([&] { return errors.size() == 1; }));
+    EXPECT_EQ(errors[0].first, KcpErrorCode::PingTimeout);
+    // From now on the server rejects every session with an acknowledgement ConnectFunc refuses.
+    peer.SetAnswerSessions(true, {'n', 'o'});
+    peer.SetSilent(false);
+
+    ASSERT_TRUE(Until([&] { return gaveUp > 0; }, 20));
+    ASSERT_EQ(starts.size(), 5u);
+    ASSERT_EQ(errors.size(), 6u);  // the ping time-out and five refused acknowledgements
+    const double expected[] = {1.5, 3.0, 4.5, 6.0, 7.5};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(starts[i] - errorTimes[i], expected[i], 0.045) << i;
+        EXPECT_EQ(errors[i + 1].first, KcpErrorCode::ConnectFailed);
+        EXPECT_EQ(errors[i + 1].second, "Connect Ack Error");
+    }
+    EXPECT_TRUE(client->HasReconnectedTag());
+    EXPECT_TRUE(closes.empty());  // muted reconnects after an error report no close
+
+    // Every attempt was a new conversation.
+    auto convs = peer.Conversations();
+    ASSERT_EQ(convs.size(), 6u);
+    EXPECT_EQ(convs[0], firstConv);
+    for (size_t i = 1; i < convs.size(); ++i) EXPECT_NE(convs[i], convs[i - 1]);
+    EXPECT_EQ(opens, 1);
+}
+
+TEST_F(KcpClientTest, MutedReconnectAfterPingTimeoutOpensANewConversation) {
+    config->Timeout = 300;
+    config->PingSendInterval = 50;
+    auto reconnect = std::make_shared<AutoReconnectConfig>();
+    config->SetAutoReconnectConfig(reconnect);
+    ASSERT_TRUE(ConnectAndOpen());
+    uint32_t firstConv = client->Conv();
+    peer.SetSilent(true);
+    ASSERT_TRUE(Until([&] { return errors.size() == 1; }));
+    peer.SetSilent(false);
+    ASSERT_TRUE(Until([&] { return opens == 2; }));
+    EXPECT_NE(client->Conv(), firstConv);
+    EXPECT_EQ(client->State(), KcpStates::Connected);
+    EXPECT_FALSE(client->IsAutoReconnecting());
+    EXPECT_TRUE(client->HasReconnectedTag());
+    auto sessions = peer.Sessions();
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[1].conv, client->Conv());
+    EXPECT_EQ(sessions[1].cookie, *config->Cookie);
+    EXPECT_TRUE(client->SendData({5}));
+    ASSERT_TRUE(Until([&] { return !messages.empty(); }));
+}
+
+TEST_F(KcpClientTest, ManualReconnectWaitsGrowByTheStep) {
+    config->Timeout = 300;
+    config->PingSendInterval = 50;
+    config->SetDefaultWaitTime(3.0f);
+    config->SetNextWaitTimeStep(5.0f);
+    ASSERT_TRUE(ConnectAndOpen());
+    peer.SetSilent(true);
+    ASSERT_TRUE(Until([&] { return errors.size() == 1; }));
+
+    std::vector<std::pair<double, uint32_t>> convs;
+    auto watch = [&] {
+        if (convs.empty() || convs.back().second != client->Conv())
+            convs.emplace_back(engine::Time::GameTime(), client->Conv());
+    };
+    engine::LogCapture log;
+    auto result = client->Reconnect(4, false);
+    watch();
+    ASSERT_TRUE(Until(
+        [&] {
+            watch();
+            return result.IsCompleted();
+        },
+        20));
+    EXPECT_FALSE(result.GetResult());
+    EXPECT_TRUE(log.Contains("Reconnect......1"));
+    EXPECT_TRUE(log.Contains("Reconnect......4"));
+    ASSERT_EQ(convs.size(), 4u);
+    const double waits[] = {3, 3, 8};
+    // Each wait starts once the previous connect step has finished, a frame or two after it began.
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(convs[i + 1].first - convs[i].first, waits[i] - 0.001) << i;
+        EXPECT_LE(convs[i + 1].first - convs[i].first, waits[i] + 0.15) << i;
+    }
+}
