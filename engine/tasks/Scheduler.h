@@ -7,8 +7,9 @@
 // awaits the same timing again, a continuation that starts new work) waits for the next run of
 // that timing. Nothing runs twice in one run and nothing queued is dropped.
 //
-// Work handed over from other threads (thread-pool results, completions, awaits made off the main
-// thread) lands in a lock-free stack that every RunPlayerLoop call drains first, on the main thread.
+// Work handed over from other threads (thread-pool results, completions and timers set off the
+// main thread) lands in a lock-free stack that every RunPlayerLoop call drains first, on the main
+// thread: it runs at the next timing the frame loop reaches.
 #include <cstddef>
 #include <cstdint>
 
@@ -21,7 +22,7 @@ enum class PlayerLoopTiming { FixedUpdate, Update, LateUpdate, EndOfFrame };
 enum class DelayType { Scaled, Unscaled, Realtime };
 
 // Runs the continuations queued for `timing`. Called by the frame loop on the main thread. A call
-// made from inside a run of the same timing does nothing.
+// made from inside a run of the same timing runs nothing of that timing.
 void RunPlayerLoop(PlayerLoopTiming timing);
 
 // True on the main thread: the thread that runs the frame loop (set by RunPlayerLoop; before the
