@@ -5,6 +5,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInit.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,7 @@ Scene& SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (found == Recipes().end())
         throw KeyNotFoundException("Scene '" + std::string(name) + "' can't be loaded: no scene of that name is registered");
     Recipe recipe = found->second;
+    RuntimeInit::RunBeforeFirstSceneLoad();
     Runtime& r = Runtime::Get();
     Runtime::Scope scope;
     if (mode == LoadSceneMode::Single) {
