@@ -492,6 +492,17 @@ public:
             .second;
     }
 
+    // Set-or-add by a lookup key (e.g. a string_view for string keys); K is built only to add.
+    template <class Q>
+        requires(!std::is_same_v<std::remove_cvref_t<Q>, K> && detail::LookupKey<Eq, Q, K> &&
+                 std::is_constructible_v<K, const Q&>)
+    V& operator[](const Q& key) {
+        return SlotAt(table_.FindOrInsert(key, [&](void* at) {
+                   ::new (at) value_type(std::piecewise_construct, std::forward_as_tuple(K(key)), std::forward_as_tuple());
+               }).first)
+            .second;
+    }
+
     // Stores value under key (adding or replacing).
     template <class VArg>
     void Set(const K& key, VArg&& value) {

@@ -1043,6 +1043,15 @@ struct TypeTraits<std::vector<T, A>> {
         }
     }
 };
+template <class A>
+struct TypeTraits<std::vector<bool, A>> {
+    template <class X>
+    static constexpr bool kNever = false;
+    static std::unique_ptr<TypeDescriptor> Build() {
+        static_assert(kNever<A>, "std::vector<bool> has no addressable elements; use std::vector<uint8_t> for flags");
+        return nullptr;
+    }
+};
 template <class K, class V, class H, class E>
 struct TypeTraits<Dictionary<K, V, H, E>> : DictionaryTypeTraits<Dictionary<K, V, H, E>, K, V> {};
 template <class K, class V, class C, class A>

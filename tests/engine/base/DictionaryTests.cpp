@@ -308,3 +308,16 @@ TEST(HashSet, SetOperationsKeepPlaces) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Dictionary, TextKeysByView) {
+    engine::Dictionary<std::string, int> d;
+    std::string_view key = "alpha";
+    d[key] = 1;
+    d[key] += 1;
+    d["beta"] = 5;
+    EXPECT_EQ(d.At(std::string_view("alpha")), 2);
+    EXPECT_EQ(d.Count(), 2);
+    EXPECT_TRUE(d.Remove(std::string_view("beta")));
+}
+}  // namespace
