@@ -83,6 +83,40 @@ TEST(Delegate, IdentityOfMembersFunctionsAndCallables) {
     EXPECT_FALSE(table.ContainsKey(other));
 }
 
+struct Left {
+    virtual ~Left() = default;
+    int left = 1;
+};
+struct Right {
+    virtual ~Right() = default;
+    virtual int Value(int v) const { return v + right; }
+    int Plain(int v) const { return v * right; }
+    int right = 10;
+};
+struct Both : Left, Right {
+    int Value(int v) const override { return v + right + left + 100; }
+};
+
+// Members of a second base (the object pointer is adjusted), virtual and not.
+TEST(Delegate, MembersOfSecondBases) {
+    Both both;
+    Delegate<int(int)> virt(&both, &Right::Value);
+    Delegate<int(int)> plain(&both, &Right::Plain);
+    EXPECT_EQ(virt(1), 112);
+    EXPECT_EQ(plain(2), 20);
+    EXPECT_EQ(virt, Delegate<int(int)>(static_cast<Right*>(&both), &Right::Value));
+    EXPECT_NE(virt, plain);
+    Right alone;
+    EXPECT_EQ(Delegate<int(int)>(&alone, &Right::Value)(1), 11);
+    // A member with a result the delegate drops, and a result of class type.
+    struct Texts {
+        std::string Name(int v) const { return "n" + std::to_string(v); }
+    } texts;
+    Delegate<void(int)> dropped(&texts, &Texts::Name);
+    dropped(1);
+    EXPECT_EQ((Delegate<std::string(int)>(&texts, &Texts::Name)(7)), "n7");
+}
+
 TEST(Event, OrderDuplicatesAndRemovalOfTheLastOccurrence) {
     std::vector<std::string> log;
     gLog = &log;
