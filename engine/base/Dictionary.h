@@ -587,6 +587,11 @@ public:
             throw ArgumentException("An item with the same key has already been added. Key: " +
                                     detail::KeyText(SlotAt(index).first));
     }
+    // Braced values: d.Add(7, {1, 2}).
+    void Add(const K& key, V&& value) { Add<const K&, V>(key, std::move(value)); }
+    bool TryAdd(const K& key, V&& value) { return TryAdd<const K&, V>(key, std::move(value)); }
+    void Set(const K& key, V&& value) { Set<V>(key, std::move(value)); }
+
     // Adds a new key; returns false (and changes nothing) when it is present.
     template <class KArg, class VArg>
     bool TryAdd(KArg&& key, VArg&& value) {

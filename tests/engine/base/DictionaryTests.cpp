@@ -319,5 +319,12 @@ TEST(Dictionary, TextKeysByView) {
     EXPECT_EQ(d.At(std::string_view("alpha")), 2);
     EXPECT_EQ(d.Count(), 2);
     EXPECT_TRUE(d.Remove(std::string_view("beta")));
+
+    engine::Dictionary<int, std::pair<int, std::string>> braced;
+    braced.Add(1, {2, "two"});
+    EXPECT_FALSE(braced.TryAdd(1, {3, "three"}));
+    braced.Set(4, {5, "five"});
+    EXPECT_EQ(braced.At(1).second, "two");
+    EXPECT_EQ(braced.At(4).first, 5);
 }
 }  // namespace
