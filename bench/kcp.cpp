@@ -1,6 +1,8 @@
 // KCP engine pair over an in-memory link with the game's tuning: messages/s and MB/s for 64 B,
 // 1 KB and 64 KB messages at 0 %, 1 % and 10 % loss, against a memcpy of the same bytes measured
-// in the same run; heap allocations per message in steady state.
+// in the same run; heap allocations per message in steady state. The session's loopback round
+// trip (send -> sandbox echo -> main-thread callback) against the run loop's 10 ms tick and a
+// raw UDP echo; an idle service cycle against one clock read.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,7 +12,17 @@
 #include <new>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <thread>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Player.h"
+#include "network/kcp/KcpClient.h"
+#include "network/kcp/KcpNetWorkService.h"
+#include "network/kcp/ThreadMediator.h"
 #include "network/kcp/core/KCP.h"
+#include "sandbox/kcp/KcpPeer.h"
 
 namespace {
 std::atomic<uint64_t> g_allocs{0};
@@ -165,8 +177,92 @@ void BM_KcpPair(benchmark::State& state) {
     state.counters["x_memcpy"] = (ns / (double(received) * double(size))) / MemcpyNanosPerByte(size);
 }
 
+// Baseline: a datagram echoed by a plain thread over loopback.
+void BM_RawUdpEcho(benchmark::State& state) {
+    namespace ip = boost::asio::ip;
+    boost::asio::io_context io;
+    ip::udp::socket server(io, ip::udp::endpoint(ip::make_address("127.0.0.1"), 0));
+    ip::udp::socket client(io, ip::udp::endpoint(ip::make_address("127.0.0.1"), 0));
+    client.connect(server.local_endpoint());
+    std::atomic<bool> stop{false};
+    std::thread echo([&] {
+        std::array<uint8_t, 2048> buf;
+        ip::udp::endpoint from;
+        while (!stop) {
+            boost::system::error_code ec;
+            size_t n = server.receive_from(boost::asio::buffer(buf), from, 0, ec);
+            if (ec || stop) break;
+            server.send_to(boost::asio::buffer(buf.data(), n), from, 0, ec);
+        }
+    });
+    std::array<uint8_t, 64> msg{}, back{};
+    for (auto _ : state) {
+        client.send(boost::asio::buffer(msg));
+        client.receive(boost::asio::buffer(back));
+    }
+    stop = true;
+    client.send(boost::asio::buffer(msg));
+    echo.join();
+}
+
+void BM_SessionRoundTrip(benchmark::State& state) {
+    using namespace Vantor::Framework::Network::Kcp;
+    engine::Player player(std::make_shared<engine::ManualClock>());
+    ThreadMediator::Setup();
+    sandbox::KcpPeer peer;
+    KcpClient client(KcpConfig::GameDefaults("127.0.0.1", peer.Port(), std::nullopt));
+    bool open = false;
+    int64_t echoed = 0;
+    client.OnOpen = [&] { open = true; };
+    client.OnMessage = [&](const std::vector<uint8_t>&) { ++echoed; };
+    client.Connect();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!open && std::chrono::steady_clock::now() < deadline) player.Tick(0.001f);
+    if (!open) {
+        state.SkipWithError("session did not open");
+        return;
+    }
+    std::vector<uint8_t> msg(64, 1);
+    double worst = 0, total = 0;
+    for (auto _ : state) {
+        int64_t want = echoed + 1;
+        auto t0 = std::chrono::steady_clock::now();
+        client.SendData(msg);
+        while (echoed < want) player.Tick(0.0f);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        worst = std::max(worst, ms);
+        total += ms;
+    }
+    // Round trip in run-loop ticks (10 ms): the target is at most two.
+    state.counters["ticks_mean"] = total / double(std::max<int64_t>(1, state.iterations())) / KcpClient::IUPDATE_INTERVAL;
+    state.counters["ticks_worst"] = worst / KcpClient::IUPDATE_INTERVAL;
+}
+
+// An idle cycle of the service (nothing queued, engine not due) against one clock read.
+void BM_IdleServiceCycle(benchmark::State& state) {
+    using namespace Vantor::Framework::Network::Kcp;
+    KcpNetWorkService service;
+    service.Init(KcpConfig::GameDefaults("127.0.0.1", 9, std::nullopt), [](auto&) {}, [](auto, const auto&) {});
+    service.Update();  // the first cycle runs the engine and learns its next due time
+    auto clock0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100000; ++i) benchmark::DoNotOptimize(KCP::CurrentMS());
+    double clockNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - clock0).count() / 1e5;
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) service.Update();
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["x_clock_read"] = ns / double(std::max<int64_t>(1, state.iterations())) / clockNs;
+}
+
+void BM_ClockRead(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(KCP::CurrentMS());
+}
+
 }  // namespace
 
+BENCHMARK(BM_RawUdpEcho)->UseRealTime();
+BENCHMARK(BM_SessionRoundTrip)->UseRealTime();
+BENCHMARK(BM_ClockRead);
+BENCHMARK(BM_IdleServiceCycle);
 BENCHMARK(BM_Memcpy)->Arg(64)->Arg(1024)->Arg(65536);
 BENCHMARK(BM_KcpPair)
     ->ArgNames({"bytes", "loss_pct"})

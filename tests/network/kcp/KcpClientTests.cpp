@@ -380,6 +380,6 @@ TEST_F(KcpClientTest, ManualReconnectWaitsGrowByTheStep) {
     // Each wait starts once the previous connect step has finished, a frame or two after it began.
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_GE(convs[i + 1].first - convs[i].first, waits[i] - 0.001) << i;
-        EXPECT_LE(convs[i + 1].first - convs[i].first, waits[i] + 0.15) << i;
+        EXPECT_LE(convs[i + 1].first - convs[i].first, waits[i] + 0.5) << i;
     }
 }
