@@ -44,12 +44,16 @@ Json Write(const void* v, const TypeDescriptor& t, int depth) {
             Json out = Json::object();
             for (const MemberDescriptor& m : actual->Members()) {
                 if (!m.IsStored() || m.IsStatic() || !m.CanRead()) continue;
-                if (const void* at = m.Address(static_cast<const void*>(obj))) {
-                    out[m.Name()] = Write(at, m.Type(), depth + 1);
-                } else {
-                    Box value = m.Get(obj);
-                    out[m.Name()] = Write(value.Get(), m.Type(), depth + 1);
+                Box copy;
+                const void* at = m.Address(static_cast<const void*>(obj));
+                if (!at) {
+                    copy = m.Get(obj);
+                    at = copy.Get();
                 }
+                if (m.Has(MemberFlags::BytesText) && m.Type().Kind() == TypeKind::String)
+                    out[m.Name()] = Base64::Encode(*static_cast<const std::string*>(at));
+                else
+                    out[m.Name()] = Write(at, m.Type(), depth + 1);
             }
             return out;
         }
@@ -159,7 +163,12 @@ void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& pa
                 auto it = j.find(m.Name());
                 if (it == j.end()) continue;
                 const std::string at = Join(path, m.Name());
-                if (void* p = m.Address(obj)) {
+                if (m.Has(MemberFlags::BytesText) && m.Type().Kind() == TypeKind::String) {
+                    std::string bytes;
+                    if (!it->is_string() || !Base64::TryDecode(it->get_ref<const std::string&>(), bytes))
+                        Fail(at, "is not valid Base64");
+                    m.Set(obj, &bytes);
+                } else if (void* p = m.Address(obj)) {
                     Read(*it, p, m.Type(), at, depth + 1);
                 } else {
                     Box value = m.CanRead() ? m.Get(obj) : m.Type().New();

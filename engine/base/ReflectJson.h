@@ -1,7 +1,8 @@
 #pragma once
 // JSON form of described values, written only against the type descriptors.
 //   records       objects of their stored instance members, by member name, in member order
-//   numbers, bool, text   JSON scalars; bytes a Base64 text; enums their number
+//   numbers, bool, text   JSON scalars; bytes (and strings marked AsBytes) a Base64 text;
+//   enums their number
 //   lists         arrays; dictionaries objects keyed by the key's text
 //   optional / shared_ptr   null when empty, else the value (a record by its runtime type)
 // FromJson reads into an existing value: members absent from the JSON keep their values, unknown

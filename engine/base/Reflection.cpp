@@ -260,6 +260,10 @@ MemberDescriptor::MemberDescriptor(std::string name, TypeRef type, MemberFlags f
     if (!set_) flags_ = flags_ | MemberFlags::ReadOnly;
 }
 
+bool MemberDescriptor::HoldsBytes() const {
+    return Has(MemberFlags::BytesText) || Type().Kind() == TypeKind::Bytes;
+}
+
 void MemberDescriptor::GetInto(const void* obj, void* out) const {
     if (!get_) throw InvalidOperationException("Member '" + name_ + "' cannot be read.");
     get_(obj, out);

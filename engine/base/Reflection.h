@@ -78,6 +78,7 @@ enum class MemberFlags : uint32_t {
     Static = 1 << 4,     // belongs to the type
     Property = 1 << 5,   // a property (else a field)
     Accessors = 1 << 6,  // reached through getter/setter only (no address)
+    BytesText = 1 << 7,  // a std::string that holds bytes (a protobuf bytes field)
 };
 constexpr MemberFlags operator|(MemberFlags a, MemberFlags b) {
     return static_cast<MemberFlags>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
@@ -223,6 +224,12 @@ public:
         flags_ = flags_ | MemberFlags::ReadOnly;
         return std::move(*this);
     }
+    // A std::string member that holds bytes rather than text.
+    MemberDescriptor&& AsBytes() && {
+        flags_ = flags_ | MemberFlags::BytesText;
+        return std::move(*this);
+    }
+    bool HoldsBytes() const;
     MemberDescriptor&& AsProperty() && {
         flags_ = flags_ | MemberFlags::Property;
         return std::move(*this);

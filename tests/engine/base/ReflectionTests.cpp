@@ -80,8 +80,10 @@ struct ItemRow {
     std::optional<int64_t> count;
     int32_t quality = -1;  // enum <-> Int32
     uint32_t unrelated = 9;
+    std::string raw;  // bytes kept in a string, as protobuf does
 };
-ENGINE_REFLECT(ItemRow, ENGINE_PROP(id), ENGINE_PROP(count), ENGINE_PROP(quality), ENGINE_PROP(unrelated))
+ENGINE_REFLECT(ItemRow, ENGINE_PROP(id), ENGINE_PROP(count), ENGINE_PROP(quality), ENGINE_PROP(unrelated),
+               ENGINE_PROP(raw).AsBytes())
 
 }  // namespace reftest
 
@@ -441,6 +443,14 @@ TEST(Reflection, PairingByNameAndCompatibleTypeLikeRecordTransfer) {
     Adapt(&row, TypeOf<reftest::ItemRow>(), &item, TypeOf<Item>());
     EXPECT_EQ(item.count, 0);  // empty nullable into a plain value: its zero
     EXPECT_EQ(item.quality, Quality::Rare);
+
+    row.raw = std::string("\x00\xff", 2);
+    const auto j = engine::ToJson(row);
+    EXPECT_EQ(j["raw"], "AP8=");
+    EXPECT_TRUE(TypeOf<reftest::ItemRow>().FindMember("raw")->HoldsBytes());
+    reftest::ItemRow again;
+    engine::FromJson(j, again);
+    EXPECT_EQ(again.raw, row.raw);
 }
 
 struct Lazy {
