@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -70,6 +71,19 @@ struct Hash<T, std::enable_if_t<std::is_enum_v<T>>> {
     size_t operator()(T v) const noexcept { return static_cast<size_t>(static_cast<std::underlying_type_t<T>>(v)); }
 };
 
+// Combines hashes of parts of a composite key.
+inline size_t HashCombine(size_t seed, size_t value) noexcept {
+    return seed ^ (value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2));
+}
+
+// Pairs of keys (e.g. (type, id)).
+template <class A, class B>
+struct Hash<std::pair<A, B>> {
+    size_t operator()(const std::pair<A, B>& p) const noexcept {
+        return HashCombine(Hash<A>{}(p.first), Hash<B>{}(p.second));
+    }
+};
+
 // Key equality; transparent so that text keys can be looked up by view.
 template <class T>
 struct EqualTo : std::equal_to<T> {};
@@ -78,10 +92,5 @@ struct EqualTo<std::string> {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
 };
-
-// Combines hashes of parts of a composite key.
-inline size_t HashCombine(size_t seed, size_t value) noexcept {
-    return seed ^ (value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2));
-}
 
 }  // namespace engine

@@ -326,5 +326,9 @@ TEST(Dictionary, TextKeysByView) {
     braced.Set(4, {5, "five"});
     EXPECT_EQ(braced.At(1).second, "two");
     EXPECT_EQ(braced.At(4).first, 5);
+
+    engine::HashSet<std::pair<int, int>> cells{{1, 2}, {2, 1}};
+    EXPECT_TRUE(cells.Contains(std::make_pair(2, 1)));
+    EXPECT_FALSE(cells.Contains(std::make_pair(2, 2)));
 }
 }  // namespace
