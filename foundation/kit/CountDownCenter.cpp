@@ -1,0 +1,107 @@
+#include "foundation/kit/CountDownCenter.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "foundation/kit/TimeKit.h"
+
+namespace {
+int32_t RealSeconds() { return static_cast<int32_t>(engine::Time::RealtimeSinceStartup()); }
+}  // namespace
+
+CountDownTimer::CountDownTimer(int32_t seconds, Callback callback, std::function<void()> end)
+    : targetTimestamp_(seconds), startTime(RealSeconds()), endCallback(std::move(end)), calledSeconds(seconds + 1) {
+    AddAction(std::move(callback), true);
+}
+
+void CountDownTimer::AddAction(Callback callback, bool isInit) {
+    if (std::find(callbackList.begin(), callbackList.end(), callback) != callbackList.end()) return;
+    callbackList.insert(callbackList.begin(), callback);
+    if (!isInit && callback) callback(calledSeconds);
+}
+
+void CountDownTimer::RemoveAction(const Callback& callback) {
+    auto it = std::find(callbackList.begin(), callbackList.end(), callback);
+    if (it != callbackList.end()) callbackList.erase(it);
+}
+
+void CountDownTimer::NotifyObserver(bool force) {
+    const int32_t remaining = targetTimestamp_ - (RealSeconds() - startTime);
+    if (remaining >= calledSeconds && !force) return;
+    calledSeconds = std::max(remaining, 0);
+    if (remaining <= 0 && endCallback) endCallback();
+    // Backwards, in the order listeners were added; a listener may remove itself meanwhile.
+    for (size_t i = callbackList.size(); i-- > 0;) {
+        if (i >= callbackList.size()) continue;
+        Callback cb = callbackList[i];
+        if (cb) cb(calledSeconds);
+    }
+    if (calledSeconds == 0) callbackList.clear();
+}
+
+void CountDownCenter::Awake() { defaultCenter_ = engine::Ref<CountDownCenter>(this); }
+
+void CountDownCenter::Update() {
+    if (countdownDic.Empty()) return;
+    pass_.clear();
+    for (auto& entry : countdownDic) pass_.push_back(entry.second);
+    // Keys as they were at the start of the pass; each looked up again when its turn comes.
+    for (size_t i = 0; i < pass_.size(); ++i) {
+        if (auto timer = Lookup(pass_[i]->key_)) timer->NotifyObserver(false);
+    }
+    pass_.clear();
+}
+
+std::shared_ptr<CountDownTimer> CountDownCenter::Lookup(const std::string& key) const {
+    const auto* found = countdownDic.Find(key);
+    return found ? *found : nullptr;
+}
+
+void CountDownCenter::StartCountDown(int32_t seconds, std::string_view key, Callback callback) {
+    std::string k(key);
+    auto timer = std::make_shared<CountDownTimer>(seconds, std::move(callback), [this, k] { StopCountDown(k); });
+    timer->key_ = k;
+    countdownDic.Set(k, std::move(timer));
+}
+
+void CountDownCenter::JoinCountDown(int32_t seconds, std::string_view key, Callback callback) {
+    if (auto timer = Lookup(std::string(key))) {
+        timer->AddAction(std::move(callback));
+        return;
+    }
+    StartCountDown(seconds, key, std::move(callback));
+}
+
+void CountDownCenter::ExitCountDown(std::string_view key, const Callback& callback) {
+    auto timer = Lookup(std::string(key));
+    if (!timer) return;
+    timer->RemoveAction(callback);
+    if (timer->ListenerCount() == 0) StopCountDown(key);
+}
+
+void CountDownCenter::StopCountDown(std::string_view key) { countdownDic.Remove(std::string(key)); }
+
+void CountDownCenter::StopAllCountDown() { countdownDic.Clear(); }
+
+void CountDownCenter::ForceRefresh(std::string_view key) {
+    if (key.empty()) return;
+    if (auto timer = Lookup(std::string(key))) timer->NotifyObserver(true);
+}
+
+void CountDownCenter::JoinOnDayCountDown(Callback callback) {
+    if (auto timer = Lookup(std::string(onDayCountDownKey))) {
+        timer->AddAction(std::move(callback));
+        return;
+    }
+    const int64_t day = TimeKit::timeOfDay();
+    const int32_t seconds = static_cast<int32_t>(day - (TimeKit::GetServerTime() % day));
+    StartCountDown(seconds, onDayCountDownKey, std::move(callback));
+}
+
+void CountDownCenter::ExitOnDayCountDown(const Callback& callback) {
+    if (auto timer = Lookup(std::string(onDayCountDownKey))) timer->RemoveAction(callback);
+}
+
+bool CountDownCenter::HasCountDown(std::string_view key) const { return Lookup(std::string(key)) != nullptr; }
+
+const CountDownTimer* CountDownCenter::Find(std::string_view key) const { return Lookup(std::string(key)).get(); }

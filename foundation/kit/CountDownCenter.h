@@ -1,0 +1,78 @@
+#pragma once
+// Named count-downs on the engine's real-time clock. Listeners of a count-down hear the remaining
+// whole seconds each time that number drops (at most once per second, not once per frame); at
+// zero they hear 0 once and the count-down removes itself. "one_day_count_down" runs to the next
+// day boundary of the server's clock.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Delegate.h"
+#include "engine/base/Dictionary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+class CountDownTimer {
+public:
+    using Callback = engine::Delegate<void(int32_t)>;
+
+    CountDownTimer(int32_t seconds, Callback callback, std::function<void()> endCallback);
+
+    int32_t TargetTimestamp() const { return targetTimestamp_; }
+    int32_t ListenerCount() const { return static_cast<int32_t>(callbackList.size()); }
+    int32_t CalledSeconds() const { return calledSeconds; }
+    // The key it runs under in a center (empty for a free-standing timer).
+    const std::string& Key() const { return key_; }
+
+    // Adds the listener at the front unless it is there already; unless isInit it hears the last
+    // reported value at once.
+    void AddAction(Callback callback, bool isInit = false);
+    // Removes its first occurrence.
+    void RemoveAction(const Callback& callback);
+    // Reports the remaining seconds when they dropped (or always when forced).
+    void NotifyObserver(bool force = false);
+
+private:
+    friend class CountDownCenter;
+    std::string key_;
+    int32_t targetTimestamp_;
+    std::vector<Callback> callbackList;  // most recently added first
+    int32_t startTime;
+    std::function<void()> endCallback;
+    int32_t calledSeconds;
+};
+
+class CountDownCenter : public engine::Behaviour {
+public:
+    static constexpr const char* onDayCountDownKey = "one_day_count_down";
+    using Callback = CountDownTimer::Callback;
+
+    // The center created last; null once it is destroyed.
+    static CountDownCenter* DefaultCenter() { return defaultCenter_.Get(); }
+
+    void Awake() override;
+    void Update() override;
+
+    void StartCountDown(int32_t seconds, std::string_view key, Callback callback);
+    void JoinCountDown(int32_t seconds, std::string_view key, Callback callback);
+    void ExitCountDown(std::string_view key, const Callback& callback);
+    void StopCountDown(std::string_view key);
+    void StopAllCountDown();
+    void ForceRefresh(std::string_view key);
+    void JoinOnDayCountDown(Callback callback);
+    void ExitOnDayCountDown(const Callback& callback);
+
+    bool HasCountDown(std::string_view key) const;
+    const CountDownTimer* Find(std::string_view key) const;
+    int32_t Count() const { return countdownDic.Count(); }
+
+private:
+    std::shared_ptr<CountDownTimer> Lookup(const std::string& key) const;
+
+    engine::Dictionary<std::string, std::shared_ptr<CountDownTimer>> countdownDic;
+    std::vector<std::shared_ptr<CountDownTimer>> pass_;  // reused by the per-frame pass
+    static inline engine::Ref<CountDownCenter> defaultCenter_;
+};
