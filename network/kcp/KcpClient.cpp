@@ -264,6 +264,7 @@ engine::Task<void> KcpClient::ConnectAsync(std::shared_ptr<bool> alive) {
 }
 
 bool KcpClient::ConnectStep(engine::CancellationToken) {
+    std::lock_guard step(stepMutex_);
     try {
         boost::asio::ip::address ip;
         if (!KcpUtils::ResolveHostname(kcpConfig_->Host, ip)) {
@@ -322,6 +323,7 @@ void KcpClient::CloseAsync(ConnectErrorCode errorCode, const std::string& msg, b
         }
     }
     StartWorker([this, errorCode, msg] {
+        std::lock_guard step(stepMutex_);
         try {
             StopRunThread();  // nothing may be inside Update while the socket and buffers go
             if (netWorkService_->TryDoClose()) ResetState();

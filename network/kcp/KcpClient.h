@@ -150,7 +150,8 @@ private:
     std::map<std::string, engine::CompletionSource<std::optional<Bytes>>> awaitEvents_;
     std::unique_ptr<Client::AutoReconnect> autoReconnect_;
 
-    std::mutex runMutex_;  // guards runThread_
+    std::mutex stepMutex_;  // one connect or close step at a time
+    std::mutex runMutex_;   // guards runThread_
     std::thread runThread_;
     std::mutex workerMutex_;
     std::vector<std::thread> workers_;

@@ -4,7 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
 #include "network/kcp/ThreadMediator.h"
 
 TEST(ThreadMediator, RunsCallbacksFromOtherThreadsInOrderOnTheDrainingThread) {
@@ -50,4 +53,20 @@ TEST(ThreadMediator, ThrowingCallbackEndsTheDrainTheRestWaits) {
     EXPECT_TRUE(log.Contains("boom"));
     ThreadMediator::RunPending();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(ThreadMediator, CallbacksHandedOverBeforeSetupRunAtTheFirstFrame) {
+    ThreadMediator::RunPending();
+    engine::Player player(std::make_shared<engine::ManualClock>());
+    int ran = 0;
+    std::thread([&] { ThreadMediator::Execute([&] { ++ran; }); }).join();
+    player.Tick(0.02f);
+    EXPECT_EQ(ran, 0);  // no mediator yet: the callback waits
+    ThreadMediator::Setup();
+    ThreadMediator::Setup();  // a second call keeps the one object
+    player.Tick(0.02f);
+    EXPECT_EQ(ran, 1);
+    ThreadMediator::Execute([&] { ++ran; });
+    player.Tick(0.02f);
+    EXPECT_EQ(ran, 2);
 }
