@@ -51,6 +51,13 @@ TEST(Delegate, IdentityOfMembersFunctionsAndCallables) {
     EXPECT_EQ(moved, lambda);
     EXPECT_TRUE(copy.IsNull());
 
+    // A lambda without captures is identified by its function: the same lambda expression gives
+    // equal delegates (as the runtime caches them), two lambdas never do.
+    std::vector<D> fromLoop;
+    for (int i = 0; i < 2; ++i) fromLoop.emplace_back([](int) {});
+    EXPECT_EQ(fromLoop[0], fromLoop[1]);
+    EXPECT_NE(D([](int) {}), D([](int) {}));
+
     // Virtual member: calls the override; the target is the object.
     D virt(static_cast<Base*>(&d1), &Base::Virt);
     virt(3);
