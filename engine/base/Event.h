@@ -35,14 +35,20 @@ public:
 
     MulticastCore() = default;
     MulticastCore(const MulticastCore& o) {
-        const List* l = o.head_.load(std::memory_order_acquire);
+        ReadGuard g(o);
+        const List* l = o.head_.load(std::memory_order_seq_cst);
         if (l && !l->empty()) head_.store(new List(*l), std::memory_order_release);
     }
     MulticastCore(MulticastCore&& o) noexcept { head_.store(o.head_.exchange(nullptr), std::memory_order_release); }
     MulticastCore& operator=(const MulticastCore& o) {
         if (this != &o) {
-            const List* l = o.head_.load(std::memory_order_acquire);
-            Replace((l && !l->empty()) ? new List(*l) : nullptr);
+            List* copy = nullptr;
+            {
+                ReadGuard g(o);
+                const List* l = o.head_.load(std::memory_order_seq_cst);
+                if (l && !l->empty()) copy = new List(*l);
+            }
+            Replace(copy);
         }
         return *this;
     }

@@ -24,7 +24,6 @@
 //
 // Everything works on untyped pointers to instances (void*) plus their descriptor; Box owns one
 // untyped value.
-#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
