@@ -1,0 +1,147 @@
+#pragma once
+// Stored (MessagePack) form of the observables:
+//   property    the value as T's formatter writes it (no header of its own)      int 5 -> 05
+//   list        array of the elements, nil for none                              [1,2] -> 92 01 02
+//   dictionary  map of the pairs in enumeration order, nil for none              {7:1} -> 81 07 01
+// Reading into an existing observable keeps the object (and its listeners) and tells them the
+// changes the read makes.
+#include <cstdint>
+#include <utility>
+
+#include "data/observables/ObservableDictionary.h"
+#include "data/observables/ObservableList.h"
+#include "data/observables/ObservableProperty.h"
+#include "engine/base/Dictionary.h"
+#include "engine/msgpack/MessagePackSerializer.h"
+
+namespace Vantor::Observables::Runtime::Extensions::MsgPack {
+
+template <class T>
+class ObservablePropertyFormatter final : public engine::IMessagePackIntoFormatter<ObservableProperty<T>> {
+public:
+    using Property = ObservableProperty<T>;
+
+    void Serialize(engine::MessagePackWriter& writer, const Property& value,
+                   const engine::MessagePackSerializerOptions& options) const override {
+        options.Resolver().template GetFormatterWithVerify<T>().Serialize(writer, value.Value(), options);
+    }
+    Property Deserialize(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options) const override {
+        engine::MessagePackReader::DepthScope depth(reader);
+        return Property(options.Resolver().template GetFormatterWithVerify<T>().Deserialize(reader, options));
+    }
+    // Sets Value: announces only when the stored value differs.
+    void DeserializeInto(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options,
+                         Property& target) const override {
+        engine::MessagePackReader::DepthScope depth(reader);
+        target.SetValue(options.Resolver().template GetFormatterWithVerify<T>().Deserialize(reader, options));
+    }
+};
+
+template <class T>
+class ObservableListFormatter final : public engine::IMessagePackIntoFormatter<ObservableList<T>> {
+public:
+    using List = ObservableList<T>;
+
+    void Serialize(engine::MessagePackWriter& writer, const List& value,
+                   const engine::MessagePackSerializerOptions& options) const override {
+        const auto& f = options.Resolver().template GetFormatterWithVerify<T>();
+        writer.WriteArrayHeader(static_cast<uint32_t>(value.size()));
+        for (size_t i = 0; i < value.size(); ++i) {
+            writer.ThrowIfCancellationRequested();
+            f.Serialize(writer, value[i], options);
+        }
+    }
+    // A new list has no listeners: its elements go in without announcing.
+    List Deserialize(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options) const override {
+        List list;
+        if (reader.TryReadNil()) return list;
+        const auto& f = options.Resolver().template GetFormatterWithVerify<T>();
+        const int32_t n = reader.ReadArrayHeader();
+        list.reserve(static_cast<size_t>(n));
+        engine::MessagePackReader::DepthScope depth(reader);
+        for (int32_t i = 0; i < n; ++i) list.push_back(f.Deserialize(reader, options));
+        return list;
+    }
+    // Trims the surplus with one RemoveRange, then assigns or appends each stored element, reading
+    // it into the current one (records filled in place keep their identity).
+    void DeserializeInto(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options,
+                         List& target) const override {
+        if (reader.TryReadNil()) {
+            target.Clear();
+            return;
+        }
+        const int32_t n = reader.ReadArrayHeader();
+        engine::MessagePackReader::DepthScope depth(reader);
+        const auto& f = options.Resolver().template GetFormatterWithVerify<T>();
+        if (target.Count() > n) target.RemoveRange(n, target.Count() - n);
+        for (int32_t i = 0; i < n; ++i) {
+            const bool present = i < target.Count();
+            T current = present ? target[static_cast<size_t>(i)] : T{};
+            f.DeserializeInto(reader, options, current);
+            if (present)
+                target.SetItem(i, std::move(current));
+            else
+                target.Add(std::move(current));
+        }
+    }
+};
+
+template <class K, class V>
+class ObservableDictFormatter final : public engine::IMessagePackIntoFormatter<ObservableDictionary<K, V>> {
+public:
+    using Dict = ObservableDictionary<K, V>;
+
+    void Serialize(engine::MessagePackWriter& writer, const Dict& value,
+                   const engine::MessagePackSerializerOptions& options) const override {
+        const auto& kf = options.Resolver().template GetFormatterWithVerify<K>();
+        const auto& vf = options.Resolver().template GetFormatterWithVerify<V>();
+        writer.WriteMapHeader(static_cast<uint32_t>(value.Count()));
+        for (const auto& kv : value) {
+            writer.ThrowIfCancellationRequested();
+            kf.Serialize(writer, kv.first, options);
+            vf.Serialize(writer, kv.second, options);
+        }
+    }
+    // A repeated key fails.
+    Dict Deserialize(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options) const override {
+        Dict dict;
+        if (reader.TryReadNil()) return dict;
+        const auto& kf = options.Resolver().template GetFormatterWithVerify<K>();
+        const auto& vf = options.Resolver().template GetFormatterWithVerify<V>();
+        const int32_t n = reader.ReadMapHeader();
+        engine::MessagePackReader::DepthScope depth(reader);
+        for (int32_t i = 0; i < n; ++i) {
+            K k = kf.Deserialize(reader, options);
+            V v = vf.Deserialize(reader, options);
+            dict.Add(std::move(k), std::move(v));
+        }
+        return dict;
+    }
+    // Reads every pair first (each value into the one its key holds now; a repeated key: the later
+    // value wins), then clears the dictionary and assigns the pairs in first-occurrence order. A
+    // failure while reading leaves the keys as they were. The scratch map is this call's own, so
+    // nested reads of the same dictionary type do not disturb each other.
+    void DeserializeInto(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options,
+                         Dict& target) const override {
+        if (reader.TryReadNil()) {
+            target.Clear();
+            return;
+        }
+        const int32_t n = reader.ReadMapHeader();
+        engine::MessagePackReader::DepthScope depth(reader);
+        const auto& kf = options.Resolver().template GetFormatterWithVerify<K>();
+        const auto& vf = options.Resolver().template GetFormatterWithVerify<V>();
+        engine::Dictionary<K, V> scratch(n);
+        for (int32_t i = 0; i < n; ++i) {
+            K k = kf.Deserialize(reader, options);
+            const V* found = target.Find(k);
+            V current = found ? *found : V{};
+            vf.DeserializeInto(reader, options, current);
+            scratch.Set(std::move(k), std::move(current));
+        }
+        target.Clear();
+        for (auto& kv : scratch) target.SetItem(kv.first, std::move(kv.second));
+    }
+};
+
+}  // namespace Vantor::Observables::Runtime::Extensions::MsgPack
