@@ -7,12 +7,15 @@
 //   struct Reward { int32_t id = 0; std::string name; std::vector<Item> items; };
 //   ENGINE_REFLECT(Reward, ENGINE_FIELD(id).Key(0), ENGINE_PROP(name).Key("nm"), ENGINE_FIELD(items))
 //
-// or inside the class (private members, class templates): ENGINE_REFLECT_FRIEND(Reward, ...).
+// or inside the class (private members, class templates): ENGINE_REFLECT_FRIEND(Reward, ...);
+// a derived record: ENGINE_REFLECT_DERIVED(Chest, Reward, ...) (inherited members follow its own);
+// or by hand: a static Describe(engine::RecordBuilder<T>&) / an EngineReflect(RecordBuilder<T>&)
+// found by argument-dependent lookup (also to declare Implements<I>() and type attributes).
 // Members keep declaration order. ENGINE_FIELD is a field, ENGINE_PROP a data member that the
 // runtime model calls a property, ENGINE_PROPERTY(name, getter, setter) a property with accessors
 // (member functions or callables; setter nullptr for read-only), ENGINE_STATIC a static member.
 // Modifiers: .Key(int) / .Key("text") serializer key, .Ignore(), .PrimaryKey(), .ReadOnly(),
-// .Attr(attribute). Enums: ENGINE_REFLECT_ENUM(Color, Red, Green, Blue).
+// .AsBytes() (a std::string holding bytes), .Attr(attribute derived from engine::Attribute). Enums: ENGINE_REFLECT_ENUM(Color, Red, Green, Blue).
 //
 // engine::TypeOf<T>() gives the descriptor of any T: built on first use (thread-safe), never
 // before. Supported without declaration: bool, the integer types, float, double, std::string,
