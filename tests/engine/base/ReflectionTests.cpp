@@ -85,6 +85,20 @@ struct ItemRow {
 ENGINE_REFLECT(ItemRow, ENGINE_PROP(id), ENGINE_PROP(count), ENGINE_PROP(quality), ENGINE_PROP(unrelated),
                ENGINE_PROP(raw).AsBytes())
 
+// Described by hand: an interface (reached through a second base) and a type attribute.
+struct IHook {
+    virtual ~IHook() = default;
+    virtual int Fire() = 0;
+};
+struct Hooked : Owned, IHook {
+    int32_t fired = 0;
+    int Fire() override { return ++fired; }
+    static void Describe(engine::RecordBuilder<Hooked>& b) {
+        using Self_ = Hooked;
+        b.Name("Hooked").Base<Owned>().Implements<IHook>().Attr(Label("hooked")).Members({ENGINE_FIELD(fired)});
+    }
+};
+
 }  // namespace reftest
 
 namespace {
@@ -451,6 +465,23 @@ TEST(Reflection, PairingByNameAndCompatibleTypeLikeRecordTransfer) {
     reftest::ItemRow again;
     engine::FromJson(j, again);
     EXPECT_EQ(again.raw, row.raw);
+}
+
+TEST(Reflection, HandWrittenDescriptionsWithInterfaces) {
+    const TypeDescriptor& t = TypeOf<reftest::Hooked>();
+    EXPECT_EQ(MemberNames(t), (std::vector<std::string>{"fired", "owner"}));
+    EXPECT_EQ(t.Attribute<reftest::Label>()->text, "hooked");
+    EXPECT_TRUE(t.Implements<reftest::IHook>());
+    EXPECT_FALSE(TypeOf<Bag>().Implements<reftest::IHook>());
+    reftest::Hooked h;
+    h.owner = "me";
+    reftest::IHook* hook = t.As<reftest::IHook>(&h);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(hook, static_cast<reftest::IHook*>(&h));  // adjusted to the second base
+    EXPECT_EQ(hook->Fire(), 1);
+    EXPECT_EQ(t.FindMember("owner")->GetAs<std::string>(&h), "me");  // inherited, through the upcast
+    EXPECT_EQ(t.As<reftest::Owned>(&h), static_cast<reftest::Owned*>(&h));
+    EXPECT_TRUE(t.DerivesFrom(TypeOf<reftest::Owned>()));
 }
 
 struct Lazy {
