@@ -100,17 +100,21 @@ void GameTuning(KCP& k) {
 }
 
 double MemcpyNanosPerByte(size_t size) {
-    std::vector<uint8_t> src(size, 1), dst(size);
+    std::vector<uint8_t> src(size, 1), dst(size, 2);
     const int reps = int(std::max<size_t>(64, (64u << 20) / size));
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) {
-        src[size_t(i) % size] = uint8_t(i);
-        std::memcpy(dst.data(), src.data(), size);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
+    double best = 1e300;
+    for (int round = 0; round < 4; ++round) {  // the first round warms caches; keep the best
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < reps; ++i) {
+            src[size_t(i) % size] = uint8_t(i);
+            std::memcpy(dst.data(), src.data(), size);
+            benchmark::DoNotOptimize(dst.data());
+            benchmark::ClobberMemory();
+        }
+        auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        best = std::min(best, ns / (double(reps) * double(size)));
     }
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    return ns / (double(reps) * double(size));
+    return best;
 }
 
 void BM_Memcpy(benchmark::State& state) {

@@ -413,3 +413,59 @@ TEST(KcpEngine, ClockWrapsMidTransfer) {
     }
     EXPECT_EQ(got, sent);
 }
+
+TEST(KcpEngine, StreamModeFillsTheLastSegment) {
+    Probe p;
+    p.kcp.SetStreamMode(true);
+    const int mss = p.kcp.Mss();
+    p.kcp.Send(std::vector<uint8_t>(size_t(mss - 10), 1));
+    p.kcp.Send(std::vector<uint8_t>(4, 2));  // fits the last segment: no new one
+    EXPECT_EQ(p.kcp.SndQueueCount(), 1);
+    p.kcp.Send(std::vector<uint8_t>(size_t(mss), 3));  // 6 bytes fill it, the rest starts a segment
+    EXPECT_EQ(p.kcp.SndQueueCount(), 2);
+    for (uint32_t frg : p.kcp.SndQueueFragments()) EXPECT_EQ(frg, 0u);
+}
+
+TEST(KcpEngine, FullReceiveQueueAnnouncesItsWindowOnceDrained) {
+    Probe p;
+    p.kcp.NoDelay(1, 10, 0, 1);
+    p.kcp.WndSize(32, 4);
+    for (uint32_t sn = 0; sn < 4; ++sn) ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 32, 1, sn, 0, {uint8_t(sn)}), true, false), 0);
+    EXPECT_EQ(p.kcp.RcvQueueCount(), 4);
+    // Beyond rcv_nxt + rcv_wnd: neither stored nor acknowledged.
+    ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 32, 1, 8, 0, {8}), true, false), 0);
+    EXPECT_EQ(p.kcp.RcvBufCount(), 0);
+    p.kcp.Update(1000);
+    auto acks = Decode(p.out.back());
+    ASSERT_EQ(acks.size(), 1u);  // acks below rcv_nxt are covered by una; only the last is sent
+    EXPECT_EQ(acks[0].sn, 3u);
+    EXPECT_EQ(acks[0].una, 4u);
+    EXPECT_EQ(acks[0].wnd, 0u);  // nothing free
+    p.out.clear();
+    std::vector<uint8_t> buf(8);
+    EXPECT_EQ(p.kcp.Recv(buf), 1);
+    p.kcp.Update(1010);
+    ASSERT_FALSE(p.out.empty());
+    auto tell = Decode(p.out.back());
+    ASSERT_EQ(tell.size(), 1u);
+    EXPECT_EQ(tell[0].cmd, 84u);
+    EXPECT_EQ(tell[0].wnd, 1u);
+}
+
+TEST(KcpEngine, CongestionWindowOpensOnAcksAndCollapsesOnLoss) {
+    Probe p;
+    p.kcp.NoDelay(0, 10, 0, 0);  // congestion window on
+    for (int i = 0; i < 10; ++i) p.kcp.Send(std::vector<uint8_t>{uint8_t(i)});
+    p.kcp.Update(1000);
+    EXPECT_EQ(p.kcp.Cwnd(), 1u);  // the first flush opens the window to one segment
+    p.kcp.Update(1010);
+    EXPECT_EQ(p.kcp.SndNxt(), 1u);
+    // The peer acknowledges sn 0 (una 1): slow start grows the window.
+    p.kcp.Input(Segment(7, 82, 0, 32, 1010, 0, 1), true, false);
+    EXPECT_EQ(p.kcp.Cwnd(), 2u);
+    EXPECT_EQ(p.kcp.SndNxt(), 3u);  // the slid window was flushed at once
+    // Nothing more is acknowledged: the time-out counts as a loss.
+    for (uint32_t now = 1020; now < 3000; now += 10) p.kcp.Update(now);
+    EXPECT_EQ(p.kcp.Cwnd(), 1u);
+    EXPECT_EQ(p.kcp.SsThresh(), 2u);
+}
