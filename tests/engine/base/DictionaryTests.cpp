@@ -225,6 +225,17 @@ TEST(Dictionary, ModificationDuringEnumeration) {
         EXPECT_EQ(seen, (std::vector<int>{1, 2, 4}));
         EXPECT_EQ(d.Count(), 0);
     }
+    {  // removing by the entry's own key (long keys: the key is destroyed by the removal)
+        Dictionary<std::string, int> d;
+        for (int i = 0; i < 20; ++i) d.Add(std::string(40, 'k') + std::to_string(i), i);
+        int visits = 0;
+        for (auto& kv : d) {
+            ++visits;
+            if (kv.second % 2 == 0) d.Remove(kv.first);
+        }
+        EXPECT_EQ(visits, 20);
+        EXPECT_EQ(d.Count(), 10);
+    }
     {  // clear ends the enumeration
         auto d = make();
         int visits = 0;
