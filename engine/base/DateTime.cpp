@@ -83,7 +83,8 @@ TimeSpan::TimeSpan(int32_t days, int32_t hours, int32_t minutes, int32_t seconds
             1000 +
         milliseconds;
     const __int128 ticks = ms * TicksPerMillisecond;
-    if (ticks > std::numeric_limits<int64_t>::max() || ticks < std::numeric_limits<int64_t>::min()) ThrowSpanTooLong();
+    if (ticks > std::numeric_limits<int64_t>::max() || ticks < std::numeric_limits<int64_t>::min())
+        throw ArgumentOutOfRangeException("TimeSpan overflowed because the duration is too long.");
     ticks_ = static_cast<int64_t>(ticks);
 }
 

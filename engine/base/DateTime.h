@@ -25,7 +25,7 @@ public:
 
     constexpr TimeSpan() = default;
     explicit constexpr TimeSpan(int64_t ticks) : ticks_(ticks) {}
-    // hours, minutes, seconds (and days, milliseconds); OverflowException past the range.
+    // hours, minutes, seconds (and days, milliseconds); ArgumentOutOfRangeException past the range.
     TimeSpan(int32_t hours, int32_t minutes, int32_t seconds);
     TimeSpan(int32_t days, int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds = 0);
 

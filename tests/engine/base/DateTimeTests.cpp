@@ -163,6 +163,8 @@ TEST(TimeSpan, ComponentsArithmeticAndLimits) {
     EXPECT_DOUBLE_EQ(TimeSpan::FromHours(3) / TimeSpan::FromHours(2), 1.5);
     EXPECT_EQ(TimeSpan().ToString(), "00:00:00");
     EXPECT_THROW(TimeSpan::MaxValue + TimeSpan(1), engine::OverflowException);
+    EXPECT_THROW(TimeSpan(20000000, 0, 0, 0), engine::ArgumentOutOfRangeException);
+    EXPECT_EQ(TimeSpan(1, 2, 3, 4, 5).ToString(), "1.02:03:04.0050000");
     EXPECT_THROW(-TimeSpan::MinValue, engine::OverflowException);
     EXPECT_THROW(TimeSpan::FromDays(1e20), engine::OverflowException);
     EXPECT_THROW(TimeSpan::FromSeconds(std::nan("")), engine::ArgumentException);
