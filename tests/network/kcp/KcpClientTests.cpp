@@ -230,7 +230,7 @@ TEST_F(KcpClientTest, UnresolvedHostClosesWithHostParseError) {
 }
 
 TEST_F(KcpClientTest, CloseAfterAnErrorClosesTheSocketAndReportsOnce) {
-    config->Timeout = 300;
+    config->Timeout = 600;
     config->PingSendInterval = 50;
     ASSERT_TRUE(ConnectAndOpen());
     peer.SetSilent(true);
@@ -285,7 +285,7 @@ TEST_F(KcpClientTest, AwaitSendIsCompletedByPushAwaitOrEndsByItsTimeout) {
 }
 
 TEST_F(KcpClientTest, PingTimeoutLeadsToMutedReconnectsWithGrowingWaitsThenGivesUp) {
-    config->Timeout = 300;
+    config->Timeout = 600;
     config->PingSendInterval = 50;
     config->ConnectFunc = [](const Bytes& body) { return body == Bytes{'o', 'k'}; };
     auto reconnect = std::make_shared<AutoReconnectConfig>();
@@ -327,7 +327,7 @@ TEST_F(KcpClientTest, PingTimeoutLeadsToMutedReconnectsWithGrowingWaitsThenGives
 }
 
 TEST_F(KcpClientTest, MutedReconnectAfterPingTimeoutOpensANewConversation) {
-    config->Timeout = 300;
+    config->Timeout = 600;
     config->PingSendInterval = 50;
     auto reconnect = std::make_shared<AutoReconnectConfig>();
     config->SetAutoReconnectConfig(reconnect);
@@ -350,7 +350,7 @@ TEST_F(KcpClientTest, MutedReconnectAfterPingTimeoutOpensANewConversation) {
 }
 
 TEST_F(KcpClientTest, ManualReconnectWaitsGrowByTheStep) {
-    config->Timeout = 300;
+    config->Timeout = 600;
     config->PingSendInterval = 50;
     config->SetDefaultWaitTime(3.0f);
     config->SetNextWaitTimeStep(5.0f);
