@@ -156,9 +156,8 @@ std::string TimeSpan::ToString() const {
 
 // ---- DateTime ----
 
-DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
-    if (ticks < MinTicks || ticks > MaxTicks)
-        throw ArgumentOutOfRangeException("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
+void DateTime::ThrowTicksOutOfRange() {
+    throw ArgumentOutOfRangeException("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
 }
 DateTime::DateTime(int32_t year, int32_t month, int32_t day, DateTimeKind kind)
     : ticks_(DateToTicks(year, month, day)), kind_(kind) {}

@@ -94,7 +94,10 @@ public:
 
     constexpr DateTime() = default;  // 0001-01-01 00:00, Unspecified
     // ArgumentOutOfRangeException outside 0..MaxTicks.
-    explicit DateTime(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified);
+    explicit constexpr DateTime(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
+        : ticks_(ticks), kind_(kind) {
+        if (ticks < MinTicks || ticks > MaxTicks) ThrowTicksOutOfRange();
+    }
     // ArgumentOutOfRangeException for an un-representable date or time.
     DateTime(int32_t year, int32_t month, int32_t day, DateTimeKind kind = DateTimeKind::Unspecified);
     DateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
@@ -184,14 +187,15 @@ public:
     std::string ToString(std::string_view format) const;
 
 private:
+    [[noreturn]] static void ThrowTicksOutOfRange();
     void DateParts(int32_t& year, int32_t& month, int32_t& day) const;
 
     int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
 };
 
-inline const DateTime DateTime::MinValue{};
-inline const DateTime DateTime::MaxValue{DateTime::MaxTicks, DateTimeKind::Unspecified};
-inline const DateTime DateTime::UnixEpoch{DateTime::UnixEpochTicks, DateTimeKind::Utc};
+inline constexpr DateTime DateTime::MinValue{};
+inline constexpr DateTime DateTime::MaxValue{DateTime::MaxTicks, DateTimeKind::Unspecified};
+inline constexpr DateTime DateTime::UnixEpoch{DateTime::UnixEpochTicks, DateTimeKind::Utc};
 
 }  // namespace engine
