@@ -43,7 +43,7 @@ void AutoReconnect::HandleError() { isReconnecting_ = false; }
 
 void AutoReconnect::OnManualClose() {
     isReconnecting_ = false;
-    if (_config) _config->isEnable = false;
+    manuallyClosed_ = true;
     CancelReconnectDelay();
 }
 
@@ -54,7 +54,7 @@ void AutoReconnect::ForceReconnect() {
 }
 
 void AutoReconnect::Reconnect() {
-    if (!_config || !_config->isEnable) return;
+    if (!_config || !_config->isEnable || manuallyClosed_) return;
     if (IsConnectingOrConnected()) return;
     if (_reconnectAttempts < _config->maxReconnectAttempts) {
         CancelReconnectDelay();
@@ -71,7 +71,7 @@ engine::Task<void> AutoReconnect::ReconnectDelay(engine::CancellationToken cance
         _reconnectAttempts = _reconnectAttempts + 1;
         co_await engine::Delay(double(_config->waitTime) * _reconnectAttempts, engine::DelayType::Scaled,
                                cancellationToken);
-        if (!*alive || !_config->isEnable || cancellationToken.IsCancellationRequested()) co_return;
+        if (!*alive || !_config->isEnable || manuallyClosed_ || cancellationToken.IsCancellationRequested()) co_return;
 
         if (IsInternetConnected()) {
             if (IsConnectingOrConnected() || cancellationToken.IsCancellationRequested()) co_return;

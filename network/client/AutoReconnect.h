@@ -2,7 +2,8 @@
 // Automatic reconnection shared by the connection clients. After a reported failure it waits a
 // delay that grows with the failures since the last open, checks the network, takes the address
 // to use, tells the owner and asks the client for one muted attempt; it gives up after
-// maxReconnectAttempts failures. Main thread only.
+// maxReconnectAttempts failures. A manual close switches off this engine only; the owner's
+// isEnable in the shared configuration switches off every engine built from it. Main thread only.
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@ public:
     void ForceReconnect();
     void Reconnect();
     bool IsReconnecting() const { return isReconnecting_; }
+    // True after OnManualClose: this engine schedules nothing more. The shared configuration is
+    // left alone, so other clients built from it keep reconnecting.
+    bool IsManuallyClosed() const { return manuallyClosed_; }
 
     // Failures followed by a scheduled delay since the last open (diagnostics and tests).
     int ReconnectAttempts() const { return _reconnectAttempts; }
@@ -42,6 +46,7 @@ private:
     int32_t _reconnectAttempts = 0;
     std::optional<engine::CancellationTokenSource> delaySource_;
     bool isReconnecting_ = false;
+    bool manuallyClosed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -126,21 +126,23 @@ TEST_F(AutoReconnectTest, NothingIsScheduledWhileConnectingOrAfterAManualClose) 
     client.connecting = false;
     reconnect.HandleClosed();
     RunFor(0.5);
-    reconnect.OnManualClose();  // cancels the pending delay and switches the engine off
-    EXPECT_FALSE(config->isEnable);
+    reconnect.OnManualClose();  // cancels the pending delay and switches this engine off
+    EXPECT_TRUE(config->isEnable);  // the shared configuration is left alone
+    EXPECT_TRUE(reconnect.IsManuallyClosed());
     reconnect.HandleClosed();
     reconnect.ForceReconnect();
     RunFor(10);
     EXPECT_TRUE(client.attempts.empty());
 
-    // A new engine over the same configuration object stays off until isEnable is set again.
+    // A new engine over the same configuration object still reconnects.
     AutoReconnect second(&client, config);
     second.HandleClosed();
     RunFor(2);
-    EXPECT_TRUE(client.attempts.empty());
-    config->isEnable = true;
+    EXPECT_EQ(client.attempts.size(), 1u);
+    // The owner's switch turns every engine of the configuration off.
+    config->isEnable = false;
     second.HandleClosed();
-    RunFor(2);
+    RunFor(10);
     EXPECT_EQ(client.attempts.size(), 1u);
 }
 

@@ -1,0 +1,353 @@
+#include "engine/web/WebSocket.h"
+
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/tasks/Scheduler.h"
+#include "engine/web/UrlEncoding.h"
+
+namespace engine {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+struct CodeName {
+    int code;
+    const char* name;
+};
+constexpr CodeName kCloseCodes[] = {
+    {0, "NotSet"},          {1000, "Normal"},       {1001, "Away"},
+    {1002, "ProtocolError"}, {1003, "UnsupportedData"}, {1004, "Undefined"},
+    {1005, "NoStatus"},      {1006, "Abnormal"},     {1007, "InvalidData"},
+    {1008, "PolicyViolation"}, {1009, "TooBig"},    {1010, "MandatoryExtension"},
+    {1011, "ServerError"},   {1015, "TlsHandshakeFailure"},
+};
+
+// A call handed to the main thread, run at its next frame timing.
+struct PostedCall : detail::ScheduleNode {
+    std::function<void()> fn;
+    static void Run(detail::ScheduleNode* node) noexcept {
+        auto* self = static_cast<PostedCall*>(node);
+        try {
+            self->fn();
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+        delete self;
+    }
+};
+
+void PostToMain(std::function<void()> fn) {
+    auto* call = new PostedCall;
+    call->run = &PostedCall::Run;
+    call->fn = std::move(fn);
+    detail::PostToMainThread(call);
+}
+
+}  // namespace
+
+const char* WebSocketCloseCodeName(int code) {
+    for (const auto& entry : kCloseCodes)
+        if (entry.code == code) return entry.name;
+    return "Undefined";
+}
+
+int NormalizeWebSocketCloseCode(int code) {
+    for (const auto& entry : kCloseCodes)
+        if (entry.code == code) return code;
+    return 1004;
+}
+
+struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
+    asio::io_context io;
+    tcp::resolver resolver{io};
+    std::unique_ptr<websocket::stream<beast::tcp_stream>> stream = std::make_unique<websocket::stream<beast::tcp_stream>>(io);
+    websocket::stream<beast::tcp_stream>& ws = *stream;
+    beast::flat_buffer buffer;
+    std::deque<std::string> writes;
+    // I/O thread only.
+    bool writing = false, open = false, closeRequested = false, ended = false, shutdown = false;
+
+    std::atomic<WebSocketState> state{WebSocketState::Connecting};
+    mutable std::mutex queueMutex;
+    std::vector<std::string> queue;
+    std::function<void(std::function<void(WebSocket&)>)> raise;
+
+    std::string host, port, target;
+    Headers headers;
+    std::chrono::milliseconds keepAlive{0};
+    size_t maxBytes = 0;
+    std::thread thread;
+    std::promise<void> exited;
+
+    void Start() {
+        resolver.async_resolve(host, port, [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type results) {
+            if (self->shutdown || self->ended) return;
+            if (ec) return self->Fail(ec.message());
+            beast::get_lowest_layer(self->ws).async_connect(
+                results, [self](beast::error_code ec, const tcp::endpoint&) { self->Connected(ec); });
+        });
+    }
+
+    void Connected(beast::error_code ec) {
+        if (shutdown || ended) return;
+        if (ec) return Fail(ec.message());
+        beast::get_lowest_layer(ws).expires_never();
+        websocket::stream_base::timeout timeouts;
+        timeouts.handshake_timeout = std::chrono::seconds(30);
+        if (keepAlive.count() > 0) {
+            timeouts.idle_timeout = keepAlive * 2;
+            timeouts.keep_alive_pings = true;
+        } else {
+            timeouts.idle_timeout = websocket::stream_base::none();
+            timeouts.keep_alive_pings = false;
+        }
+        ws.set_option(timeouts);
+        ws.set_option(websocket::stream_base::decorator([headers = headers](websocket::request_type& req) {
+            for (const auto& [name, value] : headers) req.set(name, value);
+        }));
+        ws.read_message_max(maxBytes);
+        ws.binary(true);
+        ws.async_handshake(host + ":" + port, target, [self = shared_from_this()](beast::error_code ec) {
+            if (self->shutdown || self->ended) return;
+            if (ec) return self->Fail(ec.message());
+            self->open = true;
+            self->state = WebSocketState::Open;
+            self->raise([](WebSocket& w) {
+                if (auto f = w.OnOpen) f();
+            });
+            self->Read();
+            if (!self->writes.empty() && !self->writing) self->Write();
+        });
+    }
+
+    // The attempt failed before the connection opened.
+    void Fail(const std::string& message) {
+        if (ended) return;
+        ended = true;
+        state = WebSocketState::Closed;
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().close(ignored);
+        raise([message](WebSocket& w) {
+            if (auto f = w.OnError) f(message);
+        });
+        raise([](WebSocket& w) {
+            if (auto f = w.OnClose) f(1006);
+        });
+    }
+
+    void Read() {
+        ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (self->shutdown) return;
+            if (ec) return self->ReadEnded(ec);
+            {
+                std::lock_guard lock(self->queueMutex);
+                self->queue.push_back(beast::buffers_to_string(self->buffer.data()));
+            }
+            self->buffer.consume(self->buffer.size());
+            self->Read();
+        });
+    }
+
+    void ReadEnded(beast::error_code ec) {
+        if (ended || closeRequested) return;  // our own close reports itself
+        ended = true;
+        open = false;
+        state = WebSocketState::Closed;
+        int code = 1006;
+        if (ec == websocket::error::closed) {
+            code = ws.reason().code == websocket::close_code::none ? 1005 : int(ws.reason().code);
+        } else if (ec == websocket::error::message_too_big) {
+            code = 1009;
+        }
+        code = NormalizeWebSocketCloseCode(code);
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().close(ignored);
+        if (code != 1000) {
+            std::string name = WebSocketCloseCodeName(code);
+            raise([name](WebSocket& w) {
+                if (auto f = w.OnError) f(name);
+            });
+        }
+        raise([code](WebSocket& w) {
+            if (auto f = w.OnClose) f(code);
+        });
+    }
+
+    void Write() {
+        writing = true;
+        ws.async_write(asio::buffer(writes.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (self->shutdown) return;
+            self->writes.pop_front();
+            self->writing = false;
+            if (ec) return;  // the read side reports the end of the connection
+            if (!self->writes.empty() && self->open && !self->closeRequested) self->Write();
+        });
+    }
+
+    void Send(std::string bytes) {
+        if (ended || closeRequested) return;
+        writes.push_back(std::move(bytes));
+        if (open && !writing) Write();
+    }
+
+    void RequestClose() {
+        if (ended || closeRequested) return;
+        closeRequested = true;
+        if (!open) {
+            ended = true;
+            state = WebSocketState::Closed;
+            resolver.cancel();
+            beast::error_code ignored;
+            beast::get_lowest_layer(ws).socket().close(ignored);
+            raise([](WebSocket& w) {
+                if (auto f = w.OnClose) f(1006);
+            });
+            return;
+        }
+        state = WebSocketState::Closing;
+        ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code ec) {
+            if (self->shutdown) return;
+            self->ended = true;
+            self->open = false;
+            self->state = WebSocketState::Closed;
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->ws).socket().close(ignored);
+            if (ec) {
+                std::string text = std::string("CloseAsync@1000@") +
+                                   (ec == asio::error::operation_aborted ? std::string("Cancel") : ec.message());
+                self->raise([text](WebSocket& w) {
+                    if (auto f = w.OnCloseFailed) f(text);
+                });
+                return;
+            }
+            self->raise([](WebSocket& w) {
+                if (auto f = w.OnClose) f(1000);
+            });
+        });
+    }
+
+    // Ends every pending operation and the stream's own timers; the thread then runs out of work.
+    void Shutdown() {
+        shutdown = true;
+        ended = true;
+        state = WebSocketState::Closed;
+        resolver.cancel();
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().close(ignored);
+        stream.reset();
+    }
+};
+
+WebSocket::WebSocket(std::string url, Headers headers) : url_(std::move(url)), headers_(std::move(headers)) {}
+
+WebSocket::~WebSocket() {
+    *alive_ = false;
+    if (!impl_) return;
+    asio::post(impl_->io, [impl = impl_] { impl->Shutdown(); });
+    auto exited = impl_->exited.get_future();
+    if (exited.wait_for(std::chrono::seconds(2)) != std::future_status::ready) impl_->io.stop();
+    impl_->thread.join();
+}
+
+void WebSocket::Raise(std::function<void()> call) { PostToMain(std::move(call)); }
+
+void WebSocket::Connect() {
+    if (impl_) return;
+    impl_ = std::make_shared<Impl>();
+    WebSocket* self = this;
+    std::weak_ptr<bool> alive = alive_;
+    impl_->raise = [self, alive](std::function<void(WebSocket&)> call) {
+        PostToMain([self, alive, call = std::move(call)] {
+            auto a = alive.lock();
+            if (a && *a) call(*self);
+        });
+    };
+    std::string error;
+    Url::UriParts parts;
+    if (!Url::TryParseAbsolute(url_, parts)) {
+        error = "Invalid URI: " + url_;
+    } else if (parts.scheme == "wss") {
+        error = "wss is not supported by this build";
+    } else if (parts.scheme != "ws") {
+        error = "not a WebSocket address: " + url_;
+    } else {
+        for (const auto& [name, value] : headers_)
+            if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+                value.find_first_of("\r\n") != std::string::npos)
+                error = "invalid request header: " + name;
+    }
+    if (!error.empty()) {
+        impl_->state = WebSocketState::Closed;
+        impl_->exited.set_value();
+        impl_->thread = std::thread([] {});
+        impl_->raise([error](WebSocket& w) {
+            if (auto f = w.OnError) f(error);
+        });
+        impl_->raise([](WebSocket& w) {
+            if (auto f = w.OnClose) f(1006);
+        });
+        return;
+    }
+    impl_->host = parts.host;
+    if (!impl_->host.empty() && impl_->host.front() == '[') impl_->host = impl_->host.substr(1, impl_->host.size() - 2);
+    size_t colon = parts.authority.rfind(':');
+    bool hasPort = colon != std::string::npos && parts.authority.find(']', colon) == std::string::npos &&
+                   colon + 1 < parts.authority.size();
+    impl_->port = hasPort ? parts.authority.substr(colon + 1) : "80";
+    impl_->target = (parts.path.empty() ? "/" : parts.path) + (parts.hasQuery ? "?" + parts.query : "");
+    impl_->headers = headers_;
+    impl_->keepAlive = keepAlive_;
+    impl_->maxBytes = maxMessageBytes_;
+    asio::post(impl_->io, [impl = impl_] { impl->Start(); });
+    impl_->thread = std::thread([impl = impl_] {
+        impl->io.run();
+        impl->exited.set_value();
+    });
+}
+
+void WebSocket::Send(std::string bytes) {
+    if (!impl_) return;
+    asio::post(impl_->io, [impl = impl_, bytes = std::move(bytes)]() mutable { impl->Send(std::move(bytes)); });
+}
+
+void WebSocket::Close() {
+    if (!impl_) return;
+    asio::post(impl_->io, [impl = impl_] { impl->RequestClose(); });
+}
+
+void WebSocket::DispatchMessageQueue() {
+    if (!impl_) return;
+    std::vector<std::string> messages;
+    {
+        std::lock_guard lock(impl_->queueMutex);
+        messages.swap(impl_->queue);
+    }
+    std::weak_ptr<bool> alive = alive_;
+    for (const std::string& message : messages) {
+        if (auto f = OnMessage) f(message);
+        auto a = alive.lock();
+        if (!a || !*a) return;  // destroyed by the handler
+    }
+}
+
+WebSocketState WebSocket::State() const { return impl_ ? impl_->state.load() : WebSocketState::Connecting; }
+
+size_t WebSocket::QueuedMessageCount() const {
+    if (!impl_) return 0;
+    std::lock_guard lock(impl_->queueMutex);
+    return impl_->queue.size();
+}
+
+}  // namespace engine

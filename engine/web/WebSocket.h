@@ -1,0 +1,79 @@
+#pragma once
+// A WebSocket client (RFC 6455, "ws" URLs) on Boost.Beast. Network I/O runs on a thread of the
+// object's own; received messages are only queued there and handed to OnMessage, in arrival
+// order, by DispatchMessageQueue on the main thread. Open, error, close and close-failed
+// events are raised on the main thread (at the next frame), in the order they happened.
+//
+// - Connect starts the attempt and returns at once: OnOpen on success; on failure OnError with
+//   the failure's message, then OnClose(1006).
+// - An open connection that ends raises OnError with the close code's name unless the code is
+//   1000, then OnClose with the code (1006 after a transport failure). A close status outside
+//   the known table is reported as 1004 "Undefined".
+// - Send queues one binary message; messages leave in order and never interleave.
+// - Close performs the closing handshake with 1000 when open (then OnClose(1000)); a failure
+//   raises OnCloseFailed "CloseAsync@1000@<message>". Close while connecting abandons the
+//   attempt (OnClose(1006)).
+// - Keep-alive: pings every interval while idle; no answer for two intervals ends the
+//   connection (1006). Incoming messages above the size limit end it with 1009.
+// Everything but the I/O thread's own work belongs to the main thread.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class WebSocketState { Connecting, Open, Closing, Closed };
+
+// The RFC 6455 name of a close code ("Normal", "Abnormal", ...); "Undefined" for others.
+const char* WebSocketCloseCodeName(int code);
+// The code itself when it is in the table, else 1004.
+int NormalizeWebSocketCloseCode(int code);
+
+class WebSocket {
+public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    static constexpr size_t kDefaultMaxMessageBytes = 16u << 20;
+
+    WebSocket(std::string url, Headers headers);
+    ~WebSocket();
+    WebSocket(const WebSocket&) = delete;
+    WebSocket& operator=(const WebSocket&) = delete;
+
+    // Before Connect. Zero: no keep-alive pings.
+    void SetKeepAliveInterval(std::chrono::milliseconds interval) { keepAlive_ = interval; }
+    void SetMaxMessageBytes(size_t bytes) { maxMessageBytes_ = bytes; }
+
+    std::function<void()> OnOpen;
+    std::function<void(const std::string&)> OnMessage;
+    std::function<void(const std::string&)> OnError;
+    std::function<void(int)> OnClose;
+    std::function<void(const std::string&)> OnCloseFailed;
+
+    void Connect();
+    void Send(std::string bytes);
+    void Close();
+    void DispatchMessageQueue();
+
+    WebSocketState State() const;
+    const std::string& Url() const { return url_; }
+    size_t QueuedMessageCount() const;
+
+    struct Impl;
+
+private:
+    void Raise(std::function<void()> call);
+
+    std::string url_;
+    Headers headers_;
+    std::chrono::milliseconds keepAlive_{0};
+    size_t maxMessageBytes_ = kDefaultMaxMessageBytes;
+    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// A local WebSocket server for tests and the main job, on 127.0.0.1 with an ephemeral port and
+// an I/O thread of its own. It records each handshake (target and headers), can require header
+// and query values (a mismatch is refused with 403), closes every connection with a chosen code
+// or drops their TCP connections, and speaks the general message envelope over binary frames:
+//   1003 event requests are answered by a pushed message (2001, seqId 0) with the same event,
+//        the request's data and errCode 1;
+//   Push numbers messages per topic (1, 2, 3...) and keeps them; PushBatch can shuffle them
+//        within windows and leave some unsent;
+//   1001 max-and-min requests are answered with each topic's highest id and its minimum;
+//   1002 pull requests are answered with the kept messages asked for (or needSync when set).
+// Frames that are not an envelope are counted and ignored. Public calls are thread-safe.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "general_proto_msg.pb.h"
+
+namespace sandbox {
+
+class WsServer {
+public:
+    struct Connection {
+        uint64_t id = 0;
+        std::string target;  // path and query as sent
+        std::vector<std::pair<std::string, std::string>> headers;  // lower-case names
+        bool accepted = false;
+        std::string Header(const std::string& lowerName) const;
+        std::string Query() const;
+    };
+
+    WsServer();
+    ~WsServer();
+    WsServer(const WsServer&) = delete;
+    WsServer& operator=(const WsServer&) = delete;
+
+    uint16_t Port() const { return port_; }
+    std::string Url(const std::string& path = "/ws") const;
+
+    // Handshakes must carry these values (header names compare case-insensitively).
+    void RequireHeader(const std::string& name, const std::string& value);
+    void RequireQuery(const std::string& key, const std::string& value);
+
+    std::vector<Connection> Connections() const;  // every handshake, refused ones too
+    size_t OpenCount() const;
+
+    void CloseAll(uint16_t code);
+    void DropAll();
+    void SendRaw(const std::string& bytes);
+    void Send(const ws_proto::Resp& resp);
+
+    void SetAnswerEvents(bool answer);
+    // Numbers a message of the topic and keeps it; sends it when `send`. Returns its id.
+    uint32_t Push(int32_t topic, const std::string& event, const std::string& data = {}, bool send = true);
+    // `count` messages of the topic, sent shuffled within windows of `window` (0: in order);
+    // ids in `unsent` are kept but not sent.
+    void PushBatch(int32_t topic, uint32_t count, uint32_t window, uint32_t seed, const std::set<uint32_t>& unsent = {});
+    void SetMinSeq(int32_t topic, uint32_t minSeq);
+    void SetNeedSync(int32_t topic, uint32_t lastSeqId);
+    uint32_t MaxSeq(int32_t topic) const;
+
+    std::vector<ws_proto::Req> Received() const;
+    size_t ReceivedCount() const;
+    size_t BadFrameCount() const;
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+    uint16_t port_ = 0;
+};
+
+}  // namespace sandbox
