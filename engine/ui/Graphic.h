@@ -1,0 +1,42 @@
+#pragma once
+// Interface graphics as data: a colour and a ray-cast flag on an object with a RectTransform.
+// Enabled graphics on active objects are the candidates of the interface ray cast.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+class Graphic : public Behaviour {
+public:
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool raycastTarget = true;
+
+    RectTransform* GetRectTransform() { return RectTransform::Of(GetGameObject()); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Enabled graphics on active objects, in the order they were enabled.
+    static const std::vector<Graphic*>& Active();
+};
+
+// A picture with its size in pixels.
+struct Sprite {
+    std::string name;
+    Vector2 size;
+};
+
+class Image : public Graphic {
+public:
+    std::shared_ptr<Sprite> sprite;
+    // Size delta = the sprite's size (nothing without a sprite).
+    void SetNativeSize();
+};
+
+}  // namespace engine::ui

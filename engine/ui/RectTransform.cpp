@@ -1,0 +1,54 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+namespace {
+Vector2 Size(const Vector2& parent, const RectTransform& r) {
+    return {parent.x * (r.anchorMax.x - r.anchorMin.x) + r.sizeDelta.x,
+            parent.y * (r.anchorMax.y - r.anchorMin.y) + r.sizeDelta.y};
+}
+}  // namespace
+
+Rect RectTransform::ParentScreenRect() const {
+    GameObject* go = GetGameObject();
+    Transform* parent = go ? go->GetTransform()->Parent() : nullptr;
+    if (parent)
+        if (auto* pr = parent->GetGameObject()->GetComponent<RectTransform>()) return pr->ScreenRect();
+    if (go)
+        if (auto* canvas = go->GetComponentInParent<Canvas>(true)) return Rect(0, 0, canvas->size.x, canvas->size.y);
+    return Rect(0, 0, Canvas::kDefaultSize.x, Canvas::kDefaultSize.y);
+}
+
+Rect RectTransform::rect() const {
+    Rect p = ParentScreenRect();
+    Vector2 size = Size(Vector2(p.width, p.height), *this);
+    return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+}
+
+Rect RectTransform::ScreenRect() const {
+    GameObject* go = GetGameObject();
+    if (go && go->GetComponent<Canvas>() && !(go->GetTransform()->Parent())) {
+        const Canvas* c = go->GetComponent<Canvas>();
+        return Rect(0, 0, c->size.x, c->size.y);
+    }
+    Rect p = ParentScreenRect();
+    Vector2 size = Size(Vector2(p.width, p.height), *this);
+    // Pivot position: the anchor box's point at the pivot fraction, moved by anchoredPosition.
+    const float ax0 = p.x + p.width * anchorMin.x, ax1 = p.x + p.width * anchorMax.x;
+    const float ay0 = p.y + p.height * anchorMin.y, ay1 = p.y + p.height * anchorMax.y;
+    const float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
+    const float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
+    return Rect(px - pivot.x * size.x, py - pivot.y * size.y, size.x, size.y);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Vector2 size) {
+    Rect p = ParentScreenRect();
+    sizeDelta = Vector2(size.x - p.width * (anchorMax.x - anchorMin.x), size.y - p.height * (anchorMax.y - anchorMin.y));
+}
+
+RectTransform* RectTransform::Of(GameObject* go) { return go ? go->GetOrAddComponent<RectTransform>() : nullptr; }
+
+}  // namespace engine::ui
