@@ -11,6 +11,9 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/base/Format.h"
+#include "engine/base/Number.h"
+
 namespace engine {
 
 const char* TypeKindName(TypeKind kind) {
@@ -125,92 +128,11 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-[[noreturn]] void ThrowBadNumber() { throw FormatException("Input string was not in a correct format."); }
-
-// Integer parse with the runtime's integer style: white space, optional sign, decimal digits.
-template <class T>
-T ParseInteger(std::string_view text, const char* typeName) {
-    std::string_view s = Trim(text);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty()) ThrowBadNumber();
-    __int128 value = 0;
-    bool overflow = false;
-    for (char c : s) {
-        if (c < '0' || c > '9') ThrowBadNumber();
-        if (!overflow) {
-            value = value * 10 + (c - '0');
-            if (value > (static_cast<__int128>(1) << 70)) overflow = true;
-        }
-    }
-    if (negative) value = -value;
-    if (overflow || value < static_cast<__int128>(std::numeric_limits<T>::min()) ||
-        value > static_cast<__int128>(std::numeric_limits<T>::max()))
-        throw OverflowException(std::string("Value was either too large or too small for ") +
-                                (std::string_view(typeName).front() == 'U' || std::string_view(typeName) == "Byte" ? "a" : "an") +
-                                " " + typeName + ".");
-    return static_cast<T>(value);
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
-}
-
-template <class F>
-F ParseFloat(std::string_view text) {
-    std::string_view s = Trim(text);
-    if (s.empty()) ThrowBadNumber();
-    std::string_view body = s;
-    bool negative = false;
-    if (body.front() == '+' || body.front() == '-') {
-        negative = body.front() == '-';
-        body.remove_prefix(1);
-    }
-    if (EqualsIgnoreCase(s, "NaN")) return std::numeric_limits<F>::quiet_NaN();
-    if (EqualsIgnoreCase(body, "Infinity") || body == "\xE2\x88\x9E")
-        return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
-    // Thousands separators are allowed in the integer part.
-    std::string clean;
-    clean.reserve(body.size() + 1);
-    if (negative) clean.push_back('-');
-    bool seenPoint = false, seenExp = false, seenDigit = false;
-    for (char c : body) {
-        if (c == ',' && !seenPoint && !seenExp && seenDigit) continue;
-        if (c == '.') seenPoint = true;
-        if (c == 'e' || c == 'E') seenExp = true;
-        if (c >= '0' && c <= '9') seenDigit = true;
-        clean.push_back(c);
-    }
-    if (!seenDigit) ThrowBadNumber();
-    F value{};
-    const char* first = clean.data();
-    const char* last = clean.data() + clean.size();
-    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ptr != last) ThrowBadNumber();
-    if (ec == std::errc::result_out_of_range) {
-        const double d = std::strtod(clean.c_str(), nullptr);  // huge or tiny: infinity or zero
-        return static_cast<F>(d);
-    }
-    if (ec != std::errc()) ThrowBadNumber();
-    return value;
-}
-
-template <class F>
-std::string FloatText(F v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    std::string s(buf, ptr);
-    for (auto& c : s)
-        if (c == 'e') c = 'E';
-    return s;
 }
 
 }  // namespace
@@ -387,12 +309,7 @@ bool TypeDescriptor::EnumTryParse(std::string_view text, int64_t& number, bool i
                 return true;
             }
     if (!s.empty() && (s.front() == '-' || s.front() == '+' || (s.front() >= '0' && s.front() <= '9'))) {
-        try {
-            number = detail::ParseInteger<int64_t>(s, "Int64");
-            return true;
-        } catch (const SystemException&) {
-            return false;
-        }
+        return TryParse<int64_t>(s, number);
     }
     return false;
 }
@@ -400,26 +317,17 @@ bool TypeDescriptor::EnumTryParse(std::string_view text, int64_t& number, bool i
 void TypeDescriptor::FromText(std::string_view text, void* out) const {
     using namespace detail;
     switch (kind_) {
-        case TypeKind::Bool: {
-            const std::string_view s = Trim(text);
-            if (EqualsIgnoreCase(s, "True"))
-                *static_cast<bool*>(out) = true;
-            else if (EqualsIgnoreCase(s, "False"))
-                *static_cast<bool*>(out) = false;
-            else
-                throw FormatException("String '" + std::string(text) + "' was not recognized as a valid Boolean.");
-            return;
-        }
-        case TypeKind::Int8: *static_cast<int8_t*>(out) = ParseInteger<int8_t>(text, "SByte"); return;
-        case TypeKind::UInt8: *static_cast<uint8_t*>(out) = ParseInteger<uint8_t>(text, "Byte"); return;
-        case TypeKind::Int16: *static_cast<int16_t*>(out) = ParseInteger<int16_t>(text, "Int16"); return;
-        case TypeKind::UInt16: *static_cast<uint16_t*>(out) = ParseInteger<uint16_t>(text, "UInt16"); return;
-        case TypeKind::Int32: *static_cast<int32_t*>(out) = ParseInteger<int32_t>(text, "Int32"); return;
-        case TypeKind::UInt32: *static_cast<uint32_t*>(out) = ParseInteger<uint32_t>(text, "UInt32"); return;
-        case TypeKind::Int64: *static_cast<int64_t*>(out) = ParseInteger<int64_t>(text, "Int64"); return;
-        case TypeKind::UInt64: *static_cast<uint64_t*>(out) = ParseInteger<uint64_t>(text, "UInt64"); return;
-        case TypeKind::Float: *static_cast<float*>(out) = ParseFloat<float>(text); return;
-        case TypeKind::Double: *static_cast<double*>(out) = ParseFloat<double>(text); return;
+        case TypeKind::Bool: *static_cast<bool*>(out) = Parse<bool>(text); return;
+        case TypeKind::Int8: *static_cast<int8_t*>(out) = Parse<int8_t>(text); return;
+        case TypeKind::UInt8: *static_cast<uint8_t*>(out) = Parse<uint8_t>(text); return;
+        case TypeKind::Int16: *static_cast<int16_t*>(out) = Parse<int16_t>(text); return;
+        case TypeKind::UInt16: *static_cast<uint16_t*>(out) = Parse<uint16_t>(text); return;
+        case TypeKind::Int32: *static_cast<int32_t*>(out) = Parse<int32_t>(text); return;
+        case TypeKind::UInt32: *static_cast<uint32_t*>(out) = Parse<uint32_t>(text); return;
+        case TypeKind::Int64: *static_cast<int64_t*>(out) = Parse<int64_t>(text); return;
+        case TypeKind::UInt64: *static_cast<uint64_t*>(out) = Parse<uint64_t>(text); return;
+        case TypeKind::Float: *static_cast<float*>(out) = Parse<float>(text); return;
+        case TypeKind::Double: *static_cast<double*>(out) = Parse<double>(text); return;
         case TypeKind::String: *static_cast<std::string*>(out) = std::string(text); return;
         case TypeKind::Enum: {
             int64_t n = 0;
@@ -444,8 +352,8 @@ std::string TypeDescriptor::ToText(const void* v) const {
         case TypeKind::UInt32: return std::to_string(*static_cast<const uint32_t*>(v));
         case TypeKind::Int64: return std::to_string(*static_cast<const int64_t*>(v));
         case TypeKind::UInt64: return std::to_string(*static_cast<const uint64_t*>(v));
-        case TypeKind::Float: return detail::FloatText(*static_cast<const float*>(v));
-        case TypeKind::Double: return detail::FloatText(*static_cast<const double*>(v));
+        case TypeKind::Float: return engine::ToString(*static_cast<const float*>(v));
+        case TypeKind::Double: return engine::ToString(*static_cast<const double*>(v));
         case TypeKind::String: return *static_cast<const std::string*>(v);
         case TypeKind::Enum: {
             const int64_t n = EnumToInt(v);
