@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/l10n/Localization.h"
+
+namespace {
+
+TEST(LocalizationTest, LookUpFormatAndLanguage) {
+    engine::Localization::Clear();
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "en");
+    engine::Localization::AddTable("en", {{"hello", "Hello {0}, you have {1:D2} mails"}, {"plain", "Plain"}});
+    engine::Localization::SetText("fr", "plain", "Simple");
+    struct Case {
+        const char* language;
+        const char* key;
+        const char* text;
+    } cases[] = {{"en", "plain", "Plain"}, {"fr", "plain", "Simple"}, {"fr", "hello", "hello"}, {"xx", "plain", "plain"}};
+    for (const auto& c : cases) {
+        engine::Localization::SetLanguage(c.language);
+        EXPECT_EQ(engine::Localization::Get(c.key), c.text) << c.language << " " << c.key;
+    }
+    engine::Localization::SetLanguage("en");
+    EXPECT_EQ(engine::Localization::Format("hello", "Ann", 3), "Hello Ann, you have 03 mails");
+    EXPECT_FALSE(engine::Localization::Find("missing").has_value());
+
+    // A text that is not a valid format is kept as it stands, with a warning.
+    engine::Localization::SetText("en", "broken", "oops {0");
+    engine::LogCapture capture;
+    EXPECT_EQ(engine::Localization::Format("broken", 1), "oops {0");
+    EXPECT_EQ(engine::Localization::FormatKey("broken,1"), "oops {0");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 2u);
+    EXPECT_EQ(engine::Localization::FormatKey("hello,Bo,x"), "Hello Bo, you have x mails");
+    EXPECT_EQ(engine::Localization::FormatKey(""), "");
+    engine::Localization::Clear();
+}
+
+}  // namespace

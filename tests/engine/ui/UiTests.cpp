@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Time::ClockPtr();
+        player_ = std::make_unique<Player>(std::make_shared<ManualClock>());
+        canvas_ = GameObject::Create("Canvas");
+        canvas_->AddComponent<Canvas>()->size = {1000, 800};
+        canvas_->AddComponent<RectTransform>();
+        system_ = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    }
+    void TearDown() override {
+        player_.reset();
+        Time::SetClock(saved_);
+    }
+    GameObject* Widget(const char* name, Vector2 pos, Vector2 size, GameObject* parent = nullptr) {
+        auto* go = GameObject::Create(name, (parent ? parent : canvas_)->GetTransform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->pivot = {0, 0};
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        go->AddComponent<Image>();
+        return go;
+    }
+    std::vector<std::string> HitNames(Vector2 p) {
+        std::vector<std::string> names;
+        for (auto& h : EventSystem::RaycastAll(p)) names.push_back(h.gameObject->Name());
+        return names;
+    }
+
+    std::shared_ptr<IClock> saved_;
+    std::unique_ptr<Player> player_;
+    GameObject* canvas_ = nullptr;
+    EventSystem* system_ = nullptr;
+};
+
+TEST_F(UiTest, RectsFromAnchorsPivotAndParents) {
+    auto* panel = Widget("Panel", {100, 100}, {400, 200});
+    auto* child = GameObject::Create("Stretch", panel->GetTransform());
+    auto* rt = child->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {-20, -20};
+    Rect r = rt->ScreenRect();
+    EXPECT_FLOAT_EQ(r.x, 110);
+    EXPECT_FLOAT_EQ(r.y, 110);
+    EXPECT_FLOAT_EQ(r.width, 380);
+    EXPECT_FLOAT_EQ(r.height, 180);
+    EXPECT_FLOAT_EQ(rt->rect().x, -190);  // relative to the centred pivot
+    rt->SetSizeWithCurrentAnchors({100, 50});
+    EXPECT_FLOAT_EQ(rt->ScreenRect().width, 100);
+    EXPECT_FLOAT_EQ(rt->ScreenRect().height, 50);
+}
+
+TEST_F(UiTest, RaycastOrderActiveFlagsAndCanvasGroups) {
+    auto* back = Widget("Back", {0, 0}, {500, 500});
+    auto* front = Widget("Front", {100, 100}, {100, 100});
+    Widget("Inner", {10, 10}, {20, 20}, front);
+    EXPECT_EQ(HitNames({115, 115}), (std::vector<std::string>{"Inner", "Front", "Back"}));
+    EXPECT_EQ(HitNames({50, 50}), (std::vector<std::string>{"Back"}));
+    EXPECT_TRUE(HitNames({900, 700}).empty());
+
+    front->SetActive(false);
+    EXPECT_EQ(HitNames({115, 115}), (std::vector<std::string>{"Back"}));
+    front->SetActive(true);
+    front->GetComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(HitNames({150, 150}), (std::vector<std::string>{"Back"}));
+
+    auto* group = front->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_EQ(HitNames({115, 115}), (std::vector<std::string>{"Back"}));
+    group->blocksRaycasts = true;
+    back->GetComponent<Image>()->SetEnabled(false);
+    EXPECT_EQ(HitNames({115, 115}), (std::vector<std::string>{"Inner"}));
+
+    system_->pointerPosition = {115, 115};
+    EXPECT_TRUE(system_->IsPointerOverGameObject());
+    system_->SetEnabled(false);
+    EXPECT_EQ(EventSystem::current(), nullptr);
+}
+
+TEST_F(UiTest, ButtonClicksInOrderWhenInteractable) {
+    auto* go = Widget("Buy", {0, 0}, {100, 100});
+    auto* button = go->AddComponent<Button>();
+    std::vector<int> calls;
+    button->onClick.Add([&] { calls.push_back(1); });
+    button->onClick.Add([&] { calls.push_back(2); });
+    EXPECT_TRUE(system_->ClickAt({50, 50}));
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(system_->ClickAt({500, 500}));
+    button->interactable = false;
+    EXPECT_FALSE(button->Click());
+    button->interactable = true;
+    go->AddComponent<CanvasGroup>()->interactable = false;
+    EXPECT_FALSE(button->Click());
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(UiTest, TextMetricsAreDeterministic) {
+    TextGenerationSettings s;
+    s.font = Font::Default();
+    s.fontSize = 20;  // advance 10, line 20
+    struct Case {
+        std::string text;
+        Vector2 extents;
+        int32_t visible;
+        int32_t lines;
+    } cases[] = {
+        {"abcdef", {60, 20}, 6, 1},
+        {"abcdefg", {60, 20}, 6, 1},
+        {"abc def", {60, 40}, 7, 2},        // wraps after the space
+        {"abc\xC2\xA0" "def", {60, 40}, 7, 2},  // no break at the non-breaking space: cut
+        {"ab\ncd", {60, 40}, 5, 2},
+        {"", {60, 20}, 0, 0},
+        {"abc", {5, 100}, 3, 3},            // no room: one character per line
+    };
+    for (const auto& c : cases) {
+        s.generationExtents = c.extents;
+        TextGenerator g;
+        g.Populate(c.text, s);
+        EXPECT_EQ(g.characterCountVisible(), c.visible) << c.text;
+        EXPECT_EQ(g.lineCount(), c.lines) << c.text;
+    }
+    EXPECT_FLOAT_EQ(TextGenerator::PreferredWidth("ab\nabcd", s), 40);
+}
+
+}  // namespace
