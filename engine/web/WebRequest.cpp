@@ -259,8 +259,8 @@ Task<void> WebRequest::Send(CancellationToken token) {
     transfer_ = transfer;
     engine::Task<void> wait = transfer->done.Task();
     CancellationTokenRegistration registration = token.Register([transfer] {
+        transfer->done.TrySetCanceled();  // first, so that the aborted transfer cannot win
         transfer->Abort();
-        transfer->done.TrySetCanceled();
     });
     TheWorkers().Start(transfer);
     try {

@@ -71,7 +71,8 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
         beast::flat_buffer buffer;
         http::request<http::string_body> request;
         std::deque<std::string> writes;
-        bool open = false, closing = false;
+        bool open = false, closing = false, dropped = false;
+        uint16_t pendingClose = 0;
         http::response<http::string_body> refusal;
 
         void Start() {
@@ -123,10 +124,13 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
                 return;
             }
             ws.binary(true);
+            // Listed before the handshake completes: commands given meanwhile apply once it has.
+            impl->sessions.push_back(shared_from_this());
             ws.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
-                if (ec) return;
+                if (ec || self->dropped) return self->Ended();
                 self->open = true;
-                self->impl->sessions.push_back(self);
+                if (self->pendingClose) return self->Close(self->pendingClose);
+                if (!self->writes.empty()) self->Write();
                 self->Read();
             });
         }
@@ -144,9 +148,9 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             std::erase(impl->sessions, shared_from_this());
         }
         void Send(std::string bytes) {
-            if (!open || closing) return;
+            if (closing || dropped) return;
             writes.push_back(std::move(bytes));
-            if (writes.size() == 1) Write();
+            if (open && writes.size() == 1) Write();
         }
         void Write() {
             ws.async_write(asio::buffer(writes.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
@@ -156,12 +160,17 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             });
         }
         void Close(uint16_t code) {
-            if (!open || closing) return;
+            if (closing || dropped) return;
+            if (!open) {
+                pendingClose = code;
+                return;
+            }
             closing = true;
             ws.async_close(websocket::close_reason(code), [self = shared_from_this()](beast::error_code) {});
         }
         void Drop() {
             open = false;
+            dropped = true;
             beast::error_code ignored;
             beast::get_lowest_layer(ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
             beast::get_lowest_layer(ws).socket().close(ignored);
