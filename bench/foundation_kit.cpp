@@ -1,0 +1,181 @@
+// Foundation base kit against baselines measured in the same run:
+//   EventBus::Publish with 10 handlers against a loop calling the same 10 functions directly;
+//   a red-dot update on a six-deep path; a count-down frame with 1,000 timers (changed and
+//   unchanged). Allocations per call come from a replaced global operator new.
+// Prints the ratios (ours / baseline) after the benchmark table.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "foundation/eventbus/EventBus.h"
+#include "foundation/kit/CountDownCenter.h"
+#include "foundation/kit/RedDotManager.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Evt {
+    int value;
+};
+
+struct Listener {
+    long sum = 0;
+    __attribute__((noinline)) void On(const Evt& e) { sum += e.value; }
+};
+
+void ReportAllocs(benchmark::State& state, long before) {
+    state.counters["allocs_per_call"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void BM_EventBusPublish10(benchmark::State& state) {
+    EventBus bus;
+    Listener listeners[10];
+    for (auto& l : listeners) bus.Subscribe<Evt>(EventHandler<Evt>(&l, &Listener::On));
+    Evt e{1};
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        bus.Publish(e);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocs(state, before);
+    benchmark::DoNotOptimize(listeners[0].sum);
+}
+
+void BM_DirectCalls10(benchmark::State& state) {
+    Listener listeners[10];
+    Listener* targets[10];
+    for (int i = 0; i < 10; ++i) targets[i] = &listeners[i];
+    benchmark::DoNotOptimize(targets);
+    Evt e{1};
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        for (Listener* l : targets) l->On(e);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocs(state, before);
+    benchmark::DoNotOptimize(listeners[0].sum);
+}
+
+// A red-dot count change on a six-deep path (five ancestors updated and notified).
+void BM_RedDotSixDeep(benchmark::State& state) {
+    RedDotManager manager;
+    const std::string path = "menu.tab.group.list.item.badge";
+    int seen = 0;
+    manager.SetRedDotNodeCallback(path, RedDotManager::OnPointNumChange([&](RedDotNode&) { ++seen; }), nullptr);
+    manager.SetInvoke(path, 1);
+    long before = gAllocations.load();
+    int flip = 0;
+    for (auto _ : state) {
+        manager.SetInvoke(path, (flip ^= 1) ? 1 : -1);
+    }
+    ReportAllocs(state, before);
+    benchmark::DoNotOptimize(seen);
+}
+
+// The per-frame pass over 1,000 count-downs. Changed: the real-time clock passes a whole second
+// each frame, so every timer reports. Unchanged: frames within one second.
+void CountDownFrames(benchmark::State& state, bool changing) {
+    engine::Log::SetConsole(false);
+    auto clock = std::make_shared<engine::ManualClock>();
+    auto saved = engine::Time::ClockPtr();
+    {
+        engine::Player player(clock);
+        auto* center = engine::GameObject::Create("CountDowns")->AddComponent<CountDownCenter>();
+        long heard = 0;
+        auto make = [&] {
+            center->StopAllCountDown();
+            for (int i = 0; i < 1000; ++i)
+                center->StartCountDown(1'000'000, "timer_" + std::to_string(i),
+                                       CountDownTimer::Callback([&heard](int32_t s) { heard += s; }));
+        };
+        make();
+        player.Tick(0.0f);
+        long before = gAllocations.load();
+        for (auto _ : state) {
+            if (changing) clock->Advance(1.0);
+            player.Tick(0.0f);
+        }
+        ReportAllocs(state, before);
+        benchmark::DoNotOptimize(heard);
+    }
+    engine::Time::SetClock(saved);
+}
+void BM_CountDownFrame1000Changed(benchmark::State& state) { CountDownFrames(state, true); }
+void BM_CountDownFrame1000Unchanged(benchmark::State& state) { CountDownFrames(state, false); }
+
+// Baseline of a frame: the same player ticking an empty world.
+void BM_EmptyFrame(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    auto saved = engine::Time::ClockPtr();
+    {
+        engine::Player player(clock);
+        for (auto _ : state) player.Tick(0.0f);
+    }
+    engine::Time::SetClock(saved);
+}
+
+BENCHMARK(BM_EventBusPublish10);
+BENCHMARK(BM_DirectCalls10);
+BENCHMARK(BM_RedDotSixDeep);
+BENCHMARK(BM_CountDownFrame1000Changed);
+BENCHMARK(BM_CountDownFrame1000Unchanged);
+BENCHMARK(BM_EmptyFrame);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio(const char* label, const char* ours, const char* baseline, double limit) const {
+        auto a = times_.find(ours), b = times_.find(baseline);
+        if (a == times_.end() || b == times_.end() || b->second <= 0) return;
+        const double ratio = a->second / b->second;
+        if (limit > 0)
+            std::printf("ratio %-36s %7.2f  (limit %.1f) %s\n", label, ratio, limit, ratio <= limit ? "ok" : "OVER");
+        else
+            std::printf("ratio %-36s %7.2f\n", label, ratio);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("Publish x10 / direct calls x10", "BM_EventBusPublish10", "BM_DirectCalls10", 2.0);
+    reporter.PrintRatio("count-down frame (unchanged) / empty", "BM_CountDownFrame1000Unchanged", "BM_EmptyFrame", 0);
+    reporter.PrintRatio("count-down frame (changed) / empty", "BM_CountDownFrame1000Changed", "BM_EmptyFrame", 0);
+    benchmark::Shutdown();
+    return 0;
+}
