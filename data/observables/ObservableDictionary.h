@@ -7,6 +7,7 @@
 // The base dictionary's own operations (Add, Set, operator[], the found-flag Remove) announce
 // nothing.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Event.h"
 #include "engine/base/Exceptions.h"
+#include "engine/base/Reflection.h"
 
 namespace Vantor::Observables::Runtime {
 
@@ -201,3 +203,46 @@ private:
 };
 
 }  // namespace Vantor::Observables::Runtime
+
+namespace Vantor::Observables::Runtime::detail {
+// The non-generic view of an observable dictionary: the base dictionary's operations, which
+// announce nothing.
+template <class K, class V>
+class ObservableDictView final : public engine::DictView {
+    using D = ObservableDictionary<K, V>;
+    using Base = engine::Dictionary<K, V>;
+    static Base& B(void* p) { return static_cast<D*>(p)->AsDictionary(); }
+    static const K& Key(const void* k) { return *static_cast<const K*>(k); }
+
+public:
+    const engine::TypeDescriptor& KeyType() const override { return engine::TypeOf<K>(); }
+    const engine::TypeDescriptor& ValueType() const override { return engine::TypeOf<V>(); }
+    int32_t Count(const void* dict) const override { return static_cast<const D*>(dict)->Count(); }
+    void* Find(void* dict, const void* key) const override { return B(dict).Find(Key(key)); }
+    void Set(void* dict, const void* key, const void* value) const override {
+        B(dict).Set(Key(key), *static_cast<const V*>(value));
+    }
+    void* GetOrAdd(void* dict, const void* key) const override { return &B(dict)[Key(key)]; }
+    bool Remove(void* dict, const void* key) const override { return B(dict).Remove(Key(key)); }
+    void Clear(void* dict) const override { B(dict).Clear(); }
+    void ForEach(void* dict, const std::function<void(const void* key, void* value)>& visit) const override {
+        for (auto& kv : B(dict)) visit(&kv.first, &kv.second);
+    }
+};
+}  // namespace Vantor::Observables::Runtime::detail
+
+template <class K, class V>
+struct engine::TypeTraits<Vantor::Observables::Runtime::ObservableDictionary<K, V>> {
+    using D = Vantor::Observables::Runtime::ObservableDictionary<K, V>;
+    static std::unique_ptr<TypeDescriptor> Build() {
+        auto d = TypeBuilder::Start<D>(TypeKind::Dictionary,
+                                       "ObservableDictionary<" + TypeOf<K>().Name() + "," + TypeOf<V>().Name() + ">");
+        TypeBuilder::SetDict(*d, std::make_unique<Vantor::Observables::Runtime::detail::ObservableDictView<K, V>>(),
+                             &TypeOf<K>, &TypeOf<V>);
+        RecordBuilder<D>(*d)
+            .template Implements<Vantor::DataSync::Runtime::IDataSyncSetter>()
+            .template Implements<Vantor::DataSync::Runtime::IDataSyncDict>()
+            .template Implements<Vantor::Observables::Runtime::IBindableProperty>();
+        return d;
+    }
+};

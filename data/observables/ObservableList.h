@@ -15,6 +15,7 @@
 #include "engine/base/Delegate.h"
 #include "engine/base/Event.h"
 #include "engine/base/Exceptions.h"
+#include "engine/base/Reflection.h"
 
 namespace Vantor::Observables::Runtime {
 
@@ -190,3 +191,18 @@ private:
 };
 
 }  // namespace Vantor::Observables::Runtime
+
+// Descriptor: a list whose non-generic view is the vector's own (nothing announced).
+template <class T>
+struct engine::TypeTraits<Vantor::Observables::Runtime::ObservableList<T>> {
+    using L = Vantor::Observables::Runtime::ObservableList<T>;
+    static std::unique_ptr<TypeDescriptor> Build() {
+        auto d = TypeBuilder::Start<L>(TypeKind::List, "ObservableList<" + TypeOf<T>().Name() + ">");
+        TypeBuilder::SetList(*d, std::make_unique<VectorListView<L, T>>(), &TypeOf<T>);
+        RecordBuilder<L>(*d)
+            .template Implements<Vantor::DataSync::Runtime::IDataSyncSetter>()
+            .template Implements<Vantor::DataSync::Runtime::IDataSyncList>()
+            .template Implements<Vantor::Observables::Runtime::IBindableProperty>();
+        return d;
+    }
+};

@@ -20,6 +20,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
+#include "engine/base/Reflection.h"
 #include "engine/math/Vector3.h"
 
 namespace Vantor::Observables::Runtime {
@@ -157,3 +158,18 @@ private:
 };
 
 }  // namespace Vantor::Observables::Runtime
+
+// Descriptor: a record without members that takes part in data sync as an observable.
+template <class T>
+struct engine::TypeTraits<Vantor::Observables::Runtime::ObservableProperty<T>> {
+    using P = Vantor::Observables::Runtime::ObservableProperty<T>;
+    static std::unique_ptr<TypeDescriptor> Build() {
+        auto d = TypeBuilder::Start<P>(TypeKind::Record, "ObservableProperty<" + TypeOf<T>().Name() + ">");
+        RecordBuilder<P>(*d)
+            .template Implements<Vantor::DataSync::Runtime::IDataSyncSetter>()
+            .template Implements<Vantor::DataSync::Runtime::IDataSyncProperty>()
+            .template Implements<Vantor::Observables::Runtime::IBindableProperty>();
+        detail::FinishRecord(*d);
+        return d;
+    }
+};

@@ -37,6 +37,17 @@ class MessagePackSerializerOptions;
 template <class T>
 class IMessagePackFormatter;
 
+// Records that want a call around their stored form (formatters call these; so does code that
+// creates a record as if it had just been read).
+class IMessagePackSerializationCallbackReceiver {
+public:
+    virtual void OnBeforeSerialize() {}
+    virtual void OnAfterDeserialize() {}
+
+protected:
+    ~IMessagePackSerializationCallbackReceiver() = default;
+};
+
 // Untyped face of every formatter.
 class IMessagePackFormatterBase {
 public:

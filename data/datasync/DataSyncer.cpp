@@ -1,0 +1,466 @@
+#include "data/datasync/DataSyncer.h"
+
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/msgpack/MessagePackSerializer.h"
+
+namespace Vantor::DataSync::Runtime {
+
+using engine::Box;
+using engine::DictView;
+using engine::ListView;
+using engine::MemberDescriptor;
+using engine::TypeDescriptor;
+using engine::TypeKind;
+
+namespace {
+
+// ---- member cache: (type, segment) -> member or none ----
+
+struct SegmentHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+struct SegmentEq {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+};
+using MemberMap = std::unordered_map<std::string, const MemberDescriptor*, SegmentHash, SegmentEq>;
+
+struct TypeCache {
+    std::shared_mutex mutex;
+    std::unordered_map<const TypeDescriptor*, std::unique_ptr<MemberMap>> types;
+};
+TypeCache& Cache() {
+    static TypeCache* c = new TypeCache();  // lives for the process
+    return *c;
+}
+
+const MemberDescriptor* FindMemberUncached(const TypeDescriptor& type, std::string_view name) {
+    const auto matches = [&](const MemberDescriptor& m) {
+        return m.Name() == name || (m.StringKey() && *m.StringKey() == name);
+    };
+    for (const auto& m : type.Members())
+        if (m.IsProperty() && !m.IsStatic() && matches(m)) return &m;
+    for (const auto& m : type.Members())
+        if (m.IsField() && !m.IsStatic() && matches(m)) return &m;
+    return nullptr;
+}
+
+// ---- reading values ----
+
+const engine::IMessagePackFormatterBase& FormatterOf(const TypeDescriptor& type,
+                                                      const engine::MessagePackSerializerOptions& options);
+
+// A reference (std::shared_ptr) or nullable value whose formatter no resolver knows: nil for none,
+// otherwise the target's formatter (filling a present target in place when it can).
+class ReferenceFormatter final : public engine::IMessagePackFormatterBase {
+public:
+    explicit ReferenceFormatter(const TypeDescriptor& type) : type_(type) {}
+    std::type_index Type() const override { return type_.Id(); }
+    bool CanDeserializeInto() const override { return true; }
+    void SerializeUntyped(engine::MessagePackWriter& writer, const void* value,
+                          const engine::MessagePackSerializerOptions& options) const override {
+        const engine::NullableView* nv = type_.Nullable();
+        const void* target = nv->Value(value);
+        if (!target) {
+            writer.WriteNil();
+            return;
+        }
+        FormatterOf(nv->TargetType(), options).SerializeUntyped(writer, target, options);
+    }
+    void DeserializeIntoUntyped(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options,
+                                void* holder) const override {
+        const engine::NullableView* nv = type_.Nullable();
+        if (reader.TryReadNil()) {
+            nv->Reset(holder);
+            return;
+        }
+        const auto& f = FormatterOf(nv->TargetType(), options);
+        void* target = nv->Value(holder);
+        if (!target || !f.CanDeserializeInto()) target = nv->Emplace(holder);  // a new object
+        f.DeserializeIntoUntyped(reader, options, target);
+    }
+
+private:
+    const TypeDescriptor& type_;
+};
+
+// Formatters by descriptor, from the given options (one resolver look-up per type and options).
+const engine::IMessagePackFormatterBase& FormatterOf(const TypeDescriptor& type,
+                                                      const engine::MessagePackSerializerOptions& options) {
+    struct Slot {
+        uint64_t resolver;
+        const engine::IMessagePackFormatterBase* formatter;
+    };
+    static std::shared_mutex mutex;
+    static auto* slots = new std::unordered_map<const TypeDescriptor*, Slot>();
+    const uint64_t id = options.Resolver().ResolverId();
+    {
+        std::shared_lock lock(mutex);
+        auto it = slots->find(&type);
+        if (it != slots->end() && it->second.resolver == id) return *it->second.formatter;
+    }
+    const engine::IMessagePackFormatterBase* f = options.Resolver().GetFormatter(type.Id());
+    if (!f && type.Nullable()) f = new ReferenceFormatter(type);  // kept for the process
+    if (!f) throw engine::MessagePackSerializationException("No formatter is registered for type '" + type.Name() + "'.");
+    std::unique_lock lock(mutex);
+    (*slots)[&type] = Slot{id, f};
+    return *f;
+}
+
+// The read-into call for a type known at run time: fills *target (an instance of type).
+void ReadInto(const TypeDescriptor& type, void* target, std::span<const uint8_t> bytes) {
+    const auto& options = engine::MessagePackSerializer::DefaultOptions();
+    const auto& f = FormatterOf(type, options);
+    engine::MessagePackReader reader(bytes, options.MaximumObjectGraphDepth());
+    f.DeserializeIntoUntyped(reader, options, target);
+}
+
+// A copy of current (or a default value when there is none), with the stored value read into it.
+Box ReadValue(const TypeDescriptor& type, const void* current, std::span<const uint8_t> bytes) {
+    Box b = type.New();
+    if (current) type.Copy(b.Get(), current);
+    ReadInto(type, b.Get(), bytes);
+    return b;
+}
+
+// Follows references and nullable values to the object, and a polymorphic record to its real type.
+ObjectRef Deref(ObjectRef cur, bool& isNone) {
+    isNone = false;
+    while (cur.type && (cur.type->Kind() == TypeKind::SharedPtr || cur.type->Kind() == TypeKind::Optional)) {
+        const engine::NullableView* nv = cur.type->Nullable();
+        void* target = nv->Value(cur.value);
+        if (!target) {
+            isNone = true;
+            return cur;
+        }
+        cur = ObjectRef(&nv->TargetType(), target);
+    }
+    if (cur.type && cur.type->Kind() == TypeKind::Record) {
+        auto [runtime, p] = cur.type->RuntimeType(cur.value);
+        cur = ObjectRef(runtime, p);
+    }
+    return cur;
+}
+ObjectRef DerefChecked(ObjectRef cur, std::string_view segment) {
+    bool none;
+    ObjectRef out = Deref(cur, none);
+    if (none)
+        throw engine::NullReferenceException("The object before segment '" + std::string(segment) + "' is none.");
+    return out;
+}
+
+Box KeyOf(const DictView& view, std::string_view segment) { return view.KeyFromText(segment); }
+
+int32_t PositionOf(std::string_view segment) {
+    int32_t position = 0;
+    engine::TypeOf<int32_t>().FromText(segment, &position);  // FormatException when not a number
+    if (position < 0)
+        throw engine::ArgumentOutOfRangeException("A list position cannot be negative: '" + std::string(segment) + "'.");
+    return position;
+}
+
+void LogUnknownMember(std::string_view path, std::string_view segment, const TypeDescriptor& type) {
+    engine::Log::Error("[DataSync] Unknown path '" + std::string(path) + "': no member '" + std::string(segment) +
+                       "' on " + type.Name() + ".");
+}
+
+// SetNewValue: an owner that takes values as an observable gets it through SetValue; otherwise the
+// member is written when it can be.
+void SetNewValue(ObjectRef owner, const MemberDescriptor& member, const Box& value) {
+    if (auto* setter = owner.type->As<IDataSyncSetter>(owner.value)) {
+        setter->SetValue(AnyRef(value.Type()->Id(), value.Get()));
+        return;
+    }
+    if (member.CanWrite()) member.Set(owner.value, value.Get());
+}
+
+// The value of a record member to walk into; a reference that holds none gets a new record.
+ObjectRef WalkMember(ObjectRef owner, const MemberDescriptor& member, std::vector<Box>& keep) {
+    const TypeDescriptor& type = member.Type();
+    if (void* address = member.Address(owner.value)) {
+        const engine::NullableView* nv = type.Kind() == TypeKind::SharedPtr ? type.Nullable() : nullptr;
+        if (nv && !nv->HasValue(address)) {
+            Box created = DataSyncer::CreateNewValue(type);
+            SetNewValue(owner, member, created);
+            if (!nv->HasValue(address)) {  // not stored: walk on in the new record anyway
+                keep.push_back(std::move(created));
+                return ObjectRef(&type, keep.back().Get());
+            }
+        }
+        return ObjectRef(&type, address);
+    }
+    if (type.Kind() != TypeKind::SharedPtr)
+        throw engine::NotSupportedException("Member '" + member.Name() +
+                                            "' is reached through accessors and holds a value; a path cannot go through it.");
+    Box holder = member.Get(owner.value);
+    if (!type.Nullable()->HasValue(holder.Get())) {
+        holder = DataSyncer::CreateNewValue(type);
+        SetNewValue(owner, member, holder);
+    }
+    keep.push_back(std::move(holder));
+    return ObjectRef(&type, keep.back().Get());
+}
+
+// SetValue: the write of the final record member.
+void SetMemberValue(ObjectRef owner, const MemberDescriptor& member, std::span<const uint8_t> bytes) {
+    const TypeDescriptor& type = member.Type();
+    void* address = member.Address(owner.value);
+    if (address && (member.CanWrite() || type.Implements<IDataSyncSetter>())) {
+        // Observables and writable members are filled in place (an observable keeps its object
+        // and listeners; taking over its own object afterwards is a no-op).
+        ReadInto(type, address, bytes);
+        return;
+    }
+    // A member without setter: the read still fills a referenced object in place; the result
+    // itself is not stored.
+    Box copy = member.Get(owner.value);
+    ReadInto(type, copy.Get(), bytes);
+    if (!address && member.CanWrite()) member.Set(owner.value, copy.Get());
+}
+
+void WriteDictionaryEntry(ObjectRef dict, const DictView& view, const Box& key, std::span<const uint8_t> bytes,
+                          bool isDelete) {
+    const TypeDescriptor& valueType = view.ValueType();
+    if (auto* sync = dict.type->As<IDataSyncDict>(dict.value)) {
+        const AnyRef k(view.KeyType().Id(), key.Get());
+        if (isDelete) {
+            sync->DataSyncRemove(k);
+            return;
+        }
+        Box value = ReadValue(valueType, view.Find(dict.value, key.Get()), bytes);
+        sync->DataSyncSetValue(k, AnyRef(valueType.Id(), value.Get()));
+        return;
+    }
+    if (isDelete) {
+        view.Remove(dict.value, key.Get());
+        return;
+    }
+    Box value = ReadValue(valueType, view.Find(dict.value, key.Get()), bytes);
+    view.Set(dict.value, key.Get(), value.Get());
+}
+
+void WriteListElement(ObjectRef list, const ListView& view, int32_t position, std::span<const uint8_t> bytes,
+                      bool isDelete) {
+    const TypeDescriptor& elementType = view.ElementType();
+    const int32_t count = view.Count(list.value);
+    const void* current = position < count ? view.At(list.value, position) : nullptr;
+    if (auto* sync = list.type->As<IDataSyncList>(list.value)) {
+        if (isDelete) {
+            sync->DataSyncSetValue(-1, AnyRef::Of(position));
+            return;
+        }
+        Box value = ReadValue(elementType, current, bytes);
+        sync->DataSyncSetValue(position, AnyRef(elementType.Id(), value.Get()));
+        return;
+    }
+    if (isDelete) {
+        view.RemoveAt(list.value, position);
+        return;
+    }
+    Box value = ReadValue(elementType, current, bytes);
+    if (position < count)
+        view.Set(list.value, position, value.Get());
+    else
+        view.Add(list.value, value.Get());
+}
+
+// The next segment of a path: [start, dot) and whether it is the last one.
+struct Segments {
+    std::string_view path;
+    size_t start = 0;
+    bool done = false;
+    bool Next(std::string_view& segment, bool& last) {
+        if (done) return false;
+        const size_t dot = path.find('.', start);
+        last = dot == std::string_view::npos;
+        segment = path.substr(start, last ? std::string_view::npos : dot - start);
+        if (last)
+            done = true;
+        else
+            start = dot + 1;
+        return true;
+    }
+};
+
+std::string ExceptionText(const std::exception& e) {
+    if (const auto* ee = dynamic_cast<const engine::Exception*>(&e)) return std::string(ee->TypeName()) + ": " + e.what();
+    return e.what();
+}
+
+}  // namespace
+
+const MemberDescriptor* DataSyncer::GetMemberInfo(const TypeDescriptor& type, std::string_view memberName) {
+    TypeCache& c = Cache();
+    {
+        std::shared_lock lock(c.mutex);
+        auto t = c.types.find(&type);
+        if (t != c.types.end()) {
+            auto m = t->second->find(memberName);
+            if (m != t->second->end()) return m->second;
+        }
+    }
+    const MemberDescriptor* found = FindMemberUncached(type, memberName);
+    std::unique_lock lock(c.mutex);
+    auto& map = c.types[&type];
+    if (!map) map = std::make_unique<MemberMap>();
+    map->emplace(std::string(memberName), found);
+    return found;
+}
+
+Box DataSyncer::CreateNewValue(const TypeDescriptor& type) {
+    Box b = type.New();
+    void* target = b.Get();
+    const TypeDescriptor* targetType = &type;
+    if (type.Kind() == TypeKind::SharedPtr) {
+        target = type.Nullable()->Emplace(b.Get());
+        targetType = &type.Nullable()->TargetType();
+    }
+    if (target && targetType->Kind() == TypeKind::Record)
+        if (auto* hook = targetType->As<engine::IMessagePackSerializationCallbackReceiver>(target))
+            hook->OnAfterDeserialize();
+    return b;
+}
+
+std::pair<const TypeDescriptor*, const TypeDescriptor*> DataSyncer::GetDictionaryKeyValueType(ObjectRef dictionaryObject) {
+    bool none = false;
+    ObjectRef d = dictionaryObject.type ? Deref(dictionaryObject, none) : dictionaryObject;
+    if (none || !d.type || !d.type->Dict()) throw engine::ArgumentException("The provided object is not a generic Dictionary.");
+    return {&d.type->Dict()->KeyType(), &d.type->Dict()->ValueType()};
+}
+
+bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, std::span<const uint8_t> value,
+                                  bool isDelete) {
+    if (obj.IsNone() || !obj.type) return false;
+    std::vector<Box> keep;  // records created for members that could not store them
+    ObjectRef cur = obj;
+    const MemberDescriptor* via = nullptr;
+    Segments segments{propertyPath};
+    std::string_view segment;
+    bool last = false;
+    while (segments.Next(segment, last)) {
+        cur = DerefChecked(cur, segment);
+        if (const DictView* view = cur.type->Dict()) {
+            Box key = KeyOf(*view, segment);
+            if (last) {
+                WriteDictionaryEntry(cur, *view, key, value, isDelete);
+                return true;
+            }
+            void* next = view->Find(cur.value, key.Get());
+            if (!next) {
+                Box created = CreateNewValue(view->ValueType());
+                view->Set(cur.value, key.Get(), created.Get());
+                next = view->Find(cur.value, key.Get());
+            }
+            parentObjects.push_back({cur, via});
+            cur = ObjectRef(&view->ValueType(), next);
+            via = nullptr;
+        } else if (const ListView* view = cur.type->List()) {
+            const int32_t position = PositionOf(segment);
+            if (last) {
+                WriteListElement(cur, *view, position, value, isDelete);
+                return true;
+            }
+            void* next;
+            if (position < view->Count(cur.value)) {
+                next = view->At(cur.value, position);
+            } else {
+                Box created = CreateNewValue(view->ElementType());
+                view->Add(cur.value, created.Get());  // at the end, whatever the position
+                next = view->At(cur.value, view->Count(cur.value) - 1);
+            }
+            parentObjects.push_back({cur, via});
+            cur = ObjectRef(&view->ElementType(), next);
+            via = nullptr;
+        } else {
+            const MemberDescriptor* member = GetMemberInfo(*cur.type, segment);
+            if (!member) {
+                LogUnknownMember(propertyPath, segment, *cur.type);
+                return false;
+            }
+            if (last) {
+                SetMemberValue(cur, *member, value);
+                return true;
+            }
+            parentObjects.push_back({cur, via});
+            ObjectRef next = DerefChecked(WalkMember(cur, *member, keep), segment);
+            if (auto* property = next.type->As<IDataSyncProperty>(next.value)) {
+                const AnyRef wrapped = property->GetValue();
+                const TypeDescriptor* wrappedType = engine::TypeRegistry::FindById(wrapped.type);
+                if (!wrappedType || wrapped.IsNone()) {
+                    LogUnknownMember(propertyPath, segments.path.substr(segments.start), *next.type);
+                    return false;
+                }
+                next = ObjectRef(wrappedType, const_cast<void*>(wrapped.value));
+            }
+            cur = next;
+            via = member;
+        }
+    }
+    return true;
+}
+
+ObjectRef DataSyncer::GetPropertyValue(ObjectRef obj, std::string_view propertyPath) {
+    if (obj.IsNone() || !obj.type) return {};
+    ObjectRef cur = obj;
+    Segments segments{propertyPath};
+    std::string_view segment;
+    bool last = false;
+    bool none = false;
+    std::vector<Box> keep;
+    while (segments.Next(segment, last)) {
+        cur = Deref(cur, none);
+        if (none) return {};
+        if (const DictView* view = cur.type->Dict()) {
+            Box key = KeyOf(*view, segment);
+            void* next = view->Find(cur.value, key.Get());
+            if (!next) return {};
+            cur = ObjectRef(&view->ValueType(), next);
+        } else if (const ListView* view = cur.type->List()) {
+            const int32_t position = PositionOf(segment);
+            if (position >= view->Count(cur.value)) return {};
+            cur = ObjectRef(&view->ElementType(), view->At(cur.value, position));
+        } else {
+            if (auto* property = cur.type->As<IDataSyncProperty>(cur.value)) {
+                const AnyRef wrapped = property->GetValue();
+                const TypeDescriptor* wrappedType = engine::TypeRegistry::FindById(wrapped.type);
+                if (!wrappedType) return {};
+                cur = ObjectRef(wrappedType, const_cast<void*>(wrapped.value));
+                if (cur.type->Kind() != TypeKind::Record) return {};
+            }
+            const MemberDescriptor* member = GetMemberInfo(*cur.type, segment);
+            if (!member) return {};
+            void* address = member->Address(cur.value);
+            if (!address) {
+                if (member->Type().Kind() != TypeKind::SharedPtr) return {};
+                keep.push_back(member->Get(cur.value));
+                address = keep.back().Get();
+            }
+            cur = ObjectRef(&member->Type(), address);
+        }
+    }
+    cur = Deref(cur, none);
+    // A reference read through accessors points into a copy of the holder: give its target.
+    return none ? ObjectRef() : cur;
+}
+
+const std::vector<ParentObject>& DataSyncer::ExecuteSync(ObjectRef data, std::string_view pattern,
+                                                         std::span<const uint8_t> bytes, bool isDelete) {
+    parentObjects.clear();
+    if (bytes.empty()) return parentObjects;
+    try {
+        SetPropertyValue(data, pattern, bytes, isDelete);
+    } catch (const DataSyncException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DataSyncException(std::string(pattern), ExceptionText(e));
+    }
+    return parentObjects;
+}
+
+}  // namespace Vantor::DataSync::Runtime

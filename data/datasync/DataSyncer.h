@@ -1,0 +1,94 @@
+#pragma once
+// DataSyncer: applies one change item (a dotted path, a value in MessagePack form, a delete flag)
+// to a live data tree described by engine reflection descriptors.
+//
+// Each segment is read against the current object: a dictionary takes it as a key (converted from
+// text to the key type), a list as a decimal position, a record as a member name or serializer
+// text key. Missing records on the way are created; the final value is read into the existing
+// object (observables keep their listeners). Failures are DataSyncException naming the path; an
+// unknown member logs an error naming the path and changes nothing.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/datasync/DataSyncInterfaces.h"
+#include "engine/base/Exceptions.h"
+#include "engine/base/Reflection.h"
+
+namespace Vantor::DataSync::Runtime {
+
+// A described object: its descriptor and address (none when value is null).
+struct ObjectRef {
+    const engine::TypeDescriptor* type = nullptr;
+    void* value = nullptr;
+
+    ObjectRef() = default;
+    ObjectRef(const engine::TypeDescriptor* t, void* v) : type(t), value(v) {}
+    template <class T>
+    static ObjectRef Of(T& v) {
+        return ObjectRef(&engine::TypeOf<T>(), &v);
+    }
+    bool IsNone() const noexcept { return value == nullptr; }
+    template <class T>
+    T* As() const noexcept {
+        return (type && type->Is<T>()) ? static_cast<T*>(value) : nullptr;
+    }
+};
+
+// An object passed on the way to the changed place, with the member it was reached through (none
+// for the root and for objects reached by a key or a position).
+struct ParentObject {
+    ObjectRef obj;
+    const engine::MemberDescriptor* memberInfo = nullptr;
+};
+
+// A change item that could not be applied; the message names the path.
+class DataSyncException : public engine::Exception {
+public:
+    DataSyncException(const std::string& path, const std::string& message)
+        : engine::Exception("DataSync '" + path + "': " + message), path_(path) {}
+    const char* TypeName() const noexcept override { return "DataSyncException"; }
+    const std::string& Path() const noexcept { return path_; }
+
+private:
+    std::string path_;
+};
+
+class DataSyncer {
+public:
+    // Empties the parent list, applies the item when bytes is not empty, and returns the list
+    // (one shared list, valid until the next call).
+    static const std::vector<ParentObject>& ExecuteSync(ObjectRef data, std::string_view pattern,
+                                                        std::span<const uint8_t> bytes, bool isDelete);
+    template <class T>
+    static const std::vector<ParentObject>& ExecuteSync(T& data, std::string_view pattern,
+                                                        std::span<const uint8_t> bytes, bool isDelete) {
+        return ExecuteSync(ObjectRef::Of(data), pattern, bytes, isDelete);
+    }
+
+    // False when obj is none or a segment names no member.
+    static bool SetPropertyValue(ObjectRef obj, std::string_view propertyPath, std::span<const uint8_t> value,
+                                 bool isDelete);
+    // The object at the path (inside the live tree), or none.
+    static ObjectRef GetPropertyValue(ObjectRef obj, std::string_view propertyPath);
+
+    // Key and value types of a dictionary; ArgumentException for anything else.
+    static std::pair<const engine::TypeDescriptor*, const engine::TypeDescriptor*> GetDictionaryKeyValueType(
+        ObjectRef dictionaryObject);
+    // Properties first, then fields, each in declaration order: by name or serializer text key.
+    // Cached per (type, segment), misses included.
+    static const engine::MemberDescriptor* GetMemberInfo(const engine::TypeDescriptor& type,
+                                                         std::string_view memberName);
+    // A new instance (a reference type: a new object behind it), after its after-read hook.
+    static engine::Box CreateNewValue(const engine::TypeDescriptor& type);
+
+    static const std::vector<ParentObject>& ParentObjects() noexcept { return parentObjects; }
+
+private:
+    static inline std::vector<ParentObject> parentObjects;
+};
+
+}  // namespace Vantor::DataSync::Runtime

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/datasync/DataSyncObservableExecutor.h"
+#include "data/datasync/DataSyncStartup.h"
+#include "data/datasync/DataSyncer.h"
+#include "data/observables/ObservableDictionary.h"
+#include "data/observables/ObservableFormatters.h"
+#include "data/observables/ObservableList.h"
+#include "data/observables/ObservableProperty.h"
+#include "engine/core/Log.h"
+#include "engine/msgpack/MessagePackSerializer.h"
+#include "protocol/dataSync.pb.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "../observables/ObservableTestSupport.h"
+
+using namespace Vantor::Observables::Runtime;
+using namespace Vantor::DataSync::Runtime;
+using namespace Vantor::DataSync::Observables;
+using Bytes = std::vector<uint8_t>;
+
+namespace synctest {
+
+struct RoomData {
+    ObservableDictionary<int32_t, int32_t> furnitureState;
+    ObservableProperty<int32_t> claimState;
+};
+ENGINE_REFLECT(RoomData, ENGINE_FIELD(furnitureState), ENGINE_FIELD(claimState))
+
+struct HomeBundle : engine::IMessagePackSerializationCallbackReceiver {
+    ObservableDictionary<int32_t, std::shared_ptr<RoomData>> rooms;
+    ObservableList<int32_t> slots;
+    std::vector<int32_t> plainList;
+    engine::Dictionary<std::string, int32_t> plainMap;
+    int32_t afterRead = 0;
+    void OnAfterDeserialize() override { ++afterRead; }
+};
+inline void EngineReflect(engine::RecordBuilder<HomeBundle>& b) {
+    using Self_ = HomeBundle;
+    b.Name("HomeBundle")
+        .Implements<engine::IMessagePackSerializationCallbackReceiver>()
+        .Members({ENGINE_PROP(rooms).Attr(DataSyncObsFieldAttribute(true, false)), ENGINE_FIELD(slots),
+                  ENGINE_FIELD(plainList), ENGINE_FIELD(plainMap)});
+}
+
+struct BaseData {
+    ObservableProperty<int32_t> lv;
+    ObservableProperty<int64_t> gold;
+    ObservableProperty<float> speed;
+    ObservableProperty<bool> vip;
+    int32_t plainLevel = 0;
+};
+ENGINE_REFLECT(BaseData, ENGINE_PROP(lv), ENGINE_PROP(gold).Key("g"), ENGINE_FIELD(speed), ENGINE_FIELD(vip),
+               ENGINE_FIELD(plainLevel))
+
+struct Element {
+    ObservableProperty<int32_t> lv;
+};
+ENGINE_REFLECT(Element, ENGINE_FIELD(lv))
+
+struct Item2 {
+    ObservableProperty<int32_t> v;
+};
+ENGINE_REFLECT(Item2, ENGINE_FIELD(v))
+
+struct Zone {
+    ObservableDictionary<int32_t, std::shared_ptr<Item2>> groups;
+    ObservableProperty<int32_t> w;
+};
+inline void EngineReflect(engine::RecordBuilder<Zone>& b) {
+    using Self_ = Zone;
+    b.Name("Zone")
+        .Attr(DataSyncObsClassAttribute(true, false))
+        .Members({ENGINE_FIELD(groups).Attr(DataSyncObsFieldAttribute(true, true)), ENGINE_FIELD(w)});
+}
+
+struct UserData {
+    std::shared_ptr<BaseData> baseData = std::make_shared<BaseData>();
+    std::shared_ptr<HomeBundle> home;  // none until a change reaches it
+    ObservableList<std::shared_ptr<Element>> elements;
+    ObservableDictionary<int32_t, std::shared_ptr<Zone>> zones;
+    ObservableDictionary<std::string, float> factors;
+};
+ENGINE_REFLECT(UserData, ENGINE_PROP(baseData).Key("base"), ENGINE_PROP(home),
+               ENGINE_FIELD(elements).Attr(DataSyncObsFieldAttribute(true, false)),
+               ENGINE_FIELD(zones).Attr(DataSyncObsFieldAttribute(true, false)), ENGINE_FIELD(factors))
+
+// Array-form formatter of RoomData for whole-record values: [furnitureState, claimState].
+class RoomDataFormatter final : public engine::IMessagePackIntoFormatter<RoomData> {
+public:
+    void Serialize(engine::MessagePackWriter& w, const RoomData& r, const engine::MessagePackSerializerOptions& o) const override {
+        w.WriteArrayHeader(2);
+        engine::MessagePackSerializer::Serialize(w, r.furnitureState, o);
+        engine::MessagePackSerializer::Serialize(w, r.claimState, o);
+    }
+    RoomData Deserialize(engine::MessagePackReader& r, const engine::MessagePackSerializerOptions& o) const override {
+        RoomData d;
+        DeserializeInto(r, o, d);
+        return d;
+    }
+    void DeserializeInto(engine::MessagePackReader& r, const engine::MessagePackSerializerOptions& o, RoomData& d) const override {
+        engine::MessagePackReader::DepthScope depth(r);
+        const int32_t n = r.ReadArrayHeader();
+        for (int32_t i = 0; i < n; ++i) {
+            if (i == 0)
+                engine::MessagePackSerializer::DeserializeInto(r, o, d.furnitureState);
+            else if (i == 1)
+                engine::MessagePackSerializer::DeserializeInto(r, o, d.claimState);
+            else
+                r.Skip();
+        }
+    }
+};
+
+class TestRecordResolver final : public engine::IFormatterResolver {
+public:
+    const engine::IMessagePackFormatterBase* GetFormatter(std::type_index type) const override {
+        if (type == std::type_index(typeid(RoomData))) return &room;
+        if (type == std::type_index(typeid(ObservableDictionary<int32_t, std::shared_ptr<RoomData>>))) return &rooms;
+        return nullptr;
+    }
+    using engine::IFormatterResolver::GetFormatter;
+
+private:
+    RoomDataFormatter room;
+    Extensions::MsgPack::ObservableDictFormatter<int32_t, std::shared_ptr<RoomData>> rooms;
+};
+
+}  // namespace synctest
+
+namespace {
+
+using namespace synctest;
+
+template <class T>
+Bytes Pack(const T& v) {
+    return engine::MessagePackSerializer::Serialize(v);
+}
+
+class DataSyncTest : public obstest::WorldTest {
+protected:
+    static void SetUpTestSuite() {
+        static TestRecordResolver records;
+        static engine::CompositeResolver game({&MessagePack::Resolvers::GeneratedResolver::Instance, &records});
+        DataSync::Startup::DataSyncStartup::Initialize(game);
+        DataSync::Startup::DataSyncStartup::Initialize(engine::StandardResolver::Instance());  // later calls: nothing
+    }
+
+    // What the game's general-message handler does with a batch.
+    void Apply(const protocol::UserDataSync& batch) {
+        PropertyObserver::SuppressEvent(true);
+        for (const auto& item : batch.data_change_list()) {
+            try {
+                const auto& v = item.value();
+                DataSyncObservableExecutor::ExecuteSync(root, item.pattern(),
+                                                        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(v.data()), v.size()),
+                                                        item.is_delete());
+            } catch (const std::exception& e) {
+                engine::Log::Exception(e);
+            }
+        }
+        PropertyObserver::SuppressEvent(false);
+    }
+    static void Add(protocol::UserDataSync& batch, const std::string& pattern, const Bytes& value, bool isDelete = false) {
+        auto* item = batch.add_data_change_list();
+        item->set_pattern(pattern);
+        item->set_value(std::string(value.begin(), value.end()));
+        item->set_is_delete(isDelete);
+    }
+
+    UserData root;
+    std::map<std::string, int> announced;
+    engine::LogCapture log;
+};
+
+TEST_F(DataSyncTest, BatchOnASmallRecordGraph) {
+    root.elements.push_back(std::make_shared<Element>());
+    auto zone = std::make_shared<Zone>();
+    root.zones.Add(1, zone);
+    root.baseData->lv.Register([&](int32_t) { ++announced["lv"]; });
+    root.baseData->gold.Register([&](int64_t) { ++announced["gold"]; });
+    root.elements.Register(ObservableList<std::shared_ptr<Element>>::SimpleListener([&] { ++announced["elements"]; }));
+    root.zones.Register(ObservableDictionary<int32_t, std::shared_ptr<Zone>>::SimpleListener([&] { ++announced["zones"]; }));
+    zone->groups.Register(ObservableDictionary<int32_t, std::shared_ptr<Item2>>::SimpleListener([&] { ++announced["groups"]; }));
+    root.factors.Register(ObservableDictionary<std::string, float>::SimpleListener([&] { ++announced["factors"]; }));
+
+    protocol::UserDataSync batch;
+    batch.set_timestamp(1700000000);
+    Add(batch, "base.lv", Pack(int32_t{3}));           // member by serializer text key
+    Add(batch, "baseData.lv", Pack(int32_t{4}));       // and by name
+    Add(batch, "base.g", Pack(int64_t{1} << 40));      // a property's text key
+    Add(batch, "base.speed", Pack(1.5f));
+    Add(batch, "base.vip", Pack(true));
+    Add(batch, "base.plainLevel", Pack(int32_t{9}));
+    Add(batch, "home.rooms.7.claimState", Pack(int32_t{2}));  // home and room 7 created on the way
+    Add(batch, "home.rooms.7.furnitureState.3", Pack(int32_t{1}));
+    Add(batch, "home.slots.5", Pack(int32_t{8}));      // past the end: appended
+    Add(batch, "elements.9.lv", Pack(int32_t{6}));     // a new element appended (not at 9)
+    Add(batch, "elements.0.lv", Pack(int32_t{5}));
+    Add(batch, "zones.1.groups.2.v", Pack(int32_t{1}));  // groups blocks: zones not told by this one
+    Add(batch, "factors.tag", Pack(0.5f));
+    Add(batch, "elements.x.lv", Pack(int32_t{1}));     // bad: not a position
+    Add(batch, "home.nope", Pack(int32_t{1}));         // bad: unknown member
+    Add(batch, "base.lv", Bytes{0xA1, 0x61});          // bad: text for an int
+    Add(batch, "base.gold.extra", Pack(int32_t{1}));   // bad: nothing below a number
+    Add(batch, "home.rooms.abc.claimState", Pack(int32_t{1}));  // bad: key is not a number
+    Add(batch, "base.g", Bytes{0xCD, 0x01});           // bad: truncated
+    Add(batch, "base.lv", Bytes{});                    // empty value: nothing
+    Add(batch, "base.lv", Pack(int32_t{7}));
+
+    Apply(protocol::UserDataSync(batch));
+
+    EXPECT_EQ(root.baseData->lv.Value(), 7);
+    EXPECT_EQ(root.baseData->gold.Value(), int64_t{1} << 40);
+    EXPECT_EQ(root.baseData->speed.Value(), 1.5f);
+    EXPECT_TRUE(root.baseData->vip.Value());
+    EXPECT_EQ(root.baseData->plainLevel, 9);
+    ASSERT_NE(root.home, nullptr);
+    EXPECT_EQ(root.home->afterRead, 1) << "a created record is in the state of one just read";
+    ASSERT_TRUE(root.home->rooms.ContainsKey(7));
+    EXPECT_EQ(root.home->rooms.Item(7)->claimState.Value(), 2);
+    EXPECT_EQ(root.home->rooms.Item(7)->furnitureState.Item(3), 1);
+    EXPECT_EQ(root.home->slots.AsVector(), std::vector<int32_t>{8});
+    ASSERT_EQ(root.elements.Count(), 2);
+    EXPECT_EQ(root.elements[0]->lv.Value(), 5);
+    EXPECT_EQ(root.elements[1]->lv.Value(), 6);
+    EXPECT_EQ(zone->groups.Item(2)->v.Value(), 1);
+    EXPECT_EQ(root.factors.Item("tag"), 0.5f);
+
+    // Each touched observable once, at the release; marked parents by their marks.
+    EXPECT_EQ(announced["lv"], 1);
+    EXPECT_EQ(announced["gold"], 1);
+    EXPECT_EQ(announced["elements"], 1) << "announced through its field mark";
+    EXPECT_EQ(announced["groups"], 1);
+    EXPECT_EQ(announced["zones"], 0) << "the groups mark blocks the walk";
+    EXPECT_EQ(announced["factors"], 1);
+
+    // Every bad item logged, naming its path.
+    for (const char* path : {"elements.x.lv", "home.nope", "base.gold.extra", "home.rooms.abc.claimState"})
+        EXPECT_TRUE(log.Contains(path)) << path;
+    EXPECT_EQ(log.Count(engine::LogLevel::Exception) + log.Count(engine::LogLevel::Error), 6u);
+    EXPECT_TRUE(log.Contains("FormatException"));
+    EXPECT_FALSE(PropertyObserver::IsSuppressed());
+}
+
+TEST_F(DataSyncTest, ParentsFollowTheirMarks) {
+    auto zone = std::make_shared<Zone>();
+    root.zones.Add(1, zone);
+    root.zones.Register(ObservableDictionary<int32_t, std::shared_ptr<Zone>>::SimpleListener([&] { ++announced["zones"]; }));
+    zone->w.Register([&](int32_t) { ++announced["w"]; });
+
+    const Bytes one = Pack(int32_t{1});
+    const auto& parents = DataSyncer::ExecuteSync(root, "zones.1.w", one, false);
+    ASSERT_EQ(parents.size(), 2u);
+    EXPECT_EQ(parents[0].obj.value, &root);
+    EXPECT_EQ(parents[0].memberInfo, nullptr);
+    EXPECT_EQ(parents[1].obj.value, &root.zones);
+    EXPECT_EQ(parents[1].memberInfo->Name(), "zones");
+    DataSyncObservableExecutor::CallDatasyncLinkObjects(parents);
+    EXPECT_EQ(announced["w"], 1);
+    EXPECT_EQ(announced["zones"], 1);
+
+    // One segment: no parents, nothing but the member itself.
+    EXPECT_TRUE(DataSyncer::ExecuteSync(root, "factors", Pack(ObservableDictionary<std::string, float>()), false).empty());
+}
+
+TEST_F(DataSyncTest, DictionaryAndListSettersAndDeletes) {
+    root.home = std::make_shared<HomeBundle>();
+    auto& rooms = root.home->rooms;
+    std::vector<std::string> seen;
+    rooms.Register(ObservableDictionary<int32_t, std::shared_ptr<RoomData>>::DetailListener(
+        [&](auto&, const int32_t& k, const std::shared_ptr<RoomData>& o, const std::shared_ptr<RoomData>& n) {
+            seen.push_back("set" + std::to_string(k) + (o ? "old" : "") + (n ? "new" : ""));
+        }));
+    RoomData stored;
+    stored.claimState.SetValueWithoutEvent(4);
+    DataSyncObservableExecutor::ExecuteSync(root, "home.rooms.5", Pack(stored), false);
+    ASSERT_TRUE(rooms.ContainsKey(5));
+    auto kept = rooms.Item(5);
+    EXPECT_EQ(kept->claimState.Value(), 4);
+    stored.claimState.SetValueWithoutEvent(6);
+    DataSyncObservableExecutor::ExecuteSync(root, "home.rooms.5", Pack(stored), false);
+    EXPECT_EQ(rooms.Item(5), kept) << "an existing record is filled in place";
+    EXPECT_EQ(kept->claimState.Value(), 6);
+    DataSyncObservableExecutor::ExecuteSync(root, "home.rooms.5", Bytes{0xC0}, true);
+    EXPECT_FALSE(rooms.ContainsKey(5));
+    EXPECT_EQ((std::vector<std::string>{"set5new", "set5oldnew"}), seen);
+
+    // Deleting needs a value: empty bytes do nothing.
+    rooms.Add(6, std::make_shared<RoomData>());
+    DataSyncObservableExecutor::ExecuteSync(root, "home.rooms.6", Bytes{}, true);
+    EXPECT_TRUE(rooms.ContainsKey(6));
+
+    // Observable list: delete by position; plain containers through their own views.
+    root.home->slots.AsVector() = {1, 2, 3};
+    DataSyncObservableExecutor::ExecuteSync(root, "home.slots.1", Bytes{0xC0}, true);
+    EXPECT_EQ(root.home->slots.AsVector(), (std::vector<int32_t>{1, 3}));
+    DataSyncObservableExecutor::ExecuteSync(root, "home.plainList.4", Pack(int32_t{7}), false);
+    DataSyncObservableExecutor::ExecuteSync(root, "home.plainList.0", Pack(int32_t{8}), false);
+    EXPECT_EQ(root.home->plainList, (std::vector<int32_t>{8}));
+    DataSyncObservableExecutor::ExecuteSync(root, "home.plainMap.a", Pack(int32_t{1}), false);
+    EXPECT_EQ(root.home->plainMap.At("a"), 1);
+    DataSyncObservableExecutor::ExecuteSync(root, "home.plainMap.a", Bytes{0xC0}, true);
+    EXPECT_FALSE(root.home->plainMap.ContainsKey("a"));
+
+    // A negative position fails.
+    EXPECT_THROW(DataSyncObservableExecutor::ExecuteSync(root, "home.slots.-1", Pack(int32_t{1}), false),
+                 DataSyncException);
+}
+
+TEST_F(DataSyncTest, WholeObservablesAreReadInPlaceKeepingListeners) {
+    int calls = 0;
+    root.factors.Register(ObservableDictionary<std::string, float>::SimpleListener([&] { ++calls; }));
+    ObservableDictionary<std::string, float> stored;
+    stored.Add("a", 1.0f);
+    auto* before = &root.factors;
+    DataSyncObservableExecutor::ExecuteSync(root, "factors", Pack(stored), false);
+    EXPECT_EQ(&root.factors, before);
+    EXPECT_EQ(root.factors.Item("a"), 1.0f);
+    EXPECT_EQ(calls, 2);  // the clear, then the one assignment
+
+    // A failed read leaves the dictionary as it was.
+    EXPECT_THROW(DataSyncObservableExecutor::ExecuteSync(root, "factors", Bytes{0x82, 0xA1, 0x62, 0xCA}, false),
+                 DataSyncException);
+    EXPECT_EQ(root.factors.Count(), 1);
+}
+
+TEST_F(DataSyncTest, DepthBeyondTheGuardFailsThatItemOnly) {
+    // 600 nested arrays where an int list is expected.
+    Bytes deep(600, 0x91);
+    deep.push_back(0x01);
+    root.home = std::make_shared<HomeBundle>();
+    try {
+        DataSyncObservableExecutor::ExecuteSync(root, "home.slots", deep, false);
+        FAIL() << "no error";
+    } catch (const DataSyncException& e) {
+        EXPECT_EQ(e.Path(), "home.slots");
+    }
+    EXPECT_EQ(root.home->slots.Count(), 0);
+}
+
+TEST_F(DataSyncTest, MemberLookupAndGetPropertyValue) {
+    const auto& t = engine::TypeOf<UserData>();
+    EXPECT_EQ(DataSyncer::GetMemberInfo(t, "base")->Name(), "baseData");
+    EXPECT_EQ(DataSyncer::GetMemberInfo(t, "base"), DataSyncer::GetMemberInfo(t, "baseData"));
+    EXPECT_EQ(DataSyncer::GetMemberInfo(t, "Base"), nullptr);  // case-sensitive
+    EXPECT_EQ(DataSyncer::GetMemberInfo(t, "Base"), nullptr);  // the miss is cached too
+
+    root.baseData->lv.SetValueWithoutEvent(12);
+    ObjectRef lv = DataSyncer::GetPropertyValue(ObjectRef::Of(root), "base.lv");
+    ASSERT_NE(lv.As<ObservableProperty<int32_t>>(), nullptr);
+    EXPECT_EQ(lv.As<ObservableProperty<int32_t>>()->Value(), 12);
+    EXPECT_TRUE(DataSyncer::GetPropertyValue(ObjectRef::Of(root), "zones.4").IsNone());
+    EXPECT_TRUE(DataSyncer::GetPropertyValue(ObjectRef::Of(root), "home.rooms").IsNone());  // home is none
+    EXPECT_TRUE(DataSyncer::GetPropertyValue(ObjectRef(), "base").IsNone());
+
+    auto [k, v] = DataSyncer::GetDictionaryKeyValueType(ObjectRef::Of(root.factors));
+    EXPECT_EQ(k->Name(), "String");
+    EXPECT_EQ(v->Name(), "Single");
+    try {
+        DataSyncer::GetDictionaryKeyValueType(ObjectRef::Of(root));
+        FAIL();
+    } catch (const engine::ArgumentException& e) {
+        EXPECT_STREQ(e.what(), "The provided object is not a generic Dictionary.");
+    }
+    EXPECT_FALSE(DataSyncer::SetPropertyValue(ObjectRef(), "base.lv", Pack(int32_t{1}), false));
+}
+
+}  // namespace
