@@ -94,6 +94,22 @@ void ByteBuffer::Clear() {
     capacity_ = length_;
 }
 
+void ByteBuffer::Trim(int maxLength) {
+    if (length_ > maxLength) {
+        buf_.reset();
+        length_ = 0;
+    }
+    Clear();
+}
+
+void ByteBuffer::Reset(int minLength) {
+    if (length_ < minLength) {
+        buf_.reset(new uint8_t[size_t(minLength)]);
+        length_ = minLength;
+    }
+    Clear();
+}
+
 int ByteBuffer::GrownLength(int length, int minLength) {
     if (minLength <= length) return length;
     int grown = length == 0 ? 2 : 2 * NextPowerOfTwo(length);

@@ -27,6 +27,10 @@ public:
 
     // Read and write positions and marks to 0; capacity back to the array's length.
     void Clear();
+    // Cleared; an array longer than `maxLength` is freed.
+    void Trim(int maxLength);
+    // Cleared, with an array of at least `minLength` bytes (exactly that when it has to grow).
+    void Reset(int minLength);
 
     void WriteByte(uint8_t value);
     // Nothing when startIndex < 0 or length < 1.

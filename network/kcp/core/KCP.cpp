@@ -60,15 +60,17 @@ KCP::Segment* KCP::TakeSegment(int size) {
         }
     }
     if (!seg) seg = new Segment(size);
-    else if (seg->data.Length() < size) seg->data.EnsureWritableBytes(size);
+    else seg->data.Reset(size);
     return seg;
 }
 
-void KCP::ReturnSegment(Segment* seg) {
+void KCP::ReturnSegment(Segment* seg, int keepLength) {
     seg->conv = seg->cmd = seg->frg = seg->wnd = seg->ts = seg->sn = seg->una = 0;
     seg->rto = seg->xmit = seg->resendts = seg->fastack = seg->acked = 0;
     seg->prev = seg->next = nullptr;
-    seg->data.Clear();
+    // Pooled segments keep arrays of ordinary segment size; an oversized one (a peer may send
+    // segments as long as a datagram) is freed.
+    seg->data.Trim(keepLength);
     SegmentPool& pool = ThePool();
     std::lock_guard lock(pool.mutex);
     pool.free.push_back(seg);
@@ -97,7 +99,7 @@ void KCP::FreeList(SegList& list) {
     while (!list.empty()) {
         Segment* s = list.front();
         list.remove(s);
-        ReturnSegment(s);
+        ReturnSegment(s, KeepLength());
     }
 }
 
@@ -206,7 +208,7 @@ int KCP::Recv(uint8_t* out, int index, int length) {
         copied += n;
         uint32_t frg = seg->frg;
         rcv_queue_.remove(seg);
-        ReturnSegment(seg);
+        ReturnSegment(seg, KeepLength());
         if (frg == 0) break;
     }
 
@@ -259,7 +261,7 @@ void KCP::ParseUna(uint32_t una, bool& slid) {
         Segment* s = snd_buf_.front();
         if (Diff(una, s->sn) <= 0) break;
         snd_buf_.remove(s);
-        ReturnSegment(s);
+        ReturnSegment(s, KeepLength());
         slid = true;
     }
 }
@@ -277,7 +279,7 @@ void KCP::ParseData(Segment* newseg) {
     Segment* pos = rcv_buf_.back();
     for (; pos != rcv_buf_.end(); pos = pos->prev) {
         if (pos->sn == sn) {
-            ReturnSegment(newseg);
+            ReturnSegment(newseg, KeepLength());
             return;
         }
         if (Diff(sn, pos->sn) > 0) break;

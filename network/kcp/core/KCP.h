@@ -3,6 +3,7 @@
 // segment headers. A pure algorithm: the owner feeds datagrams in (Input), drives its clock
 // (Update/Check with the current time in milliseconds) and receives datagrams through `output`.
 // Not thread-safe: one thread at a time calls an engine.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -152,7 +153,9 @@ private:
     };
 
     static Segment* TakeSegment(int size);
-    static void ReturnSegment(Segment* seg);
+    static void ReturnSegment(Segment* seg, int keepLength);
+    // Payload arrays up to this length stay with pooled segments.
+    int KeepLength() const { return std::max(int(mss), int(IKCP_MTU_DEF)); }
     void FreeList(SegList& list);
 
     void UpdateAck(int32_t rtt);

@@ -126,3 +126,19 @@ TEST(ByteBuffer, PoolKeepsAtMostTwoHundredFreeInstances) {
     ByteBuffer::ClearObj(ByteBuffer::Allocate(8, false));
     EXPECT_EQ(ByteBuffer::PoolCount(), before);
 }
+
+TEST(ByteBuffer, ResetAndTrimKeepOrFreeTheArray) {
+    ByteBuffer b(4);
+    b.WriteBytes(Bytes(3));
+    b.Reset(2);  // big enough: kept, cleared
+    EXPECT_EQ(b.Length(), 4);
+    EXPECT_EQ(b.ReadableBytes(), 0);
+    b.Reset(1376);  // grows to exactly what is asked
+    EXPECT_EQ(b.Length(), 1376);
+    b.Trim(2048);
+    EXPECT_EQ(b.Length(), 1376);
+    b.Trim(1000);
+    EXPECT_EQ(b.Length(), 0);
+    b.WriteByte(1);
+    EXPECT_EQ(b.ToArray(), (std::vector<uint8_t>{1}));
+}
