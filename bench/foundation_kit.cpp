@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -97,6 +98,50 @@ void BM_RedDotSixDeep(benchmark::State& state) {
     benchmark::DoNotOptimize(seen);
 }
 
+// Baseline: the same six counters kept in a std::unordered_map by full path, each prefix built
+// and updated in turn (no clamping, no notification).
+void BM_NaiveSixDeepMap(benchmark::State& state) {
+    std::unordered_map<std::string, int> counts;
+    const std::vector<std::string> pieces = {"menu", "tab", "group", "list", "item", "badge"};
+    std::string path;
+    long before = gAllocations.load();
+    int flip = 0;
+    for (auto _ : state) {
+        const int diff = (flip ^= 1) ? 1 : -1;
+        path.clear();
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i) path.push_back('.');
+            path += pieces[i];
+            counts[path] += diff;
+        }
+    }
+    ReportAllocs(state, before);
+    benchmark::DoNotOptimize(counts);
+}
+
+// Baseline of a count-down pass: 1,000 plain records checked against the real-time clock.
+void BM_NaiveTimerLoop1000(benchmark::State& state) {
+    struct Plain {
+        int32_t target, start, called;
+    };
+    std::vector<Plain> timers(1000, Plain{1'000'000, 0, 1'000'001});
+    long heard = 0;
+    int32_t now = 0;
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(now);
+        for (auto& t : timers) {
+            const int32_t remaining = t.target - (now - t.start);
+            if (remaining < t.called) {
+                t.called = remaining;
+                heard += remaining;
+            }
+        }
+    }
+    ReportAllocs(state, before);
+    benchmark::DoNotOptimize(heard);
+}
+
 // The per-frame pass over 1,000 count-downs. Changed: the real-time clock passes a whole second
 // each frame, so every timer reports. Unchanged: frames within one second.
 void CountDownFrames(benchmark::State& state, bool changing) {
@@ -142,6 +187,8 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EventBusPublish10);
 BENCHMARK(BM_DirectCalls10);
 BENCHMARK(BM_RedDotSixDeep);
+BENCHMARK(BM_NaiveSixDeepMap);
+BENCHMARK(BM_NaiveTimerLoop1000);
 BENCHMARK(BM_CountDownFrame1000Changed);
 BENCHMARK(BM_CountDownFrame1000Unchanged);
 BENCHMARK(BM_EmptyFrame);
@@ -174,8 +221,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("Publish x10 / direct calls x10", "BM_EventBusPublish10", "BM_DirectCalls10", 2.0);
-    reporter.PrintRatio("count-down frame (unchanged) / empty", "BM_CountDownFrame1000Unchanged", "BM_EmptyFrame", 0);
-    reporter.PrintRatio("count-down frame (changed) / empty", "BM_CountDownFrame1000Changed", "BM_EmptyFrame", 0);
+    reporter.PrintRatio("red dot six deep / naive map", "BM_RedDotSixDeep", "BM_NaiveSixDeepMap", 0);
+    reporter.PrintRatio("count-down frame (unchanged) / naive", "BM_CountDownFrame1000Unchanged", "BM_NaiveTimerLoop1000", 0);
+    reporter.PrintRatio("count-down frame (changed) / naive", "BM_CountDownFrame1000Changed", "BM_NaiveTimerLoop1000", 0);
     benchmark::Shutdown();
     return 0;
 }

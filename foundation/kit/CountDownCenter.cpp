@@ -25,8 +25,10 @@ void CountDownTimer::RemoveAction(const Callback& callback) {
     if (it != callbackList.end()) callbackList.erase(it);
 }
 
-void CountDownTimer::NotifyObserver(bool force) {
-    const int32_t remaining = targetTimestamp_ - (RealSeconds() - startTime);
+void CountDownTimer::NotifyObserver(bool force) { NotifyAt(RealSeconds(), force); }
+
+void CountDownTimer::NotifyAt(int32_t nowSeconds, bool force) {
+    const int32_t remaining = targetTimestamp_ - (nowSeconds - startTime);
     if (remaining >= calledSeconds && !force) return;
     calledSeconds = std::max(remaining, 0);
     if (remaining <= 0 && endCallback) endCallback();
@@ -44,12 +46,27 @@ void CountDownCenter::Awake() { defaultCenter_ = engine::Ref<CountDownCenter>(th
 void CountDownCenter::Update() {
     if (countdownDic.Empty()) return;
     pass_.clear();
-    for (auto& entry : countdownDic) pass_.push_back(entry.second);
-    // Keys as they were at the start of the pass; each looked up again when its turn comes.
-    for (size_t i = 0; i < pass_.size(); ++i) {
-        if (auto timer = Lookup(pass_[i]->key_)) timer->NotifyObserver(false);
+    for (auto& entry : countdownDic) pass_.push_back(entry.second.get());
+    // Keys as they were at the start of the pass: a timer taken out meanwhile is skipped, or
+    // its key's new timer is told instead.
+    const int32_t now = RealSeconds();
+    inPass_ = true;
+    for (CountDownTimer* timer : pass_) {
+        if (!timer->removed_) {
+            timer->NotifyAt(now, false);
+        } else if (auto replacement = Lookup(timer->key_)) {
+            replacement->NotifyAt(now, false);
+        }
     }
+    inPass_ = false;
     pass_.clear();
+    retired_.clear();
+}
+
+void CountDownCenter::Retire(const std::shared_ptr<CountDownTimer>& timer) {
+    if (!timer) return;
+    timer->removed_ = true;
+    if (inPass_) retired_.push_back(timer);
 }
 
 std::shared_ptr<CountDownTimer> CountDownCenter::Lookup(const std::string& key) const {
@@ -61,6 +78,7 @@ void CountDownCenter::StartCountDown(int32_t seconds, std::string_view key, Call
     std::string k(key);
     auto timer = std::make_shared<CountDownTimer>(seconds, std::move(callback), [this, k] { StopCountDown(k); });
     timer->key_ = k;
+    if (auto old = Lookup(k)) Retire(old);
     countdownDic.Set(k, std::move(timer));
 }
 
@@ -79,9 +97,18 @@ void CountDownCenter::ExitCountDown(std::string_view key, const Callback& callba
     if (timer->ListenerCount() == 0) StopCountDown(key);
 }
 
-void CountDownCenter::StopCountDown(std::string_view key) { countdownDic.Remove(std::string(key)); }
+void CountDownCenter::StopCountDown(std::string_view key) {
+    std::string k(key);
+    if (auto timer = Lookup(k)) {
+        Retire(timer);
+        countdownDic.Remove(k);
+    }
+}
 
-void CountDownCenter::StopAllCountDown() { countdownDic.Clear(); }
+void CountDownCenter::StopAllCountDown() {
+    for (auto& entry : countdownDic) Retire(entry.second);
+    countdownDic.Clear();
+}
 
 void CountDownCenter::ForceRefresh(std::string_view key) {
     if (key.empty()) return;

@@ -37,7 +37,10 @@ public:
 
 private:
     friend class CountDownCenter;
+    void NotifyAt(int32_t nowSeconds, bool force);
+
     std::string key_;
+    bool removed_ = false;  // taken out of its center
     int32_t targetTimestamp_;
     std::vector<Callback> callbackList;  // most recently added first
     int32_t startTime;
@@ -71,8 +74,12 @@ public:
 
 private:
     std::shared_ptr<CountDownTimer> Lookup(const std::string& key) const;
+    // Takes a timer out; during the per-frame pass it stays allocated until the pass ends.
+    void Retire(const std::shared_ptr<CountDownTimer>& timer);
 
     engine::Dictionary<std::string, std::shared_ptr<CountDownTimer>> countdownDic;
-    std::vector<std::shared_ptr<CountDownTimer>> pass_;  // reused by the per-frame pass
+    std::vector<CountDownTimer*> pass_;                      // reused by the per-frame pass
+    std::vector<std::shared_ptr<CountDownTimer>> retired_;  // removed during the pass
+    bool inPass_ = false;
     static inline engine::Ref<CountDownCenter> defaultCenter_;
 };

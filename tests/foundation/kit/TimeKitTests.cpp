@@ -239,6 +239,18 @@ TEST_F(TimeFixture, ReplacedByKeyStoppedAndFramesWithoutChange) {
     Frame(1.0f);
     EXPECT_TRUE(x.values.empty());
     EXPECT_FALSE(center->HasCountDown("b"));
+
+    // Replaced during the pass: the key's new timer is told in its turn.
+    center->StopAllCountDown();
+    Heard y, z;
+    CountDownTimer::Callback replacer([&](int32_t) {
+        if (z.values.empty() && center->HasCountDown("b")) center->StartCountDown(7, "b", CountDownTimer::Callback(&z, &Heard::On));
+    });
+    center->StartCountDown(5, "a", replacer);
+    center->StartCountDown(5, "b", CountDownTimer::Callback(&y, &Heard::On));
+    Frame(0.1f);
+    EXPECT_TRUE(y.values.empty());
+    EXPECT_EQ(z.values, (std::vector<int32_t>{7}));
 }
 
 TEST_F(TimeFixture, DayCountDownRunsToTheServerDayBoundary) {
