@@ -36,6 +36,7 @@ ENGINE_DEFINE_EXCEPTION(IOException, SystemException, "I/O error occurred.")
 ENGINE_DEFINE_EXCEPTION(OperationCanceledException, SystemException, "The operation was canceled.")
 ENGINE_DEFINE_EXCEPTION(NullReferenceException, SystemException, "Object reference not set to an instance of an object.")
 ENGINE_DEFINE_EXCEPTION(IndexOutOfRangeException, SystemException, "Index was outside the bounds of the array.")
+ENGINE_DEFINE_EXCEPTION(InvalidCastException, SystemException, "Specified cast is not valid.")
 
 #undef ENGINE_DEFINE_EXCEPTION
 

@@ -88,7 +88,7 @@ public:
         auto c = GetContext(key);
         if (!c) return nullptr;
         auto t = std::dynamic_pointer_cast<T>(c);
-        if (!t) throw kit::InvalidCastException("The context under '" + std::string(key) + "' is not of the requested type.");
+        if (!t) throw engine::InvalidCastException("The context under '" + std::string(key) + "' is not of the requested type.");
         return t;
     }
     // ArgumentException for an existing key.
@@ -106,7 +106,7 @@ private:
     static T Cast(const std::any& value) {
         if (!value.has_value()) return T{};
         if (const T* t = std::any_cast<T>(&value)) return *t;
-        throw kit::InvalidCastException("Unable to cast the attribute value to the requested type.");
+        throw engine::InvalidCastException("Unable to cast the attribute value to the requested type.");
     }
 
     bool innerContainer = false;

@@ -17,7 +17,7 @@
 #include <typeinfo>
 
 #include "engine/base/Dictionary.h"
-#include "foundation/kit/KitExceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace Com::Vantor::Contexts {
 
@@ -68,7 +68,7 @@ public:
             return std::shared_ptr<T>(ptr_, t);
         } catch (...) {
         }
-        throw kit::InvalidCastException("Unable to cast the service object to type '" + std::string(typeid(T).name()) + "'.");
+        throw engine::InvalidCastException("Unable to cast the service object to type '" + std::string(typeid(T).name()) + "'.");
     }
 
 private:

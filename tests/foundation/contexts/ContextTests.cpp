@@ -85,7 +85,7 @@ TEST(ServiceContainerTest, TargetsFactoriesAndTheSharedKeySpace) {
     EXPECT_EQ(c.Resolve<Friend>(), f);
 
     // Reading as another type is a cast error; a base type of the object is fine.
-    EXPECT_THROW(c.Resolve<Plain>("Friend"), kit::InvalidCastException);
+    EXPECT_THROW(c.Resolve<Plain>("Friend"), engine::InvalidCastException);
     EXPECT_EQ(c.Resolve<IDisposable>("Friend").get(), static_cast<IDisposable*>(f.get()));
     c.Register<Animal>(std::make_shared<Dog>());
     EXPECT_NE(c.Resolve<Dog>("Animal"), nullptr);
@@ -154,7 +154,7 @@ TEST(ContextTest, LookUpsFollowTheChain) {
     // A mismatch fails at the first context holding the name.
     child->GetContainer().Register("User", ServiceObject(std::make_shared<Plain>()));
     app->GetContainer().Register<User>(std::make_shared<User>());
-    EXPECT_THROW(child->GetService<User>(), kit::InvalidCastException);
+    EXPECT_THROW(child->GetService<User>(), engine::InvalidCastException);
 
     app->Set("lang", std::string("en"));
     child->Set("level", 3);
@@ -163,7 +163,7 @@ TEST(ContextTest, LookUpsFollowTheChain) {
     EXPECT_TRUE(child->Contains("lang"));
     EXPECT_FALSE(child->Contains("lang", false));
     EXPECT_EQ(child->Get<int>("missing"), 0);
-    EXPECT_THROW(child->Get<std::string>("level"), kit::InvalidCastException);
+    EXPECT_THROW(child->Get<std::string>("level"), engine::InvalidCastException);
     EXPECT_FALSE(child->Remove("lang").has_value());  // the parent's stays
     EXPECT_TRUE(app->Contains("lang"));
     EXPECT_EQ(child->Remove<int>("level"), 3);
