@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "network/kcp/ThreadMediator.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
 
     try {
         engine::Player player(std::make_shared<engine::RealClock>());
+        ThreadMediator::Setup();  // transports hand their callbacks to the main thread through it
         engine::Log::Info("client: engine started");
         auto next = std::chrono::steady_clock::now();
         double last = engine::Time::Clock().RealSeconds();
