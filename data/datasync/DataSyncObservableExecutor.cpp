@@ -2,38 +2,21 @@
 
 #include <unordered_map>
 
+#include "data/datasync/PointerCache.h"
 #include "data/observables/PropertyObserver.h"
 
 namespace Vantor::DataSync::Observables {
 
-namespace {
-// Main thread only, like the parent list.
-std::unordered_map<const engine::TypeDescriptor*, const DataSyncObsClassAttribute*>& TypeMarks() {
-    static auto* m = new std::unordered_map<const engine::TypeDescriptor*, const DataSyncObsClassAttribute*>();
-    return *m;
-}
-std::unordered_map<const engine::MemberDescriptor*, const DataSyncObsBassAttribute*>& MemberMarks() {
-    static auto* m = new std::unordered_map<const engine::MemberDescriptor*, const DataSyncObsBassAttribute*>();
-    return *m;
-}
-}  // namespace
-
+// Owners looked up once (also when they carry no mark); per thread, as the parent list is used
+// on the main thread.
 const DataSyncObsBassAttribute* DataSyncObservableExecutor::GetCustomAttribute(const engine::MemberDescriptor& member) {
-    auto& marks = MemberMarks();
-    auto it = marks.find(&member);
-    if (it != marks.end()) return it->second;
-    const auto* mark = member.Attribute<DataSyncObsBassAttribute>();
-    marks.emplace(&member, mark);
-    return mark;
+    thread_local detail::PointerCache<engine::MemberDescriptor, const DataSyncObsBassAttribute*> marks;
+    return marks.Get(&member, [](const engine::MemberDescriptor* m) { return m->Attribute<DataSyncObsBassAttribute>(); });
 }
 
 const DataSyncObsClassAttribute* DataSyncObservableExecutor::GetCustomAttribute(const engine::TypeDescriptor& type) {
-    auto& marks = TypeMarks();
-    auto it = marks.find(&type);
-    if (it != marks.end()) return it->second;
-    const auto* mark = type.Attribute<DataSyncObsClassAttribute>();
-    marks.emplace(&type, mark);
-    return mark;
+    thread_local detail::PointerCache<engine::TypeDescriptor, const DataSyncObsClassAttribute*> marks;
+    return marks.Get(&type, [](const engine::TypeDescriptor* t) { return t->Attribute<DataSyncObsClassAttribute>(); });
 }
 
 void DataSyncObservableExecutor::CallDatasyncLinkObjects(const std::vector<Runtime::ParentObject>& parentObjects) {

@@ -3,8 +3,10 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <type_traits>
 #include <unordered_map>
 
+#include "data/datasync/PointerCache.h"
 #include "engine/core/Log.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 
@@ -56,6 +58,9 @@ const MemberDescriptor* FindMemberUncached(const TypeDescriptor& type, std::stri
 const engine::IMessagePackFormatterBase& FormatterOf(const TypeDescriptor& type,
                                                       const engine::MessagePackSerializerOptions& options);
 
+// Segments remembered per type and thread (the shared cache answers beyond that).
+constexpr size_t kLocalSegmentsPerType = 64;
+
 // A reference (std::shared_ptr) or nullable value whose formatter no resolver knows: nil for none,
 // otherwise the target's formatter (filling a present target in place when it can).
 class ReferenceFormatter final : public engine::IMessagePackFormatterBase {
@@ -90,28 +95,82 @@ private:
     const TypeDescriptor& type_;
 };
 
+// One reference formatter per type for the process.
+const engine::IMessagePackFormatterBase* ReferenceFormatterOf(const TypeDescriptor& type) {
+    static std::mutex mutex;
+    static auto* made = new std::unordered_map<const TypeDescriptor*, const ReferenceFormatter*>();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& f = (*made)[&type];
+    if (!f) f = new ReferenceFormatter(type);
+    return f;
+}
+
 // Formatters by descriptor, from the given options (one resolver look-up per type and options).
 const engine::IMessagePackFormatterBase& FormatterOf(const TypeDescriptor& type,
                                                       const engine::MessagePackSerializerOptions& options) {
     struct Slot {
-        uint64_t resolver;
-        const engine::IMessagePackFormatterBase* formatter;
+        const TypeDescriptor* type = nullptr;
+        uint64_t resolver = 0;
+        const engine::IMessagePackFormatterBase* formatter = nullptr;
     };
-    static std::shared_mutex mutex;
-    static auto* slots = new std::unordered_map<const TypeDescriptor*, Slot>();
+    thread_local Slot last[64];
     const uint64_t id = options.Resolver().ResolverId();
-    {
-        std::shared_lock lock(mutex);
-        auto it = slots->find(&type);
-        if (it != slots->end() && it->second.resolver == id) return *it->second.formatter;
-    }
+    Slot& slot = last[(reinterpret_cast<uintptr_t>(&type) >> 4) % 64];
+    if (slot.type == &type && slot.resolver == id) return *slot.formatter;
     const engine::IMessagePackFormatterBase* f = options.Resolver().GetFormatter(type.Id());
-    if (!f && type.Nullable()) f = new ReferenceFormatter(type);  // kept for the process
+    if (!f && type.Nullable()) f = ReferenceFormatterOf(type);
     if (!f) throw engine::MessagePackSerializationException("No formatter is registered for type '" + type.Name() + "'.");
-    std::unique_lock lock(mutex);
-    (*slots)[&type] = Slot{id, f};
+    slot = Slot{&type, id, f};
     return *f;
 }
+
+// Which data-sync interfaces a described type has, asked once per type (interface casts compare
+// type names).
+struct SyncTraits {
+    bool setter = false, dict = false, list = false, property = false;
+};
+const SyncTraits& TraitsOf(const TypeDescriptor& type) {
+    thread_local detail::PointerCache<TypeDescriptor, SyncTraits> traits;
+    return traits.Get(&type, [](const TypeDescriptor* d) {
+        SyncTraits t;
+        t.setter = d->Implements<IDataSyncSetter>();
+        t.dict = d->Implements<IDataSyncDict>();
+        t.list = d->Implements<IDataSyncList>();
+        t.property = d->Implements<IDataSyncProperty>();
+        return t;
+    });
+}
+template <class I>
+I* AsSync(ObjectRef obj) {
+    const SyncTraits& t = TraitsOf(*obj.type);
+    bool has;
+    if constexpr (std::is_same_v<I, IDataSyncSetter>) has = t.setter;
+    else if constexpr (std::is_same_v<I, IDataSyncDict>) has = t.dict;
+    else if constexpr (std::is_same_v<I, IDataSyncList>) has = t.list;
+    else has = t.property;
+    return has ? obj.type->As<I>(obj.value) : nullptr;
+}
+
+// A dictionary key converted from a segment: numbers on the stack, anything else boxed.
+class Key {
+public:
+    Key(const DictView& view, std::string_view segment) {
+        const TypeDescriptor& k = view.KeyType();
+        if (k.IsNumber() || k.Kind() == TypeKind::Bool) {
+            k.FromText(segment, small_);
+            ptr_ = small_;
+        } else {
+            box_ = view.KeyFromText(segment);
+            ptr_ = box_.Get();
+        }
+    }
+    const void* Get() const noexcept { return ptr_; }
+
+private:
+    alignas(8) unsigned char small_[8] = {};
+    Box box_;
+    const void* ptr_ = nullptr;
+};
 
 // The read-into call for a type known at run time: fills *target (an instance of type).
 void ReadInto(const TypeDescriptor& type, void* target, std::span<const uint8_t> bytes) {
@@ -155,7 +214,6 @@ ObjectRef DerefChecked(ObjectRef cur, std::string_view segment) {
     return out;
 }
 
-Box KeyOf(const DictView& view, std::string_view segment) { return view.KeyFromText(segment); }
 
 int32_t PositionOf(std::string_view segment) {
     int32_t position = 0;
@@ -173,7 +231,7 @@ void LogUnknownMember(std::string_view path, std::string_view segment, const Typ
 // SetNewValue: an owner that takes values as an observable gets it through SetValue; otherwise the
 // member is written when it can be.
 void SetNewValue(ObjectRef owner, const MemberDescriptor& member, const Box& value) {
-    if (auto* setter = owner.type->As<IDataSyncSetter>(owner.value)) {
+    if (auto* setter = AsSync<IDataSyncSetter>(owner)) {
         setter->SetValue(AnyRef(value.Type()->Id(), value.Get()));
         return;
     }
@@ -211,7 +269,7 @@ ObjectRef WalkMember(ObjectRef owner, const MemberDescriptor& member, std::vecto
 void SetMemberValue(ObjectRef owner, const MemberDescriptor& member, std::span<const uint8_t> bytes) {
     const TypeDescriptor& type = member.Type();
     void* address = member.Address(owner.value);
-    if (address && (member.CanWrite() || type.Implements<IDataSyncSetter>())) {
+    if (address && (member.CanWrite() || TraitsOf(type).setter)) {
         // Observables and writable members are filled in place (an observable keeps its object
         // and listeners; taking over its own object afterwards is a no-op).
         ReadInto(type, address, bytes);
@@ -224,10 +282,10 @@ void SetMemberValue(ObjectRef owner, const MemberDescriptor& member, std::span<c
     if (!address && member.CanWrite()) member.Set(owner.value, copy.Get());
 }
 
-void WriteDictionaryEntry(ObjectRef dict, const DictView& view, const Box& key, std::span<const uint8_t> bytes,
+void WriteDictionaryEntry(ObjectRef dict, const DictView& view, const Key& key, std::span<const uint8_t> bytes,
                           bool isDelete) {
     const TypeDescriptor& valueType = view.ValueType();
-    if (auto* sync = dict.type->As<IDataSyncDict>(dict.value)) {
+    if (auto* sync = AsSync<IDataSyncDict>(dict)) {
         const AnyRef k(view.KeyType().Id(), key.Get());
         if (isDelete) {
             sync->DataSyncRemove(k);
@@ -250,7 +308,7 @@ void WriteListElement(ObjectRef list, const ListView& view, int32_t position, st
     const TypeDescriptor& elementType = view.ElementType();
     const int32_t count = view.Count(list.value);
     const void* current = position < count ? view.At(list.value, position) : nullptr;
-    if (auto* sync = list.type->As<IDataSyncList>(list.value)) {
+    if (auto* sync = AsSync<IDataSyncList>(list)) {
         if (isDelete) {
             sync->DataSyncSetValue(-1, AnyRef::Of(position));
             return;
@@ -296,6 +354,19 @@ std::string ExceptionText(const std::exception& e) {
 }  // namespace
 
 const MemberDescriptor* DataSyncer::GetMemberInfo(const TypeDescriptor& type, std::string_view memberName) {
+    // Each thread answers repeated look-ups from its own short list per type without locking; the
+    // shared cache behind it is filled once per (type, segment).
+    using Seen = std::vector<std::pair<std::string, const MemberDescriptor*>>;
+    thread_local detail::PointerCache<TypeDescriptor, std::unique_ptr<Seen>> local;
+    Seen& seen = *local.Get(&type, [](const TypeDescriptor*) { return std::make_unique<Seen>(); });
+    for (const auto& [name, member] : seen)
+        if (name.size() == memberName.size() && name == memberName) return member;
+    const MemberDescriptor* result = GetMemberInfoShared(type, memberName);
+    if (seen.size() < kLocalSegmentsPerType) seen.emplace_back(std::string(memberName), result);
+    return result;
+}
+
+const MemberDescriptor* DataSyncer::GetMemberInfoShared(const TypeDescriptor& type, std::string_view memberName) {
     TypeCache& c = Cache();
     {
         std::shared_lock lock(c.mutex);
@@ -346,7 +417,7 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
     while (segments.Next(segment, last)) {
         cur = DerefChecked(cur, segment);
         if (const DictView* view = cur.type->Dict()) {
-            Box key = KeyOf(*view, segment);
+            const Key key(*view, segment);
             if (last) {
                 WriteDictionaryEntry(cur, *view, key, value, isDelete);
                 return true;
@@ -389,7 +460,7 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
             }
             parentObjects.push_back({cur, via});
             ObjectRef next = DerefChecked(WalkMember(cur, *member, keep), segment);
-            if (auto* property = next.type->As<IDataSyncProperty>(next.value)) {
+            if (auto* property = AsSync<IDataSyncProperty>(next)) {
                 const AnyRef wrapped = property->GetValue();
                 const TypeDescriptor* wrappedType = engine::TypeRegistry::FindById(wrapped.type);
                 if (!wrappedType || wrapped.IsNone()) {
@@ -417,7 +488,7 @@ ObjectRef DataSyncer::GetPropertyValue(ObjectRef obj, std::string_view propertyP
         cur = Deref(cur, none);
         if (none) return {};
         if (const DictView* view = cur.type->Dict()) {
-            Box key = KeyOf(*view, segment);
+            const Key key(*view, segment);
             void* next = view->Find(cur.value, key.Get());
             if (!next) return {};
             cur = ObjectRef(&view->ValueType(), next);
@@ -426,7 +497,7 @@ ObjectRef DataSyncer::GetPropertyValue(ObjectRef obj, std::string_view propertyP
             if (position >= view->Count(cur.value)) return {};
             cur = ObjectRef(&view->ElementType(), view->At(cur.value, position));
         } else {
-            if (auto* property = cur.type->As<IDataSyncProperty>(cur.value)) {
+            if (auto* property = AsSync<IDataSyncProperty>(cur)) {
                 const AnyRef wrapped = property->GetValue();
                 const TypeDescriptor* wrappedType = engine::TypeRegistry::FindById(wrapped.type);
                 if (!wrappedType) return {};

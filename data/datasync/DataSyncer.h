@@ -88,6 +88,8 @@ public:
     static const std::vector<ParentObject>& ParentObjects() noexcept { return parentObjects; }
 
 private:
+    static const engine::MemberDescriptor* GetMemberInfoShared(const engine::TypeDescriptor& type,
+                                                               std::string_view memberName);
     static inline std::vector<ParentObject> parentObjects;
 };
 

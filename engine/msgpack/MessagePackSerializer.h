@@ -446,8 +446,10 @@ public:
     template <class T>
     static std::vector<uint8_t> Serialize(const T& value, const MessagePackSerializerOptions* options = nullptr) {
         std::vector<uint8_t> out;
-        MessagePackWriter w(out);
-        Serialize(w, value, options ? *options : DefaultOptions());
+        {
+            MessagePackWriter w(out);
+            Serialize(w, value, options ? *options : DefaultOptions());
+        }
         return out;
     }
 

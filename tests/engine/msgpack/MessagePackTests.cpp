@@ -31,8 +31,10 @@ std::string Hex(const Bytes& b) {
 template <class F>
 Bytes Write(F f) {
     Bytes out;
-    MessagePackWriter w(out);
-    f(w);
+    {
+        MessagePackWriter w(out);
+        f(w);
+    }
     return out;
 }
 
@@ -250,7 +252,7 @@ TEST(MessagePackWriterTest, CancelledWriteFailsBeforeTheNextElement) {
     std::vector<int32_t> v{1, 2};
     EXPECT_THROW(MessagePackSerializer::Serialize(w, v, MessagePackSerializerOptions::Standard()),
                  OperationCanceledException);
-    EXPECT_EQ(Hex(out), "92");
+    EXPECT_EQ(Hex(w.Buffer()), "92");
 }
 
 }  // namespace
