@@ -308,8 +308,9 @@ Transfer::Side Transfer::MessageSide(const gp::Message& message) {
 }
 
 Transfer::Side Transfer::RecordSide(const TypeDescriptor& type, const void* obj) {
-    auto [runtime, p] = type.RuntimeType(const_cast<void*>(obj));
-    return Side{runtime, ListFor(runtime, [runtime] { return BuildRecordProperties(*runtime); }), false, p};
+    const auto actual = type.RuntimeType(const_cast<void*>(obj));
+    const TypeDescriptor* runtime = actual.first;
+    return Side{runtime, ListFor(runtime, [runtime] { return BuildRecordProperties(*runtime); }), false, actual.second};
 }
 
 bool Transfer::IsSameType(const TransferType& fromType, const TransferType& toType) {

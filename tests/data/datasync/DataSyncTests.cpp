@@ -268,6 +268,15 @@ TEST_F(DataSyncTest, ParentsFollowTheirMarks) {
     EXPECT_TRUE(DataSyncer::ExecuteSync(root, "factors", Pack(ObservableDictionary<std::string, float>()), false).empty());
 }
 
+TEST_F(DataSyncTest, UnknownMiddleSegmentStopsTheItemKeepingCreatedRecords) {
+    const auto& parents = DataSyncer::ExecuteSync(root, "home.nope.lv", Pack(int32_t{1}), false);
+    ASSERT_NE(root.home, nullptr) << "records created before the unknown segment stay";
+    ASSERT_EQ(parents.size(), 1u);  // the pairs recorded before that segment
+    EXPECT_EQ(parents[0].obj.value, &root);
+    EXPECT_FALSE(DataSyncer::SetPropertyValue(ObjectRef::Of(root), "home.nope.lv", Pack(int32_t{1}), false));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "home.nope.lv"));
+}
+
 TEST_F(DataSyncTest, DictionaryAndListSettersAndDeletes) {
     root.home = std::make_shared<HomeBundle>();
     auto& rooms = root.home->rooms;
