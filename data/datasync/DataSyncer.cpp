@@ -414,8 +414,10 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
     Segments segments{propertyPath};
     std::string_view segment;
     bool last = false;
+    bool resolved = false;  // cur is already the object itself (not a reference to it)
     while (segments.Next(segment, last)) {
-        cur = DerefChecked(cur, segment);
+        if (!resolved) cur = DerefChecked(cur, segment);
+        resolved = false;
         if (const DictView* view = cur.type->Dict()) {
             const Key key(*view, segment);
             if (last) {
@@ -470,6 +472,7 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
                 next = ObjectRef(wrappedType, const_cast<void*>(wrapped.value));
             }
             cur = next;
+            resolved = true;
             via = member;
         }
     }
