@@ -255,7 +255,9 @@ WebSocket::WebSocket(std::string url, Headers headers) : url_(std::move(url)), h
 WebSocket::~WebSocket() {
     *alive_ = false;
     if (!impl_) return;
-    asio::post(impl_->io, [impl = impl_] { impl->Shutdown(); });
+    // Posted work holds plain pointers: the thread is joined before the Impl goes, and work that
+    // never runs (the thread had already ended) must not keep the Impl alive.
+    asio::post(impl_->io, [impl = impl_.get()] { impl->Shutdown(); });
     auto exited = impl_->exited.get_future();
     if (exited.wait_for(std::chrono::seconds(2)) != std::future_status::ready) impl_->io.stop();
     impl_->thread.join();
@@ -310,7 +312,7 @@ void WebSocket::Connect() {
     impl_->headers = headers_;
     impl_->keepAlive = keepAlive_;
     impl_->maxBytes = maxMessageBytes_;
-    asio::post(impl_->io, [impl = impl_] { impl->Start(); });
+    asio::post(impl_->io, [impl = impl_.get()] { impl->Start(); });
     impl_->thread = std::thread([impl = impl_] {
         impl->io.run();
         impl->exited.set_value();
@@ -319,12 +321,12 @@ void WebSocket::Connect() {
 
 void WebSocket::Send(std::string bytes) {
     if (!impl_) return;
-    asio::post(impl_->io, [impl = impl_, bytes = std::move(bytes)]() mutable { impl->Send(std::move(bytes)); });
+    asio::post(impl_->io, [impl = impl_.get(), bytes = std::move(bytes)]() mutable { impl->Send(std::move(bytes)); });
 }
 
 void WebSocket::Close() {
     if (!impl_) return;
-    asio::post(impl_->io, [impl = impl_] { impl->RequestClose(); });
+    asio::post(impl_->io, [impl = impl_.get()] { impl->RequestClose(); });
 }
 
 void WebSocket::DispatchMessageQueue() {
