@@ -4,6 +4,7 @@
 // never as an exception; an address that is not an absolute URI, a body that cannot be written
 // as JSON, a reply that is not the JSON envelope and a failing encoder end the task with that
 // error. Request bodies are never logged. Started and awaited on the main thread.
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -38,9 +39,10 @@ Resp<T> ParseResp(std::string_view text) {
     Resp<T> resp;
     try {
         if (auto it = j.find("code"); it != j.end() && !it->is_null()) {
-            if (!it->is_number_integer() || *it > INT32_MAX || *it < INT32_MIN)
+            double value = it->is_number() ? it->template get<double>() : 0.5;
+            if (!(value >= INT32_MIN && value <= INT32_MAX) || value != std::trunc(value))
                 throw engine::FormatException("reply \"code\" is not a 32-bit integer");
-            resp.code = it->template get<int32_t>();
+            resp.code = int32_t(value);
         }
         if (auto it = j.find("msg"); it != j.end() && !it->is_null()) resp.msg = it->template get<std::string>();
         if (auto it = j.find("data"); it != j.end() && !it->is_null()) resp.data = it->template get<T>();

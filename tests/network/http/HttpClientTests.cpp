@@ -79,6 +79,7 @@ TEST_F(HttpClientTest, EnvelopeSuccessIsCode200EvenWithoutData) {
     server.SetReply("/nocode", {200, R"({"msg":"x","data":{"a":1}})"});
     server.SetReply("/notjson", {200, "<html>"});
     server.SetReply("/badcode", {200, R"({"code":"200"})"});
+    server.SetReply("/floatcode", {200, R"({"code":200.0})"});
     auto client = Client();
     auto ok = Await(client.Get<json>(client.MakeReq("ok")));
     EXPECT_TRUE(ok.successful());
@@ -88,6 +89,7 @@ TEST_F(HttpClientTest, EnvelopeSuccessIsCode200EvenWithoutData) {
     EXPECT_FALSE(noCode.successful());
     EXPECT_EQ(noCode.code, 0);
     EXPECT_EQ((*noCode.data)["a"], 1);
+    EXPECT_TRUE(Await(client.Get<json>(client.MakeReq("floatcode"))).successful());
     for (const char* path : {"notjson", "badcode"}) {
         auto task = client.Get<json>(client.MakeReq(path));
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
