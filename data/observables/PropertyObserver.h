@@ -31,7 +31,7 @@ public:
     static void Invoke(IBindableProperty* property) {
         if (!property) return;
         if (suppressDepth_ > 0) {
-            if (members_.insert(property).second) set_.push_back(property);
+            if (S().members.insert(property).second) S().set.push_back(property);
             return;
         }
         property->ReleaseEvent();
@@ -46,36 +46,36 @@ public:
             return;
         }
         if (suppressDepth_ > 0) --suppressDepth_;
-        if (suppressDepth_ > 0 || set_.empty()) return;
+        if (suppressDepth_ > 0 || S().set.empty()) return;
         Release();
     }
 
     static bool IsSuppressed() noexcept { return suppressDepth_ > 0; }
     static int SuppressDepth() noexcept { return suppressDepth_; }
     // Observables collected so far (for inspection).
-    static size_t PendingCount() noexcept { return set_.size(); }
+    static size_t PendingCount() noexcept { return S().set.size(); }
 
     // Drops a dying observable from the collected set.
     static void Forget(IBindableProperty* property) noexcept {
-        if (!members_.empty() && members_.erase(property))
-            for (auto& p : set_)
+        if (!S().members.empty() && S().members.erase(property))
+            for (auto& p : S().set)
                 if (p == property) p = nullptr;
-        if (!releasingMembers_.empty() && releasingMembers_.erase(property))
-            for (auto& p : releasing_)
+        if (!S().releasingMembers.empty() && S().releasingMembers.erase(property))
+            for (auto& p : S().releasing)
                 if (p == property) p = nullptr;
     }
 
 private:
     static void Release() {
         // Walk a detached copy: observables collected by listeners wait for the next release.
-        std::vector<IBindableProperty*> outer = std::move(releasing_);
-        std::unordered_set<IBindableProperty*> outerMembers = std::move(releasingMembers_);
-        releasing_ = std::move(set_);
-        releasingMembers_ = std::move(members_);
-        set_.clear();
-        members_.clear();
-        for (size_t i = 0; i < releasing_.size(); ++i) {
-            IBindableProperty* p = releasing_[i];
+        std::vector<IBindableProperty*> outer = std::move(S().releasing);
+        std::unordered_set<IBindableProperty*> outerMembers = std::move(S().releasingMembers);
+        S().releasing = std::move(S().set);
+        S().releasingMembers = std::move(S().members);
+        S().set.clear();
+        S().members.clear();
+        for (size_t i = 0; i < S().releasing.size(); ++i) {
+            IBindableProperty* p = S().releasing[i];
             if (!p) continue;
             try {
                 p->ReleaseEvent();
@@ -85,16 +85,23 @@ private:
                 engine::Log::Exception(std::current_exception());
             }
         }
-        releasing_ = std::move(outer);
-        releasingMembers_ = std::move(outerMembers);
+        S().releasing = std::move(outer);
+        S().releasingMembers = std::move(outerMembers);
     }
 
     static inline int suppressDepth_ = 0;
-    static inline std::vector<IBindableProperty*> set_;
-    static inline std::unordered_set<IBindableProperty*> members_;
-    // The batch being released (an observable destroyed by a listener is nulled here).
-    static inline std::vector<IBindableProperty*> releasing_;
-    static inline std::unordered_set<IBindableProperty*> releasingMembers_;
+    // Never destroyed: observables with static lifetime may still leave the gate at exit.
+    struct State {
+        std::vector<IBindableProperty*> set;
+        std::unordered_set<IBindableProperty*> members;
+        // The batch being released (an observable destroyed by a listener is nulled here).
+        std::vector<IBindableProperty*> releasing;
+        std::unordered_set<IBindableProperty*> releasingMembers;
+    };
+    static State& S() {
+        static State* state = new State();
+        return *state;
+    }
 };
 
 inline IBindableProperty::~IBindableProperty() {
