@@ -391,13 +391,16 @@ struct StandardGeneric<std::shared_ptr<T>> {
     static const IMessagePackFormatter<std::shared_ptr<T>>* Make() { return new SharedPtrFormatter<T>(); }
 };
 
+// The formatters of T found so far, one entry per resolver, newest first (entries live for the
+// process and stay reachable from the head).
 template <class T>
 struct FormatterSlot {
     struct Entry {
         uint64_t resolver;
         const IMessagePackFormatter<T>* formatter;
+        const Entry* next;
     };
-    static inline std::atomic<const Entry*> last{nullptr};
+    static inline std::atomic<const Entry*> head{nullptr};
 };
 
 }  // namespace detail
@@ -421,13 +424,15 @@ void StandardResolver::Prepare() {
 template <class T>
 const IMessagePackFormatter<T>* IFormatterResolver::GetFormatter() const {
     using Slot = detail::FormatterSlot<T>;
-    const typename Slot::Entry* e = Slot::last.load(std::memory_order_acquire);
-    if (e && e->resolver == id_) return e->formatter;
+    const typename Slot::Entry* head = Slot::head.load(std::memory_order_acquire);
+    for (const auto* e = head; e; e = e->next)
+        if (e->resolver == id_) return e->formatter;
     StandardResolver::Prepare<T>();
     const auto* f = static_cast<const IMessagePackFormatter<T>*>(GetFormatter(std::type_index(typeid(T))));
-    // Entries are small and resolvers few: a replaced entry is left behind rather than freed
-    // under a reader.
-    Slot::last.store(new typename Slot::Entry{id_, f}, std::memory_order_release);
+    // A miss is answered again by the resolver next time (it may learn the type later).
+    if (!f) return nullptr;
+    auto* entry = new typename Slot::Entry{id_, f, head};
+    while (!Slot::head.compare_exchange_weak(head, entry, std::memory_order_acq_rel)) entry->next = head;
     return f;
 }
 
