@@ -4,12 +4,7 @@
 // Prints the ratios (ours / baseline) after the benchmark table.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
-#include <new>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -20,19 +15,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/HashSet.h"
 
-// Counts every allocation of the process (replaced global operator new).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "BenchSupport.h"
 
 namespace {
 
@@ -134,25 +117,23 @@ void BM_EventInvoke10(benchmark::State& state) {
     engine::Event<int> ev;
     for (auto& s : sinks) ev += engine::Delegate<void(int)>(&s, &Sink::On);
     ev.Invoke(1);
-    long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         ev.Invoke(1);
         benchmark::ClobberMemory();
     }
-    state.counters["allocs_per_invoke"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    bench::SetAllocationCounter(state, "allocs_per_invoke", before);
 }
 void BM_StdFunctionLoop10(benchmark::State& state) {
     Sink sinks[10];
     std::vector<std::function<void(int)>> handlers;
     for (auto& s : sinks) handlers.emplace_back([p = &s](int v) { p->On(v); });
-    long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         for (const auto& h : handlers) h(1);
         benchmark::ClobberMemory();
     }
-    state.counters["allocs_per_invoke"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    bench::SetAllocationCounter(state, "allocs_per_invoke", before);
 }
 
 BENCHMARK(BM_DictionaryIntInsert);
@@ -168,37 +149,15 @@ BENCHMARK(BM_UnorderedSetIntInsertFind);
 BENCHMARK(BM_EventInvoke10);
 BENCHMARK(BM_StdFunctionLoop10);
 
-// Keeps the time per iteration of every run, to print ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* label, const char* ours, const char* baseline, double limit) const {
-        auto a = times_.find(ours), b = times_.find(baseline);
-        if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-        const double ratio = a->second / b->second;
-        std::printf("ratio %-28s %5.2f  (limit %.1f) %s\n", label, ratio, limit, ratio <= limit ? "ok" : "OVER");
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Dictionary<int> insert", "BM_DictionaryIntInsert", "BM_UnorderedMapIntInsert", 1.5);
-    reporter.PrintRatio("Dictionary<int> find", "BM_DictionaryIntFind", "BM_UnorderedMapIntFind", 1.5);
-    reporter.PrintRatio("Dictionary<string> insert", "BM_DictionaryStringInsert", "BM_UnorderedMapStringInsert", 1.5);
-    reporter.PrintRatio("Dictionary<string> find", "BM_DictionaryStringFind", "BM_UnorderedMapStringFind", 1.5);
-    reporter.PrintRatio("HashSet<int> insert+find", "BM_HashSetIntInsertFind", "BM_UnorderedSetIntInsertFind", 1.5);
-    reporter.PrintRatio("Event invoke x10", "BM_EventInvoke10", "BM_StdFunctionLoop10", 2.0);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& reporter) {
+        reporter.PrintRatio("Dictionary<int> insert", "BM_DictionaryIntInsert", "BM_UnorderedMapIntInsert", 1.5);
+        reporter.PrintRatio("Dictionary<int> find", "BM_DictionaryIntFind", "BM_UnorderedMapIntFind", 1.5);
+        reporter.PrintRatio("Dictionary<string> insert", "BM_DictionaryStringInsert", "BM_UnorderedMapStringInsert", 1.5);
+        reporter.PrintRatio("Dictionary<string> find", "BM_DictionaryStringFind", "BM_UnorderedMapStringFind", 1.5);
+        reporter.PrintRatio("HashSet<int> insert+find", "BM_HashSetIntInsertFind", "BM_UnorderedSetIntInsertFind", 1.5);
+        reporter.PrintRatio("Event invoke x10", "BM_EventInvoke10", "BM_StdFunctionLoop10", 2.0);
+    });
 }

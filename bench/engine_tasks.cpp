@@ -5,14 +5,8 @@
 // Reports allocations per resumption and prints the ratios (ours / baseline) after the table.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
-#include <new>
-#include <string>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -20,19 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/tasks/Tasks.h"
 
-// Counts every allocation of the process (replaced global operator new).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "BenchSupport.h"
 
 namespace {
 
@@ -61,10 +43,9 @@ void BM_StdFunctionQueue(benchmark::State& state) {
     q.running.reserve(kItems);
     for (int i = 0; i < kItems; i++) q.Post();
     q.Drain();  // warm
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) q.Drain();
-    state.counters["allocs/resume"] =
-        static_cast<double>(gAllocations.load() - before) / (static_cast<double>(state.iterations()) * kItems);
+    bench::SetAllocationCounter(state, "allocs/resume", before, kItems);
     benchmark::DoNotOptimize(q.calls);
     state.SetItemsProcessed(state.iterations() * kItems);
 }
@@ -88,10 +69,9 @@ void RunLoops(benchmark::State& state, Awaitable (*wait)(), Step step) {
     tasks.reserve(kItems);
     for (int i = 0; i < kItems; i++) tasks.push_back(Loop(&stop, &resumes, wait));
     step();  // warm
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) step();
-    state.counters["allocs/resume"] =
-        static_cast<double>(gAllocations.load() - before) / (static_cast<double>(state.iterations()) * kItems);
+    bench::SetAllocationCounter(state, "allocs/resume", before, kItems);
     stop = true;
     step();
     step();
@@ -115,33 +95,11 @@ BENCHMARK(BM_StdFunctionQueue);
 BENCHMARK(BM_TaskYieldUpdate);
 BENCHMARK(BM_TaskNextFrameTick);
 
-// Keeps the time per iteration of every run, to print ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* label, const char* ours, const char* baseline, double limit) const {
-        auto a = times_.find(ours), b = times_.find(baseline);
-        if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-        const double ratio = a->second / b->second;
-        std::printf("ratio %-28s %5.2f  (limit %.1f) %s\n", label, ratio, limit, ratio <= limit ? "ok" : "OVER");
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Yield(Update) resume", "BM_TaskYieldUpdate", "BM_StdFunctionQueue", 3.0);
-    reporter.PrintRatio("NextFrame resume via Tick", "BM_TaskNextFrameTick", "BM_StdFunctionQueue", 3.0);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& reporter) {
+        reporter.PrintRatio("Yield(Update) resume", "BM_TaskYieldUpdate", "BM_StdFunctionQueue", 3.0);
+        reporter.PrintRatio("NextFrame resume via Tick", "BM_TaskNextFrameTick", "BM_StdFunctionQueue", 3.0);
+    });
 }

@@ -5,12 +5,7 @@
 // Prints the ratios (ours / baseline) after the benchmark table.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,18 +19,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/RedDotManager.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "BenchSupport.h"
 
 namespace {
 
@@ -48,22 +32,17 @@ struct Listener {
     __attribute__((noinline)) void On(const Evt& e) { sum += e.value; }
 };
 
-void ReportAllocs(benchmark::State& state, long before) {
-    state.counters["allocs_per_call"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
-}
-
 void BM_EventBusPublish10(benchmark::State& state) {
     EventBus bus;
     Listener listeners[10];
     for (auto& l : listeners) bus.Subscribe<Evt>(EventHandler<Evt>(&l, &Listener::On));
     Evt e{1};
-    long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         bus.Publish(e);
         benchmark::ClobberMemory();
     }
-    ReportAllocs(state, before);
+    bench::SetAllocationCounter(state, "allocs_per_call", before);
     benchmark::DoNotOptimize(listeners[0].sum);
 }
 
@@ -73,12 +52,12 @@ void BM_DirectCalls10(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) targets[i] = &listeners[i];
     benchmark::DoNotOptimize(targets);
     Evt e{1};
-    long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         for (Listener* l : targets) l->On(e);
         benchmark::ClobberMemory();
     }
-    ReportAllocs(state, before);
+    bench::SetAllocationCounter(state, "allocs_per_call", before);
     benchmark::DoNotOptimize(listeners[0].sum);
 }
 
@@ -89,12 +68,12 @@ void BM_RedDotSixDeep(benchmark::State& state) {
     int seen = 0;
     manager.SetRedDotNodeCallback(path, RedDotManager::OnPointNumChange([&](RedDotNode&) { ++seen; }), nullptr);
     manager.SetInvoke(path, 1);
-    long before = gAllocations.load();
+    const long before = bench::Allocations();
     int flip = 0;
     for (auto _ : state) {
         manager.SetInvoke(path, (flip ^= 1) ? 1 : -1);
     }
-    ReportAllocs(state, before);
+    bench::SetAllocationCounter(state, "allocs_per_call", before);
     benchmark::DoNotOptimize(seen);
 }
 
@@ -104,7 +83,7 @@ void BM_NaiveSixDeepMap(benchmark::State& state) {
     std::unordered_map<std::string, int> counts;
     const std::vector<std::string> pieces = {"menu", "tab", "group", "list", "item", "badge"};
     std::string path;
-    long before = gAllocations.load();
+    const long before = bench::Allocations();
     int flip = 0;
     for (auto _ : state) {
         const int diff = (flip ^= 1) ? 1 : -1;
@@ -115,7 +94,7 @@ void BM_NaiveSixDeepMap(benchmark::State& state) {
             counts[path] += diff;
         }
     }
-    ReportAllocs(state, before);
+    bench::SetAllocationCounter(state, "allocs_per_call", before);
     benchmark::DoNotOptimize(counts);
 }
 
@@ -127,7 +106,7 @@ void BM_NaiveTimerLoop1000(benchmark::State& state) {
     std::vector<Plain> timers(1000, Plain{1'000'000, 0, 1'000'001});
     long heard = 0;
     int32_t now = 0;
-    long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(now);
         for (auto& t : timers) {
@@ -138,7 +117,7 @@ void BM_NaiveTimerLoop1000(benchmark::State& state) {
             }
         }
     }
-    ReportAllocs(state, before);
+    bench::SetAllocationCounter(state, "allocs_per_call", before);
     benchmark::DoNotOptimize(heard);
 }
 
@@ -160,12 +139,12 @@ void CountDownFrames(benchmark::State& state, bool changing) {
         };
         make();
         player.Tick(0.0f);
-        long before = gAllocations.load();
+        const long before = bench::Allocations();
         for (auto _ : state) {
             if (changing) clock->Advance(1.0);
             player.Tick(0.0f);
         }
-        ReportAllocs(state, before);
+        bench::SetAllocationCounter(state, "allocs_per_call", before);
         benchmark::DoNotOptimize(heard);
     }
     engine::Time::SetClock(saved);
@@ -193,37 +172,14 @@ BENCHMARK(BM_CountDownFrame1000Changed);
 BENCHMARK(BM_CountDownFrame1000Unchanged);
 BENCHMARK(BM_EmptyFrame);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* label, const char* ours, const char* baseline, double limit) const {
-        auto a = times_.find(ours), b = times_.find(baseline);
-        if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-        const double ratio = a->second / b->second;
-        if (limit > 0)
-            std::printf("ratio %-36s %7.2f  (limit %.1f) %s\n", label, ratio, limit, ratio <= limit ? "ok" : "OVER");
-        else
-            std::printf("ratio %-36s %7.2f\n", label, ratio);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Publish x10 / direct calls x10", "BM_EventBusPublish10", "BM_DirectCalls10", 2.0);
-    reporter.PrintRatio("red dot six deep / naive map", "BM_RedDotSixDeep", "BM_NaiveSixDeepMap", 0);
-    reporter.PrintRatio("count-down frame (unchanged) / naive", "BM_CountDownFrame1000Unchanged", "BM_NaiveTimerLoop1000", 0);
-    reporter.PrintRatio("count-down frame (changed) / naive", "BM_CountDownFrame1000Changed", "BM_NaiveTimerLoop1000", 0);
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter(36, 7);
+    return bench::RunWithRatios(argc, argv, reporter, [](const bench::RatioReporter& reporter) {
+        reporter.PrintRatio("Publish x10 / direct calls x10", "BM_EventBusPublish10", "BM_DirectCalls10", 2.0);
+        reporter.PrintRatio("red dot six deep / naive map", "BM_RedDotSixDeep", "BM_NaiveSixDeepMap", 0);
+        reporter.PrintRatio("count-down frame (unchanged) / naive", "BM_CountDownFrame1000Unchanged", "BM_NaiveTimerLoop1000", 0);
+        reporter.PrintRatio("count-down frame (changed) / naive", "BM_CountDownFrame1000Changed", "BM_NaiveTimerLoop1000", 0);
+    });
 }

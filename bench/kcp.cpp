@@ -7,9 +7,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
@@ -24,26 +22,7 @@
 #include "network/kcp/core/KCP.h"
 #include "sandbox/kcp/KcpPeer.h"
 
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Counting replacements of the global allocation functions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "BenchSupport.h"
 
 namespace {
 
@@ -161,7 +140,7 @@ void BM_KcpPair(benchmark::State& state) {
     pump(2000);  // warm up: pools and queues reach their working sizes
 
     received = 0;
-    const uint64_t allocsBefore = g_allocs.load();
+    const long allocsBefore = bench::Allocations();
     auto t0 = std::chrono::steady_clock::now();
     int64_t sent = 0;
     for (auto _ : state) {
@@ -172,7 +151,7 @@ void BM_KcpPair(benchmark::State& state) {
     }
     while (a.WaitSnd() > 0 || b.PeekSize() > 0) step();
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    const uint64_t allocs = g_allocs.load() - allocsBefore;
+    const long allocs = bench::Allocations() - allocsBefore;
 
     if (received != sent) state.SkipWithError("messages lost");
     state.SetBytesProcessed(received * int64_t(size));
