@@ -17,7 +17,7 @@
 namespace Vantor::Observables::Runtime::Extensions::MsgPack {
 
 template <class T>
-class ObservablePropertyFormatter final : public engine::IMessagePackIntoFormatter<ObservableProperty<T>> {
+class ObservablePropertyFormatter final : public engine::IObjectIntoFormatter<ObservableProperty<T>> {
 public:
     using Property = ObservableProperty<T>;
 
@@ -38,7 +38,7 @@ public:
 };
 
 template <class T>
-class ObservableListFormatter final : public engine::IMessagePackIntoFormatter<ObservableList<T>> {
+class ObservableListFormatter final : public engine::IObjectIntoFormatter<ObservableList<T>> {
 public:
     using List = ObservableList<T>;
 
@@ -87,7 +87,7 @@ public:
 };
 
 template <class K, class V>
-class ObservableDictFormatter final : public engine::IMessagePackIntoFormatter<ObservableDictionary<K, V>> {
+class ObservableDictFormatter final : public engine::IObjectIntoFormatter<ObservableDictionary<K, V>> {
 public:
     using Dict = ObservableDictionary<K, V>;
 

@@ -6,7 +6,7 @@
 //   engine::MessagePackSerializer::DeserializeInto(bytes, existing);          // fill in place
 //
 // A formatter writes and reads one type. The read-into call (DeserializeInto) fills an existing
-// object when the type's formatter can (IMessagePackIntoFormatter), otherwise it reads a new value
+// object when the type's formatter can (IObjectIntoFormatter), otherwise it reads a new value
 // and stores it over the target. A resolver answers the formatter of a type or none; a
 // CompositeResolver asks its members in order. Typed look-ups are cached per type (one static slot
 // per type); look-ups by std::type_index (callers that know a type only at run time) go through
@@ -85,7 +85,7 @@ public:
 
 // A formatter that can fill an existing object (the read-into interface).
 template <class T>
-class IMessagePackIntoFormatter : public IMessagePackFormatter<T> {
+class IObjectIntoFormatter : public IMessagePackFormatter<T> {
 public:
     bool CanDeserializeInto() const final { return true; }
     void DeserializeInto(MessagePackReader& reader, const MessagePackSerializerOptions& options,
@@ -323,7 +323,7 @@ public:
 // std::shared_ptr<T> (a reference): nil for null; reading into a present object fills it when T's
 // formatter can, otherwise a new object is made.
 template <class T>
-class SharedPtrFormatter final : public IMessagePackIntoFormatter<std::shared_ptr<T>> {
+class SharedPtrFormatter final : public IObjectIntoFormatter<std::shared_ptr<T>> {
 public:
     void Serialize(MessagePackWriter& w, const std::shared_ptr<T>& v, const MessagePackSerializerOptions& o) const override {
         if (!v) {

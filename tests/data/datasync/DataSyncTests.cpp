@@ -90,7 +90,7 @@ ENGINE_REFLECT(UserData, ENGINE_PROP(baseData).Key("base"), ENGINE_PROP(home),
                ENGINE_FIELD(zones).Attr(DataSyncObsFieldAttribute(true, false)), ENGINE_FIELD(factors))
 
 // Array-form formatter of RoomData for whole-record values: [furnitureState, claimState].
-class RoomDataFormatter final : public engine::IMessagePackIntoFormatter<RoomData> {
+class RoomDataFormatter final : public engine::IObjectIntoFormatter<RoomData> {
 public:
     void Serialize(engine::MessagePackWriter& w, const RoomData& r, const engine::MessagePackSerializerOptions& o) const override {
         w.WriteArrayHeader(2);

@@ -36,7 +36,7 @@ struct Node {
     ObservableDictionary<int32_t, std::shared_ptr<Node>> children;
 };
 
-class NodeFormatter final : public engine::IMessagePackIntoFormatter<Node> {
+class NodeFormatter final : public engine::IObjectIntoFormatter<Node> {
 public:
     void Serialize(engine::MessagePackWriter& w, const Node& n, const engine::MessagePackSerializerOptions& o) const override {
         w.WriteArrayHeader(2);
