@@ -5,14 +5,15 @@
 // raw UDP echo; an idle service cycle against one clock read.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
-#include <thread>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
