@@ -1,9 +1,16 @@
 #include "engine/web/WebSocket.h"
 
 #include <atomic>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -18,6 +25,7 @@ namespace engine {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
 namespace {
@@ -70,10 +78,15 @@ int NormalizeWebSocketCloseCode(int code) {
 }
 
 struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
+    using PlainStream = websocket::stream<beast::tcp_stream>;
+    using TlsStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
     asio::io_context io;
     tcp::resolver resolver{io};
-    std::unique_ptr<websocket::stream<beast::tcp_stream>> stream = std::make_unique<websocket::stream<beast::tcp_stream>>(io);
-    websocket::stream<beast::tcp_stream>& ws = *stream;
+    std::unique_ptr<ssl::context> tlsContext;  // outlives the stream that uses it
+    // Exactly one of them, by scheme.
+    std::unique_ptr<PlainStream> plain;
+    std::unique_ptr<TlsStream> tls;
     beast::flat_buffer buffer;
     std::deque<std::string> writes;
     // I/O thread only.
@@ -91,18 +104,63 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     std::thread thread;
     std::promise<void> exited;
 
+    template <class F>
+    void With(F&& f) {
+        if (tls)
+            f(*tls);
+        else if (plain)
+            f(*plain);
+    }
+
+    void CloseSocket() {
+        With([](auto& ws) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(ws).socket().close(ignored);
+        });
+    }
+
     void Start() {
         resolver.async_resolve(host, port, [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type results) {
             if (self->shutdown || self->ended) return;
             if (ec) return self->Fail(ec.message());
-            beast::get_lowest_layer(self->ws).async_connect(
-                results, [self](beast::error_code ec, const tcp::endpoint&) { self->Connected(ec); });
+            self->With([&](auto& ws) {
+                beast::get_lowest_layer(ws).async_connect(
+                    results, [self](beast::error_code ec, const tcp::endpoint&) { self->Connected(ec); });
+            });
         });
     }
 
     void Connected(beast::error_code ec) {
         if (shutdown || ended) return;
         if (ec) return Fail(ec.message());
+        if (tls) return StartTls();
+        Upgrade(*plain);
+    }
+
+    void StartTls() {
+        SSL* handle = tls->next_layer().native_handle();
+        beast::error_code notAddress;
+        asio::ip::make_address(host, notAddress);
+        bool ok = notAddress ? SSL_set_tlsext_host_name(handle, host.c_str()) == 1 && SSL_set1_host(handle, host.c_str()) == 1
+                             : X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(handle), host.c_str()) == 1;
+        if (!ok) return Fail("TLS setup failed for host " + host);
+        beast::get_lowest_layer(*tls).expires_after(std::chrono::seconds(30));
+        tls->next_layer().async_handshake(ssl::stream_base::client, [self = shared_from_this()](beast::error_code ec) {
+            if (self->shutdown || self->ended) return;
+            if (ec) return self->Fail(self->TlsFailure(ec));
+            self->Upgrade(*self->tls);
+        });
+    }
+
+    std::string TlsFailure(beast::error_code ec) {
+        std::string text = "TLS handshake failed: " + ec.message();
+        long verify = SSL_get_verify_result(tls->next_layer().native_handle());
+        if (verify != X509_V_OK) text += std::string(" (") + X509_verify_cert_error_string(verify) + ")";
+        return text;
+    }
+
+    template <class Stream>
+    void Upgrade(Stream& ws) {
         beast::get_lowest_layer(ws).expires_never();
         websocket::stream_base::timeout timeouts;
         timeouts.handshake_timeout = std::chrono::seconds(30);
@@ -137,8 +195,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         if (ended) return;
         ended = true;
         state = WebSocketState::Closed;
-        beast::error_code ignored;
-        beast::get_lowest_layer(ws).socket().close(ignored);
+        CloseSocket();
         raise([message](WebSocket& w) {
             if (auto f = w.OnError) f(message);
         });
@@ -148,15 +205,17 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     }
 
     void Read() {
-        ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
-            if (self->shutdown) return;
-            if (ec) return self->ReadEnded(ec);
-            {
-                std::lock_guard lock(self->queueMutex);
-                self->queue.push_back(beast::buffers_to_string(self->buffer.data()));
-            }
-            self->buffer.consume(self->buffer.size());
-            self->Read();
+        With([&](auto& ws) {
+            ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
+                if (self->shutdown) return;
+                if (ec) return self->ReadEnded(ec);
+                {
+                    std::lock_guard lock(self->queueMutex);
+                    self->queue.push_back(beast::buffers_to_string(self->buffer.data()));
+                }
+                self->buffer.consume(self->buffer.size());
+                self->Read();
+            });
         });
     }
 
@@ -167,13 +226,12 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         state = WebSocketState::Closed;
         int code = 1006;
         if (ec == websocket::error::closed) {
-            code = ws.reason().code == websocket::close_code::none ? 1005 : int(ws.reason().code);
+            With([&](auto& ws) { code = ws.reason().code == websocket::close_code::none ? 1005 : int(ws.reason().code); });
         } else if (ec == websocket::error::message_too_big) {
             code = 1009;
         }
         code = NormalizeWebSocketCloseCode(code);
-        beast::error_code ignored;
-        beast::get_lowest_layer(ws).socket().close(ignored);
+        CloseSocket();
         if (code != 1000) {
             std::string name = WebSocketCloseCodeName(code);
             raise([name](WebSocket& w) {
@@ -187,12 +245,14 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
 
     void Write() {
         writing = true;
-        ws.async_write(asio::buffer(writes.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
-            if (self->shutdown) return;
-            self->writes.pop_front();
-            self->writing = false;
-            if (ec) return;  // the read side reports the end of the connection
-            if (!self->writes.empty() && self->open && !self->closeRequested) self->Write();
+        With([&](auto& ws) {
+            ws.async_write(asio::buffer(writes.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+                if (self->shutdown) return;
+                self->writes.pop_front();
+                self->writing = false;
+                if (ec) return;  // the read side reports the end of the connection
+                if (!self->writes.empty() && self->open && !self->closeRequested) self->Write();
+            });
         });
     }
 
@@ -209,31 +269,31 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             ended = true;
             state = WebSocketState::Closed;
             resolver.cancel();
-            beast::error_code ignored;
-            beast::get_lowest_layer(ws).socket().close(ignored);
+            CloseSocket();
             raise([](WebSocket& w) {
                 if (auto f = w.OnClose) f(1006);
             });
             return;
         }
         state = WebSocketState::Closing;
-        ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code ec) {
-            if (self->shutdown) return;
-            self->ended = true;
-            self->open = false;
-            self->state = WebSocketState::Closed;
-            beast::error_code ignored;
-            beast::get_lowest_layer(self->ws).socket().close(ignored);
-            if (ec) {
-                std::string text = std::string("CloseAsync@1000@") +
-                                   (ec == asio::error::operation_aborted ? std::string("Cancel") : ec.message());
-                self->raise([text](WebSocket& w) {
-                    if (auto f = w.OnCloseFailed) f(text);
+        With([&](auto& ws) {
+            ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code ec) {
+                if (self->shutdown) return;
+                self->ended = true;
+                self->open = false;
+                self->state = WebSocketState::Closed;
+                self->CloseSocket();
+                if (ec) {
+                    std::string text = std::string("CloseAsync@1000@") +
+                                       (ec == asio::error::operation_aborted ? std::string("Cancel") : ec.message());
+                    self->raise([text](WebSocket& w) {
+                        if (auto f = w.OnCloseFailed) f(text);
+                    });
+                    return;
+                }
+                self->raise([](WebSocket& w) {
+                    if (auto f = w.OnClose) f(1000);
                 });
-                return;
-            }
-            self->raise([](WebSocket& w) {
-                if (auto f = w.OnClose) f(1000);
             });
         });
     }
@@ -244,9 +304,14 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         ended = true;
         state = WebSocketState::Closed;
         resolver.cancel();
-        beast::error_code ignored;
-        beast::get_lowest_layer(ws).socket().close(ignored);
-        stream.reset();
+        CloseSocket();
+        if (tls) {
+            // Pending TLS operations hold references into the stream, so it stays until they have
+            // ended (with the Impl); only its timer goes now.
+            tls->set_option(websocket::stream_base::timeout{websocket::stream_base::none(), websocket::stream_base::none(), false});
+            return;
+        }
+        plain.reset();
     }
 };
 
@@ -280,9 +345,7 @@ void WebSocket::Connect() {
     Url::UriParts parts;
     if (!Url::TryParseAbsolute(url_, parts)) {
         error = "Invalid URI: " + url_;
-    } else if (parts.scheme == "wss") {
-        error = "wss is not supported by this build";
-    } else if (parts.scheme != "ws") {
+    } else if (parts.scheme != "ws" && parts.scheme != "wss") {
         error = "not a WebSocket address: " + url_;
     } else {
         for (const auto& [name, value] : headers_)
@@ -290,6 +353,7 @@ void WebSocket::Connect() {
                 value.find_first_of("\r\n") != std::string::npos)
                 error = "invalid request header: " + name;
     }
+    if (error.empty() && parts.scheme == "wss") error = MakeTlsContext();
     if (!error.empty()) {
         impl_->state = WebSocketState::Closed;
         impl_->exited.set_value();
@@ -307,7 +371,11 @@ void WebSocket::Connect() {
     size_t colon = parts.authority.rfind(':');
     bool hasPort = colon != std::string::npos && parts.authority.find(']', colon) == std::string::npos &&
                    colon + 1 < parts.authority.size();
-    impl_->port = hasPort ? parts.authority.substr(colon + 1) : "80";
+    impl_->port = hasPort ? parts.authority.substr(colon + 1) : parts.scheme == "wss" ? "443" : "80";
+    if (impl_->tlsContext)
+        impl_->tls = std::make_unique<Impl::TlsStream>(impl_->io, *impl_->tlsContext);
+    else
+        impl_->plain = std::make_unique<Impl::PlainStream>(impl_->io);
     impl_->target = (parts.path.empty() ? "/" : parts.path) + (parts.hasQuery ? "?" + parts.query : "");
     impl_->headers = headers_;
     impl_->keepAlive = keepAlive_;
@@ -317,6 +385,24 @@ void WebSocket::Connect() {
         impl->io.run();
         impl->exited.set_value();
     });
+}
+
+std::string WebSocket::MakeTlsContext() {
+    auto context = std::make_unique<ssl::context>(ssl::context::tls_client);
+    SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+    context->set_verify_mode(ssl::verify_peer);
+    beast::error_code ec;
+    context->set_default_verify_paths(ec);  // without system paths, an extra CA can still be trusted
+    if (!extraCaFile_.empty()) {
+        context->load_verify_file(extraCaFile_, ec);
+        if (ec) return "cannot load CA file " + extraCaFile_ + ": " + ec.message();
+    }
+    if (!extraCaPem_.empty()) {
+        context->add_certificate_authority(asio::buffer(extraCaPem_), ec);
+        if (ec) return "invalid CA certificate: " + ec.message();
+    }
+    impl_->tlsContext = std::move(context);
+    return {};
 }
 
 void WebSocket::Send(std::string bytes) {

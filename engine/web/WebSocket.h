@@ -1,5 +1,5 @@
 #pragma once
-// A WebSocket client (RFC 6455, "ws" URLs) on Boost.Beast. Network I/O runs on a thread of the
+// A WebSocket client (RFC 6455, "ws" and "wss" URLs) on Boost.Beast. Network I/O runs on a thread of the
 // object's own; received messages are only queued there and handed to OnMessage, in arrival
 // order, by DispatchMessageQueue on the main thread. Open, error, close and close-failed
 // events are raised on the main thread (at the next frame), in the order they happened.
@@ -15,6 +15,9 @@
 //   attempt (OnClose(1006)).
 // - Keep-alive: pings every interval while idle; no answer for two intervals ends the
 //   connection (1006). Incoming messages above the size limit end it with 1009.
+// - wss: TLS 1.2 or later; the server's certificate must chain to a trusted CA (the system's
+//   default CA paths plus any extra CA set here) and name the URL's host (DNS name or IP
+//   address); SNI carries a DNS host name. A failed check is an ordinary connect failure.
 // Everything but the I/O thread's own work belongs to the main thread.
 #include <chrono>
 #include <cstddef>
@@ -47,6 +50,10 @@ public:
     // Before Connect. Zero: no keep-alive pings.
     void SetKeepAliveInterval(std::chrono::milliseconds interval) { keepAlive_ = interval; }
     void SetMaxMessageBytes(size_t bytes) { maxMessageBytes_ = bytes; }
+    // Before Connect; wss only. CA certificates trusted in addition to the system's: a PEM file,
+    // and PEM text (one or more certificates). An unreadable one fails the connect.
+    void SetExtraCaFile(std::string path) { extraCaFile_ = std::move(path); }
+    void SetExtraCaPem(std::string pem) { extraCaPem_ = std::move(pem); }
 
     std::function<void()> OnOpen;
     std::function<void(const std::string&)> OnMessage;
@@ -67,11 +74,13 @@ public:
 
 private:
     void Raise(std::function<void()> call);
+    std::string MakeTlsContext();  // the failure's message, empty on success
 
     std::string url_;
     Headers headers_;
     std::chrono::milliseconds keepAlive_{0};
     size_t maxMessageBytes_ = kDefaultMaxMessageBytes;
+    std::string extraCaFile_, extraCaPem_;
     std::shared_ptr<Impl> impl_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

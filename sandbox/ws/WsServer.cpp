@@ -1,10 +1,15 @@
 #include "sandbox/ws/WsServer.h"
 
 #include <algorithm>
+#include <openssl/ssl.h>
+
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <cctype>
 #include <deque>
 #include <future>
@@ -12,7 +17,9 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <type_traits>
 
+#include "engine/base/Exceptions.h"
 #include "engine/web/UrlEncoding.h"
 #include "protocol/envelope/IdentifierConst.h"
 
@@ -22,6 +29,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using Vantor::server_message_process::Core::IdentifierConst;
 
@@ -48,6 +56,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
 
     asio::io_context io;
     tcp::acceptor acceptor{io};
+    std::unique_ptr<ssl::context> tlsContext;  // set: every connection speaks TLS
     std::thread thread;
     std::promise<void> exited;
     std::vector<std::shared_ptr<Session>> sessions;  // open ones; I/O thread only
@@ -65,27 +74,54 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     uint64_t nextId = 0;
 
     struct Session : std::enable_shared_from_this<Session> {
-        Session(std::shared_ptr<Impl> owner, tcp::socket socket) : impl(std::move(owner)), ws(std::move(socket)) {}
+        virtual ~Session() = default;
+        virtual void Start() = 0;
+        virtual void Send(std::string bytes) = 0;
+        virtual void Close(uint16_t code) = 0;
+        virtual void Drop() = 0;
+    };
+
+    // Stream: websocket::stream over a tcp_stream or over an ssl_stream of one.
+    template <class Stream>
+    struct StreamSession : Session {
+        template <class... Args>
+        StreamSession(std::shared_ptr<Impl> owner, Args&&... args) : impl(std::move(owner)), ws(std::forward<Args>(args)...) {}
+        static constexpr bool kTls = !std::is_same_v<Stream, websocket::stream<beast::tcp_stream>>;
         std::shared_ptr<Impl> impl;
-        websocket::stream<beast::tcp_stream> ws;
+        Stream ws;
         beast::flat_buffer buffer;
         http::request<http::string_body> request;
         std::deque<std::string> writes;
         bool open = false, closing = false, dropped = false;
         uint16_t pendingClose = 0;
+        std::string serverName;
         http::response<http::string_body> refusal;
 
-        void Start() {
-            http::async_read(beast::get_lowest_layer(ws), buffer, request,
-                             [self = shared_from_this()](beast::error_code ec, size_t) {
-                                 if (ec) return;
-                                 self->Handshake();
-                             });
+        std::shared_ptr<StreamSession> Self() { return std::static_pointer_cast<StreamSession>(shared_from_this()); }
+
+        void Start() override {
+            if constexpr (kTls) {
+                ws.next_layer().async_handshake(ssl::stream_base::server, [self = Self()](beast::error_code ec) {
+                    if (ec) return;
+                    if (const char* name = SSL_get_servername(self->ws.next_layer().native_handle(), TLSEXT_NAMETYPE_host_name))
+                        self->serverName = name;
+                    self->ReadRequest();
+                });
+            } else {
+                ReadRequest();
+            }
+        }
+        void ReadRequest() {
+            http::async_read(ws.next_layer(), buffer, request, [self = Self()](beast::error_code ec, size_t) {
+                if (ec) return;
+                self->Handshake();
+            });
         }
         void Handshake() {
             if (!websocket::is_upgrade(request)) return;
             Connection c;
             c.target = std::string(request.target());
+            c.serverName = serverName;
             for (const auto& field : request) c.headers.emplace_back(Lower(std::string(field.name_string())), std::string(field.value()));
             bool ok = true;
             {
@@ -116,7 +152,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
                 refusal = {http::status::forbidden, request.version()};
                 refusal.body() = "refused";
                 refusal.prepare_payload();
-                http::async_write(beast::get_lowest_layer(ws), refusal, [self = shared_from_this()](beast::error_code, size_t) {
+                http::async_write(ws.next_layer(), refusal, [self = Self()](beast::error_code, size_t) {
                     beast::error_code ignored;
                     beast::get_lowest_layer(self->ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
                     beast::get_lowest_layer(self->ws).close();
@@ -126,7 +162,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             ws.binary(true);
             // Listed before the handshake completes: commands given meanwhile apply once it has.
             impl->sessions.push_back(shared_from_this());
-            ws.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
+            ws.async_accept(request, [self = Self()](beast::error_code ec) {
                 if (ec || self->dropped) return self->Ended();
                 self->open = true;
                 if (self->pendingClose) return self->Close(self->pendingClose);
@@ -135,7 +171,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             });
         }
         void Read() {
-            ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
+            ws.async_read(buffer, [self = Self()](beast::error_code ec, size_t) {
                 if (ec) return self->Ended();
                 std::string frame = beast::buffers_to_string(self->buffer.data());
                 self->buffer.consume(self->buffer.size());
@@ -147,28 +183,28 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             open = false;
             std::erase(impl->sessions, shared_from_this());
         }
-        void Send(std::string bytes) {
+        void Send(std::string bytes) override {
             if (closing || dropped) return;
             writes.push_back(std::move(bytes));
             if (open && writes.size() == 1) Write();
         }
         void Write() {
-            ws.async_write(asio::buffer(writes.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+            ws.async_write(asio::buffer(writes.front()), [self = Self()](beast::error_code ec, size_t) {
                 self->writes.pop_front();
                 if (ec) return;
                 if (!self->writes.empty()) self->Write();
             });
         }
-        void Close(uint16_t code) {
+        void Close(uint16_t code) override {
             if (closing || dropped) return;
             if (!open) {
                 pendingClose = code;
                 return;
             }
             closing = true;
-            ws.async_close(websocket::close_reason(code), [self = shared_from_this()](beast::error_code) {});
+            ws.async_close(websocket::close_reason(code), [self = Self()](beast::error_code) {});
         }
-        void Drop() {
+        void Drop() override {
             open = false;
             dropped = true;
             beast::error_code ignored;
@@ -180,7 +216,12 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     void Accept() {
         acceptor.async_accept([self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
             if (ec) return;
-            auto session = std::make_shared<Session>(self, std::move(socket));
+            std::shared_ptr<Session> session;
+            if (self->tlsContext)
+                session = std::make_shared<StreamSession<websocket::stream<beast::ssl_stream<beast::tcp_stream>>>>(
+                    self, std::move(socket), *self->tlsContext);
+            else
+                session = std::make_shared<StreamSession<websocket::stream<beast::tcp_stream>>>(self, std::move(socket));
             std::erase_if(self->all, [](const std::weak_ptr<Session>& w) { return w.expired(); });
             self->all.push_back(session);
             session->Start();
@@ -269,7 +310,20 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     }
 };
 
-WsServer::WsServer() : impl_(std::make_shared<Impl>()) {
+WsServer::WsServer(const TlsIdentity& tls) : impl_(std::make_shared<Impl>()), tls_(true) {
+    auto context = std::make_unique<ssl::context>(ssl::context::tls_server);
+    SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+    beast::error_code ec;
+    context->use_certificate_chain(asio::buffer(tls.certificateChainPem), ec);
+    if (!ec) context->use_private_key(asio::buffer(tls.privateKeyPem), ssl::context::pem, ec);
+    if (ec) throw engine::ArgumentException("unusable TLS identity: " + ec.message());
+    impl_->tlsContext = std::move(context);
+    Listen();
+}
+
+WsServer::WsServer() : impl_(std::make_shared<Impl>()) { Listen(); }
+
+void WsServer::Listen() {
     tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
     impl_->acceptor.open(endpoint.protocol());
     impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
@@ -295,7 +349,9 @@ WsServer::~WsServer() {
     impl_->thread.join();
 }
 
-std::string WsServer::Url(const std::string& path) const { return "ws://127.0.0.1:" + std::to_string(port_) + path; }
+std::string WsServer::Url(const std::string& path) const {
+    return std::string(tls_ ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(port_) + path;
+}
 
 void WsServer::RequireHeader(const std::string& name, const std::string& value) {
     std::lock_guard lock(impl_->mutex);

@@ -10,6 +10,7 @@
 //   1001 max-and-min requests are answered with each topic's highest id and its minimum;
 //   1002 pull requests are answered with the kept messages asked for (or needSync when set).
 // Frames that are not an envelope are counted and ignored. Public calls are thread-safe.
+// With a TLS identity it speaks wss only (TLS 1.2+, the given certificate chain and key).
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -28,16 +29,26 @@ public:
         std::string target;  // path and query as sent
         std::vector<std::pair<std::string, std::string>> headers;  // lower-case names
         bool accepted = false;
+        std::string serverName;  // TLS SNI host name, if any
         std::string Header(const std::string& lowerName) const;
         std::string Query() const;
     };
 
+    // Certificate (leaf first, then any intermediates) and its private key, PEM.
+    struct TlsIdentity {
+        std::string certificateChainPem;
+        std::string privateKeyPem;
+    };
+
     WsServer();
+    // Throws engine::ArgumentException when the certificate or key cannot be used.
+    explicit WsServer(const TlsIdentity& tls);
     ~WsServer();
     WsServer(const WsServer&) = delete;
     WsServer& operator=(const WsServer&) = delete;
 
     uint16_t Port() const { return port_; }
+    // "ws://" or, with TLS, "wss://" 127.0.0.1 and the port.
     std::string Url(const std::string& path = "/ws") const;
 
     // Handshakes must carry these values (header names compare case-insensitively).
@@ -69,8 +80,11 @@ public:
     struct Impl;
 
 private:
+    void Listen();
+
     std::shared_ptr<Impl> impl_;
     uint16_t port_ = 0;
+    bool tls_ = false;
 };
 
 }  // namespace sandbox
