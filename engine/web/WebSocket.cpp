@@ -1,6 +1,7 @@
 #include "engine/web/WebSocket.h"
 
 #include <atomic>
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
@@ -392,7 +393,9 @@ std::string WebSocket::MakeTlsContext() {
     SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
     context->set_verify_mode(ssl::verify_peer);
     beast::error_code ec;
-    context->set_default_verify_paths(ec);  // without system paths, an extra CA can still be trusted
+    // Without system paths, an extra CA can still be trusted; leave no stale error behind.
+    context->set_default_verify_paths(ec);
+    if (ec) ERR_clear_error();
     if (!extraCaFile_.empty()) {
         context->load_verify_file(extraCaFile_, ec);
         if (ec) return "cannot load CA file " + extraCaFile_ + ": " + ec.message();
