@@ -1,5 +1,6 @@
 #include "data/datasync/DataSyncer.h"
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -151,12 +152,41 @@ I* AsSync(ObjectRef obj) {
     return has ? obj.type->As<I>(obj.value) : nullptr;
 }
 
+// Up to nine decimal digits and nothing else: the value (it fits any integer of 32 bits or more);
+// -1 for anything else (signs, white space, longer numbers go through the general parse).
+int64_t PlainDigits(std::string_view segment) noexcept {
+    if (segment.empty() || segment.size() > 9) return -1;
+    int64_t value = 0;
+    for (const char c : segment) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The segment as a number of an integer kind of 32 bits or more, when it is plain digits.
+bool TryPlainInteger(const TypeDescriptor& type, std::string_view segment, void* out) noexcept {
+    const TypeKind kind = type.Kind();
+    if (kind < TypeKind::Int32 || kind > TypeKind::UInt64) return false;
+    const int64_t v = PlainDigits(segment);
+    if (v < 0) return false;
+    switch (kind) {
+        case TypeKind::Int32: *static_cast<int32_t*>(out) = static_cast<int32_t>(v); break;
+        case TypeKind::UInt32: *static_cast<uint32_t*>(out) = static_cast<uint32_t>(v); break;
+        case TypeKind::Int64: *static_cast<int64_t*>(out) = v; break;
+        default: *static_cast<uint64_t*>(out) = static_cast<uint64_t>(v); break;
+    }
+    return true;
+}
+
 // A dictionary key converted from a segment: numbers on the stack, anything else boxed.
 class Key {
 public:
     Key(const DictView& view, std::string_view segment) {
         const TypeDescriptor& k = view.KeyType();
-        if (k.IsNumber() || k.Kind() == TypeKind::Bool) {
+        if (TryPlainInteger(k, segment, small_)) {
+            ptr_ = small_;
+        } else if (k.IsNumber() || k.Kind() == TypeKind::Bool) {
             k.FromText(segment, small_);
             ptr_ = small_;
         } else {
@@ -189,33 +219,36 @@ Box ReadValue(const TypeDescriptor& type, const void* current, std::span<const u
 }
 
 // Follows references and nullable values to the object, and a polymorphic record to its real type.
-ObjectRef Deref(ObjectRef cur, bool& isNone) {
+inline ObjectRef Deref(ObjectRef cur, bool& isNone) {
     isNone = false;
-    while (cur.type && (cur.type->Kind() == TypeKind::SharedPtr || cur.type->Kind() == TypeKind::Optional)) {
-        const engine::NullableView* nv = cur.type->Nullable();
-        void* target = nv->Value(cur.value);
+    while (cur.type) {
+        const TypeKind kind = cur.type->Kind();
+        if (kind == TypeKind::Record) {
+            auto [runtime, p] = cur.type->RuntimeType(cur.value);
+            return ObjectRef(runtime, p);
+        }
+        if (kind != TypeKind::SharedPtr && kind != TypeKind::Optional) break;
+        void* target = cur.type->Nullable()->Value(cur.value);
         if (!target) {
             isNone = true;
-            return cur;
+            break;
         }
-        cur = ObjectRef(&nv->TargetType(), target);
-    }
-    if (cur.type && cur.type->Kind() == TypeKind::Record) {
-        auto [runtime, p] = cur.type->RuntimeType(cur.value);
-        cur = ObjectRef(runtime, p);
+        cur = ObjectRef(cur.type->Element(), target);  // the nullable's target type
     }
     return cur;
 }
-ObjectRef DerefChecked(ObjectRef cur, std::string_view segment) {
+[[noreturn, gnu::noinline]] void ThrowNoneBefore(std::string_view segment) {
+    throw engine::NullReferenceException("The object before segment '" + std::string(segment) + "' is none.");
+}
+inline ObjectRef DerefChecked(ObjectRef cur, std::string_view segment) {
     bool none;
     ObjectRef out = Deref(cur, none);
-    if (none)
-        throw engine::NullReferenceException("The object before segment '" + std::string(segment) + "' is none.");
+    if (none) ThrowNoneBefore(segment);
     return out;
 }
 
-
 int32_t PositionOf(std::string_view segment) {
+    if (const int64_t plain = PlainDigits(segment); plain >= 0) return static_cast<int32_t>(plain);
     int32_t position = 0;
     engine::TypeOf<int32_t>().FromText(segment, &position);  // FormatException when not a number
     if (position < 0)
@@ -346,6 +379,26 @@ struct Segments {
     }
 };
 
+uint64_t Load8(const char* p) noexcept {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+uint32_t Load4(const char* p) noexcept {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+// a[0, n) == b[0, n) for the short names of members, without a library call.
+bool SameText(const char* a, const char* b, size_t n) noexcept {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8) return Load8(a) == Load8(b) && Load8(a + n - 8) == Load8(b + n - 8);
+    if (n >= 4) return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 std::string ExceptionText(const std::exception& e) {
     if (const auto* ee = dynamic_cast<const engine::Exception*>(&e)) return std::string(ee->TypeName()) + ": " + e.what();
     return e.what();
@@ -360,7 +413,14 @@ const MemberDescriptor* DataSyncer::GetMemberInfo(const TypeDescriptor& type, st
     thread_local detail::PointerCache<TypeDescriptor, std::unique_ptr<Seen>> local;
     Seen& seen = *local.Get(&type, [](const TypeDescriptor*) { return std::make_unique<Seen>(); });
     for (const auto& [name, member] : seen)
-        if (name.size() == memberName.size() && name == memberName) return member;
+        if (name.size() == memberName.size() && SameText(name.data(), memberName.data(), name.size())) return member;
+    return RememberMember(seen, type, memberName);
+}
+
+// A segment not seen yet on this thread: asks the shared cache and remembers the answer.
+[[gnu::noinline]] const MemberDescriptor* DataSyncer::RememberMember(
+    std::vector<std::pair<std::string, const MemberDescriptor*>>& seen, const TypeDescriptor& type,
+    std::string_view memberName) {
     const MemberDescriptor* result = GetMemberInfoShared(type, memberName);
     if (seen.size() < kLocalSegmentsPerType) seen.emplace_back(std::string(memberName), result);
     return result;

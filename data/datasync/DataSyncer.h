@@ -88,6 +88,9 @@ public:
     static const std::vector<ParentObject>& ParentObjects() noexcept { return parentObjects; }
 
 private:
+    static const engine::MemberDescriptor* RememberMember(
+        std::vector<std::pair<std::string, const engine::MemberDescriptor*>>& seen, const engine::TypeDescriptor& type,
+        std::string_view memberName);
     static const engine::MemberDescriptor* GetMemberInfoShared(const engine::TypeDescriptor& type,
                                                                std::string_view memberName);
     static inline std::vector<ParentObject> parentObjects;

@@ -15,11 +15,7 @@ public:
     const V& Get(const K* key, Make&& make) {
         Slot& s = slots_[(reinterpret_cast<uintptr_t>(key) >> 4) % N];
         if (s.key == key) return *s.value;
-        auto it = all_.find(key);
-        if (it == all_.end()) it = all_.emplace(key, make(key)).first;
-        s.key = key;
-        s.value = &it->second;  // node-based map: stable
-        return it->second;
+        return Fill(s, key, make);
     }
 
 private:
@@ -27,6 +23,16 @@ private:
         const K* key = nullptr;
         const V* value = nullptr;
     };
+
+    template <class Make>
+    [[gnu::noinline]] const V& Fill(Slot& s, const K* key, Make& make) {
+        auto it = all_.find(key);
+        if (it == all_.end()) it = all_.emplace(key, make(key)).first;
+        s.key = key;
+        s.value = &it->second;  // node-based map: stable
+        return it->second;
+    }
+
     Slot slots_[N];
     std::unordered_map<const K*, V> all_;
 };

@@ -112,6 +112,9 @@ void FinishRecord(TypeDescriptor& d) {
             if (TypeBuilder::HasSetter(bm))
                 set = [s = TypeBuilder::SetterOf(bm), up](void* obj, const void* value) { s(up(obj), value); };
             TypeBuilder::Rebind(m, std::move(address), std::move(get), std::move(set));
+            // One upcast and an offset; a member inherited through two or more bases keeps the
+            // composed address function.
+            TypeBuilder::InheritOffset(m, bm, up);
             members.push_back(std::move(m));
         }
     }
@@ -215,6 +218,11 @@ void TypeBuilder::Rebind(MemberDescriptor& m, MemberDescriptor::AddressFn a, Mem
     m.set_ = std::move(s);
 }
 void TypeBuilder::SetIndex(MemberDescriptor& m, int32_t index) { m.index_ = index; }
+void TypeBuilder::InheritOffset(MemberDescriptor& m, const MemberDescriptor& inherited, void* (*up)(void*)) {
+    const bool direct = inherited.offset_ >= 0 && !inherited.up_ && up;
+    m.offset_ = direct ? inherited.offset_ : -1;
+    m.up_ = direct ? up : nullptr;
+}
 
 // ---- TypeDescriptor ----
 
@@ -270,8 +278,7 @@ bool TypeDescriptor::HasInterface(std::type_index iface) const {
     return base_ ? base_().HasInterface(iface) : false;
 }
 
-std::pair<const TypeDescriptor*, void*> TypeDescriptor::RuntimeType(void* obj) const {
-    if (!obj || !dynamicType_) return {this, obj};
+std::pair<const TypeDescriptor*, void*> TypeDescriptor::DynamicRuntimeType(void* obj) const {
     const std::type_info& dynamic = dynamicType_(obj);
     if (std::type_index(dynamic) == id_) return {this, obj};
     const TypeDescriptor* actual = TypeRegistry::FindById(std::type_index(dynamic));
@@ -279,8 +286,6 @@ std::pair<const TypeDescriptor*, void*> TypeDescriptor::RuntimeType(void* obj) c
     return {actual, const_cast<void*>(mostDerived_(obj))};
 }
 
-const TypeDescriptor* TypeDescriptor::Element() const { return element_ ? &element_() : nullptr; }
-const TypeDescriptor* TypeDescriptor::KeyType() const { return key_ ? &key_() : nullptr; }
 
 int64_t TypeDescriptor::EnumToInt(const void* value) const {
     if (!enumGet_) throw InvalidOperationException("Type '" + name_ + "' is not an enumeration.");

@@ -27,6 +27,7 @@
 //
 // Everything works on untyped pointers to instances (void*) plus their descriptor; Box owns one
 // untyped value.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -186,8 +187,12 @@ public:
     // Position among the members of the type that holds it (inherited members included).
     int32_t Index() const noexcept { return index_; }
 
-    // The member inside obj, or null for a member reached through accessors only.
-    void* Address(void* obj) const { return address_ ? address_(obj) : nullptr; }
+    // The member inside obj, or null for a member reached through accessors only. A plain data
+    // member (own or inherited through one base) is a byte offset: no call through address_.
+    void* Address(void* obj) const {
+        if (offset_ >= 0) return static_cast<char*>(up_ ? up_(obj) : obj) + offset_;
+        return address_ ? address_(obj) : nullptr;
+    }
     const void* Address(const void* obj) const { return Address(const_cast<void*>(obj)); }
     // Copies the member's value into out (an instance of the declared type).
     void GetInto(const void* obj, void* out) const;
@@ -256,6 +261,10 @@ private:
     AddressFn address_;
     GetFn get_;
     SetFn set_;
+    // Byte offset of a plain data member inside its owner (-1: use address_), reached after
+    // up_ (the upcast to the base that declares an inherited member) when that is set.
+    std::ptrdiff_t offset_ = -1;
+    void* (*up_)(void*) = nullptr;
     Attributes attributes_;
     int32_t index_ = 0;
 };
@@ -378,7 +387,10 @@ public:
     }
     // The described type of the object obj really is (polymorphic records whose descriptor was
     // built), with obj adjusted to it; this type and obj otherwise.
-    std::pair<const TypeDescriptor*, void*> RuntimeType(void* obj) const;
+    std::pair<const TypeDescriptor*, void*> RuntimeType(void* obj) const {
+        if (!obj || !dynamicType_) return {this, obj};
+        return DynamicRuntimeType(obj);
+    }
     const Attributes& Attrs() const noexcept { return attributes_; }
     template <class A>
     const A* Attribute() const {
@@ -400,8 +412,8 @@ public:
     const DictView* Dict() const noexcept { return dict_.get(); }
     const NullableView* Nullable() const noexcept { return nullable_.get(); }
     // Element of a list, value of a dictionary, target of a nullable.
-    const TypeDescriptor* Element() const;
-    const TypeDescriptor* KeyType() const;
+    const TypeDescriptor* Element() const { return element_ ? &element_() : nullptr; }
+    const TypeDescriptor* KeyType() const { return key_ ? &key_() : nullptr; }
 
     // ---- text (primitives, strings and enums) ----
     bool HasTextForm() const noexcept {
@@ -421,6 +433,7 @@ private:
     friend class EnumBuilder;
     friend class TypeBuilder;
     void* CastTo(std::type_index iface, void* obj) const;
+    std::pair<const TypeDescriptor*, void*> DynamicRuntimeType(void* obj) const;
     bool HasInterface(std::type_index iface) const;
 
     struct InterfaceEntry {
@@ -513,6 +526,9 @@ public:
     static void Rebind(MemberDescriptor& m, MemberDescriptor::AddressFn a, MemberDescriptor::GetFn g,
                        MemberDescriptor::SetFn s);
     static void SetIndex(MemberDescriptor& m, int32_t index);
+    // A plain data member at a fixed byte offset inside its owner.
+    static void SetOffset(MemberDescriptor& m, std::ptrdiff_t offset) { m.offset_ = offset; }
+    static void InheritOffset(MemberDescriptor& m, const MemberDescriptor& inherited, void* (*up)(void*));
 };
 
 template <class T>
@@ -661,6 +677,18 @@ const TypeDescriptor& TypeOf() {
 
 namespace detail {
 
+// The byte offset of a data member inside Owner, or -1 where the ABI does not give it. On the
+// Itanium C++ ABI (GCC, Clang) a data member pointer is that offset; a member pointer of Owner
+// never reaches through a virtual base, so the offset holds for every Owner.
+template <class Owner, class M>
+std::ptrdiff_t MemberOffset(M Owner::*field) noexcept {
+#if defined(__GNUC__) && !defined(_MSC_VER)
+    if constexpr (sizeof(field) == sizeof(std::ptrdiff_t))
+        return field ? std::bit_cast<std::ptrdiff_t>(field) : -1;
+#endif
+    return -1;
+}
+
 template <class Owner, class M>
 MemberDescriptor FieldOf(std::string name, M Owner::*field, MemberFlags extra = MemberFlags::None) {
     using V = std::remove_cv_t<M>;
@@ -678,7 +706,9 @@ MemberDescriptor FieldOf(std::string name, M Owner::*field, MemberFlags extra = 
                 static_cast<Owner*>(obj)->*field = *static_cast<const V*>(value);
             };
     }
-    return MemberDescriptor(std::move(name), &TypeOf<V>, flags, std::move(address), std::move(get), std::move(set));
+    MemberDescriptor m(std::move(name), &TypeOf<V>, flags, std::move(address), std::move(get), std::move(set));
+    TypeBuilder::SetOffset(m, MemberOffset(field));
+    return m;
 }
 
 template <class Owner, class V>
