@@ -14,7 +14,7 @@ using ParamMap = engine::Dictionary<std::string, std::string>;
 
 class ConnConfig {
 public:
-    // Server address ("ws"), may carry its own query. Required.
+    // Server address ("ws" or "wss"), may carry its own query. Required.
     std::optional<std::string> URL;
     // Sent as header "appId".
     std::optional<std::string> AppId;
