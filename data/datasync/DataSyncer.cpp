@@ -1,9 +1,9 @@
 #include "data/datasync/DataSyncer.h"
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <type_traits>
 #include <unordered_map>
 
@@ -22,45 +22,43 @@ using engine::TypeKind;
 
 namespace {
 
-// ---- member cache: (type, segment) -> member or none ----
+// ---- member look-up: an index per type of every text a segment can match ----
 
-struct SegmentHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-struct SegmentEq {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
-};
-using MemberMap = std::unordered_map<std::string, const MemberDescriptor*, SegmentHash, SegmentEq>;
+// The texts (names, then serializer text keys) that reach each member: properties first, then
+// fields, each in declaration order; the first member that a text reaches keeps it. Built once
+// per type from its descriptor, which never changes; the views point into the descriptor.
+struct MemberIndex {
+    std::vector<std::pair<std::string_view, const MemberDescriptor*>> entries;
 
-struct TypeCache {
-    std::shared_mutex mutex;
-    std::unordered_map<const TypeDescriptor*, std::unique_ptr<MemberMap>> types;
+    explicit MemberIndex(const TypeDescriptor& type) {
+        for (const bool properties : {true, false})
+            for (const auto& m : type.Members()) {
+                if (m.IsStatic() || m.IsProperty() != properties) continue;
+                Add(m.Name(), &m);
+                if (m.StringKey()) Add(*m.StringKey(), &m);
+            }
+    }
+    void Add(std::string_view text, const MemberDescriptor* m) {
+        for (const auto& e : entries)
+            if (e.first == text) return;
+        entries.emplace_back(text, m);
+    }
 };
-TypeCache& Cache() {
-    static TypeCache* c = new TypeCache();  // lives for the process
-    return *c;
-}
 
-const MemberDescriptor* FindMemberUncached(const TypeDescriptor& type, std::string_view name) {
-    const auto matches = [&](const MemberDescriptor& m) {
-        return m.Name() == name || (m.StringKey() && *m.StringKey() == name);
-    };
-    for (const auto& m : type.Members())
-        if (m.IsProperty() && !m.IsStatic() && matches(m)) return &m;
-    for (const auto& m : type.Members())
-        if (m.IsField() && !m.IsStatic() && matches(m)) return &m;
-    return nullptr;
+// One index per type for the process.
+[[gnu::noinline]] const MemberIndex* SharedIndexOf(const TypeDescriptor* type) {
+    static std::mutex mutex;
+    static auto* made = new std::unordered_map<const TypeDescriptor*, std::unique_ptr<const MemberIndex>>();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& index = (*made)[type];
+    if (!index) index = std::make_unique<const MemberIndex>(*type);
+    return index.get();
 }
 
 // ---- reading values ----
 
 const engine::IMessagePackFormatterBase& FormatterOf(const TypeDescriptor& type,
                                                       const engine::MessagePackSerializerOptions& options);
-
-// Segments remembered per type and thread (the shared cache answers beyond that).
-constexpr size_t kLocalSegmentsPerType = 64;
 
 // A reference (std::shared_ptr) or nullable value whose formatter no resolver knows: nil for none,
 // otherwise the target's formatter (filling a present target in place when it can).
@@ -361,6 +359,26 @@ void WriteListElement(ObjectRef list, const ListView& view, int32_t position, st
         view.Add(list.value, value.Get());
 }
 
+// The position of the first '.' at or after start, or path.size(): eight bytes at a time.
+size_t FindDot(std::string_view path, size_t start) noexcept {
+    const char* p = path.data();
+    const size_t n = path.size();
+    size_t i = start;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            const uint64_t x = word ^ (kOnes * '.');  // a zero byte where a dot is
+            // The lowest flagged byte is the first zero byte (flags above it may be borrows).
+            if (const uint64_t zero = (x - kOnes) & ~x & kHigh) return i + (std::countr_zero(zero) >> 3);
+        }
+    }
+    for (; i < n; ++i)
+        if (p[i] == '.') return i;
+    return n;
+}
+
 // The next segment of a path: [start, dot) and whether it is the last one.
 struct Segments {
     std::string_view path;
@@ -368,9 +386,9 @@ struct Segments {
     bool done = false;
     bool Next(std::string_view& segment, bool& last) {
         if (done) return false;
-        const size_t dot = path.find('.', start);
-        last = dot == std::string_view::npos;
-        segment = path.substr(start, last ? std::string_view::npos : dot - start);
+        const size_t dot = FindDot(path, start);
+        last = dot == path.size();
+        segment = std::string_view(path.data() + start, dot - start);
         if (last)
             done = true;
         else
@@ -407,41 +425,12 @@ std::string ExceptionText(const std::exception& e) {
 }  // namespace
 
 const MemberDescriptor* DataSyncer::GetMemberInfo(const TypeDescriptor& type, std::string_view memberName) {
-    // Each thread answers repeated look-ups from its own short list per type without locking; the
-    // shared cache behind it is filled once per (type, segment).
-    using Seen = std::vector<std::pair<std::string, const MemberDescriptor*>>;
-    thread_local detail::PointerCache<TypeDescriptor, std::unique_ptr<Seen>> local;
-    Seen& seen = *local.Get(&type, [](const TypeDescriptor*) { return std::make_unique<Seen>(); });
-    for (const auto& [name, member] : seen)
-        if (name.size() == memberName.size() && SameText(name.data(), memberName.data(), name.size())) return member;
-    return RememberMember(seen, type, memberName);
-}
-
-// A segment not seen yet on this thread: asks the shared cache and remembers the answer.
-[[gnu::noinline]] const MemberDescriptor* DataSyncer::RememberMember(
-    std::vector<std::pair<std::string, const MemberDescriptor*>>& seen, const TypeDescriptor& type,
-    std::string_view memberName) {
-    const MemberDescriptor* result = GetMemberInfoShared(type, memberName);
-    if (seen.size() < kLocalSegmentsPerType) seen.emplace_back(std::string(memberName), result);
-    return result;
-}
-
-const MemberDescriptor* DataSyncer::GetMemberInfoShared(const TypeDescriptor& type, std::string_view memberName) {
-    TypeCache& c = Cache();
-    {
-        std::shared_lock lock(c.mutex);
-        auto t = c.types.find(&type);
-        if (t != c.types.end()) {
-            auto m = t->second->find(memberName);
-            if (m != t->second->end()) return m->second;
-        }
-    }
-    const MemberDescriptor* found = FindMemberUncached(type, memberName);
-    std::unique_lock lock(c.mutex);
-    auto& map = c.types[&type];
-    if (!map) map = std::make_unique<MemberMap>();
-    map->emplace(std::string(memberName), found);
-    return found;
+    // Each thread finds the type's index without locking.
+    thread_local detail::PointerCache<TypeDescriptor, const MemberIndex*> local;
+    const MemberIndex& index = *local.Get(&type, SharedIndexOf);
+    for (const auto& [text, member] : index.entries)
+        if (text.size() == memberName.size() && SameText(text.data(), memberName.data(), text.size())) return member;
+    return nullptr;
 }
 
 Box DataSyncer::CreateNewValue(const TypeDescriptor& type) {

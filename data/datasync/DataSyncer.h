@@ -79,7 +79,7 @@ public:
     static std::pair<const engine::TypeDescriptor*, const engine::TypeDescriptor*> GetDictionaryKeyValueType(
         ObjectRef dictionaryObject);
     // Properties first, then fields, each in declaration order: by name or serializer text key.
-    // Cached per (type, segment), misses included.
+    // Answered from an index of those texts built once per type.
     static const engine::MemberDescriptor* GetMemberInfo(const engine::TypeDescriptor& type,
                                                          std::string_view memberName);
     // A new instance (a reference type: a new object behind it), after its after-read hook.
@@ -88,11 +88,6 @@ public:
     static const std::vector<ParentObject>& ParentObjects() noexcept { return parentObjects; }
 
 private:
-    static const engine::MemberDescriptor* RememberMember(
-        std::vector<std::pair<std::string, const engine::MemberDescriptor*>>& seen, const engine::TypeDescriptor& type,
-        std::string_view memberName);
-    static const engine::MemberDescriptor* GetMemberInfoShared(const engine::TypeDescriptor& type,
-                                                               std::string_view memberName);
     static inline std::vector<ParentObject> parentObjects;
 };
 

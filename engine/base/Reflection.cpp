@@ -168,9 +168,7 @@ Box& Box::operator=(Box&& o) noexcept {
     }
     return *this;
 }
-Box::~Box() {
-    if (value_) type_->Destroy(value_);
-}
+void Box::Destroy() noexcept { type_->Destroy(value_); }
 
 // ---- MemberDescriptor ----
 

@@ -27,6 +27,7 @@
 //
 // Everything works on untyped pointers to instances (void*) plus their descriptor; Box owns one
 // untyped value.
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -138,7 +139,9 @@ public:
     }
     Box& operator=(const Box& o);
     Box& operator=(Box&& o) noexcept;
-    ~Box();
+    ~Box() {
+        if (value_) Destroy();
+    }
 
     const TypeDescriptor* Type() const noexcept { return type_; }
     void* Get() noexcept { return value_; }
@@ -153,9 +156,34 @@ public:
     T& Ref();
 
 private:
+    void Destroy() noexcept;
     const TypeDescriptor* type_ = nullptr;
     void* value_ = nullptr;
 };
+
+namespace detail {
+// A descriptor reached through a TypeRef, remembered after the first call (copies keep it).
+class LazyType {
+public:
+    explicit LazyType(TypeRef ref) noexcept : ref_(ref) {}
+    LazyType(const LazyType& o) noexcept : ref_(o.ref_), resolved_(o.resolved_.load(std::memory_order_acquire)) {}
+    LazyType& operator=(const LazyType& o) noexcept {
+        ref_ = o.ref_;
+        resolved_.store(o.resolved_.load(std::memory_order_acquire), std::memory_order_release);
+        return *this;
+    }
+    const TypeDescriptor& Get() const {
+        if (const TypeDescriptor* t = resolved_.load(std::memory_order_acquire)) return *t;
+        const TypeDescriptor& t = ref_();
+        resolved_.store(&t, std::memory_order_release);
+        return t;
+    }
+
+private:
+    TypeRef ref_;
+    mutable std::atomic<const TypeDescriptor*> resolved_{nullptr};
+};
+}  // namespace detail
 
 class MemberDescriptor {
 public:
@@ -166,7 +194,7 @@ public:
     MemberDescriptor(std::string name, TypeRef type, MemberFlags flags, AddressFn address, GetFn get, SetFn set);
 
     const std::string& Name() const noexcept { return name_; }
-    const TypeDescriptor& Type() const { return type_(); }
+    const TypeDescriptor& Type() const { return type_.Get(); }
     MemberFlags Flags() const noexcept { return flags_; }
     bool Has(MemberFlags f) const noexcept { return Any(flags_ & f); }
     bool IsStored() const noexcept { return Has(MemberFlags::Stored) && !Has(MemberFlags::Ignored); }
@@ -254,7 +282,7 @@ private:
     friend class RecordBuilder;
 
     std::string name_;
-    TypeRef type_;
+    detail::LazyType type_;
     MemberFlags flags_;
     std::optional<int32_t> intKey_;
     std::optional<std::string> stringKey_;
@@ -412,7 +440,13 @@ public:
     const DictView* Dict() const noexcept { return dict_.get(); }
     const NullableView* Nullable() const noexcept { return nullable_.get(); }
     // Element of a list, value of a dictionary, target of a nullable.
-    const TypeDescriptor* Element() const { return element_ ? &element_() : nullptr; }
+    const TypeDescriptor* Element() const {
+        if (const TypeDescriptor* t = elementResolved_.load(std::memory_order_acquire)) return t;
+        if (!element_) return nullptr;
+        const TypeDescriptor* t = &element_();
+        elementResolved_.store(t, std::memory_order_release);
+        return t;
+    }
     const TypeDescriptor* KeyType() const { return key_ ? &key_() : nullptr; }
 
     // ---- text (primitives, strings and enums) ----
@@ -464,6 +498,7 @@ private:
     std::unique_ptr<DictView> dict_;
     std::unique_ptr<NullableView> nullable_;
     TypeRef element_ = nullptr;
+    mutable std::atomic<const TypeDescriptor*> elementResolved_{nullptr};  // element_() once asked
     TypeRef key_ = nullptr;
     Attributes attributes_;
 };
@@ -493,15 +528,18 @@ public:
     static void SetList(TypeDescriptor& d, std::unique_ptr<ListView> v, TypeRef element) {
         d.list_ = std::move(v);
         d.element_ = element;
+        d.elementResolved_.store(nullptr, std::memory_order_release);
     }
     static void SetDict(TypeDescriptor& d, std::unique_ptr<DictView> v, TypeRef key, TypeRef value) {
         d.dict_ = std::move(v);
         d.key_ = key;
         d.element_ = value;
+        d.elementResolved_.store(nullptr, std::memory_order_release);
     }
     static void SetNullable(TypeDescriptor& d, std::unique_ptr<NullableView> v, TypeRef target) {
         d.nullable_ = std::move(v);
         d.element_ = target;
+        d.elementResolved_.store(nullptr, std::memory_order_release);
     }
     static void SetName(TypeDescriptor& d, std::string name) { d.name_ = std::move(name); }
     template <class I, class T>
