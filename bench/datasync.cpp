@@ -9,16 +9,13 @@
 #include <benchmark/benchmark.h>
 #include <msgpack.hpp>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "data/datasync/DataSyncObservableExecutor.h"
 #include "data/datasync/DataSyncStartup.h"
 #include "data/observables/ObservableDictionary.h"
@@ -27,19 +24,6 @@
 #include "data/observables/PropertyObserver.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "protocol/formatters/GeneratedResolver.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace benchsync {
 using namespace Vantor::Observables::Runtime;
@@ -103,18 +87,16 @@ World& TheWorld() {
 void BM_ApplyChangeItems(benchmark::State& state) {
     World& w = TheWorld();
     int batch = 0;
-    long allocations = 0;
+    const long before = bench::Allocations();
     for (auto _ : state) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
         PropertyObserver::SuppressEvent(true);
         for (const Item& item : w.items[batch])
             Vantor::DataSync::Observables::DataSyncObservableExecutor::ExecuteSync(w.root, item.pattern, item.value, false);
         PropertyObserver::SuppressEvent(false);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
         batch ^= 1;
     }
+    bench::SetAllocationCounter(state, "allocs/item", before, kItems);
     state.SetItemsProcessed(state.iterations() * kItems);
-    state.counters["allocs/item"] = static_cast<double>(allocations) / static_cast<double>(state.iterations() * kItems);
 }
 
 void BM_DirectTypedAssignment(benchmark::State& state) {
@@ -197,34 +179,14 @@ BENCHMARK(BM_MsgpackCxxUnpackToStdMap);
 BENCHMARK(BM_WriterIntegers);
 BENCHMARK(BM_MsgpackCxxPackerIntegers);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* label, const char* ours, const char* baseline, double limit) const {
-        auto a = times_.find(ours), b = times_.find(baseline);
-        if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-        const double ratio = a->second / b->second;
-        std::printf("ratio %-34s %6.2f  (limit %.1f) %s\n", label, ratio, limit, ratio <= limit ? "ok" : "OVER");
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("10k change items vs typed", "BM_ApplyChangeItems", "BM_DirectTypedAssignment", 10.0);
-    reporter.PrintRatio("read-into dict vs msgpack-cxx map", "BM_ReadDictionaryIntoObservable",
-                        "BM_MsgpackCxxUnpackToStdMap", 2.0);
-    reporter.PrintRatio("writer vs msgpack-cxx packer", "BM_WriterIntegers", "BM_MsgpackCxxPackerIntegers", 2.0);
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter(34, 6);
+    return bench::RunWithRatios(argc, argv, reporter, [](const bench::RatioReporter& r) {
+        r.PrintRatio("10k change items vs typed", "BM_ApplyChangeItems", "BM_DirectTypedAssignment", 10.0);
+        r.PrintRatio("read-into dict vs msgpack-cxx map", "BM_ReadDictionaryIntoObservable", "BM_MsgpackCxxUnpackToStdMap",
+                     2.0);
+        r.PrintRatio("writer vs msgpack-cxx packer", "BM_WriterIntegers", "BM_MsgpackCxxPackerIntegers", 2.0);
+    });
 }
