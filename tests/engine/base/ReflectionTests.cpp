@@ -62,6 +62,24 @@ ENGINE_REFLECT_DERIVED(Bag, Owned, ENGINE_FIELD(capacity).Key("cap"), ENGINE_FIE
                        ENGINE_FIELD(best), ENGINE_FIELD(transient).Ignore(), ENGINE_STATIC(created),
                        ENGINE_PROPERTY(level, &Bag::Level, &Bag::SetLevel))
 
+// Members reached through deeper, non-first and virtual bases.
+struct VBase {
+    int32_t v = 0;
+};
+struct Mixin {
+    virtual ~Mixin() = default;
+    int32_t m = 0;
+};
+struct Middle : virtual VBase {
+    int32_t d = 0;
+};
+struct Leaf : Mixin, Middle {
+    int32_t e = 0;
+};
+ENGINE_REFLECT(VBase, ENGINE_FIELD(v))
+ENGINE_REFLECT_DERIVED(Middle, VBase, ENGINE_FIELD(d))
+ENGINE_REFLECT_DERIVED(Leaf, Middle, ENGINE_FIELD(e))
+
 // Described inside the class: private members and class templates.
 template <class T>
 class Slot {
@@ -499,3 +517,18 @@ TEST(Reflection, DescriptorsAreBuiltOnceAcrossThreads) {
 }
 
 }  // namespace
+
+TEST(Reflection, InheritedMemberAddressesThroughDeepAndVirtualBases) {
+    reftest::Leaf leaf;
+    const TypeDescriptor& t = TypeOf<reftest::Leaf>();
+    void* obj = &leaf;
+    ASSERT_NE(t.FindMember("e"), nullptr);
+    ASSERT_NE(t.FindMember("d"), nullptr);
+    ASSERT_NE(t.FindMember("v"), nullptr);
+    EXPECT_EQ(t.FindMember("e")->Address(obj), &leaf.e);
+    EXPECT_EQ(t.FindMember("d")->Address(obj), &leaf.d);
+    EXPECT_EQ(t.FindMember("v")->Address(obj), &leaf.v);
+    t.FindMember("v")->SetAs<int32_t>(obj, 7);
+    EXPECT_EQ(leaf.v, 7);
+    EXPECT_EQ(t.FindMember("d")->GetAs<int32_t>(obj), 0);
+}
