@@ -45,7 +45,7 @@ public:
     virtual void OnAfterDeserialize() {}
 
 protected:
-    ~IMessagePackSerializationCallbackReceiver() = default;
+    virtual ~IMessagePackSerializationCallbackReceiver() = default;
 };
 
 // Untyped face of every formatter.
