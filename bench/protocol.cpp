@@ -10,8 +10,8 @@
 #include <google/protobuf/arena.h>
 #include <google/protobuf/dynamic_message.h>
 
-#include "game/request.pb.h"
-#include "public/public.pb.h"
+#include "proto/game/request.pb.h"
+#include "proto/public/public.pb.h"
 
 namespace {
 

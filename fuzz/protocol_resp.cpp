@@ -10,9 +10,9 @@
 #include <google/protobuf/util/message_differencer.h>
 
 #include "engine/core/Log.h"
-#include "general_proto_msg.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "protocol/codec/MessageCodec.h"
-#include "protocol/dataSync.pb.h"
+#include "proto/protocol/dataSync.pb.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "general_proto_msg.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "network/reliable/WsReliableMsgSdkImpl.h"
 #include "protocol/codec/MessageCodec.h"
 

@@ -10,6 +10,7 @@
 #    serialized descriptor) are never touched.
 # 3. A singular float or double is written, sized and merged when it compares unequal to 0
 #    (protoc 3.21 tests its bit pattern): -0.0 is left out like 0.0, NaN is written.
+# 4. Includes of generated headers take the "proto/" prefix ("game/x.pb.h" -> "proto/game/x.pb.h").
 cmake_minimum_required(VERSION 3.25)
 
 set(macro_names errno)
@@ -23,6 +24,8 @@ foreach(file IN ITEMS "${HEADER}" "${SOURCE}")
   string(REPLACE "namespace public {" "namespace public_ {" text "${text}")
   string(REPLACE "// namespace public\n" "// namespace public_\n" text "${text}")
   string(REPLACE "::public::" "::public_::" text "${text}")
+
+  string(REGEX REPLACE "#include \"([A-Za-z0-9_/]+\\.pb\\.h)\"" "#include \"proto/\\1\"" text "${text}")
 
   string(REGEX REPLACE "if \\(raw_([A-Za-z0-9_]+) != 0\\) {" "if (tmp_\\1 != 0) {" text "${text}")
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "general_proto_msg.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "network/reliable/MsgSdkInterface.h"
 #include "network/reliable/ReliableMsg.h"
 #include "protocol/envelope/IdentifierConst.h"

@@ -8,7 +8,7 @@
 
 #include <google/protobuf/message.h>
 
-#include "game/response.pb.h"
+#include "proto/game/response.pb.h"
 #include "protocol/codec/MessageCodec.h"
 
 namespace protocol {

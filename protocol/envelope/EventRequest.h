@@ -6,7 +6,7 @@
 
 #include <google/protobuf/message_lite.h>
 
-#include "general_proto_msg.pb.h"
+#include "proto/general_proto_msg.pb.h"
 
 namespace protocol {
 

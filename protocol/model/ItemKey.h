@@ -2,7 +2,7 @@
 // Item keys: an item named by one integer, id * 100 + type.
 #include <cstdint>
 
-#include "public/public.pb.h"
+#include "proto/public/public.pb.h"
 
 namespace protocol {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "general_proto_msg.pb.h"
+#include "proto/general_proto_msg.pb.h"
 
 namespace sandbox {
 

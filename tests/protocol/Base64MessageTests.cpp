@@ -7,7 +7,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "protocol/codec/Base64Message.h"
-#include "public/public.pb.h"
+#include "proto/public/public.pb.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "general_proto_msg.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "protocol/codec/MessageCodec.h"
-#include "protocol/kcp.pb.h"
-#include "public/public.pb.h"
+#include "proto/protocol/kcp.pb.h"
+#include "proto/public/public.pb.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "protocol/model/ModelConstants.h"
 #include "protocol/model/activity/ActivityType.h"
 #include "protocol/model/component/utils/RangeModelUtils.h"
-#include "public/public.pb.h"
+#include "proto/public/public.pb.h"
 
 namespace {
 

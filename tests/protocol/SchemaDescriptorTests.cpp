@@ -6,12 +6,12 @@
 #include <google/protobuf/descriptor.pb.h>
 #include <gtest/gtest.h>
 
-#include "game/request.pb.h"
-#include "game/response.pb.h"
-#include "general_proto_msg.pb.h"
-#include "protocol/dataSync.pb.h"
-#include "protocol/kcp.pb.h"
-#include "public/public.pb.h"
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
+#include "proto/protocol/dataSync.pb.h"
+#include "proto/protocol/kcp.pb.h"
+#include "proto/public/public.pb.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
-#include "game/response.pb.h"
-#include "general_proto_msg.pb.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "protocol/codec/MessageCodec.h"
-#include "protocol/dataSync.pb.h"
-#include "protocol/kcp.pb.h"
-#include "public/public.pb.h"
+#include "proto/protocol/dataSync.pb.h"
+#include "proto/protocol/kcp.pb.h"
+#include "proto/public/public.pb.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "data/observables/ObservableProperty.h"
 #include "engine/core/Log.h"
 #include "engine/msgpack/MessagePackSerializer.h"
-#include "protocol/dataSync.pb.h"
+#include "proto/protocol/dataSync.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "../observables/ObservableTestSupport.h"
 

@@ -21,7 +21,7 @@
 #include "network/kcp/KcpClient.h"
 #include "network/kcp/KcpNetWorkService.h"
 #include "network/kcp/ThreadMediator.h"
-#include "protocol/kcp.pb.h"
+#include "proto/protocol/kcp.pb.h"
 #include "sandbox/kcp/KcpPeer.h"
 
 using namespace Vantor::Framework::Network::Kcp;

@@ -9,7 +9,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
-#include "general_proto_msg.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "network/reliable/WsReliableMsgSdkImpl.h"
 
 namespace reliable_test {

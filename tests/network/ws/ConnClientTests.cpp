@@ -12,7 +12,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/net/Reachability.h"
-#include "general_proto_msg.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "network/ws/ConnClient.h"
 #include "network/ws/ConnExtension.h"
 #include "sandbox/ws/WsServer.h"

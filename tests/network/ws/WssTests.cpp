@@ -17,7 +17,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 #include "engine/web/WebSocket.h"
-#include "general_proto_msg.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "sandbox/ws/WsServer.h"
 
 namespace {

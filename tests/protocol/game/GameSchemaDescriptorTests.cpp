@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/request.pb.h"
-#include "game/response.pb.h"
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
 
 namespace {
 

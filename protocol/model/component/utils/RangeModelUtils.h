@@ -2,7 +2,7 @@
 // Half-open ranges [start, end) whose end -1 means "no upper bound".
 #include <cstdint>
 
-#include "public/public.pb.h"
+#include "proto/public/public.pb.h"
 
 namespace Core::Model::Component::Utils::RangeModelUtils {
 
