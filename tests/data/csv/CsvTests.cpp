@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/csv/CsvFile.h"
+#include "data/csv/CsvHelper.h"
+#include "data/csv/FileCsvLoader.h"
+#include "engine/base/Exceptions.h"
+
+namespace csvtest {
+
+enum class Element { None, Fire, Water };
+ENGINE_REFLECT_ENUM(Element, None, Fire, Water)
+
+struct Hero {
+    int32_t id = 0;
+    std::string name;
+    float speed = 0;
+    double ratio = 0;
+    bool alive = false;
+    Element element = Element::None;
+    std::vector<int32_t> nums;
+    std::vector<std::string> words;
+    std::vector<Element> elements;
+    int16_t small = 0;
+    uint8_t byte = 0;
+    int8_t tiny = 0;
+    char16_t letter = 0;
+    uint64_t big = 0;
+    std::optional<int32_t> maybe;
+    int32_t cache = 7;
+    std::string label;
+};
+ENGINE_REFLECT(Hero, ENGINE_FIELD(id), ENGINE_FIELD(name), ENGINE_FIELD(speed), ENGINE_FIELD(ratio), ENGINE_FIELD(alive),
+               ENGINE_FIELD(element), ENGINE_FIELD(nums), ENGINE_FIELD(words), ENGINE_FIELD(elements),
+               ENGINE_FIELD(small), ENGINE_FIELD(byte), ENGINE_FIELD(tiny), ENGINE_FIELD(letter), ENGINE_FIELD(big),
+               ENGINE_FIELD(maybe), ENGINE_FIELD(cache).Attr(CsvHandle::NonWriteValueAttribute()),
+               ENGINE_FIELD(label).Attr(CsvHandle::WriteValueAttribute("col")))
+
+using CsvHandle::CsvHelper;
+
+// A comma-decimal number format for the process while a test runs.
+class CommaDecimal : public std::numpunct<char> {
+protected:
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+};
+
+class CsvRead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+            if (std::setlocale(LC_NUMERIC, name)) break;
+    }
+    void TearDown() override {
+        std::locale::global(saved_);
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    std::locale saved_;
+};
+
+TEST_F(CsvRead, ReadsOneTableWithCommentsQuotesAndEveryConverter) {
+    const std::string table =
+        "# first note,with cells\r\n"
+        "\"#second note\"\r\n"
+        "id,name,speed,ratio,alive,element,nums,words,small,byte,tiny,letter,cache,col,unknown,elements,big\r\n"
+        "\r\n"
+        "1,\"Ann, the \"\"brave\"\"\",1.5,0.25,True,fire,\"1,2,3\",\"a\\,b,c\",-300,200,-5,Z,99,x,ignored,\"Water, fire\",18446744073709551615\r\n"
+        "\n"
+        "2,,,,,,,,,,,,,,,,\n"
+        "# data row: the note mark counts only before the title\n";
+    EXPECT_THROW(CsvHelper::ReadContent<Hero>(table, '#'), engine::FormatException);  // "# data row" has a bad id
+
+    const std::string ok = table.substr(0, table.rfind("# data row"));
+    const std::vector<Hero> rows = CsvHelper::ReadContent<Hero>(ok, '#');
+    ASSERT_EQ(rows.size(), 2u);
+    const auto& note = CsvHelper::LastFileTitleNote();
+    ASSERT_TRUE(note.has_value());
+    ASSERT_EQ(note->size(), 2u);
+    EXPECT_EQ((*note)[0], (std::vector<std::string>{"# first note", "with cells"}));
+    EXPECT_EQ((*note)[1], (std::vector<std::string>{"#second note"}));
+
+    const Hero& a = rows[0];
+    EXPECT_EQ(a.id, 1);
+    EXPECT_EQ(a.name, "Ann, the \"brave\"");
+    EXPECT_FLOAT_EQ(a.speed, 1.5f);  // invariant culture under a comma-decimal locale
+    EXPECT_DOUBLE_EQ(a.ratio, 0.25);
+    EXPECT_TRUE(a.alive);
+    EXPECT_EQ(a.element, Element::Fire);
+    EXPECT_EQ(a.nums, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(a.words, (std::vector<std::string>{"a,b", "c"}));
+    EXPECT_EQ(a.elements, (std::vector<Element>{Element::Water, Element::Fire}));
+    static_assert(std::is_same_v<decltype(a.small), int16_t> && std::is_same_v<decltype(a.letter), char16_t>);
+    EXPECT_EQ(a.small, -300);
+    EXPECT_EQ(a.byte, 200);
+    EXPECT_EQ(a.tiny, -5);
+    EXPECT_EQ(a.letter, u'Z');
+    EXPECT_EQ(a.big, 18446744073709551615u);
+    EXPECT_EQ(a.cache, 7);  // NonWriteValue: never filled
+    EXPECT_EQ(a.label, "x");  // WriteValue("col")
+
+    const Hero& b = rows[1];
+    EXPECT_EQ(b.id, 2);
+    EXPECT_EQ(b.speed, 0.0f);
+    EXPECT_FALSE(b.alive);
+    EXPECT_EQ(b.name, "");
+    EXPECT_EQ(b.element, Element::None);
+    EXPECT_TRUE(b.nums.empty());
+    EXPECT_FALSE(b.maybe.has_value());
+}
+
+TEST_F(CsvRead, TitlesMatchExactly) {
+    const auto rows = CsvHelper::ReadContent<Hero>("id, name\n3,Bo\n", '#');
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, 3);
+    EXPECT_EQ(rows[0].name, "");  // " name" is not name
+    EXPECT_FALSE(CsvHelper::LastFileTitleNote().has_value());
+    EXPECT_TRUE(CsvHelper::ReadContent<Hero>(nullptr, '#').empty());
+}
+
+TEST_F(CsvRead, BadTablesFailNamingLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"# only\n# comments\n", "no title"},
+        {"id,name\n1,a\n2\n", "line 3, column 2"},
+        {"id,name\n\n1x,a\n", "line 3, column 1"},
+        {"id,element\n1,Earth\n", "line 2, column 2"},
+        {"id,small\n1,40000\n", "line 2, column 2"},
+        {"id,name\n1,\"open, never closed\n", "line 2"},
+        {"id,letter\n1,ab\n", "line 2, column 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            CsvHelper::ReadContent<Hero>(c.text, '#');
+            ADD_FAILURE() << "read succeeded";
+        } catch (const engine::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(CsvHelper::ReadContent<Hero>("id\n1\n2,extra\n", '#').size(), 2u);  // cells past the titles are ignored
+}
+
+TEST(CsvText, EscapesAndArrays) {
+    EXPECT_EQ(CsvHelper::DelESC("a\"\"b", '"'), "a\"b");
+    EXPECT_EQ(CsvHelper::DelESC("a\\\\b\\,c\\", '\\'), "a\\b,c");  // a trailing lone escape is dropped
+    EXPECT_EQ(CsvHelper::SpiltArray(""), std::vector<std::string>{});
+    EXPECT_EQ(CsvHelper::SpiltArray("a\\,b,c"), (std::vector<std::string>{"a,b", "c"}));
+    EXPECT_EQ(CsvHelper::SpiltArray("x\\\\,y"), (std::vector<std::string>{"x\\", "y"}));
+    EXPECT_EQ(CsvHelper::ReadLine("a,\"b,c\",d"), (std::vector<std::string>{"a", "b,c", "d"}));
+    EXPECT_EQ(CsvHelper::ReadLine("\"q\",next,\"\""), (std::vector<std::string>{"q", "next", ""}));
+    EXPECT_EQ(CsvHelper::GetStringByQueue({"\"a", "b\""}, ',', true), "a,b");
+}
+
+TEST(CsvFiles, WriterRoundTripsThroughReaderAndLoader) {
+    CsvHandle::CsvRow row{"word", "a,b", "say \"hi\""};
+    CsvHandle::CsvFileWriter::FormatRow(&row);
+    EXPECT_EQ(row.LineText, "word,\"a,b\",\"say \"\"hi\"\"\"");
+
+    std::stringstream stream;
+    CsvHandle::CsvFileWriter writer(stream);
+    const std::vector<CsvHandle::CsvRow> rows = {{"id", "text"}, {"1", "plain"}, {"2", "x,\"y\""}, {"3", ""}};
+    for (auto r : rows) writer.WriteRow(r);
+    CsvHandle::CsvFileReader reader(stream);
+    CsvHandle::CsvRow back;
+    for (const auto& r : rows) {
+        ASSERT_TRUE(reader.ReadRow(back));
+        EXPECT_EQ(static_cast<const std::vector<std::string>&>(back), static_cast<const std::vector<std::string>&>(r));
+    }
+    EXPECT_FALSE(reader.ReadRow(back));
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("csvtest_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    StandardAsset::CsvTable::FileCsvLoader loader;
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a,b\r\nc,d\r\n", "a,b\nc,d"},
+        {"\xEF\xBB\xBFid\nx\n\n", "id\nx\n"},
+        {std::string("\xFF\xFEi\0d\0\n\0\xE9\0", 10), "id\n\xC3\xA9"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const auto path = dir / "t.csv";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_EQ(loader.LoadTable(path.string()), c.text);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace csvtest
