@@ -1,0 +1,32 @@
+#pragma once
+// The two 8-character settings the database passphrase is derived with (DES key and IV).
+//
+// They live in a file of the secrets folder, outside the persistent data folder: the folder is
+// the user configuration folder's "client/secrets" ($XDG_CONFIG_HOME or ~/.config), or
+// $CLIENT_SECRETS_DIR, or what SetFolder was given (the --secrets-dir flag). The folder is
+// 0700 and the file 0600, both owned by the user; a looser or foreign one is refused. When the
+// file is absent it is written with the values databases have always been written with, so they
+// still open; a deployment may supply its own. The values never reach a log or a message.
+#include <string>
+#include <string_view>
+
+namespace DBCipherSettings {
+
+inline constexpr const char* kFolderVariable = "CLIENT_SECRETS_DIR";
+inline constexpr const char* kFileName = "db_cipher";
+
+struct Values {
+    std::string key;  // 8 ASCII characters
+    std::string iv;   // 8 ASCII characters
+    ~Values();        // wipes both
+};
+
+// The secrets folder (created 0700 when missing).
+std::string Folder();
+// Overrides the folder (command-line flag, tests); empty restores the default.
+void SetFolder(std::string_view folder);
+// Reads (or first writes) the settings; engine::IOException / InvalidOperationException naming
+// the file (never its content) when the folder or file is refused or malformed.
+Values Load();
+
+}  // namespace DBCipherSettings
