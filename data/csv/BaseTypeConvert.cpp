@@ -29,11 +29,11 @@ engine::Box BaseTypeConvert::Parse(const engine::TypeDescriptor& type, std::stri
 bool BaseTypeConvert::ParseInto(const engine::TypeDescriptor& type, std::string_view text, void* out) const {
     using engine::TypeKind;
     if (text.empty()) return false;
-    if (type.Is<std::string>()) {
+    if (type.Kind() == TypeKind::String) {
         static_cast<std::string*>(out)->assign(text);
         return true;
     }
-    if (type.Is<char16_t>()) {
+    if (type.Kind() == TypeKind::UInt16 && type.Is<char16_t>()) {
         const std::u16string units = engine::text::ToUtf16(text);
         if (units.size() != 1) throw engine::FormatException("String must be exactly one character long.");
         *static_cast<char16_t*>(out) = units[0];
@@ -53,7 +53,7 @@ bool BaseTypeConvert::ParseInto(const engine::TypeDescriptor& type, std::string_
         case TypeKind::Bool: Put<bool>(out, text); return true;
         case TypeKind::Enum: {
             int64_t n = 0;
-            if (!type.EnumTryParse(text, n, true))
+            if (!type.EnumTryParse(text, n, false) && !type.EnumTryParse(text, n, true))
                 throw engine::ArgumentException("Requested value '" + std::string(text) + "' was not found.");
             type.EnumFromInt(out, n);
             return true;

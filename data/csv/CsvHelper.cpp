@@ -125,74 +125,187 @@ const ICustomConvert* ConverterFor(const TypeDescriptor& type) {
 }
 
 struct Scratch {
-    std::string unescaped, trimmed, element;
+    std::string unescaped, trimmed, pending;
     std::vector<std::string> elements;
 };
 
-// Converts text into out (an instance of type); false when the converter gives none.
-bool Convert(const ICustomConvert& c, const TypeDescriptor& type, std::string_view text, void* out) {
-    if (type.Kind() == TypeKind::Optional) {
-        const TypeDescriptor& target = type.Nullable()->TargetType();
-        engine::Box value = target.New();
-        if (!c.ParseInto(target, text, value.Get())) return false;
-        type.Nullable()->SetValue(out, value.Get());
-        return true;
+// The array grammar of one cell into out[0..n); returns n (strings reused across calls).
+size_t SplitArrayInto(std::string_view val, std::vector<std::string>& out, std::string& pending) {
+    size_t n = 0;
+    if (val.empty()) return 0;
+    auto element = [&]() -> std::string& {
+        if (n == out.size()) out.emplace_back();
+        return out[n++];
+    };
+    bool havePending = false;
+    std::string tmp;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = val.find(',', start);
+        const size_t end = comma == std::string_view::npos ? val.size() : comma;
+        const std::string_view piece = val.substr(start, end - start);
+        size_t backslashes = 0;
+        for (char ch : piece) backslashes += ch == '\\';
+        if (backslashes % 2 == 1) {
+            // ends in an escaping backslash: joined with the next piece by a comma
+            if (havePending) pending.push_back(',');
+            else pending.clear();
+            pending.append(piece.substr(0, piece.size() - 1));
+            havePending = true;
+        } else if (!havePending) {
+            element().assign(Unescape(piece, '\\', tmp));
+        } else {
+            pending.push_back(',');
+            pending.append(piece);
+            element().assign(Unescape(pending, '\\', tmp));
+            havePending = false;
+        }
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
     }
-    return c.ParseInto(type, text, out);
+    return n;
 }
 
-void SetValue(const engine::MemberDescriptor* info, void* obj, std::string_view val, Scratch& s) {
-    if (!info) return;
-    const TypeDescriptor& type = info->Type();
-    void* target = info->Address(obj);
+// How one column fills its member, worked out once per read.
+struct ColumnPlan {
+    enum class Mode : uint8_t { Ignore, Single, Optional, List };
+    const engine::MemberDescriptor* member = nullptr;
+    Mode mode = Mode::Ignore;
+    const TypeDescriptor* type = nullptr;   // the member's type
+    const TypeDescriptor* value = nullptr;  // the optional's target or the list's element
+    const ICustomConvert* convert = nullptr;
+    // A typed filler for std::vector of a primitive element, else null (the list view is used).
+    void (*fillList)(const ColumnPlan&, void* list, const std::vector<std::string>& elements, size_t n,
+                     Scratch& s) = nullptr;
+};
+
+template <class E>
+void FillList(const ColumnPlan& plan, void* target, const std::vector<std::string>& elements, size_t n, Scratch& s) {
+    auto& list = *static_cast<std::vector<E>*>(target);
+    list.clear();
+    list.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        E& e = list.emplace_back();
+        if (!plan.convert) continue;
+        try {
+            if (!plan.convert->ParseInto(*plan.value, TrimView(elements[i], s.trimmed), &e)) e = E{};
+        } catch (const engine::Exception&) {
+            e = E{};  // one bad element stays at its default
+        }
+    }
+}
+
+template <class E>
+bool Fits(const TypeDescriptor& list) {
+    return list.Is<std::vector<E>>();
+}
+
+ColumnPlan PlanFor(const engine::MemberDescriptor* member) {
+    ColumnPlan p;
+    p.member = member;
+    if (!member) return p;
+    const TypeDescriptor& type = member->Type();
+    p.type = &type;
+    if (type.Kind() == TypeKind::List && type.Element()->Kind() != TypeKind::Bytes) {
+        p.mode = ColumnPlan::Mode::List;
+        p.value = type.Element();
+        p.convert = ConverterFor(*p.value);
+        switch (p.value->Kind()) {
+            case TypeKind::Int32: if (Fits<int32_t>(type)) p.fillList = FillList<int32_t>; break;
+            case TypeKind::Int64: if (Fits<int64_t>(type)) p.fillList = FillList<int64_t>; break;
+            case TypeKind::UInt32: if (Fits<uint32_t>(type)) p.fillList = FillList<uint32_t>; break;
+            case TypeKind::Float: if (Fits<float>(type)) p.fillList = FillList<float>; break;
+            case TypeKind::Double: if (Fits<double>(type)) p.fillList = FillList<double>; break;
+            case TypeKind::String: if (Fits<std::string>(type)) p.fillList = FillList<std::string>; break;
+            default: break;
+        }
+        return p;
+    }
+    if (type.Kind() == TypeKind::Optional) {
+        p.value = &type.Nullable()->TargetType();
+        p.mode = ColumnPlan::Mode::Optional;
+    } else {
+        p.value = &type;
+        p.mode = ColumnPlan::Mode::Single;
+    }
+    p.convert = ConverterFor(*p.value);
+    if (!p.convert) p.mode = ColumnPlan::Mode::Ignore;  // no converter: the member stays as it is
+    return p;
+}
+
+void SetValue(const ColumnPlan& plan, void* obj, std::string_view val, Scratch& s) {
+    if (plan.mode == ColumnPlan::Mode::Ignore) return;
+    const TypeDescriptor& type = *plan.type;
+    void* target = plan.member->Address(obj);
     engine::Box temp;
     if (!target) {
         temp = type.New();
         target = temp.Get();
     }
-    if (type.Kind() == TypeKind::List && type.Element()->Kind() != TypeKind::UInt8) {
-        const TypeDescriptor& element = *type.Element();
-        const engine::ListView& list = *type.List();
-        s.elements = CsvHelper::SpiltArray(val);
-        list.Clear(target);
-        const ICustomConvert* c = ConverterFor(element);
-        for (const std::string& e : s.elements) {
-            void* slot = list.Append(target);
-            if (!c) continue;
-            try {
-                if (!c->ParseInto(element, TrimView(e, s.trimmed), slot)) StoreDefault(element, slot);
-            } catch (const engine::Exception&) {
-                StoreDefault(element, slot);  // one bad element stays at its default
+    if (plan.mode == ColumnPlan::Mode::List) {
+        const size_t n = SplitArrayInto(val, s.elements, s.pending);
+        if (plan.fillList) {
+            plan.fillList(plan, target, s.elements, n, s);
+        } else {
+            const engine::ListView& list = *type.List();
+            list.Clear(target);
+            for (size_t i = 0; i < n; ++i) {
+                void* slot = list.Append(target);
+                if (!plan.convert) continue;
+                try {
+                    if (!plan.convert->ParseInto(*plan.value, TrimView(s.elements[i], s.trimmed), slot))
+                        StoreDefault(*plan.value, slot);
+                } catch (const engine::Exception&) {
+                    StoreDefault(*plan.value, slot);  // one bad element stays at its default
+                }
             }
         }
     } else {
-        const TypeDescriptor& key = type.Kind() == TypeKind::Optional ? type.Nullable()->TargetType() : type;
-        const ICustomConvert* c = ConverterFor(key);
-        if (!c) return;
         const std::string_view text = TrimView(Unescape(val, '\\', s.unescaped), s.trimmed);
         bool has = false;
         try {
-            has = Convert(*c, type, text, target);
+            if (plan.mode == ColumnPlan::Mode::Optional) {
+                engine::Box value = plan.value->New();
+                has = plan.convert->ParseInto(*plan.value, text, value.Get());
+                if (has) type.Nullable()->SetValue(target, value.Get());
+            } else {
+                has = plan.convert->ParseInto(type, text, target);
+            }
         } catch (const engine::InvalidCastException&) {
             has = false;
         }
         if (!has) StoreDefault(type, target);
     }
-    if (temp) info->Set(obj, temp.Get());
+    if (temp) plan.member->Set(obj, temp.Get());
 }
 
 // Splits at commas into out[0..n) and returns n. A piece starting with a double quote opens a
 // quoted field that closes on a piece ending with one; `open` tells whether one stayed open.
-size_t SplitRow(std::string_view line, std::vector<std::string>& out, bool& open) {
+// Cells are views of the line, or of `arena` for unquoted fields (reserved to the line's size,
+// so it never moves while the row is read).
+size_t SplitRow(std::string_view line, std::vector<std::string_view>& out, std::string& arena, bool& open) {
     size_t n = 0;
-    auto cell = [&]() -> std::string& {
+    auto cell = [&](std::string_view v) {
         if (n == out.size()) out.emplace_back();
-        return out[n++];
+        out[n++] = v;
     };
-    std::string tmp;
+    arena.clear();
+    arena.reserve(line.size());
     auto close = [&](size_t from, size_t to) {
         const std::string_view inner = line.substr(from + 1, to - from - 2);
-        cell().assign(Unescape(inner, '"', tmp));
+        if (inner.find('"') == std::string_view::npos) {
+            cell(inner);
+            return;
+        }
+        const size_t start = arena.size();
+        for (size_t i = 0; i < inner.size(); ++i) {
+            if (inner[i] == '"') {
+                if (++i < inner.size()) arena.push_back(inner[i]);
+            } else {
+                arena.push_back(inner[i]);
+            }
+        }
+        cell(std::string_view(arena).substr(start));
     };
     open = false;
     size_t start = 0, fieldStart = 0;
@@ -206,7 +319,7 @@ size_t SplitRow(std::string_view line, std::vector<std::string>& out, bool& open
                 if (piece.size() >= 2 && piece.back() == '"') close(fieldStart, end);
                 else open = true;
             } else {
-                cell().assign(piece);
+                cell(piece);
             }
         } else if (!piece.empty() && piece.back() == '"') {
             close(fieldStart, end);
@@ -256,12 +369,12 @@ std::vector<std::string> CsvHelper::ReadTitle(std::string_view titleStr) {
 }
 
 std::vector<std::string> CsvHelper::ReadLine(std::string_view line) {
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
+    std::string arena;
     bool open = false;
-    const size_t n = SplitRow(line, cells, open);
-    cells.resize(n);
+    const size_t n = SplitRow(line, cells, arena, open);
     if (open) throw engine::FormatException("A quoted field is not closed at the end of the line.");
-    return cells;
+    return std::vector<std::string>(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 std::string CsvHelper::DelESC(std::string_view str, char esc) {
@@ -278,28 +391,8 @@ std::string CsvHelper::GetStringByQueue(const std::vector<std::string>& queue, c
 
 std::vector<std::string> CsvHelper::SpiltArray(std::string_view val) {
     std::vector<std::string> out;
-    if (val.empty()) return out;
-    std::vector<std::string> pending;
-    std::string tmp;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = val.find(',', start);
-        const size_t end = comma == std::string_view::npos ? val.size() : comma;
-        std::string_view piece = val.substr(start, end - start);
-        size_t backslashes = 0;
-        for (char ch : piece) backslashes += ch == '\\';
-        if (backslashes % 2 == 1) {
-            pending.emplace_back(piece.substr(0, piece.size() - 1));
-        } else if (pending.empty()) {
-            out.emplace_back(Unescape(piece, '\\', tmp));
-        } else {
-            pending.emplace_back(piece);
-            out.emplace_back(Unescape(GetStringByQueue(pending, ',', false), '\\', tmp));
-            pending.clear();
-        }
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
+    std::string pending;
+    out.resize(SplitArrayInto(val, out, pending));
     return out;
 }
 
@@ -314,8 +407,10 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
     int lineNo = 1;
     auto nextLine = [&](std::string_view& line, int& number) -> bool {
         while (pos < content.size()) {
-            const size_t end = content.find_first_of("\r\n", pos);
-            const size_t stop = end == std::string_view::npos ? content.size() : end;
+            size_t stop = content.find('\n', pos);
+            if (stop == std::string_view::npos) stop = content.size();
+            if (const void* cr = std::memchr(content.data() + pos, '\r', stop - pos))
+                stop = static_cast<size_t>(static_cast<const char*>(cr) - content.data());
             line = content.substr(pos, stop - pos);
             number = lineNo;
             pos = stop;
@@ -332,7 +427,8 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
     std::string_view line;
     int number = 0;
     bool have = nextLine(line, number);
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
+    std::string arena;
     bool open = false;
     while (have) {
         if (line.size() == 1 && line[0] == '"')
@@ -341,7 +437,7 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
         const bool comment = line[0] == note || (line[0] == '"' && line[1] == note);
         if (!comment) break;
         if (!state.lastNote) state.lastNote.emplace();
-        const size_t n = SplitRow(line, cells, open);
+        const size_t n = SplitRow(line, cells, arena, open);
         state.lastNote->emplace_back(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n));
         have = nextLine(line, number);
     }
@@ -363,9 +459,12 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
             }
     }
 
+    std::vector<ColumnPlan> plans;
+    plans.reserve(columns.size());
+    for (const engine::MemberDescriptor* m : columns) plans.push_back(PlanFor(m));
     Scratch scratch;
     while (nextLine(line, number)) {
-        const size_t n = SplitRow(line, cells, open);
+        const size_t n = SplitRow(line, cells, arena, open);
         if (open)
             throw engine::FormatException("Table line " + std::to_string(number) +
                                           ": a quoted field is not closed at the end of the line.");
@@ -377,7 +476,7 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
             };
             if (i >= n) throw engine::IndexOutOfRangeException(where() + ": the row has only " + std::to_string(n) + " cells.");
             try {
-                SetValue(columns[i], record, cells[i], scratch);
+                SetValue(plans[i], record, cells[i], scratch);
             } catch (const engine::Exception& e) {
                 Rethrow(e, where());
             }

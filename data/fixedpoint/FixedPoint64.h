@@ -12,6 +12,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <type_traits>
 
 namespace Corvane::Math::FixedPoint {
 
@@ -59,12 +60,11 @@ struct FixedPoint64 {
     // ---- unchecked and saturating forms ----
     static constexpr FixedPoint64 FastAdd(FixedPoint64 x, FixedPoint64 y) { return FromRaw(WrapAdd(x._raw, y._raw)); }
     static constexpr FixedPoint64 FastSub(FixedPoint64 x, FixedPoint64 y) { return FromRaw(WrapSub(x._raw, y._raw)); }
+    // (xl*yl >> 32) + xl*yh + xh*yl + (xh*yh << 32), wrapping: the same bits as the full
+    // 128-bit product shifted right by 32 (floor), truncated to 64 bits.
     static constexpr FixedPoint64 FastMul(FixedPoint64 x, FixedPoint64 y) {
-        const uint64_t xl = static_cast<uint64_t>(x._raw) & 0xFFFFFFFFu;
-        const uint64_t yl = static_cast<uint64_t>(y._raw) & 0xFFFFFFFFu;
-        const uint64_t xh = static_cast<uint64_t>(x._raw >> 32);  // sign-extended high half
-        const uint64_t yh = static_cast<uint64_t>(y._raw >> 32);
-        return FromRaw(static_cast<int64_t>(((xl * yl) >> 32) + xl * yh + xh * yl + ((xh * yh) << 32)));
+        __extension__ using Int128 = __int128;
+        return FromRaw(static_cast<int64_t>(static_cast<uint64_t>((static_cast<Int128>(x._raw) * y._raw) >> 32)));
     }
     static constexpr FixedPoint64 FastMod(FixedPoint64 x, FixedPoint64 y) { return Mod(x, y); }
     static constexpr FixedPoint64 FastAbs(FixedPoint64 x) { return FromRaw(x._raw < 0 ? WrapNeg(x._raw) : x._raw); }
@@ -227,33 +227,29 @@ constexpr FixedPoint64 FixedPoint64::OverflowMul(FixedPoint64 x, FixedPoint64 y)
     return FromRaw(sum);
 }
 
+// The bit-by-bit long division computes q = floor(|x| * 2^33 / |y|), saturating when q needs
+// more than 64 bits, and rounds with (q + 1) >> 1 in 64 bits (so q = 2^64 - 1 gives 0). One
+// 128-by-64 division gives the same q.
 constexpr FixedPoint64 FixedPoint64::Div(FixedPoint64 x, FixedPoint64 y) {
     const int64_t xr = x._raw, yr = y._raw;
     if (yr == 0) return FromRaw(-ONE);
-    uint64_t remainder = xr >= 0 ? static_cast<uint64_t>(xr) : 0 - static_cast<uint64_t>(xr);
-    uint64_t divider = yr >= 0 ? static_cast<uint64_t>(yr) : 0 - static_cast<uint64_t>(yr);
-    uint64_t quotient = 0;
-    int bitPos = NUM_BITS / 2 + 1;
-    while ((divider & 0xF) == 0 && bitPos >= 4) {
-        divider >>= 4;
-        bitPos -= 4;
-    }
+    const uint64_t n = xr >= 0 ? static_cast<uint64_t>(xr) : 0 - static_cast<uint64_t>(xr);
+    const uint64_t d = yr >= 0 ? static_cast<uint64_t>(yr) : 0 - static_cast<uint64_t>(yr);
     const bool signsEqual = ((xr ^ yr) & MIN_VALUE) == 0;
-    while (remainder != 0 && bitPos >= 0) {
-        int shift = CountLeadingZeroes(remainder);
-        if (shift > bitPos) shift = bitPos;
-        remainder <<= shift;
-        bitPos -= shift;
-        const uint64_t div = remainder / divider;
-        remainder = remainder % divider;
-        quotient += div << bitPos;
-        if ((div & ~(0xFFFFFFFFFFFFFFFFu >> bitPos)) != 0)
-            return signsEqual ? FromRaw(MAX_VALUE - 1) : FromRaw(MIN_VALUE + 2);
-        remainder <<= 1;
-        --bitPos;
+    const uint64_t high = n >> 31, low = n << 33;  // n * 2^33 as high:low
+    if (high >= d) return signsEqual ? FromRaw(MAX_VALUE - 1) : FromRaw(MIN_VALUE + 2);
+    uint64_t q;
+#if defined(__x86_64__)
+    if (!std::is_constant_evaluated()) {
+        uint64_t r;
+        __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(low), "d"(high), "rm"(d) : "cc");
+    } else
+#endif
+    {
+        __extension__ using UInt128 = unsigned __int128;
+        q = static_cast<uint64_t>(((static_cast<UInt128>(high) << 64) | low) / d);
     }
-    ++quotient;
-    const uint64_t result = quotient >> 1;
+    const uint64_t result = (q + 1) >> 1;
     return FromRaw(static_cast<int64_t>(signsEqual ? result : 0 - result));
 }
 
