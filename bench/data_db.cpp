@@ -61,6 +61,7 @@ struct Env {
         DBUpgradeConfig config;
         config.NewVersion = 1;
         DB::Connect(kUser, config);
+        DB::EnsureTableExists<ChatRow>();  // the file has its first page before a raw connection opens it
         const DBCipherSettings::Values v = DBCipherSettings::Load();
         passphrase = DB::DesEncode(kUser, v.key, v.iv);
     }

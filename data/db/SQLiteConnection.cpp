@@ -126,6 +126,7 @@ struct SQLiteConnection::Impl {
     std::string cipherVersion;
     Options options;
     std::unordered_map<std::type_index, Mapping> mappings;
+    std::unordered_map<std::type_index, bool> known;  // tables seen to exist (never dropped here)
 
     ~Impl() {
         for (auto& [id, m] : mappings)
@@ -449,6 +450,7 @@ const std::string& SQLiteConnection::CipherVersion() const { return impl_->ciphe
 void SQLiteConnection::Execute(std::string_view sql) { impl_->Exec(sql); }
 
 bool SQLiteConnection::TableExists(const TypeDescriptor& type) {
+    if (impl_->known.count(type.Id())) return true;
     Mapping& m = impl_->MappingOf(type);
     const std::string sql = "PRAGMA table_info(" + m.table + ")";
     impl_->Trace(sql);
@@ -456,6 +458,7 @@ bool SQLiteConnection::TableExists(const TypeDescriptor& type) {
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->Fail(rc, "table_info");
+    if (rc == SQLITE_ROW) impl_->known.emplace(type.Id(), true);
     return rc == SQLITE_ROW;
 }
 
