@@ -29,12 +29,10 @@ bool gFilePathSet = false;
 
 // DES lives in OpenSSL 3's legacy provider; the default one stays available beside it.
 bool LoadLegacyProvider() {
-    static const bool loaded = [] {
-        OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER* def = OSSL_PROVIDER_load(nullptr, "default");
-        return legacy != nullptr && def != nullptr;
-    }();
-    return loaded;
+    // Loaded for the life of the process.
+    static OSSL_PROVIDER* const legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    static OSSL_PROVIDER* const def = OSSL_PROVIDER_load(nullptr, "default");
+    return legacy != nullptr && def != nullptr;
 }
 
 bool Exists(const std::string& path) {

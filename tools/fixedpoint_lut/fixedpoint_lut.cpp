@@ -6,7 +6,14 @@
 // precision: sin(i*h) and tan(i*h) with h = (pi/2)/205886 (tan limited to 2^63 - 2), and
 // acos(i/205886). Doubles are not enough: a value times 2^32 close below an integer can truncate
 // to the wrong side.
-#include <quadmath.h>
+// libquadmath's functions, declared here so that any compiler with __float128 builds the tool
+// (quadmath.h lies in GCC's private include folder).
+extern "C" {
+__float128 sinq(__float128);
+__float128 tanq(__float128);
+__float128 acosq(__float128);
+__float128 truncq(__float128);
+}
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +23,8 @@ namespace {
 
 constexpr int kSize = 205887;
 constexpr int64_t kMaxValue = INT64_MAX - 1;
-const __float128 kScale = 4294967296.0Q;
+const __float128 kScale = 4294967296.0;  // exact in a double
+const __float128 kPiOver2 = acosq(0);   // pi/2 rounded to quad precision
 
 int64_t Truncate(__float128 value) {
     const __float128 scaled = value * kScale;
@@ -41,7 +49,7 @@ bool Write(const std::string& folder, const char* name, int64_t (*entry)(int)) {
     return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
-__float128 Angle(int i) { return M_PI_2q * static_cast<__float128>(i) / static_cast<__float128>(kSize - 1); }
+__float128 Angle(int i) { return kPiOver2 * static_cast<__float128>(i) / static_cast<__float128>(kSize - 1); }
 
 }  // namespace
 

@@ -141,7 +141,8 @@ TEST_F(DBTest, FirstConnectCreatesAnEncryptedUpgradedDatabase) {
     EXPECT_EQ(RawCount(File("42"), pass), 2);  // LocalUser and DBVerifyTable
     EXPECT_EQ(RawCount(File("42"), DB::DesEncode("43", kKey, kIv)), -1);
     EXPECT_EQ(RawCount(File("42"), ""), -1);
-    EXPECT_EQ(RawCount(File("42"), pass, "SELECT count(*) FROM DBVerifyTable WHERE Ver = 1"), 1);
+    EXPECT_EQ(RawCount(File("42"), pass, "SELECT count(*) FROM DBVerifyTable"), 1);
+    EXPECT_EQ(RawCount(File("42"), pass, "SELECT Ver FROM DBVerifyTable"), 1);
     EXPECT_EQ(engine::Prefs::Shared().GetInt("DBTV_42"), 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Update db from 0 to 1 complete!"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
