@@ -12,6 +12,7 @@
 #include <openssl/crypto.h>
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/CommandLine.h"
 
 namespace DBCipherSettings {
 
@@ -25,6 +26,7 @@ constexpr char kDefaultKey[] = "Kp7rWm3t";
 constexpr char kDefaultIv[] = "%Tb6nQy3";
 
 std::string DefaultFolder() {
+    if (auto flag = engine::CommandLine::Get(kFolderFlag); flag && !flag->empty()) return *flag;
     if (const char* v = std::getenv(kFolderVariable); v && *v) return v;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/client/secrets";
     const char* home = std::getenv("HOME");

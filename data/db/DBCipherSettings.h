@@ -1,9 +1,9 @@
 #pragma once
 // The two 8-character settings the database passphrase is derived with (DES key and IV).
 //
-// They live in a file of the secrets folder, outside the persistent data folder: the folder is
-// the user configuration folder's "client/secrets" ($XDG_CONFIG_HOME or ~/.config), or
-// $CLIENT_SECRETS_DIR, or what SetFolder was given (the --secrets-dir flag). The folder is
+// They live in a file of the secrets folder, outside the persistent data folder: what SetFolder
+// was given, else the --secrets-dir option of the command line, else $CLIENT_SECRETS_DIR, else
+// the user configuration folder's "client/secrets" ($XDG_CONFIG_HOME or ~/.config). The folder is
 // 0700 and the file 0600, both owned by the user; a looser or foreign one is refused. When the
 // file is absent it is written with the values databases have always been written with, so they
 // still open; a deployment may supply its own. The values never reach a log or a message.
@@ -13,6 +13,7 @@
 namespace DBCipherSettings {
 
 inline constexpr const char* kFolderVariable = "CLIENT_SECRETS_DIR";
+inline constexpr const char* kFolderFlag = "secrets-dir";
 inline constexpr const char* kFileName = "db_cipher";
 
 struct Values {
