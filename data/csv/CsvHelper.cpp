@@ -1,5 +1,6 @@
 #include "data/csv/CsvHelper.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -78,7 +79,9 @@ std::string_view TrimView(std::string_view s, std::string& scratch) {
 
 // DelESC into out; returns a view of the result (of s itself when it holds no escape).
 std::string_view Unescape(std::string_view s, char esc, std::string& out) {
-    if (s.find(esc) == std::string_view::npos) return s;
+    bool any = false;
+    for (char c : s) any |= c == esc;  // cells are short: a plain loop beats a call to memchr
+    if (!any) return s;
     out.clear();
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == esc) {
@@ -397,7 +400,7 @@ std::vector<std::string> CsvHelper::SpiltArray(std::string_view val) {
 }
 
 void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, char note, void* list,
-                         AppendFn append) {
+                         AppendFn append, ReserveFn reserve) {
     const Refect& refect = RefectOf(type);
     State& state = Shared();
     state.lastNote.reset();
@@ -459,6 +462,11 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
             }
     }
 
+    // Every record takes a line of at least one byte per column (a shorter row fails the read).
+    const size_t rest = content.size() - pos;
+    reserve(list, std::min<size_t>(static_cast<size_t>(std::count(content.begin() + static_cast<std::ptrdiff_t>(pos),
+                                                                   content.end(), '\n')) + 1,
+                                   rest / std::max<size_t>(1, columns.size()) + 1));
     std::vector<ColumnPlan> plans;
     plans.reserve(columns.size());
     for (const engine::MemberDescriptor* m : columns) plans.push_back(PlanFor(m));

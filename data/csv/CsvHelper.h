@@ -33,9 +33,10 @@ public:
     template <class T>
     static std::vector<T> ReadContent(std::string_view content, char note) {
         std::vector<T> out;
-        ReadInto(engine::TypeOf<T>(), content, note, &out, [](void* list) -> void* {
-            return &static_cast<std::vector<T>*>(list)->emplace_back();
-        });
+        ReadInto(
+            engine::TypeOf<T>(), content, note, &out,
+            [](void* list) -> void* { return &static_cast<std::vector<T>*>(list)->emplace_back(); },
+            [](void* list, size_t n) { static_cast<std::vector<T>*>(list)->reserve(n); });
         return out;
     }
     // Absent content: no records.
@@ -72,8 +73,9 @@ public:
 
 private:
     using AppendFn = void* (*)(void* list);
+    using ReserveFn = void (*)(void* list, size_t n);
     static void ReadInto(const engine::TypeDescriptor& type, std::string_view content, char note, void* list,
-                         AppendFn append);
+                         AppendFn append, ReserveFn reserve);
 };
 
 }  // namespace CsvHandle

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,42 @@ TEST(CsvFiles, WriterRoundTripsThroughReaderAndLoader) {
         EXPECT_EQ(loader.LoadTable(path.string()), c.text);
     }
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace csvtest
+
+namespace csvtest {
+
+struct Numbers {
+    int32_t i = 0;
+    uint16_t u = 0;
+    float f = 0;
+    double d = 0;
+    bool b = false;
+};
+ENGINE_REFLECT(Numbers, ENGINE_FIELD(i), ENGINE_FIELD(u), ENGINE_FIELD(f), ENGINE_FIELD(d), ENGINE_FIELD(b))
+
+// The plain forms and the runtime's other forms read alike; out-of-range values fail.
+TEST(CsvNumbers, PlainAndGeneralFormsAgree) {
+    const auto rows = CsvHelper::ReadContent<Numbers>(
+        "i,u,f,d,b\n-2147483648,65535,0.1,-0.000001,TRUE\n+7,00012,1e3,1.5E-3,fAlSe\n-0,0,-0,3.,True\n", '#');
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].i, INT32_MIN);
+    EXPECT_EQ(rows[0].u, 65535);
+    EXPECT_EQ(rows[0].f, 0.1f);
+    EXPECT_EQ(rows[0].d, -0.000001);
+    EXPECT_TRUE(rows[0].b);
+    EXPECT_EQ(rows[1].i, 7);
+    EXPECT_EQ(rows[1].u, 12);
+    EXPECT_EQ(rows[1].f, 1000.0f);
+    EXPECT_EQ(rows[1].d, 0.0015);
+    EXPECT_FALSE(rows[1].b);
+    EXPECT_TRUE(std::signbit(rows[2].f));
+    EXPECT_EQ(rows[2].d, 3.0);
+    EXPECT_THROW(CsvHelper::ReadContent<Numbers>("i,u\n1,65536\n", '#'), engine::OverflowException);
+    EXPECT_THROW(CsvHelper::ReadContent<Numbers>("i\n2147483648\n", '#'), engine::OverflowException);
+    EXPECT_THROW(CsvHelper::ReadContent<Numbers>("i,u\n1,-1\n", '#'), engine::OverflowException);
+    EXPECT_THROW(CsvHelper::ReadContent<Numbers>("b\nyes\n", '#'), engine::FormatException);
 }
 
 }  // namespace csvtest
