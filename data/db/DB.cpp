@@ -143,8 +143,8 @@ void DB::AlterTable(const engine::TypeDescriptor& type) {
 // ---- DBUpgrade ----
 
 void DBUpgrade::CheckAndUpgrade(const std::string& userId, const std::string& fileName, const DBUpgradeConfig& upgradeConfig) {
-    const std::string path = DB::DatabaseFile(userId);  // a bad id fails here, before any file is touched
-    (void)fileName;
+    DB::DatabaseFile(userId);  // a bad id fails here, before any file is touched
+    const std::string path = engine::Paths::ResolveUnder(DB::filePath(), fileName + userId);
     try {
         DB::New(userId);
         DB::IsTableExist<DBVerifyTable>();
