@@ -78,6 +78,13 @@ std::string_view TrimView(std::string_view s, std::string& scratch) {
 }
 
 // DelESC into out; returns a view of the result (of s itself when it holds no escape).
+// The next comma at or after start, or npos; cells are short, so a plain loop beats memchr.
+size_t NextComma(std::string_view s, size_t start) {
+    for (size_t i = start; i < s.size(); ++i)
+        if (s[i] == ',') return i;
+    return std::string_view::npos;
+}
+
 std::string_view Unescape(std::string_view s, char esc, std::string& out) {
     bool any = false;
     for (char c : s) any |= c == esc;  // cells are short: a plain loop beats a call to memchr
@@ -144,7 +151,7 @@ size_t SplitArrayInto(std::string_view val, std::vector<std::string>& out, std::
     std::string tmp;
     size_t start = 0;
     while (true) {
-        const size_t comma = val.find(',', start);
+        const size_t comma = NextComma(val, start);
         const size_t end = comma == std::string_view::npos ? val.size() : comma;
         const std::string_view piece = val.substr(start, end - start);
         size_t backslashes = 0;
@@ -313,7 +320,7 @@ size_t SplitRow(std::string_view line, std::vector<std::string_view>& out, std::
     open = false;
     size_t start = 0, fieldStart = 0;
     while (true) {
-        const size_t comma = line.find(',', start);
+        const size_t comma = NextComma(line, start);
         const size_t end = comma == std::string_view::npos ? line.size() : comma;
         const std::string_view piece = line.substr(start, end - start);
         if (!open) {
