@@ -59,6 +59,10 @@ struct WebRequest::Transfer {
     int64_t headerBytes = 0;
     int64_t transferred = 0;
 
+    // The request waiting in Send (main thread only); cleared when it is destroyed first, so the
+    // wait then ends without touching it.
+    WebRequest* owner = nullptr;
+
     std::atomic<bool> abort{false};
     std::atomic<bool> finished{false};
     std::mutex multiMutex;
@@ -277,7 +281,9 @@ WebRequest::WebRequest(std::string method, std::string uri, std::string body)
       stallTimeoutSeconds_(DefaultStallTimeout()) {}
 
 WebRequest::~WebRequest() {
-    if (transfer_ && !IsDone()) transfer_->Abort();
+    if (!transfer_) return;
+    transfer_->owner = nullptr;
+    if (!IsDone()) transfer_->Abort();
 }
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
@@ -306,6 +312,7 @@ Task<void> WebRequest::Send(CancellationToken token) {
     transfer->maxBytes = maxResponseBytes_;
     transfer->stallSeconds = stallTimeoutSeconds_;
     transfer_ = transfer;
+    transfer->owner = this;
     engine::Task<void> wait = transfer->done.Task();
     CancellationTokenRegistration registration = token.Register([transfer] {
         transfer->done.TrySetCanceled();  // first, so that the aborted transfer cannot win
@@ -316,11 +323,14 @@ Task<void> WebRequest::Send(CancellationToken token) {
         co_await wait;
     } catch (const OperationCanceledException&) {
         registration.Dispose();
-        result_ = WebRequestResult::ConnectionError;
-        error_ = "Request aborted";
+        if (transfer->owner) {
+            result_ = WebRequestResult::ConnectionError;
+            error_ = "Request aborted";
+        }
         throw;
     }
     registration.Dispose();
+    if (!transfer->owner) co_return;  // the request was destroyed while it waited
     result_ = transfer->result;
     responseCode_ = transfer->code;
     error_ = transfer->error;

@@ -77,4 +77,14 @@ TEST_F(WebRequestStall, WithoutALimitAQuietTransferWaits) {
     EXPECT_FALSE(quiet->IsDone());
 }
 
+TEST_F(WebRequestStall, ARequestDestroyedWhileItWaitsEndsItsSendQuietly) {
+    auto request = WebRequest::Get(server.BaseUrl() + "/stall");
+    request->SetStallTimeout(0);
+    auto send = request->Send();
+    ASSERT_TRUE(FramesUntil(std::chrono::seconds(5), [&] { return server.StalledCount() == 1; }));
+    request.reset();  // aborts the transfer; the wait must not write into the destroyed request
+    ASSERT_TRUE(FramesUntil(std::chrono::seconds(5), [&] { return send.IsCompleted(); }));
+    EXPECT_TRUE(send.IsCompletedSuccessfully());
+}
+
 }  // namespace
