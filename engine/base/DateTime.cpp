@@ -372,13 +372,17 @@ std::string DateTime::ToString(std::string_view format) const {
             case 'm': case 'M': format = "MMMM dd"; break;
             case 'o': case 'O': format = "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK"; break;
             case 'r': case 'R':
-                value = ToUniversalTime();
+                // Only an offset value is converted; a DateTime prints its own clock as GMT.
                 format = "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
                 break;
             case 's': format = "yyyy'-'MM'-'dd'T'HH':'mm':'ss"; break;
             case 't': format = "HH:mm"; break;
             case 'T': format = "HH:mm:ss"; break;
             case 'u': format = "yyyy'-'MM'-'dd HH':'mm':'ss'Z'"; break;
+            case 'U':
+                value = ToUniversalTime();
+                format = "dddd, dd MMMM yyyy HH:mm:ss";
+                break;
             case 'y': case 'Y': format = "yyyy MMMM"; break;
             default: ThrowBadFormat();
         }
@@ -395,7 +399,8 @@ std::string DateTime::ToString(std::string_view format) const {
         return n;
     };
     auto appendOffset = [&](int digitsForm) {
-        int64_t offsetTicks = value.kind_ == DateTimeKind::Utc ? 0 : LocalOffset().Ticks();
+        // The local offset whatever the Kind: the runtime prints it for a Utc value too ("z").
+        int64_t offsetTicks = LocalOffset().Ticks();
         out.push_back(offsetTicks < 0 ? '-' : '+');
         if (offsetTicks < 0) offsetTicks = -offsetTicks;
         const int64_t h = offsetTicks / TimeSpan::TicksPerHour;

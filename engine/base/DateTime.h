@@ -1,5 +1,5 @@
 #pragma once
-// TimeSpan and DateTime with the managed runtime's arithmetic (.NET 6 class library rules).
+// TimeSpan and DateTime with the managed runtime's arithmetic (.NET 5 class library rules).
 //
 // TimeSpan: signed ticks of 100 ns. FromSeconds etc. take doubles and cut the ticks toward zero;
 // NaN is ArgumentException, out of range is OverflowException.
@@ -181,8 +181,10 @@ public:
 
     // Invariant texts: ToString() is "MM/dd/yyyy HH:mm:ss"; ToString(format) takes the custom
     // specifiers yyyy yy y MM M dd d HH H hh h mm m ss s f..fffffff F..FFFFFFF tt t, quoted
-    // literals and \x, '/' ':' as themselves, and the standard forms "o", "s", "u", "d", "D", "t",
-    // "T", "g", "G". A bad format is FormatException.
+    // literals and \x, '/' ':' as themselves, and the standard forms "d", "D", "f", "F", "g", "G",
+    // "m", "o", "r", "s", "t", "T", "u", "U", "y". "r" converts nothing (only an offset value would
+    // be), "U" converts to UTC first, "z".."zzz" print the local offset for every Kind (Utc too,
+    // as the runtime does). A bad format is FormatException.
     std::string ToString() const;
     std::string ToString(std::string_view format) const;
 

@@ -8,7 +8,7 @@
 // walks the entry array, so the order is: insertion order while nothing is removed, and a key added
 // after removals takes the place of the most recently removed one.
 //
-// Modification during enumeration follows the .NET Core 3.0+ runtime: adding a key invalidates
+// Modification during enumeration follows the .NET 5 runtime: adding a key invalidates
 // running enumerations (the next advance throws InvalidOperationException); overwriting the value
 // of an existing key, Remove and Clear do not. A reference to an entry obtained during enumeration
 // is invalid once that entry is removed.
@@ -246,11 +246,14 @@ public:
         return capacity_;
     }
 
-    // Drops free entries: live entries keep their relative order (the runtime's TrimExcess).
+    // The runtime's TrimExcess: when the prime for Count is below the capacity, moves the live
+    // entries, in order, into a table of that size (dropping free entries); otherwise changes
+    // nothing, so free entries keep their places and their reuse order.
     void Compact() {
-        if (freeCount_ == 0) return;
+        const int32_t newSize = HashPrimeAtLeast(Count());
+        if (!entries_ || newSize >= capacity_) return;
         OrderedHashTable tmp(hash_, eq_);
-        tmp.Initialize(Count());
+        tmp.Initialize(newSize);
         for (int32_t i = 0; i < count_; ++i) {
             Entry& e = entries_[i];
             if (!e.Live()) continue;

@@ -1,7 +1,11 @@
 #pragma once
 // Guid: 16 bytes, kept in the order they are printed. NewGuid makes a random version-4 value.
-// Texts: "D" (default) 8-4-4-4-12 lower-case hex with hyphens, "N" 32 digits, "B" {D}, "P" (D).
-// Parse accepts those four forms (any case, surrounding white space allowed).
+// Texts: "D" (default) 8-4-4-4-12 lower-case hex with hyphens, "N" 32 digits, "B" {D}, "P" (D),
+// "X" {0xdddddddd,0xdddd,0xdddd,{0xdd,0xdd,0xdd,0xdd,0xdd,0xdd,0xdd,0xdd}}.
+// Parse accepts those five forms in any case with white space around (X: anywhere), and the
+// runtime's compatibility forms: in D (and B, P) a group may begin with '+' and/or "0x" within
+// its length; X components may be shorter or longer (leading zeros) and begin with "0x+".
+// A component too large for its field is an OverflowException, other bad input FormatException.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +27,7 @@ public:
     static Guid NewGuid();
     static const Guid Empty;
 
-    // FormatException for a format other than "", "D", "N", "B", "P" (either case).
+    // FormatException for a format other than "", "D", "N", "B", "P", "X" (either case).
     std::string ToString(std::string_view format = "D") const;
 
     static Guid Parse(std::string_view text);  // FormatException on bad input

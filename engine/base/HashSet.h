@@ -2,7 +2,7 @@
 // HashSet<T>: a hash set with the managed runtime's enumeration order (the same table as
 // Dictionary: insertion order, a new item takes the place of the most recently removed one,
 // Clear starts over). Adding an item invalidates running enumerations; Remove and Clear do not
-// (.NET Core 3.0+ rules).
+// (.NET 5 rules).
 #include <initializer_list>
 #include <limits>
 #include <vector>

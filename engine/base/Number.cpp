@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/base/Char.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Text.h"
 
@@ -165,11 +166,25 @@ Status ParseFloating(std::string_view s, T& result) {
     return Status::Ok;
 }
 
+bool IsWhiteOrNul(char32_t c) { return c == 0 || text::IsWhiteSpace(c); }
+
+// The runtime trims white space and NUL characters, in any mix, from both ends.
+std::string_view TrimWhiteSpaceAndNul(std::string_view s) {
+    std::size_t begin = s.size();
+    std::size_t end = 0;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t start = pos;
+        const char32_t c = text::DecodeUtf8(s, pos);
+        if (IsWhiteOrNul(c)) continue;
+        if (begin == s.size()) begin = start;
+        end = pos;
+    }
+    return begin < end ? s.substr(begin, end - begin) : std::string_view();
+}
+
 Status ParseBool(std::string_view s, bool& result) {
     result = false;
-    const std::string trimmed = text::Trim(s);
-    std::string_view t = trimmed;
-    while (!t.empty() && t.back() == '\0') t.remove_suffix(1);
+    const std::string_view t = TrimWhiteSpaceAndNul(s);
     if (EqualsIgnoreCase(t, "True")) {
         result = true;
         return Status::Ok;
@@ -178,18 +193,13 @@ Status ParseBool(std::string_view s, bool& result) {
     return Status::Format;
 }
 
+// The type as the runtime's overflow texts name it ("... too small for an Int32.").
 template <class T>
-const char* TypeName() {
-    if constexpr (std::is_same_v<T, bool>) return "Boolean";
-    if constexpr (std::is_same_v<T, float>) return "Single";
-    if constexpr (std::is_same_v<T, double>) return "Double";
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-        if constexpr (sizeof(T) == 1) return std::is_signed_v<T> ? "SByte" : "Byte";
-        if constexpr (sizeof(T) == 2) return std::is_signed_v<T> ? "Int16" : "UInt16";
-        if constexpr (sizeof(T) == 4) return std::is_signed_v<T> ? "Int32" : "UInt32";
-        if constexpr (sizeof(T) == 8) return std::is_signed_v<T> ? "Int64" : "UInt64";
-    }
-    return "Number";
+const char* OverflowTypeText() {
+    if constexpr (sizeof(T) == 1) return std::is_signed_v<T> ? "a signed byte" : "an unsigned byte";
+    if constexpr (sizeof(T) == 2) return std::is_signed_v<T> ? "an Int16" : "a UInt16";
+    if constexpr (sizeof(T) == 4) return std::is_signed_v<T> ? "an Int32" : "a UInt32";
+    return std::is_signed_v<T> ? "an Int64" : "a UInt64";
 }
 
 template <class T>
@@ -225,15 +235,18 @@ T Parse(std::string_view text) {
         case Status::Ok:
             return result;
         case Status::Overflow:
-            throw OverflowException(std::string("Value was either too large or too small for ") + TypeName<T>() + ".");
+            if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+                throw OverflowException(std::string("Value was either too large or too small for ") +
+                                        OverflowTypeText<T>() + ".");
+            }
+            [[fallthrough]];
         case Status::Format:
         default:
             if constexpr (std::is_same_v<T, bool>) {
                 throw FormatException("String '" + text::SanitizeUtf8(text.substr(0, 64)) +
                                       "' was not recognized as a valid Boolean.");
             } else {
-                throw FormatException("The input string '" + text::SanitizeUtf8(text.substr(0, 64)) +
-                                      "' was not in a correct format.");
+                throw FormatException("Input string was not in a correct format.");
             }
     }
 }

@@ -8,8 +8,9 @@
 // "Infinity", "-Infinity", "+Infinity", "NaN", "-NaN", "+NaN" in any case, with white space
 // around. Out-of-range values give +/-Infinity or +/-0 as the runtime's parser does.
 //
-// Parse throws FormatException for malformed text and OverflowException for an integer outside
-// the type (a malformed text is a FormatException even when its digits overflow). TryParse
+// Parse throws FormatException for malformed text ("Input string was not in a correct format.")
+// and OverflowException for an integer outside the type ("Value was either too large or too small
+// for an Int32."); a malformed text is a FormatException even when its digits overflow. TryParse
 // returns false in both cases and sets the result to 0.
 #include <cstdint>
 #include <string_view>
@@ -22,7 +23,7 @@ concept ParsableNumber = std::is_same_v<T, bool> || std::is_same_v<T, float> || 
                          (std::is_integral_v<T> && !std::is_same_v<T, char> && !std::is_same_v<T, char8_t> &&
                           !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> && !std::is_same_v<T, wchar_t>);
 
-// bool: "True" / "False" in any case, with white space (and NUL characters) around.
+// bool: "True" / "False" in any case, with white space and NUL characters, in any mix, around.
 template <ParsableNumber T>
 T Parse(std::string_view text);
 

@@ -9,7 +9,8 @@
 //   exact tie goes to the even digit: 2.5 "F0" -> "2", 0.125 "F2" -> "0.12", -0.5 "F0" -> "-0".
 // - Custom formats ("0", "0.##", "#,0") first take 15 significant digits of a double (7 of a
 //   float), then round that decimal text half away from zero: 2.5 "0" -> "3", 0.125 "0.00" -> "0.13".
-// - Integers round half away from zero wherever they are rounded ("G2", "E1", "0,").
+// - Integers round half away from zero wherever they are rounded ("G2", "E1", "0,"); "R" is not
+//   an integer format (FormatException).
 // - Default text ("", "G", "G0", "R"): shortest round-trip digits, written in exponent form
 //   when the decimal exponent is below -4 or at least max(digits, 17) for double, max(digits, 9)
 //   for float: 1e16 -> "10000000000000000", 1e17 -> "1E+17", 1e8f -> "100000000",
@@ -284,6 +285,8 @@ void NumberToString(StrBuf& out, Number& n, char fmt, int nMaxDigits) {
             break;
         case 'R':
         case 'r':
+            if (!n.floating) BadSpecifier();  // round-trip is a floating-point format only
+            [[fallthrough]];
         case 'G':
         case 'g': {
             if (nMaxDigits < 1) nMaxDigits = n.count;

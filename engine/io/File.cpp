@@ -1,14 +1,20 @@
 #include "engine/io/File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "engine/base/Exceptions.h"
@@ -106,9 +112,57 @@ void SyncFolder(std::string_view path) {
 
 std::atomic<uint64_t> tempCounter{0};
 
+// Counters of this process's temporary files being written now.
+std::mutex inFlightMutex;
+std::vector<uint64_t> inFlight;
+
+class InFlight {
+public:
+    explicit InFlight(uint64_t n) : n_(n) {
+        std::lock_guard lock(inFlightMutex);
+        inFlight.push_back(n_);
+    }
+    ~InFlight() {
+        std::lock_guard lock(inFlightMutex);
+        inFlight.erase(std::find(inFlight.begin(), inFlight.end(), n_));
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    uint64_t n_;
+};
+
+bool ParseDecimal(std::string_view s, uint64_t& out) {
+    if (s.empty() || s.size() > 19) return false;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+// "<pid>-<n>" of a temporary name; stale when no live writer can own it: another process that
+// has ended, or this process without a write of that number in progress.
+bool IsStaleTemporary(std::string_view suffix) {
+    const size_t dash = suffix.find('-');
+    uint64_t pid = 0, n = 0;
+    if (dash == std::string_view::npos || !ParseDecimal(suffix.substr(0, dash), pid) ||
+        !ParseDecimal(suffix.substr(dash + 1), n) || pid == 0 || pid > INT32_MAX) {
+        return false;
+    }
+    if (static_cast<pid_t>(pid) == ::getpid()) {
+        std::lock_guard lock(inFlightMutex);
+        return std::find(inFlight.begin(), inFlight.end(), n) == inFlight.end();
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 void WriteAtomic(std::string_view path, const void* data, size_t size, std::string_view tempPath) {
-    std::string temp = tempPath.empty() ? std::string(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                              std::to_string(tempCounter.fetch_add(1))
+    const uint64_t n = tempCounter.fetch_add(1);
+    std::optional<InFlight> mark;
+    if (tempPath.empty()) {
+        mark.emplace(n);
+        File::RemoveStaleTemporaries(path);
+    }
+    std::string temp = tempPath.empty() ? std::string(path) + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)
                                         : std::string(tempPath);
     try {
         Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -130,6 +184,24 @@ int64_t ToUnixMillis(const struct timespec& ts) {
 }
 
 }  // namespace
+
+void File::RemoveStaleTemporaries(std::string_view path) noexcept {
+    try {
+        const std::string folder = FolderOf(path);
+        const std::string prefix = Path::GetFileName(path) + ".tmp-";
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return;
+        const int dirFd = ::dirfd(dir);
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string_view name = e->d_name;
+            if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+            if (IsStaleTemporary(name.substr(prefix.size()))) ::unlinkat(dirFd, e->d_name, 0);
+        }
+        ::closedir(dir);
+    } catch (...) {
+        // Best effort: a file left over is removed on a later write.
+    }
+}
 
 bool File::Exists(std::string_view path) {
     std::error_code ec;

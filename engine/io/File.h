@@ -19,11 +19,15 @@ public:
     static void WriteAllText(std::string_view path, std::string_view text);
     static void WriteAllBytes(std::string_view path, std::span<const uint8_t> bytes);
     // Writes a temporary file in the same folder, flushes it to disk, renames it over `path`
-    // and flushes the folder: readers see the old or the new content, never a mix. The
-    // temporary name is unique unless `tempPath` is given.
+    // and flushes the folder: readers see the old or the new content, never a mix. A failed
+    // write removes its temporary file. The temporary name is unique ("<path>.tmp-<pid>-<n>")
+    // unless `tempPath` is given; such a write first removes the stale temporaries of `path`.
     static void WriteAllTextAtomic(std::string_view path, std::string_view text, std::string_view tempPath = {});
     static void WriteAllBytesAtomic(std::string_view path, std::span<const uint8_t> bytes,
                                     std::string_view tempPath = {});
+    // Removes "<path>.tmp-<pid>-<n>" files that no running writer owns (left by a crash: the
+    // process has ended, or is this one with no such write in progress). Never throws.
+    static void RemoveStaleTemporaries(std::string_view path) noexcept;
     // Renames, replacing `to`, then flushes the folder of `to`.
     static void Move(std::string_view from, std::string_view to);
     // No error when the file does not exist.

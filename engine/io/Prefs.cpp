@@ -324,7 +324,12 @@ bool Prefs::WriteLocked(const std::string& text) {
     const std::string bak = path_ + ".bak";
     try {
         Directory::Create(folder_);
-        WriteDurable(tmp, text);
+        try {
+            WriteDurable(tmp, text);
+        } catch (const IOException&) {
+            ::unlink(tmp.c_str());  // a partial copy (on a full disk it holds the free space)
+            throw;
+        }
         if (PathExists(path_)) Rename(path_, bak);
         Rename(tmp, path_);
         SyncFolder(folder_);

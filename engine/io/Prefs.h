@@ -11,7 +11,7 @@
 // count or checksum, bytes after the end line) marks the file corrupt.
 //
 // Saving writes "<file>.tmp", flushes it, renames the current file to "<file>.bak", renames the
-// temporary file into place and flushes the folder. Loading takes the first valid one of the
+// temporary file into place and flushes the folder; a write that fails removes "<file>.tmp". Loading takes the first valid one of the
 // file, the temporary file and the backup. A corrupt file is logged, kept as
 // "<file>.corrupt-<n>" and replaced; a missing one is an empty store.
 //

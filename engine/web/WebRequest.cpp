@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/Format.h"
 #include "engine/tasks/CompletionSource.h"
 
 namespace engine {
@@ -45,6 +47,7 @@ struct WebRequest::Transfer {
     std::string method, uri, body;
     std::vector<std::pair<std::string, std::string>> headers;
     int64_t maxBytes = 0;
+    double stallSeconds = 0;  // <= 0: no limit
 
     // Outputs, written by the transfer thread before `done` completes.
     WebRequestResult result = WebRequestResult::InProgress;
@@ -52,6 +55,13 @@ struct WebRequest::Transfer {
     std::string error, reply, statusLine;
     std::vector<std::pair<std::string, std::string>> replyHeaders;
     bool tooLarge = false;
+    // Progress seen by the transfer thread: bytes sent and received, headers included.
+    int64_t headerBytes = 0;
+    int64_t transferred = 0;
+
+    // The request waiting in Send (main thread only); cleared when it is destroyed first, so the
+    // wait then ends without touching it.
+    WebRequest* owner = nullptr;
 
     std::atomic<bool> abort{false};
     std::atomic<bool> finished{false};
@@ -76,9 +86,15 @@ struct WebRequest::Transfer {
         return n;
     }
 
+    static int OnProgress(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+        static_cast<Transfer*>(self)->transferred = int64_t(dlnow) + int64_t(ulnow);
+        return 0;
+    }
+
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
+        t->headerBytes += int64_t(n);
         std::string_view line(data, n);
         if (line.substr(0, 5) == "HTTP/") {  // a new reply (after a redirect or 100 Continue)
             t->statusLine = Trim(line);
@@ -114,6 +130,9 @@ struct WebRequest::Transfer {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         if (method == kPost) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -132,6 +151,11 @@ struct WebRequest::Transfer {
         CURLcode outcome = CURLE_OK;
         int running = 1;
         bool gotOutcome = false;
+        bool stalled = false;
+        int64_t seen = -1;
+        using Clock = std::chrono::steady_clock;
+        const auto stallLimit = std::chrono::duration<double>(stallSeconds);
+        auto lastProgress = Clock::now();
         while (!abort) {
             if (curl_multi_perform(m, &running) != CURLM_OK) break;
             int queued = 0;
@@ -142,7 +166,21 @@ struct WebRequest::Transfer {
                 }
             }
             if (!running) break;
-            curl_multi_poll(m, nullptr, 0, 1000, nullptr);
+            const int64_t progress = headerBytes + transferred;
+            const auto now = Clock::now();
+            if (progress != seen) {
+                seen = progress;
+                lastProgress = now;
+            } else if (stallSeconds > 0 && now - lastProgress >= stallLimit) {
+                stalled = true;
+                break;
+            }
+            int waitMs = 1000;
+            if (stallSeconds > 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastProgress + stallLimit - now);
+                waitMs = static_cast<int>(std::clamp<int64_t>(left.count() + 1, 1, 1000));
+            }
+            curl_multi_poll(m, nullptr, 0, waitMs, nullptr);
         }
         {
             std::lock_guard lock(multiMutex);
@@ -154,6 +192,10 @@ struct WebRequest::Transfer {
         if (abort) {
             result = WebRequestResult::ConnectionError;
             error = "Request aborted";
+        } else if (stalled) {
+            result = WebRequestResult::ConnectionError;
+            error = "Request timed out: no progress for " + ToString(stallSeconds) + " s";
+            code = 0;
         } else if (!gotOutcome) {
             result = WebRequestResult::ConnectionError;
             error = "Request failed";
@@ -217,6 +259,13 @@ Workers& TheWorkers() {
 
 }  // namespace
 
+namespace {
+std::atomic<double> defaultStallTimeoutSeconds{WebRequest::kDefaultStallTimeoutSeconds};
+}  // namespace
+
+void WebRequest::SetDefaultStallTimeout(double seconds) { defaultStallTimeoutSeconds = seconds; }
+double WebRequest::DefaultStallTimeout() { return defaultStallTimeoutSeconds; }
+
 std::shared_ptr<WebRequest> WebRequest::Get(std::string uri) {
     return std::make_shared<WebRequest>(kGet, std::move(uri), std::string());
 }
@@ -226,10 +275,15 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string uri, std::string body) 
 }
 
 WebRequest::WebRequest(std::string method, std::string uri, std::string body)
-    : method_(std::move(method)), uri_(std::move(uri)), requestBody_(std::move(body)) {}
+    : method_(std::move(method)),
+      uri_(std::move(uri)),
+      requestBody_(std::move(body)),
+      stallTimeoutSeconds_(DefaultStallTimeout()) {}
 
 WebRequest::~WebRequest() {
-    if (transfer_ && !IsDone()) transfer_->Abort();
+    if (!transfer_) return;
+    transfer_->owner = nullptr;
+    if (!IsDone()) transfer_->Abort();
 }
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
@@ -256,7 +310,9 @@ Task<void> WebRequest::Send(CancellationToken token) {
     transfer->body = requestBody_;
     transfer->headers = headers_;
     transfer->maxBytes = maxResponseBytes_;
+    transfer->stallSeconds = stallTimeoutSeconds_;
     transfer_ = transfer;
+    transfer->owner = this;
     engine::Task<void> wait = transfer->done.Task();
     CancellationTokenRegistration registration = token.Register([transfer] {
         transfer->done.TrySetCanceled();  // first, so that the aborted transfer cannot win
@@ -267,11 +323,14 @@ Task<void> WebRequest::Send(CancellationToken token) {
         co_await wait;
     } catch (const OperationCanceledException&) {
         registration.Dispose();
-        result_ = WebRequestResult::ConnectionError;
-        error_ = "Request aborted";
+        if (transfer->owner) {
+            result_ = WebRequestResult::ConnectionError;
+            error_ = "Request aborted";
+        }
         throw;
     }
     registration.Dispose();
+    if (!transfer->owner) co_return;  // the request was destroyed while it waited
     result_ = transfer->result;
     responseCode_ = transfer->code;
     error_ = transfer->error;

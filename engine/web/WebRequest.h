@@ -1,7 +1,9 @@
 #pragma once
 // One HTTP(S) or file request over libcurl. The transfer runs on a thread of its own; Send
-// completes on the main thread. No time-out is set and nothing is retried; cancelling the token
-// ends the wait at once and aborts the transfer.
+// completes on the main thread. Nothing is retried, and a transfer may take as long as it keeps
+// moving: only one that sends and receives nothing for the stall time-out (default 30 s of real
+// time: it measures the peer, not the game) fails, with ConnectionError and "Request timed out: no progress for
+// <n> s". Cancelling the token ends the wait at once and aborts the transfer.
 //
 // Outcome: Success for a reply with status below 400; ProtocolError for status 400 and above
 // (the body is still read); ConnectionError when no reply came; DataProcessingError when the
@@ -27,6 +29,11 @@ public:
     static constexpr const char* kGet = "GET";
     static constexpr const char* kPost = "POST";
     static constexpr int64_t kDefaultMaxResponseBytes = 64ll << 20;
+    static constexpr double kDefaultStallTimeoutSeconds = 30.0;
+
+    // The stall time-out of requests made from now on (a setting; 0 turns it off).
+    static void SetDefaultStallTimeout(double seconds);
+    static double DefaultStallTimeout();
 
     static std::shared_ptr<WebRequest> Get(std::string uri);
     // Sends `body` as it is.
@@ -43,6 +50,9 @@ public:
     void SetRequestHeader(std::string_view name, std::string_view value);
     const std::vector<std::pair<std::string, std::string>>& RequestHeaders() const { return headers_; }
     void SetMaxResponseBytes(int64_t bytes) { maxResponseBytes_ = bytes; }
+    // Seconds without a byte sent or received after which the transfer fails; 0: none.
+    void SetStallTimeout(double seconds) { stallTimeoutSeconds_ = seconds; }
+    double StallTimeout() const { return stallTimeoutSeconds_; }
 
     // Starts the transfer (once) and waits for it; OperationCanceledException when `token` is
     // cancelled first. The outcome is read from the request afterwards.
@@ -66,6 +76,7 @@ private:
     std::string method_, uri_, requestBody_;
     std::vector<std::pair<std::string, std::string>> headers_;
     int64_t maxResponseBytes_ = kDefaultMaxResponseBytes;
+    double stallTimeoutSeconds_ = kDefaultStallTimeoutSeconds;
     bool started_ = false;
     WebRequestResult result_ = WebRequestResult::InProgress;
     int64_t responseCode_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The event bus as an engine service component, and the scene access point to it:
 //   EventBusObj::Instance()->MyEventBus->Publish(EventFarmExit{3});
+// The records the client publishes are in foundation/eventbus/EventRecords.h.
 #include <memory>
 
 #include "engine/core/Ref.h"

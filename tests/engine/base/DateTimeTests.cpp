@@ -187,4 +187,41 @@ TEST_F(DateTimeTest, InvariantTexts) {
     EXPECT_THROW(t.ToString("'open"), engine::FormatException);
 }
 
+// "r" prints the value's own clock, "U" converts to UTC first, "z" forms print the local offset
+// for every Kind, "K" only for Local.
+TEST_F(DateTimeTest, KindDependentFormats) {
+    clock_->SetLocalOffsetSeconds(8 * 3600);
+    const int64_t ticks = DateTime(2024, 1, 2, 3, 4, 5).Ticks();
+    const DateTime utc(ticks, DateTimeKind::Utc), local(ticks, DateTimeKind::Local), plain(ticks);
+    struct Case {
+        const DateTime& value;
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {utc, "r", "Tue, 02 Jan 2024 03:04:05 GMT"},
+        {local, "r", "Tue, 02 Jan 2024 03:04:05 GMT"},
+        {plain, "R", "Tue, 02 Jan 2024 03:04:05 GMT"},
+        {utc, "U", "Tuesday, 02 January 2024 03:04:05"},
+        {local, "U", "Monday, 01 January 2024 19:04:05"},
+        {plain, "U", "Monday, 01 January 2024 19:04:05"},
+        {utc, "zzz", "+08:00"},
+        {utc, "zz", "+08"},
+        {utc, "HH z", "03 +8"},
+        {local, "zzz", "+08:00"},
+        {plain, "zzz", "+08:00"},
+        {utc, "%K", "Z"},
+        {local, "%K", "+08:00"},
+        {plain, "[K]", "[]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.ToString(c.format), c.expected)
+            << c.format << " of kind " << static_cast<int>(c.value.Kind());
+    }
+    clock_->SetLocalOffsetSeconds(-(5 * 3600 + 1800));
+    EXPECT_EQ(utc.ToString("zzz"), "-05:30");
+    EXPECT_EQ(utc.ToString("%z"), "-5");
+    EXPECT_EQ(local.ToString("U"), "Tuesday, 02 January 2024 08:34:05");
+}
+
 }  // namespace

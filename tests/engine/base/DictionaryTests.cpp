@@ -302,6 +302,51 @@ TEST(Dictionary, CopyCompactsInEnumerationOrder) {
     EXPECT_EQ(KeysOf(d), (std::vector<int>{1, 6, 3, 4, 5}));
 }
 
+// TrimExcess compacts only when the prime for Count is below the capacity; otherwise free places
+// stay and the next key takes the most recently freed one.
+struct TrimCase {
+    const char* name;
+    int added;                  // keys 1..added
+    std::vector<int> removed;   // then removed
+    int next;                   // added after TrimExcess
+    std::vector<int> expected;  // enumeration order at the end
+    int32_t capacity;           // capacity right after TrimExcess
+};
+
+const TrimCase kTrimCases[] = {
+    {"prime of count equals capacity: hole kept", 3, {1}, 4, {4, 2, 3}, 3},
+    {"full table at a prime: hole kept", 7, {3}, 8, {1, 2, 8, 4, 5, 6, 7}, 7},
+    {"two holes, table of 7 shrinks to 3", 4, {1, 2}, 5, {3, 4, 5}, 3},
+    {"no holes, table of 17 shrinks to 11", 8, {}, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 11},
+    {"every key removed", 4, {1, 2, 3, 4}, 5, {5}, 3},
+};
+
+TEST(Dictionary, TrimExcessCompactsOnlyBelowCapacity) {
+    for (const TrimCase& c : kTrimCases) {
+        Dictionary<int, int> d;
+        HashSet<int> set;
+        for (int k = 1; k <= c.added; ++k) {
+            d.Add(k, k);
+            set.Add(k);
+        }
+        for (int k : c.removed) {
+            d.Remove(k);
+            set.Remove(k);
+        }
+        d.TrimExcess();
+        set.TrimExcess();
+        EXPECT_EQ(d.Capacity(), c.capacity) << c.name;
+        EXPECT_EQ(set.Capacity(), c.capacity) << c.name;
+        d.Add(c.next, c.next);
+        set.Add(c.next);
+        EXPECT_EQ(KeysOf(d), c.expected) << c.name;
+        EXPECT_EQ(set.ToVector(), c.expected) << c.name;
+    }
+    Dictionary<int, int> unused;
+    unused.TrimExcess();
+    EXPECT_EQ(unused.Capacity(), 0);
+}
+
 TEST(HashSet, SetOperationsKeepPlaces) {
     HashSet<std::string> s{"a", "b", "c", "d"};
     EXPECT_FALSE(s.Add("b"));

@@ -212,7 +212,6 @@ TEST(FormatNumberTest, Integers) {
         {12345, "G3", "1.23E+04"},
         {12350, "G3", "1.24E+04"},
         {123, "G5", "123"},
-        {5, "R", "5"},
         {5, "0", "5"},
         {5, "00", "05"},
         {123, "00", "123"},
@@ -258,10 +257,18 @@ TEST(FormatNumberTest, BadSpecifiersAreFormatExceptions) {
     EXPECT_THROW(ToString(5.0, "D2"), engine::FormatException);
     EXPECT_THROW(ToString(5.0, "X"), engine::FormatException);
     EXPECT_THROW(ToString(5.0f, "B"), engine::FormatException);
+    // Round-trip is a floating-point format: integers of every width reject it.
+    for (const char* format : {"R", "r", "R2", "r0", "R99"}) {
+        EXPECT_THROW(ToString(5, format), engine::FormatException) << format;
+        EXPECT_THROW(ToString(std::int64_t{-5}, format), engine::FormatException) << format;
+        EXPECT_THROW(ToString(std::uint8_t{5}, format), engine::FormatException) << format;
+    }
+    EXPECT_EQ(ToString(5.0, "R2"), "5");
+    EXPECT_EQ(ToString(0.1f, "r"), "0.1");
     // Non-finite values print their symbol before the format is looked at, as the runtime does.
     EXPECT_EQ(ToString(std::nan(""), "D2"), "NaN");
-    // A letter followed by more than two digits is a custom format (the runtime of the
-    // .NET Core 3.0 - 6 line caps standard precisions at 99).
+    // A letter followed by more than two digits is a custom format (the runtime caps
+    // standard precisions at 99).
     EXPECT_EQ(ToString(5, "D100"), "D105");
     // Unterminated quotes and trailing escapes are tolerated.
     EXPECT_EQ(ToString(5, "0'abc"), "5abc");

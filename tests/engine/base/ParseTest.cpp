@@ -58,11 +58,37 @@ TEST(ParseTest, IntegerFailures) {
     EXPECT_THROW(Parse<std::int64_t>("9223372036854775808"), OverflowException);
     EXPECT_EQ(Parse<std::uint64_t>("18446744073709551615"), std::numeric_limits<std::uint64_t>::max());
     EXPECT_THROW(Parse<std::uint64_t>("18446744073709551616"), OverflowException);
+}
+
+template <class T>
+std::string ParseError(std::string_view text) {
     try {
-        Parse<int>("12a");
-    } catch (const FormatException& e) {
-        EXPECT_NE(std::string(e.what()).find("12a"), std::string::npos);
+        Parse<T>(text);
+    } catch (const std::exception& e) {
+        return e.what();
     }
+    return "(parsed)";
+}
+
+TEST(ParseTest, FailureTextsNameTheType) {
+    const std::string overflow = "Value was either too large or too small for ";
+    const std::pair<std::string, std::string> cases[] = {
+        {ParseError<std::int8_t>("128"), overflow + "a signed byte."},
+        {ParseError<std::uint8_t>("256"), overflow + "an unsigned byte."},
+        {ParseError<std::int16_t>("-32769"), overflow + "an Int16."},
+        {ParseError<std::uint16_t>("65536"), overflow + "a UInt16."},
+        {ParseError<std::int32_t>("2147483648"), overflow + "an Int32."},
+        {ParseError<std::uint32_t>("-1"), overflow + "a UInt32."},
+        {ParseError<std::int64_t>("9223372036854775808"), overflow + "an Int64."},
+        {ParseError<std::uint64_t>("18446744073709551616"), overflow + "a UInt64."},
+        {ParseError<long>("-9223372036854775809"), overflow + "an Int64."},
+        {ParseError<int>("12a"), "Input string was not in a correct format."},
+        {ParseError<std::uint8_t>(""), "Input string was not in a correct format."},
+        {ParseError<double>("1.2.3"), "Input string was not in a correct format."},
+        {ParseError<float>("x"), "Input string was not in a correct format."},
+        {ParseError<bool>("yes"), "String 'yes' was not recognized as a valid Boolean."},
+    };
+    for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 }
 
 TEST(ParseTest, DoubleGrammar) {
@@ -114,6 +140,26 @@ TEST(ParseTest, Bool) {
     EXPECT_FALSE(Parse<bool>("false"));
     EXPECT_THROW(Parse<bool>("yes"), FormatException);
     EXPECT_THROW(Parse<bool>("1"), FormatException);
+}
+
+TEST(ParseTest, BoolTrimsWhiteSpaceAndNulInAnyMix) {
+    using namespace std::string_view_literals;
+    const std::pair<std::string_view, bool> ok[] = {
+        {"\0True"sv, true},          {"True \0"sv, true},        {"\0 \0False\0 \0"sv, false},
+        {" \0\ttrue\r\0\n"sv, true}, {"\xC2\xA0" "false\0"sv, false}, {"\0\0TRUE"sv, true},
+        {"\xE3\x80\x80True\xE2\x80\xA8"sv, true},
+    };
+    for (const auto& [text, value] : ok) {
+        bool parsed = !value;
+        EXPECT_TRUE(TryParse(text, parsed)) << text.size();
+        EXPECT_EQ(parsed, value) << text.size();
+        EXPECT_EQ(Parse<bool>(text), value);
+    }
+    for (std::string_view text : {"Tr\0ue"sv, "\0"sv, " \0 "sv, "True\0x"sv, "\x01True"sv}) {
+        bool parsed = true;
+        EXPECT_FALSE(TryParse(text, parsed)) << text.size();
+        EXPECT_FALSE(parsed);
+    }
 }
 
 TEST(MathRoundTest, BankersRoundingAndAwayFromZero) {

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/io/File.h"
+#include "engine/io/FileSizeLimit.h"
 #include "engine/io/TempFolder.h"
 
 using engine::Directory;
@@ -84,6 +87,55 @@ TEST(File, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     EXPECT_THROW(File::WriteAllTextAtomic(path + ".dir", "x"), engine::IOException);  // cannot replace a folder
     EXPECT_EQ(File::ReadAllBytes(path), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(Directory::List(temp.path()).size(), 2u);
+}
+
+// A process id that has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(File, AtomicWritesClearTemporariesNoWriterOwns) {
+    iotest::TempFolder temp;
+    const std::string path = temp / "state.json";
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string self = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"state.json.tmp-" + dead + "-0", false},     // a crashed process
+        {"state.json.tmp-" + dead + "-17", false},
+        {"state.json.tmp-" + self + "-999999", false},  // this process, no such write running
+        {"state.json.tmp-" + parent + "-3", true},    // a live process may still rename it
+        {"other.json.tmp-" + dead + "-0", true},      // another target
+        {"state.json.tmp", true},                     // not a unique temporary name
+        {"state.json.tmp-" + dead, true},
+        {"state.json.tmp-x-1", true},
+        {"state.json.bak", true},
+    };
+    for (const Case& c : cases) File::WriteAllText(temp / c.name, "left over");
+    File::WriteAllTextAtomic(path, "new");
+    EXPECT_EQ(File::ReadAllText(path), "new");
+    for (const Case& c : cases) EXPECT_EQ(File::Exists(temp / c.name), c.kept) << c.name;
+}
+
+TEST(File, FailedAtomicWriteOnAFullDiskRemovesItsTemporaryFile) {
+    iotest::TempFolder temp;
+    const std::string path = temp / "state.json";
+    File::WriteAllTextAtomic(path, "old");
+    {
+        iotest::FileSizeLimit full(4096);
+        EXPECT_THROW(File::WriteAllTextAtomic(path, std::string(64 * 1024, 'x')), engine::IOException);
+        EXPECT_THROW(File::WriteAllTextAtomic(path, std::string(64 * 1024, 'x'), temp / "t"), engine::IOException);
+    }
+    EXPECT_EQ(File::ReadAllText(path), "old");
+    ASSERT_EQ(Directory::List(temp.path()).size(), 1u);
 }
 
 TEST(Directory, CreateListDelete) {

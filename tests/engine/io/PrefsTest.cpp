@@ -10,6 +10,7 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/FileSizeLimit.h"
 #include "engine/io/TempFolder.h"
 
 using engine::Directory;
@@ -238,6 +239,28 @@ TEST(Prefs, SaveFailureIsReportedAndKeepsTheValues) {
     EXPECT_FALSE(p.Save());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "could not save"));
     EXPECT_EQ(p.GetInt("a"), 1);
+}
+
+TEST(Prefs, FailedSaveLeavesNoPartialTemporaryFile) {
+    iotest::TempFolder temp;
+    {
+        Prefs first(temp.path());
+        first.SetInt("a", 1);
+        ASSERT_TRUE(first.Save());
+    }
+    LogCapture log;
+    Prefs p(temp.path());
+    p.SetString("big", std::string(256 * 1024, 'x'));
+    {
+        iotest::FileSizeLimit full(64 * 1024);
+        EXPECT_FALSE(p.Save());
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not save"));
+    EXPECT_EQ(Names(temp.path()), std::vector<std::string>{"prefs.dat"});
+    Prefs reopened(temp.path());
+    EXPECT_EQ(reopened.GetInt("a"), 1);
+    EXPECT_FALSE(reopened.HasKey("big"));
+    EXPECT_TRUE(p.Save());  // room again: the pending change is written
 }
 
 TEST(Prefs, SaveFromAWorkerWhileTheMainThreadWrites) {

@@ -31,6 +31,7 @@ public:
         clock_ = std::make_shared<ManualClock>();
         Time::SetClock(clock_);
         Time::Reset();
+        DrainLeftOvers();
         current_ = "Start";
     }
     void TearDown() override {
@@ -78,7 +79,24 @@ public:
 
     std::shared_ptr<ManualClock> clock_;
 
+    static bool SchedulerEmpty() {
+        for (auto t : {PlayerLoopTiming::FixedUpdate, PlayerLoopTiming::Update, PlayerLoopTiming::LateUpdate,
+                       PlayerLoopTiming::EndOfFrame}) {
+            if (detail::QueuedCount(t) != 0) return false;
+        }
+        return true;
+    }
+
 private:
+    // Waits that earlier tests left queued run out on one-second frames, so each test starts from
+    // an empty scheduler at frame 0 and time 0.
+    void DrainLeftOvers() {
+        for (int i = 0; i < 10000 && !SchedulerEmpty(); i++) Frame(1.0f);
+        ASSERT_TRUE(SchedulerEmpty()) << "waits left by an earlier test never finish";
+        clock_ = std::make_shared<ManualClock>();
+        Time::SetClock(clock_);
+        Time::Reset();
+    }
     std::shared_ptr<IClock> savedClock_;
     static void Run(PlayerLoopTiming t) {
         current_ = "F" + std::to_string(Time::FrameCount()) + "." + TimingName(t);
