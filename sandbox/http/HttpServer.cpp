@@ -4,6 +4,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cctype>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -123,6 +124,19 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
                 std::lock_guard lock(mutex);
                 stalled.push_back(socket);
                 return false;
+            } else if (path == "/trickle") {
+                // Headers promising `total` bytes, the first `sent` of them, then silence.
+                auto number = [&](const char* key) -> size_t {
+                    size_t at = r.target.find(key);
+                    return at == std::string::npos ? 0 : std::strtoull(r.target.c_str() + at + std::strlen(key), nullptr, 10);
+                };
+                const size_t total = number("total="), sent = std::min(number("sent="), total);
+                auto raw = std::make_shared<std::string>("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                                         std::to_string(total) + "\r\n\r\n" + std::string(sent, 'x'));
+                asio::async_write(*socket, asio::buffer(*raw), [raw](beast::error_code, size_t) {});
+                std::lock_guard lock(mutex);
+                stalled.push_back(socket);
+                return false;
             } else if (path == "/echo") {
                 reply.body = Echo(r);
             } else if (path == "/scrambled/echo") {
@@ -208,6 +222,14 @@ std::vector<HttpServer::Request> HttpServer::Requests() const {
 size_t HttpServer::RequestCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->requests.size();
+}
+
+size_t HttpServer::RequestCount(const std::string& path) const {
+    std::lock_guard lock(impl_->mutex);
+    size_t n = 0;
+    for (const auto& r : impl_->requests)
+        if (r.target.substr(0, r.target.find('?')) == path) ++n;
+    return n;
 }
 
 size_t HttpServer::StalledCount() const {
