@@ -67,12 +67,12 @@ void GridLayoutGroup::SetLayout(RectTransform& rect) {
     rect.sizeDelta.y = padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
 }
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+void LayoutGroups::RebuildImmediate(RectTransform* rect) {
     if (!rect || !rect->GetGameObject()) return;
     if (auto* group = rect->GetGameObject()->GetComponent<LayoutGroup>()) group->SetLayout(*rect);
 }
 
-void LayoutRebuilder::NotifyRectChanged(GameObject* go) {
+void LayoutGroups::NotifyRectChanged(GameObject* go) {
     if (!go) return;
     for (UIBehaviour* b : go->GetComponents<UIBehaviour>()) b->OnRectTransformDimensionsChange();
 }

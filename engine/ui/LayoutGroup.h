@@ -41,9 +41,11 @@ public:
     void SetLayout(RectTransform& rect) override;
 };
 
-struct LayoutRebuilder {
+// The layout groups' immediate rebuild (kept apart from the layout kit's LayoutRebuilder, which
+// applies content size fitters).
+struct LayoutGroups {
     // Lays out `rect` at once with its layout group, when it has one.
-    static void ForceRebuildLayoutImmediate(RectTransform* rect);
+    static void RebuildImmediate(RectTransform* rect);
     // Tells the components of `go` (UIBehaviours) that its rectangle changed size.
     static void NotifyRectChanged(GameObject* go);
 };

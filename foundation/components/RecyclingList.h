@@ -164,7 +164,7 @@ private:
 
     void Reset() {
         for (size_t i = 0; i < placeholders_.size(); ++i) GiveBack(static_cast<int32_t>(i));
-        engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(content_);
+        engine::ui::LayoutGroups::RebuildImmediate(content_);
         firstVisible_ = 0;
         lastVisible_ = Extend(0, +1);
     }

@@ -1,6 +1,8 @@
 #include "foundation/kit/ScreenKit.h"
 
-#include "engine/core/Screen.h"
+#include "engine/core/Application.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenSafeArea.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
@@ -29,7 +31,7 @@ float ScreenKit::GetCanvasHeight() {
 
 engine::Rect ScreenKit::GetScreenRect(const engine::Camera& uiCamera, engine::ui::RectTransform& rect) {
     const engine::Vector2 canvas = GetCanvasSize();
-    const engine::Vector3 v = uiCamera.WorldToViewportPoint(rect.GetTransform()->Position());
+    const engine::Vector3 v = engine::WorldToViewportPoint(uiCamera, rect.GetTransform()->Position());
     const engine::Vector2 size = rect.rect().size();
     return engine::Rect(canvas.x * v.x - canvas.x / 2 - size.x / 2, canvas.y * v.y - canvas.y / 2 - size.y / 2, size.x, size.y);
 }
@@ -38,7 +40,7 @@ namespace {
 
 // The band the platform reports, when it reports an inset.
 bool ReportedBand(float& a, float& b) {
-    const engine::Rect safe = engine::Screen::safeArea();
+    const engine::Rect safe = engine::ScreenSafeArea::Get();
     const float h = static_cast<float>(engine::Screen::height());
     a = safe.y / h;
     b = (safe.y + safe.height) / h;

@@ -4,7 +4,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
-#include "engine/core/Screen.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenSafeArea.h"
 #include "engine/core/Transform.h"
 #include "foundation/kit/AnimationKit.h"
 #include "foundation/kit/CameraKit.h"
@@ -21,6 +22,7 @@ protected:
     }
     void TearDown() override {
         engine::Screen::SetResolution(1080, 1920);
+        engine::ScreenSafeArea::Clear();
         AdjustSafeArea::initialized = false;
         LookAtCamera::SetGetLookCameraFunc(nullptr);
     }
@@ -70,7 +72,7 @@ TEST_F(ScreenKitTest, SafeAreaBands) {
     }
     // A reported notch of 100 pixels at the top: both use 0 .. 0.9583.
     AdjustSafeArea::initialized = false;
-    engine::Screen::SetSafeArea(engine::Rect(0, 0, 1200, 2300));
+    engine::ScreenSafeArea::Set(engine::Rect(0, 0, 1200, 2300));
     auto* a = engine::GameObject::Create("A");
     engine::ui::RectTransform::Of(a);
     a->SetActive(false);
