@@ -26,7 +26,8 @@ protected:
         std::filesystem::create_directories(dir_);
         engine::Paths::SetPersistentDataPath(dir_.string());
         engine::Prefs::ResetShared();
-        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        clock_ = std::make_shared<engine::ManualClock>();
+        player_ = std::make_unique<engine::Player>(clock_);
         server_ = std::make_unique<sandbox::HttpServer>();
     }
     void TearDown() override {
@@ -55,6 +56,7 @@ protected:
     }
 
     std::filesystem::path dir_;
+    std::shared_ptr<engine::ManualClock> clock_;
     std::unique_ptr<engine::Player> player_;
     std::unique_ptr<sandbox::HttpServer> server_;
 };
