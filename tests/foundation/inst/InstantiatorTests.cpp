@@ -306,3 +306,24 @@ TEST_F(InstantiatorTest, ListsAndPreload) {
     auto none = inst->Preload<engine::GameObject>({"Empty"}, {});
     EXPECT_FALSE(none.GetResult());
 }
+
+TEST_F(InstantiatorTest, FacadeDrivesItsInstantiatorEachFrame) {
+    InstInstance::Init(1, lp_);
+    ASSERT_NE(engine::GameObject::Create("probe"), nullptr);
+    std::vector<std::string> loaded;
+    InstInstance::RegisterLoadedEvent([&loaded](std::string a, engine::GameObject*) { loaded.push_back(a); });
+    auto t = InstInstance::Instantiate<Marker>(std::string("Tree"), engine::Vector3(0, 1, 0));
+    EXPECT_FALSE(t.IsCompleted());
+    Tick();
+    ASSERT_TRUE(t.IsCompletedSuccessfully());
+    Marker* m = t.GetResult().Get();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetTransform()->Position().y, 1.0f);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Tree"});
+    std::vector<Marker*> list{m};
+    InstInstance::Recycle(list);
+    InstInstance::instance()->Recycle(static_cast<const std::vector<Marker*>*>(nullptr));
+    EXPECT_FALSE(m->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(InstInstance::InstantiateSync<Marker>(std::string("Tree")), m);
+    InstInstance::Close();
+}
