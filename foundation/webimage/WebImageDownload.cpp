@@ -8,7 +8,16 @@
 #include "engine/web/PictureRequest.h"
 #include "foundation/kit/StringKit.h"
 
+#include "engine/core/RuntimeInit.h"
+
 namespace Com::Vantor::EngineBase {
+
+namespace {
+const bool kManagerRegistered = [] {
+    engine::RuntimeInit::RegisterAfterSceneLoad("WebImageDownloadManager", &WebImageDownloadManager::OnRuntimeMethodLoad);
+    return true;
+}();
+}  // namespace
 
 template <class T>
 bool BaseCacheHandler<T>::HasCache(const std::string& url) {

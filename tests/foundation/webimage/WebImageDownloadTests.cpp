@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RuntimeInit.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/io/File.h"
 #include "foundation/kit/StringKit.h"
@@ -246,4 +248,14 @@ TEST_F(WebImageDownloadTest, DiskCacheIsBounded) {
     EXPECT_TRUE(engine::File::Exists(CacheFile("http://h/4")));
     EXPECT_FALSE(engine::File::Exists(CacheFile("http://h/2")));
     EXPECT_FALSE(engine::File::Exists(CacheFile("http://h/3")));
+}
+
+TEST_F(WebImageDownloadTest, ManagerMadeAfterTheFirstSceneLoad) {
+    engine::DestroyImmediate(manager_->GetGameObject());
+    ASSERT_EQ(WebImageDownloadManager::Instance(), nullptr);
+    engine::RuntimeInit::Rearm();
+    engine::SceneManager::RegisterScene("Boot", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("Boot");
+    ASSERT_NE(WebImageDownloadManager::Instance(), nullptr);
+    EXPECT_EQ(WebImageDownloadManager::Instance()->GetGameObject()->Name(), "WebImageDownloadManager");
 }
