@@ -4,6 +4,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -36,6 +37,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     std::vector<Request> requests;
     std::vector<std::shared_ptr<tcp::socket>> stalled;
     std::vector<std::weak_ptr<tcp::socket>> sockets;  // I/O thread only
+    std::vector<std::weak_ptr<asio::steady_timer>> timers;  // I/O thread only
 
     void Accept() {
         acceptor.async_accept([self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
@@ -64,8 +66,21 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
             });
         }
         void Handle() {
-            if (!impl->Answer(request, response, socket)) return;  // stalled
+            int delayMs = 0;
+            if (!impl->Answer(request, response, socket, delayMs)) return;  // stalled
             response.prepare_payload();
+            if (delayMs > 0) {
+                auto timer = std::make_shared<asio::steady_timer>(socket->get_executor(), std::chrono::milliseconds(delayMs));
+                std::erase_if(impl->timers, [](const std::weak_ptr<asio::steady_timer>& w) { return w.expired(); });
+                impl->timers.push_back(timer);
+                timer->async_wait([self = shared_from_this(), timer](beast::error_code ec) {
+                    if (!ec) self->Write();
+                });
+                return;
+            }
+            Write();
+        }
+        void Write() {
             http::async_write(*socket, response, [self = shared_from_this()](beast::error_code ec, size_t) {
                 if (ec) return;
                 if (self->response.need_eof()) {
@@ -95,7 +110,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
 
     // Fills `out`; false when the request is to stall.
     bool Answer(const http::request<http::string_body>& in, http::response<http::string_body>& out,
-                const std::shared_ptr<tcp::socket>& socket) {
+                const std::shared_ptr<tcp::socket>& socket, int& delayMs) {
         Request r;
         r.method = std::string(in.method_string());
         r.target = std::string(in.target());
@@ -137,6 +152,11 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
                 std::lock_guard lock(mutex);
                 stalled.push_back(socket);
                 return false;
+            } else if (path == "/delay") {
+                size_t at = r.target.find("ms=");
+                delayMs = at == std::string::npos ? 0 : std::atoi(r.target.c_str() + at + 3);
+                reply.body = "delayed";
+                reply.contentType = "text/plain";
             } else if (path == "/echo") {
                 reply.body = Echo(r);
             } else if (path == "/scrambled/echo") {
@@ -196,6 +216,9 @@ HttpServer::~HttpServer() {
         for (auto& weak : impl->sockets)
             if (auto socket = weak.lock()) socket->close(ignored);
         impl->sockets.clear();
+        for (auto& weak : impl->timers)
+            if (auto timer = weak.lock()) timer->cancel();
+        impl->timers.clear();
         std::lock_guard lock(impl->mutex);
         impl->stalled.clear();
     });

@@ -9,6 +9,7 @@
 //   "/files/<name>": the file under the file root (never outside it), 404 when missing;
 //   "/huge?bytes=<n>": n bytes of 'x';
 //   "/stall": never answers (the connection stays open until the server stops);
+//   "/delay?ms=<n>": "delayed" (text) after n milliseconds;
 //   "/trickle?total=<n>&sent=<m>": headers with Content-Length n, m bytes of the body, then
 //            silence (the connection stays open until the server stops);
 //   anything else: 404 with {"code":404,"msg":"not found"}.

@@ -259,3 +259,18 @@ TEST_F(WebImageDownloadTest, ManagerMadeAfterTheFirstSceneLoad) {
     ASSERT_NE(WebImageDownloadManager::Instance(), nullptr);
     EXPECT_EQ(WebImageDownloadManager::Instance()->GetGameObject()->Name(), "WebImageDownloadManager");
 }
+
+TEST_F(WebImageDownloadTest, TimeOutBoundsTheStartOfTheReplyOnTheEngineClock) {
+    // Ten seconds of engine time pass long before the reply's real delay.
+    SpriteProbe late;
+    manager_->DownLoadSpriteFile(Url("/delay?ms=3000"), &late, true);
+    ASSERT_TRUE(RunUntil([&] { return late.Answered(); }, 0.5f, 100));
+    EXPECT_EQ(late.fails, 1);
+    EXPECT_EQ(late.error, "Request timeout");
+    // A short delay inside the time-out: the body (no picture) arrives.
+    SpriteProbe soon;
+    manager_->DownLoadSpriteFile(Url("/delay?ms=20"), &soon, true);
+    ASSERT_TRUE(RunUntil([&] { return soon.Answered(); }, 0.001f));
+    EXPECT_EQ(soon.completes, 1);
+    EXPECT_EQ(soon.got, nullptr);
+}
