@@ -84,7 +84,7 @@ public:
             OrderedDictionary* o = owner_;
             owner_ = nullptr;
             _current = nullptr;
-            const_cast<Node*&>(_start) = nullptr;
+            _start = nullptr;
             if (--o->enumerators_ == 0) o->ReleaseGraveyard();
         }
 
@@ -92,7 +92,7 @@ public:
         friend class OrderedDictionary;
         LKVPEnumerator(OrderedDictionary* owner, Node* start) : owner_(owner), _start(start) { ++owner_->enumerators_; }
         OrderedDictionary* owner_;
-        Node* const _start;
+        Node* _start;
         Node* _current = nullptr;
     };
 

@@ -104,9 +104,12 @@ void WebImageDownloadManager::OnRuntimeMethodLoad() {
     engine::GameObject::Create("WebImageDownloadManager")->AddComponent<WebImageDownloadManager>();
 }
 
-std::shared_ptr<WebImageDownloader> WebImageDownloadManager::Ensure(const std::string& url, bool saveCache) {
+std::shared_ptr<WebImageDownloader> WebImageDownloadManager::Ensure(const std::string& url) {
     if (auto* found = DownloaderDict.Find(url)) return *found;
-    auto d = std::make_shared<WebImageDownloader>([this](std::string u) { RemoveDownloader(std::move(u)); });
+    engine::Ref<WebImageDownloadManager> self(this);
+    auto d = std::make_shared<WebImageDownloader>([self](std::string u) {
+        if (self) self->RemoveDownloader(std::move(u));
+    });
     DownloaderDict.Set(url, d);
     return d;
 }
@@ -116,7 +119,7 @@ void WebImageDownloadManager::DownLoadSpriteFile(const std::string& url, IWebSpr
         WebImageDownloader::AddUnique((*found)->SpriteLoadingCallbacks, listener);
         return;
     }
-    auto d = Ensure(url, saveCache);
+    auto d = Ensure(url);
     WebImageDownloader::AddUnique(d->SpriteLoadingCallbacks, listener);
     d->Download(this, url, saveCache);
 }
@@ -127,7 +130,7 @@ void WebImageDownloadManager::DownLoadTexture2DFile(const std::string& url, IWeb
         WebImageDownloader::AddUnique((*found)->Texture2DLoadingCallbacks, listener);
         return;
     }
-    auto d = Ensure(url, saveCache);
+    auto d = Ensure(url);
     WebImageDownloader::AddUnique(d->Texture2DLoadingCallbacks, listener);
     d->Download(this, url, saveCache);
 }

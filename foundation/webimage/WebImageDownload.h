@@ -156,7 +156,7 @@ public:
     engine::Dictionary<std::string, std::shared_ptr<WebImageDownloader>> DownloaderDict;
 
 private:
-    std::shared_ptr<WebImageDownloader> Ensure(const std::string& url, bool saveCache);
+    std::shared_ptr<WebImageDownloader> Ensure(const std::string& url);
     void RemoveDownloader(std::string url);
 };
 

@@ -13,7 +13,7 @@
 
 using namespace foundation::inst;
 
-namespace {
+namespace inst_test {
 
 class Marker : public engine::Clonable<Marker> {
 public:
@@ -87,7 +87,9 @@ protected:
     std::shared_ptr<TestPipeline> lp_;
 };
 
-}  // namespace
+}  // namespace inst_test
+
+using namespace inst_test;
 
 TEST_F(InstantiatorTest, PoolCapacityZeroDestroysAtOnce) {
     Instantiator::SetPoolCapacity(0);
