@@ -192,6 +192,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
         }
         out.result(static_cast<http::status>(reply.status));
         if (!reply.body.empty() || reply.status != 204) out.set(http::field::content_type, reply.contentType);
+        for (const auto& [name, value] : reply.headers) out.set(name, value);
         out.body() = reply.body;
         return true;
     }

@@ -37,6 +37,8 @@ public:
         int status = 200;
         std::string body;
         std::string contentType = "application/json";
+        // Extra reply headers (a redirect's Location, for example).
+        std::vector<std::pair<std::string, std::string>> headers;
     };
 
     HttpServer();

@@ -274,3 +274,23 @@ TEST_F(WebImageDownloadTest, TimeOutBoundsTheStartOfTheReplyOnTheEngineClock) {
     EXPECT_EQ(soon.completes, 1);
     EXPECT_EQ(soon.got, nullptr);
 }
+
+TEST_F(WebImageDownloadTest, RedirectsOnlyToWebSchemes) {
+    sandbox::HttpServer::Reply toFile;
+    toFile.status = 302;
+    toFile.headers = {{"Location", "file:///etc/hostname"}};
+    server_->SetReply("/to-file", toFile);
+    sandbox::HttpServer::Reply toPicture;
+    toPicture.status = 302;
+    toPicture.headers = {{"Location", Url("/real.png")}};
+    server_->SetReply("/to-picture", toPicture);
+    Serve("/real.png", testpics::Png(3, 1));
+    SpriteProbe refused, followed;
+    manager_->DownLoadSpriteFile(Url("/to-file"), &refused, true);
+    manager_->DownLoadSpriteFile(Url("/to-picture"), &followed, true);
+    ASSERT_TRUE(RunUntil([&] { return refused.Answered() && followed.Answered(); }));
+    EXPECT_EQ(refused.fails, 1);
+    ASSERT_EQ(followed.completes, 1);
+    ASSERT_TRUE(engine::IsAlive(followed.got));
+    EXPECT_EQ(followed.got->texture->width(), 3);
+}
