@@ -165,3 +165,20 @@ TEST_F(ComponentsTest, CollectItemsSoundsEaseAndFacing) {
     EXPECT_NEAR(f.x, 1.0f, 1e-4);
     EXPECT_NEAR(f.y, 0.0f, 1e-4);
 }
+
+TEST_F(ComponentsTest, FlightEaseFollowsItsDirection) {
+    // The path's height is linear in the eased time: a quarter of the way up at half time when
+    // rising (ease in), three quarters when falling (ease out).
+    struct Case {
+        float fromY, toY, expectedAtHalf;
+    } cases[] = {{0, 4, 1.0f}, {4, 0, 1.0f}};
+    for (const auto& c : cases) {
+        auto* go = engine::GameObject::Create("Fly");
+        auto* item = go->AddComponent<CollectItemLevel>();
+        item->Fly([c] { return engine::Vector3(0, c.fromY, 0); }, [c] { return engine::Vector3(0, c.toY, 0); }, 0, 0, nullptr);
+        const float half = item->FlyTime() / 2;
+        player_->Tick(0.0f);  // the sequence starts
+        player_->Tick(half);
+        EXPECT_NEAR(go->GetTransform()->Position().y, c.expectedAtHalf, 0.05f) << c.fromY << " -> " << c.toY;
+    }
+}

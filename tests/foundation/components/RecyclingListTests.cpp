@@ -208,3 +208,18 @@ TEST(LazyValueTest, EmptyResultIsAskedForAgain) {
     lazy.Set(nullptr);
     EXPECT_FALSE(lazy.hasValue);
 }
+
+TEST_F(RecyclingListTest, CreatedAndClickedCallbacks) {
+    RecyclingList<int> list(Rows(20), MakeTemplate({200, 100}), content_, scroll_);
+    int created = 0;
+    std::vector<int> clicked;
+    list.OnItemCreated = [&created](RecyclingListItem<int>*) { ++created; };
+    list.OnItemClicked = [&clicked](const int& v) { clicked.push_back(v); };
+    list.Setup();
+    EXPECT_EQ(created, 5);
+    auto* view = list.placeholders()[3]->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<RowView>();
+    view->OnClick();
+    EXPECT_EQ(clicked, std::vector<int>{30});
+    ScrollTo(1000);  // rows 10..14 reuse the pooled views
+    EXPECT_EQ(created, 5);
+}
