@@ -66,8 +66,14 @@ std::string WebImageCacheManager::GetCachePath(const std::string& url) {
 
 std::string WebImageCacheManager::GetLocalCacheUrl(const std::string& url) {
     if (url.empty()) return {};
-    const std::string path = GetCachePath(url);
-    return engine::File::Exists(path) ? std::string(WWW_FILE) + path : std::string();
+    try {
+        const std::string path = GetCachePath(url);
+        return engine::File::Exists(path) ? std::string(WWW_FILE) + path : std::string();
+    } catch (const std::exception& e) {
+        // An unusable cache folder only costs the disk cache.
+        engine::Log::Warning(std::string("[WebImageCacheManager] cache folder unusable: ") + e.what());
+        return {};
+    }
 }
 
 bool WebImageCacheManager::IsOwnCacheFileUrl(const std::string& url) const {

@@ -294,3 +294,24 @@ TEST_F(WebImageDownloadTest, RedirectsOnlyToWebSchemes) {
     ASSERT_TRUE(engine::IsAlive(followed.got));
     EXPECT_EQ(followed.got->texture->width(), 3);
 }
+
+TEST_F(WebImageDownloadTest, FailingCacheWriteStillDeliversThePicture) {
+    Serve("/w.png", testpics::Png(2, 3));
+    std::filesystem::remove_all(Cache().DownloadDir());
+    engine::File::WriteAllText(Cache().DownloadDir(), "a file where the folder should be");
+    engine::LogCapture log;
+    SpriteProbe probe;
+    manager_->DownLoadSpriteFile(Url("/w.png"), &probe, true);
+    ASSERT_TRUE(RunUntil([&] { return probe.Answered(); }));
+    ASSERT_EQ(probe.completes, 1);
+    EXPECT_TRUE(engine::IsAlive(probe.got));
+    EXPECT_EQ(manager_->DownloaderDict.Count(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cache write failed"));
+    EXPECT_EQ(Cache().GetLocalCacheUrl(Url("/w.png")), "");
+    // The same URL can be asked for again.
+    SpriteProbe again;
+    manager_->DownLoadSpriteFile(Url("/w.png"), &again, true);
+    ASSERT_TRUE(RunUntil([&] { return again.Answered(); }));
+    EXPECT_EQ(again.completes, 1);
+    std::filesystem::remove(Cache().DownloadDir());
+}
