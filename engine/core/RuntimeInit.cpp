@@ -16,7 +16,22 @@ struct Entry {
 struct State {
     std::vector<Entry> entries;
     bool ran = false;
+    std::vector<Entry> after;
+    bool ranAfter = false;
 };
+
+void RunAll(const std::vector<Entry>& list) {
+    std::vector<Entry> entries = list;
+    for (auto& e : entries) {
+        try {
+            e.callback();
+        } catch (const std::exception& ex) {
+            Log::Exception(ex);
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    }
+}
 State& S() {
     static State state;
     return state;
@@ -46,6 +61,21 @@ void RuntimeInit::RunBeforeFirstSceneLoad() {
 
 bool RuntimeInit::HasRun() { return S().ran; }
 
-void RuntimeInit::Rearm() { S().ran = false; }
+void RuntimeInit::Rearm() {
+    S().ran = false;
+    S().ranAfter = false;
+}
+
+void RuntimeInit::RegisterAfterSceneLoad(std::string name, std::function<void()> callback) {
+    if (!callback) return;
+    S().after.push_back({std::move(name), std::move(callback)});
+}
+
+void RuntimeInit::RunAfterFirstSceneLoad() {
+    State& s = S();
+    if (s.ranAfter) return;
+    s.ranAfter = true;
+    RunAll(s.after);
+}
 
 }  // namespace engine

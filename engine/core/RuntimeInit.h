@@ -17,6 +17,11 @@ public:
     static bool HasRun();
     // Lets the next scene load run the callbacks again (a new run in the same process, tests).
     static void Rearm();
+
+    // Callbacks that run once after the first scene has loaded (its recipe done, its objects
+    // awake), in registration order; SceneManager::LoadScene runs them. Rearm re-arms them too.
+    static void RegisterAfterSceneLoad(std::string name, std::function<void()> callback);
+    static void RunAfterFirstSceneLoad();
 };
 
 }  // namespace engine

@@ -63,6 +63,7 @@ Scene& SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     for (GameObject* root : roots)
         if (root->IsAlive() && root->GetScene() == scene) r.RefreshHierarchy(root);
     if (failure) std::rethrow_exception(failure);
+    RuntimeInit::RunAfterFirstSceneLoad();
     return *scene;
 }
 

@@ -10,6 +10,9 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/RectTransform.h"
 
+namespace engine {
+class Texture2D;
+}
 namespace engine::ui {
 
 class Graphic : public Behaviour {
@@ -30,6 +33,9 @@ public:
 struct Sprite {
     std::string name;
     Vector2 size;
+    // The texture it shows (the whole of it), when made from one; its pivot as fractions.
+    std::shared_ptr<Texture2D> texture;
+    Vector2 pivot{0.5f, 0.5f};
 };
 
 class Image : public Graphic {

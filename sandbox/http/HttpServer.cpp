@@ -4,6 +4,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cctype>
+#include <chrono>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -35,6 +37,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     std::vector<Request> requests;
     std::vector<std::shared_ptr<tcp::socket>> stalled;
     std::vector<std::weak_ptr<tcp::socket>> sockets;  // I/O thread only
+    std::vector<std::weak_ptr<asio::steady_timer>> timers;  // I/O thread only
 
     void Accept() {
         acceptor.async_accept([self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
@@ -63,8 +66,21 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
             });
         }
         void Handle() {
-            if (!impl->Answer(request, response, socket)) return;  // stalled
+            int delayMs = 0;
+            if (!impl->Answer(request, response, socket, delayMs)) return;  // stalled
             response.prepare_payload();
+            if (delayMs > 0) {
+                auto timer = std::make_shared<asio::steady_timer>(socket->get_executor(), std::chrono::milliseconds(delayMs));
+                std::erase_if(impl->timers, [](const std::weak_ptr<asio::steady_timer>& w) { return w.expired(); });
+                impl->timers.push_back(timer);
+                timer->async_wait([self = shared_from_this(), timer](beast::error_code ec) {
+                    if (!ec) self->Write();
+                });
+                return;
+            }
+            Write();
+        }
+        void Write() {
             http::async_write(*socket, response, [self = shared_from_this()](beast::error_code ec, size_t) {
                 if (ec) return;
                 if (self->response.need_eof()) {
@@ -94,7 +110,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
 
     // Fills `out`; false when the request is to stall.
     bool Answer(const http::request<http::string_body>& in, http::response<http::string_body>& out,
-                const std::shared_ptr<tcp::socket>& socket) {
+                const std::shared_ptr<tcp::socket>& socket, int& delayMs) {
         Request r;
         r.method = std::string(in.method_string());
         r.target = std::string(in.target());
@@ -123,6 +139,24 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
                 std::lock_guard lock(mutex);
                 stalled.push_back(socket);
                 return false;
+            } else if (path == "/trickle") {
+                // Headers promising `total` bytes, the first `sent` of them, then silence.
+                auto number = [&](const char* key) -> size_t {
+                    size_t at = r.target.find(key);
+                    return at == std::string::npos ? 0 : std::strtoull(r.target.c_str() + at + std::strlen(key), nullptr, 10);
+                };
+                const size_t total = number("total="), sent = std::min(number("sent="), total);
+                auto raw = std::make_shared<std::string>("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                                         std::to_string(total) + "\r\n\r\n" + std::string(sent, 'x'));
+                asio::async_write(*socket, asio::buffer(*raw), [raw](beast::error_code, size_t) {});
+                std::lock_guard lock(mutex);
+                stalled.push_back(socket);
+                return false;
+            } else if (path == "/delay") {
+                size_t at = r.target.find("ms=");
+                delayMs = at == std::string::npos ? 0 : std::atoi(r.target.c_str() + at + 3);
+                reply.body = "delayed";
+                reply.contentType = "text/plain";
             } else if (path == "/echo") {
                 reply.body = Echo(r);
             } else if (path == "/scrambled/echo") {
@@ -158,6 +192,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
         }
         out.result(static_cast<http::status>(reply.status));
         if (!reply.body.empty() || reply.status != 204) out.set(http::field::content_type, reply.contentType);
+        for (const auto& [name, value] : reply.headers) out.set(name, value);
         out.body() = reply.body;
         return true;
     }
@@ -182,6 +217,9 @@ HttpServer::~HttpServer() {
         for (auto& weak : impl->sockets)
             if (auto socket = weak.lock()) socket->close(ignored);
         impl->sockets.clear();
+        for (auto& weak : impl->timers)
+            if (auto timer = weak.lock()) timer->cancel();
+        impl->timers.clear();
         std::lock_guard lock(impl->mutex);
         impl->stalled.clear();
     });
@@ -208,6 +246,14 @@ std::vector<HttpServer::Request> HttpServer::Requests() const {
 size_t HttpServer::RequestCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->requests.size();
+}
+
+size_t HttpServer::RequestCount(const std::string& path) const {
+    std::lock_guard lock(impl_->mutex);
+    size_t n = 0;
+    for (const auto& r : impl_->requests)
+        if (r.target.substr(0, r.target.find('?')) == path) ++n;
+    return n;
 }
 
 size_t HttpServer::StalledCount() const {

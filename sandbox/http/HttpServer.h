@@ -9,6 +9,9 @@
 //   "/files/<name>": the file under the file root (never outside it), 404 when missing;
 //   "/huge?bytes=<n>": n bytes of 'x';
 //   "/stall": never answers (the connection stays open until the server stops);
+//   "/delay?ms=<n>": "delayed" (text) after n milliseconds;
+//   "/trickle?total=<n>&sent=<m>": headers with Content-Length n, m bytes of the body, then
+//            silence (the connection stays open until the server stops);
 //   anything else: 404 with {"code":404,"msg":"not found"}.
 // Public calls are thread-safe.
 #include <cstdint>
@@ -34,6 +37,8 @@ public:
         int status = 200;
         std::string body;
         std::string contentType = "application/json";
+        // Extra reply headers (a redirect's Location, for example).
+        std::vector<std::pair<std::string, std::string>> headers;
     };
 
     HttpServer();
@@ -48,6 +53,8 @@ public:
     void SetFileRoot(const std::string& folder);
     std::vector<Request> Requests() const;
     size_t RequestCount() const;
+    // Requests whose path (without the query) is `path`.
+    size_t RequestCount(const std::string& path) const;
     // Connections waiting on "/stall".
     size_t StalledCount() const;
 

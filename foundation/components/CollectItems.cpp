@@ -1,0 +1,48 @@
+#include "foundation/components/CollectItems.h"
+
+#include "engine/core/Transform.h"
+#include "game/classes1/items/ItemIcons.h"
+#include "game/features/AudioController.h"
+#include "game/views/ViewCameraManager.h"
+#include "protocol/model/ItemKey.h"
+
+void BaseCollectItem3d::OnEnable() {
+    if (!FaceCamera) return;
+    engine::Camera* cam = ViewCameraManager::GetCamera(ViewCameraManager::CameraTag_Game);
+    if (!cam) return;
+    engine::Vector3 forward = cam->GetTransform()->Forward();
+    forward.y = 0;
+    if (forward.x == 0 && forward.z == 0) return;
+    GetTransform()->SetRotation(engine::Quaternion::LookRotation(forward));
+}
+
+void CollectItemLevel::SetItem(std::shared_ptr<CollectRequest> record) {
+    Request = std::move(record);
+    if (Request) ItemIcons::SetIcon(render, protocol::ItemKeyOf(Request->Item), 0);
+}
+
+void CollectItemLevel::PlayCollectSound(int32_t resourceKey) {
+    if (resourceKey == 101)
+        AudioController::Instance().PlayOneShotSfx("CoinCollect", 0.5f);
+    else
+        AudioController::Instance().PlayOneShotSfx("ItemDropPlop", 1.0f);
+}
+
+void CollectItemLevel::Fly(PositionGetter start, PositionGetter end, int32_t, int32_t, std::function<void()> onComplete) {
+    const engine::Vector3 s = start(), e = end();
+    GetTransform()->SetPosition({s.x, s.y, e.z});
+    const float scale = EndScale();
+    GetTransform()->SetLocalScale({scale, scale, scale});
+    if (render) render->color.a = 1.0f;
+    sequence = engine::tween::NewSequence();
+    auto path = CreatePathTween(start, end, GetTransform());
+    path->SetEase(e.y - s.y > 0 ? engine::tween::Ease::InQuad : engine::tween::Ease::OutQuad);
+    sequence->Append(path);
+    const int32_t key = Request ? protocol::ItemKeyOf(Request->Item) : 0;
+    engine::Ref<CollectItemLevel> self(this);
+    sequence->OnComplete([self, onComplete, key] {
+        if (onComplete) onComplete();
+        if (self) self->Finish();
+        PlayCollectSound(key);
+    });
+}

@@ -1,0 +1,42 @@
+#include "game/classes1/collect/CollectTargetRegistry.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+std::unordered_map<int32_t, std::vector<IResourceCounter*>>& Lists() {
+    static std::unordered_map<int32_t, std::vector<IResourceCounter*>> lists;
+    return lists;
+}
+}  // namespace
+
+void CollectTargetRegistry::Register(int32_t key, IResourceCounter* counter) {
+    if (!counter) return;
+    auto& list = Lists()[key];
+    if (std::find(list.begin(), list.end(), counter) == list.end()) list.push_back(counter);
+    counter->SetIsActive(true);
+}
+
+void CollectTargetRegistry::Deactivate(int32_t key, IResourceCounter* counter) {
+    if (!counter) return;
+    auto& list = Lists()[key];
+    list.erase(std::remove(list.begin(), list.end(), counter), list.end());
+    list.insert(list.begin(), counter);
+    counter->SetIsActive(false);
+}
+
+void CollectTargetRegistry::Remove(int32_t key, IResourceCounter* counter) {
+    auto it = Lists().find(key);
+    if (it == Lists().end()) return;
+    it->second.erase(std::remove(it->second.begin(), it->second.end(), counter), it->second.end());
+}
+
+IResourceCounter* CollectTargetRegistry::Find(int32_t key) {
+    auto it = Lists().find(key);
+    if (it == Lists().end()) return nullptr;
+    for (auto r = it->second.rbegin(); r != it->second.rend(); ++r)
+        if ((*r)->IsActive() && (*r)->Accepts()) return *r;
+    return nullptr;
+}
+
+void CollectTargetRegistry::Clear() { Lists().clear(); }

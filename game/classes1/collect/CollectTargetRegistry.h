@@ -1,0 +1,33 @@
+#pragma once
+// The counters that flying collect items can land on, by item key (type + id * 100). Of the
+// counters of a key, the one nearest the end of its list that is active and accepts the item
+// receives it, so the most recently registered live counter wins. Main thread only.
+#include <cstdint>
+#include <optional>
+#include <vector>
+#include "engine/math/Vector3.h"
+
+class IResourceCounter {
+public:
+    virtual ~IResourceCounter() = default;
+    virtual void SetLandingPoint(std::optional<engine::Vector3> point) = 0;
+    virtual std::optional<engine::Vector3> GetLandingPoint() const = 0;
+    virtual engine::Vector3 LandingPosition() = 0;
+    virtual bool IsActive() const = 0;
+    virtual void SetIsActive(bool active) = 0;
+    virtual bool Accepts() const = 0;
+    virtual void CaptureTarget() = 0;
+    virtual void RefreshNow() = 0;
+};
+
+class CollectTargetRegistry {
+public:
+    // Adds the counter to its key's list unless present; marks it active.
+    static void Register(int32_t key, IResourceCounter* counter);
+    // Moves the counter to the front of its key's list; marks it inactive.
+    static void Deactivate(int32_t key, IResourceCounter* counter);
+    static void Remove(int32_t key, IResourceCounter* counter);
+    // The receiving counter of a key, or none.
+    static IResourceCounter* Find(int32_t key);
+    static void Clear();
+};
