@@ -1,7 +1,7 @@
 #include "network/kcp/core/KCP.h"
 
 #include <algorithm>
-#include <chrono>
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -11,7 +11,7 @@ namespace Vantor::Framework::Network::Kcp::Core {
 
 namespace {
 
-inline int32_t Diff(uint32_t later, uint32_t earlier) { return int32_t(later - earlier); }
+inline int32_t Diff(uint32_t later, uint32_t earlier) { return KCP::Diff(later, earlier); }
 
 inline uint8_t* Put32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
@@ -39,11 +39,6 @@ struct SegmentPool {
 SegmentPool& ThePool() {
     static SegmentPool* pool = new SegmentPool();  // process-wide, never torn down
     return *pool;
-}
-
-const std::chrono::steady_clock::time_point& ClockStart() {
-    static const auto start = std::chrono::steady_clock::now();
-    return start;
 }
 
 }  // namespace
@@ -76,23 +71,42 @@ void KCP::ReturnSegment(Segment* seg, int keepLength) {
     pool.free.push_back(seg);
 }
 
-uint32_t KCP::CurrentMS() {
-    auto elapsed = std::chrono::steady_clock::now() - ClockStart();
-    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
 KCP::KCP(uint32_t conv_, Output output_)
     : conv(conv_), mtu(IKCP_MTU_DEF), mss(IKCP_MTU_DEF - IKCP_OVERHEAD), output(std::move(output_)) {
-    (void)ClockStart();
     buffer.resize(mtu);
     acklist.reserve(IKCP_WND_RCV);
 }
 
 KCP::~KCP() {
+    sndIndex_.clear();
     FreeList(snd_queue_);
     FreeList(rcv_queue_);
     FreeList(snd_buf_);
     FreeList(rcv_buf_);
+}
+
+void KCP::IndexSegment(Segment* s) {
+    // Every sn of the send buffer lies in [snd_una, snd_nxt); the index spans at least that.
+    const uint32_t span = s->sn - snd_una + 1;
+    if (span > sndIndex_.size()) {
+        std::vector<Segment*> grown(std::bit_ceil(std::max<uint32_t>(span * 2, 64)), nullptr);
+        const uint32_t mask = uint32_t(grown.size() - 1);
+        for (Segment* t = snd_buf_.front(); t != snd_buf_.end(); t = t->next) grown[t->sn & mask] = t;
+        sndIndex_.swap(grown);
+    }
+    sndIndex_[s->sn & (sndIndex_.size() - 1)] = s;
+}
+
+void KCP::RemoveSent(Segment* s) {
+    UnindexSegment(s);
+    snd_buf_.remove(s);
+    ReturnSegment(s, KeepLength());
+}
+
+bool KCP::SndBufHoldsAcked() const {
+    for (const Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next)
+        if (s->acked) return true;
+    return false;
 }
 
 void KCP::FreeList(SegList& list) {
@@ -118,7 +132,7 @@ int KCP::NoDelay(int nodelay_, int interval_, int resend, int nc) {
 
 int KCP::WndSize(int sndwnd, int rcvwnd) {
     if (sndwnd != 0) snd_wnd = uint32_t(sndwnd);
-    if (rcvwnd != 0) rcv_wnd = uint32_t(rcvwnd);
+    if (rcvwnd != 0) rcv_wnd = std::max(uint32_t(rcvwnd), IKCP_WND_RCV_MIN);
     return 0;
 }
 
@@ -167,7 +181,7 @@ int KCP::Send(const uint8_t* data, int index, int length) {
     }
 
     int count = len <= int(mss) ? 1 : (len + int(mss) - 1) / int(mss);
-    if (count > IKCP_FRG_MAX) return -2;
+    if (count > MaxFragments()) return -2;
 
     for (int i = 0; i < count; ++i) {
         int size = std::min(len, int(mss));
@@ -180,6 +194,8 @@ int KCP::Send(const uint8_t* data, int index, int length) {
     }
     return 0;
 }
+
+void KCP::SendEmptyMessage() { snd_queue_.push_back(TakeSegment(0)); }
 
 int KCP::PeekSize() const {
     if (rcv_queue_.empty()) return -1;
@@ -197,7 +213,7 @@ int KCP::PeekSize() const {
 int KCP::Recv(uint8_t* out, int index, int length) {
     int peek = PeekSize();
     if (peek < 0) return -1;
-    if (peek > length || out == nullptr || index < 0) return -2;
+    if (peek > length || (peek > 0 && out == nullptr) || index < 0) return -2;
 
     bool recover = rcv_queue_.size >= rcv_wnd;
     int copied = 0;
@@ -245,32 +261,31 @@ void KCP::UpdateAck(int32_t rtt) {
 
 void KCP::ShrinkBuf() { snd_una = snd_buf_.empty() ? snd_nxt : snd_buf_.front()->sn; }
 
+// An acknowledged segment leaves the send buffer at once, found through the sn index.
 void KCP::ParseAck(uint32_t sn) {
     if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return;
-    for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
-        if (s->sn == sn) {
-            s->acked = 1;
-            break;
-        }
-        if (Diff(sn, s->sn) < 0) break;
-    }
+    Segment* s = sndIndex_[sn & (sndIndex_.size() - 1)];
+    ++ackVisits_;
+    if (s && s->sn == sn) RemoveSent(s);
 }
 
 void KCP::ParseUna(uint32_t una, bool& slid) {
     while (!snd_buf_.empty()) {
         Segment* s = snd_buf_.front();
         if (Diff(una, s->sn) <= 0) break;
-        snd_buf_.remove(s);
-        ReturnSegment(s, KeepLength());
+        RemoveSent(s);
         slid = true;
     }
 }
 
+// Only segments not yet acknowledged remain, so the walk visits the ones an acknowledgement
+// passed over: the losses in flight, not everything in flight.
 void KCP::ParseFastack(uint32_t sn, uint32_t ts) {
     if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return;
     for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
-        if (Diff(sn, s->sn) < 0) break;
-        if (sn != s->sn && Diff(ts, s->ts) >= 0) ++s->fastack;
+        ++ackVisits_;
+        if (Diff(sn, s->sn) <= 0) break;
+        if (Diff(ts, s->ts) >= 0) ++s->fastack;
     }
 }
 
@@ -316,7 +331,9 @@ int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackN
         ShrinkBuf();
 
         if (cmd == IKCP_CMD_ACK) {
+            ++acksParsed_;
             ParseAck(sn);
+            ShrinkBuf();
             ParseFastack(sn, ts);
             ackSeen = true;
             latestTs = ts;
@@ -460,12 +477,13 @@ uint32_t KCP::Flush(bool ackOnly) {
     while (!snd_queue_.empty() && Diff(snd_nxt, snd_una + window) < 0) {
         Segment* s = snd_queue_.front();
         snd_queue_.remove(s);
-        snd_buf_.push_back(s);
         s->conv = conv;
         s->cmd = IKCP_CMD_PUSH;
         s->wnd = seg.wnd;
         s->ts = current;
         s->sn = snd_nxt++;
+        IndexSegment(s);
+        snd_buf_.push_back(s);
         s->una = rcv_nxt;
         s->resendts = current;
         s->rto = rx_rto;
