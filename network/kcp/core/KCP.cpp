@@ -285,7 +285,10 @@ void KCP::ParseFastack(uint32_t sn, uint32_t ts) {
     for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
         ++ackVisits_;
         if (Diff(sn, s->sn) <= 0) break;
-        if (Diff(ts, s->ts) >= 0) ++s->fastack;
+        if (Diff(ts, s->ts) >= 0) {
+            ++s->fastack;
+            fastackPending_ = true;
+        }
     }
 }
 
@@ -474,9 +477,11 @@ uint32_t KCP::Flush(bool ackOnly) {
     if (nocwnd == 0) window = std::min(cwnd, window);
 
     int newSegments = 0;
+    Segment* firstNew = snd_buf_.end();
     while (!snd_queue_.empty() && Diff(snd_nxt, snd_una + window) < 0) {
         Segment* s = snd_queue_.front();
         snd_queue_.remove(s);
+        if (newSegments == 0) firstNew = s;
         s->conv = conv;
         s->cmd = IKCP_CMD_PUSH;
         s->wnd = seg.wnd;
@@ -498,7 +503,20 @@ uint32_t KCP::Flush(bool ackOnly) {
     bool change = false;
     bool lost = false;
 
-    for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
+    // Segments sent before need a look only when one of them is due: a fast-acknowledgement count
+    // to act on, or a retransmission time reached. Otherwise only the new ones are sent.
+    const bool walkAll = fastackPending_ || (hasResend_ && Diff(now, minResendTs_) >= 0);
+    uint32_t minResend = 0;
+    bool haveResend = false;
+    bool pending = false;
+    if (!walkAll) {
+        minResend = minResendTs_;
+        haveResend = hasResend_;
+        if (haveResend && Diff(minResend, now) > 0 && uint32_t(Diff(minResend, now)) < nearest)
+            nearest = uint32_t(Diff(minResend, now));
+    }
+
+    for (Segment* s = walkAll ? snd_buf_.front() : firstNew; s != snd_buf_.end(); s = s->next) {
         if (s->acked) continue;
         bool needSend = false;
         if (s->xmit == 0) {
@@ -538,7 +556,13 @@ uint32_t KCP::Flush(bool ackOnly) {
 
         int32_t left = Diff(s->resendts, now);
         if (left > 0 && uint32_t(left) < nearest) nearest = uint32_t(left);
+        if (!haveResend || Diff(s->resendts, minResend) < 0) minResend = s->resendts;
+        haveResend = true;
+        pending |= s->fastack > 0;
     }
+    minResendTs_ = minResend;
+    hasResend_ = haveResend;
+    fastackPending_ = pending;
 
     FlushBuffer(offset);
 
@@ -587,8 +611,8 @@ uint32_t KCP::Check(uint32_t now) const {
     if (Diff(now, t) >= 0) return now;
 
     uint32_t minimal = uint32_t(Diff(t, now));
-    for (const Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
-        int32_t d = Diff(s->resendts, now);
+    if (hasResend_ && !snd_buf_.empty()) {  // the earliest retransmission time (a lower bound)
+        int32_t d = Diff(minResendTs_, now);
         if (d <= 0) return now;
         if (uint32_t(d) < minimal) minimal = uint32_t(d);
     }

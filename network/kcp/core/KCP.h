@@ -206,6 +206,11 @@ private:
     int32_t stream = 0;
     SegList snd_queue_, rcv_queue_, snd_buf_, rcv_buf_;
     std::vector<Segment*> sndIndex_;
+    // No segment of snd_buf retransmits before minResendTs_ (when hasResend_); fastackPending_:
+    // some segment has a fast-acknowledgement count to act on.
+    uint32_t minResendTs_ = 0;
+    bool hasResend_ = false;
+    bool fastackPending_ = false;
     uint64_t acksParsed_ = 0, ackVisits_ = 0;
     std::vector<ackItem> acklist;
     std::vector<uint8_t> buffer;
