@@ -543,3 +543,19 @@ TEST_F(KcpClientTest, ConnectCloseCyclesKeepThreadsDescriptorsAndMemoryFlat) {
     EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
     EXPECT_LT(StatusKb("VmSize:") - vm, 64 * 1024);  // an unjoined thread alone keeps 8 MB mapped
 }
+
+TEST_F(KcpClientTest, LargestMessageOfDefaultWindowsTravelsBothWays) {
+    config->SendWindowSize = 0;
+    config->ReceiveWindowSize = 0;  // the engine's defaults: 128 fragments at most
+    ASSERT_TRUE(ConnectAndOpen());
+    const int mss = config->Mtu - 24;
+    ASSERT_EQ(client->MaxDataSize(), 128 * mss - 1 - 3);
+    Bytes big(size_t(client->MaxDataSize()));
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 13);
+    engine::LogCapture log;
+    EXPECT_FALSE(client->SendData(Bytes(big.size() + 1)));  // one fragment more than the peer reassembles
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "exceeds the limit"));
+    EXPECT_TRUE(client->SendData(big));  // echoed as a message of 128 fragments
+    ASSERT_TRUE(Until([&] { return messages.size() == 1; }));
+    EXPECT_EQ(messages[0], big);
+}
