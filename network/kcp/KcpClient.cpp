@@ -1,6 +1,8 @@
 #include "network/kcp/KcpClient.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
