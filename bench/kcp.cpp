@@ -116,7 +116,7 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-void KcpPair(benchmark::State& state, bool ackNoDelay) {
+void KcpPair(benchmark::State& state, bool ackNoDelay, int maxWaiting = 512) {
     const size_t size = size_t(state.range(0));
     const double loss = double(state.range(1)) / 100.0;
     Wire ab(loss, 0x9E3779B97F4A7C15ull, ackNoDelay), ba(loss, 0xD1B54A32D192ED03ull, ackNoDelay);
@@ -139,7 +139,7 @@ void KcpPair(benchmark::State& state, bool ackNoDelay) {
     };
     auto pump = [&](int messages) {
         for (int i = 0; i < messages; ++i) {
-            while (a.WaitSnd() > 512) step();
+            while (a.WaitSnd() > maxWaiting) step();
             a.Send(msg.data(), 0, int(size));
             if (i % backlog == 0) step();
         }
@@ -154,7 +154,7 @@ void KcpPair(benchmark::State& state, bool ackNoDelay) {
     auto t0 = std::chrono::steady_clock::now();
     int64_t sent = 0;
     for (auto _ : state) {
-        while (a.WaitSnd() > 512) step();
+        while (a.WaitSnd() > maxWaiting) step();
         a.Send(msg.data(), 0, int(size));
         ++sent;
         if (sent % backlog == 0) step();
@@ -177,6 +177,9 @@ void KcpPair(benchmark::State& state, bool ackNoDelay) {
 void BM_KcpPair(benchmark::State& state) { KcpPair(state, true); }
 // The same with acknowledgements sent at the next flush instead of at once.
 void BM_KcpPairLazyAck(benchmark::State& state) { KcpPair(state, false); }
+// The sender keeps up to `waiting` segments unacknowledged: how the cost of an acknowledgement
+// moves with the segments in flight.
+void BM_KcpPairInFlight(benchmark::State& state) { KcpPair(state, true, int(state.range(2))); }
 
 // Baseline: a datagram echoed by a plain thread over loopback.
 void BM_RawUdpEcho(benchmark::State& state) {
@@ -271,5 +274,6 @@ BENCHMARK(BM_KcpPair)
     ->ArgNames({"bytes", "loss_pct"})
     ->ArgsProduct({{64, 1024, 65536}, {0, 1, 10}});
 BENCHMARK(BM_KcpPairLazyAck)->ArgNames({"bytes", "loss_pct"})->ArgsProduct({{64, 1024, 65536}, {0}});
+BENCHMARK(BM_KcpPairInFlight)->ArgNames({"bytes", "loss_pct", "waiting"})->ArgsProduct({{1024}, {1, 10}, {64, 256, 1024}});
 
 BENCHMARK_MAIN();

@@ -79,6 +79,7 @@ KCP::KCP(uint32_t conv_, Output output_)
 
 KCP::~KCP() {
     sndIndex_.clear();
+    rcvIndex_.clear();
     FreeList(snd_queue_);
     FreeList(rcv_queue_);
     FreeList(snd_buf_);
@@ -238,6 +239,7 @@ void KCP::MoveToRcvQueue() {
     while (!rcv_buf_.empty()) {
         Segment* seg = rcv_buf_.front();
         if (seg->sn != rcv_nxt || rcv_queue_.size >= rcv_wnd) break;
+        rcvIndex_[seg->sn & (rcvIndex_.size() - 1)] = nullptr;
         rcv_buf_.remove(seg);
         rcv_queue_.push_back(seg);
         ++rcv_nxt;
@@ -292,17 +294,37 @@ void KCP::ParseFastack(uint32_t sn, uint32_t ts) {
     }
 }
 
+// The receive buffer is indexed by sn like the send buffer: a duplicate is found at once, and a
+// segment that fills a hole finds its place from the nearest sn below it that is present.
 void KCP::ParseData(Segment* newseg) {
-    uint32_t sn = newseg->sn;
+    const uint32_t sn = newseg->sn;
+    const uint32_t span = sn - rcv_nxt + 1;  // sn lies in [rcv_nxt, rcv_nxt + rcv_wnd)
+    if (span > rcvIndex_.size()) {
+        std::vector<Segment*> grown(std::bit_ceil(std::max<uint32_t>(span * 2, 64)), nullptr);
+        const uint32_t mask = uint32_t(grown.size() - 1);
+        for (Segment* t = rcv_buf_.front(); t != rcv_buf_.end(); t = t->next) grown[t->sn & mask] = t;
+        rcvIndex_.swap(grown);
+    }
+    const uint32_t mask = uint32_t(rcvIndex_.size() - 1);
+    Segment*& slot = rcvIndex_[sn & mask];
+    if (slot && slot->sn == sn) {
+        ReturnSegment(newseg, KeepLength());
+        return;
+    }
     Segment* pos = rcv_buf_.back();
-    for (; pos != rcv_buf_.end(); pos = pos->prev) {
-        if (pos->sn == sn) {
-            ReturnSegment(newseg, KeepLength());
-            return;
+    if (pos != rcv_buf_.end() && Diff(sn, pos->sn) < 0) {  // not the newest: fills a hole
+        pos = rcv_buf_.end();
+        for (uint32_t below = sn; Diff(below, rcv_nxt) > 0;) {
+            --below;
+            Segment* q = rcvIndex_[below & mask];
+            if (q && q->sn == below) {
+                pos = q;
+                break;
+            }
         }
-        if (Diff(sn, pos->sn) > 0) break;
     }
     rcv_buf_.insert_after(pos, newseg);
+    slot = newseg;
     MoveToRcvQueue();
 }
 

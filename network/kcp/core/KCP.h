@@ -206,6 +206,7 @@ private:
     int32_t stream = 0;
     SegList snd_queue_, rcv_queue_, snd_buf_, rcv_buf_;
     std::vector<Segment*> sndIndex_;
+    std::vector<Segment*> rcvIndex_;  // rcv_buf by sn, as sndIndex_
     // No segment of snd_buf retransmits before minResendTs_ (when hasResend_); fastackPending_:
     // some segment has a fast-acknowledgement count to act on.
     uint32_t minResendTs_ = 0;
