@@ -63,6 +63,8 @@ void KCP::ReturnSegment(Segment* seg, int keepLength) {
     seg->conv = seg->cmd = seg->frg = seg->wnd = seg->ts = seg->sn = seg->una = 0;
     seg->rto = seg->xmit = seg->resendts = seg->fastack = seg->acked = 0;
     seg->prev = seg->next = nullptr;
+    seg->fprev = seg->fnext = nullptr;
+    seg->fastList = 0;
     // Pooled segments keep arrays of ordinary segment size; an oversized one (a peer may send
     // segments as long as a datagram) is freed.
     seg->data.Trim(keepLength);
@@ -99,9 +101,26 @@ void KCP::IndexSegment(Segment* s) {
 }
 
 void KCP::RemoveSent(Segment* s) {
+    Unlist(s);
     UnindexSegment(s);
     snd_buf_.remove(s);
     ReturnSegment(s, KeepLength());
+}
+
+// In sn order: after the nearest segment before it in the send buffer that is a candidate.
+void KCP::AddCandidate(Segment* s) {
+    Unlist(s);
+    Segment* pos = s->prev;
+    while (pos != snd_buf_.end() && pos->fastList != 1) pos = pos->prev;
+    candidates_.insert_after(pos == snd_buf_.end() ? candidates_.end() : pos, s, 1);
+}
+
+// In order of sending (ts), which is the order of the calls unless the clock went back.
+void KCP::AddResent(Segment* s) {
+    Unlist(s);
+    Segment* pos = resentWaiting_.back();
+    while (pos != resentWaiting_.end() && Diff(pos->ts, s->ts) > 0) pos = pos->fprev;
+    resentWaiting_.insert_after(pos, s, 2);
 }
 
 bool KCP::SndBufHoldsAcked() const {
@@ -284,13 +303,21 @@ void KCP::ParseUna(uint32_t una, bool& slid) {
 // passed over: the losses in flight, not everything in flight.
 void KCP::ParseFastack(uint32_t sn, uint32_t ts) {
     if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return;
-    for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
+    // Every segment of the send buffer below `sn` sent no later than `ts` counts this
+    // acknowledgement. Segments resent after `ts` cannot, nor can those whose count the next
+    // flush acts on already (more of it changes nothing), so the walk leaves them out.
+    while (!resentWaiting_.empty() && Diff(ts, resentWaiting_.front()->ts) >= 0) AddCandidate(resentWaiting_.front());
+    const uint32_t saturation = FastackSaturation();
+    for (Segment* s = candidates_.front(); s != candidates_.end();) {
         ++ackVisits_;
         if (Diff(sn, s->sn) <= 0) break;
+        Segment* next = s->fnext;
         if (Diff(ts, s->ts) >= 0) {
             ++s->fastack;
             fastackPending_ = true;
+            if (s->fastack >= saturation) FastList::remove(s);
         }
+        s = next;
     }
 }
 
@@ -511,6 +538,8 @@ uint32_t KCP::Flush(bool ackOnly) {
         s->sn = snd_nxt++;
         IndexSegment(s);
         snd_buf_.push_back(s);
+        Unlist(s);
+        candidates_.insert_after(candidates_.back(), s, 1);
         s->una = rcv_nxt;
         s->resendts = current;
         s->rto = rx_rto;
@@ -562,6 +591,7 @@ uint32_t KCP::Flush(bool ackOnly) {
         if (needSend) {
             ++s->xmit;
             s->ts = now;
+            if (s->xmit > 1) AddResent(s);
             s->wnd = seg.wnd;
             s->una = rcv_nxt;
             int need = IKCP_OVERHEAD + s->data.ReadableBytes();

@@ -52,6 +52,10 @@ public:
         ByteBuffer data;
         Segment* prev = nullptr;
         Segment* next = nullptr;
+        // Links of the send buffer's fast-acknowledgement lists (see `candidates_`).
+        Segment* fprev = nullptr;
+        Segment* fnext = nullptr;
+        uint8_t fastList = 0;  // 0 none, 1 candidates_, 2 resentWaiting_
         explicit Segment(int capacity = 0) : data(capacity) {}
     };
 
@@ -175,6 +179,37 @@ private:
     void IndexSegment(Segment* s);
     void UnindexSegment(const Segment* s) { sndIndex_[s->sn & (sndIndex_.size() - 1)] = nullptr; }
     void RemoveSent(Segment* s);
+    // Segments of the send buffer that an acknowledgement can still count: fastack below what
+    // the next flush acts on, in sn order (candidates_), and those resent since, in order of
+    // sending, until an acknowledgement of something sent no earlier arrives (resentWaiting_).
+    // An acknowledgement then visits only segments it may count.
+    struct FastList {
+        Segment head;  // sentinel
+        FastList() { head.fprev = head.fnext = &head; }
+        bool empty() const { return head.fnext == &head; }
+        Segment* front() const { return head.fnext; }
+        Segment* back() const { return head.fprev; }
+        Segment* end() { return &head; }
+        void insert_after(Segment* pos, Segment* s, uint8_t tag) {
+            s->fprev = pos;
+            s->fnext = pos->fnext;
+            pos->fnext->fprev = s;
+            pos->fnext = s;
+            s->fastList = tag;
+        }
+        static void remove(Segment* s) {
+            s->fprev->fnext = s->fnext;
+            s->fnext->fprev = s->fprev;
+            s->fprev = s->fnext = nullptr;
+            s->fastList = 0;
+        }
+    };
+    void Unlist(Segment* s) {
+        if (s->fastList) FastList::remove(s);
+    }
+    void AddCandidate(Segment* s);
+    void AddResent(Segment* s);
+    uint32_t FastackSaturation() const { return fastresend > 0 ? fastresend : 1; }
     static void ReturnSegment(Segment* seg, int keepLength);
     // Payload arrays up to this length stay with pooled segments.
     int KeepLength() const { return std::max(int(mss), int(IKCP_MTU_DEF)); }
@@ -205,6 +240,7 @@ private:
     uint32_t fastresend = 0, nocwnd = 0;
     int32_t stream = 0;
     SegList snd_queue_, rcv_queue_, snd_buf_, rcv_buf_;
+    FastList candidates_, resentWaiting_;
     std::vector<Segment*> sndIndex_;
     std::vector<Segment*> rcvIndex_;  // rcv_buf by sn, as sndIndex_
     // No segment of snd_buf retransmits before minResendTs_ (when hasResend_); fastackPending_:

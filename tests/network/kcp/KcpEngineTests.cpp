@@ -564,4 +564,24 @@ TEST(KcpEngine, AcknowledgementCostDoesNotGrowWithSegmentsInFlight) {
         EXPECT_EQ(sender.kcp.WaitSnd(), 0);
         EXPECT_LE(double(sender.kcp.AckVisits()) / double(sender.kcp.AcksParsed()), 2.0) << inflight;
     }
+    // Every tenth segment lost: the acknowledgements passing a hole count it until the next flush
+    // resends it, and then leave it alone.
+    for (int inflight : {100, 1000}) {
+        Probe sender(7);
+        kcptest::GameTuning(sender.kcp);
+        ASSERT_EQ(sender.kcp.Input(Segment(7, 84, 0, 1024, 1, 0, 0), true, false), 0);
+        for (int i = 0; i < inflight; ++i) sender.kcp.Send(std::vector<uint8_t>{uint8_t(i)});
+        sender.kcp.Update(1000);
+        for (int sn = 0; sn < inflight; ++sn)
+            if (sn % 10 != 0) sender.kcp.Input(Segment(7, 82, 0, 1024, 1000, uint32_t(sn), 0), true, false);
+        EXPECT_EQ(sender.kcp.WaitSnd(), inflight / 10);
+        EXPECT_LE(double(sender.kcp.AckVisits()) / double(sender.kcp.AcksParsed()), 3.0) << inflight;
+        // Each hole was passed by later acknowledgements: all are resent at the next flush.
+        sender.out.clear();
+        sender.kcp.Update(1010);
+        int resent = 0;
+        for (auto& d : sender.out)
+            for (auto& seg : Decode(d)) resent += seg.cmd == 81 && seg.sn % 10 == 0;
+        EXPECT_EQ(resent, inflight / 10) << inflight;
+    }
 }
