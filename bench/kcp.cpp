@@ -1,6 +1,8 @@
 // KCP engine pair over an in-memory link with the game's tuning: messages/s and MB/s for 64 B,
 // 1 KB and 64 KB messages at 0 %, 1 % and 10 % loss, against a memcpy of the same bytes measured
-// in the same run; heap allocations per message in steady state. The session's loopback round
+// in the same run; heap allocations per message in steady state, send-buffer segments visited per
+// acknowledgement, datagrams per message (at 0 % loss also with lazy acknowledgements, beside the
+// game's acknowledge-immediately setting). The session's loopback round
 // trip (send -> sandbox echo -> main-thread callback) against the run loop's 10 ms tick and a
 // raw UDP echo; an idle service cycle against one clock read.
 #include <benchmark/benchmark.h>
@@ -32,11 +34,13 @@ using Vantor::Framework::Network::Kcp::Core::KCP;
 // Fixed slots for datagrams in flight: no allocation after construction.
 class Wire {
 public:
-    explicit Wire(double loss, uint64_t seed) : lossPerMillion_(uint32_t(loss * 1000000)), rng_(seed) {
+    explicit Wire(double loss, uint64_t seed, bool ackNoDelay = true)
+        : lossPerMillion_(uint32_t(loss * 1000000)), rng_(seed), ackNoDelay_(ackNoDelay) {
         slots_.resize(kSlots);
         for (auto& s : slots_) s.bytes.resize(1500);
     }
     void Push(const uint8_t* d, int n) {
+        ++pushed;
         if (lossPerMillion_ && Next() % 1000000 < lossPerMillion_) return;
         if (count_ == kSlots) return;  // link full: dropped
         Slot& s = slots_[(head_ + count_) % kSlots];
@@ -49,11 +53,13 @@ public:
         size_t n = count_;
         for (size_t i = 0; i < n; ++i) {
             Slot& s = slots_[head_];
-            into.Input(s.bytes.data(), 0, s.length, true, true);
+            into.Input(s.bytes.data(), 0, s.length, true, ackNoDelay_);
             head_ = (head_ + 1) % kSlots;
             --count_;
         }
     }
+
+    int64_t pushed = 0;  // datagrams sent into the wire
 
 private:
     static constexpr size_t kSlots = 8192;
@@ -69,6 +75,7 @@ private:
     }
     uint32_t lossPerMillion_;
     uint64_t rng_;
+    bool ackNoDelay_;
     std::vector<Slot> slots_;
     size_t head_ = 0, count_ = 0;
 };
@@ -109,10 +116,10 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-void BM_KcpPair(benchmark::State& state) {
+void KcpPair(benchmark::State& state, bool ackNoDelay, int maxWaiting = 512) {
     const size_t size = size_t(state.range(0));
     const double loss = double(state.range(1)) / 100.0;
-    Wire ab(loss, 0x9E3779B97F4A7C15ull), ba(loss, 0xD1B54A32D192ED03ull);
+    Wire ab(loss, 0x9E3779B97F4A7C15ull, ackNoDelay), ba(loss, 0xD1B54A32D192ED03ull, ackNoDelay);
     KCP a(1, [&](const uint8_t* d, int n) { ab.Push(d, n); });
     KCP b(1, [&](const uint8_t* d, int n) { ba.Push(d, n); });
     GameTuning(a);
@@ -132,7 +139,7 @@ void BM_KcpPair(benchmark::State& state) {
     };
     auto pump = [&](int messages) {
         for (int i = 0; i < messages; ++i) {
-            while (a.WaitSnd() > 512) step();
+            while (a.WaitSnd() > maxWaiting) step();
             a.Send(msg.data(), 0, int(size));
             if (i % backlog == 0) step();
         }
@@ -141,11 +148,13 @@ void BM_KcpPair(benchmark::State& state) {
     pump(2000);  // warm up: pools and queues reach their working sizes
 
     received = 0;
+    const uint64_t acksBefore = a.AcksParsed(), visitsBefore = a.AckVisits();
+    const int64_t datagramsBefore = ab.pushed + ba.pushed;
     const long allocsBefore = bench::Allocations();
     auto t0 = std::chrono::steady_clock::now();
     int64_t sent = 0;
     for (auto _ : state) {
-        while (a.WaitSnd() > 512) step();
+        while (a.WaitSnd() > maxWaiting) step();
         a.Send(msg.data(), 0, int(size));
         ++sent;
         if (sent % backlog == 0) step();
@@ -158,8 +167,19 @@ void BM_KcpPair(benchmark::State& state) {
     state.SetBytesProcessed(received * int64_t(size));
     state.SetItemsProcessed(received);
     state.counters["allocs_per_msg"] = double(allocs) / double(std::max<int64_t>(1, received));
+    state.counters["visits_per_ack"] =
+        double(a.AckVisits() - visitsBefore) / double(std::max<uint64_t>(1, a.AcksParsed() - acksBefore));
+    state.counters["datagrams_per_msg"] =
+        double(ab.pushed + ba.pushed - datagramsBefore) / double(std::max<int64_t>(1, received));
     state.counters["x_memcpy"] = (ns / (double(received) * double(size))) / MemcpyNanosPerByte(size);
 }
+
+void BM_KcpPair(benchmark::State& state) { KcpPair(state, true); }
+// The same with acknowledgements sent at the next flush instead of at once.
+void BM_KcpPairLazyAck(benchmark::State& state) { KcpPair(state, false); }
+// The sender keeps up to `waiting` segments unacknowledged: how the cost of an acknowledgement
+// moves with the segments in flight.
+void BM_KcpPairInFlight(benchmark::State& state) { KcpPair(state, true, int(state.range(2))); }
 
 // Baseline: a datagram echoed by a plain thread over loopback.
 void BM_RawUdpEcho(benchmark::State& state) {
@@ -191,7 +211,7 @@ void BM_RawUdpEcho(benchmark::State& state) {
 
 void BM_SessionRoundTrip(benchmark::State& state) {
     using namespace Vantor::Framework::Network::Kcp;
-    engine::Player player(std::make_shared<engine::ManualClock>());
+    engine::Player player(std::make_shared<engine::RealClock>());  // the transport runs on it
     ThreadMediator::Setup();
     sandbox::KcpPeer peer;
     KcpClient client(KcpConfig::GameDefaults("127.0.0.1", peer.Port(), std::nullopt));
@@ -229,7 +249,7 @@ void BM_IdleServiceCycle(benchmark::State& state) {
     service.Init(KcpConfig::GameDefaults("127.0.0.1", 9, std::nullopt), [](auto&) {}, [](auto, const auto&) {});
     service.Update();  // the first cycle runs the engine and learns its next due time
     auto clock0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 100000; ++i) benchmark::DoNotOptimize(KCP::CurrentMS());
+    for (int i = 0; i < 100000; ++i) benchmark::DoNotOptimize(service.CurrentMS());
     double clockNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - clock0).count() / 1e5;
     auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) service.Update();
@@ -238,7 +258,9 @@ void BM_IdleServiceCycle(benchmark::State& state) {
 }
 
 void BM_ClockRead(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(KCP::CurrentMS());
+    using namespace Vantor::Framework::Network::Kcp;
+    KcpNetWorkService service;
+    for (auto _ : state) benchmark::DoNotOptimize(service.CurrentMS());
 }
 
 }  // namespace
@@ -251,5 +273,7 @@ BENCHMARK(BM_Memcpy)->Arg(64)->Arg(1024)->Arg(65536);
 BENCHMARK(BM_KcpPair)
     ->ArgNames({"bytes", "loss_pct"})
     ->ArgsProduct({{64, 1024, 65536}, {0, 1, 10}});
+BENCHMARK(BM_KcpPairLazyAck)->ArgNames({"bytes", "loss_pct"})->ArgsProduct({{64, 1024, 65536}, {0}});
+BENCHMARK(BM_KcpPairInFlight)->ArgNames({"bytes", "loss_pct", "waiting"})->ArgsProduct({{1024}, {1, 10}, {64, 256, 1024}});
 
 BENCHMARK_MAIN();

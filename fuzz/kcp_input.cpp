@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kcp.Input(data + at, 0, int(len), (mode & 8) == 0, (mode & 16) != 0);
         at += len;
         kcp.Update(now += 7);
-        while (kcp.PeekSize() > 0) {
+        while (kcp.PeekSize() >= 0) {
             int n = kcp.Recv(out.data(), 0, int(out.size()));
-            if (n <= 0) break;
+            if (n < 0) break;
             // Whole messages go through the session's parsing.
             auto buffer = ByteBuffer::Allocate(std::span<const uint8_t>(out.data(), size_t(n)), true);
             try {

@@ -1,7 +1,12 @@
 #include "network/kcp/KcpClient.h"
 
+#include <chrono>
+#include <stdexcept>
+#include <system_error>
+
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/tasks/Combinators.h"
 #include "engine/tasks/Waits.h"
 #include "network/client/AutoReconnect.h"
@@ -13,9 +18,7 @@ namespace Vantor::Framework::Network::Kcp {
 
 using Core::ByteBuffer;
 
-int64_t KcpClient::NowMicros() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
-}
+int64_t KcpClient::NowMicros() const { return int64_t(clock_->RealSeconds() * 1e6); }
 
 KcpClient::SessionMessage KcpClient::ParseMessage(ByteBuffer& buffer, uint32_t headerSize) {
     uint8_t op = buffer.ReadByte();
@@ -23,24 +26,32 @@ KcpClient::SessionMessage KcpClient::ParseMessage(ByteBuffer& buffer, uint32_t h
     return {op, buffer.Readable()};
 }
 
-KcpClient::KcpClient(std::shared_ptr<Kcp::KcpConfig> kcpConfig) : kcpConfig_(std::move(kcpConfig)) {
+KcpClient::KcpClient(std::shared_ptr<Kcp::KcpConfig> kcpConfig, std::shared_ptr<engine::IClock> clock)
+    : clock_(clock ? std::move(clock) : engine::Time::ClockPtr()), kcpConfig_(std::move(kcpConfig)) {
     cookieBuffer_ = ByteBuffer::Allocate(DefaultCookieSize, false);
-    netWorkService_ = std::make_unique<KcpNetWorkService>();
-    netWorkService_->Init(
-        kcpConfig_, [this](ByteBuffer& b) { ParseReceive(b); },
-        [this](ErrorCode code, const std::string& msg) { Error(code, msg); });
+    netWorkService_ = std::make_unique<KcpNetWorkService>(clock_);
+    InitService();
     RenewTokenSource();
     SetupAutoReconnect();
 }
 
 KcpClient::~KcpClient() {
     *alive_ = false;
-    JoinWorkers();
+    {
+        std::lock_guard lock(tokenMutex_);
+        if (tokenSource_) tokenSource_->Cancel();  // a connect step still queued does not start
+    }
+    StopWorker();
     running_ = false;
     StopRunThread();
-    JoinWorkers();
     netWorkService_.reset();
     autoReconnect_.reset();
+}
+
+void KcpClient::InitService() {
+    netWorkService_->Init(
+        kcpConfig_, [this](ByteBuffer& b) { ParseReceive(b); },
+        [this](ErrorCode code, const std::string& msg) { Error(code, msg); });
 }
 
 void KcpClient::SetupAutoReconnect() {
@@ -55,23 +66,64 @@ void KcpClient::Post(std::function<void()> fn) {
 }
 
 void KcpClient::StartWorker(std::function<void()> fn) {
-    std::lock_guard lock(workerMutex_);
-    workers_.emplace_back(std::move(fn));
-}
-
-void KcpClient::JoinWorkers() {
-    for (;;) {
-        std::vector<std::thread> done;
-        {
-            std::lock_guard lock(workerMutex_);
-            if (workers_.empty()) return;
-            done.swap(workers_);
-        }
-        for (auto& t : done) {
-            if (t.get_id() == std::this_thread::get_id()) t.detach();
-            else if (t.joinable()) t.join();
+    {
+        std::lock_guard lock(workerMutex_);
+        if (!workerStop_) {
+            if (!worker_.joinable()) {
+                try {
+                    worker_ = std::thread([this] { WorkerLoop(); });
+                } catch (const std::system_error& e) {
+                    engine::Log::Exception(e);
+                }
+            }
+            if (worker_.joinable()) {
+                workerTasks_.push_back(std::move(fn));
+                workerWake_.notify_one();
+                return;
+            }
         }
     }
+    fn();  // no worker thread: the step runs here
+}
+
+void KcpClient::WorkerLoop() {
+    std::unique_lock lock(workerMutex_);
+    for (;;) {
+        workerWake_.wait(lock, [this] { return workerStop_ || !workerTasks_.empty(); });
+        if (workerTasks_.empty()) return;  // stopping, and everything handed over has run
+        std::function<void()> task = std::move(workerTasks_.front());
+        workerTasks_.pop_front();
+        workerBusy_ = true;
+        lock.unlock();
+        try {
+            task();
+        } catch (const std::exception& e) {
+            engine::Log::Exception(e);
+        }
+        task = nullptr;
+        lock.lock();
+        workerBusy_ = false;
+        if (workerTasks_.empty()) workerIdle_.notify_all();
+    }
+}
+
+void KcpClient::WaitForWorker() {
+    std::unique_lock lock(workerMutex_);
+    if (worker_.get_id() == std::this_thread::get_id()) return;
+    workerIdle_.wait(lock, [this] { return workerTasks_.empty() && !workerBusy_; });
+}
+
+void KcpClient::StopWorker() {
+    std::thread worker;
+    {
+        std::lock_guard lock(workerMutex_);
+        workerStop_ = true;
+        workerWake_.notify_all();
+        worker = std::move(worker_);
+    }
+    if (!worker.joinable()) return;
+    if (worker.get_id() == std::this_thread::get_id()) worker.detach();
+    else worker.join();
 }
 
 void KcpClient::StopRunThread() {
@@ -113,8 +165,13 @@ void KcpClient::Connect() {
 }
 
 void KcpClient::Close() {
-    if (reconnectSource_) reconnectSource_->Cancel();
-    CloseAsync(ConnectErrorCode::Normal, "", true);
+    try {
+        if (reconnectSource_) reconnectSource_->Cancel();
+        CloseAsync(ConnectErrorCode::Normal, "", true);
+    } catch (const std::exception& e) {
+        connectProcessCode_ = 109;
+        engine::Log::Exception(e);
+    }
     if (autoReconnect_) autoReconnect_->OnManualClose();
 }
 
@@ -273,6 +330,10 @@ bool KcpClient::ConnectStep(engine::CancellationToken) {
             return false;
         }
         StopRunThread();  // one run thread at a time pumps the service
+        // A fresh engine and conversation id for every connection; the socket of a session an
+        // error ended goes first, so nothing of it calls back meanwhile.
+        netWorkService_->TryDoClose();
+        InitService();
         ResetState();
         {
             std::lock_guard lock(ipMutex_);
@@ -281,6 +342,7 @@ bool KcpClient::ConnectStep(engine::CancellationToken) {
         running_ = true;
         state_ = KcpStates::Connecting;
         connectStart_ = NowMicros();
+        lastPingTime_ = 0;
         netWorkService_->DoConnect(ip);
         SendSession(nullptr);
         {
@@ -330,6 +392,10 @@ void KcpClient::CloseAsync(ConnectErrorCode errorCode, const std::string& msg, b
             else state_ = KcpStates::Closed;
             Post([this, errorCode, msg] {
                 if (OnClose) OnClose(errorCode, msg);
+                // An automatic attempt that ended without a session (time-out, no address, failed
+                // start) is one failed attempt: the schedule goes on.
+                if (errorCode != ConnectErrorCode::Normal && autoReconnect_ && autoReconnect_->IsReconnecting())
+                    autoReconnect_->HandleClosed();
             });
         } catch (const std::exception& e) {
             connectProcessCode_ = 109;
@@ -339,8 +405,15 @@ void KcpClient::CloseAsync(ConnectErrorCode errorCode, const std::string& msg, b
 }
 
 void KcpClient::Error(ErrorCode code, const std::string& msg) {
-    KcpStates previous = state_.exchange(KcpStates::Closed);
+    // One failure ends the session once: the run loop stops pumping, and later failures of the
+    // same session (each refused retransmission, say) are not reported again.
+    running_ = false;
+    KcpStates previous = state_.load();
+    do {
+        if (previous == KcpStates::Closed || previous == KcpStates::Closing) return;
+    } while (!state_.compare_exchange_weak(previous, KcpStates::Closed));
     errorClosed_ = true;
+    netWorkService_->Signal();
     if (previous == KcpStates::MuteReconnecting) return;
     Post([this, code, msg] {
         if (OnError) OnError(code, msg);
@@ -428,9 +501,11 @@ void KcpClient::CheckTimeout() {
 
 void KcpClient::ParseReceive(ByteBuffer& receiveBuffer) {
     lastReceiveTime_ = NowMicros();
+    if (receiveBuffer.ReadableBytes() == 0) return;  // an empty message carries no op code
     SessionMessage m = ParseMessage(receiveBuffer, kcpConfig_->HeaderSize);
     switch (OpCode(m.op)) {
         case OpCode::Connected:
+            if (State() != KcpStates::Connecting) break;  // only the first answer opens
             if (kcpConfig_->ConnectFunc && !kcpConfig_->ConnectFunc(Bytes(m.body.begin(), m.body.end()))) {
                 Error(ErrorCode::ConnectFailed, "Connect Ack Error");
                 connectProcessCode_ = 112;
@@ -438,11 +513,21 @@ void KcpClient::ParseReceive(ByteBuffer& receiveBuffer) {
             }
             OnConnected();
             break;
-        case OpCode::Data:
-            Post([this, body = Bytes(m.body.begin(), m.body.end())] {
+        case OpCode::Data: {
+            const int64_t size = int64_t(m.body.size());
+            const int64_t limit = kcpConfig_->MaxReceiveBacklogBytes;
+            const int64_t waiting = backlogBytes_.fetch_add(size) + size;
+            if (limit > 0 && waiting > limit) {
+                backlogBytes_.fetch_sub(size);
+                throw std::runtime_error("Receive backlog of " + std::to_string(waiting) +
+                                         " bytes exceeds the limit of " + std::to_string(limit) + " bytes");
+            }
+            Post([this, size, body = Bytes(m.body.begin(), m.body.end())] {
+                backlogBytes_.fetch_sub(size);
                 if (OnMessage) OnMessage(body);
             });
             break;
+        }
         case OpCode::Ping:
             SendPingPong(OpCode::Pong);
             break;
@@ -459,7 +544,8 @@ void KcpClient::ParseReceive(ByteBuffer& receiveBuffer) {
 }
 
 void KcpClient::OnConnected() {
-    state_ = KcpStates::Connected;
+    KcpStates expected = KcpStates::Connecting;
+    if (!state_.compare_exchange_strong(expected, KcpStates::Connected)) return;
     errorClosed_ = false;
     Post([this] {
         if (OnOpen) OnOpen();
@@ -472,15 +558,13 @@ void KcpClient::OnConnected() {
 
 engine::Task<void> KcpClient::OnReconnect(bool mute, std::shared_ptr<bool> alive) {
     CloseAsync(ConnectErrorCode::Normal, "");
-    // The close worker and the earlier run thread end before the service is set up again.
-    JoinWorkers();
+    // The close step and the earlier run thread end before the service is set up again.
+    WaitForWorker();
     StopRunThread();
     state_ = mute ? KcpStates::MuteReconnecting : KcpStates::Reconnecting;
     hasReconnectedTag_ = true;
     cookieBuffer_ = ByteBuffer::Allocate(DefaultCookieSize, false);
-    netWorkService_->Init(
-        kcpConfig_, [this](ByteBuffer& b) { ParseReceive(b); },
-        [this](ErrorCode code, const std::string& msg) { Error(code, msg); });
+    // The connect step gives the service a new engine and conversation id.
     co_await ConnectAsync(alive);
 }
 

@@ -6,8 +6,9 @@
 // connect and close steps run on worker threads; every owner callback runs on the main thread
 // through ThreadMediator.
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 
 #include <boost/asio/ip/address.hpp>
 
+#include "engine/core/Clock.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/CompletionSource.h"
 #include "engine/tasks/Task.h"
@@ -62,13 +64,16 @@ public:
     std::function<void(ConnectErrorCode, const std::string&)> OnClose;
     std::function<void(double)> PongCallback;
 
-    explicit KcpClient(std::shared_ptr<Kcp::KcpConfig> kcpConfig);
+    // `clock` times the session (engine clock, time-outs, round trips); none: the engine's time
+    // source. Tests pass a manual clock.
+    explicit KcpClient(std::shared_ptr<Kcp::KcpConfig> kcpConfig, std::shared_ptr<engine::IClock> clock = nullptr);
     ~KcpClient() override;
     KcpClient(const KcpClient&) = delete;
     KcpClient& operator=(const KcpClient&) = delete;
 
-    // Starts connecting without waiting.
+    // Starts connecting without waiting; every connection gets a new engine and conversation id.
     void Connect();
+    // Never throws.
     void Close();
     // Queues a data message while connected. Refused (false) with a warning when not connected,
     // and with an error when larger than the engine accepts.
@@ -99,10 +104,11 @@ public:
     int MaxDataSize() const;
     Client::AutoReconnect* GetAutoReconnect() const { return autoReconnect_.get(); }
     const KcpNetWorkService& NetWorkService() const { return *netWorkService_; }
+    // Bytes of received data messages handed to the main thread and not yet dispatched.
+    int64_t ReceiveBacklogBytes() const { return backlogBytes_.load(); }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    static int64_t NowMicros();
+    int64_t NowMicros() const;
 
     engine::Task<void> ConnectAsync(std::shared_ptr<bool> alive);
     bool ConnectStep(engine::CancellationToken token);
@@ -124,12 +130,19 @@ private:
 
     // Hands `fn` to the main thread; it does nothing once this client is gone.
     void Post(std::function<void()> fn);
+    void InitService();
+    // Connect and close steps run in order on one worker thread, started once and joined by the
+    // destructor; without a thread they run on the caller's.
     void StartWorker(std::function<void()> fn);
-    void JoinWorkers();
+    void WorkerLoop();
+    // Waits until every step handed to the worker so far has run.
+    void WaitForWorker();
+    void StopWorker();
     void StopRunThread();
     void RenewTokenSource();
     engine::CancellationToken CurrentToken();
 
+    std::shared_ptr<engine::IClock> clock_;
     std::atomic<KcpStates> state_{KcpStates::None};
     std::atomic<bool> hasReconnectedTag_{false};
     std::mutex tokenMutex_;
@@ -147,6 +160,7 @@ private:
     std::atomic<int64_t> lastPingTime_{0};  // microseconds on the monotonic clock
     std::atomic<int64_t> connectStart_{0};
     std::atomic<int64_t> lastReceiveTime_{0};
+    std::atomic<int64_t> backlogBytes_{0};
     std::map<std::string, engine::CompletionSource<std::optional<Bytes>>> awaitEvents_;
     std::unique_ptr<Client::AutoReconnect> autoReconnect_;
 
@@ -154,7 +168,12 @@ private:
     std::mutex runMutex_;   // guards runThread_
     std::thread runThread_;
     std::mutex workerMutex_;
-    std::vector<std::thread> workers_;
+    std::condition_variable workerWake_;
+    std::condition_variable workerIdle_;
+    std::deque<std::function<void()>> workerTasks_;
+    bool workerBusy_ = false;
+    bool workerStop_ = false;
+    std::thread worker_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -60,6 +60,9 @@ public:
     std::optional<std::vector<uint8_t>> Cookie;
     // Optional check of the connected acknowledgement's body.
     std::function<bool(const std::vector<uint8_t>&)> ConnectFunc;
+    // Bytes of received data messages that may wait for the main thread; beyond it the session
+    // ends with an error (and automatic reconnection takes over). 0: no bound.
+    int64_t MaxReceiveBacklogBytes = 64ll << 20;
 
     float DefaultWaitTime() const { return defaultWaitTime_; }
     void SetDefaultWaitTime(float v) { defaultWaitTime_ = v; }

@@ -1,12 +1,14 @@
 #include "network/kcp/KcpNetWorkService.h"
 
 #include <array>
+#include <cmath>
 #include <random>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "network/kcp/KcpUtils.h"
 
 namespace Vantor::Framework::Network::Kcp {
@@ -24,7 +26,12 @@ struct KcpNetWorkService::SocketSession {
     std::thread thread;
 };
 
-KcpNetWorkService::KcpNetWorkService() = default;
+KcpNetWorkService::KcpNetWorkService(std::shared_ptr<engine::IClock> clock)
+    : clock_(clock ? std::move(clock) : engine::Time::ClockPtr()) {}
+
+uint32_t KcpNetWorkService::CurrentMS() const {
+    return uint32_t(int64_t(std::floor(clock_->RealSeconds() * 1000.0)));
+}
 
 KcpNetWorkService::~KcpNetWorkService() {
     TryDoClose();
@@ -54,6 +61,7 @@ void KcpNetWorkService::Init(std::shared_ptr<KcpConfig> config, MessageCallback 
     kcpConnection_->SetStreamMode(c.StreamMode);
     maxMessageSize_.store(kcpConnection_->MaxMessageSize(), std::memory_order_relaxed);
     nextUpdateTime_ = 0;
+    haveNextUpdate_ = false;
     ConnectProcessCode = 0;
 }
 
@@ -151,11 +159,12 @@ void KcpNetWorkService::Update() {
         ByteBuffer::ClearObj(std::move(buffer));
     }
 
-    for (int size; (size = kcp.PeekSize()) > 0;) {
+    // Read while a whole message waits: an empty one too, or everything behind it would stall.
+    for (int size; (size = kcp.PeekSize()) >= 0;) {
         receiveBuffer_->Clear();
         receiveBuffer_->EnsureWritableBytes(size);
         int n = kcp.Recv(receiveBuffer_->RawBuffer(), 0, receiveBuffer_->Length());
-        if (n <= 0) break;
+        if (n < 0) break;
         receiveBuffer_->SetWriterIndex(n);
         if (parseMessageCallback_) parseMessageCallback_(*receiveBuffer_);
     }
@@ -170,16 +179,17 @@ void KcpNetWorkService::Update() {
         ByteBuffer::ClearObj(std::move(buffer));
     }
 
-    uint32_t now = Core::KCP::CurrentMS();
+    uint32_t now = CurrentMS();
     if (sendQueue_.size_approx() == 0) {
         bool received = receiveQueue_.size_approx() != 0;
         needUpdate_.store(received, std::memory_order_release);
-        if (!received && nextUpdateTime_ != 0 && now < nextUpdateTime_) return;
+        if (!received && haveNextUpdate_ && Core::KCP::Diff(now, nextUpdateTime_) < 0) return;
     } else {
         needUpdate_.store(true, std::memory_order_release);
     }
     kcp.Update(now);
     nextUpdateTime_ = kcp.Check(now);
+    haveNextUpdate_ = true;
     needUpdate_.store(false, std::memory_order_release);
 }
 

@@ -17,6 +17,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 
+#include "engine/core/Clock.h"
 #include "network/kcp/KcpConfig.h"
 #include "network/kcp/KcpTypes.h"
 #include "network/kcp/core/ByteBuffer.h"
@@ -33,7 +34,9 @@ public:
 
     static constexpr int DefaultReceiveBufferSize = 32768;
 
-    KcpNetWorkService();
+    // `clock` drives the engine (milliseconds of its real time, in 32 bits); none: the engine's
+    // time source.
+    explicit KcpNetWorkService(std::shared_ptr<engine::IClock> clock = nullptr);
     ~KcpNetWorkService();
     KcpNetWorkService(const KcpNetWorkService&) = delete;
     KcpNetWorkService& operator=(const KcpNetWorkService&) = delete;
@@ -46,17 +49,23 @@ public:
     void DoConnect(const boost::asio::ip::address& ipAddress);
     // Any thread: queues an encoded message for the engine and wakes the run loop.
     void AddToSendQueue(std::unique_ptr<ByteBuffer> data);
-    // One engine cycle; run thread only.
+    // One engine cycle; run thread only. Every whole message the engine releases goes to the
+    // message callback, an empty one as an empty buffer.
     void Update();
+    // The engine time now: milliseconds of the clock, wrapping at 32 bits.
+    uint32_t CurrentMS() const;
     void ClearReceiveBuffer();
     // Closes the socket; false if none was open.
     bool TryDoClose();
 
     bool HasSocket() const;
     bool NeedUpdate() const { return needUpdate_.load(std::memory_order_acquire); }
+    // Any thread: wakes the run loop.
+    void Signal();
     // Waits until work is signalled or `timeout` passes; true when work is waiting.
     bool WaitForWork(std::chrono::microseconds timeout);
-    // The largest message the engine accepts (255 segments).
+    // The largest message the engine accepts (as many segments as the receive window reassembles,
+    // at most 255).
     int MaxMessageSize() const { return maxMessageSize_.load(std::memory_order_relaxed); }
     uint32_t Conv() const { return conv_.load(std::memory_order_relaxed); }
     // The engine of the current session; touch it only where the run thread cannot.
@@ -72,9 +81,9 @@ private:
     void UdpRawSend(const uint8_t* data, int length);
     void StartReceive(const std::shared_ptr<SocketSession>& session);
     void Received(const std::shared_ptr<SocketSession>& session, const boost::system::error_code& ec, size_t bytes);
-    void Signal();
     void ShutDown(std::shared_ptr<SocketSession> session);
 
+    std::shared_ptr<engine::IClock> clock_;
     std::shared_ptr<KcpConfig> kcpConfig_;
     std::unique_ptr<Core::KCP> kcpConnection_;
     std::unique_ptr<ByteBuffer> receiveBuffer_;
@@ -82,6 +91,7 @@ private:
     BufferQueue receiveQueue_;
     std::atomic<bool> needUpdate_{false};
     uint32_t nextUpdateTime_ = 0;
+    bool haveNextUpdate_ = false;  // nextUpdateTime_ holds the engine's last Check
     MessageCallback parseMessageCallback_;
     ErrorCallback errorCallback_;
     std::atomic<int> maxMessageSize_{0};

@@ -11,6 +11,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Time.h"
 #include "network/kcp/core/KCP.h"
 
 namespace sandbox {
@@ -33,10 +35,13 @@ struct KcpPeer::Impl {
         std::vector<uint8_t> bytes;
     };
 
-    explicit Impl(KcpPeer& owner, uint32_t headerSize) : owner(owner), headerSize(headerSize) {}
+    Impl(KcpPeer& owner, uint32_t headerSize, std::shared_ptr<engine::IClock> clock)
+        : owner(owner), headerSize(headerSize), clock(clock ? std::move(clock) : engine::Time::ClockPtr()) {}
 
     KcpPeer& owner;
+    uint32_t Now() const { return uint32_t(int64_t(clock->RealSeconds() * 1000.0)); }
     uint32_t headerSize;
+    std::shared_ptr<engine::IClock> clock;
     asio::io_context io;
     udp::socket socket{io};
     asio::steady_timer timer{io};
@@ -80,7 +85,7 @@ struct KcpPeer::Impl {
             if (delay == 0) {
                 Deliver(inbound, conv, remote, data, size);
             } else {
-                pending.push_back({KCP::CurrentMS() + delay, inbound, conv, remote, std::vector<uint8_t>(data, data + size)});
+                pending.push_back({Now() + delay, inbound, conv, remote, std::vector<uint8_t>(data, data + size)});
             }
         }
     }
@@ -112,7 +117,7 @@ struct KcpPeer::Impl {
         c.kcp->NoDelay(1, 10, 2, 1);
         c.kcp->WndSize(1024, 1024);
         c.kcp->SetMtu(1400);
-        c.kcp->Update(KCP::CurrentMS());
+        c.kcp->Update(Now());
         std::lock_guard lock(mutex);
         convs.push_back(conv);
         return &c;
@@ -129,7 +134,8 @@ struct KcpPeer::Impl {
     }
 
     void Drain(Conversation& c) {
-        for (int n; (n = c.kcp->Recv(recvBuffer.data(), 0, int(recvBuffer.size()))) > 0;) Handle(c, recvBuffer.data(), size_t(n));
+        for (int n; (n = c.kcp->Recv(recvBuffer.data(), 0, int(recvBuffer.size()))) >= 0;)
+            Handle(c, recvBuffer.data(), size_t(n));
     }
 
     void Handle(Conversation& c, const uint8_t* m, size_t n) {
@@ -194,7 +200,7 @@ struct KcpPeer::Impl {
     }
 
     void Tick() {
-        uint32_t now = KCP::CurrentMS();
+        uint32_t now = Now();
         if (!pending.empty()) {
             std::vector<Pending> due;
             for (auto it = pending.begin(); it != pending.end();) {
@@ -218,8 +224,8 @@ struct KcpPeer::Impl {
     }
 };
 
-KcpPeer::KcpPeer(std::string host, uint16_t port, uint32_t headerSize)
-    : impl_(std::make_unique<Impl>(*this, headerSize)), host_(std::move(host)) {
+KcpPeer::KcpPeer(std::string host, uint16_t port, uint32_t headerSize, std::shared_ptr<engine::IClock> clock)
+    : impl_(std::make_unique<Impl>(*this, headerSize, std::move(clock))), host_(std::move(host)) {
     udp::endpoint local(asio::ip::make_address(host_), port);
     impl_->socket.open(local.protocol());
     impl_->socket.bind(local);
@@ -276,6 +282,15 @@ void KcpPeer::SendRaw(uint32_t conv, std::vector<uint8_t> message) {
         auto it = impl_->conversations.find(conv);
         if (it == impl_->conversations.end()) return;
         it->second.kcp->Send(message.data(), 0, int(message.size()));
+        it->second.kcp->Flush(false);
+    });
+}
+
+void KcpPeer::SendEmpty(uint32_t conv) {
+    asio::post(impl_->io, [this, conv] {
+        auto it = impl_->conversations.find(conv);
+        if (it == impl_->conversations.end()) return;
+        it->second.kcp->SendEmptyMessage();
         it->second.kcp->Flush(false);
     });
 }

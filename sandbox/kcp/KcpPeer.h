@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class IClock;
+}
+
 namespace sandbox {
 
 class KcpPeer {
@@ -40,8 +44,10 @@ public:
     // handler answers through Send.
     using DataHandler = std::function<void(KcpPeer& peer, const DataMessage& message)>;
 
-    // Listens on host:port (port 0: an ephemeral one).
-    explicit KcpPeer(std::string host = "127.0.0.1", uint16_t port = 0, uint32_t headerSize = 3);
+    // Listens on host:port (port 0: an ephemeral one). The engines run on `clock` (none: the
+    // engine's time source).
+    explicit KcpPeer(std::string host = "127.0.0.1", uint16_t port = 0, uint32_t headerSize = 3,
+                     std::shared_ptr<engine::IClock> clock = nullptr);
     ~KcpPeer();
     KcpPeer(const KcpPeer&) = delete;
     KcpPeer& operator=(const KcpPeer&) = delete;
@@ -60,6 +66,8 @@ public:
     void Send(uint32_t conv, std::vector<uint8_t> body);
     // Sends raw session bytes (op code, header and body as given) to `conv`.
     void SendRaw(uint32_t conv, std::vector<uint8_t> message);
+    // Sends a KCP message of no bytes to `conv`, as peers may.
+    void SendEmpty(uint32_t conv);
 
     // Observations.
     std::vector<SessionPacket> Sessions() const;

@@ -1,7 +1,7 @@
 #include "network/kcp/core/KCP.h"
 
 #include <algorithm>
-#include <chrono>
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -11,7 +11,7 @@ namespace Vantor::Framework::Network::Kcp::Core {
 
 namespace {
 
-inline int32_t Diff(uint32_t later, uint32_t earlier) { return int32_t(later - earlier); }
+inline int32_t Diff(uint32_t later, uint32_t earlier) { return KCP::Diff(later, earlier); }
 
 inline uint8_t* Put32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
@@ -41,11 +41,6 @@ SegmentPool& ThePool() {
     return *pool;
 }
 
-const std::chrono::steady_clock::time_point& ClockStart() {
-    static const auto start = std::chrono::steady_clock::now();
-    return start;
-}
-
 }  // namespace
 
 // Each segment keeps its payload array while pooled, so steady traffic reuses both.
@@ -68,6 +63,8 @@ void KCP::ReturnSegment(Segment* seg, int keepLength) {
     seg->conv = seg->cmd = seg->frg = seg->wnd = seg->ts = seg->sn = seg->una = 0;
     seg->rto = seg->xmit = seg->resendts = seg->fastack = seg->acked = 0;
     seg->prev = seg->next = nullptr;
+    seg->fprev = seg->fnext = nullptr;
+    seg->fastList = 0;
     // Pooled segments keep arrays of ordinary segment size; an oversized one (a peer may send
     // segments as long as a datagram) is freed.
     seg->data.Trim(keepLength);
@@ -76,23 +73,60 @@ void KCP::ReturnSegment(Segment* seg, int keepLength) {
     pool.free.push_back(seg);
 }
 
-uint32_t KCP::CurrentMS() {
-    auto elapsed = std::chrono::steady_clock::now() - ClockStart();
-    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
 KCP::KCP(uint32_t conv_, Output output_)
     : conv(conv_), mtu(IKCP_MTU_DEF), mss(IKCP_MTU_DEF - IKCP_OVERHEAD), output(std::move(output_)) {
-    (void)ClockStart();
     buffer.resize(mtu);
     acklist.reserve(IKCP_WND_RCV);
 }
 
 KCP::~KCP() {
+    sndIndex_.clear();
+    rcvIndex_.clear();
     FreeList(snd_queue_);
     FreeList(rcv_queue_);
     FreeList(snd_buf_);
     FreeList(rcv_buf_);
+}
+
+void KCP::IndexSegment(Segment* s) {
+    // Every sn of the send buffer lies in [snd_una, snd_nxt); the index spans at least that.
+    const uint32_t span = s->sn - snd_una + 1;
+    if (span > sndIndex_.size()) {
+        std::vector<Segment*> grown(std::bit_ceil(std::max<uint32_t>(span * 2, 64)), nullptr);
+        const uint32_t mask = uint32_t(grown.size() - 1);
+        for (Segment* t = snd_buf_.front(); t != snd_buf_.end(); t = t->next) grown[t->sn & mask] = t;
+        sndIndex_.swap(grown);
+    }
+    sndIndex_[s->sn & (sndIndex_.size() - 1)] = s;
+}
+
+void KCP::RemoveSent(Segment* s) {
+    Unlist(s);
+    UnindexSegment(s);
+    snd_buf_.remove(s);
+    ReturnSegment(s, KeepLength());
+}
+
+// In sn order: after the nearest segment before it in the send buffer that is a candidate.
+void KCP::AddCandidate(Segment* s) {
+    Unlist(s);
+    Segment* pos = s->prev;
+    while (pos != snd_buf_.end() && pos->fastList != 1) pos = pos->prev;
+    candidates_.insert_after(pos == snd_buf_.end() ? candidates_.end() : pos, s, 1);
+}
+
+// In order of sending (ts), which is the order of the calls unless the clock went back.
+void KCP::AddResent(Segment* s) {
+    Unlist(s);
+    Segment* pos = resentWaiting_.back();
+    while (pos != resentWaiting_.end() && Diff(pos->ts, s->ts) > 0) pos = pos->fprev;
+    resentWaiting_.insert_after(pos, s, 2);
+}
+
+bool KCP::SndBufHoldsAcked() const {
+    for (const Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next)
+        if (s->acked) return true;
+    return false;
 }
 
 void KCP::FreeList(SegList& list) {
@@ -118,7 +152,7 @@ int KCP::NoDelay(int nodelay_, int interval_, int resend, int nc) {
 
 int KCP::WndSize(int sndwnd, int rcvwnd) {
     if (sndwnd != 0) snd_wnd = uint32_t(sndwnd);
-    if (rcvwnd != 0) rcv_wnd = uint32_t(rcvwnd);
+    if (rcvwnd != 0) rcv_wnd = std::max(uint32_t(rcvwnd), IKCP_WND_RCV_MIN);
     return 0;
 }
 
@@ -167,7 +201,7 @@ int KCP::Send(const uint8_t* data, int index, int length) {
     }
 
     int count = len <= int(mss) ? 1 : (len + int(mss) - 1) / int(mss);
-    if (count > IKCP_FRG_MAX) return -2;
+    if (count > MaxFragments()) return -2;
 
     for (int i = 0; i < count; ++i) {
         int size = std::min(len, int(mss));
@@ -180,6 +214,8 @@ int KCP::Send(const uint8_t* data, int index, int length) {
     }
     return 0;
 }
+
+void KCP::SendEmptyMessage() { snd_queue_.push_back(TakeSegment(0)); }
 
 int KCP::PeekSize() const {
     if (rcv_queue_.empty()) return -1;
@@ -197,7 +233,7 @@ int KCP::PeekSize() const {
 int KCP::Recv(uint8_t* out, int index, int length) {
     int peek = PeekSize();
     if (peek < 0) return -1;
-    if (peek > length || out == nullptr || index < 0) return -2;
+    if (peek > length || (peek > 0 && out == nullptr) || index < 0) return -2;
 
     bool recover = rcv_queue_.size >= rcv_wnd;
     int copied = 0;
@@ -222,6 +258,7 @@ void KCP::MoveToRcvQueue() {
     while (!rcv_buf_.empty()) {
         Segment* seg = rcv_buf_.front();
         if (seg->sn != rcv_nxt || rcv_queue_.size >= rcv_wnd) break;
+        rcvIndex_[seg->sn & (rcvIndex_.size() - 1)] = nullptr;
         rcv_buf_.remove(seg);
         rcv_queue_.push_back(seg);
         ++rcv_nxt;
@@ -245,46 +282,76 @@ void KCP::UpdateAck(int32_t rtt) {
 
 void KCP::ShrinkBuf() { snd_una = snd_buf_.empty() ? snd_nxt : snd_buf_.front()->sn; }
 
+// An acknowledged segment leaves the send buffer at once, found through the sn index.
 void KCP::ParseAck(uint32_t sn) {
     if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return;
-    for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
-        if (s->sn == sn) {
-            s->acked = 1;
-            break;
-        }
-        if (Diff(sn, s->sn) < 0) break;
-    }
+    Segment* s = sndIndex_[sn & (sndIndex_.size() - 1)];
+    ++ackVisits_;
+    if (s && s->sn == sn) RemoveSent(s);
 }
 
 void KCP::ParseUna(uint32_t una, bool& slid) {
     while (!snd_buf_.empty()) {
         Segment* s = snd_buf_.front();
         if (Diff(una, s->sn) <= 0) break;
-        snd_buf_.remove(s);
-        ReturnSegment(s, KeepLength());
+        RemoveSent(s);
         slid = true;
     }
 }
 
+// Only segments not yet acknowledged remain, so the walk visits the ones an acknowledgement
+// passed over: the losses in flight, not everything in flight.
 void KCP::ParseFastack(uint32_t sn, uint32_t ts) {
     if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return;
-    for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
-        if (Diff(sn, s->sn) < 0) break;
-        if (sn != s->sn && Diff(ts, s->ts) >= 0) ++s->fastack;
+    // Every segment of the send buffer below `sn` sent no later than `ts` counts this
+    // acknowledgement. Segments resent after `ts` cannot, nor can those whose count the next
+    // flush acts on already (more of it changes nothing), so the walk leaves them out.
+    while (!resentWaiting_.empty() && Diff(ts, resentWaiting_.front()->ts) >= 0) AddCandidate(resentWaiting_.front());
+    const uint32_t saturation = FastackSaturation();
+    for (Segment* s = candidates_.front(); s != candidates_.end();) {
+        ++ackVisits_;
+        if (Diff(sn, s->sn) <= 0) break;
+        Segment* next = s->fnext;
+        if (Diff(ts, s->ts) >= 0) {
+            ++s->fastack;
+            fastackPending_ = true;
+            if (s->fastack >= saturation) FastList::remove(s);
+        }
+        s = next;
     }
 }
 
+// The receive buffer is indexed by sn like the send buffer: a duplicate is found at once, and a
+// segment that fills a hole finds its place from the nearest sn below it that is present.
 void KCP::ParseData(Segment* newseg) {
-    uint32_t sn = newseg->sn;
+    const uint32_t sn = newseg->sn;
+    const uint32_t span = sn - rcv_nxt + 1;  // sn lies in [rcv_nxt, rcv_nxt + rcv_wnd)
+    if (span > rcvIndex_.size()) {
+        std::vector<Segment*> grown(std::bit_ceil(std::max<uint32_t>(span * 2, 64)), nullptr);
+        const uint32_t mask = uint32_t(grown.size() - 1);
+        for (Segment* t = rcv_buf_.front(); t != rcv_buf_.end(); t = t->next) grown[t->sn & mask] = t;
+        rcvIndex_.swap(grown);
+    }
+    const uint32_t mask = uint32_t(rcvIndex_.size() - 1);
+    Segment*& slot = rcvIndex_[sn & mask];
+    if (slot && slot->sn == sn) {
+        ReturnSegment(newseg, KeepLength());
+        return;
+    }
     Segment* pos = rcv_buf_.back();
-    for (; pos != rcv_buf_.end(); pos = pos->prev) {
-        if (pos->sn == sn) {
-            ReturnSegment(newseg, KeepLength());
-            return;
+    if (pos != rcv_buf_.end() && Diff(sn, pos->sn) < 0) {  // not the newest: fills a hole
+        pos = rcv_buf_.end();
+        for (uint32_t below = sn; Diff(below, rcv_nxt) > 0;) {
+            --below;
+            Segment* q = rcvIndex_[below & mask];
+            if (q && q->sn == below) {
+                pos = q;
+                break;
+            }
         }
-        if (Diff(sn, pos->sn) > 0) break;
     }
     rcv_buf_.insert_after(pos, newseg);
+    slot = newseg;
     MoveToRcvQueue();
 }
 
@@ -316,7 +383,9 @@ int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackN
         ShrinkBuf();
 
         if (cmd == IKCP_CMD_ACK) {
+            ++acksParsed_;
             ParseAck(sn);
+            ShrinkBuf();
             ParseFastack(sn, ts);
             ackSeen = true;
             latestTs = ts;
@@ -457,15 +526,20 @@ uint32_t KCP::Flush(bool ackOnly) {
     if (nocwnd == 0) window = std::min(cwnd, window);
 
     int newSegments = 0;
+    Segment* firstNew = snd_buf_.end();
     while (!snd_queue_.empty() && Diff(snd_nxt, snd_una + window) < 0) {
         Segment* s = snd_queue_.front();
         snd_queue_.remove(s);
-        snd_buf_.push_back(s);
+        if (newSegments == 0) firstNew = s;
         s->conv = conv;
         s->cmd = IKCP_CMD_PUSH;
         s->wnd = seg.wnd;
         s->ts = current;
         s->sn = snd_nxt++;
+        IndexSegment(s);
+        snd_buf_.push_back(s);
+        Unlist(s);
+        candidates_.insert_after(candidates_.back(), s, 1);
         s->una = rcv_nxt;
         s->resendts = current;
         s->rto = rx_rto;
@@ -480,7 +554,20 @@ uint32_t KCP::Flush(bool ackOnly) {
     bool change = false;
     bool lost = false;
 
-    for (Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
+    // Segments sent before need a look only when one of them is due: a fast-acknowledgement count
+    // to act on, or a retransmission time reached. Otherwise only the new ones are sent.
+    const bool walkAll = fastackPending_ || (hasResend_ && Diff(now, minResendTs_) >= 0);
+    uint32_t minResend = 0;
+    bool haveResend = false;
+    bool pending = false;
+    if (!walkAll) {
+        minResend = minResendTs_;
+        haveResend = hasResend_;
+        if (haveResend && Diff(minResend, now) > 0 && uint32_t(Diff(minResend, now)) < nearest)
+            nearest = uint32_t(Diff(minResend, now));
+    }
+
+    for (Segment* s = walkAll ? snd_buf_.front() : firstNew; s != snd_buf_.end(); s = s->next) {
         if (s->acked) continue;
         bool needSend = false;
         if (s->xmit == 0) {
@@ -504,6 +591,7 @@ uint32_t KCP::Flush(bool ackOnly) {
         if (needSend) {
             ++s->xmit;
             s->ts = now;
+            if (s->xmit > 1) AddResent(s);
             s->wnd = seg.wnd;
             s->una = rcv_nxt;
             int need = IKCP_OVERHEAD + s->data.ReadableBytes();
@@ -520,7 +608,13 @@ uint32_t KCP::Flush(bool ackOnly) {
 
         int32_t left = Diff(s->resendts, now);
         if (left > 0 && uint32_t(left) < nearest) nearest = uint32_t(left);
+        if (!haveResend || Diff(s->resendts, minResend) < 0) minResend = s->resendts;
+        haveResend = true;
+        pending |= s->fastack > 0;
     }
+    minResendTs_ = minResend;
+    hasResend_ = haveResend;
+    fastackPending_ = pending;
 
     FlushBuffer(offset);
 
@@ -569,8 +663,8 @@ uint32_t KCP::Check(uint32_t now) const {
     if (Diff(now, t) >= 0) return now;
 
     uint32_t minimal = uint32_t(Diff(t, now));
-    for (const Segment* s = snd_buf_.front(); s != snd_buf_.end(); s = s->next) {
-        int32_t d = Diff(s->resendts, now);
+    if (hasResend_ && !snd_buf_.empty()) {  // the earliest retransmission time (a lower bound)
+        int32_t d = Diff(minResendTs_, now);
         if (d <= 0) return now;
         if (uint32_t(d) < minimal) minimal = uint32_t(d);
     }

@@ -38,6 +38,9 @@ public:
     static constexpr uint32_t IKCP_PROBE_LIMIT = 120000;
     // Most fragments of one message (the `frg` byte counts down from 254).
     static constexpr int IKCP_FRG_MAX = 255;
+    // The receive window never goes below this (as peers keep it): a message is released only
+    // once all its fragments fit the receive queue together.
+    static constexpr uint32_t IKCP_WND_RCV_MIN = 128;
 
     // Receives each datagram to transmit: the output buffer and the bytes written. Called only
     // from inside Input, Update and Flush, on the caller's thread.
@@ -49,6 +52,10 @@ public:
         ByteBuffer data;
         Segment* prev = nullptr;
         Segment* next = nullptr;
+        // Links of the send buffer's fast-acknowledgement lists (see `candidates_`).
+        Segment* fprev = nullptr;
+        Segment* fnext = nullptr;
+        uint8_t fastList = 0;  // 0 none, 1 candidates_, 2 resentWaiting_
         explicit Segment(int capacity = 0) : data(capacity) {}
     };
 
@@ -62,22 +69,27 @@ public:
     KCP(const KCP&) = delete;
     KCP& operator=(const KCP&) = delete;
 
-    // Milliseconds since the engine class was first used, on a monotonic clock, in 32 bits.
-    static uint32_t CurrentMS();
+    // Wrap-safe order of two engine times or sequence numbers: > 0 when `later` is after `earlier`.
+    static int32_t Diff(uint32_t later, uint32_t earlier) { return int32_t(later - earlier); }
 
     int NoDelay(int nodelay, int interval, int resend, int nc);
+    // Each non-zero value replaces its window; the receive window stays at least IKCP_WND_RCV_MIN.
     int WndSize(int sndwnd, int rcvwnd);
     int SetMtu(int mtu);
     bool ReserveBytes(int reservedSize);
     void SetStreamMode(bool enabled) { stream = enabled ? 1 : 0; }
     void SetDeadLink(uint32_t value) { dead_link = value; }
 
-    // 0 queued; -1 empty message; -2 more than IKCP_FRG_MAX fragments (nothing queued).
+    // 0 queued; -1 empty message; -2 more than MaxFragments() fragments (nothing queued).
     int Send(const uint8_t* buffer, int index, int length);
+    // Queues a message of no bytes, as peers may send (Send refuses an empty message).
+    void SendEmptyMessage();
     int Send(std::span<const uint8_t> buffer) { return Send(buffer.data(), 0, int(buffer.size())); }
-    // The message length; -1 nothing whole is ready; -2 the buffer is too small.
+    // The message length (0 for an empty message); -1 nothing whole is ready; -2 the buffer is
+    // too small.
     int Recv(uint8_t* buffer, int index, int length);
     int Recv(std::span<uint8_t> buffer) { return Recv(buffer.data(), 0, int(buffer.size())); }
+    // The length of the next whole message (0 for an empty one), or -1.
     int PeekSize() const;
     // 0; -1 shorter than a header or a foreign conversation; -2 a length beyond the datagram;
     // -3 an unknown command. Segments decoded before a failure have taken effect.
@@ -98,9 +110,13 @@ public:
     uint32_t RmtWnd() const { return rmt_wnd; }
     int Mss() const { return int(mss); }
     int Mtu() const { return int(mtu); }
+    // Segments not yet acknowledged (sent or waiting to be sent).
     int WaitSnd() const { return int(snd_buf_.size + snd_queue_.size); }
+    // The most fragments of one message: what the receive window can reassemble, at most
+    // IKCP_FRG_MAX. Both ends of a session use the same windows.
+    int MaxFragments() const { return int(std::min<uint32_t>(IKCP_FRG_MAX, rcv_wnd)); }
     // The largest message Send accepts.
-    int MaxMessageSize() const { return IKCP_FRG_MAX * int(mss); }
+    int MaxMessageSize() const { return MaxFragments() * int(mss); }
 
     // Read-only views of the engine state, for diagnostics and tests.
     uint32_t Conv() const { return conv; }
@@ -121,6 +137,12 @@ public:
     uint32_t ProbeWait() const { return probe_wait; }
     bool StreamMode() const { return stream != 0; }
     int SndQueueCount() const { return int(snd_queue_.size); }
+    int SndBufCount() const { return int(snd_buf_.size); }
+    // Whether a segment of the send buffer is marked acknowledged (acknowledged ones leave it).
+    bool SndBufHoldsAcked() const;
+    // Acknowledgements parsed, and send-buffer segments visited while parsing them.
+    uint64_t AcksParsed() const { return acksParsed_; }
+    uint64_t AckVisits() const { return ackVisits_; }
     int RcvQueueCount() const { return int(rcv_queue_.size); }
     int RcvBufCount() const { return int(rcv_buf_.size); }
     // `frg` of each segment waiting in the send queue, front first.
@@ -153,6 +175,41 @@ private:
     };
 
     static Segment* TakeSegment(int size);
+    // The send buffer indexed by sn: slot sn & (size - 1) holds the segment of that sn, if any.
+    void IndexSegment(Segment* s);
+    void UnindexSegment(const Segment* s) { sndIndex_[s->sn & (sndIndex_.size() - 1)] = nullptr; }
+    void RemoveSent(Segment* s);
+    // Segments of the send buffer that an acknowledgement can still count: fastack below what
+    // the next flush acts on, in sn order (candidates_), and those resent since, in order of
+    // sending, until an acknowledgement of something sent no earlier arrives (resentWaiting_).
+    // An acknowledgement then visits only segments it may count.
+    struct FastList {
+        Segment head;  // sentinel
+        FastList() { head.fprev = head.fnext = &head; }
+        bool empty() const { return head.fnext == &head; }
+        Segment* front() const { return head.fnext; }
+        Segment* back() const { return head.fprev; }
+        Segment* end() { return &head; }
+        void insert_after(Segment* pos, Segment* s, uint8_t tag) {
+            s->fprev = pos;
+            s->fnext = pos->fnext;
+            pos->fnext->fprev = s;
+            pos->fnext = s;
+            s->fastList = tag;
+        }
+        static void remove(Segment* s) {
+            s->fprev->fnext = s->fnext;
+            s->fnext->fprev = s->fprev;
+            s->fprev = s->fnext = nullptr;
+            s->fastList = 0;
+        }
+    };
+    void Unlist(Segment* s) {
+        if (s->fastList) FastList::remove(s);
+    }
+    void AddCandidate(Segment* s);
+    void AddResent(Segment* s);
+    uint32_t FastackSaturation() const { return fastresend > 0 ? fastresend : 1; }
     static void ReturnSegment(Segment* seg, int keepLength);
     // Payload arrays up to this length stay with pooled segments.
     int KeepLength() const { return std::max(int(mss), int(IKCP_MTU_DEF)); }
@@ -177,12 +234,21 @@ private:
     uint32_t ts_recent = 0, ts_lastack = 0, ssthresh = IKCP_THRESH_INIT;
     int32_t rx_rttval = 0, rx_srtt = 0;
     uint32_t rx_rto = IKCP_RTO_DEF, rx_minrto = IKCP_RTO_MIN;
-    uint32_t snd_wnd = IKCP_WND_SND, rcv_wnd = IKCP_WND_RCV, rmt_wnd = IKCP_WND_RCV, cwnd = 0, probe = 0;
+    uint32_t snd_wnd = IKCP_WND_SND, rcv_wnd = std::max(IKCP_WND_RCV, IKCP_WND_RCV_MIN), rmt_wnd = IKCP_WND_RCV, cwnd = 0, probe = 0;
     uint32_t current = 0, interval = IKCP_INTERVAL, ts_flush = IKCP_INTERVAL;
     uint32_t nodelay = 0, updated = 0, ts_probe = 0, probe_wait = 0, dead_link = IKCP_DEADLINK, incr = 0;
     uint32_t fastresend = 0, nocwnd = 0;
     int32_t stream = 0;
     SegList snd_queue_, rcv_queue_, snd_buf_, rcv_buf_;
+    FastList candidates_, resentWaiting_;
+    std::vector<Segment*> sndIndex_;
+    std::vector<Segment*> rcvIndex_;  // rcv_buf by sn, as sndIndex_
+    // No segment of snd_buf retransmits before minResendTs_ (when hasResend_); fastackPending_:
+    // some segment has a fast-acknowledgement count to act on.
+    uint32_t minResendTs_ = 0;
+    bool hasResend_ = false;
+    bool fastackPending_ = false;
+    uint64_t acksParsed_ = 0, ackVisits_ = 0;
     std::vector<ackItem> acklist;
     std::vector<uint8_t> buffer;
     int reserved = 0;

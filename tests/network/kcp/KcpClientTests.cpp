@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -364,8 +367,8 @@ TEST_F(KcpClientTest, ManualReconnectWaitsGrowByTheStep) {
             convs.emplace_back(engine::Time::GameTime(), client->Conv());
     };
     engine::LogCapture log;
+    watch();  // the broken session's conversation; each attempt's connect step makes a new one
     auto result = client->Reconnect(4, false);
-    watch();
     ASSERT_TRUE(Until(
         [&] {
             watch();
@@ -375,11 +378,184 @@ TEST_F(KcpClientTest, ManualReconnectWaitsGrowByTheStep) {
     EXPECT_FALSE(result.GetResult());
     EXPECT_TRUE(log.Contains("Reconnect......1"));
     EXPECT_TRUE(log.Contains("Reconnect......4"));
-    ASSERT_EQ(convs.size(), 4u);
+    ASSERT_EQ(convs.size(), 5u);
     const double waits[] = {3, 3, 8};
     // Each wait starts once the previous connect step has finished, a frame or two after it began.
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_GE(convs[i + 1].first - convs[i].first, waits[i] - 0.001) << i;
-        EXPECT_LE(convs[i + 1].first - convs[i].first, waits[i] + 0.5) << i;
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_GE(convs[i + 1].first - convs[i].first, waits[i - 1] - 0.001) << i;
+        EXPECT_LE(convs[i + 1].first - convs[i].first, waits[i - 1] + 0.5) << i;
     }
+}
+
+TEST_F(KcpClientTest, EmptyMessageDoesNotStallTheMessagesBehindIt) {
+    ASSERT_TRUE(ConnectAndOpen());
+    peer.Send(client->Conv(), {1});
+    peer.SendEmpty(client->Conv());
+    peer.Send(client->Conv(), {2});
+    ASSERT_TRUE(Until([&] { return messages.size() == 2; }));
+    EXPECT_EQ(messages[0], (Bytes{1}));
+    EXPECT_EQ(messages[1], (Bytes{2}));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(client->State(), KcpStates::Connected);
+}
+
+TEST_F(KcpClientTest, OnlyTheFirstConnectedAnswerOpens) {
+    ASSERT_TRUE(ConnectAndOpen());
+    for (int i = 0; i < 3; ++i) peer.SendRaw(client->Conv(), {2, 0, 0, 0});
+    EXPECT_TRUE(client->SendData({7}));
+    ASSERT_TRUE(Until([&] { return messages.size() == 1; }));  // the answers came before the echo
+    EXPECT_EQ(opens, 1);
+}
+
+TEST_F(KcpClientTest, ConnectAfterCloseOpensANewConversationOnARestartedServer) {
+    auto server = std::make_unique<sandbox::KcpPeer>();
+    const uint16_t port = server->Port();
+    config->Port = port;
+    ASSERT_TRUE(ConnectAndOpen());
+    const uint32_t firstConv = client->Conv();
+    EXPECT_TRUE(client->SendData({1}));
+    ASSERT_TRUE(Until([&] { return messages.size() == 1; }));
+    client->Close();
+    ASSERT_TRUE(Until([&] { return closes.size() == 1; }));
+
+    server.reset();
+    server = std::make_unique<sandbox::KcpPeer>("127.0.0.1", port);
+    client->Connect();
+    ASSERT_TRUE(Until([&] { return opens == 2; }));
+    EXPECT_NE(client->Conv(), firstConv);
+    ASSERT_EQ(server->Sessions().size(), 1u);
+    EXPECT_EQ(server->Sessions()[0].conv, client->Conv());
+    EXPECT_TRUE(client->SendData({2}));
+    ASSERT_TRUE(Until([&] { return messages.size() == 2; }));
+}
+
+TEST_F(KcpClientTest, ReceiveBacklogBeyondItsBoundEndsTheSessionWithAnError) {
+    config->MaxReceiveBacklogBytes = 5000;
+    config->SetAutoReconnectConfig(std::make_shared<AutoReconnectConfig>());
+    ASSERT_TRUE(ConnectAndOpen());
+    // The main thread dispatches nothing while the server sends 10 x 1000 bytes.
+    for (int i = 0; i < 10; ++i) peer.Send(client->Conv(), Bytes(1000, uint8_t(i)));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (client->State() == KcpStates::Connected && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(client->State(), KcpStates::Closed);
+    EXPECT_LE(client->ReceiveBacklogBytes(), 5000);
+    ASSERT_TRUE(Until([&] { return !errors.empty(); }));
+    // What was accepted is delivered, in order, before the error that says why the rest was not.
+    ASSERT_EQ(messages.size(), 5u);
+    for (size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(messages[i], Bytes(1000, uint8_t(i)));
+    EXPECT_EQ(errors[0].first, KcpErrorCode::RunException);
+    EXPECT_EQ(errors[0].second, "Receive backlog of 6000 bytes exceeds the limit of 5000 bytes");
+    EXPECT_EQ(client->ReceiveBacklogBytes(), 0);
+    // Automatic reconnection takes over.
+    ASSERT_TRUE(Until([&] { return opens == 2; }));
+}
+
+// Automatic reconnection while the server is away: each failed attempt counts once, and the
+// schedule goes on with growing waits until it connects or gives up.
+TEST_F(KcpClientTest, AutoReconnectOutlastsAServerThatIsDownForSeveralAttempts) {
+    config->Timeout = 400;
+    config->PingSendInterval = 100;
+    auto reconnect = std::make_shared<AutoReconnectConfig>();
+    std::vector<double> starts;
+    int gaveUp = 0;
+    reconnect->StartReconnectAction = [&] { starts.push_back(engine::Time::GameTime()); };
+    reconnect->ReconnectFailAction = [&] { ++gaveUp; };
+    config->SetAutoReconnectConfig(reconnect);
+    ASSERT_TRUE(ConnectAndOpen());
+    // The server goes silent: the ping time-out, then attempts that end in "Establish Timeout:".
+    peer.SetSilent(true);
+    ASSERT_TRUE(Until([&] { return starts.size() == 3; }, 20));
+    peer.SetSilent(false);
+    ASSERT_TRUE(Until([&] { return opens == 2; }, 20));
+    EXPECT_EQ(gaveUp, 0);
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_LE(starts.size(), 4u);
+    for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 1.5 * double(i + 1)) << i;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, KcpErrorCode::PingTimeout);
+    EXPECT_GE(closes.size(), 2u);
+    for (auto& c : closes) EXPECT_EQ(c.second, "Establish Timeout:");
+    EXPECT_FALSE(client->IsAutoReconnecting());
+}
+
+TEST_F(KcpClientTest, AutoReconnectGivesUpOnceWhenTheServerNeverComesBack) {
+    auto server = std::make_unique<sandbox::KcpPeer>();
+    config->Port = server->Port();
+    config->Timeout = 400;
+    config->PingSendInterval = 100;
+    auto reconnect = std::make_shared<AutoReconnectConfig>();
+    std::vector<double> starts;
+    std::vector<double> gaveUp;
+    reconnect->StartReconnectAction = [&] { starts.push_back(engine::Time::GameTime()); };
+    reconnect->ReconnectFailAction = [&] { gaveUp.push_back(engine::Time::GameTime()); };
+    config->SetAutoReconnectConfig(reconnect);
+    ASSERT_TRUE(ConnectAndOpen());
+    server.reset();  // the port is closed: every datagram is refused
+    ASSERT_TRUE(Until([&] { return !gaveUp.empty(); }, 20));
+    // Time for stray reports to arrive: none may come.
+    for (int i = 0; i < 300; ++i) player.Tick(0.02f);
+    EXPECT_EQ(gaveUp.size(), 1u);
+    ASSERT_EQ(starts.size(), 5u);
+    ASSERT_EQ(errors.size(), 6u);  // the broken session and each of the five attempts, once
+    for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(starts[i] - errorTimes[i], 1.5 * double(i + 1), 0.045) << i;
+    EXPECT_NEAR(gaveUp[0], errorTimes[5], 0.001);
+    EXPECT_FALSE(client->IsAutoReconnecting());
+    EXPECT_EQ(opens, 1);
+}
+
+namespace {
+
+int CountEntries(const char* dir) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        (void)e;
+        ++n;
+    }
+    return n;
+}
+
+int64_t StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::strlen(field)));
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(KcpClientTest, ConnectCloseCyclesKeepThreadsDescriptorsAndMemoryFlat) {
+    MakeClient();
+    auto cycle = [&](int i) {
+        client->Connect();
+        if (!Until([&] { return opens == i; })) return false;
+        client->Close();
+        return Until([&] { return int(closes.size()) == i; });
+    };
+    int n = 0;
+    for (; n < 20; ++n) ASSERT_TRUE(cycle(n + 1)) << n;  // pools and caches reach their sizes
+    const int threads = CountEntries("/proc/self/task");
+    const int fds = CountEntries("/proc/self/fd");
+    const int64_t vm = StatusKb("VmSize:");
+    for (; n < 320; ++n) ASSERT_TRUE(cycle(n + 1)) << n;
+    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
+    EXPECT_LT(StatusKb("VmSize:") - vm, 64 * 1024);  // an unjoined thread alone keeps 8 MB mapped
+}
+
+TEST_F(KcpClientTest, LargestMessageOfDefaultWindowsTravelsBothWays) {
+    config->SendWindowSize = 0;
+    config->ReceiveWindowSize = 0;  // the engine's defaults: 128 fragments at most
+    ASSERT_TRUE(ConnectAndOpen());
+    const int mss = config->Mtu - 24;
+    ASSERT_EQ(client->MaxDataSize(), 128 * mss - 1 - 3);
+    Bytes big(size_t(client->MaxDataSize()));
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 13);
+    engine::LogCapture log;
+    EXPECT_FALSE(client->SendData(Bytes(big.size() + 1)));  // one fragment more than the peer reassembles
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "exceeds the limit"));
+    EXPECT_TRUE(client->SendData(big));  // echoed as a message of 128 fragments
+    ASSERT_TRUE(Until([&] { return messages.size() == 1; }));
+    EXPECT_EQ(messages[0], big);
 }

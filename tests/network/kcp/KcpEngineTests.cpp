@@ -181,16 +181,27 @@ TEST(KcpEngine, SendAndRecvReturnCodes) {
 
     const int mss = p.kcp.Mss();
     EXPECT_EQ(mss, 1176);
-    std::vector<uint8_t> limit(size_t(255 * mss), 1);
-    EXPECT_EQ(p.kcp.Send(limit), 0);
-    auto frg = p.kcp.SndQueueFragments();
-    ASSERT_EQ(frg.size(), 255u);
-    EXPECT_EQ(frg.front(), 254u);
-    EXPECT_EQ(frg.back(), 0u);
-
-    std::vector<uint8_t> over(size_t(255 * mss + 1), 1);
-    EXPECT_EQ(p.kcp.Send(over), -2);
-    EXPECT_EQ(p.kcp.SndQueueCount(), 255);  // nothing more queued
+    // A message may have as many fragments as the receive window reassembles (at least 128),
+    // at most 255.
+    struct Case {
+        int rcvWnd;
+        int fragments;
+    } cases[] = {{0, 128}, {200, 200}, {1024, 255}};
+    for (const Case& c : cases) {
+        Probe q;
+        q.kcp.WndSize(0, c.rcvWnd);
+        ASSERT_EQ(q.kcp.MaxFragments(), c.fragments) << c.rcvWnd;
+        EXPECT_EQ(q.kcp.MaxMessageSize(), c.fragments * mss);
+        std::vector<uint8_t> limit(size_t(c.fragments * mss), 1);
+        EXPECT_EQ(q.kcp.Send(limit), 0);
+        auto frg = q.kcp.SndQueueFragments();
+        ASSERT_EQ(frg.size(), size_t(c.fragments));
+        EXPECT_EQ(frg.front(), uint32_t(c.fragments - 1));
+        EXPECT_EQ(frg.back(), 0u);
+        std::vector<uint8_t> over(size_t(c.fragments * mss + 1), 1);
+        EXPECT_EQ(q.kcp.Send(over), -2) << c.rcvWnd;
+        EXPECT_EQ(q.kcp.SndQueueCount(), c.fragments);  // nothing more queued
+    }
 
     std::vector<uint8_t> buf(8);
     EXPECT_EQ(p.kcp.Recv(buf), -1);
@@ -238,14 +249,15 @@ TEST(KcpEngine, SettingsAndClamps) {
 
     Probe p;
     EXPECT_EQ(p.kcp.SndWnd(), 32u);
-    EXPECT_EQ(p.kcp.RcvWnd(), 32u);
+    EXPECT_EQ(p.kcp.RcvWnd(), 128u);  // the receive window's floor
     EXPECT_EQ(p.kcp.WndSize(0, 0), 0);
     EXPECT_EQ(p.kcp.SndWnd(), 32u);
     EXPECT_EQ(p.kcp.WndSize(1024, 1024), 0);
     EXPECT_EQ(p.kcp.SndWnd(), 1024u);
     EXPECT_EQ(p.kcp.RcvWnd(), 1024u);
-    EXPECT_EQ(p.kcp.WndSize(1, 0), 0);  // no minimum
+    EXPECT_EQ(p.kcp.WndSize(1, 4), 0);  // no minimum for sending; receiving keeps 128
     EXPECT_EQ(p.kcp.SndWnd(), 1u);
+    EXPECT_EQ(p.kcp.RcvWnd(), 128u);
 
     EXPECT_EQ(p.kcp.Mtu(), 1200);
     EXPECT_EQ(p.kcp.SetMtu(49), -1);
@@ -280,7 +292,7 @@ TEST(KcpEngine, SegmentsAreLittleEndianAndPacked) {
     EXPECT_EQ(segs[0].sn, 0u);
     EXPECT_EQ(segs[1].sn, 1u);
     EXPECT_EQ(segs[0].ts, 5000u);
-    EXPECT_EQ(segs[0].wnd, 32u);
+    EXPECT_EQ(segs[0].wnd, 128u);
     EXPECT_EQ(segs[0].len, 3u);
     EXPECT_EQ(d[24], 1);
 }
@@ -377,7 +389,7 @@ TEST(KcpEngine, ZeroRemoteWindowIsProbed) {
     p.kcp.Update(now += 10);
     bool told = false;
     for (auto& d : p.out)
-        for (auto& s : Decode(d)) told |= s.cmd == 84 && s.wnd == 32;
+        for (auto& s : Decode(d)) told |= s.cmd == 84 && s.wnd == 128;
     EXPECT_TRUE(told);
 }
 
@@ -429,17 +441,18 @@ TEST(KcpEngine, StreamModeFillsTheLastSegment) {
 TEST(KcpEngine, FullReceiveQueueAnnouncesItsWindowOnceDrained) {
     Probe p;
     p.kcp.NoDelay(1, 10, 0, 1);
-    p.kcp.WndSize(32, 4);
-    for (uint32_t sn = 0; sn < 4; ++sn) ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 32, 1, sn, 0, {uint8_t(sn)}), true, false), 0);
-    EXPECT_EQ(p.kcp.RcvQueueCount(), 4);
+    const uint32_t wnd = p.kcp.RcvWnd();
+    for (uint32_t sn = 0; sn < wnd; ++sn)
+        ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 32, 1, sn, 0, {uint8_t(sn)}), true, false), 0);
+    EXPECT_EQ(p.kcp.RcvQueueCount(), int(wnd));
     // Beyond rcv_nxt + rcv_wnd: neither stored nor acknowledged.
-    ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 32, 1, 8, 0, {8}), true, false), 0);
+    ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 32, 1, 2 * wnd, 0, {8}), true, false), 0);
     EXPECT_EQ(p.kcp.RcvBufCount(), 0);
     p.kcp.Update(1000);
     auto acks = Decode(p.out.back());
     ASSERT_EQ(acks.size(), 1u);  // acks below rcv_nxt are covered by una; only the last is sent
-    EXPECT_EQ(acks[0].sn, 3u);
-    EXPECT_EQ(acks[0].una, 4u);
+    EXPECT_EQ(acks[0].sn, wnd - 1);
+    EXPECT_EQ(acks[0].una, wnd);
     EXPECT_EQ(acks[0].wnd, 0u);  // nothing free
     p.out.clear();
     std::vector<uint8_t> buf(8);
@@ -468,4 +481,107 @@ TEST(KcpEngine, CongestionWindowOpensOnAcksAndCollapsesOnLoss) {
     for (uint32_t now = 1020; now < 3000; now += 10) p.kcp.Update(now);
     EXPECT_EQ(p.kcp.Cwnd(), 1u);
     EXPECT_EQ(p.kcp.SsThresh(), 2u);
+}
+
+TEST(KcpEngine, EmptyMessageBetweenTwoOthersIsDeliveredAsNoBytes) {
+    Pair pair({0, 0, 5, 0, 12});
+    pair.a->Send(std::vector<uint8_t>{1});
+    pair.a->SendEmptyMessage();
+    pair.a->Send(std::vector<uint8_t>{2, 3});
+    std::vector<int> sizes;
+    std::vector<uint8_t> buf(8);
+    for (int i = 0; i < 200 && sizes.size() < 3; ++i) {
+        pair.Step();
+        for (int n; (n = pair.b->PeekSize()) >= 0;) {
+            ASSERT_EQ(pair.b->Recv(buf), n);
+            sizes.push_back(n);
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(pair.b->Recv(buf), -1);
+}
+
+TEST(KcpEngine, LargestMessageCompletesWithDefaultWindows) {
+    Pair pair({0.05, 0, 5, 3, 13});
+    const int mss = pair.a->Mss();
+    ASSERT_EQ(pair.a->MaxFragments(), 128);
+    auto big = Message(1, 128 * mss);
+    ASSERT_EQ(pair.a->Send(big), 0);
+    EXPECT_EQ(pair.a->Send(Message(2, 128 * mss + 1)), -2);  // more than the peer can reassemble
+    ASSERT_EQ(pair.a->Send(Message(3, 10)), 0);
+    std::vector<uint8_t> buf(big.size());
+    std::vector<int> got;
+    for (int i = 0; i < 60000 && got.size() < 2; ++i) {
+        pair.Step();
+        for (int n; (n = pair.b->Recv(buf)) >= 0;) {
+            if (got.empty()) {
+                ASSERT_EQ(0, std::memcmp(buf.data(), big.data(), big.size()));
+            }
+            got.push_back(n);
+        }
+    }
+    EXPECT_EQ(got, (std::vector<int>{128 * mss, 10}));
+}
+
+TEST(KcpEngine, AcknowledgedSegmentsLeaveTheSendBuffer) {
+    Probe sender(7);
+    sender.kcp.NoDelay(1, 10, 0, 1);
+    for (int i = 0; i < 10; ++i) sender.kcp.Send(std::vector<uint8_t>{uint8_t(i)});
+    sender.kcp.Update(1000);
+    ASSERT_EQ(sender.kcp.SndBufCount(), 10);
+    // Selective acknowledgements of sn 2, 5 and 7; una stays at 0.
+    for (uint32_t sn : {2u, 5u, 7u}) ASSERT_EQ(sender.kcp.Input(Segment(7, 82, 0, 128, 1000, sn, 0), true, false), 0);
+    EXPECT_EQ(sender.kcp.WaitSnd(), 7);
+    EXPECT_EQ(sender.kcp.SndBufCount(), 7);
+    EXPECT_FALSE(sender.kcp.SndBufHoldsAcked());
+    // The front acknowledged moves snd_una to the first segment still waiting.
+    ASSERT_EQ(sender.kcp.Input(Segment(7, 82, 0, 128, 1000, 0, 0), true, false), 0);
+    EXPECT_EQ(sender.kcp.SndUna(), 1u);
+    EXPECT_EQ(sender.kcp.WaitSnd(), 6);
+    // Acknowledged segments are not sent again.
+    sender.out.clear();
+    sender.kcp.Update(5000);
+    std::vector<uint32_t> resent;
+    for (auto& d : sender.out)
+        for (auto& s : Decode(d))
+            if (s.cmd == 81) resent.push_back(s.sn);
+    EXPECT_EQ(resent, (std::vector<uint32_t>{1, 3, 4, 6, 8, 9}));
+}
+
+// An acknowledgement visits the segments still waiting ahead of it, not those already
+// acknowledged: in-order acknowledgements cost the same however many segments are in flight.
+TEST(KcpEngine, AcknowledgementCostDoesNotGrowWithSegmentsInFlight) {
+    for (int inflight : {100, 1000}) {
+        Probe sender(7);
+        kcptest::GameTuning(sender.kcp);
+        ASSERT_EQ(sender.kcp.Input(Segment(7, 84, 0, 1024, 1, 0, 0), true, false), 0);  // the peer's window
+        for (int i = 0; i < inflight; ++i) sender.kcp.Send(std::vector<uint8_t>{uint8_t(i)});
+        sender.kcp.Update(1000);
+        ASSERT_EQ(sender.kcp.SndBufCount(), inflight);
+        // Every segment acknowledged one by one, with no cumulative una.
+        for (int sn = 0; sn < inflight; ++sn)
+            sender.kcp.Input(Segment(7, 82, 0, 1024, 1000, uint32_t(sn), 0), true, false);
+        EXPECT_EQ(sender.kcp.WaitSnd(), 0);
+        EXPECT_LE(double(sender.kcp.AckVisits()) / double(sender.kcp.AcksParsed()), 2.0) << inflight;
+    }
+    // Every tenth segment lost: the acknowledgements passing a hole count it until the next flush
+    // resends it, and then leave it alone.
+    for (int inflight : {100, 1000}) {
+        Probe sender(7);
+        kcptest::GameTuning(sender.kcp);
+        ASSERT_EQ(sender.kcp.Input(Segment(7, 84, 0, 1024, 1, 0, 0), true, false), 0);
+        for (int i = 0; i < inflight; ++i) sender.kcp.Send(std::vector<uint8_t>{uint8_t(i)});
+        sender.kcp.Update(1000);
+        for (int sn = 0; sn < inflight; ++sn)
+            if (sn % 10 != 0) sender.kcp.Input(Segment(7, 82, 0, 1024, 1000, uint32_t(sn), 0), true, false);
+        EXPECT_EQ(sender.kcp.WaitSnd(), inflight / 10);
+        EXPECT_LE(double(sender.kcp.AckVisits()) / double(sender.kcp.AcksParsed()), 3.0) << inflight;
+        // Each hole was passed by later acknowledgements: all are resent at the next flush.
+        sender.out.clear();
+        sender.kcp.Update(1010);
+        int resent = 0;
+        for (auto& d : sender.out)
+            for (auto& seg : Decode(d)) resent += seg.cmd == 81 && seg.sn % 10 == 0;
+        EXPECT_EQ(resent, inflight / 10) << inflight;
+    }
 }

@@ -9,6 +9,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "network/kcp/KcpNetWorkService.h"
 #include "network/kcp/KcpUtils.h"
@@ -39,14 +40,16 @@ struct Received {
     }
 };
 
-// Pumps the service as the run thread would, until `done` or a 5 s deadline.
+// Pumps the service as the run thread would, 2 ms of virtual time per cycle, until `done` or a
+// deadline of 5 s real time.
 template <class Done>
-bool Pump(KcpNetWorkService& service, Done done) {
+bool Pump(KcpNetWorkService& service, engine::ManualClock& clock, Done done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
+        clock.Advance(0.002);
         service.Update();
-        service.WaitForWork(std::chrono::milliseconds(2));
+        service.WaitForWork(std::chrono::milliseconds(1));
     }
     return true;
 }
@@ -67,8 +70,9 @@ void InitService(KcpNetWorkService& service, std::shared_ptr<KcpConfig> config, 
 }  // namespace
 
 TEST(KcpNetWorkService, SessionAndEchoOverLoopback) {
-    sandbox::KcpPeer peer;
-    KcpNetWorkService service;
+    auto clock = std::make_shared<engine::ManualClock>();
+    sandbox::KcpPeer peer("127.0.0.1", 0, 3, clock);
+    KcpNetWorkService service(clock);
     Received r;
     InitService(service, Config(peer.Port()), r);
     EXPECT_GE(service.Conv(), 1u);
@@ -78,7 +82,7 @@ TEST(KcpNetWorkService, SessionAndEchoOverLoopback) {
 
     service.AddToSendQueue(SessionMessage(1, {9, 8, 7}));
     EXPECT_TRUE(service.NeedUpdate());
-    ASSERT_TRUE(Pump(service, [&] { return r.Count() >= 1; }));
+    ASSERT_TRUE(Pump(service, *clock, [&] { return r.Count() >= 1; }));
     EXPECT_EQ(r.messages[0], (std::vector<uint8_t>{2, 0, 0, 0}));
     auto sessions = peer.Sessions();
     ASSERT_EQ(sessions.size(), 1u);
@@ -89,7 +93,7 @@ TEST(KcpNetWorkService, SessionAndEchoOverLoopback) {
     std::vector<uint8_t> big(20000);
     for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 31);
     service.AddToSendQueue(SessionMessage(3, big));
-    ASSERT_TRUE(Pump(service, [&] { return r.Count() >= 2; }));
+    ASSERT_TRUE(Pump(service, *clock, [&] { return r.Count() >= 2; }));
     ASSERT_EQ(r.messages[1].size(), big.size() + 4);
     EXPECT_TRUE(std::equal(big.begin(), big.end(), r.messages[1].begin() + 4));
 
@@ -107,11 +111,12 @@ TEST(KcpNetWorkService, EngineSettingsFromTheConfiguration) {
         uint32_t expectSnd, expectRcv;
         int expectMss;
         uint32_t expectInterval;
+        int expectFragments;
     } cases[] = {
-        {0, 0, 1400, 10, 32, 32, 1376, 10},
-        {1024, 1024, 1400, 10, 1024, 1024, 1376, 10},
-        {8, 4, 40, 5, 8, 4, 1176, 10},  // an MTU below 50 keeps 1200
-        {0, 0, 1200, 6000, 32, 32, 1176, 5000},
+        {0, 0, 1400, 10, 32, 128, 1376, 10, 128},  // the receive window keeps its floor of 128
+        {1024, 1024, 1400, 10, 1024, 1024, 1376, 10, 255},
+        {8, 4, 40, 5, 8, 128, 1176, 10, 128},  // an MTU below 50 keeps 1200
+        {0, 0, 1200, 6000, 32, 128, 1176, 5000, 128},
     };
     for (const Case& c : cases) {
         auto config = Config(1);
@@ -128,7 +133,7 @@ TEST(KcpNetWorkService, EngineSettingsFromTheConfiguration) {
         EXPECT_EQ(kcp->Mss(), c.expectMss);
         EXPECT_EQ(kcp->Interval(), c.expectInterval);
         EXPECT_EQ(kcp->DeadLink(), 20u);
-        EXPECT_EQ(service.MaxMessageSize(), 255 * c.expectMss);
+        EXPECT_EQ(service.MaxMessageSize(), c.expectFragments * c.expectMss);
     }
     // Every Init draws a new conversation id.
     KcpNetWorkService service;
@@ -159,7 +164,8 @@ TEST(KcpNetWorkService, ReceiveFailureIsReported) {
     int port = probe.local_endpoint().port();
     probe.close();
 
-    KcpNetWorkService service;
+    auto clock = std::make_shared<engine::ManualClock>();
+    KcpNetWorkService service(clock);
     Received r;
     InitService(service, Config(port), r);
     service.DoConnect(boost::asio::ip::make_address("127.0.0.1"));
@@ -168,7 +174,7 @@ TEST(KcpNetWorkService, ReceiveFailureIsReported) {
         std::lock_guard lock(r.mutex);
         return !r.errors.empty();
     };
-    ASSERT_TRUE(Pump(service, hasError));
+    ASSERT_TRUE(Pump(service, *clock, hasError));
     std::lock_guard lock(r.mutex);
     EXPECT_TRUE(r.errors[0].first == KcpErrorCode::ReceiveException || r.errors[0].first == KcpErrorCode::SendException);
     EXPECT_FALSE(r.errors[0].second.empty());

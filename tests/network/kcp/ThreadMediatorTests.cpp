@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -69,4 +71,31 @@ TEST(ThreadMediator, CallbacksHandedOverBeforeSetupRunAtTheFirstFrame) {
     ThreadMediator::Execute([&] { ++ran; });
     player.Tick(0.02f);
     EXPECT_EQ(ran, 2);
+}
+
+// Hand-over order is global: callbacks from two threads, each taking the next number of one
+// shared sequence as it hands over, run in sequence order while the main thread drains.
+TEST(ThreadMediator, KeepsTheOrderOfHandOverAcrossThreads) {
+    ThreadMediator::RunPending();
+    constexpr int kPerThread = 5000;
+    std::mutex handOver;  // makes "take a number" and "hand over" one step
+    uint64_t sequence = 0;
+    std::vector<uint64_t> ran;
+    ran.reserve(2 * kPerThread);
+    std::atomic<int> done{0};
+    auto producer = [&] {
+        for (int i = 0; i < kPerThread; ++i) {
+            std::lock_guard lock(handOver);
+            uint64_t n = sequence++;
+            ThreadMediator::Execute([&ran, n] { ran.push_back(n); });
+        }
+        ++done;
+    };
+    std::thread a(producer), b(producer);
+    while (done < 2) ThreadMediator::RunPending();
+    a.join();
+    b.join();
+    ThreadMediator::RunPending();
+    ASSERT_EQ(ran.size(), size_t(2 * kPerThread));
+    for (size_t i = 0; i < ran.size(); ++i) ASSERT_EQ(ran[i], i) << "callback " << i;
 }
