@@ -18,7 +18,8 @@
 // on the owner's thread only: a check on another thread can pass just before the owner goes, so
 // callbacks made on other threads are run on the owner's thread (for example through the main
 // thread's hand-over queue), where the owner is destroyed. InvalidateWeakPtrs belongs to the
-// owner's thread and must not race with GetWeakPtr or Bind on another thread.
+// owner's thread and must not race with GetWeakPtr or Bind on another thread; Revoke may, which
+// is what an owner whose other threads are still winding down calls first in its destructor.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -82,6 +83,9 @@ public:
         flag_->valid.store(false, std::memory_order_release);
         flag_ = std::make_shared<detail::WeakFlag>();
     }
+    // Every handle and callable, made so far or later, reads empty: the owner is going. Safe while
+    // other threads call GetWeakPtr or Bind.
+    void Revoke() { flag_->valid.store(false, std::memory_order_release); }
     // True while some handle or callable of the current generation exists.
     bool HasWeakPtrs() const { return flag_.use_count() > 1; }
 

@@ -347,7 +347,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
 WebSocket::WebSocket(std::string url, Headers headers) : url_(std::move(url)), headers_(std::move(headers)) {}
 
 WebSocket::~WebSocket() {
-    weak_.InvalidateWeakPtrs();
+    weak_.Revoke();
     if (!impl_) return;
     // Posted work holds plain pointers: the thread is joined before the Impl goes, and work that
     // never runs (the thread had already ended) must not keep the Impl alive.

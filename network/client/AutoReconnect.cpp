@@ -10,7 +10,7 @@ AutoReconnect::AutoReconnect(BaseClient* client, std::shared_ptr<AutoReconnectCo
     : _connClient(client), _config(std::move(config)) {}
 
 AutoReconnect::~AutoReconnect() {
-    weak_.InvalidateWeakPtrs();
+    weak_.Revoke();
     CancelReconnectDelay();
 }
 

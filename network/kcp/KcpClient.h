@@ -20,6 +20,7 @@
 
 #include <boost/asio/ip/address.hpp>
 
+#include "engine/base/WeakPtr.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/CompletionSource.h"
 #include "engine/tasks/Task.h"
@@ -104,7 +105,7 @@ private:
     using Clock = std::chrono::steady_clock;
     static int64_t NowMicros();
 
-    engine::Task<void> ConnectAsync(std::shared_ptr<bool> alive);
+    engine::Task<void> ConnectAsync(engine::WeakPtr<KcpClient> alive);
     bool ConnectStep(engine::CancellationToken token);
     void ResetState();
     void Error(ErrorCode code, const std::string& msg);
@@ -120,7 +121,7 @@ private:
     void ParseReceive(Core::ByteBuffer& receiveBuffer);
     void OnConnected();
     void SendPingPong(OpCode code);
-    engine::Task<void> OnReconnect(bool mute, std::shared_ptr<bool> alive);
+    engine::Task<void> OnReconnect(bool mute, engine::WeakPtr<KcpClient> alive);
 
     // Hands `fn` to the main thread; it does nothing once this client is gone.
     void Post(std::function<void()> fn);
@@ -155,7 +156,7 @@ private:
     std::thread runThread_;
     std::mutex workerMutex_;
     std::vector<std::thread> workers_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    engine::WeakPtrFactory<KcpClient> weak_{this};
 };
 
 }  // namespace Vantor::Framework::Network::Kcp

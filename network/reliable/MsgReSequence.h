@@ -40,7 +40,7 @@ public:
     static constexpr int64_t MaxPullSpan = 1000;
 
     explicit MsgReSequence(Service* reliableMsg) : _reliableMsg(reliableMsg) {}
-    ~MsgReSequence() { weak_.InvalidateWeakPtrs(); }
+    ~MsgReSequence() { weak_.Revoke(); }
     MsgReSequence(const MsgReSequence&) = delete;
     MsgReSequence& operator=(const MsgReSequence&) = delete;
 

@@ -56,7 +56,7 @@ public:
     explicit ReliableMsg(std::shared_ptr<Sdk> impl, float interval = 10.0f)
         : interval_(interval), msgReSequence_(this), impl_(std::move(impl)) {}
     ~ReliableMsg() {
-        weak_.InvalidateWeakPtrs();
+        weak_.Revoke();
         CancelLoop();
     }
     ReliableMsg(const ReliableMsg&) = delete;

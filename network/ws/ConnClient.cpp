@@ -38,8 +38,8 @@ std::shared_ptr<ConnClient> ConnClient::Conn(std::shared_ptr<ConnConfig> connCon
 }
 
 ConnClient::~ConnClient() {
-    weak_.InvalidateWeakPtrs();
-    handlers_.InvalidateWeakPtrs();
+    weak_.Revoke();
+    handlers_.Revoke();
     autoReconnect_.reset();
     if (tokenSource_) tokenSource_->Cancel();
 }
