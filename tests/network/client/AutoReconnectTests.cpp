@@ -126,7 +126,7 @@ TEST_F(AutoReconnectTest, AnOpenAfterFailedAttemptsStartsTheCountAgain) {
     ASSERT_EQ(client.attempts.size(), 2u);
     EXPECT_EQ(reconnect.ReconnectAttempts(), 2);
     reconnect.HandleConnected();
-    reconnect.HandleAttemptFailed();  // a late close of the opened attempt's predecessor: ignored
+    reconnect.HandleAttemptFailed();  // after the open nothing is outstanding: ignored
     EXPECT_EQ(reconnect.ReconnectAttempts(), 0);
     RunFor(10);
     EXPECT_EQ(client.attempts.size(), 2u);
