@@ -96,6 +96,8 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     std::atomic<WebSocketState> state{WebSocketState::Connecting};
     mutable std::mutex queueMutex;
     std::vector<std::string> queue;
+    size_t queuedBytes = 0;  // of `queue`
+    size_t maxQueuedBytes = 0;
     std::function<void(std::function<void(WebSocket&)>)> raise;
 
     std::string host, port, target;
@@ -210,11 +212,15 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
                 if (self->shutdown) return;
                 if (ec) return self->ReadEnded(ec);
+                bool full;
                 {
                     std::lock_guard lock(self->queueMutex);
                     self->queue.push_back(beast::buffers_to_string(self->buffer.data()));
+                    self->queuedBytes += self->queue.back().size();
+                    full = self->queuedBytes > self->maxQueuedBytes;
                 }
                 self->buffer.consume(self->buffer.size());
+                if (full) return self->BacklogFull();
                 self->Read();
             });
         });
@@ -241,6 +247,28 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         }
         raise([code](WebSocket& w) {
             if (auto f = w.OnClose) f(code);
+        });
+    }
+
+    // The main thread is not taking messages fast enough: stop reading and end the connection.
+    void BacklogFull() {
+        if (ended || closeRequested) return;
+        ended = true;
+        open = false;
+        state = WebSocketState::Closed;
+        With([&](auto& ws) {
+            ws.async_close(websocket::close_reason(websocket::close_code::policy_error, "receive backlog full"),
+                           [self = shared_from_this()](beast::error_code) {
+                               if (!self->shutdown) self->CloseSocket();
+                           });
+        });
+        std::string text = "receive backlog over " + std::to_string(maxQueuedBytes) +
+                           " bytes: messages are not being dispatched, connection closed";
+        raise([text](WebSocket& w) {
+            if (auto f = w.OnError) f(text);
+        });
+        raise([](WebSocket& w) {
+            if (auto f = w.OnClose) f(1008);
         });
     }
 
@@ -319,7 +347,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
 WebSocket::WebSocket(std::string url, Headers headers) : url_(std::move(url)), headers_(std::move(headers)) {}
 
 WebSocket::~WebSocket() {
-    *alive_ = false;
+    weak_.Revoke();
     if (!impl_) return;
     // Posted work holds plain pointers: the thread is joined before the Impl goes, and work that
     // never runs (the thread had already ended) must not keep the Impl alive.
@@ -334,12 +362,9 @@ void WebSocket::Raise(std::function<void()> call) { PostToMain(std::move(call));
 void WebSocket::Connect() {
     if (impl_) return;
     impl_ = std::make_shared<Impl>();
-    WebSocket* self = this;
-    std::weak_ptr<bool> alive = alive_;
-    impl_->raise = [self, alive](std::function<void(WebSocket&)> call) {
-        PostToMain([self, alive, call = std::move(call)] {
-            auto a = alive.lock();
-            if (a && *a) call(*self);
+    impl_->raise = [self = weak_.GetWeakPtr()](std::function<void(WebSocket&)> call) {
+        PostToMain([self, call = std::move(call)] {
+            if (WebSocket* w = self.Get()) call(*w);
         });
     };
     std::string error;
@@ -381,6 +406,7 @@ void WebSocket::Connect() {
     impl_->headers = headers_;
     impl_->keepAlive = keepAlive_;
     impl_->maxBytes = maxMessageBytes_;
+    impl_->maxQueuedBytes = maxQueuedBytes_;
     asio::post(impl_->io, [impl = impl_.get()] { impl->Start(); });
     impl_->thread = std::thread([impl = impl_] {
         impl->io.run();
@@ -424,12 +450,12 @@ void WebSocket::DispatchMessageQueue() {
     {
         std::lock_guard lock(impl_->queueMutex);
         messages.swap(impl_->queue);
+        impl_->queuedBytes = 0;
     }
-    std::weak_ptr<bool> alive = alive_;
+    WeakPtr<WebSocket> self = weak_.GetWeakPtr();
     for (const std::string& message : messages) {
         if (auto f = OnMessage) f(message);
-        auto a = alive.lock();
-        if (!a || !*a) return;  // destroyed by the handler
+        if (!self) return;  // destroyed by the handler
     }
 }
 

@@ -15,6 +15,10 @@
 //   attempt (OnClose(1006)).
 // - Keep-alive: pings every interval while idle; no answer for two intervals ends the
 //   connection (1006). Incoming messages above the size limit end it with 1009.
+// - Received messages wait for DispatchMessageQueue in a backlog bounded by bytes: the message
+//   that takes it over the bound is still queued, then reading stops and the connection closes
+//   (close frame 1008) with OnError "receive backlog over <n> bytes..." and OnClose(1008), so
+//   the owner's reconnect path takes over. Messages queued before stay deliverable.
 // - wss: TLS 1.2 or later; the server's certificate must chain to a trusted CA (the system's
 //   default CA paths plus any extra CA set here) and name the URL's host (DNS name or IP
 //   address); SNI carries a DNS host name. A failed check is an ordinary connect failure.
@@ -27,6 +31,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/base/WeakPtr.h"
 
 namespace engine {
 
@@ -41,6 +47,7 @@ class WebSocket {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
     static constexpr size_t kDefaultMaxMessageBytes = 16u << 20;
+    static constexpr size_t kDefaultMaxQueuedBytes = 64u << 20;
 
     WebSocket(std::string url, Headers headers);
     ~WebSocket();
@@ -50,6 +57,8 @@ public:
     // Before Connect. Zero: no keep-alive pings.
     void SetKeepAliveInterval(std::chrono::milliseconds interval) { keepAlive_ = interval; }
     void SetMaxMessageBytes(size_t bytes) { maxMessageBytes_ = bytes; }
+    // Before Connect: the bound of the receive backlog, in message bytes.
+    void SetMaxQueuedBytes(size_t bytes) { maxQueuedBytes_ = bytes; }
     // Before Connect; wss only. CA certificates trusted in addition to the system's: a PEM file,
     // and PEM text (one or more certificates). An unreadable one fails the connect.
     void SetExtraCaFile(std::string path) { extraCaFile_ = std::move(path); }
@@ -80,9 +89,10 @@ private:
     Headers headers_;
     std::chrono::milliseconds keepAlive_{0};
     size_t maxMessageBytes_ = kDefaultMaxMessageBytes;
+    size_t maxQueuedBytes_ = kDefaultMaxQueuedBytes;
     std::string extraCaFile_, extraCaPem_;
     std::shared_ptr<Impl> impl_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    WeakPtrFactory<WebSocket> weak_{this};
 };
 
 }  // namespace engine

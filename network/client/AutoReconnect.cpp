@@ -10,7 +10,7 @@ AutoReconnect::AutoReconnect(BaseClient* client, std::shared_ptr<AutoReconnectCo
     : _connClient(client), _config(std::move(config)) {}
 
 AutoReconnect::~AutoReconnect() {
-    *alive_ = false;
+    weak_.Revoke();
     CancelReconnectDelay();
 }
 
@@ -39,6 +39,11 @@ void AutoReconnect::HandleClosed() {
     Reconnect();
 }
 
+void AutoReconnect::HandleAttemptFailed() {
+    if (!isReconnecting_) return;
+    HandleClosed();
+}
+
 void AutoReconnect::HandleError() { isReconnecting_ = false; }
 
 void AutoReconnect::OnManualClose() {
@@ -59,19 +64,19 @@ void AutoReconnect::Reconnect() {
     if (_reconnectAttempts < _config->maxReconnectAttempts) {
         CancelReconnectDelay();
         delaySource_.emplace();
-        ReconnectDelay(delaySource_->Token(), alive_).Forget();
+        ReconnectDelay(delaySource_->Token(), weak_.GetWeakPtr()).Forget();
     } else if (_config->ReconnectFailAction) {
         _config->ReconnectFailAction();
     }
 }
 
-engine::Task<void> AutoReconnect::ReconnectDelay(engine::CancellationToken cancellationToken, std::shared_ptr<bool> alive) {
+engine::Task<void> AutoReconnect::ReconnectDelay(engine::CancellationToken cancellationToken, engine::WeakPtr<AutoReconnect> self) {
     // Every wait ended by the token ends the task quietly.
     try {
         _reconnectAttempts = _reconnectAttempts + 1;
         co_await engine::Delay(double(_config->waitTime) * _reconnectAttempts, engine::DelayType::Scaled,
                                cancellationToken);
-        if (!*alive || !_config->isEnable || manuallyClosed_ || cancellationToken.IsCancellationRequested()) co_return;
+        if (!self || !_config->isEnable || manuallyClosed_ || cancellationToken.IsCancellationRequested()) co_return;
 
         if (IsInternetConnected()) {
             if (IsConnectingOrConnected() || cancellationToken.IsCancellationRequested()) co_return;
@@ -79,18 +84,18 @@ engine::Task<void> AutoReconnect::ReconnectDelay(engine::CancellationToken cance
             if (_config->GetConnectUrlTask) {
                 auto source = _config->GetConnectUrlTask;  // the owner may replace it meanwhile
                 url = co_await source();
-                if (!*alive) co_return;
+                if (!self) co_return;
             }
             _connClient->SetReconnectUrl(url);
             isReconnecting_ = true;
             if (_config->StartReconnectAction) _config->StartReconnectAction();
-            if (!*alive) co_return;
+            if (!self) co_return;
             _connClient->AutoReconnect();
         } else if (_config->NoInternetMode == Client::NoInternetMode::Waiting) {
             if (_config->NoInternetAction) _config->NoInternetAction();
-            if (!*alive) co_return;
+            if (!self) co_return;
             co_await engine::Delay(double(_config->waitTimeOnNoInternet), engine::DelayType::Scaled, cancellationToken);
-            if (!*alive || cancellationToken.IsCancellationRequested()) co_return;
+            if (!self || cancellationToken.IsCancellationRequested()) co_return;
             _reconnectAttempts = 0;
             CancelReconnectDelay();
             Reconnect();

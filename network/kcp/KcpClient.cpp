@@ -36,7 +36,7 @@ KcpClient::KcpClient(std::shared_ptr<Kcp::KcpConfig> kcpConfig, std::shared_ptr<
 }
 
 KcpClient::~KcpClient() {
-    *alive_ = false;
+    weak_.Revoke();
     {
         std::lock_guard lock(tokenMutex_);
         if (tokenSource_) tokenSource_->Cancel();  // a connect step still queued does not start
@@ -60,9 +60,7 @@ void KcpClient::SetupAutoReconnect() {
 }
 
 void KcpClient::Post(std::function<void()> fn) {
-    ThreadMediator::Execute([alive = alive_, fn = std::move(fn)] {
-        if (*alive) fn();
-    });
+    ThreadMediator::Execute(weak_.Bind(std::move(fn)));
 }
 
 void KcpClient::StartWorker(std::function<void()> fn) {
@@ -161,7 +159,7 @@ int KcpClient::MaxDataSize() const { return netWorkService_->MaxMessageSize() - 
 
 void KcpClient::Connect() {
     hasReconnectedTag_ = false;
-    ConnectAsync(alive_).Forget();
+    ConnectAsync(weak_.GetWeakPtr()).Forget();
 }
 
 void KcpClient::Close() {
@@ -202,14 +200,14 @@ engine::Task<std::optional<KcpClient::Bytes>> KcpClient::AwaitSend(std::string e
     awaitEvents_.insert_or_assign(evt, reply);  // an earlier one of that name is never completed
     Send(data, header);
 
-    auto alive = alive_;
+    auto alive = weak_.GetWeakPtr();
     engine::CancellationTokenSource delay;
     auto won = co_await engine::WhenAny(reply.Task(), engine::Delay(timeout, engine::DelayType::Scaled, delay.Token()));
     if (std::get<0>(won) == 0) {
         delay.Cancel();
         co_return std::move(*std::get<1>(won));
     }
-    if (*alive) {
+    if (alive) {
         auto it = awaitEvents_.find(evt);
         if (it != awaitEvents_.end() && it->second.Task().Core() == reply.Task().Core()) awaitEvents_.erase(it);
     }
@@ -225,7 +223,7 @@ void KcpClient::PushAwait(const std::string& evt, Bytes bytes) {
 }
 
 engine::Task<bool> KcpClient::Reconnect(int maxRetryTimes, bool mute) {
-    auto alive = alive_;
+    auto alive = weak_.GetWeakPtr();
     if (!netWorkService_->HasSocket()) co_return false;
     KcpStates s = State();
     if (s == KcpStates::Connected || s == KcpStates::Reconnecting || s == KcpStates::MuteReconnecting) co_return true;
@@ -235,26 +233,26 @@ engine::Task<bool> KcpClient::Reconnect(int maxRetryTimes, bool mute) {
     try {
         engine::Log::Info("Reconnect......1");
         co_await OnReconnect(mute, alive);
-        if (!*alive) co_return false;
+        if (!alive) co_return false;
         float wait = kcpConfig_->DefaultWaitTime();
         int i = 1;
         while (State() != KcpStates::Connected && i < maxRetryTimes) {
             co_await engine::Delay(wait, engine::DelayType::Scaled, token);
-            if (!*alive) co_return false;
+            if (!alive) co_return false;
             wait += kcpConfig_->NextWaitTimeStep() * float(i - 1);
             engine::Log::Info("Reconnect......" + std::to_string(i + 1));
             co_await OnReconnect(mute, alive);
-            if (!*alive) co_return false;
+            if (!alive) co_return false;
             i = i + 1;
         }
     } catch (const engine::OperationCanceledException&) {
-        if (!*alive) co_return false;
+        if (!alive) co_return false;
     }
     co_return State() == KcpStates::Connected;
 }
 
 engine::Task<bool> KcpClient::ReconnectImmediately(bool mute) {
-    auto alive = alive_;
+    auto alive = weak_.GetWeakPtr();
     KcpStates s = State();
     if (s == KcpStates::Connected || s == KcpStates::Reconnecting || s == KcpStates::MuteReconnecting) co_return true;
     engine::Log::Info("Reconnect......");
@@ -262,7 +260,7 @@ engine::Task<bool> KcpClient::ReconnectImmediately(bool mute) {
         co_await OnReconnect(mute, alive);
     } catch (const engine::OperationCanceledException&) {
     }
-    if (!*alive) co_return false;
+    if (!alive) co_return false;
     co_return State() == KcpStates::Connected;
 }
 
@@ -300,7 +298,7 @@ bool KcpClient::Reconnecting() const {
 
 // ---- connect ----
 
-engine::Task<void> KcpClient::ConnectAsync(std::shared_ptr<bool> alive) {
+engine::Task<void> KcpClient::ConnectAsync(engine::WeakPtr<KcpClient> alive) {
     awaitEvents_.clear();  // pending replies of an earlier session end by their own time-out
     if (!KcpUtils::CheckNetwork()) {
         CloseAsync(ConnectErrorCode::NotReachable, "no_net", true);
@@ -556,7 +554,7 @@ void KcpClient::OnConnected() {
 
 // ---- reconnect ----
 
-engine::Task<void> KcpClient::OnReconnect(bool mute, std::shared_ptr<bool> alive) {
+engine::Task<void> KcpClient::OnReconnect(bool mute, engine::WeakPtr<KcpClient> alive) {
     CloseAsync(ConnectErrorCode::Normal, "");
     // The close step and the earlier run thread end before the service is set up again.
     WaitForWorker();

@@ -21,6 +21,7 @@
 
 #include <boost/asio/ip/address.hpp>
 
+#include "engine/base/WeakPtr.h"
 #include "engine/core/Clock.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/CompletionSource.h"
@@ -110,7 +111,7 @@ public:
 private:
     int64_t NowMicros() const;
 
-    engine::Task<void> ConnectAsync(std::shared_ptr<bool> alive);
+    engine::Task<void> ConnectAsync(engine::WeakPtr<KcpClient> alive);
     bool ConnectStep(engine::CancellationToken token);
     void ResetState();
     void Error(ErrorCode code, const std::string& msg);
@@ -126,7 +127,7 @@ private:
     void ParseReceive(Core::ByteBuffer& receiveBuffer);
     void OnConnected();
     void SendPingPong(OpCode code);
-    engine::Task<void> OnReconnect(bool mute, std::shared_ptr<bool> alive);
+    engine::Task<void> OnReconnect(bool mute, engine::WeakPtr<KcpClient> alive);
 
     // Hands `fn` to the main thread; it does nothing once this client is gone.
     void Post(std::function<void()> fn);
@@ -174,7 +175,7 @@ private:
     bool workerBusy_ = false;
     bool workerStop_ = false;
     std::thread worker_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    engine::WeakPtrFactory<KcpClient> weak_{this};
 };
 
 }  // namespace Vantor::Framework::Network::Kcp

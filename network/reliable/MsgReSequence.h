@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/Task.h"
@@ -39,7 +40,7 @@ public:
     static constexpr int64_t MaxPullSpan = 1000;
 
     explicit MsgReSequence(Service* reliableMsg) : _reliableMsg(reliableMsg) {}
-    ~MsgReSequence() { *alive_ = false; }
+    ~MsgReSequence() { weak_.Revoke(); }
     MsgReSequence(const MsgReSequence&) = delete;
     MsgReSequence& operator=(const MsgReSequence&) = delete;
 
@@ -76,7 +77,7 @@ public:
     void Start() {
         if (_isReSequencing) return;
         _isReSequencing = true;
-        Loop(alive_).Forget();
+        Loop(weak_.GetWeakPtr()).Forget();
     }
 
     // Drops every held message.
@@ -116,16 +117,16 @@ private:
         held.pulled.erase(held.pulled.begin(), held.pulled.upper_bound(uint32_t(local)));
     }
 
-    engine::Task<void> Loop(std::shared_ptr<bool> alive) {
+    engine::Task<void> Loop(engine::WeakPtr<MsgReSequence> self) {
         do {
             co_await engine::Delay(IntervalTime, engine::DelayType::Scaled);
-            if (!*alive) co_return;
+            if (!self) co_return;
             try {
                 PullUnSeqMsg();
             } catch (const std::exception& e) {
                 engine::Log::Exception(e);
             }
-            if (!*alive) co_return;
+            if (!self) co_return;
         } while (HasUnSeqMsg());
         _isReSequencing = false;
     }
@@ -164,7 +165,7 @@ private:
     Service* _reliableMsg;
     bool _isReSequencing = false;
     size_t heldCount_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    engine::WeakPtrFactory<MsgReSequence> weak_{this};
 };
 
 }  // namespace Vantor::server_message_process::Core

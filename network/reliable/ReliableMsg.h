@@ -17,7 +17,9 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/HashSet.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/Waits.h"
@@ -41,6 +43,10 @@ public:
     // At most this many ids of one topic are pulled by one request after a max-and-min answer;
     // the next batch follows when a pull answer has advanced the topic.
     static constexpr int32_t MaxSyncPullCount = ReSequence::MaxRequestCount;
+    // A topic still behind its Server this long (real time) after its last pull, with nothing
+    // held by the re-sequencer, is pulled again at the next periodic check: a lost answer does
+    // not stall it.
+    static constexpr float PullWindow = ReSequence::PullTimeout;
 
     // Each is optional: an empty callback drops what it would have received.
     std::function<void(const RespPtr&)> callbackResp;
@@ -50,7 +56,7 @@ public:
     explicit ReliableMsg(std::shared_ptr<Sdk> impl, float interval = 10.0f)
         : interval_(interval), msgReSequence_(this), impl_(std::move(impl)) {}
     ~ReliableMsg() {
-        *alive_ = false;
+        weak_.Revoke();
         CancelLoop();
     }
     ReliableMsg(const ReliableMsg&) = delete;
@@ -66,7 +72,7 @@ public:
         if (running_) return;
         running_ = true;
         tokenSource_.emplace();
-        RunLoop(tokenSource_->Token(), alive_).Forget();
+        RunLoop(tokenSource_->Token(), weak_.GetWeakPtr()).Forget();
     }
 
     // Stops the loop and drops held messages; counters, sets and callbacks stay.
@@ -173,22 +179,49 @@ private:
         }
     }
 
-    engine::Task<void> RunLoop(engine::CancellationToken token, std::shared_ptr<bool> alive) {
-        while (*alive && running_) {
+    engine::Task<void> RunLoop(engine::CancellationToken token, engine::WeakPtr<ReliableMsg> self) {
+        while (self && running_) {
             try {
                 co_await engine::Delay(interval_, engine::DelayType::Scaled, token);
             } catch (const engine::OperationCanceledException&) {
                 co_return;
             }
-            if (!*alive || token.IsCancellationRequested()) co_return;
+            if (!self || token.IsCancellationRequested()) co_return;
             if (running_) {
                 try {
                     SyncNewestSeq();
+                    if (self && running_) PullBehindTopics();
                 } catch (const std::exception& e) {
                     engine::Log::Exception(e);
                 }
             }
         }
+    }
+
+    static float Now() { return float(engine::Time::RealtimeSinceStartup()); }
+
+    // Asks for the topic's next ids (see SyncRange) in `request` and notes when.
+    void AddSyncPull(TopicSeqDict& request, const TopicData& t, float now) {
+        std::vector<uint32_t> ids = SyncRange(t);
+        if (ids.empty()) return;
+        pullTimes_.Set(t.Id, now);
+        request.Set(t.Id, std::move(ids));
+    }
+
+    // Topics behind their Server whose last pull is older than PullWindow, or that were never
+    // pulled, are pulled again; topics with held messages are the re-sequencer's.
+    void PullBehindTopics() {
+        if (!topicDataCache_) return;
+        float now = Now();
+        TopicSeqDict request;
+        for (const auto& entry : *topicDataCache_) {
+            const TopicData& t = *entry.second;
+            if (t.Local >= t.Server || msgReSequence_.HeldCount(t.Id) > 0) continue;
+            if (const float* at = pullTimes_.Find(t.Id); at && now - *at < PullWindow) continue;
+            if (int64_t(t.Server) - t.Local > MaxSyncPullCount) syncPulling_.Add(t.Id);
+            AddSyncPull(request, t, now);
+        }
+        if (request.Count() > 0) impl_->PullNewMessage(request);
     }
 
     void SyncNewestSeq() { impl_->SyncNewestSeq(topicsCache_ ? &*topicsCache_ : nullptr); }
@@ -206,12 +239,13 @@ private:
                 ProcessSingleMsg(msg, needCallReSeq, topic);
             });
         TopicSeqDict next;
+        float now = Now();
         for (auto& [t, local] : before) {
             if (t->Local == local) continue;  // not answered yet
             if (t->Local >= t->Server) {
                 syncPulling_.Remove(t->Id);
             } else {
-                next.Set(t->Id, SyncRange(*t));
+                AddSyncPull(next, *t, now);
             }
         }
         if (next.Count() > 0) impl_->PullNewMessage(next);
@@ -242,19 +276,18 @@ private:
     void SyncTopics(std::vector<TopicPtr> topics) {
         topicsCache_ = std::move(topics);
         TopicSeqDict request;
+        float now = Now();
         for (const TopicPtr& topic : *topicsCache_) {
             if (topic->Local >= topic->Server) {
                 syncPulling_.Remove(topic->Id);
                 CallTopicFinish(topic->Id);
             } else {
-                std::vector<uint32_t> ids = SyncRange(*topic);
-                if (ids.empty()) continue;
                 if (int64_t(topic->Server) - topic->Local > MaxSyncPullCount) {
                     syncPulling_.Add(topic->Id);
                 } else {
                     syncPulling_.Remove(topic->Id);
                 }
-                request.Set(topic->Id, std::move(ids));
+                AddSyncPull(request, *topic, now);
             }
         }
         if (request.Count() > 0) impl_->PullNewMessage(request);
@@ -280,6 +313,7 @@ private:
     engine::HashSet<int32_t> finishedTopic_;
     engine::HashSet<int32_t> needSyncTopics_;
     engine::HashSet<int32_t> syncPulling_;
+    engine::Dictionary<int32_t, float> pullTimes_;  // topic to the real time of its last sync pull
     std::optional<std::vector<TopicPtr>> topicsCache_;
     bool running_ = false;
     float interval_;
@@ -288,7 +322,7 @@ private:
     ReSequence msgReSequence_;
     std::shared_ptr<Sdk> impl_;
     std::shared_ptr<ReliableCacheInterface> cacheImpl_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    engine::WeakPtrFactory<ReliableMsg> weak_{this};
 };
 
 }  // namespace Vantor::server_message_process::Core

@@ -61,19 +61,27 @@ void WsReliableMsgCacheImpl::Save(const std::vector<TopicData>& topicDataList) {
 }
 
 std::vector<TopicData> WsReliableMsgCacheImpl::Load() {
-    std::vector<TopicData> records;
-    if (savePath_.empty() || !engine::File::Exists(savePath_)) return records;
+    if (savePath_.empty() || !engine::File::Exists(savePath_)) return {};
     std::string text = engine::File::ReadAllText(savePath_);
+    std::vector<TopicData> records;
+    // Every line ends with a line feed as written: a last line without one was cut short.
+    std::string damage;
+    if (!text.empty() && text.back() != '\n') damage = "the last line is incomplete";
     std::vector<std::string> lines = Split(text, '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the last line feed
-    for (size_t i = 0; i < lines.size(); ++i) {
+    lines.pop_back();  // after the last line feed
+    for (size_t i = 0; i < lines.size() && damage.empty(); ++i) {
         std::string line = lines[i];
         if (!line.empty() && line.back() == '\r') line.pop_back();
         try {
             records.push_back(DeserializeObject(FromBase64(line)));
         } catch (const std::exception& e) {
-            engine::Log::Warning("skipped line " + std::to_string(i + 1) + " of " + savePath_ + ": " + e.what());
+            damage = "line " + std::to_string(i + 1) + ": " + e.what();
         }
+    }
+    if (!damage.empty()) {
+        // A damaged file is no file: its topics start over and resync from the server.
+        engine::Log::Warning("ignored damaged reliable counters " + savePath_ + " (" + damage + ")");
+        return {};
     }
     return records;
 }
@@ -85,23 +93,35 @@ std::string WsReliableMsgCacheImpl::SerializeObject(const TopicData& obj) {
 
 TopicData WsReliableMsgCacheImpl::DeserializeObject(const std::string& serializedData) {
     TopicData record;
+    bool id = false, local = false, server = false;
     for (const std::string& piece : Split(serializedData, ';')) {
         if (piece.empty()) continue;
         std::vector<std::string> parts = Split(piece, ':');
         if (parts.size() < 2) continue;
         if (parts[0] == "Id") {
             record.Id = ParseInt32(parts[1]);
+            id = true;
         } else if (parts[0] == "Local") {
             record.Local = ParseInt32(parts[1]);
+            local = true;
         } else if (parts[0] == "Server") {
             record.Server = ParseInt32(parts[1]);
+            server = true;
         }
     }
+    if (!id || !local || !server)
+        throw engine::FormatException("record without " + std::string(!id ? "Id" : !local ? "Local" : "Server") + ": " +
+                                      serializedData);
     return record;
 }
 
 std::string WsReliableMsgCacheImpl::ToBase64(const std::string& str) { return engine::Base64::Encode(str); }
 
-std::string WsReliableMsgCacheImpl::FromBase64(const std::string& str) { return engine::Base64::Decode(str); }
+std::string WsReliableMsgCacheImpl::FromBase64(const std::string& str) {
+    std::string bytes = engine::Base64::Decode(str);
+    // Only the text the encoder writes: no white space, no stray bits in the last character.
+    if (engine::Base64::Encode(bytes) != str) throw engine::FormatException("not whole Base64 text: " + str);
+    return bytes;
+}
 
 }  // namespace Social::WS

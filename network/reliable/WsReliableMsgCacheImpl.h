@@ -1,8 +1,11 @@
 #pragma once
 // File store of one user's per-topic counters: the persistent data folder, then "/<userId>",
 // then the file "UmVsaWFibGU=". One line per record, each the base64 text of
-// "Id:{0};Local:{1};Server:{2}". The file is replaced atomically; a line that cannot be read
-// is skipped with a warning. Main thread only; synchronous.
+// "Id:{0};Local:{1};Server:{2}". The file is replaced atomically and read strictly: a line
+// that is not whole Base64, a record without one of its three properties or with a value that
+// is not a decimal integer, or a last line without its line feed makes the file damaged, and a
+// damaged file reads as no file (with a warning), so its topics resync from the server. Main
+// thread only; synchronous.
 #include <string>
 #include <vector>
 
@@ -24,11 +27,11 @@ public:
     const std::string& SavePath() const { return savePath_; }
 
     static std::string SerializeObject(const TopicData& obj);
-    // Unknown names and pieces without ':' are ignored; a value that is not a decimal 32-bit
-    // integer is a FormatException.
+    // Unknown names and pieces without ':' are ignored; a missing property, or a value that is
+    // not a decimal 32-bit integer, is a FormatException.
     static TopicData DeserializeObject(const std::string& serializedData);
     static std::string ToBase64(const std::string& str);
-    // FormatException for text that is not base64.
+    // FormatException for text that is not exactly what ToBase64 writes (white space included).
     static std::string FromBase64(const std::string& str);
 
 private:

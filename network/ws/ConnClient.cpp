@@ -38,8 +38,8 @@ std::shared_ptr<ConnClient> ConnClient::Conn(std::shared_ptr<ConnConfig> connCon
 }
 
 ConnClient::~ConnClient() {
-    *alive_ = false;
-    if (handlersAttached_) *handlersAttached_ = false;
+    weak_.Revoke();
+    handlers_.Revoke();
     autoReconnect_.reset();
     if (tokenSource_) tokenSource_->Cancel();
 }
@@ -52,7 +52,7 @@ void ConnClient::Open(MessageCallback onMessageCallback, OpenCallback onConned, 
     onClosed_ = std::move(onClosed);
     onError_ = std::move(onError);
     hasReconnectedTag_ = false;
-    OpenAsync(std::move(url), alive_).Forget();
+    OpenAsync(std::move(url)).Forget();
 }
 
 void ConnClient::SetupAutoReconnect() {
@@ -62,14 +62,14 @@ void ConnClient::SetupAutoReconnect() {
 
 void ConnClient::RetireWebsocket() {
     if (!websocket_) return;
-    if (handlersAttached_) *handlersAttached_ = false;
+    handlers_.InvalidateWeakPtrs();
     if (attempt_) attempt_->TrySetResult(false);
     websocket_->Close();
     // Not destroyed here: we may be inside one of its handlers. DispatchMessageQueue drops it.
     retired_.push_back(std::move(websocket_));
 }
 
-engine::Task<void> ConnClient::OpenAsync(std::string url, std::shared_ptr<bool> /*alive*/) {
+engine::Task<void> ConnClient::OpenAsync(std::string url) {
     awaitEvents_ = std::make_shared<AwaitMap>();
     RetireWebsocket();
 
@@ -78,30 +78,26 @@ engine::Task<void> ConnClient::OpenAsync(std::string url, std::shared_ptr<bool> 
     if (connConfig_->AppId) headers.emplace_back("appId", *connConfig_->AppId);
     websocket_ = std::make_unique<engine::WebSocket>(url, std::move(headers));
     websocket_->SetKeepAliveInterval(std::chrono::milliseconds(std::max(0, connConfig_->PingInterval)));
+    websocket_->SetMaxQueuedBytes(connConfig_->MaxReceiveBacklogBytes);
 
     engine::CompletionSource<bool> attempt;
     attempt_ = attempt;
-    auto attached = std::make_shared<bool>(true);
-    handlersAttached_ = attached;
     // Handlers report to the client only while attached; the attempt completes either way.
-    websocket_->OnCloseFailed = [this, attached](const std::string& text) {
-        if (*attached) CloseFailedEvent(text);
-    };
-    websocket_->OnOpen = [this, attached, attempt]() mutable {
-        if (*attached) OnOpen();
+    engine::WeakPtr<ConnClient> attached = handlers_.GetWeakPtr();
+    websocket_->OnCloseFailed = handlers_.Bind(&ConnClient::CloseFailedEvent);
+    websocket_->OnOpen = [attached, attempt]() mutable {
+        if (attached) attached->OnOpen();
         attempt.TrySetResult(true);
     };
-    websocket_->OnClose = [this, attached, attempt](int code) mutable {
-        if (*attached) OnClosed(code);
+    websocket_->OnClose = [attached, attempt](int code) mutable {
+        if (attached) attached->OnClosed(code);
         attempt.TrySetResult(false);
     };
-    websocket_->OnError = [this, attached, attempt](const std::string& error) mutable {
-        if (*attached) OnError(error);
+    websocket_->OnError = [attached, attempt](const std::string& error) mutable {
+        if (attached) attached->OnError(error);
         attempt.TrySetResult(false);
     };
-    websocket_->OnMessage = [this, attached](const std::string& bytes) {
-        if (*attached) OnMessage(bytes);
-    };
+    websocket_->OnMessage = handlers_.Bind(&ConnClient::OnMessage);
 
     if (!engine::Reachability::IsReachable()) {
         OnError("no internet connection");
@@ -124,12 +120,18 @@ void ConnClient::OnMessage(const std::string& bytes) {
 void ConnClient::OnClosed(int code) {
     state_ = ConnStates::Closed;
     if (onClosed_) onClosed_(code);
+    // An automatic attempt that ends with a close alone (no error before it) has failed too.
+    if (autoReconnect_) autoReconnect_->HandleAttemptFailed();
 }
 
 void ConnClient::OnError(const std::string& error) {
     ConnStates previous = state_;
     state_ = ConnStates::Closed;
-    if (previous == ConnStates::MuteReconnecting) return;
+    if (previous == ConnStates::MuteReconnecting) {
+        // Silent for the owner; the reconnection engine learns that its attempt failed.
+        if (autoReconnect_) autoReconnect_->HandleAttemptFailed();
+        return;
+    }
     if (onError_) onError_(error);
     if (autoReconnect_) autoReconnect_->HandleClosed();
 }
@@ -163,7 +165,7 @@ engine::Task<std::optional<std::string>> ConnClient::AwaitSend(std::string evt, 
         map->emplace_back(evt, Waiter{id, source});
     }
     Send(buffer);
-    std::shared_ptr<bool> alive = alive_;
+    engine::WeakPtr<ConnClient> self = weak_.GetWeakPtr();
     try {
         std::string bytes = co_await engine::Timeout(std::move(reply), timeout);
         co_return bytes;
@@ -171,7 +173,7 @@ engine::Task<std::optional<std::string>> ConnClient::AwaitSend(std::string evt, 
     } catch (const engine::OperationCanceledException&) {
     }
     // Only this call's own registration is removed: a later waiter on the same event stays.
-    if (*alive) {
+    if (self) {
         for (auto it = map->begin(); it != map->end(); ++it) {
             if (it->first == evt && it->second.id == id) {
                 map->erase(it);
@@ -199,9 +201,7 @@ void ConnClient::DispatchMessageQueue() {
     if (websocket_) websocket_->DispatchMessageQueue();
 }
 
-void ConnClient::Disable() {
-    if (handlersAttached_) *handlersAttached_ = false;
-}
+void ConnClient::Disable() { handlers_.InvalidateWeakPtrs(); }
 
 void ConnClient::Close() {
     // Also from Closed (a failed attempt, or a reconnect loop between attempts): the waits of
@@ -220,21 +220,21 @@ void ConnClient::Close() {
     if (autoReconnect_) autoReconnect_->OnManualClose();
 }
 
-engine::Task<void> ConnClient::OnReconnect(bool mute, std::shared_ptr<bool> alive) {
+engine::Task<void> ConnClient::OnReconnect(bool mute) {
     state_ = mute ? ConnStates::MuteReconnecting : ConnStates::Reconnecting;
     hasReconnectedTag_ = true;
     ParamMap copy = connConfig_->Param.value_or(ParamMap());
     copy.Set(ConnConfig::ReconnectTag, ConnConfig::ReconnectTagValue);
     std::string url = ConnExtension::AddParams(connConfig_->URL, copy);
-    co_await OpenAsync(std::move(url), alive);
+    co_await OpenAsync(std::move(url));
 }
 
 engine::Task<bool> ConnClient::Reconnect(int32_t maxRetryTimes, bool mute) {
     if (state_ == ConnStates::Open || Reconnecting()) co_return true;
-    std::shared_ptr<bool> alive = alive_;
+    engine::WeakPtr<ConnClient> self = weak_.GetWeakPtr();
     engine::Log::Info("Reconnect......1");
-    co_await OnReconnect(mute, alive);
-    if (!*alive) co_return false;
+    co_await OnReconnect(mute);
+    if (!self) co_return false;
     float wait = connConfig_->DefaultWaitTime;
     for (int32_t i = 1; state_ != ConnStates::Open && i < maxRetryTimes; ++i) {
         try {
@@ -242,24 +242,24 @@ engine::Task<bool> ConnClient::Reconnect(int32_t maxRetryTimes, bool mute) {
         } catch (const engine::OperationCanceledException&) {
             break;
         }
-        if (!*alive) co_return false;
+        if (!self) co_return false;
         wait = wait + connConfig_->NextWaitTimeStep * float(i - 1);
         engine::Log::Info("Reconnect......" + std::to_string(i + 1));
-        co_await OnReconnect(mute, alive);
-        if (!*alive) co_return false;
+        co_await OnReconnect(mute);
+        if (!self) co_return false;
     }
     co_return state_ == ConnStates::Open;
 }
 
 engine::Task<bool> ConnClient::ReconnectImmediately(bool mute) {
     if (state_ == ConnStates::Open || Reconnecting()) co_return true;
-    std::shared_ptr<bool> alive = alive_;
+    engine::WeakPtr<ConnClient> self = weak_.GetWeakPtr();
     engine::Log::Info("Reconnect......");
     try {
-        co_await OnReconnect(mute, alive);
+        co_await OnReconnect(mute);
     } catch (const engine::OperationCanceledException&) {
     }
-    if (!*alive) co_return false;
+    if (!self) co_return false;
     co_return state_ == ConnStates::Open;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Event.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/CompletionSource.h"
 #include "engine/tasks/Task.h"
@@ -93,13 +94,13 @@ private:
 
     ConnClient() = default;
     void Open(MessageCallback onMessageCallback, OpenCallback onConned, CloseCallback onClosed, ErrorCallback onError);
-    engine::Task<void> OpenAsync(std::string url, std::shared_ptr<bool> alive);
+    engine::Task<void> OpenAsync(std::string url);
     void SetupAutoReconnect();
     void OnOpen();
     void OnMessage(const std::string& bytes);
     void OnClosed(int code);
     void OnError(const std::string& error);
-    engine::Task<void> OnReconnect(bool mute, std::shared_ptr<bool> alive);
+    engine::Task<void> OnReconnect(bool mute);
     void CloseFailedEvent(const std::string& text);
     void RetireWebsocket();
     static Waiter* FindWaiter(AwaitMap& map, const std::string& evt);
@@ -110,7 +111,6 @@ private:
     std::optional<engine::CancellationTokenSource> tokenSource_;
     engine::CancellationToken cancelToken_;
     std::unique_ptr<engine::WebSocket> websocket_;
-    std::shared_ptr<bool> handlersAttached_;  // of the current websocket
     std::optional<engine::CompletionSource<bool>> attempt_;
     std::vector<std::unique_ptr<engine::WebSocket>> retired_;
     MessageCallback onMessageCallback_;
@@ -120,7 +120,9 @@ private:
     std::shared_ptr<AwaitMap> awaitEvents_;
     uint64_t nextWaiterId_ = 0;
     std::unique_ptr<Client::AutoReconnect> autoReconnect_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Handlers of the current websocket report through `handlers_`: detaching them invalidates it.
+    engine::WeakPtrFactory<ConnClient> handlers_{this};
+    engine::WeakPtrFactory<ConnClient> weak_{this};
 };
 
 // A small in-order resend queue over a ConnClient: messages with an id are kept until

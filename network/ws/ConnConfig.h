@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Dictionary.h"
+#include "engine/web/WebSocket.h"
 #include "network/client/AutoReconnectConfig.h"
 
 namespace Vantor::Framework::Network::Ws {
@@ -27,6 +28,9 @@ public:
     float NextWaitTimeStep = 5.0f;
     // Query parameters merged into URL; absent counts as empty.
     std::optional<ParamMap> Param;
+    // Received messages waiting for DispatchMessageQueue, in bytes: beyond this the connection
+    // closes with an error saying so (and automatic reconnection, if any, takes over).
+    size_t MaxReceiveBacklogBytes = engine::WebSocket::kDefaultMaxQueuedBytes;
     // When present, the client gets automatic reconnection.
     std::shared_ptr<Client::AutoReconnectConfig> AutoReconnectConfig;
 

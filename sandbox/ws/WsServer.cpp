@@ -15,6 +15,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <type_traits>
@@ -56,6 +57,8 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
 
     asio::io_context io;
     tcp::acceptor acceptor{io};
+    // While stopped nothing else keeps the I/O thread running. I/O thread only.
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> stopped;
     std::unique_ptr<ssl::context> tlsContext;  // set: every connection speaks TLS
     std::thread thread;
     std::promise<void> exited;
@@ -339,6 +342,7 @@ void WsServer::Listen() {
 
 WsServer::~WsServer() {
     asio::post(impl_->io, [impl = impl_.get()] {
+        impl->stopped.reset();
         beast::error_code ignored;
         impl->acceptor.close(ignored);
         for (auto& s : std::vector<std::shared_ptr<Impl::Session>>(impl->sessions)) s->Drop();
@@ -386,6 +390,43 @@ void WsServer::DropAll() {
         for (auto& s : std::vector<std::shared_ptr<Impl::Session>>(impl->sessions)) s->Drop();
         impl->sessions.clear();
     });
+}
+
+void WsServer::Stop() {
+    std::promise<void> done;
+    asio::post(impl_->io, [impl = impl_, &done] {
+        impl->stopped.emplace(impl->io.get_executor());
+        beast::error_code ignored;
+        impl->acceptor.close(ignored);
+        for (auto& s : std::vector<std::shared_ptr<Impl::Session>>(impl->sessions)) s->Drop();
+        impl->sessions.clear();
+        done.set_value();
+    });
+    done.get_future().get();
+}
+
+void WsServer::Restart() {
+    std::promise<beast::error_code> done;
+    asio::post(impl_->io, [impl = impl_, port = port_, &done] {
+        beast::error_code ec;
+        impl->stopped.reset();
+        if (!impl->acceptor.is_open()) {
+            tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
+            impl->acceptor.open(endpoint.protocol(), ec);
+            if (!ec) impl->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+            if (!ec) impl->acceptor.bind(endpoint, ec);
+            if (!ec) impl->acceptor.listen(asio::socket_base::max_listen_connections, ec);
+            if (!ec) {
+                impl->Accept();
+            } else {
+                beast::error_code ignored;
+                impl->acceptor.close(ignored);
+            }
+        }
+        done.set_value(ec);
+    });
+    if (beast::error_code ec = done.get_future().get())
+        throw engine::InvalidOperationException("cannot listen on port " + std::to_string(port_) + " again: " + ec.message());
 }
 
 void WsServer::SendRaw(const std::string& bytes) { impl_->Broadcast(bytes); }

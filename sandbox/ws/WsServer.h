@@ -60,6 +60,10 @@ public:
 
     void CloseAll(uint16_t code);
     void DropAll();
+    // Down: stops listening (connections are refused) and drops every connection. Up: listens
+    // again on the same port. Both have taken effect when they return.
+    void Stop();
+    void Restart();
     void SendRaw(const std::string& bytes);
     void Send(const ws_proto::Resp& resp);
 

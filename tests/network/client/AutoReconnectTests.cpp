@@ -91,6 +91,47 @@ TEST_F(AutoReconnectTest, DelaysGrowAndTheEngineGivesUp) {
     EXPECT_NEAR(client.attempts[5] - forced, 1.5, 0.051);
 }
 
+TEST_F(AutoReconnectTest, EachFailedAttemptCountsOnceUntilTheEngineGivesUpOnce) {
+    reconnect.HandleAttemptFailed();  // no attempt outstanding: ignored
+    RunFor(5);
+    EXPECT_TRUE(client.attempts.empty());
+
+    reconnect.HandleClosed();
+    double last = engine::Time::GameTime();
+    const std::vector<double> waits = {1.5, 3.0, 4.5, 6.0, 7.5};
+    for (size_t i = 0; i < waits.size(); ++i) {
+        for (int frame = 0; frame < 400 && client.attempts.size() == i; ++frame) player.Tick(0.05f);
+        ASSERT_EQ(client.attempts.size(), i + 1);
+        EXPECT_NEAR(client.attempts[i] - last, waits[i], 0.051) << i;
+        EXPECT_TRUE(reconnect.IsReconnecting());
+        EXPECT_TRUE(fails.empty());
+        last = engine::Time::GameTime();
+        reconnect.HandleAttemptFailed();  // the attempt's error
+        reconnect.HandleAttemptFailed();  // and its close: still one failure
+        EXPECT_FALSE(reconnect.IsReconnecting());
+    }
+    ASSERT_EQ(fails.size(), 1u);
+    EXPECT_DOUBLE_EQ(fails[0], last);  // at once, when the last attempt failed
+    RunFor(40);
+    EXPECT_EQ(client.attempts.size(), 5u);
+    EXPECT_EQ(fails.size(), 1u);
+    EXPECT_EQ(starts, 5);
+}
+
+TEST_F(AutoReconnectTest, AnOpenAfterFailedAttemptsStartsTheCountAgain) {
+    reconnect.HandleClosed();
+    RunFor(1.6);
+    reconnect.HandleAttemptFailed();
+    RunFor(3.1);
+    ASSERT_EQ(client.attempts.size(), 2u);
+    EXPECT_EQ(reconnect.ReconnectAttempts(), 2);
+    reconnect.HandleConnected();
+    reconnect.HandleAttemptFailed();  // after the open nothing is outstanding: ignored
+    EXPECT_EQ(reconnect.ReconnectAttempts(), 0);
+    RunFor(10);
+    EXPECT_EQ(client.attempts.size(), 2u);
+}
+
 TEST_F(AutoReconnectTest, ReportWhileADelayIsPendingStartsTheNextLongerDelay) {
     reconnect.HandleClosed();
     RunFor(1.0);

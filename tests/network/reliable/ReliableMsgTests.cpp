@@ -162,6 +162,8 @@ TEST_F(ReliableMsgTest, PeriodicMaxMinRequestsFollowTheFirstAnswerAndStopOnClose
     SetTopic(4, 1, 1);
     SetTopic(7, 1, 1);
     service.OnReceivedData(MaxMin({{4, 2, 1}, {7, 3, 1}}));
+    service.OnReceivedData(PullAnswer(4, {2}));
+    service.OnReceivedData(PullAnswer(7, {2, 3}));
     sent.clear();
     RunFor(10);
     ASSERT_EQ(sent.size(), 1u);
@@ -227,4 +229,29 @@ TEST_F(ReliableMsgTest, PullRequestEncodesAsTheServerExpects) {
     EXPECT_EQ(decoded.data_case(), ws_proto::Req::kPullMsgBySeqListReq);
     const auto& list = decoded.pullmsgbyseqlistreq().topicseqlist().at(2).seqlist();
     EXPECT_EQ(std::vector<uint32_t>(list.begin(), list.end()), (std::vector<uint32_t>{4, 5, 6}));
+}
+
+TEST_F(ReliableMsgTest, ATopicStillBehindAfterALostPullIsPulledAgainAtTheNextCheck) {
+    service.Run();
+    SetTopic(2, 3, 3);
+    service.OnReceivedData(MaxMin({{2, 6, 1}}));
+    EXPECT_EQ(TakePulls(2), (Pulls{{4, 5, 6}}));  // and its answer is lost
+    RunFor(10.1);
+    EXPECT_EQ(TakePulls(2), (Pulls{{4, 5, 6}}));
+    service.OnReceivedData(PullAnswer(2, {4, 5}));  // 6 is still missing
+    RunFor(10);
+    EXPECT_EQ(TakePulls(2), (Pulls{{6}}));
+    service.OnReceivedData(PullAnswer(2, {6}));
+    EXPECT_EQ(delivered, (Pairs{{2, 4}, {2, 5}, {2, 6}}));
+    EXPECT_EQ(finished, (std::vector<int32_t>{2}));
+    RunFor(10);
+    EXPECT_TRUE(TakePulls(2).empty());  // caught up: nothing more to ask
+
+    // A long gap pulled in batches: a lost batch answer is asked again too, and the batches go on.
+    service.OnReceivedData(MaxMin({{5, 120, 0}}));
+    EXPECT_EQ(TakePulls(5), (Pulls{Range(1, 50)}));
+    RunFor(10);
+    EXPECT_EQ(TakePulls(5), (Pulls{Range(1, 50)}));
+    service.OnReceivedData(PullAnswer(5, Range(1, 50)));
+    EXPECT_EQ(TakePulls(5), (Pulls{Range(51, 100)}));
 }

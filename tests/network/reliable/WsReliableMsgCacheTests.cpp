@@ -55,22 +55,53 @@ TEST_F(ReliableCacheTest, RecordsRoundTripThroughTheUsersFile) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(ReliableCacheTest, UnreadableLinesAreSkippedWithAWarning) {
+TEST_F(ReliableCacheTest, ADamagedFileReadsAsNoFile) {
     WsReliableMsgCacheImpl store;
     store.Setup("u1");
     auto line = [](const std::string& text) { return WsReliableMsgCacheImpl::ToBase64(text) + "\n"; };
-    engine::File::WriteAllText(store.SavePath(), line("Id:1;Local:5;Server:6") + "!!not base64!!\n" +
-                                                     line("Id:2;Local:x;Server:1") +
-                                                     line("Server:9;Unknown:3;;Id:4;nocolon") + "\n");
-    engine::LogCapture log;
-    auto records = store.Query();
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0], (TopicData{1, 5, 6}));
-    EXPECT_EQ(records[1], (TopicData{4, 0, 9}));
-    EXPECT_EQ(records[2], (TopicData{0, 0, 0}));  // an empty line
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
-    EXPECT_TRUE(log.Contains("skipped line 2"));
-    EXPECT_TRUE(log.Contains("skipped line 3"));
+    const std::string good = line("Id:1;Local:5;Server:6");
+    const std::string whole = WsReliableMsgCacheImpl::ToBase64("Id:2;Local:10;Server:12");
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"not base64", good + "!!not base64!!\n"},
+        {"base64 with white space", good + whole.substr(0, 8) + " " + whole.substr(8) + "\n"},
+        {"base64 cut short", good + whole.substr(0, whole.size() - 2) + "\n"},
+        {"a property cut off", good + line("Id:1;L")},
+        {"a property missing", line("Server:9;Unknown:3;;Id:4;nocolon") + good},
+        {"not a number", good + line("Id:2;Local:x;Server:1")},
+        {"an empty value", good + line("Id:2;Local:;Server:1")},
+        {"beyond 32 bits", good + line("Id:2;Local:4294967296;Server:1")},
+        {"an empty line", good + "\n"},
+        {"the last line without its line feed", good + whole},
+    };
+    for (const Case& c : cases) {
+        engine::File::WriteAllText(store.SavePath(), c.file);
+        engine::LogCapture log;
+        EXPECT_TRUE(store.Query().empty()) << c.what;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ignored damaged reliable counters")) << c.what;
+    }
+    // Unknown properties and empty pieces are no damage.
+    engine::File::WriteAllText(store.SavePath(), good + line(";Server:12;Extra:x;Local:10;Id:2;"));
+    EXPECT_EQ(store.Query(), (std::vector<TopicData>{{1, 5, 6}, {2, 10, 12}}));
+}
+
+TEST_F(ReliableCacheTest, TopicsOfADamagedFileResyncFromTheServer) {
+    WsReliableMsgCacheImpl writer;
+    writer.Setup("player");
+    writer.InsertOrReplaceAll({TopicData{1, 7, 7}, TopicData{2, 3, 3}});
+    std::string text = engine::File::ReadAllText(writer.SavePath());
+    engine::File::WriteAllText(writer.SavePath(), text.substr(0, text.size() - 6));  // a torn write
+
+    reliable_test::ReliableFixture fixture;
+    auto store = std::make_shared<WsReliableMsgCacheImpl>();
+    store->Setup("player");
+    fixture.service.SetCacheImpl(store);
+    EXPECT_EQ(*fixture.service.GetTopic(1), (TopicData{1, 0, 0}));  // not 7: nothing of the file is kept
+    fixture.service.OnReceivedData(reliable_test::MaxMin({{1, 7, 0}}));
+    EXPECT_EQ(fixture.TakePulls(1), (std::vector<std::vector<uint32_t>>{fixture.Range(1, 7)}));
 }
 
 TEST_F(ReliableCacheTest, UserIdsThatLeaveTheDataFolderAreRejected) {

@@ -307,6 +307,92 @@ TEST_F(ConnClientTest, AutomaticReconnectionAfterADroppedConnection) {
     EXPECT_EQ(first->State(), ConnStates::Closing);
 }
 
+TEST_F(ConnClientTest, AutomaticReconnectionKeepsTryingUntilTheServerIsBack) {
+    auto shared = std::make_shared<AutoReconnectConfig>();
+    std::vector<double> starts;
+    int fails = 0;
+    shared->StartReconnectAction = [&] { starts.push_back(engine::Time::GameTime()); };
+    shared->ReconnectFailAction = [&] { ++fails; };
+    config->AutoReconnectConfig = shared;
+    Connect();
+    ASSERT_TRUE(WaitOpen());
+    server.Stop();
+    ASSERT_TRUE(WaitCloseEvent());
+    double down = engine::Time::GameTime();
+    RunFor(5.0);  // attempts 1.5 s after the drop and 3 s after the first failure: both refused
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(client->State(), ConnStates::Closed);
+    EXPECT_FALSE(client->IsAutoReconnecting());  // the failure was reported; the next wait runs
+    server.Restart();
+    RunFor(4.6);  // the third attempt, 4.5 s after the second failure, finds the server back
+    ASSERT_TRUE(PumpUntil([&] { return client->State() == ConnStates::Open; }));
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_NEAR(starts[0] - down, 1.5, 0.06);
+    EXPECT_NEAR(starts[1] - starts[0], 3.0, 0.06);
+    EXPECT_NEAR(starts[2] - starts[1], 4.5, 0.06);
+    EXPECT_EQ(fails, 0);
+    EXPECT_FALSE(client->IsAutoReconnecting());
+    EXPECT_EQ(client->GetAutoReconnect()->ReconnectAttempts(), 0);
+    EXPECT_EQ(server.Connections().back().Query(), "reconnect=1");
+    // Muted attempts tell the owner nothing but their close.
+    EXPECT_EQ(events, (std::vector<std::string>{"open", "error:Abnormal", "close:1006", "close:1006", "close:1006", "open"}));
+}
+
+TEST_F(ConnClientTest, AutomaticReconnectionGivesUpOnceAfterTheConfiguredAttempts) {
+    auto shared = std::make_shared<AutoReconnectConfig>();
+    shared->maxReconnectAttempts = 4;
+    shared->waitTime = 1.0f;
+    std::vector<double> starts, fails;
+    shared->StartReconnectAction = [&] { starts.push_back(engine::Time::GameTime()); };
+    shared->ReconnectFailAction = [&] { fails.push_back(engine::Time::GameTime()); };
+    config->AutoReconnectConfig = shared;
+    Connect();
+    ASSERT_TRUE(WaitOpen());
+    server.Stop();
+    ASSERT_TRUE(WaitCloseEvent());
+    double previous = engine::Time::GameTime();
+    RunFor(15);  // 1 + 2 + 3 + 4 s of waits
+    ASSERT_EQ(starts.size(), 4u);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_NEAR(starts[i] - previous, double(i + 1), 0.06) << i;
+        previous = starts[i];
+    }
+    ASSERT_EQ(fails.size(), 1u);
+    EXPECT_NEAR(fails[0], starts.back(), 0.06);  // when the last attempt failed
+    RunFor(30);
+    EXPECT_EQ(starts.size(), 4u);
+    EXPECT_EQ(fails.size(), 1u);
+    EXPECT_EQ(client->State(), ConnStates::Closed);
+}
+
+TEST_F(ConnClientTest, AFullReceiveBacklogClosesWithAnErrorAndReconnects) {
+    config->AutoReconnectConfig = std::make_shared<AutoReconnectConfig>();
+    config->MaxReceiveBacklogBytes = 10000;
+    Connect();
+    ASSERT_TRUE(WaitOpen());
+    for (int i = 0; i < 40; ++i) {
+        std::string message = std::to_string(i);
+        message.resize(1000, '.');
+        server.SendRaw(message);
+    }
+    // Frames run but nobody dispatches: the eleventh message takes the backlog over the bound.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((events.empty() || events.back().rfind("close:", 0) != 0) && std::chrono::steady_clock::now() < deadline)
+        player.Tick(0);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1], "error:receive backlog over 10000 bytes: messages are not being dispatched, connection closed");
+    EXPECT_EQ(events[2], "close:1008");
+    EXPECT_EQ(client->State(), ConnStates::Closed);
+    // What was queued is still delivered, in order.
+    client->DispatchMessageQueue();
+    ASSERT_EQ(messages.size(), 11u);
+    for (size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(messages[i].substr(0, messages[i].find('.')), std::to_string(i));
+    // The reconnect path takes over.
+    RunFor(1.6);
+    ASSERT_TRUE(WaitOpen());
+    EXPECT_EQ(server.Connections().back().Query(), "reconnect=1");
+}
+
 TEST_F(ConnClientTest, ReliableSenderKeepsUnacknowledgedMessagesInOrder) {
     Connect();
     ASSERT_TRUE(WaitOpen());

@@ -4,8 +4,11 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <unistd.h>
+
 #include <boost/asio.hpp>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -149,7 +152,8 @@ protected:
 }  // namespace
 
 TEST_F(WssTest, TrustedServerConnectsAndMessagesRoundTrip) {
-    std::string caFile = ::testing::TempDir() + "wss_test_ca.pem";
+    // Each process makes its own CA: test runs side by side must not share the file.
+    std::string caFile = ::testing::TempDir() + "wss_test_ca_" + std::to_string(::getpid()) + ".pem";
     std::ofstream(caFile) << pki.caPem;
     struct Case {
         std::string host;
@@ -191,6 +195,7 @@ TEST_F(WssTest, TrustedServerConnectsAndMessagesRoundTrip) {
         ASSERT_TRUE(WaitClosed(*ws));
         EXPECT_EQ(events, (std::vector<std::string>{"open", "close:1000"}));
     }
+    std::remove(caFile.c_str());
 }
 
 TEST_F(WssTest, ServerCloseCodeReachesTheClient) {
