@@ -1,0 +1,258 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::tween {
+
+float Evaluate(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    constexpr float kHalfPi = 1.57079632679f;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
+        case Ease::OutSine: return std::sin(t * kHalfPi);
+        case Ease::InOutSine: return -0.5f * (std::cos(t * 2.0f * kHalfPi) - 1.0f);
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return -t * (t - 2.0f);
+        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    }
+    return t;
+}
+
+void Tween::End(bool completed) {
+    if (!active_) return;
+    active_ = false;
+    complete_ = completed;
+    auto keep = shared_from_this();
+    if (completed && onComplete_) {
+        auto f = std::move(onComplete_);
+        f();
+    }
+    if (onKill_) {
+        auto f = std::move(onKill_);
+        f();
+    }
+}
+
+void Tween::Kill(bool complete) {
+    if (!active_) return;
+    if (complete && !OwnerGone()) {
+        Goto(duration_);
+        End(true);
+    } else {
+        End(false);
+    }
+}
+
+void Tween::Goto(float t) {
+    if (!begun_) {
+        begun_ = true;
+        Begin();
+    }
+    elapsed_ = std::clamp(t, 0.0f, duration_);
+    Apply(Evaluate(ease_, duration_ > 0 ? elapsed_ / duration_ : 1.0f));
+}
+
+bool Tween::Step(float dt) {
+    if (!active_) return false;
+    if (OwnerGone()) {
+        End(false);
+        return false;
+    }
+    const float t = elapsed_ + dt;
+    Goto(t);
+    if (!active_) return false;  // killed by its own callbacks
+    if (t >= duration_) {
+        End(true);
+        return false;
+    }
+    return true;
+}
+
+Sequence& Sequence::Append(TweenPtr t) {
+    if (!t) return *this;
+    t->nested_ = true;
+    lastStart_ = duration_;
+    items_.push_back({duration_, t, nullptr});
+    duration_ += t->Duration();
+    return *this;
+}
+
+Sequence& Sequence::Join(TweenPtr t) {
+    if (!t) return *this;
+    t->nested_ = true;
+    items_.push_back({lastStart_, t, nullptr});
+    duration_ = std::max(duration_, lastStart_ + t->Duration());
+    return *this;
+}
+
+Sequence& Sequence::Insert(float at, TweenPtr t) {
+    if (!t) return *this;
+    t->nested_ = true;
+    items_.push_back({at, t, nullptr});
+    duration_ = std::max(duration_, at + t->Duration());
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    duration_ += std::max(0.0f, seconds);
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> f) {
+    items_.push_back({duration_, nullptr, std::move(f)});
+    return *this;
+}
+
+void Sequence::Goto(float t) {
+    begun_ = true;
+    elapsed_ = std::clamp(t, 0.0f, duration_);
+    auto keep = shared_from_this();
+    for (size_t i = 0; i < items_.size() && active_; ++i) {
+        Item& it = items_[i];
+        if (elapsed_ < it.at && !(elapsed_ >= duration_)) continue;
+        if (it.callback) {
+            if (!it.fired) {
+                it.fired = true;
+                it.callback();
+            }
+            continue;
+        }
+        Tween& c = *it.tween;
+        if (!c.active_) continue;
+        c.Goto(elapsed_ - it.at);
+        if (elapsed_ - it.at >= c.duration_) c.End(true);
+    }
+}
+
+namespace {
+
+class TweenRunner : public Behaviour {
+public:
+    std::vector<TweenPtr> live;
+    std::vector<TweenPtr> fresh;
+    void Update() override {
+        const float scaled = Time::DeltaTime();
+        const float unscaled = Time::UnscaledDeltaTime();
+        for (size_t i = 0; i < live.size(); ++i) {
+            TweenPtr& t = live[i];
+            if (t->IsActive() && !t->Nested()) t->Step(t->Unscaled() ? unscaled : scaled);
+        }
+        live.erase(std::remove_if(live.begin(), live.end(),
+                                  [](const TweenPtr& t) { return !t->IsActive() || t->Nested(); }),
+                   live.end());
+        for (auto& t : fresh)
+            if (t->IsActive() && !t->Nested()) live.push_back(std::move(t));
+        fresh.clear();
+    }
+};
+
+Ref<TweenRunner>& RunnerRef() {
+    static Ref<TweenRunner> runner;
+    return runner;
+}
+
+TweenRunner* Runner() {
+    Ref<TweenRunner>& r = RunnerRef();
+    if (!r) {
+        GameObject* go = GameObject::Create("[Tweens]");
+        DontDestroyOnLoad(go);
+        r = Ref<TweenRunner>(go->AddComponent<TweenRunner>());
+    }
+    return r.Get();
+}
+
+}  // namespace
+
+namespace detail {
+void Register(const TweenPtr& t) { Runner()->fresh.push_back(t); }
+}  // namespace detail
+
+TweenPtr ToFloat(std::function<float()> get, std::function<void(const float&)> set, float end, float duration) {
+    return To<float>(std::move(get), std::move(set), end, duration);
+}
+TweenPtr ToVector2(std::function<Vector2()> get, std::function<void(const Vector2&)> set, Vector2 end, float duration) {
+    return To<Vector2>(std::move(get), std::move(set), end, duration);
+}
+TweenPtr ToVector3(std::function<Vector3()> get, std::function<void(const Vector3&)> set, Vector3 end, float duration) {
+    return To<Vector3>(std::move(get), std::move(set), end, duration);
+}
+
+SequencePtr NewSequence() {
+    auto s = std::make_shared<Sequence>();
+    detail::Register(s);
+    return s;
+}
+
+SequencePtr DelayedCall(float seconds, std::function<void()> f, bool unscaled) {
+    auto s = NewSequence();
+    s->AppendInterval(seconds);
+    s->AppendCallback(std::move(f));
+    s->SetUpdate(unscaled);
+    return s;
+}
+
+TweenPtr DOScale(Transform* t, Vector3 end, float duration) {
+    Ref<Transform> r(t);
+    auto tw = ToVector3([r] { return r ? r->LocalScale() : Vector3{}; },
+                        [r](const Vector3& v) { if (r) r->SetLocalScale(v); }, end, duration);
+    tw->SetLink(t ? t->GetGameObject() : nullptr);
+    return tw;
+}
+
+TweenPtr DOAnchorPos(ui::RectTransform* rt, Vector2 end, float duration) {
+    Ref<ui::RectTransform> r(rt);
+    auto tw = ToVector2([r] { return r ? r->anchoredPosition : Vector2{}; },
+                        [r](const Vector2& v) { if (r) r->anchoredPosition = v; }, end, duration);
+    tw->SetLink(rt);
+    return tw;
+}
+
+TweenPtr DOOffsetMax(ui::RectTransform* rt, Vector2 end, float duration) {
+    Ref<ui::RectTransform> r(rt);
+    auto tw = ToVector2([r] { return r ? r->offsetMax() : Vector2{}; },
+                        [r](const Vector2& v) { if (r) r->SetOffsetMax(v); }, end, duration);
+    tw->SetLink(rt);
+    return tw;
+}
+
+TweenPtr DOOffsetMin(ui::RectTransform* rt, Vector2 end, float duration) {
+    Ref<ui::RectTransform> r(rt);
+    auto tw = ToVector2([r] { return r ? r->offsetMin() : Vector2{}; },
+                        [r](const Vector2& v) { if (r) r->SetOffsetMin(v); }, end, duration);
+    tw->SetLink(rt);
+    return tw;
+}
+
+TweenPtr DOFade(ui::CanvasGroup* g, float end, float duration) {
+    Ref<ui::CanvasGroup> r(g);
+    auto tw = ToFloat([r] { return r ? r->alpha : 0.0f; }, [r](const float& v) { if (r) r->alpha = v; }, end, duration);
+    tw->SetLink(g);
+    return tw;
+}
+
+TweenPtr DOFade(ui::Graphic* g, float end, float duration) {
+    Ref<ui::Graphic> r(g);
+    auto tw = ToFloat([r] { return r ? r->color.a : 0.0f; }, [r](const float& v) { if (r) r->color.a = v; }, end, duration);
+    tw->SetLink(g);
+    return tw;
+}
+
+int ActiveCount() {
+    Ref<TweenRunner>& rr = RunnerRef();
+    if (!rr) return 0;
+    int n = 0;
+    for (auto& t : rr->live) n += t->IsActive() && !t->Nested();
+    for (auto& t : rr->fresh) n += t->IsActive() && !t->Nested();
+    return n;
+}
+
+}  // namespace engine::tween

@@ -1,0 +1,158 @@
+#pragma once
+// Tweens and sequences, stepped once per frame in the Update phase by a runner object that the
+// first tween creates. A tween made during a frame starts counting in the next frame's update.
+//
+// Time: scaled delta by default, unscaled with SetUpdate(true). Ease: Ease::OutQuad unless set
+// (kDefaultEase, the one default of the kit). Kill(complete) stops a tween: with complete the end
+// value is applied and OnComplete runs first; OnKill runs in every case, once. A tween linked to
+// an owner (SetLink) is killed without completing as soon as the owner is destroyed, so none of
+// its callbacks runs after that. Values are read at the start (the first step), not at creation.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Transform;
+namespace ui {
+class RectTransform;
+class CanvasGroup;
+class Graphic;
+}  // namespace ui
+}  // namespace engine
+
+namespace engine::tween {
+
+enum class Ease { Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad };
+inline constexpr Ease kDefaultEase = Ease::OutQuad;
+float Evaluate(Ease ease, float t);
+
+class Tween;
+using TweenPtr = std::shared_ptr<Tween>;
+
+class Tween : public std::enable_shared_from_this<Tween> {
+public:
+    virtual ~Tween() = default;
+
+    bool IsActive() const { return active_; }
+    bool IsComplete() const { return complete_; }
+    float Duration() const { return duration_; }
+    float Elapsed() const { return elapsed_; }
+    bool Unscaled() const { return unscaled_; }
+    // Part of a sequence, which steps it.
+    bool Nested() const { return nested_; }
+
+    Tween& SetEase(Ease e) { ease_ = e; return *this; }
+    Tween& SetUpdate(bool unscaled) { unscaled_ = unscaled; return *this; }
+    Tween& SetLink(Object* owner) { link_ = Ref<Object>(owner); linked_ = owner != nullptr; return *this; }
+    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+    Tween& OnKill(std::function<void()> f) { onKill_ = std::move(f); return *this; }
+
+    // Stops the tween (nothing when it is no longer active).
+    void Kill(bool complete = false);
+    // Advances by dt seconds; false once finished or killed. The runner calls it.
+    bool Step(float dt);
+
+protected:
+    friend class Sequence;
+    virtual void Begin() {}
+    virtual void Apply(float /*eased*/) {}
+    // Moves to local time t (0..duration): begins when needed and applies the value.
+    virtual void Goto(float t);
+    bool OwnerGone() const { return linked_ && !link_; }
+    void End(bool completed);
+
+    float duration_ = 0.0f;
+    float elapsed_ = 0.0f;
+    Ease ease_ = kDefaultEase;
+    bool unscaled_ = false;
+    bool active_ = true;
+    bool complete_ = false;
+    bool begun_ = false;
+    bool linked_ = false;
+    bool nested_ = false;
+    Ref<Object> link_;
+    std::function<void()> onComplete_, onKill_;
+};
+
+// A value tween: reads the start value at its start and writes the eased blend each step.
+template <class T>
+class ValueTween : public Tween {
+public:
+    ValueTween(std::function<T()> get, std::function<void(const T&)> set, T end, float duration)
+        : get_(std::move(get)), set_(std::move(set)), end_(end) {
+        duration_ = duration < 0 ? 0 : duration;
+    }
+
+protected:
+    void Begin() override { start_ = get_(); }
+    void Apply(float e) override { set_(start_ + (end_ - start_) * e); }
+
+private:
+    std::function<T()> get_;
+    std::function<void(const T&)> set_;
+    T start_{}, end_;
+};
+
+// Children placed on a time line: Append after the end, Join at the start of the last appended,
+// Insert at a time; intervals and callbacks take part in the order.
+class Sequence : public Tween {
+public:
+    Sequence& Append(TweenPtr t);
+    Sequence& Join(TweenPtr t);
+    Sequence& Insert(float at, TweenPtr t);
+    Sequence& AppendInterval(float seconds);
+    Sequence& AppendCallback(std::function<void()> f);
+
+protected:
+    void Goto(float t) override;
+
+private:
+    struct Item {
+        float at;
+        TweenPtr tween;                // or a callback
+        std::function<void()> callback;
+        bool fired = false;
+    };
+    std::vector<Item> items_;
+    float lastStart_ = 0.0f;
+};
+using SequencePtr = std::shared_ptr<Sequence>;
+
+// Factories: every tween is registered with the runner.
+template <class T>
+TweenPtr To(std::function<T()> get, std::function<void(const T&)> set, T end, float duration);
+TweenPtr ToFloat(std::function<float()> get, std::function<void(const float&)> set, float end, float duration);
+TweenPtr ToVector2(std::function<Vector2()> get, std::function<void(const Vector2&)> set, Vector2 end, float duration);
+TweenPtr ToVector3(std::function<Vector3()> get, std::function<void(const Vector3&)> set, Vector3 end, float duration);
+SequencePtr NewSequence();
+// A sequence that waits and then calls `f` (a delayed call).
+SequencePtr DelayedCall(float seconds, std::function<void()> f, bool unscaled = false);
+
+// Tweens of common properties, linked to the object they change.
+TweenPtr DOScale(Transform* t, Vector3 end, float duration);
+TweenPtr DOAnchorPos(ui::RectTransform* r, Vector2 end, float duration);
+TweenPtr DOOffsetMax(ui::RectTransform* r, Vector2 end, float duration);
+TweenPtr DOOffsetMin(ui::RectTransform* r, Vector2 end, float duration);
+TweenPtr DOFade(ui::CanvasGroup* g, float end, float duration);
+TweenPtr DOFade(ui::Graphic* g, float end, float duration);
+
+// Active tweens (registered and not finished).
+int ActiveCount();
+
+namespace detail {
+void Register(const TweenPtr& t);
+}
+
+template <class T>
+TweenPtr To(std::function<T()> get, std::function<void(const T&)> set, T end, float duration) {
+    auto t = std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end, duration);
+    detail::Register(t);
+    return t;
+}
+
+}  // namespace engine::tween
