@@ -67,7 +67,9 @@ bool Tween::Step(float dt) {
         End(false);
         return false;
     }
-    const float t = elapsed_ + dt;
+    // Frame deltas summed in single precision fall short of the duration by a rounding error.
+    float t = elapsed_ + dt;
+    if (t >= duration_ - 1e-5f) t = duration_;
     Goto(t);
     if (!active_) return false;  // killed by its own callbacks
     if (t >= duration_) {
