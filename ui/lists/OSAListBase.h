@@ -26,7 +26,7 @@ class OSAListViewHolder : public engine::ui::list::BaseItemViewsHolder {
 public:
     T* cell = nullptr;
     void CollectViews() override {
-        BaseItemViewsHolder::CollectViews();
+        engine::ui::list::BaseItemViewsHolder::CollectViews();
         cell = root ? root->template GetComponentInChildren<T>(true) : nullptr;
     }
 };
@@ -37,7 +37,7 @@ class BaseViewHolder : public engine::ui::list::BaseItemViewsHolder {
 public:
     T* cell = nullptr;
     void CollectViews() override {
-        BaseItemViewsHolder::CollectViews();
+        engine::ui::list::BaseItemViewsHolder::CollectViews();
         cell = root ? root->template GetComponent<T>() : nullptr;
     }
 };
