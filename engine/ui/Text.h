@@ -84,6 +84,8 @@ class RichText : public Graphic {
 public:
     std::string text;
     int32_t fontSize = 36;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1.0f;
 };
 
 }  // namespace engine::ui
