@@ -8,11 +8,15 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DumpTree.h"
 #include "foundation/kit/ScreenKit.h"
 
 namespace {
 
+std::string DumpStackSection();
+
 struct State {
+    State() { engine::ui::AddDumpSection("dialogs", &DumpStackSection); }
     std::vector<engine::Ref<DialogBase>> dialogQueue;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> containers;
     std::shared_ptr<IDialogPipeline> pipeline = std::make_shared<DefaultDialogPipeline>();
@@ -26,6 +30,30 @@ State& S() {
 }
 
 bool Alive(const engine::Ref<DialogBase>& d) { return d.Get() != nullptr; }
+
+const char* OptionName(DialogShowOption o) {
+    switch (o) {
+        case DialogShowOption::kStack: return "kStack";
+        case DialogShowOption::kReplaceCurrent: return "kReplaceCurrent";
+        case DialogShowOption::kToast: return "kToast";
+        case DialogShowOption::ignoreQueue: return "ignoreQueue";
+    }
+    return "kReplaceCurrent";
+}
+
+// Bottom to top: class, option, focus (only the top has it), visible or hidden.
+std::string DumpStackSection() {
+    std::string out;
+    const auto& q = S().dialogQueue;
+    for (size_t i = 0; i < q.size(); ++i) {
+        DialogBase* d = q[i].Get();
+        if (!d) continue;
+        out += "  " + std::string(kit::SimpleName(kit::DemangledName(typeid(*d)))) + " " + OptionName(d->showOption) +
+               (i + 1 == q.size() ? " focused" : " unfocused") +
+               (d->GetGameObject()->ActiveInHierarchy() ? " visible" : " hidden") + "\n";
+    }
+    return out;
+}
 
 }  // namespace
 
