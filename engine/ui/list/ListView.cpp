@@ -70,6 +70,7 @@ float ListView::ItemSize(int i) const { return sizes_.at(static_cast<size_t>(i))
 float ListView::ItemStart(int i) const { return starts_.at(static_cast<size_t>(i)); }
 
 void ListView::RebuildStarts(int from) {
+    placeAll_ = true;
     BaseParams& p = Parameters();
     starts_.resize(sizes_.size());
     float pos = from == 0 ? p.padding.start : starts_[from - 1] + sizes_[from - 1] + p.spacing;
@@ -124,15 +125,14 @@ void ListView::ComputeVisibility(bool rebindAll) {
             if (last >= n) last = n - 1;
             if (starts_[first] >= bottom) last = first - 1;
         }
-        // Recycle what left the range.
+        // Holders that left the range are reused first, without being switched off and on.
+        leaving_.clear();
         size_t keep = 0;
         for (AbstractViewsHolder* h : visible_) {
             if (h->ItemIndex >= first && h->ItemIndex <= last && h->ItemIndex < n)
                 visible_[keep++] = h;
-            else {
-                if (h->root) h->root->SetActive(false);
-                recycled_.push_back(h);
-            }
+            else
+                leaving_.push_back(h);
         }
         visible_.resize(keep);
         // Holders for the new items, in order.
@@ -140,25 +140,37 @@ void ListView::ComputeVisibility(bool rebindAll) {
         for (int i = first; i <= last; ++i) {
             if (vi < visible_.size() && visible_[vi]->ItemIndex == i) {
                 AbstractViewsHolder* h = visible_[vi++];
-                Place(h);
+                if (rebindAll || placeAll_) Place(h);
                 if (rebindAll) UpdateViewsHolderBase(h);
                 continue;
             }
             AbstractViewsHolder* h;
-            if (!recycled_.empty()) {
+            if (!leaving_.empty()) {
+                h = leaving_.back();
+                leaving_.pop_back();
+            } else if (!recycled_.empty()) {
                 h = recycled_.back();
                 recycled_.pop_back();
-                h->ItemIndex = i;
             } else {
                 h = CreateViewsHolderBase(i);
                 owned_.emplace_back(h);
-                h->ItemIndex = i;
+                // Room for every holder in each list: scrolling never grows them.
+                visible_.reserve(owned_.size());
+                recycled_.reserve(owned_.size());
+                leaving_.reserve(owned_.size());
             }
+            h->ItemIndex = i;
             visible_.insert(visible_.begin() + static_cast<std::ptrdiff_t>(vi++), h);
             Place(h);
             if (h->root && !h->root->ActiveSelf()) h->root->SetActive(true);
             UpdateViewsHolderBase(h);
         }
+        for (AbstractViewsHolder* h : leaving_) {
+            if (h->root) h->root->SetActive(false);
+            recycled_.push_back(h);
+        }
+        leaving_.clear();
+        placeAll_ = false;
         // Re-measure bound items.
         if (Parameters().measureItemSizes) {
             bool changed = false;
@@ -179,7 +191,7 @@ void ListView::ComputeVisibility(bool rebindAll) {
         }
         ApplyContent();
         if (!twinPass_) break;
-        for (AbstractViewsHolder* h : visible_) Place(h);
+        placeAll_ = true;
         rebindAll = false;
     }
     inPass_ = false;

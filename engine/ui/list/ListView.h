@@ -119,7 +119,10 @@ public:
     void StopMovement() { velocity_ = 0; }
     bool IsDragging() const { return dragging_; }
     float ContentSize() const;
-    float ViewportSize() const { return const_cast<ListView*>(this)->Parameters().ViewportSize(); }
+    // The viewport's height as last measured (at Init, each frame, on NotifyViewportResized).
+    float ViewportSize() const {
+        return lastViewport_ >= 0 ? lastViewport_ : const_cast<ListView*>(this)->Parameters().ViewportSize();
+    }
     // Distance of the content's start edge below the viewport's start edge (negative once
     // scrolled), and of the viewport's end edge below the content's end edge.
     float ContentVirtualInsetFromViewportStart() const { return -scroll_; }
@@ -173,6 +176,8 @@ private:
     std::vector<std::unique_ptr<AbstractViewsHolder>> owned_;
     std::vector<AbstractViewsHolder*> visible_;
     std::vector<AbstractViewsHolder*> recycled_;
+    std::vector<AbstractViewsHolder*> leaving_;
+    bool placeAll_ = true;  // sizes or starts changed: every visible holder is placed again
     float scroll_ = 0;
     float velocity_ = 0;
     bool dragging_ = false;
