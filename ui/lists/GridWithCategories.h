@@ -60,7 +60,7 @@ public:
         CellViewsHolder::CollectViews();
         viewItem = nullptr;
         if (auto* v = views.Get())
-            for (auto* c : v->GetGameObject()->GetComponents<engine::Component>())
+            for (auto* c : v->GetGameObject()->template GetComponents<engine::Component>())
                 if (auto* item = dynamic_cast<ICellViewItem<T>*>(c)) {
                     viewItem = item;
                     break;
