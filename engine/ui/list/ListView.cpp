@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -64,7 +65,28 @@ float ListView::ContentSize() const {
     return starts_.back() + sizes_.back() + p.padding.end;
 }
 
-float ListView::MaxScroll() const { return std::max(0.0f, ContentSize() - ViewportSize()); }
+float ListView::MaxScroll() const {
+    if (const_cast<ListView*>(this)->Parameters().loopItems) return std::numeric_limits<float>::infinity();
+    return std::max(0.0f, ContentSize() - ViewportSize());
+}
+
+float ListView::CycleLength() const {
+    float total = 0;
+    if (!sizes_.empty()) total = starts_.back() + sizes_.back() - starts_.front();
+    return std::max(1.0f, total + const_cast<ListView*>(this)->Parameters().spacing);
+}
+
+float ListView::VirtualStart(int v) const {
+    const int n = GetItemsCount();
+    if (n == 0) return 0;
+    if (!const_cast<ListView*>(this)->Parameters().loopItems) return starts_[static_cast<size_t>(v)];
+    const int m = ((v % n) + n) % n;
+    const int c = (v - m) / n;
+    return static_cast<float>(c) * CycleLength() + starts_[static_cast<size_t>(m)] -
+           const_cast<ListView*>(this)->Parameters().padding.start;
+}
+
+float ListView::HolderStart(const AbstractViewsHolder* h) const { return VirtualStart(h->virtualIndex); }
 
 float ListView::ItemSize(int i) const { return sizes_.at(static_cast<size_t>(i)); }
 float ListView::ItemStart(int i) const { return starts_.at(static_cast<size_t>(i)); }
@@ -99,7 +121,7 @@ void ListView::Place(AbstractViewsHolder* h) {
     r->anchorMax = {1, 1};
     r->pivot = {0.5f, 1};
     r->sizeDelta = {-(p.padding.left + p.padding.right), sizes_[static_cast<size_t>(h->ItemIndex)]};
-    r->anchoredPosition = {(p.padding.left - p.padding.right) * 0.5f, -starts_[static_cast<size_t>(h->ItemIndex)]};
+    r->anchoredPosition = {(p.padding.left - p.padding.right) * 0.5f, -HolderStart(h)};
 }
 
 void ListView::ComputeVisibility(bool rebindAll) {
@@ -112,8 +134,21 @@ void ListView::ComputeVisibility(bool rebindAll) {
         twinPass_ = false;
         const int n = GetItemsCount();
         const float vp = ViewportSize();
+        // The range of virtual indexes in view (item indexes, or repeating ones in a loop).
         int first = 0, last = -1;
-        if (n > 0 && vp > 0) {
+        const bool loop = Parameters().loopItems && n > 0;
+        if (n > 0 && vp > 0 && loop) {
+            const float cycle = CycleLength();
+            const float top = scroll_, bottom = scroll_ + vp;
+            const int c = static_cast<int>(std::floor(top / cycle));
+            const float local = top - static_cast<float>(c) * cycle + Parameters().padding.start;
+            auto it = std::upper_bound(starts_.begin(), starts_.end(), local);
+            int m = std::max(0, static_cast<int>(it - starts_.begin()) - 1);
+            first = c * n + m;
+            if (VirtualStart(first) + sizes_[static_cast<size_t>(m)] <= top) ++first;
+            last = first - 1;
+            while (VirtualStart(last + 1) < bottom && last - first + 1 < 4 * n + 64) ++last;
+        } else if (n > 0 && vp > 0) {
             // First item whose end is past the viewport start; last whose start is before its end.
             const float top = scroll_, bottom = scroll_ + vp;
             auto it = std::upper_bound(starts_.begin(), starts_.end(), top);
@@ -129,7 +164,7 @@ void ListView::ComputeVisibility(bool rebindAll) {
         leaving_.clear();
         size_t keep = 0;
         for (AbstractViewsHolder* h : visible_) {
-            if (h->ItemIndex >= first && h->ItemIndex <= last && h->ItemIndex < n)
+            if (h->virtualIndex >= first && h->virtualIndex <= last && h->ItemIndex < n)
                 visible_[keep++] = h;
             else
                 leaving_.push_back(h);
@@ -138,7 +173,8 @@ void ListView::ComputeVisibility(bool rebindAll) {
         // Holders for the new items, in order.
         size_t vi = 0;
         for (int i = first; i <= last; ++i) {
-            if (vi < visible_.size() && visible_[vi]->ItemIndex == i) {
+            const int item = loop ? ((i % n) + n) % n : i;
+            if (vi < visible_.size() && visible_[vi]->virtualIndex == i) {
                 AbstractViewsHolder* h = visible_[vi++];
                 if (rebindAll || placeAll_) Place(h);
                 if (rebindAll) UpdateViewsHolderBase(h);
@@ -159,7 +195,8 @@ void ListView::ComputeVisibility(bool rebindAll) {
                 recycled_.reserve(owned_.size());
                 leaving_.reserve(owned_.size());
             }
-            h->ItemIndex = i;
+            h->ItemIndex = item;
+            h->virtualIndex = i;
             visible_.insert(visible_.begin() + static_cast<std::ptrdiff_t>(vi++), h);
             Place(h);
             if (h->root && !h->root->ActiveSelf()) h->root->SetActive(true);
@@ -210,7 +247,7 @@ void ListView::ResetItems(int count, bool endEdgeStationary, bool keepVelocity) 
     sizes_.assign(static_cast<size_t>(count), Parameters().defaultItemSize);
     RebuildStarts();
     if (endEdgeStationary) scroll_ = ContentSize() - oldFromEnd;
-    scroll_ = std::clamp(scroll_, 0.0f, MaxScroll());
+    scroll_ = ClampScroll(scroll_);
     if (!keepVelocity) velocity_ = 0;
     for (AbstractViewsHolder* h : visible_) {
         if (h->root) h->root->SetActive(false);
@@ -226,8 +263,10 @@ void ListView::InsertItems(int index, int count, bool endEdgeStationary, bool ke
     const float oldFromEnd = ContentSize() - scroll_;
     sizes_.insert(sizes_.begin() + index, static_cast<size_t>(count), Parameters().defaultItemSize);
     RebuildStarts();
-    for (AbstractViewsHolder* h : visible_)
+    for (AbstractViewsHolder* h : visible_) {
         if (h->ItemIndex >= index) h->ItemIndex += count;
+        h->virtualIndex = h->ItemIndex;
+    }
     if (endEdgeStationary) scroll_ = ContentSize() - oldFromEnd;
     if (!keepVelocity) velocity_ = 0;
     Changed(true);
@@ -246,11 +285,12 @@ void ListView::RemoveItems(int index, int count, bool endEdgeStationary, bool ke
             continue;
         }
         if (h->ItemIndex >= index + count) h->ItemIndex -= count;
+        h->virtualIndex = h->ItemIndex;
         visible_[keep++] = h;
     }
     visible_.resize(keep);
     if (endEdgeStationary) scroll_ = ContentSize() - oldFromEnd;
-    scroll_ = std::clamp(scroll_, 0.0f, MaxScroll());
+    scroll_ = ClampScroll(scroll_);
     if (!keepVelocity) velocity_ = 0;
     Changed(true);
 }
@@ -277,7 +317,18 @@ AbstractViewsHolder* ListView::GetBaseItemViewsHolderIfVisible(int itemIndex) co
     return nullptr;
 }
 
+float ListView::ClampScroll(float v) const {
+    if (const_cast<ListView*>(this)->Parameters().loopItems) return v;
+    return std::clamp(v, 0.0f, MaxScroll());
+}
+
 double ListView::GetNormalizedPosition() const {
+    if (const_cast<ListView*>(this)->Parameters().loopItems) {
+        const double cycle = CycleLength();
+        double f = std::fmod(static_cast<double>(scroll_), cycle) / cycle;
+        if (f < 0) f += 1.0;
+        return 1.0 - f;
+    }
     const float max = MaxScroll();
     if (max <= 0) return 1.0;
     return 1.0 - static_cast<double>(scroll_) / max;
@@ -285,7 +336,8 @@ double ListView::GetNormalizedPosition() const {
 
 void ListView::SetNormalizedPosition(double normalized) {
     velocity_ = 0;
-    SetScrollOffset(static_cast<float>((1.0 - std::clamp(normalized, 0.0, 1.0)) * MaxScroll()));
+    const double k = 1.0 - std::clamp(normalized, 0.0, 1.0);
+    SetScrollOffset(static_cast<float>(k * (Parameters().loopItems ? CycleLength() : MaxScroll())));
 }
 
 void ListView::SetScrollOffset(float offset) {
@@ -298,7 +350,7 @@ void ListView::ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart) 
     if (itemIndex < 0 || itemIndex >= GetItemsCount()) throw ArgumentOutOfRangeException("itemIndex");
     velocity_ = 0;
     const float target = starts_[static_cast<size_t>(itemIndex)] - normalizedOffsetFromViewportStart * ViewportSize();
-    SetScrollOffset(std::clamp(target, 0.0f, MaxScroll()));
+    SetScrollOffset(ClampScroll(target));
 }
 
 void ListView::RequestChangeItemSize(int itemIndex, float size) {
@@ -310,7 +362,7 @@ void ListView::RequestChangeItemSize(int itemIndex, float size) {
 
 void ListView::NotifyViewportResized() {
     lastViewport_ = ViewportSize();
-    scroll_ = std::clamp(scroll_, 0.0f, MaxScroll());
+    scroll_ = ClampScroll(scroll_);
     Changed(false);
     PostRebuildLayoutDueToScrollViewSizeChange();
 }
@@ -338,7 +390,7 @@ void ListView::OnDrag(PointerEventData& e) {
     }
     // The content follows the pointer: a finger moving up scrolls towards the end.
     float d = e.delta.y;
-    if ((scroll_ < 0 && d < 0) || (scroll_ > MaxScroll() && d > 0)) d *= 0.5f;
+    if (!Parameters().loopItems && ((scroll_ < 0 && d < 0) || (scroll_ > MaxScroll() && d > 0))) d *= 0.5f;
     const float dt = Time::UnscaledDeltaTime();
     velocity_ = dt > 0 ? d / dt : 0;
     movedThisFrame_ = true;
@@ -354,7 +406,7 @@ void ListView::OnEndDrag(PointerEventData&) {
 void ListView::OnScroll(PointerEventData& e) {
     if (!Parameters().ScrollEnabled) return;
     velocity_ = 0;
-    SetScrollOffset(std::clamp(scroll_ - e.scrollDelta.y * Parameters().scrollSensitivity, 0.0f, MaxScroll()));
+    SetScrollOffset(ClampScroll(scroll_ - e.scrollDelta.y * Parameters().scrollSensitivity));
 }
 
 void ListView::Update() {
@@ -370,7 +422,8 @@ void ListView::Update() {
     movedThisFrame_ = false;
     if (dt <= 0) return;
     const float max = MaxScroll();
-    if (scroll_ < 0 || scroll_ > max) {
+    const bool loop = Parameters().loopItems;
+    if (!loop && (scroll_ < 0 || scroll_ > max)) {
         // Elastic return: the overshoot shrinks to nothing within `elasticity` seconds.
         const float edge = scroll_ < 0 ? 0.0f : max;
         const float el = std::max(Parameters().elasticity, 1e-3f);
@@ -385,7 +438,7 @@ void ListView::Update() {
         velocity_ *= std::pow(Parameters().decelerationRate, dt);
         if (std::fabs(velocity_) < 1.0f) velocity_ = 0;
         float next = scroll_ + velocity_ * dt;
-        if (next < 0 || next > max) {
+        if (!loop && (next < 0 || next > max)) {
             next = std::clamp(next, 0.0f, max);
             velocity_ = 0;
         }

@@ -46,6 +46,8 @@ public:
     // Re-measure an item after it is bound: its root's height (after its content size fitter)
     // replaces the item's size.
     bool measureItemSizes = false;
+    // The items repeat without end in both directions; there are no edges to pull.
+    bool loopItems = false;
 
     float ViewportSize() const;
 };
@@ -64,6 +66,8 @@ public:
     Ref<GameObject> root;
     Ref<RectTransform> rectTransform;
     int ItemIndex = -1;
+    // The position among repeating items in a loop (the item index otherwise).
+    int virtualIndex = -1;
 
     // Makes the root from the template under `parent`, names it, activates it, collects views.
     void Init(const Template& prefab, RectTransform* parent, int itemIndex, bool activateRootGameObject = true,
@@ -129,6 +133,8 @@ public:
     float ContentVirtualInsetFromViewportEnd() const { return ViewportSize() - (ContentSize() - scroll_); }
     float ItemSize(int itemIndex) const;
     float ItemStart(int itemIndex) const;
+    // Where a visible holder starts in the content (its repetition in a loop).
+    float HolderStart(const AbstractViewsHolder* holder) const;
     // Sets an item's size and lays the list out again.
     void RequestChangeItemSize(int itemIndex, float size);
     // Runs the visibility pass once more after the current one (sizes changed while binding).
@@ -168,6 +174,9 @@ private:
     void ApplyContent();
     void MoveBy(float delta);
     float MaxScroll() const;
+    float CycleLength() const;
+    float ClampScroll(float offset) const;
+    float VirtualStart(int virtualIndex) const;
     void Changed(bool rebindAll);
 
     bool initialized_ = false;

@@ -15,7 +15,7 @@ void PullToRefreshBehaviour::OnDisable() {
 
 void PullToRefreshBehaviour::OnDragEnded() {
     ListView* l = bound_.Get();
-    if (!l || l->IsDragging()) return;
+    if (!l || l->IsDragging() || l->Parameters().loopItems) return;
     if (l->ContentVirtualInsetFromViewportStart() > pullDistance)
         OnPullReleased.Invoke(1.0f);
     else if (allowPullAtEnd && l->ContentVirtualInsetFromViewportEnd() > pullDistance && l->ScrollOffset() > 0)

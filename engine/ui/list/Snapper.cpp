@@ -28,7 +28,7 @@ AbstractViewsHolder* Snapper8::GetMiddleVH(float* distance) const {
     float bestD = std::numeric_limits<float>::max();
     for (int i = 0; i < l->VisibleItemsCount(); ++i) {
         AbstractViewsHolder* h = l->GetBaseItemViewsHolder(i);
-        const float center = l->ItemStart(h->ItemIndex) + l->ItemSize(h->ItemIndex) * 0.5f;
+        const float center = l->HolderStart(h) + l->ItemSize(h->ItemIndex) * 0.5f;
         const float d = std::fabs(center - middle);
         if (d < bestD) {
             bestD = d;
@@ -52,7 +52,7 @@ void Snapper8::StartSnapping() {
         SnappingEndedOrCancelled.Invoke();
         return;
     }
-    const float center = l->ItemStart(mid->ItemIndex) + l->ItemSize(mid->ItemIndex) * 0.5f;
+    const float center = l->HolderStart(mid) + l->ItemSize(mid->ItemIndex) * 0.5f;
     from_ = l->ScrollOffset();
     to_ = center - l->ViewportSize() * 0.5f;
     t_ = 0;

@@ -172,4 +172,31 @@ TEST_F(ListTest, EditsBeforeTheViewExistsAreIgnored) {
     EXPECT_EQ(list->Data->Count(), 0);
 }
 
+TEST_F(ListTest, LoopModeRepeatsItemsBothWays) {
+    TestList* list = MakeList<TestList>();
+    list->_Params.ItemPrefab = Template::Get("ListItem");
+    list->_Params.loopItems = true;
+    Tick();
+    list->SetItems({0, 10, 20, 30, 40});
+    std::vector<int> shown;
+    for (int i = 0; i < list->VisibleItemsCount(); ++i) shown.push_back(list->GetItemViewsHolder(i)->ItemIndex);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4}));
+    list->SetScrollOffset(-150);  // one and a half items before the first
+    shown.clear();
+    for (int i = 0; i < list->VisibleItemsCount(); ++i) shown.push_back(list->GetItemViewsHolder(i)->ItemIndex);
+    EXPECT_EQ(shown, (std::vector<int>{3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 3}));
+    EXPECT_FLOAT_EQ(list->HolderStart(list->GetItemViewsHolder(0)), -200.0f);
+    for (int i = 0; i < 300; ++i) {
+        list->SetScrollOffset(list->ScrollOffset() + (i < 150 ? 53.0f : -71.0f));
+        ASSERT_LE(list->CreatedHoldersCount(), list->VisibleItemsCount() + 2);
+    }
+    // A throw never meets an edge.
+    list->SetScrollOffset(0);
+    driver_->DragSteps({250, 500}, {250, 300}, 10);
+    driver_->Up({250, 300});
+    Flush();
+    Run(0.5f);
+    EXPECT_LT(list->ScrollOffset(), -200.0f);
+}
+
 }  // namespace
