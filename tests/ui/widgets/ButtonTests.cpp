@@ -279,6 +279,44 @@ TEST_F(ButtonTest, BlockLiftsWhenTheButtonIsDestroyedDuringIt) {
     EXPECT_FALSE(UGMButton::blockInput());
 }
 
+// Counts the drags it receives.
+class DragCounter : public Behaviour, public ui::IBeginDragHandler, public ui::IDragHandler, public ui::IEndDragHandler {
+public:
+    int begins = 0, drags = 0, ends = 0;
+    void OnBeginDrag(ui::PointerEventData&) override { ++begins; }
+    void OnDrag(ui::PointerEventData&) override { ++drags; }
+    void OnEndDrag(ui::PointerEventData&) override { ++ends; }
+};
+
+TEST_F(ButtonTest, GesturesReachTheViewsAround) {
+    // Animated buttons hand a drag to every ancestor that handles drags; interface buttons to
+    // the nearest one only.
+    auto* outer = Widget("Outer", {0, 0}, {1000, 1000});
+    auto* outerDrags = outer->AddComponent<DragCounter>();
+    auto* inner = Widget("Inner", {0, 0}, {1000, 1000}, outer);
+    auto* innerDrags = inner->AddComponent<DragCounter>();
+    int clicks = 0;
+    auto* anim = Widget("Anim", {0, 0}, {300, 300}, inner)->AddComponent<AnimatedButton>();
+    anim->m_onClick.AddListener([&] { ++clicks; });
+    auto* ugm = Widget("Ugm", {500, 0}, {300, 300}, inner)->AddComponent<UGMButton>();
+    ugm->m_onClick.AddListener([&] { ++clicks; });
+    driver_->DragSteps({50, 50}, {50, 250}, 10);
+    driver_->Up({50, 250});
+    Flush();
+    EXPECT_EQ(outerDrags->begins, 1);
+    EXPECT_EQ(innerDrags->begins, 1);
+    EXPECT_EQ(outerDrags->drags, innerDrags->drags);
+    EXPECT_EQ(outerDrags->ends, 1);
+    const int outerBefore = outerDrags->drags;
+    driver_->DragSteps({550, 50}, {550, 250}, 10);
+    driver_->Up({550, 250});
+    Flush();
+    EXPECT_EQ(innerDrags->begins, 2);
+    EXPECT_EQ(outerDrags->drags, outerBefore);
+    EXPECT_EQ(innerDrags->ends, 2);
+    EXPECT_EQ(clicks, 0);
+}
+
 // ---- UGMButton ----
 
 TEST_F(ButtonTest, UgmLongPressWhileHeldThenLongClick) {
