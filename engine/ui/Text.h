@@ -85,7 +85,8 @@ public:
     std::string text;
     int32_t fontSize = 36;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    float lineSpacing = 1.0f;
+    // Extra space between lines, added to the font's line height (0: the font's own).
+    float lineSpacing = 0.0f;
 };
 
 }  // namespace engine::ui

@@ -120,7 +120,7 @@ public:
     engine::Vector2 originOffset;
     float originShowTime = 0;
     engine::ui::TextAnchor options = engine::ui::TextAnchor::UpperLeft;
-    float recordLineDis = 1;
+    float recordLineDis = 0;
 
     engine::ui::RichText* TipText() const { return tipText.Get(); }
     engine::ui::RichText* TitleText() const { return titleText.Get(); }
@@ -173,7 +173,7 @@ private:
 class TextTipsBubbleOld : public TipsBubbleBaseOld {
 public:
     engine::Ref<engine::ui::RichText> tipText, titleText;
-    float recordLineDis = 1;
+    float recordLineDis = 0;
     TipsBubbleBase* ShowTips(const TextTipsBubbleCtx* ctx, engine::GameObject* target, float time = 5);
     void Awake() override;
 

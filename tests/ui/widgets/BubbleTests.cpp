@@ -142,6 +142,8 @@ TEST_F(BubbleTest, ShowTimesAndTaps) {
     driver_->Down({body.xMax() + 1, body.center().y});
     Flush();
     EXPECT_TRUE(base->IsShowing());
+    DestroyImmediate(base->GetGameObject());  // its close event still reaches this test's counters
+    EXPECT_EQ(order, "empty close close ");
 }
 
 TEST_F(BubbleTest, WidthZeroKeepsTheCapAndCloseRestoresIt) {
@@ -151,11 +153,16 @@ TEST_F(BubbleTest, WidthZeroKeepsTheCapAndCloseRestoresIt) {
     b->ShowTips(&ctx, TargetAt({540, 900}), nullptr, 5, 0);
     EXPECT_FLOAT_EQ(el->MaxWidth(), 300.0f);
     b->HideTips();
-    b->ShowTips(&ctx, TargetAt({540, 900}), nullptr, 5, 420);
+    b->ShowTips(&ctx, TargetAt({540, 900}), nullptr, 5, 420, 6);
     EXPECT_FLOAT_EQ(el->MaxWidth(), 420.0f);
+    EXPECT_FLOAT_EQ(b->TipText()->lineSpacing, 6.0f);
     Tick();
     b->HideTips();
     EXPECT_FLOAT_EQ(el->MaxWidth(), 300.0f);
+    EXPECT_FLOAT_EQ(b->TipText()->lineSpacing, 0.0f);
+    // No context: an empty tip.
+    b->ShowTips(nullptr, TargetAt({540, 900}));
+    EXPECT_EQ(b->TipText()->text, "");
 }
 
 TEST_F(BubbleTest, AutomaticAndForcedFlip) {
