@@ -10,6 +10,11 @@
 
 namespace engine::ui::list {
 
+namespace {
+// Bounds the holders of a loop of tiny (or empty) items.
+constexpr int kMaxLoopVisible = 1024;
+}  // namespace
+
 float BaseParams::ViewportSize() const {
     RectTransform* v = viewport.Get();
     return v ? v->rect().height : 0.0f;
@@ -147,7 +152,7 @@ void ListView::ComputeVisibility(bool rebindAll) {
             first = c * n + m;
             if (VirtualStart(first) + sizes_[static_cast<size_t>(m)] <= top) ++first;
             last = first - 1;
-            while (VirtualStart(last + 1) < bottom && last - first + 1 < 4 * n + 64) ++last;
+            while (VirtualStart(last + 1) < bottom && last - first + 1 < kMaxLoopVisible) ++last;
         } else if (n > 0 && vp > 0) {
             // First item whose end is past the viewport start; last whose start is before its end.
             const float top = scroll_, bottom = scroll_ + vp;
