@@ -218,7 +218,21 @@ TweenPtr DOAnchorPos(ui::RectTransform* rt, Vector2 end, float duration) {
     return tw;
 }
 
+TweenPtr DOOffsetMax(ui::RectTransform* rt, Vector2 end, float duration) {
+    Ref<ui::RectTransform> r(rt);
+    auto tw = ToVector2([r] { return r ? r->offsetMax() : Vector2{}; },
+                        [r](const Vector2& v) { if (r) r->SetOffsetMax(v); }, end, duration);
+    tw->SetLink(rt);
+    return tw;
+}
 
+TweenPtr DOOffsetMin(ui::RectTransform* rt, Vector2 end, float duration) {
+    Ref<ui::RectTransform> r(rt);
+    auto tw = ToVector2([r] { return r ? r->offsetMin() : Vector2{}; },
+                        [r](const Vector2& v) { if (r) r->SetOffsetMin(v); }, end, duration);
+    tw->SetLink(rt);
+    return tw;
+}
 
 TweenPtr DOFade(ui::CanvasGroup* g, float end, float duration) {
     Ref<ui::CanvasGroup> r(g);

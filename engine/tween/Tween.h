@@ -136,6 +136,8 @@ SequencePtr DelayedCall(float seconds, std::function<void()> f, bool unscaled = 
 // Tweens of common properties, linked to the object they change.
 TweenPtr DOScale(Transform* t, Vector3 end, float duration);
 TweenPtr DOAnchorPos(ui::RectTransform* r, Vector2 end, float duration);
+TweenPtr DOOffsetMax(ui::RectTransform* r, Vector2 end, float duration);
+TweenPtr DOOffsetMin(ui::RectTransform* r, Vector2 end, float duration);
 TweenPtr DOFade(ui::CanvasGroup* g, float end, float duration);
 TweenPtr DOFade(ui::Graphic* g, float end, float duration);
 

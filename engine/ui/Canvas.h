@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "engine/math/Vector2.h"
 
 namespace engine::ui {
@@ -13,6 +15,25 @@ public:
     static constexpr Vector2 kDefaultSize{1080.0f, 1920.0f};
     Vector2 size = kDefaultSize;
     int32_t sortingOrder = 0;
+    // Screen pixels per canvas unit (set by a CanvasScaler).
+    float scaleFactor = 1.0f;
+    // The camera that renders the canvas; empty for an overlay canvas.
+    Ref<Camera> worldCamera;
+};
+
+// Scales its canvas with the screen: the canvas keeps the reference resolution along the width
+// (match 0), the height (match 1) or a logarithmic blend of both. Applied when enabled, each
+// frame, and on Apply().
+class CanvasScaler : public Clonable<CanvasScaler> {
+public:
+    Vector2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.0f;
+
+    void OnEnable() override { Apply(); }
+    void Update() override { Apply(); }
+    void Apply();
+    // The scale factor for a screen size.
+    float ScaleFor(Vector2 screen) const;
 };
 
 class CanvasGroup : public Clonable<CanvasGroup, Component> {

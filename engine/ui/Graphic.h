@@ -24,6 +24,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Whether a point (canvas units) inside the rectangle `r` hits the graphic.
+    virtual bool IsRaycastLocationValid(Vector2 /*point*/, const Rect& /*r*/) const { return true; }
 
     // Enabled graphics on active objects, in the order they were enabled.
     static const std::vector<Graphic*>& Active();
@@ -36,11 +38,20 @@ struct Sprite {
     // The texture it shows (the whole of it), when made from one; its pivot as fractions.
     std::shared_ptr<Texture2D> texture;
     Vector2 pivot{0.5f, 0.5f};
+    // Optional alpha mask, row by row from the bottom, maskWidth x maskHeight values 0..255.
+    std::vector<uint8_t> alphaMask;
+    int32_t maskWidth = 0;
+    int32_t maskHeight = 0;
+    // Alpha 0..1 at a point given as fractions of the sprite (1 without a mask).
+    float AlphaAt(Vector2 uv) const;
 };
 
 class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;
+    // Points of the sprite whose alpha is below this ignore the pointer (0: the whole rectangle).
+    float alphaHitTestMinimumThreshold = 0.0f;
+    bool IsRaycastLocationValid(Vector2 point, const Rect& r) const override;
     // Size delta = the sprite's size (nothing without a sprite).
     void SetNativeSize();
 };

@@ -49,6 +49,44 @@ void RectTransform::SetSizeWithCurrentAnchors(Vector2 size) {
     sizeDelta = Vector2(size.x - p.width * (anchorMax.x - anchorMin.x), size.y - p.height * (anchorMax.y - anchorMin.y));
 }
 
+void RectTransform::SetOffsetMin(Vector2 v) {
+    const Vector2 d = v - offsetMin();
+    sizeDelta = sizeDelta - d;
+    anchoredPosition = anchoredPosition + d * (Vector2(1, 1) - pivot);
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    const Vector2 d = v - offsetMax();
+    sizeDelta = sizeDelta + d;
+    anchoredPosition = anchoredPosition + d * pivot;
+}
+
+void RectTransform::SetParent(Transform* parent, bool worldPositionStays) {
+    const Rect before = ScreenRect();
+    GetTransform()->SetParent(parent, worldPositionStays);
+    if (!worldPositionStays) return;
+    const Rect after = ScreenRect();
+    anchoredPosition = anchoredPosition + Vector2(before.x - after.x, before.y - after.y);
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+                                                               const Camera* /*camera*/, Vector2* local) {
+    if (!rect || !rect->GetGameObject()) return false;
+    auto* canvas = rect->GetGameObject()->GetComponentInParent<Canvas>(true);
+    const float scale = canvas && canvas->scaleFactor > 0 ? canvas->scaleFactor : 1.0f;
+    const Rect r = rect->ScreenRect();
+    const Vector2 pivotPoint{r.x + r.width * rect->pivot.x, r.y + r.height * rect->pivot.y};
+    if (local) *local = screenPoint / scale - pivotPoint;
+    return true;
+}
+
+Vector2 RectTransformUtility::LocalPointToScreenPoint(const RectTransform* rect, Vector2 local) {
+    auto* canvas = rect->GetGameObject()->GetComponentInParent<Canvas>(true);
+    const float scale = canvas && canvas->scaleFactor > 0 ? canvas->scaleFactor : 1.0f;
+    const Rect r = rect->ScreenRect();
+    return (Vector2{r.x + r.width * rect->pivot.x, r.y + r.height * rect->pivot.y} + local) * scale;
+}
+
 RectTransform* RectTransform::Of(GameObject* go) { return go ? go->GetOrAddComponent<RectTransform>() : nullptr; }
 
 }  // namespace engine::ui

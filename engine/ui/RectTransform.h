@@ -6,6 +6,10 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::ui {
 
 class RectTransform : public Clonable<RectTransform, Component> {
@@ -20,6 +24,13 @@ public:
     Rect rect() const;
     // The rectangle in screen units.
     Rect ScreenRect() const;
+    // Lower-left and upper-right corners relative to the anchors.
+    Vector2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+    Vector2 offsetMax() const { return anchoredPosition + sizeDelta * (Vector2(1, 1) - pivot); }
+    void SetOffsetMin(Vector2 v);
+    void SetOffsetMax(Vector2 v);
+    // Moves under `parent`; with worldPositionStays the screen rectangle stays where it is.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
     // Sets the size along both axes, keeping the anchors.
     void SetSizeWithCurrentAnchors(Vector2 size);
 
@@ -28,6 +39,14 @@ public:
 
 private:
     Rect ParentScreenRect() const;
+};
+
+// Conversions between screen pixels and a rectangle's local space (origin at its pivot, canvas
+// units). Interface canvases here are screen-space: the camera does not change the result.
+struct RectTransformUtility {
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint, const Camera* camera,
+                                                   Vector2* local);
+    static Vector2 LocalPointToScreenPoint(const RectTransform* rect, Vector2 local);
 };
 
 }  // namespace engine::ui

@@ -86,4 +86,15 @@ TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) const {
 
 float Text::preferredWidth() const { return TextGenerator::PreferredWidth(text, GetGenerationSettings({})); }
 
+float Text::preferredHeight() const {
+    auto* rt = GetComponent<RectTransform>();
+    const float width = rt ? rt->rect().width : 0.0f;
+    TextGenerationSettings s = GetGenerationSettings({width, 1e9f});
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    TextGenerator gen;
+    gen.Populate(text, s);
+    const float line = static_cast<float>(fontSize) * font->lineHeight * lineSpacing;
+    return static_cast<float>(gen.lineCount()) * line;
+}
+
 }  // namespace engine::ui

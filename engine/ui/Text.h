@@ -11,6 +11,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 
 namespace engine::ui {
 
@@ -57,8 +58,9 @@ private:
     std::vector<int32_t> lines_;
 };
 
-// The plain text label.
-class Text : public Graphic {
+// The plain text label; a layout source of priority 0 (preferred width: the unwrapped line,
+// preferred height: the lines at the rectangle's width).
+class Text : public Graphic, public ILayoutElement {
 public:
     std::string text;
     std::shared_ptr<Font> font = Font::Default();
@@ -72,7 +74,9 @@ public:
     TextGenerationSettings GetGenerationSettings(Vector2 extents) const;
     // Advance of one code point at the label's size.
     float CharacterAdvance() const { return static_cast<float>(fontSize) * font->advance; }
-    float preferredWidth() const;
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+    int32_t layoutPriority() const override { return 0; }
 };
 
 // The rich text label kind (markup kept as text).
@@ -80,6 +84,9 @@ class RichText : public Graphic {
 public:
     std::string text;
     int32_t fontSize = 36;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    // Extra space between lines, added to the font's line height (0: the font's own).
+    float lineSpacing = 0.0f;
 };
 
 }  // namespace engine::ui

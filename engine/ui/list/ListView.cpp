@@ -1,0 +1,455 @@
+#include "engine/ui/list/ListView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Layout.h"
+
+namespace engine::ui::list {
+
+namespace {
+// Bounds the holders of a loop of tiny (or empty) items.
+constexpr int kMaxLoopVisible = 1024;
+}  // namespace
+
+float BaseParams::ViewportSize() const {
+    RectTransform* v = viewport.Get();
+    return v ? v->rect().height : 0.0f;
+}
+
+void AbstractViewsHolder::Init(const Template& prefab, RectTransform* parent, int itemIndex, bool activate,
+                               bool collect) {
+    GameObject* go = prefab.IsValid() ? Instantiate(prefab, parent ? parent->GetTransform() : nullptr)
+                                      : GameObject::Create("Item", parent ? parent->GetTransform() : nullptr);
+    root = Ref<GameObject>(go);
+    rectTransform = Ref<RectTransform>(RectTransform::Of(go));
+    ItemIndex = itemIndex;
+    if (activate) go->SetActive(true);
+    if (collect) CollectViews();
+}
+
+void AbstractViewsHolder::Init(GameObject* prefabObject, RectTransform* parent, int itemIndex, bool activate,
+                               bool collect) {
+    GameObject* go = prefabObject ? Instantiate(prefabObject, parent ? parent->GetTransform() : nullptr, false)
+                                  : GameObject::Create("Item", parent ? parent->GetTransform() : nullptr);
+    root = Ref<GameObject>(go);
+    rectTransform = Ref<RectTransform>(RectTransform::Of(go));
+    ItemIndex = itemIndex;
+    if (activate) go->SetActive(true);
+    if (collect) CollectViews();
+}
+
+void AbstractViewsHolder::CollectViews() {
+    if (root) rectTransform = Ref<RectTransform>(RectTransform::Of(root.Get()));
+}
+
+ListView::~ListView() = default;
+
+void ListView::Start() {
+    if (!initialized_) Init();
+}
+
+void ListView::Init() {
+    BaseParams& p = Parameters();
+    if (!p.content && p.viewport) {
+        GameObject* c = GameObject::Create("Content", p.viewport->GetTransform());
+        p.content = Ref<RectTransform>(RectTransform::Of(c));
+    }
+    lastViewport_ = p.ViewportSize();
+    ApplyContent();
+    initialized_ = true;
+    OnInitialized();
+}
+
+float ListView::ContentSize() const {
+    auto& p = const_cast<ListView*>(this)->Parameters();
+    if (sizes_.empty()) return p.padding.start + p.padding.end;
+    return starts_.back() + sizes_.back() + p.padding.end;
+}
+
+float ListView::MaxScroll() const {
+    if (const_cast<ListView*>(this)->Parameters().loopItems) return std::numeric_limits<float>::infinity();
+    return std::max(0.0f, ContentSize() - ViewportSize());
+}
+
+float ListView::CycleLength() const {
+    float total = 0;
+    if (!sizes_.empty()) total = starts_.back() + sizes_.back() - starts_.front();
+    return std::max(1.0f, total + const_cast<ListView*>(this)->Parameters().spacing);
+}
+
+float ListView::VirtualStart(int v) const {
+    const int n = GetItemsCount();
+    if (n == 0) return 0;
+    if (!const_cast<ListView*>(this)->Parameters().loopItems) return starts_[static_cast<size_t>(v)];
+    const int m = ((v % n) + n) % n;
+    const int c = (v - m) / n;
+    return static_cast<float>(c) * CycleLength() + starts_[static_cast<size_t>(m)] -
+           const_cast<ListView*>(this)->Parameters().padding.start;
+}
+
+float ListView::HolderStart(const AbstractViewsHolder* h) const { return VirtualStart(h->virtualIndex); }
+
+float ListView::ItemSize(int i) const { return sizes_.at(static_cast<size_t>(i)); }
+float ListView::ItemStart(int i) const { return starts_.at(static_cast<size_t>(i)); }
+
+void ListView::RebuildStarts(int from) {
+    placeAll_ = true;
+    BaseParams& p = Parameters();
+    starts_.resize(sizes_.size());
+    float pos = from == 0 ? p.padding.start : starts_[from - 1] + sizes_[from - 1] + p.spacing;
+    for (size_t i = static_cast<size_t>(from); i < sizes_.size(); ++i) {
+        starts_[i] = pos;
+        pos += sizes_[i] + p.spacing;
+    }
+}
+
+void ListView::ApplyContent() {
+    BaseParams& p = Parameters();
+    RectTransform* c = p.content.Get();
+    if (!c) return;
+    c->anchorMin = {0, 1};
+    c->anchorMax = {1, 1};
+    c->pivot = {0.5f, 1};
+    c->sizeDelta = {0, ContentSize()};
+    c->anchoredPosition = {0, scroll_};
+}
+
+void ListView::Place(AbstractViewsHolder* h) {
+    RectTransform* r = h->rectTransform.Get();
+    if (!r) return;
+    BaseParams& p = Parameters();
+    r->anchorMin = {0, 1};
+    r->anchorMax = {1, 1};
+    r->pivot = {0.5f, 1};
+    r->sizeDelta = {-(p.padding.left + p.padding.right), sizes_[static_cast<size_t>(h->ItemIndex)]};
+    r->anchoredPosition = {(p.padding.left - p.padding.right) * 0.5f, -HolderStart(h)};
+}
+
+void ListView::ComputeVisibility(bool rebindAll) {
+    if (inPass_) {
+        twinPass_ = true;
+        return;
+    }
+    inPass_ = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        twinPass_ = false;
+        const int n = GetItemsCount();
+        const float vp = ViewportSize();
+        // The range of virtual indexes in view (item indexes, or repeating ones in a loop).
+        int first = 0, last = -1;
+        const bool loop = Parameters().loopItems && n > 0;
+        if (n > 0 && vp > 0 && loop) {
+            const float cycle = CycleLength();
+            const float top = scroll_, bottom = scroll_ + vp;
+            const int c = static_cast<int>(std::floor(top / cycle));
+            const float local = top - static_cast<float>(c) * cycle + Parameters().padding.start;
+            auto it = std::upper_bound(starts_.begin(), starts_.end(), local);
+            int m = std::max(0, static_cast<int>(it - starts_.begin()) - 1);
+            first = c * n + m;
+            if (VirtualStart(first) + sizes_[static_cast<size_t>(m)] <= top) ++first;
+            last = first - 1;
+            while (VirtualStart(last + 1) < bottom && last - first + 1 < kMaxLoopVisible) ++last;
+        } else if (n > 0 && vp > 0) {
+            // First item whose end is past the viewport start; last whose start is before its end.
+            const float top = scroll_, bottom = scroll_ + vp;
+            auto it = std::upper_bound(starts_.begin(), starts_.end(), top);
+            first = static_cast<int>(it - starts_.begin()) - 1;
+            if (first < 0) first = 0;
+            if (starts_[first] + sizes_[first] <= top && first + 1 < n) ++first;
+            auto jt = std::lower_bound(starts_.begin(), starts_.end(), bottom);
+            last = static_cast<int>(jt - starts_.begin()) - 1;
+            if (last >= n) last = n - 1;
+            if (starts_[first] >= bottom) last = first - 1;
+        }
+        // Holders that left the range are reused first, without being switched off and on.
+        leaving_.clear();
+        size_t keep = 0;
+        for (AbstractViewsHolder* h : visible_) {
+            if (h->virtualIndex >= first && h->virtualIndex <= last && h->ItemIndex < n)
+                visible_[keep++] = h;
+            else
+                leaving_.push_back(h);
+        }
+        visible_.resize(keep);
+        // Holders for the new items, in order.
+        size_t vi = 0;
+        for (int i = first; i <= last; ++i) {
+            const int item = loop ? ((i % n) + n) % n : i;
+            if (vi < visible_.size() && visible_[vi]->virtualIndex == i) {
+                AbstractViewsHolder* h = visible_[vi++];
+                if (rebindAll || placeAll_) Place(h);
+                if (rebindAll) UpdateViewsHolderBase(h);
+                continue;
+            }
+            AbstractViewsHolder* h;
+            if (!leaving_.empty()) {
+                h = leaving_.back();
+                leaving_.pop_back();
+            } else if (!recycled_.empty()) {
+                h = recycled_.back();
+                recycled_.pop_back();
+            } else {
+                h = CreateViewsHolderBase(i);
+                owned_.emplace_back(h);
+                // Room for every holder in each list: scrolling never grows them.
+                visible_.reserve(owned_.size());
+                recycled_.reserve(owned_.size());
+                leaving_.reserve(owned_.size());
+            }
+            h->ItemIndex = item;
+            h->virtualIndex = i;
+            visible_.insert(visible_.begin() + static_cast<std::ptrdiff_t>(vi++), h);
+            Place(h);
+            if (h->root && !h->root->ActiveSelf()) h->root->SetActive(true);
+            UpdateViewsHolderBase(h);
+        }
+        for (AbstractViewsHolder* h : leaving_) {
+            if (h->root) h->root->SetActive(false);
+            recycled_.push_back(h);
+        }
+        leaving_.clear();
+        placeAll_ = false;
+        // Re-measure bound items.
+        if (Parameters().measureItemSizes) {
+            bool changed = false;
+            for (AbstractViewsHolder* h : visible_) {
+                if (!h->rectTransform) continue;
+                LayoutRebuilder::ForceRebuildLayoutImmediate(h->rectTransform.Get());
+                const float measured = h->rectTransform->sizeDelta.y;
+                float& s = sizes_[static_cast<size_t>(h->ItemIndex)];
+                if (measured > 0 && measured != s) {
+                    s = measured;
+                    changed = true;
+                }
+            }
+            if (changed) {
+                RebuildStarts();
+                twinPass_ = true;
+            }
+        }
+        ApplyContent();
+        if (!twinPass_) break;
+        placeAll_ = true;
+        rebindAll = false;
+    }
+    inPass_ = false;
+}
+
+void ListView::Changed(bool rebindAll) {
+    ComputeVisibility(rebindAll);
+    const double norm = GetNormalizedPosition();
+    OnScrollPositionChanged(norm);
+    ScrollPositionChanged.Invoke(norm);
+}
+
+void ListView::ResetItems(int count, bool endEdgeStationary, bool keepVelocity) {
+    if (count < 0) throw ArgumentOutOfRangeException("count");
+    const float oldFromEnd = ContentSize() - scroll_;
+    sizes_.assign(static_cast<size_t>(count), Parameters().defaultItemSize);
+    RebuildStarts();
+    if (endEdgeStationary) scroll_ = ContentSize() - oldFromEnd;
+    scroll_ = ClampScroll(scroll_);
+    if (!keepVelocity) velocity_ = 0;
+    for (AbstractViewsHolder* h : visible_) {
+        if (h->root) h->root->SetActive(false);
+        recycled_.push_back(h);
+    }
+    visible_.clear();
+    Changed(true);
+}
+
+void ListView::InsertItems(int index, int count, bool endEdgeStationary, bool keepVelocity) {
+    if (index < 0 || index > GetItemsCount()) throw ArgumentOutOfRangeException("index");
+    if (count < 0) throw ArgumentOutOfRangeException("count");
+    const float oldFromEnd = ContentSize() - scroll_;
+    sizes_.insert(sizes_.begin() + index, static_cast<size_t>(count), Parameters().defaultItemSize);
+    RebuildStarts();
+    for (AbstractViewsHolder* h : visible_) {
+        if (h->ItemIndex >= index) h->ItemIndex += count;
+        h->virtualIndex = h->ItemIndex;
+    }
+    if (endEdgeStationary) scroll_ = ContentSize() - oldFromEnd;
+    if (!keepVelocity) velocity_ = 0;
+    Changed(true);
+}
+
+void ListView::RemoveItems(int index, int count, bool endEdgeStationary, bool keepVelocity) {
+    if (index < 0 || count < 0 || index + count > GetItemsCount()) throw ArgumentOutOfRangeException("index");
+    const float oldFromEnd = ContentSize() - scroll_;
+    sizes_.erase(sizes_.begin() + index, sizes_.begin() + index + count);
+    RebuildStarts();
+    size_t keep = 0;
+    for (AbstractViewsHolder* h : visible_) {
+        if (h->ItemIndex >= index && h->ItemIndex < index + count) {
+            if (h->root) h->root->SetActive(false);
+            recycled_.push_back(h);
+            continue;
+        }
+        if (h->ItemIndex >= index + count) h->ItemIndex -= count;
+        h->virtualIndex = h->ItemIndex;
+        visible_[keep++] = h;
+    }
+    visible_.resize(keep);
+    if (endEdgeStationary) scroll_ = ContentSize() - oldFromEnd;
+    scroll_ = ClampScroll(scroll_);
+    if (!keepVelocity) velocity_ = 0;
+    Changed(true);
+}
+
+void ListView::DiscardHolders() {
+    for (auto& h : owned_)
+        if (h->root) {
+            h->root->SetActive(false);
+            Destroy(h->root.Get());
+        }
+    visible_.clear();
+    recycled_.clear();
+    owned_.clear();
+}
+
+AbstractViewsHolder* ListView::GetBaseItemViewsHolder(int visibleIndex) const {
+    if (visibleIndex < 0 || visibleIndex >= VisibleItemsCount()) throw ArgumentOutOfRangeException("visibleIndex");
+    return visible_[static_cast<size_t>(visibleIndex)];
+}
+
+AbstractViewsHolder* ListView::GetBaseItemViewsHolderIfVisible(int itemIndex) const {
+    for (AbstractViewsHolder* h : visible_)
+        if (h->ItemIndex == itemIndex) return h;
+    return nullptr;
+}
+
+float ListView::ClampScroll(float v) const {
+    if (const_cast<ListView*>(this)->Parameters().loopItems) return v;
+    return std::clamp(v, 0.0f, MaxScroll());
+}
+
+double ListView::GetNormalizedPosition() const {
+    if (const_cast<ListView*>(this)->Parameters().loopItems) {
+        const double cycle = CycleLength();
+        double f = std::fmod(static_cast<double>(scroll_), cycle) / cycle;
+        if (f < 0) f += 1.0;
+        return 1.0 - f;
+    }
+    const float max = MaxScroll();
+    if (max <= 0) return 1.0;
+    return 1.0 - static_cast<double>(scroll_) / max;
+}
+
+void ListView::SetNormalizedPosition(double normalized) {
+    velocity_ = 0;
+    const double k = 1.0 - std::clamp(normalized, 0.0, 1.0);
+    SetScrollOffset(static_cast<float>(k * (Parameters().loopItems ? CycleLength() : MaxScroll())));
+}
+
+void ListView::SetScrollOffset(float offset) {
+    if (offset == scroll_) return;
+    scroll_ = offset;
+    Changed(false);
+}
+
+void ListView::ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart) {
+    if (itemIndex < 0 || itemIndex >= GetItemsCount()) throw ArgumentOutOfRangeException("itemIndex");
+    velocity_ = 0;
+    const float target = starts_[static_cast<size_t>(itemIndex)] - normalizedOffsetFromViewportStart * ViewportSize();
+    SetScrollOffset(ClampScroll(target));
+}
+
+void ListView::RequestChangeItemSize(int itemIndex, float size) {
+    if (itemIndex < 0 || itemIndex >= GetItemsCount()) throw ArgumentOutOfRangeException("itemIndex");
+    sizes_[static_cast<size_t>(itemIndex)] = size;
+    RebuildStarts(itemIndex);
+    Changed(false);
+}
+
+void ListView::NotifyViewportResized() {
+    lastViewport_ = ViewportSize();
+    scroll_ = ClampScroll(scroll_);
+    Changed(false);
+    PostRebuildLayoutDueToScrollViewSizeChange();
+}
+
+void ListView::MoveBy(float delta) {
+    if (delta == 0) return;
+    scroll_ += delta;
+    Changed(false);
+}
+
+void ListView::OnInitializePotentialDrag(PointerEventData&) { velocity_ = 0; }
+
+void ListView::OnBeginDrag(PointerEventData& e) {
+    if (!Parameters().DragEnabled || e.button != PointerButton::Left) return;
+    dragging_ = true;
+    velocity_ = 0;
+}
+
+void ListView::OnDrag(PointerEventData& e) {
+    if (!dragging_) return;
+    if (!Parameters().DragEnabled) {
+        dragging_ = false;
+        velocity_ = 0;
+        return;
+    }
+    // The content follows the pointer: a finger moving up scrolls towards the end.
+    float d = e.delta.y;
+    if (!Parameters().loopItems && ((scroll_ < 0 && d < 0) || (scroll_ > MaxScroll() && d > 0))) d *= 0.5f;
+    const float dt = Time::UnscaledDeltaTime();
+    velocity_ = dt > 0 ? d / dt : 0;
+    movedThisFrame_ = true;
+    MoveBy(d);
+}
+
+void ListView::OnEndDrag(PointerEventData&) {
+    if (!dragging_) return;
+    dragging_ = false;
+    DragEnded.Invoke();
+}
+
+void ListView::OnScroll(PointerEventData& e) {
+    if (!Parameters().ScrollEnabled) return;
+    velocity_ = 0;
+    SetScrollOffset(ClampScroll(scroll_ - e.scrollDelta.y * Parameters().scrollSensitivity));
+}
+
+void ListView::Update() {
+    if (!initialized_) return;
+    if (Parameters().ViewportSize() != lastViewport_) NotifyViewportResized();
+    const float dt = Time::UnscaledDeltaTime();
+    if (dragging_) {
+        // Held still this frame: nothing left to throw.
+        if (!movedThisFrame_) velocity_ = 0;
+        movedThisFrame_ = false;
+        return;
+    }
+    movedThisFrame_ = false;
+    if (dt <= 0) return;
+    const float max = MaxScroll();
+    const bool loop = Parameters().loopItems;
+    if (!loop && (scroll_ < 0 || scroll_ > max)) {
+        // Elastic return: the overshoot shrinks to nothing within `elasticity` seconds.
+        const float edge = scroll_ < 0 ? 0.0f : max;
+        const float el = std::max(Parameters().elasticity, 1e-3f);
+        const float k = std::min(1.0f, dt / el);
+        float next = scroll_ + (edge - scroll_) * k;
+        if (std::fabs(next - edge) < 0.5f) next = edge;
+        velocity_ = 0;
+        SetScrollOffset(next);
+        return;
+    }
+    if (velocity_ != 0) {
+        velocity_ *= std::pow(Parameters().decelerationRate, dt);
+        if (std::fabs(velocity_) < 1.0f) velocity_ = 0;
+        float next = scroll_ + velocity_ * dt;
+        if (!loop && (next < 0 || next > max)) {
+            next = std::clamp(next, 0.0f, max);
+            velocity_ = 0;
+        }
+        SetScrollOffset(next);
+        if (velocity_ == 0) DragEnded.Invoke();
+    }
+}
+
+}  // namespace engine::ui::list

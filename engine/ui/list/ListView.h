@@ -1,0 +1,268 @@
+#pragma once
+// The virtualised list view: only the items that intersect the viewport own views holders; a
+// holder that scrolls out is recycled for the item that scrolls in. Vertical, top to bottom.
+//
+// Geometry: every item has a size (the default item size until re-measured), items are laid out
+// from the content's start edge with `padding` and `spacing`. The scroll offset is how far the
+// content's start edge has moved past the viewport's start edge (0 at the start; negative while
+// pulled beyond the start, above the maximum while pulled beyond the end).
+//
+// Each frame: dragging moves the content with the pointer (halved beyond the edges), a release
+// keeps the last velocity (decaying by decelerationRate per second), and an edge pulled past
+// returns to it within `elasticity` seconds. Every change of the offset runs the visibility pass
+// and then OnScrollPositionChanged.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Event.h"
+#include "engine/base/Exceptions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui::list {
+
+struct Padding {
+    float start = 0, end = 0, left = 0, right = 0;
+};
+
+// Settings of a list (the editor's values).
+class BaseParams {
+public:
+    virtual ~BaseParams() = default;
+    Ref<RectTransform> viewport;
+    Ref<RectTransform> content;  // made under the viewport when missing
+    Padding padding;
+    float spacing = 0;
+    float defaultItemSize = 100;
+    bool DragEnabled = true;
+    bool ScrollEnabled = true;
+    float decelerationRate = 0.135f;  // share of the velocity left after one second
+    float elasticity = 0.1f;          // seconds for a pulled edge to return
+    float scrollSensitivity = 30;     // units per wheel step
+    // Re-measure an item after it is bound: its root's height (after its content size fitter)
+    // replaces the item's size.
+    bool measureItemSizes = false;
+    // The items repeat without end in both directions; there are no edges to pull.
+    bool loopItems = false;
+
+    float ViewportSize() const;
+};
+
+// Settings with the item template.
+class BaseParamsWithPrefab : public BaseParams {
+public:
+    Template ItemPrefab;
+    Ref<GameObject> ItemPrefabObject;  // an object to copy instead of a template
+};
+
+// The views of one item.
+class AbstractViewsHolder {
+public:
+    virtual ~AbstractViewsHolder() = default;
+    Ref<GameObject> root;
+    Ref<RectTransform> rectTransform;
+    int ItemIndex = -1;
+    // The position among repeating items in a loop (the item index otherwise).
+    int virtualIndex = -1;
+
+    // Makes the root from the template under `parent`, names it, activates it, collects views.
+    void Init(const Template& prefab, RectTransform* parent, int itemIndex, bool activateRootGameObject = true,
+              bool callCollectViews = true);
+    void Init(GameObject* prefabObject, RectTransform* parent, int itemIndex, bool activateRootGameObject = true,
+              bool callCollectViews = true);
+    // Finds the holder's views under root; the base takes the root's rectangle.
+    virtual void CollectViews();
+    // Called when the holder's item changes without a rebind (insert/remove shifts).
+    virtual void OnRecycled() {}
+};
+using BaseItemViewsHolder = AbstractViewsHolder;
+
+class ListView : public Behaviour,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler,
+                 public IInitializePotentialDragHandler,
+                 public IScrollHandler {
+public:
+    ~ListView() override;
+
+    virtual BaseParams& Parameters() = 0;
+
+    bool IsInitialized() const { return initialized_; }
+    // Builds the content and sizes; OnInitialized follows. Start calls it when not done yet.
+    void Init();
+    int GetItemsCount() const { return static_cast<int>(sizes_.size()); }
+
+    // Models changed: every visible holder is rebound. The start edge stays in place unless
+    // contentPanelEndEdgeStationary; the velocity is kept when keepVelocity.
+    void ResetItems(int count, bool contentPanelEndEdgeStationary = false, bool keepVelocity = false);
+    // Index outside 0..count (insert) or a range outside the items (remove) throws
+    // ArgumentOutOfRangeException and changes nothing.
+    void InsertItems(int index, int count, bool contentPanelEndEdgeStationary = false, bool keepVelocity = false);
+    void RemoveItems(int index, int count, bool contentPanelEndEdgeStationary = false, bool keepVelocity = false);
+
+    int VisibleItemsCount() const { return static_cast<int>(visible_.size()); }
+    AbstractViewsHolder* GetBaseItemViewsHolder(int visibleIndex) const;
+    // The visible holder of an item, or null.
+    AbstractViewsHolder* GetBaseItemViewsHolderIfVisible(int itemIndex) const;
+    // Holders ever made (visible and recycled).
+    int CreatedHoldersCount() const { return static_cast<int>(owned_.size()); }
+
+    // 1 at the start, 0 at the end (1 when everything fits).
+    double GetNormalizedPosition() const;
+    void SetNormalizedPosition(double normalized);
+    float ScrollOffset() const { return scroll_; }
+    void SetScrollOffset(float offset);
+    void ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart = 0);
+    float Velocity() const { return velocity_; }
+    void SetVelocity(float v) { velocity_ = v; }
+    void StopMovement() { velocity_ = 0; }
+    bool IsDragging() const { return dragging_; }
+    float ContentSize() const;
+    // The viewport's height as last measured (at Init, each frame, on NotifyViewportResized).
+    float ViewportSize() const {
+        return lastViewport_ >= 0 ? lastViewport_ : const_cast<ListView*>(this)->Parameters().ViewportSize();
+    }
+    // Distance of the content's start edge below the viewport's start edge (negative once
+    // scrolled), and of the viewport's end edge below the content's end edge.
+    float ContentVirtualInsetFromViewportStart() const { return -scroll_; }
+    float ContentVirtualInsetFromViewportEnd() const { return ViewportSize() - (ContentSize() - scroll_); }
+    float ItemSize(int itemIndex) const;
+    float ItemStart(int itemIndex) const;
+    // Where a visible holder starts in the content (its repetition in a loop).
+    float HolderStart(const AbstractViewsHolder* holder) const;
+    // Sets an item's size and lays the list out again.
+    void RequestChangeItemSize(int itemIndex, float size);
+    // Runs the visibility pass once more after the current one (sizes changed while binding).
+    void ScheduleComputeVisibilityTwinPass() { twinPass_ = true; }
+    // The viewport changed size: lays out again and calls PostRebuildLayoutDueToScrollViewSizeChange.
+    void NotifyViewportResized();
+
+    // Fired after every offset change with the normalised position, and when a gesture ends.
+    Event<double> ScrollPositionChanged;
+    Event<> DragEnded;
+
+    // Engine calls.
+    void Start() override;
+    void Update() override;
+    void OnInitializePotentialDrag(PointerEventData& e) override;
+    void OnBeginDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e) override;
+
+protected:
+    // A new holder for the item (made with new; the list owns it from now on).
+    virtual AbstractViewsHolder* CreateViewsHolderBase(int itemIndex) = 0;
+    virtual void UpdateViewsHolderBase(AbstractViewsHolder* holder) = 0;
+    virtual void OnInitialized() {}
+    virtual void OnScrollPositionChanged(double /*normPos*/) {}
+    virtual void PostRebuildLayoutDueToScrollViewSizeChange() {}
+    void MarkInitialized() { initialized_ = true; }
+    // Destroys every holder (visible and recycled); the next pass makes new ones.
+    void DiscardHolders();
+    // The visibility pass; `rebindAll` rebinds holders that stay visible too.
+    void ComputeVisibility(bool rebindAll);
+
+private:
+    void RebuildStarts(int from = 0);
+    void Place(AbstractViewsHolder* h);
+    void ApplyContent();
+    void MoveBy(float delta);
+    float MaxScroll() const;
+    float CycleLength() const;
+    float ClampScroll(float offset) const;
+    float VirtualStart(int virtualIndex) const;
+    void Changed(bool rebindAll);
+
+    bool initialized_ = false;
+    std::vector<float> sizes_;
+    std::vector<float> starts_;
+    std::vector<std::unique_ptr<AbstractViewsHolder>> owned_;
+    std::vector<AbstractViewsHolder*> visible_;
+    std::vector<AbstractViewsHolder*> recycled_;
+    std::vector<AbstractViewsHolder*> leaving_;
+    bool placeAll_ = true;  // sizes or starts changed: every visible holder is placed again
+    float scroll_ = 0;
+    float velocity_ = 0;
+    bool dragging_ = false;
+    bool movedThisFrame_ = false;
+    bool twinPass_ = false;
+    bool inPass_ = false;
+    float lastViewport_ = -1;
+};
+
+// A list of models bound to a list view: each edit tells the view about the count change.
+template <class T>
+class SimpleDataList {
+public:
+    SimpleDataList(ListView* view, bool keepVelocityOnCountChange)
+        : view_(view), keepVelocity_(keepVelocityOnCountChange) {}
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    const T& operator[](int i) const { return items_.at(static_cast<size_t>(i)); }
+    T& operator[](int i) { return items_.at(static_cast<size_t>(i)); }
+    const std::vector<T>& List() const { return items_; }
+    std::vector<T>& List() { return items_; }
+
+    template <class Range>
+    void ResetItems(const Range& items, bool contentPanelEndEdgeStationary = false) {
+        items_.assign(std::begin(items), std::end(items));
+        if (view_) view_->ResetItems(Count(), contentPanelEndEdgeStationary, keepVelocity_);
+    }
+    template <class Range>
+    void InsertItems(int index, const Range& items, bool contentPanelEndEdgeStationary = false) {
+        if (index < 0 || index > Count()) throw ArgumentOutOfRangeException("index");
+        std::vector<T> add(std::begin(items), std::end(items));
+        items_.insert(items_.begin() + index, add.begin(), add.end());
+        if (view_) view_->InsertItems(index, static_cast<int>(add.size()), contentPanelEndEdgeStationary, keepVelocity_);
+    }
+    template <class Range>
+    void InsertItemsAtEnd(const Range& items, bool contentPanelEndEdgeStationary = false) {
+        InsertItems(Count(), items, contentPanelEndEdgeStationary);
+    }
+    void RemoveItems(int index, int count, bool contentPanelEndEdgeStationary = false) {
+        if (index < 0 || count < 0 || index + count > Count()) throw ArgumentOutOfRangeException("index");
+        items_.erase(items_.begin() + index, items_.begin() + index + count);
+        if (view_) view_->RemoveItems(index, count, contentPanelEndEdgeStationary, keepVelocity_);
+    }
+    // Tells the view that the models changed in place.
+    void NotifyListChangedExternally(bool contentPanelEndEdgeStationary = false) {
+        if (view_) view_->ResetItems(Count(), contentPanelEndEdgeStationary, keepVelocity_);
+    }
+
+private:
+    ListView* view_;
+    bool keepVelocity_;
+    std::vector<T> items_;
+};
+
+// A list adapter: holders of one type.
+template <class TParams, class TItemViewsHolder>
+class ListAdapter : public ListView {
+public:
+    TParams _Params;
+    BaseParams& Parameters() override { return _Params; }
+    TParams& Params() { return _Params; }
+
+    TItemViewsHolder* GetItemViewsHolder(int visibleIndex) const {
+        return static_cast<TItemViewsHolder*>(GetBaseItemViewsHolder(visibleIndex));
+    }
+    TItemViewsHolder* GetItemViewsHolderIfVisible(int itemIndex) const {
+        return static_cast<TItemViewsHolder*>(GetBaseItemViewsHolderIfVisible(itemIndex));
+    }
+
+protected:
+    virtual TItemViewsHolder* CreateViewsHolder(int itemIndex) = 0;
+    virtual void UpdateViewsHolder(TItemViewsHolder* holder) = 0;
+
+private:
+    AbstractViewsHolder* CreateViewsHolderBase(int itemIndex) final { return CreateViewsHolder(itemIndex); }
+    void UpdateViewsHolderBase(AbstractViewsHolder* h) final { UpdateViewsHolder(static_cast<TItemViewsHolder*>(h)); }
+};
+
+}  // namespace engine::ui::list

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+
+using namespace engine;
+namespace tw = engine::tween;
+
+namespace {
+
+class TweenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Time::ClockPtr();
+        player_ = std::make_unique<Player>(std::make_shared<ManualClock>());
+    }
+    void TearDown() override {
+        player_.reset();
+        Time::SetTimeScale(1);
+        Time::SetClock(saved_);
+    }
+    void Run(float seconds, float dt = 0.01f) {
+        for (float t = 0; t < seconds - 1e-5f; t += dt) player_->Tick(dt);
+    }
+    std::shared_ptr<IClock> saved_;
+    std::unique_ptr<Player> player_;
+};
+
+TEST_F(TweenTest, SequenceOrderWithJoinIntervalAndCallbacks) {
+    float a = 0, b = 0;
+    std::string log;
+    auto seq = tw::NewSequence();
+    auto ta = tw::ToFloat([&] { return a; }, [&](const float& v) { a = v; }, 1.0f, 0.1f);
+    ta->SetEase(tw::Ease::Linear);
+    auto tb = tw::ToFloat([&] { return b; }, [&](const float& v) { b = v; }, 2.0f, 0.2f);
+    tb->SetEase(tw::Ease::Linear);
+    seq->Append(ta).Join(tb).AppendInterval(0.1f).AppendCallback([&] { log += "cb "; });
+    seq->OnComplete([&] { log += "complete "; }).OnKill([&] { log += "kill "; });
+    EXPECT_FLOAT_EQ(seq->Duration(), 0.3f);
+    player_->Tick(0.01f);  // made this frame: counts from the next
+    Run(0.05f);
+    EXPECT_NEAR(a, 0.5f, 1e-4f);
+    EXPECT_NEAR(b, 0.5f, 1e-4f);
+    Run(0.15f);
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 2.0f);
+    EXPECT_EQ(log, "");
+    Run(0.1f);
+    EXPECT_EQ(log, "cb complete kill ");
+    EXPECT_FALSE(seq->IsActive());
+    EXPECT_EQ(tw::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, KillWithAndWithoutCompleting) {
+    float v = 0;
+    std::string log;
+    auto t = tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 10.0f, 1.0f);
+    t->OnComplete([&] { log += "complete "; }).OnKill([&] { log += "kill "; });
+    t->Kill(true);
+    EXPECT_FLOAT_EQ(v, 10.0f);
+    EXPECT_EQ(log, "complete kill ");
+    t->Kill(true);
+    EXPECT_EQ(log, "complete kill ");
+    auto u = tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 0.0f, 1.0f);
+    u->OnComplete([&] { log += "never "; });
+    u->Kill();
+    Run(1.1f);
+    EXPECT_FLOAT_EQ(v, 10.0f);
+    EXPECT_EQ(log, "complete kill ");
+}
+
+TEST_F(TweenTest, LinkedOwnerDestroyedStopsEverything) {
+    auto* go = GameObject::Create("Owner");
+    std::string log;
+    auto seq = tw::DelayedCall(0.1f, [&] { log += "called "; });
+    seq->SetLink(go);
+    seq->OnComplete([&] { log += "complete "; });
+    Destroy(go);
+    Run(0.5f);
+    EXPECT_EQ(log, "");
+    EXPECT_FALSE(seq->IsActive());
+}
+
+TEST_F(TweenTest, ScaledTimeStopsAtScaleZeroUnscaledDoesNot) {
+    Time::SetTimeScale(0);
+    int scaled = 0, unscaled = 0;
+    tw::DelayedCall(0.1f, [&] { ++scaled; });
+    tw::DelayedCall(0.1f, [&] { ++unscaled; }, true);
+    Run(0.5f);
+    EXPECT_EQ(scaled, 0);
+    EXPECT_EQ(unscaled, 1);
+    Time::SetTimeScale(1);
+    Run(0.2f);
+    EXPECT_EQ(scaled, 1);
+}
+
+TEST_F(TweenTest, EasesMeetTheirEnds) {
+    for (tw::Ease e : {tw::Ease::Linear, tw::Ease::InSine, tw::Ease::OutSine, tw::Ease::InOutSine, tw::Ease::InQuad,
+                       tw::Ease::OutQuad, tw::Ease::InOutQuad}) {
+        EXPECT_NEAR(tw::Evaluate(e, 0), 0.0f, 1e-6f);
+        EXPECT_NEAR(tw::Evaluate(e, 1), 1.0f, 1e-6f);
+    }
+    EXPECT_NEAR(tw::Evaluate(tw::Ease::InOutSine, 0.5f), 0.5f, 1e-6f);
+    EXPECT_NEAR(tw::Evaluate(tw::Ease::OutQuad, 0.5f), 0.75f, 1e-6f);
+    EXPECT_EQ(tw::kDefaultEase, tw::Ease::OutQuad);
+}
+
+TEST_F(TweenTest, ScaleTweenOnATransform) {
+    auto* go = GameObject::Create("Box");
+    auto t = tw::DOScale(go->GetTransform(), {2, 2, 2}, 0.1f);
+    t->SetEase(tw::Ease::Linear);
+    player_->Tick(0.01f);
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(go->GetTransform()->LocalScale().x, 2.0f);
+}
+
+}  // namespace

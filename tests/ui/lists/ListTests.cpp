@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/base/Exceptions.h"
+#include "tests/ui/lists/ListFixture.h"
+
+using namespace engine;
+using namespace listtest;
+
+namespace {
+
+class ListTest : public ListFixture {
+protected:
+    TestList* Ready(int count) {
+        TestList* list = MakeList<TestList>();
+        list->_Params.ItemPrefab = Template::Get("ListItem");
+        list->SetInitHandler([this](Holder*) { ++inits; });
+        Tick();  // Start: the view is created
+        std::vector<int> items(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) items[static_cast<size_t>(i)] = i * 10;
+        list->SetItems(items);
+        return list;
+    }
+    int inits = 0;
+};
+
+TEST_F(ListTest, SetItemsBindsTheFirstPage) {
+    TestList* list = Ready(10000);
+    EXPECT_EQ(VisibleIndexes(list), Range(0, 9));
+    EXPECT_EQ(list->bound, Range(0, 9));
+    EXPECT_EQ(inits, 10);
+    EXPECT_EQ(list->GetItemViewsHolder(3)->cell->value, 30);
+}
+
+TEST_F(ListTest, DragAcrossAButtonScrollsAndClicksNothing) {
+    TestList* list = Ready(10000);
+    list->bound.clear();
+    driver_->DragSteps({250, 450}, {250, 700}, 25);
+    driver_->Idle();
+    driver_->Idle();
+    driver_->Up({250, 700});
+    Flush();
+    Run(1.0f);
+    EXPECT_NEAR(list->ScrollOffset(), 240.0f, 0.01f);  // the first 10 units start the drag
+    EXPECT_EQ(list->bound, Range(10, 12));
+    EXPECT_EQ(VisibleIndexes(list), Range(2, 12));
+    EXPECT_EQ(buttonClicks, 0);
+    EXPECT_LE(list->CreatedHoldersCount(), list->VisibleItemsCount() + 2);
+    EXPECT_EQ(inits, list->CreatedHoldersCount());
+}
+
+TEST_F(ListTest, HoldersStayAtVisiblePlusTwoOverALongScroll) {
+    TestList* list = Ready(10000);
+    for (int i = 0; i < 400; ++i) {
+        list->SetScrollOffset(list->ScrollOffset() + 37.0f);
+        ASSERT_LE(list->CreatedHoldersCount(), list->VisibleItemsCount() + 2);
+    }
+    EXPECT_EQ(inits, list->CreatedHoldersCount());
+    list->SetNormalizedPosition(0.0);
+    EXPECT_EQ(VisibleIndexes(list).back(), 9999);
+    EXPECT_EQ(list->GetNormalizedPosition(), 0.0);
+}
+
+TEST_F(ListTest, ThrowKeepsVelocityAndEdgesReturn) {
+    TestList* list = Ready(100);
+    driver_->DragSteps({250, 300}, {250, 600}, 10);
+    driver_->Up({250, 600});
+    Flush();
+    const float released = list->ScrollOffset();
+    Run(0.2f);
+    EXPECT_GT(list->ScrollOffset(), released);  // inertia
+    // Pulled past the start: comes back to it.
+    list->SetNormalizedPosition(1.0);
+    driver_->DragSteps({250, 500}, {250, 300}, 10);
+    Flush();
+    EXPECT_LT(list->ScrollOffset(), 0.0f);
+    driver_->Up({250, 300});
+    Flush();
+    Run(1.0f);
+    EXPECT_EQ(list->ScrollOffset(), 0.0f);
+    // Dragging off: the list does not move.
+    list->_Params.DragEnabled = false;
+    driver_->DragSteps({250, 300}, {250, 600}, 10);
+    driver_->Up({250, 600});
+    Flush();
+    EXPECT_EQ(list->ScrollOffset(), 0.0f);
+}
+
+TEST_F(ListTest, VisibleHolderByCondition) {
+    TestList* list = Ready(100);
+    Holder* h = list->GetVisibleHolderByCond([](const int& v) { return v == 50; });
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->ItemIndex, 5);
+    EXPECT_EQ(list->GetVisibleHolderByCond([](const int& v) { return v == 500; }), nullptr);
+    list->SetItems({});
+    EXPECT_EQ(list->GetVisibleHolderByCond([](const int&) { return true; }), nullptr);
+}
+
+TEST_F(ListTest, PullDownTwiceThenComplete) {
+    TestList* list = Ready(20);
+    auto* vp = list->_Params.viewport.Get();
+    int updated = 0;
+    list->OnItemsUpdated.Add([&] { ++updated; });
+    list->_Params.DragEnabled = false;
+    list->PullDown();
+    list->PullDown();
+    EXPECT_FLOAT_EQ(vp->offsetMax().y, -80.0f);
+    list->PullComplete();
+    EXPECT_TRUE(list->_Params.DragEnabled);
+    EXPECT_EQ(updated, 1);
+    EXPECT_FALSE(list->isPullDown);
+    Tick();
+    Run(0.15f);
+    EXPECT_GT(vp->offsetMax().y, -80.0f);
+    EXPECT_LT(vp->offsetMax().y, 0.0f);
+    Run(0.2f);
+    EXPECT_FLOAT_EQ(vp->offsetMax().y, 0.0f);
+    // A pull up comes back at once; a complete with nothing pending still finishes.
+    list->PullUp();
+    EXPECT_FLOAT_EQ(vp->offsetMin().y, 80.0f);
+    list->PullComplete();
+    EXPECT_FLOAT_EQ(vp->offsetMin().y, 0.0f);
+    list->_Params.DragEnabled = false;
+    list->PullComplete();
+    EXPECT_TRUE(list->_Params.DragEnabled);
+    EXPECT_EQ(updated, 3);
+}
+
+TEST_F(ListTest, DecorationsFollowTheContentEdges) {
+    TestList* list = MakeList<TestList>();
+    list->_Params.ItemPrefab = Template::Get("ListItem");
+    auto deco = [&](Vector2 constraint) {
+        auto* go = GameObject::Create("Deco", canvas_->GetTransform());
+        auto* rt = go->AddComponent<ui::RectTransform>();
+        rt->anchoredPosition = {5, 7};
+        list->constraintInfos.push_back({{}, constraint, Ref<ui::RectTransform>(rt)});
+        return rt;
+    };
+    auto* still = deco({0, 0});
+    auto* endFollower = deco({0, 1});
+    auto* startFollower = deco({0, -1});
+    Tick();
+    std::vector<int> items(30);
+    list->SetItems(items);  // content 3000 over a viewport of 1000
+    list->SetScrollOffset(500);
+    EXPECT_EQ(still->anchoredPosition, Vector2(5, 7));
+    EXPECT_FLOAT_EQ(endFollower->anchoredPosition.y, 7 + (1000 - (3000 - 500)));
+    EXPECT_FLOAT_EQ(startFollower->anchoredPosition.y, 7 + 500);
+    EXPECT_FLOAT_EQ(startFollower->anchoredPosition.x, 5);
+}
+
+TEST_F(ListTest, OutOfRangeEditsThrowAndKeepTheModels) {
+    TestList* list = Ready(10);
+    EXPECT_THROW(list->Data->RemoveItems(8, 3), ArgumentOutOfRangeException);
+    EXPECT_THROW(list->Data->RemoveItems(-1, 1), ArgumentOutOfRangeException);
+    EXPECT_THROW(list->Data->InsertItems(11, std::vector<int>{1}), ArgumentOutOfRangeException);
+    EXPECT_EQ(list->Data->Count(), 10);
+    EXPECT_EQ(list->GetItemsCount(), 10);
+    list->Data->InsertItems(0, std::vector<int>{-5});
+    EXPECT_EQ(list->GetItemViewsHolder(0)->cell->value, -5);
+    list->Data->RemoveItems(0, 11);
+    EXPECT_EQ(list->VisibleItemsCount(), 0);
+}
+
+TEST_F(ListTest, EditsBeforeTheViewExistsAreIgnored) {
+    TestList* list = MakeList<TestList>();
+    list->_Params.ItemPrefab = Template::Get("ListItem");
+    list->SetItems({1, 2, 3});
+    EXPECT_EQ(list->Data, nullptr);
+    Tick();
+    EXPECT_EQ(list->Data->Count(), 0);
+}
+
+TEST_F(ListTest, LoopModeRepeatsItemsBothWays) {
+    TestList* list = MakeList<TestList>();
+    list->_Params.ItemPrefab = Template::Get("ListItem");
+    list->_Params.loopItems = true;
+    Tick();
+    list->SetItems({0, 10, 20, 30, 40});
+    std::vector<int> shown;
+    for (int i = 0; i < list->VisibleItemsCount(); ++i) shown.push_back(list->GetItemViewsHolder(i)->ItemIndex);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4}));
+    list->SetScrollOffset(-150);  // one and a half items before the first
+    shown.clear();
+    for (int i = 0; i < list->VisibleItemsCount(); ++i) shown.push_back(list->GetItemViewsHolder(i)->ItemIndex);
+    EXPECT_EQ(shown, (std::vector<int>{3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 3}));
+    EXPECT_FLOAT_EQ(list->HolderStart(list->GetItemViewsHolder(0)), -200.0f);
+    for (int i = 0; i < 300; ++i) {
+        list->SetScrollOffset(list->ScrollOffset() + (i < 150 ? 53.0f : -71.0f));
+        ASSERT_LE(list->CreatedHoldersCount(), list->VisibleItemsCount() + 2);
+    }
+    // A throw never meets an edge.
+    list->SetScrollOffset(0);
+    driver_->DragSteps({250, 500}, {250, 300}, 10);
+    driver_->Up({250, 300});
+    Flush();
+    Run(0.5f);
+    EXPECT_LT(list->ScrollOffset(), -200.0f);
+}
+
+}  // namespace
