@@ -31,6 +31,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     std::thread thread;
     mutable std::mutex mutex;
     std::map<std::string, Reply> replies;
+    std::vector<std::pair<std::string, Handler>> handlers;
     std::string fileRoot;
     std::vector<Request> requests;
     std::vector<std::shared_ptr<tcp::socket>> stalled;
@@ -54,6 +55,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
         beast::flat_buffer buffer;
         http::request<http::string_body> request;
         http::response<http::string_body> response;
+        std::unique_ptr<asio::steady_timer> timer;
 
         void Read() {
             request = {};
@@ -63,8 +65,19 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
             });
         }
         void Handle() {
-            if (!impl->Answer(request, response, socket)) return;  // stalled
+            int delayMs = 0;
+            if (!impl->Answer(request, response, socket, delayMs)) return;  // stalled
             response.prepare_payload();
+            if (delayMs > 0) {
+                timer = std::make_unique<asio::steady_timer>(socket->get_executor(), std::chrono::milliseconds(delayMs));
+                timer->async_wait([self = shared_from_this()](beast::error_code ec) {
+                    if (!ec) self->Write();
+                });
+                return;
+            }
+            Write();
+        }
+        void Write() {
             http::async_write(*socket, response, [self = shared_from_this()](beast::error_code ec, size_t) {
                 if (ec) return;
                 if (self->response.need_eof()) {
@@ -94,7 +107,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
 
     // Fills `out`; false when the request is to stall.
     bool Answer(const http::request<http::string_body>& in, http::response<http::string_body>& out,
-                const std::shared_ptr<tcp::socket>& socket) {
+                const std::shared_ptr<tcp::socket>& socket, int& delayMs) {
         Request r;
         r.method = std::string(in.method_string());
         r.target = std::string(in.target());
@@ -115,6 +128,25 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
                 scripted = true;
             }
         }
+        if (!scripted) {
+            Handler handler;
+            {
+                std::lock_guard lock(mutex);
+                for (const auto& [prefix, h] : handlers)
+                    if (path.rfind(prefix, 0) == 0) handler = h;
+            }
+            if (handler)
+                if (auto answer = handler(r)) {
+                    reply = std::move(*answer);
+                    scripted = true;
+                }
+        }
+        if (scripted && reply.stall) {
+            std::lock_guard lock(mutex);
+            stalled.push_back(socket);
+            return false;
+        }
+        delayMs = scripted ? reply.delayMs : 0;
         out = {};
         out.version(in.version());
         out.keep_alive(in.keep_alive());
@@ -193,6 +225,11 @@ std::string HttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_s
 void HttpServer::SetReply(const std::string& path, Reply reply) {
     std::lock_guard lock(impl_->mutex);
     impl_->replies[path] = std::move(reply);
+}
+
+void HttpServer::SetHandler(const std::string& prefix, Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->handlers.emplace_back(prefix, std::move(handler));
 }
 
 void HttpServer::SetFileRoot(const std::string& folder) {
