@@ -62,7 +62,7 @@ int32_t pendingVersionWrites = 0;  // main thread
 
 // Counted down on the main thread once the pool has handed the finished write back.
 engine::Task<void> WriteVersionsOnPool(std::string path, std::string text, uint64_t seq) {
-    co_await engine::RunOnThreadPool([path = std::move(path), text = std::move(text), seq] {
+    auto write = engine::RunOnThreadPool([path = std::move(path), text = std::move(text), seq] {
         try {
             std::lock_guard lock(versionsWriteMutex);
             if (seq > versionsWrittenSeq) {
@@ -73,6 +73,7 @@ engine::Task<void> WriteVersionsOnPool(std::string path, std::string text, uint6
             engine::Log::Error(std::string("[ConfigLoader] writing the versions file failed: ") + e.what());
         }
     });
+    co_await std::move(write);
     --pendingVersionWrites;
 }
 
@@ -126,7 +127,8 @@ engine::Task<std::optional<ConfigLoader::Bytes>> ConfigLoader::LoadFileContentAs
     std::optional<std::string> downloadPath, std::string name) {
     try {
         if (downloadPath && engine::File::Exists(*downloadPath)) {
-            co_return co_await engine::RunOnThreadPool([path = *downloadPath] { return ReadBounded(path); });
+            auto read = engine::RunOnThreadPool([path = *downloadPath] { return ReadBounded(path); });
+            co_return co_await std::move(read);
         }
         if (AssetFileAsyncLoader) co_return co_await AssetFileAsyncLoader(name);
         co_return std::nullopt;

@@ -139,7 +139,10 @@ engine::Task<std::shared_ptr<T>> ConfigLoader::LoadConfigAsync(std::string model
     if (auto cached = FromCache<T>(modelName, found); found) co_return cached;
     auto content = co_await LoadFileContentAsync(modelName);
     if (!content) co_return nullptr;
-    auto value = co_await engine::RunOnThreadPool([data = std::move(*content)] { return Deserialize<T>(data); });
+    // The work is made outside the co_await expression: GCC 12 destroys a capturing temporary
+    // of an awaited full-expression twice.
+    auto work = engine::RunOnThreadPool([data = std::move(*content)] { return Deserialize<T>(data); });
+    auto value = co_await std::move(work);
     if (value) Store(modelName, typeid(T), value);
     co_return value;
 }

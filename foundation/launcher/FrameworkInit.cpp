@@ -155,7 +155,8 @@ engine::Task<std::optional<std::vector<uint8_t>>> FrameworkInit::ReadPackagedByt
 }
 
 engine::Task<void> FrameworkInit::LoadApplicationBuildNo() {
-    auto text = co_await engine::RunOnThreadPool([] { return engine::Resources::LoadText("BuildNo"); });
+    auto load = engine::RunOnThreadPool([] { return engine::Resources::LoadText("BuildNo"); });
+    auto text = co_await std::move(load);
     if (text) {
         auto first = text->find_first_not_of(" \t\r\n\v\f");
         auto last = text->find_last_not_of(" \t\r\n\v\f");
