@@ -242,7 +242,8 @@ TEST_F(ConfigManagerTest, HttpModeSynchronisesToThePublishResult) {
     EXPECT_TRUE(log.Contains("RequestNewestConfig Get Publish Config Success"));
     EXPECT_EQ(requested_, (std::vector<std::string>{"z_last/1", "a_first/1"}));  // metaMap order
     ASSERT_TRUE(TickUntil([] { return ConfigManager::IsAllSyncDone(); }));
-    EXPECT_EQ(updated, (std::vector<std::string>{"z_last", "a_first"}));
+    std::sort(updated.begin(), updated.end());  // downloads finish in any order
+    EXPECT_EQ(updated, (std::vector<std::string>{"a_first", "z_last"}));
     EXPECT_EQ(server_->PublishRequestCount(), 1);
 }
 
