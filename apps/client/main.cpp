@@ -6,6 +6,7 @@
 //
 // Exit codes: 0 done; 1 a start step or the configuration sync failed (one line names it);
 // 2 bad command line.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
         // The sandbox's configuration server checks the identification this build sends.
         auto platform = engine::LoadSettingsRecord<Com::Vantor::Platform::PlatformSettings>(
             Com::Vantor::Platform::PlatformSettings::kResourceName);
-        if (!platform) throw std::runtime_error("the built-in record \"PlatformSettings\" is missing");
+        if (!platform) platform = std::make_shared<Com::Vantor::Platform::PlatformSettings>();
         sandbox::ConfigServer server(platform->appId, platform->basicInfo);
         PublishModels(server);
         engine::SettingsOverrides::Set("ConfigSettings", {{"configVersionUrl", server.PublishUrl()}});
@@ -201,6 +202,8 @@ int main(int argc, char** argv) {
             for (const auto& name : sync.updated)
                 (server.RequestCount(name) > 0 ? downloaded : current).push_back(name);
             auto pending = ConfigManager::PendingModels();
+            std::sort(downloaded.begin(), downloaded.end());  // downloads finish in any order
+            std::sort(current.begin(), current.end());
             engine::Log::Info("client: config sync summary: downloaded " + std::to_string(downloaded.size()) + " [" +
                               Join(downloaded) + "], current " + std::to_string(current.size()) + " [" +
                               Join(current) + "], pending " + std::to_string(pending.size()) + " [" +
