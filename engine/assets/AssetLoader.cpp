@@ -43,7 +43,43 @@ std::string AddressOf(const std::filesystem::path& relative) {
     return p.generic_string();
 }
 
+// The manifest made at build for the checkout's assets folder; false when it does not apply.
+bool ReadBuildManifest() {
+#if defined(CLIENT_ASSET_MANIFEST_DEFAULT) && defined(CLIENT_ASSETS_DIR_DEFAULT)
+    std::error_code ec;
+    std::filesystem::path root(Paths::ResourcesPath());
+    if (!std::filesystem::equivalent(root, CLIENT_ASSETS_DIR_DEFAULT, ec) || ec) return false;
+    if (!File::Exists(CLIENT_ASSET_MANIFEST_DEFAULT)) return false;
+    auto json = nlohmann::json::parse(File::ReadAllText(CLIENT_ASSET_MANIFEST_DEFAULT), nullptr, false);
+    if (!json.is_object() || !json.contains("entries") || !json["entries"].is_array()) return false;
+    for (const auto& j : json["entries"]) {
+        try {
+            AssetEntry e;
+            e.address = j.at("address").get<std::string>();
+            e.path = Paths::ResolveUnder(root.string(), j.at("file").get<std::string>());
+            e.size = j.at("size").get<int64_t>();
+            e.sha256 = j.value("sha256", std::string());
+            e.version = j.value("version", 0);
+            if (!File::Exists(e.path)) continue;  // removed since the build
+            if (File::Length(e.path) != e.size) {  // changed since the build
+                e.size = File::Length(e.path);
+                e.sha256.clear();
+            }
+            S().entries.emplace(e.address, std::move(e));
+            ++S().report.packagedEntries;
+        } catch (const std::exception& ex) {
+            Log::Warning(std::string("[AssetLoader] build manifest entry ignored: ") + ex.what());
+        }
+    }
+    S().report.fromBuildManifest = true;
+    return true;
+#else
+    return false;
+#endif
+}
+
 void ScanPackaged() {
+    if (ReadBuildManifest()) return;
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path root(Paths::ResourcesPath());
@@ -133,7 +169,8 @@ Task<void> AssetLoader::InitializeVersions() {
     ScanPackaged();
     ReadLocalManifest();
     if (!S().manager) GameObject::Create("AssetLoaderManager")->AddComponent<AssetLoaderManager>();
-    Info("version init: " + std::to_string(S().report.packagedEntries) + " packaged, " +
+    Info("version init: " + std::to_string(S().report.packagedEntries) + " packaged" +
+         (S().report.fromBuildManifest ? " (build manifest), " : ", ") +
          std::to_string(S().report.localEntries) + " local entries");
     while (!S().pending.empty()) co_await NextFrame(PlayerLoopTiming::LateUpdate);
     S().report.frames = Time::FrameCount() - startFrame;

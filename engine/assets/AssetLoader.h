@@ -2,8 +2,9 @@
 // The asset loader: addresses (file names without extension) of the packaged resources and of
 // downloaded bundles in the persistent folder, with their version manifests.
 //
-// - Packaged manifest: every file under the resources folder (address, size, SHA-256, version 0),
-//   read by InitializeVersions.
+// - Packaged manifest: for the checkout's assets folder the manifest made at build
+//   (cmake/AssetManifest.cmake: address, size, SHA-256, version 0); for any other resources
+//   folder every file found there (without hashes).
 // - Local manifest: "<persistent>/AssetBundles/manifest.json",
 //   {"entries":[{"address","file","size","sha256","version"}]}; each entry is verified (by size
 //   or by SHA-256, VerifyMode) and, with automatic update on, serves its address in place of the
@@ -45,6 +46,7 @@ struct AssetInitReport {
     int32_t localEntries = 0;   // listed in the local manifest
     int32_t localAccepted = 0;  // passed their check
     int64_t frames = 0;         // frames the initialisation took
+    bool fromBuildManifest = false;  // packaged entries from the manifest made at build
 };
 
 class AssetUpdater {
