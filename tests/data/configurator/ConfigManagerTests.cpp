@@ -156,6 +156,30 @@ TEST_F(ConfigManagerTest, ForbiddenWithoutTheRightHeaders) {
     EXPECT_EQ(server_->RequestCount("a"), 0);  // refused before counting
 }
 
+TEST_F(ConfigManagerTest, StalledAndInvalidContentAndARunTimeVersion) {
+    server_->Publish("stalls", 1, R"({"x":1})");
+    server_->Publish("broken", 1, R"({"x":2})");
+    server_->Publish("fine", 1, R"({"x":3})");
+    server_->SetFault("stalls", Fault::Stall);
+    server_->SetFault("broken", Fault::InvalidJson);
+    InitWs();
+    Await(WsConfigUpdateMode::UpdateLocalConfig(Publication({{"stalls", 1, 0}, {"broken", 1, 0}, {"fine", 1, 0}})));
+    ASSERT_TRUE(TickUntil([&] { return ConfigManager::PendingModels() == std::vector<std::string>{"stalls"}; }));
+    EXPECT_EQ(server_->Http().StalledCount(), 1u);
+    // The manager stores what it receives; the typed load refuses it.
+    EXPECT_TRUE(engine::File::Exists(DownloadFile("broken")));
+    EXPECT_FALSE(ConfigLoader::LoadConfig<OtherConfig>("broken"));
+
+    // A version published while the server runs is fetched by the next publication.
+    server_->SetFault("broken", Fault::None);
+    server_->Publish("fine", 2, R"({"x":30})");
+    Await(WsConfigUpdateMode::UpdateLocalConfig(Publication({{"fine", 2, 0}, {"broken", 1, 0}})));
+    ASSERT_TRUE(TickUntil([] { return ConfigManager::IsAllSyncDone(); }));
+    EXPECT_EQ(server_->RequestCount("fine"), 2);
+    EXPECT_EQ(server_->RequestCount("broken"), 1);  // recorded as current with its bad content
+    EXPECT_EQ(ConfigLoader::LoadConfig<OtherConfig>("fine")->x, 30);
+}
+
 TEST_F(ConfigManagerTest, WsModeWithoutNotifyCallbackInstallsNothing) {
     bool oldCalled = false;
     ConfigManager::OnHttpRequestContent = [&](const std::string&, std::function<void(std::vector<uint8_t>)>) {
