@@ -8,6 +8,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Hash.h"
+#include "engine/base/ReflectJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/File.h"
@@ -214,6 +215,18 @@ std::optional<TextAsset> AssetLoader::LoadTextAsset(std::string_view address) {
 
 Task<std::optional<TextAsset>> AssetLoader::LoadTextAssetAsync(std::string_view address) {
     return Task<std::optional<TextAsset>>::FromResult(LoadTextAsset(address));
+}
+
+bool detail::ReadJsonAsset(std::string_view address, void* out, const TypeDescriptor& type) {
+    auto asset = AssetLoader::LoadTextAsset(address);
+    if (!asset) return false;
+    try {
+        FromJsonDocument(nlohmann::ordered_json::parse(asset->text), out, type);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Warning("[AssetLoader] \"" + std::string(address) + "\" does not read as " + type.Name() + ": " + e.what());
+        return false;
+    }
 }
 
 AssetLoaderManager* AssetLoaderManager::Current() { return S().manager.Get(); }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/Task.h"
 
@@ -79,6 +80,10 @@ public:
     static std::optional<TextAsset> LoadTextAsset(std::string_view address);
     // Completed at once (files are local).
     static Task<std::optional<TextAsset>> LoadTextAssetAsync(std::string_view address);
+    // A JSON asset read into a new T (keys exactly, else ignoring case); null when it is missing,
+    // not JSON or does not fit T (logged).
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view address);
 
     // The folder of downloaded bundles.
     static std::string LocalFolder();
@@ -88,6 +93,17 @@ public:
     // Verifies up to `budget` queued entries; the manager's per-frame work.
     static void Pump(int32_t budget);
 };
+
+namespace detail {
+// Parses the text asset into `out`; false (logged) on any fault.
+bool ReadJsonAsset(std::string_view address, void* out, const TypeDescriptor& type);
+}  // namespace detail
+
+template <class T>
+std::shared_ptr<T> AssetLoader::Load(std::string_view address) {
+    auto value = std::make_shared<T>();
+    return detail::ReadJsonAsset(address, value.get(), TypeOf<T>()) ? value : nullptr;
+}
 
 class AssetLoaderManager : public Behaviour {
 public:

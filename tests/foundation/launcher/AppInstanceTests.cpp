@@ -145,6 +145,7 @@ TEST(ReportRecordsTest, JsonForms) {
     EXPECT_EQ((ReportData{1.5}).ToJson(), R"({"value":1.5})");
     EXPECT_EQ(NotifyData::FromJson(R"({"notifyTemplateType":7})")->notifyTemplateType, 7);
     EXPECT_FALSE(NotifyData::FromJson("[1]"));
+    EXPECT_FALSE(NotifyData::FromJson(std::string(100000, '[')));
     EXPECT_EQ(NotifyPlatformCallback::ParseInt("-3"), -3);
     EXPECT_FALSE(NotifyPlatformCallback::ParseInt("1.0"));
     EXPECT_FALSE(NotifyPlatformCallback::ParseInt("99999999999"));

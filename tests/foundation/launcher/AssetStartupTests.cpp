@@ -88,6 +88,21 @@ TEST_F(AssetStartupTest, LocalBundlesFailingTheirCheckAreIgnoredAndLogged) {
     EXPECT_EQ(engine::AssetLoader::LoadTextAsset("shop_table")->text, "packaged");
 }
 
+struct TableRecord {
+    int32_t rows = 0;
+};
+ENGINE_REFLECT(TableRecord, ENGINE_FIELD(rows))
+
+TEST_F(AssetStartupTest, TypedLoadOfAJsonAsset) {
+    WriteAsset("table.json", R"({"Rows":4})");
+    WriteAsset("broken.json", "{");
+    Run(MakeStartup());
+    ASSERT_TRUE(engine::AssetLoader::Load<TableRecord>("table"));
+    EXPECT_EQ(engine::AssetLoader::Load<TableRecord>("table")->rows, 4);
+    EXPECT_FALSE(engine::AssetLoader::Load<TableRecord>("broken"));
+    EXPECT_FALSE(engine::AssetLoader::Load<TableRecord>("missing"));
+}
+
 TEST_F(AssetStartupTest, PackagedBytesReaderAnswersAfterTheStart) {
     WriteAsset("localConfig_bird_config.json", R"({"birds":[]})");
     EXPECT_FALSE(FrameworkInit::ReadPackagedBytes("localConfig_bird_config"));  // before the versions
