@@ -1,5 +1,7 @@
 #include "engine/base/ReflectJson.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -104,7 +106,22 @@ void ReadInteger(const Json& j, void* out, const std::string& path, const char* 
     *static_cast<I*>(out) = static_cast<I>(value);
 }
 
-void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& path, int depth) {
+// Document mode: a member's key matches exactly, else ignoring ASCII case (first such key).
+Json::const_iterator FindKey(const Json& j, const std::string& name, bool document) {
+    auto it = j.find(name);
+    if (it != j.end() || !document) return it;
+    for (auto e = j.begin(); e != j.end(); ++e) {
+        const std::string& k = e.key();
+        if (k.size() == name.size() &&
+            std::equal(k.begin(), k.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return e;
+    }
+    return j.end();
+}
+
+void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& path, int depth, bool document) {
     if (depth > kMaxDepth) Fail(path, "is nested deeper than 128");
     switch (t.Kind()) {
         case TypeKind::Bool:
@@ -160,7 +177,7 @@ void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& pa
             auto [actual, obj] = t.RuntimeType(v);
             for (const MemberDescriptor& m : actual->Members()) {
                 if (!m.IsStored() || m.IsStatic() || !m.CanWrite()) continue;
-                auto it = j.find(m.Name());
+                auto it = FindKey(j, m.Name(), document);
                 if (it == j.end()) continue;
                 const std::string at = Join(path, m.Name());
                 if (m.Has(MemberFlags::BytesText) && m.Type().Kind() == TypeKind::String) {
@@ -169,10 +186,10 @@ void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& pa
                         Fail(at, "is not valid Base64");
                     m.Set(obj, &bytes);
                 } else if (void* p = m.Address(obj)) {
-                    Read(*it, p, m.Type(), at, depth + 1);
+                    Read(*it, p, m.Type(), at, depth + 1, document);
                 } else {
                     Box value = m.CanRead() ? m.Get(obj) : m.Type().New();
-                    Read(*it, value.Get(), m.Type(), at, depth + 1);
+                    Read(*it, value.Get(), m.Type(), at, depth + 1, document);
                     m.Set(obj, value.Get());
                 }
             }
@@ -185,7 +202,7 @@ void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& pa
             int32_t i = 0;
             for (const Json& e : j) {
                 void* slot = list.Append(v);
-                Read(e, slot, list.ElementType(), Join(path, std::to_string(i++)), depth + 1);
+                Read(e, slot, list.ElementType(), Join(path, std::to_string(i++)), depth + 1, document);
             }
             return;
         }
@@ -201,7 +218,7 @@ void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& pa
                 } catch (const SystemException&) {
                     Fail(at, "has a key that is not a " + dict.KeyType().Name());
                 }
-                Read(it.value(), dict.GetOrAdd(v, key.Get()), dict.ValueType(), at, depth + 1);
+                Read(it.value(), dict.GetOrAdd(v, key.Get()), dict.ValueType(), at, depth + 1, document);
             }
             return;
         }
@@ -214,7 +231,7 @@ void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& pa
             }
             void* target = n.Value(v);
             if (!target) target = n.Emplace(v);
-            Read(j, target, n.TargetType(), path, depth + 1);
+            Read(j, target, n.TargetType(), path, depth + 1, document);
             return;
         }
         case TypeKind::Opaque: break;
@@ -227,7 +244,11 @@ void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& pa
 nlohmann::ordered_json ToJson(const void* value, const TypeDescriptor& type) { return Write(value, type, 0); }
 
 void FromJson(const nlohmann::ordered_json& json, void* value, const TypeDescriptor& type) {
-    Read(json, value, type, std::string(), 0);
+    Read(json, value, type, std::string(), 0, false);
+}
+
+void FromJsonDocument(const nlohmann::ordered_json& json, void* value, const TypeDescriptor& type) {
+    Read(json, value, type, std::string(), 0, true);
 }
 
 }  // namespace engine

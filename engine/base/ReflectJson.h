@@ -18,6 +18,10 @@ namespace engine {
 nlohmann::ordered_json ToJson(const void* value, const TypeDescriptor& type);
 void FromJson(const nlohmann::ordered_json& json, void* value, const TypeDescriptor& type);
 
+// Document mode: as FromJson, but a member whose exact key is absent takes the first key equal
+// to its name ignoring ASCII case (configuration documents).
+void FromJsonDocument(const nlohmann::ordered_json& json, void* value, const TypeDescriptor& type);
+
 template <class T>
 nlohmann::ordered_json ToJson(const T& value) {
     return ToJson(&value, TypeOf<T>());
@@ -25,6 +29,11 @@ nlohmann::ordered_json ToJson(const T& value) {
 template <class T>
 void FromJson(const nlohmann::ordered_json& json, T& value) {
     FromJson(json, &value, TypeOf<T>());
+}
+
+template <class T>
+void FromJsonDocument(const nlohmann::ordered_json& json, T& value) {
+    FromJsonDocument(json, &value, TypeOf<T>());
 }
 
 }  // namespace engine

@@ -3,12 +3,13 @@
 #include "engine/core/Transform.h"
 #include "game/classes1/items/ItemIcons.h"
 #include "game/features/AudioController.h"
-#include "game/views/ViewCameraManager.h"
+#include "game/views/camera/ViewCameraManager.h"
 #include "protocol/model/ItemKey.h"
 
 void BaseCollectItem3d::OnEnable() {
     if (!FaceCamera) return;
-    engine::Camera* cam = ViewCameraManager::GetCamera(ViewCameraManager::CameraTag_Game);
+    ViewCameraManager* cameras = ViewCameraManager::Instance();
+    engine::Camera* cam = cameras ? cameras->GetCamera(CameraTag::Game) : nullptr;
     if (!cam) return;
     engine::Vector3 forward = cam->GetTransform()->Forward();
     forward.y = 0;

@@ -33,6 +33,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     std::thread thread;
     mutable std::mutex mutex;
     std::map<std::string, Reply> replies;
+    std::vector<std::pair<std::string, Handler>> handlers;
     std::string fileRoot;
     std::vector<Request> requests;
     std::vector<std::shared_ptr<tcp::socket>> stalled;
@@ -131,6 +132,25 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
                 scripted = true;
             }
         }
+        if (!scripted) {
+            Handler handler;
+            {
+                std::lock_guard lock(mutex);
+                for (const auto& [prefix, h] : handlers)
+                    if (path.rfind(prefix, 0) == 0) handler = h;
+            }
+            if (handler)
+                if (auto answer = handler(r)) {
+                    reply = std::move(*answer);
+                    scripted = true;
+                }
+        }
+        if (scripted && reply.stall) {
+            std::lock_guard lock(mutex);
+            stalled.push_back(socket);
+            return false;
+        }
+        delayMs = scripted ? reply.delayMs : 0;
         out = {};
         out.version(in.version());
         out.keep_alive(in.keep_alive());
@@ -231,6 +251,11 @@ std::string HttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_s
 void HttpServer::SetReply(const std::string& path, Reply reply) {
     std::lock_guard lock(impl_->mutex);
     impl_->replies[path] = std::move(reply);
+}
+
+void HttpServer::SetHandler(const std::string& prefix, Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->handlers.emplace_back(prefix, std::move(handler));
 }
 
 void HttpServer::SetFileRoot(const std::string& folder) {

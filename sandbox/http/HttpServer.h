@@ -15,6 +15,8 @@
 //   anything else: 404 with {"code":404,"msg":"not found"}.
 // Public calls are thread-safe.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,7 +41,12 @@ public:
         std::string contentType = "application/json";
         // Extra reply headers (a redirect's Location, for example).
         std::vector<std::pair<std::string, std::string>> headers;
+        bool stall = false;   // never answer (the connection stays open until the server stops)
+        int delayMs = 0;      // answer after this long
     };
+    // Answers requests whose path starts with `prefix` (after scripted replies); nullopt passes
+    // the request on. Called on the I/O thread.
+    using Handler = std::function<std::optional<Reply>(const Request&)>;
 
     HttpServer();
     ~HttpServer();
@@ -50,6 +57,7 @@ public:
     std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
 
     void SetReply(const std::string& path, Reply reply);
+    void SetHandler(const std::string& prefix, Handler handler);
     void SetFileRoot(const std::string& folder);
     std::vector<Request> Requests() const;
     size_t RequestCount() const;

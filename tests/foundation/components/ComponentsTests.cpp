@@ -12,7 +12,7 @@
 #include "game/classes2/CompactNumber.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/features/AudioController.h"
-#include "game/views/ViewCameraManager.h"
+#include "game/views/camera/ViewCameraManager.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST_F(ComponentsTest, CollectItemsSoundsEaseAndFacing) {
     auto* camGo = engine::GameObject::Create("GameCamera");
     auto* cam = camGo->AddComponent<engine::Camera>();
     camGo->GetTransform()->SetRotation(engine::Quaternion::Euler(engine::Vector3(45, 90, 0)));
-    ViewCameraManager::Register(ViewCameraManager::CameraTag_Game, cam);
+    camGo->AddComponent<ViewCameraManager>()->Register(CameraTag::Game, cam);
     auto* modelGo = engine::GameObject::Create("Model");
     modelGo->SetActive(false);
     modelGo->AddComponent<BaseCollectItem3d>()->FaceCamera = true;

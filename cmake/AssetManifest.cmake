@@ -1,0 +1,23 @@
+# cmake -DASSETS_DIR=<folder> -DOUT=<file> -P AssetManifest.cmake
+# The packaged asset manifest: one entry per file under ASSETS_DIR, sorted by path:
+# {"entries":[{"address","file","size","sha256","version"}]}, address = path without extension.
+file(GLOB_RECURSE files RELATIVE ${ASSETS_DIR} ${ASSETS_DIR}/*)
+list(SORT files)
+set(entries "")
+foreach(f IN LISTS files)
+  file(SIZE ${ASSETS_DIR}/${f} size)
+  file(SHA256 ${ASSETS_DIR}/${f} sha)
+  get_filename_component(dir ${f} DIRECTORY)
+  get_filename_component(stem ${f} NAME_WLE)
+  if(dir)
+    set(address "${dir}/${stem}")
+  else()
+    set(address "${stem}")
+  endif()
+  if(entries)
+    string(APPEND entries ",")
+  endif()
+  string(APPEND entries "{\"address\":\"${address}\",\"file\":\"${f}\",\"size\":${size},\"sha256\":\"${sha}\",\"version\":0}")
+endforeach()
+file(WRITE ${OUT}.tmp "{\"entries\":[${entries}]}\n")
+file(RENAME ${OUT}.tmp ${OUT})

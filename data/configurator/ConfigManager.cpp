@@ -1,0 +1,161 @@
+#include "data/configurator/ConfigManager.h"
+
+#include <algorithm>
+
+#include "data/configurator/ConfigLoader.h"
+#include "engine/base/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+
+HttpRequestHandler ConfigManager::OnHttpRequestContent;
+std::function<void(const std::vector<std::string>&)> ConfigManager::OnNotifySeverReceived;
+std::function<void(const std::string&)> ConfigManager::OnConfigUpdated;
+std::function<void()> ConfigManager::OnAllSyncDone;
+
+namespace {
+
+constexpr const char* kTag = "[ConfigManager] ";
+
+// Why a model of a publication cannot be requested; empty when it can.
+std::string Refusal(const ConfigVersion& meta) {
+    if (!meta.modelName || !engine::Paths::TryResolveUnder("/", *meta.modelName))
+        return "model name \"" + meta.modelName.value_or("") + "\" is not a plain file name";
+    const std::string& url = meta.downloadUrl.value_or("");
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+        return "download URL \"" + url + "\" of \"" + *meta.modelName + "\" is not http(s)";
+    return {};
+}
+
+}  // namespace
+
+engine::Task<void> ConfigManager::Initialize(std::shared_ptr<IConfigUpdateMode> mode) {
+    ConfigLoader::Init();
+    isAllSyncDone_ = false;
+    if (mode) co_await mode->Initialize();
+}
+
+std::vector<std::string> ConfigManager::PendingModels() {
+    std::vector<std::string> names;
+    for (const auto& n : needSyncConfigs) names.push_back(n);
+    return names;
+}
+
+void ConfigManager::Reset() {
+    OnHttpRequestContent = nullptr;
+    OnNotifySeverReceived = nullptr;
+    OnConfigUpdated = nullptr;
+    OnAllSyncDone = nullptr;
+    versions.reset();
+    needSyncConfigs.Clear();
+    isAllSyncDone_ = false;
+}
+
+engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVersions> configControllerPush) {
+    if (!configControllerPush) co_return;
+    std::vector<ConfigVersion> entries = configControllerPush->data.value_or(std::vector<ConfigVersion>{});
+    engine::HashSet<std::string> names;
+    for (const auto& e : entries) names.Add(e.modelName.value_or(""));
+    needSyncConfigs = std::move(names);
+    if (!versions) {
+        versions = co_await ConfigLoader::LoadVersionsAsync();
+        if (!versions) versions = std::make_shared<ConfigVersions>();
+    }
+    if (entries.empty()) {
+        // Nothing to fetch: the synchronisation is complete now.
+        Complete();
+        co_return;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ConfigVersion& a, const ConfigVersion& b) { return a.priority > b.priority; });
+    std::vector<std::string> current;
+    for (const auto& entry : entries) {
+        if (std::string why = Refusal(entry); !why.empty()) {
+            engine::Log::Error(kTag + why + "; left pending");
+            continue;
+        }
+        if (CheckLocalConfigMeta(entry)) {
+            current.push_back(*entry.modelName);
+        } else {
+            RequestConfigContent(entry);
+        }
+    }
+    if (!current.empty()) AddConfigFinish(current);
+}
+
+bool ConfigManager::CheckLocalConfigMeta(const ConfigVersion& configMeta) {
+    if (!versions || !versions->data) return false;
+    for (const auto& stored : *versions->data)
+        if (stored.modelName == configMeta.modelName) return stored.latestVersion >= configMeta.latestVersion;
+    return false;
+}
+
+void ConfigManager::RequestConfigContent(const ConfigVersion& meta) {
+    if (!OnHttpRequestContent) return;
+    OnHttpRequestContent(*meta.downloadUrl, [meta](std::vector<uint8_t> content) {
+        OnRequestConfigContentSuccess(meta, std::move(content)).Forget();
+    });
+}
+
+engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion configMeta, std::vector<uint8_t> content) {
+    if (content.empty()) co_return;
+    const std::string name = configMeta.modelName.value_or("");
+    if (int64_t(content.size()) > ConfigLoader::kMaxContentBytes) {
+        engine::Log::Error(kTag + std::string("content of \"") + name + "\" is larger than 64 MiB; left pending");
+        co_return;
+    }
+    if (versions && !versions->data) {
+        versions->data.emplace();
+        engine::Log::Exception(engine::InvalidOperationException("[ConfigManager] versions.data is null"));
+    }
+    if (!versions) {
+        versions = co_await ConfigLoader::LoadVersionsAsync();
+        if (!versions) versions = std::make_shared<ConfigVersions>();
+    }
+    // The file first: a failed write must not be recorded as current.
+    try {
+        ConfigLoader::WriteNewestConfig(name, content);
+    } catch (const std::exception& e) {
+        engine::Log::Error(kTag + std::string("writing \"") + name + "\" failed: " + e.what());
+        co_return;
+    }
+    auto& data = *versions->data;
+    auto it = std::find_if(data.begin(), data.end(), [&](const ConfigVersion& v) { return v.modelName == name; });
+    if (it == data.end()) it = data.insert(data.end(), ConfigVersion{});
+    it->modelName = configMeta.modelName;
+    it->latestVersion = configMeta.latestVersion;
+    it->minVersion = configMeta.minVersion;
+    it->downloadUrl = configMeta.downloadUrl;
+    // The next typed load reads the new file, also from inside the update callbacks.
+    ConfigLoader::RemoveCache(name);
+    AddConfigFinish({name});
+}
+
+void ConfigManager::DispatchConfigUpdate(const std::string& name) {
+    if (OnConfigUpdated) OnConfigUpdated(name);
+}
+
+void ConfigManager::AddConfigFinish(const std::vector<std::string>& configNames) {
+    if (configNames.empty()) return;
+    for (const auto& name : configNames) {
+        DispatchConfigUpdate(name);
+        needSyncConfigs.Remove(name);
+    }
+    if (OnNotifySeverReceived) OnNotifySeverReceived(configNames);
+    if (needSyncConfigs.Count() > 0) {
+        std::string remaining;
+        for (const auto& n : needSyncConfigs) remaining += (remaining.empty() ? "" : ",") + n;
+        engine::Log::Info("remaining config to synchronize: " + remaining);
+        return;
+    }
+    Complete();
+}
+
+void ConfigManager::Complete() {
+    engine::Log::Info("all config sync done!");
+    if (versions) {
+        ConfigLoader::WriteVersions(*versions);
+        versions.reset();
+    }
+    isAllSyncDone_ = true;
+    if (OnAllSyncDone) OnAllSyncDone();
+}
