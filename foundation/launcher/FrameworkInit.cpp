@@ -97,10 +97,10 @@ engine::Task<void> FrameworkInit::Init() {
     Step(6, [] { TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); }); });
     Step(7, [] { Vantor::Pay::QuilletPay::Instance().SetDebug(false); });
     Step(8, [] {
-        DialogUtil::activeScene = "CoreScene_Adventure";
+        DialogUtil::SetActiveScene("CoreScene_Adventure");
         auto pipeline = std::make_shared<DefaultDialogPipeline>();
         pipeline->GetUICameraFunc = [] { return GetUICamera(); };
-        DialogUtil::pipeline = pipeline;
+        DialogUtil::Startup(pipeline);
     });
     Step(9, [] { TipManager::CameraGetter = [] { return GetUICamera(); }; });
 

@@ -72,7 +72,7 @@ protected:
         Vantor::Framework::Account::Core::LoginHelper::Logout();
         TimeKit::ResetHooks();
         TipManager::CameraGetter = nullptr;
-        DialogUtil::activeScene.clear();
+        DialogUtil::SetActiveScene("");
         engine::CrashReport::Clear();
         engine::AssetLoader::Reset();
         engine::AssetUpdater::AutoTimeSlicing = true;

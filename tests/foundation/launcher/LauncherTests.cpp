@@ -9,6 +9,15 @@
 namespace launchtest {
 namespace {
 
+// Roots kept across scene loads, without the managers the runtime creates before the first scene.
+int TemplateRootCount() {
+    int n = 0;
+    for (auto* go : engine::SceneManager::DontDestroyOnLoadScene().GetRootGameObjects())
+        if (go->Name() != "WebImageDownloadManager") ++n;
+    return n;
+}
+
+
 using Com::Vantor::Platform::PlatformAPI;
 
 class LauncherTest : public LauncherFixture {};
@@ -39,7 +48,7 @@ TEST_F(LauncherTest, StepsRunInOrderThenSplashPlatformSplashAndLogin) {
     EXPECT_EQ(FrameOf("[PlatformAPI] HidePlatformSplash"), startFrame + 1);
 
     // What the steps installed.
-    EXPECT_EQ(DialogUtil::activeScene, "CoreScene_Adventure");
+    EXPECT_EQ(DialogUtil::ActiveScene(), "CoreScene_Adventure");
     EXPECT_TRUE(TipManager::CameraGetter);
     EXPECT_EQ(TimeKit::GetServerTime(), 1'700'000'000);
     EXPECT_TRUE(ConfigLoader::AssetFileLoader);
@@ -96,7 +105,7 @@ TEST_F(LauncherTest, BuildNumberIsTrimmedOrLeftWhenAbsent) {
 TEST_F(LauncherTest, NoTemplatesStillStarts) {
     LoadLaunchScene({}, /*assetStartupInScene=*/true);
     ASSERT_TRUE(TickUntil([] { return GameLauncher::launched; }));
-    EXPECT_EQ(engine::SceneManager::DontDestroyOnLoadScene().RootCount(), 0);
+    EXPECT_EQ(TemplateRootCount(), 0);
     EXPECT_NE(IndexOf("[FrameworkInit] step 16 "), -1);
 }
 
@@ -111,7 +120,7 @@ TEST_F(LauncherTest, ApplicationObjectsOutliveASceneLoad) {
     EXPECT_TRUE(AppInstance::Instance());
     EXPECT_TRUE(AssetStartup::Instance());
     EXPECT_TRUE(SplashPage::Instance());
-    EXPECT_EQ(engine::SceneManager::DontDestroyOnLoadScene().RootCount(), 3);
+    EXPECT_EQ(TemplateRootCount(), 3);
 }
 
 TEST_F(LauncherTest, FailedAssetStartStopsTheStartWithTheStepLogged) {
@@ -140,7 +149,7 @@ TEST_F(LauncherTest, UICameraComesFromTheCameraManager) {
     cameras->Register(CameraTag::UI, ui);
     EXPECT_EQ(FrameworkInit::GetUICamera(), ui);
     LoadLaunchScene();
-    EXPECT_EQ(DialogUtil::pipeline->GetRenderCamera(), nullptr);  // the scene load destroyed them
+    EXPECT_EQ(DialogUtil::Pipeline()->GetRenderCamera(), nullptr);  // the scene load destroyed them
 }
 
 }  // namespace
