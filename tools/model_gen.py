@@ -258,6 +258,8 @@ def load(paths):
                         f.items.append(cur)
                     elif head == 'interface':
                         cur = Interface(words[1], ns, f)
+                        if len(words) > 3 and words[2] == ':':
+                            cur.base = words[3]
                         s.interfaces[cur.name] = cur
                         f.items.append(cur)
                     elif head == 'record':
@@ -419,10 +421,11 @@ def gen_header(s, f):
                 o.append('    %s = %s,\n' % (n, v))
             o.append('};\nvoid EngineReflect(engine::EnumBuilder<%s>& builder);\n' % x.name)
         elif isinstance(x, Interface):
-            o.append('\nclass %s {\npublic:\n' % x.name)
+            o.append('\nclass %s%s {\npublic:\n' % (x.name, (' : public ' + s.qname(x.base)) if x.base else ''))
             for m in x.members:
                 t = member_cxx(s, x, m)
                 o.append('    virtual %s& %s() = 0;\n' % (t, accessor(m.name)))
+                o.append('    virtual const %s& %s() const = 0;\n' % (t, accessor(m.name)))
                 o.append('    virtual void Set%s(%s value) = 0;\n' % (accessor(m.name), t))
             o.append('\nprotected:\n    ~%s() = default;\n};\n' % x.name)
         else:
@@ -435,11 +438,15 @@ def gen_header(s, f):
             for m in x.members:
                 o.append('    %s %s%s;\n' % (m.cxx, m.name, member_init(s, x, m)))
             for i in x.implements:
-                iface = s.interfaces[i]
+                chain, iface = [], s.interfaces[i]
+                while iface is not None:
+                    chain.insert(0, iface)
+                    iface = s.interfaces.get(iface.base) if iface.base else None
                 o.append('\n    // %s\n' % i)
-                for m in iface.members:
+                for m in [m for iface in chain for m in iface.members]:
                     t = member_cxx(s, iface, m)
                     o.append('    %s& %s() override { return %s; }\n' % (t, accessor(m.name), m.name))
+                    o.append('    const %s& %s() const override { return %s; }\n' % (t, accessor(m.name), m.name))
                     o.append('    void Set%s(%s value) override { %s = std::move(value); }\n' % (accessor(m.name), t, m.name))
             if x.implements:
                 o.append('    virtual ~%s() = default;\n' % x.name)
