@@ -87,6 +87,8 @@ class Schema:
             return Type('prim', name=text)
         if text.startswith('cpp:'):
             return Type('cpp', name=text[4:])
+        if text.startswith('msg:'):
+            return Type('msg', name=text[4:])
         if text in self.records:
             return Type('record', name=text)
         if text in self.enums:
@@ -98,7 +100,7 @@ class Schema:
         k = t.kind
         if k == 'prim':
             return PRIM[t.name]
-        if k == 'cpp':
+        if k in ('cpp', 'msg'):
             return t.name
         if k == 'record':
             return 'std::shared_ptr<%s>' % self.qname(t.name)
@@ -290,6 +292,9 @@ def load(paths):
                     if not m:
                         raise SystemExit('%s: bad enum value' % where)
                     cur.values.append((m.group(1), m.group(2)))
+                elif cur is not None and text.split()[0] == 'method':
+                    # A member function whose body is hand-written beside the schema.
+                    cur.opts.setdefault('methods', []).append(text.split(None, 1)[1].strip())
                 elif cur is not None:
                     default = None
                     if ' = ' in text:
@@ -314,7 +319,7 @@ def member_cxx(s, r, m):
         return 'std::shared_ptr<%s>' % s.qname(t.name)
     if t.kind == 'prim' and t.name == 'string' and (r.stored or m.flag('null')):
         return 'std::optional<std::string>'
-    if t.kind in ('prim', 'enum') and m.flag('null'):
+    if m.flag('null'):
         return 'std::optional<%s>' % s.cpp(t)
     return s.cpp(t)
 
@@ -403,6 +408,8 @@ def gen_header(s, f):
     o.append('#include "data/observables/ObservableDictionary.h"\n#include "data/observables/ObservableList.h"\n')
     o.append('#include "data/observables/ObservableProperty.h"\n#include "engine/base/Dictionary.h"\n')
     o.append('#include "engine/base/HashSet.h"\n')
+    if any(isinstance(x, Record) and 'after_read' in x.opts for x in f.items):
+        o.append('#include "protocol/model/json/DocumentJson.h"\n')
     for inc in f.includes:
         o.append('#include %s\n' % inc)
     for d in file_deps(s, f):
@@ -434,6 +441,8 @@ def gen_header(s, f):
                 bases.append('public %s' % s.qname(x.base))
             for i in x.implements:
                 bases.append('public %s' % s.qname(i))
+            if 'after_read' in x.opts:
+                bases.append('public protocol::IDocumentAfterRead')
             o.append('\nstruct %s%s {\n' % (x.name, (' : ' + ', '.join(bases)) if bases else ''))
             for m in x.members:
                 o.append('    %s %s%s;\n' % (m.cxx, m.name, member_init(s, x, m)))
@@ -448,20 +457,32 @@ def gen_header(s, f):
                     o.append('    %s& %s() override { return %s; }\n' % (t, accessor(m.name), m.name))
                     o.append('    const %s& %s() const override { return %s; }\n' % (t, accessor(m.name), m.name))
                     o.append('    void Set%s(%s value) override { %s = std::move(value); }\n' % (accessor(m.name), t, m.name))
-            if x.implements:
+            if 'after_read' in x.opts:
+                o.append('\n    // Fills the maps derived from what the document gave (hand-written).\n')
+                o.append('    void OnAfterDocumentRead() override;\n')
+            if x.implements or 'after_read' in x.opts:
                 o.append('    virtual ~%s() = default;\n' % x.name)
-            for line in x.opts.get('extra', '').split(';'):
-                if line:
-                    o.append('    %s;\n' % line)
+            if x.opts.get('methods'):
+                o.append('\n')
+            for line in x.opts.get('methods', []):
+                o.append('    %s;\n' % line)
             o.append('};\nvoid EngineReflect(engine::RecordBuilder<%s>& builder);\n' % x.name)
     if cur_ns is not None:
         o.append('\n}  // namespace %s\n' % cxx_ns(cur_ns))
     return ''.join(o)
 
 
+def collect_msgs(t, out):
+    if t.kind == 'msg':
+        out.add(t.name)
+    for a in t.args:
+        collect_msgs(a, out)
+
+
 def gen_reflect(s, f):
     o = [HEADER_NOTE % f.stem, '#include "model/%s.h"\n\n' % f.stem]
-    o.append('#include "data/datasync/DataSyncAttributes.h"\n#include "engine/base/Reflection.h"\n\n')
+    o.append('#include "data/datasync/DataSyncAttributes.h"\n#include "engine/base/Reflection.h"\n')
+    o.append('#include "protocol/model/json/DocumentJson.h"\n\n')
     o.append('using Vantor::DataSync::Observables::DataSyncObsClassAttribute;\n')
     o.append('using Vantor::DataSync::Observables::DataSyncObsFieldAttribute;\n')
     for x in f.items:
@@ -474,13 +495,23 @@ def gen_reflect(s, f):
                 o.append('\n        .Value("%s", %s::%s)' % (n, x.name, n))
             o.append(';\n}\n')
         else:
-            o.append('void EngineReflect(engine::RecordBuilder<%s>& b) {\n    using Self_ = %s;\n    b.Name("%s")' % (x.name, x.name, x.name))
+            o.append('void EngineReflect(engine::RecordBuilder<%s>& b) {\n    using Self_ = %s;\n' % (x.name, x.name))
+            msgs = set()
+            for m in x.members:
+                collect_msgs(m.type, msgs)
+            for t in sorted(msgs):
+                o.append('    protocol::RegisterDocumentMessage<%s>();\n' % t)
+            o.append('    b.Name("%s")' % x.name)
             if x.base:
                 o.append('.Base<%s>()' % s.qname(x.base))
             for i in x.implements:
                 o.append('.Implements<%s>()' % s.qname(i))
             if 'syncclass' in x.opts:
                 o.append('.Attr(DataSyncObsClassAttribute(true, false))')
+            if 'after_read' in x.opts:
+                o.append('.Implements<protocol::IDocumentAfterRead>()')
+            if 'jsonwrite' in x.opts:
+                o.append('.Attr(protocol::JsonWriteOnlyAttribute({%s}))' % ', '.join('"%s"' % n for n in x.opts['jsonwrite'].split(',')))
             o.append('.Members({')
             parts = []
             for m in x.members:
@@ -498,6 +529,10 @@ def gen_reflect(s, f):
                     e += '.PrimaryKey()'
                 if m.flag('syncfield'):
                     e += '.Attr(DataSyncObsFieldAttribute(true, false))'
+                if 'json' in m.opts:
+                    e += '.Attr(protocol::JsonKeyAttribute("%s"))' % m.opts['json']
+                if m.type.kind == 'Array':
+                    e += '.Attr(protocol::JsonReplaceAttribute())'
                 parts.append('\n        ' + e)
             o.append(','.join(parts))
             o.append('});\n}\n')
