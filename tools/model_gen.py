@@ -227,6 +227,17 @@ def parse_opts(words):
     return opts
 
 
+def strip_comment(line):
+    """The line without a '#' comment ('#' inside quotes is text)."""
+    quoted = False
+    for i, ch in enumerate(line):
+        if ch == '"':
+            quoted = not quoted
+        elif ch == '#' and not quoted:
+            return line[:i]
+    return line
+
+
 def load(paths):
     s = Schema()
     raw = []
@@ -238,7 +249,7 @@ def load(paths):
         in_resolver = False
         with open(path, encoding='utf-8') as fh:
             for lineno, line in enumerate(fh, 1):
-                text = line.split('#', 1)[0].rstrip()
+                text = strip_comment(line).rstrip()
                 if not text.strip():
                     continue
                 indented = text[0] in ' \t'
@@ -329,7 +340,14 @@ def member_init(s, r, m):
     if t.kind == 'record':
         if m.flag('null'):
             return ''
+        if m.default and m.default.startswith('{'):
+            # {member=value,...}: a new record with those members set.
+            sets = ''.join(' v->%s = %s;' % tuple(x.strip() for x in kv.split('=', 1))
+                           for kv in m.default.strip('{}').split(','))
+            return ' = [] { auto v = std::make_shared<%s>();%s return v; }()' % (s.qname(t.name), sets)
         return ' = std::make_shared<%s>()' % s.qname(t.name)
+    if t.kind == 'cpp' and m.default is None:
+        return '{}'
     if m.flag('null'):
         return ''
     if m.default is not None:
@@ -482,7 +500,7 @@ def collect_msgs(t, out):
 def gen_reflect(s, f):
     o = [HEADER_NOTE % f.stem, '#include "model/%s.h"\n\n' % f.stem]
     o.append('#include "data/datasync/DataSyncAttributes.h"\n#include "engine/base/Reflection.h"\n')
-    o.append('#include "protocol/model/json/DocumentJson.h"\n\n')
+    o.append('#include "protocol/model/json/DocumentJson.h"\n#include "protocol/model/json/HashSetTraits.h"\n\n')
     o.append('using Vantor::DataSync::Observables::DataSyncObsClassAttribute;\n')
     o.append('using Vantor::DataSync::Observables::DataSyncObsFieldAttribute;\n')
     for x in f.items:

@@ -187,8 +187,10 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& p
             if (replace) list->Clear(at);
             int32_t i = list->Count(at);
             for (const Json& e : j) {
-                void* slot = list->Append(at);
-                Read(e, slot, list->ElementType(), path + "[" + std::to_string(i++) + "]", depth + 1, false);
+                // Read whole, then added: a set drops a repeat.
+                engine::Box element = list->ElementType().New();
+                Read(e, element.Get(), list->ElementType(), path + "[" + std::to_string(i++) + "]", depth + 1, false);
+                list->Add(at, element.Get());
             }
             return;
         }
