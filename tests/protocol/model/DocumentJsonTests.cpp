@@ -80,10 +80,13 @@ TEST(DocumentJson, MalformedOrWrongKindsGiveNothing) {
     const char* bad[] = {"{", "[1, 2]", R"({"networkCfg": 5})", R"({"networkCfg": {"reLoginTime": "x"}})",
                          R"({"networkCfg": {"reLoginTime": 4294967296}})"};
     for (const char* text : bad) EXPECT_EQ(protocol::LoadDocument<ClientSettingConfig>("client_settings_config", text), nullptr) << text;
+    // Deep nesting under keys the records do not have is never walked.
     std::string deep;
-    for (int i = 0; i < 200; ++i) deep += R"({"networkCfg":)";
-    deep += "1" + std::string(200, '}');
-    EXPECT_EQ(protocol::LoadDocument<ClientSettingConfig>("client_settings_config", deep), nullptr);
+    for (int i = 0; i < 5000; ++i) deep += R"({"networkCfg":)";
+    deep += "1" + std::string(5000, '}');
+    const auto loaded = protocol::LoadDocument<ClientSettingConfig>("client_settings_config", deep);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->networkCfg->reLoginTime, 600);
 }
 
 TEST(DocumentJson, TestCsvModelKey) {
