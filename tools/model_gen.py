@@ -653,8 +653,10 @@ def gen_array_formatter(s, x, q):
         if is_int(m):
             o.append('            case %d: out.%s = %s; break;\n' % (i, m.name, read_int(m)))
         else:
-            o.append('            case %d: out.%s = resolver.GetFormatterWithVerify<%s>().Deserialize(reader, options); break;\n'
-                     % (i, m.name, m.cxx))
+            # Read into the fresh record's own member: the same result as a plain read, without
+            # moving a decoded record (observables copy) into its place.
+            o.append('            case %d: resolver.GetFormatterWithVerify<%s>().DeserializeInto(reader, options, out.%s); break;\n'
+                     % (i, m.cxx, m.name))
     o.append('            default: reader.Skip(); break;\n        }\n    }\n    return out;\n}\n\n')
     # DeserializeInto
     o.append('void %sFormatter::DeserializeInto(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options,\n'
@@ -711,8 +713,9 @@ def gen_map_formatter(s, x, q):
         o.append('            case %d:\n' % n)
         for m in by_len[n]:
             o.append('                if (std::equal(bytes, bytes + %d, kSpan_%s + 1)) {\n' % (n, m.name))
-            o.append('                    out.%s = resolver.GetFormatterWithVerify<%s>().Deserialize(reader, options);\n'
-                     % (m.name, m.cxx))
+            o.append('                    out.%s = %s();\n' % (m.name, m.cxx))
+            o.append('                    resolver.GetFormatterWithVerify<%s>().DeserializeInto(reader, options, out.%s);\n'
+                     % (m.cxx, m.name))
             o.append('                    continue;\n                }\n')
         o.append('                break;\n')
     o.append('            default: break;\n        }\n        reader.Skip();\n    }\n    return out;\n}\n\n')

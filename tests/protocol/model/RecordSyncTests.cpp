@@ -12,6 +12,7 @@
 #include "data/datasync/DataSyncStartup.h"
 #include "data/observables/PropertyObserver.h"
 #include "engine/base/Reflection.h"
+#include "model/SocialMail.h"
 #include "model/UserDataFormatters.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "tests/protocol/model/RecordTestSupport.h"
@@ -121,6 +122,10 @@ TEST(RecordDescriptors, NamesKeysAndMarks) {
     EXPECT_NE(counter.Attrs().Find<DataSyncObsClassAttribute>(), nullptr);
     EXPECT_NE(counter.FindMember("pendingPg")->Attribute<DataSyncObsFieldAttribute>(), nullptr);
     EXPECT_EQ(counter.FindMemberByKey(2)->Name(), "pendingPg");
+
+    EXPECT_TRUE(engine::TypeOf<Core::Model::Social::LocalUserEx>().FindMember("UserID")->IsKey());
+    EXPECT_TRUE(engine::TypeOf<Core::Model::Social::LocalGroupEx>().FindMember("GroupID")->IsKey());
+    EXPECT_FALSE(engine::TypeOf<Core::Model::Social::LocalUserEx>().FindMember("Gender")->IsKey());
 
     const auto& item = engine::TypeOf<Core::Model::Component::Item::Item>();
     EXPECT_TRUE(item.FindMember("count")->IsField());
