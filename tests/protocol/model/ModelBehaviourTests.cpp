@@ -11,6 +11,7 @@
 #include "protocol/model/json/DocumentJson.h"
 #include "protocol/model/mail/MailDataBundleExt.h"
 #include "protocol/model/shop/GoodsViewModel.h"
+#include "protocol/model/worldv2/element/ElementTag.h"
 #include "protocol/model/worldv2/observer/WorldObserver.h"
 
 namespace {
@@ -185,6 +186,7 @@ TEST(FreshRecords, ProfilesStartEmpty) {
     EXPECT_EQ(profile.elementBag, nullptr);
     EXPECT_EQ(profile.elementSlot, nullptr);
     EXPECT_EQ(profile.crafting, nullptr);
+    EXPECT_STREQ(Core::Model::WorldV2::Element::ElementTag::VisibleWhenLocked, "visible_when_locked");
     const Core::Model::Base::UserData root;
     EXPECT_NE(root.worldObserver, nullptr);
     EXPECT_NE(root.resourceRecommend, nullptr);
