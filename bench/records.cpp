@@ -4,6 +4,8 @@
 //   structs of the same layouts; encoding it against msgpack-cxx packing those structs;
 //   merging the land section into a live root holding the same data against a plain decode;
 //   a skip-only pass over the snapshot; allocations per record;
+//   10,000 change items on seven-segment paths over the generated descriptors against direct
+//   typed assignment (cost per segment, allocations per item);
 //   binding a 2,000-template "element_attr_config" against nlohmann parsing the text alone.
 #define MSGPACK_NO_BOOST
 #include <msgpack.hpp>
@@ -14,6 +16,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "data/datasync/DataSyncObservableExecutor.h"
+#include "data/datasync/DataSyncStartup.h"
+#include "data/observables/PropertyObserver.h"
 #include "data/observables/ObservableFormatters.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "model/LandConfig.h"
@@ -295,8 +300,55 @@ void BM_NlohmannParseOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
 }
 
+// 10,000 change items on seven-segment paths: landPool.detailMap.<land>.elementMap.<id>.levelStage.lv
+struct Change {
+    std::string path;
+    Bytes value;
+    int32_t land, element, lv;
+};
+const std::vector<Change>& Changes() {
+    static const std::vector<Change> changes = [] {
+        std::vector<Change> out;
+        for (int32_t i = 0; i < 10000; ++i) {
+            const int32_t land = 1000 + i % 20, element = (i * 7) % 500, lv = i % 100;
+            out.push_back({"landPool.detailMap." + std::to_string(land) + ".elementMap." + std::to_string(element) +
+                               ".levelStage.lv",
+                           Bytes{static_cast<uint8_t>(lv)}, land, element, lv});
+        }
+        return out;
+    }();
+    return changes;
+}
+void BM_ChangeItemsGenerated(benchmark::State& state) {
+    DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+    Base::UserData root = MakeSnapshot();
+    const auto& changes = Changes();
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        Vantor::Observables::Runtime::PropertyObserver::SuppressEvent(true);
+        for (const auto& c : changes)
+            Vantor::DataSync::Observables::DataSyncObservableExecutor::ExecuteSync(root, c.path, c.value, false);
+        Vantor::Observables::Runtime::PropertyObserver::SuppressEvent(false);
+    }
+    bench::SetAllocationCounter(state, "allocs/item", before, 10000);
+    state.counters["ns/segment"] = benchmark::Counter(7.0 * 10000, benchmark::Counter::kIsIterationInvariantRate |
+                                                                       benchmark::Counter::kInvert);
+}
+void BM_ChangeItemsTyped(benchmark::State& state) {
+    Base::UserData root = MakeSnapshot();
+    const auto& changes = Changes();
+    for (auto _ : state) {
+        Vantor::Observables::Runtime::PropertyObserver::SuppressEvent(true);
+        for (const auto& c : changes)
+            root.landPool->detailMap.Item(c.land)->elementMap.Item(c.element)->levelStage->lv.SetValue(c.lv);
+        Vantor::Observables::Runtime::PropertyObserver::SuppressEvent(false);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ChangeItemsGenerated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeItemsTyped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MsgpackCxxDecodePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotEncode)->Unit(benchmark::kMillisecond);
@@ -310,6 +362,7 @@ BENCHMARK(BM_NlohmannParseOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     bench::RatioReporter reporter(36, 6);
     return bench::RunWithRatios(argc, argv, reporter, [](const bench::RatioReporter& r) {
+        r.PrintRatio("10k change items vs typed", "BM_ChangeItemsGenerated", "BM_ChangeItemsTyped", 10.0);
         r.PrintRatio("snapshot decode vs msgpack-cxx plain", "BM_SnapshotDecode", "BM_MsgpackCxxDecodePlain", 2.0);
         r.PrintRatio("snapshot encode vs msgpack-cxx plain", "BM_SnapshotEncode", "BM_MsgpackCxxEncodePlain", 1.5);
         r.PrintRatio("land merge vs plain decode", "BM_LandMergeIntoSameData", "BM_LandPlainDecode", 1.5);
