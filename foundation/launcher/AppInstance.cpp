@@ -21,7 +21,8 @@ void AppInstance::OnApplicationPause(bool paused) {
         return;
     }
     if (!Vantor::Framework::Account::Core::LoginHelper::IsLogin()) return;
-    int32_t reLoginTime = GameData::ClientSettings()->networkCfg.reLoginTime;
+    const auto settings = GameData::ClientSettings();
+    const int32_t reLoginTime = settings->networkCfg ? settings->networkCfg->reLoginTime : 600;
     float elapsed = float(engine::Time::RealtimeSinceStartup()) - pauseTime_;
     if (elapsed > float(reLoginTime)) {
         LoginSequence::RestartLogin();
