@@ -1,8 +1,8 @@
 #pragma once
 // The game's formatter resolver: a fixed table from type to formatter. Types it does not hold get
-// no formatter from it, so a composite resolver asks the next one. The table holds the
-// observables, lists and dictionaries that the stored records use; the records' own formatters
-// join it as they are written.
+// no formatter from it, so a composite resolver asks the next one. The table (generated from the
+// model schema) holds the stored records and the observables, lists and dictionaries they use:
+// a record as itself (std::shared_ptr<Record> is the standard resolver's reference formatter).
 #include <cstdint>
 #include <typeindex>
 
@@ -27,6 +27,8 @@ public:
     static const engine::IMessagePackFormatterBase* GetFormatter(std::type_index type);
     // The table's number of the type, or -1.
     static int32_t IndexOf(std::type_index type);
+    // Number of types in the table.
+    static int32_t Count();
 };
 
 }  // namespace MessagePack::Resolvers

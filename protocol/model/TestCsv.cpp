@@ -1,0 +1,7 @@
+#include "model/Component.h"
+
+namespace Core::Model {
+
+int32_t TestCsv::GetModelKey() const { return Id; }
+
+}  // namespace Core::Model

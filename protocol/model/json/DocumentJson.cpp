@@ -1,0 +1,453 @@
+#include "protocol/model/json/DocumentJson.h"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <unordered_map>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/reflection.h>
+
+#include "data/datasync/DataSyncInterfaces.h"
+#include "engine/base/Exceptions.h"
+#include "engine/base/Text.h"
+#include "engine/core/Log.h"
+
+namespace protocol {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using engine::MemberDescriptor;
+using engine::TypeDescriptor;
+using engine::TypeKind;
+constexpr int kMaxDepth = 128;
+
+std::string Join(const std::string& path, std::string_view segment) {
+    return path.empty() ? std::string(segment) : path + "." + std::string(segment);
+}
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+    throw engine::FormatException("JSON value at '" + (path.empty() ? std::string("$") : path) + "' " + what + ".");
+}
+
+struct MessageTable {
+    std::mutex mutex;
+    std::unordered_map<std::type_index, google::protobuf::Message* (*)(void*)> access;
+};
+MessageTable& Messages() {
+    static auto* t = new MessageTable();
+    return *t;
+}
+google::protobuf::Message* MessageOf(const TypeDescriptor& t, void* value) {
+    auto& table = Messages();
+    std::lock_guard lock(table.mutex);
+    auto it = table.access.find(t.Id());
+    return it == table.access.end() ? nullptr : it->second(value);
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x < 0x80 && y < 0x80) {
+            if (std::tolower(x) != std::tolower(y)) return false;
+        } else if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::string& JsonKeyOf(const MemberDescriptor& m) {
+    if (const auto* k = m.Attribute<JsonKeyAttribute>()) return k->key;
+    return m.Name();
+}
+
+// The member a document key names: exact first, then ignoring case.
+const MemberDescriptor* FindMember(const TypeDescriptor& t, std::string_view key) {
+    const MemberDescriptor* folded = nullptr;
+    for (const MemberDescriptor& m : t.Members()) {
+        if (m.IsStatic()) continue;
+        const std::string& k = JsonKeyOf(m);
+        if (k == key) return &m;
+        if (!folded && EqualsIgnoreCase(k, key)) folded = &m;
+    }
+    return folded;
+}
+
+const Json* FindKey(const Json& object, std::string_view key) {
+    const Json* folded = nullptr;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == key) return &it.value();
+        if (!folded && EqualsIgnoreCase(it.key(), key)) folded = &it.value();
+    }
+    return folded;
+}
+
+template <class T>
+void ReadInteger(const Json& j, void* out, const std::string& path) {
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned()) {
+            const uint64_t v = j.get<uint64_t>();
+            if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) Fail(path, "is out of range");
+            *static_cast<T*>(out) = static_cast<T>(v);
+            return;
+        }
+        const int64_t v = j.get<int64_t>();
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v < 0) Fail(path, "is out of range");
+            if (static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())) Fail(path, "is out of range");
+        } else {
+            if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) Fail(path, "is out of range");
+        }
+        *static_cast<T*>(out) = static_cast<T>(v);
+        return;
+    }
+    Fail(path, "is not an integer");
+}
+
+void ReadMessage(const Json& j, google::protobuf::Message& msg, const std::string& path, int depth);
+void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& path, int depth, bool replace);
+
+void ReadRecord(const Json& j, void* obj, const TypeDescriptor& declared, const std::string& path, int depth) {
+    auto [t, target] = declared.RuntimeType(obj);
+    if (!j.is_object()) Fail(path, "is not an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const MemberDescriptor* m = FindMember(*t, it.key());
+        if (!m || m->IsIgnored()) continue;
+        const std::string at = Join(path, m->Name());
+        const bool replace = m->Attribute<JsonReplaceAttribute>() != nullptr;
+        if (void* address = m->Address(target)) {
+            Read(it.value(), address, m->Type(), at, depth + 1, replace);
+        } else if (m->CanRead() && m->CanWrite()) {
+            engine::Box value = m->Get(target);
+            Read(it.value(), value.Get(), m->Type(), at, depth + 1, replace);
+            m->Set(target, value.Get());
+        }
+    }
+    if (auto* hook = t->As<IDocumentAfterRead>(target)) hook->OnAfterDocumentRead();
+}
+
+void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& path, int depth, bool replace) {
+    if (depth > kMaxDepth) Fail(path, "is nested deeper than 128");
+    switch (t.Kind()) {
+        case TypeKind::Bool:
+            if (!j.is_boolean()) Fail(path, "is not true or false");
+            *static_cast<bool*>(at) = j.get<bool>();
+            return;
+        case TypeKind::Int8: return ReadInteger<int8_t>(j, at, path);
+        case TypeKind::UInt8: return ReadInteger<uint8_t>(j, at, path);
+        case TypeKind::Int16: return ReadInteger<int16_t>(j, at, path);
+        case TypeKind::UInt16: return ReadInteger<uint16_t>(j, at, path);
+        case TypeKind::Int32: return ReadInteger<int32_t>(j, at, path);
+        case TypeKind::UInt32: return ReadInteger<uint32_t>(j, at, path);
+        case TypeKind::Int64: return ReadInteger<int64_t>(j, at, path);
+        case TypeKind::UInt64: return ReadInteger<uint64_t>(j, at, path);
+        case TypeKind::Float:
+            if (!j.is_number()) Fail(path, "is not a number");
+            *static_cast<float*>(at) = j.get<float>();
+            return;
+        case TypeKind::Double:
+            if (!j.is_number()) Fail(path, "is not a number");
+            *static_cast<double*>(at) = j.get<double>();
+            return;
+        case TypeKind::String:
+            if (j.is_null()) {
+                static_cast<std::string*>(at)->clear();
+                return;
+            }
+            if (!j.is_string()) Fail(path, "is not a text");
+            *static_cast<std::string*>(at) = j.get<std::string>();
+            return;
+        case TypeKind::Enum: {
+            if (!j.is_number_integer()) Fail(path, "is not an enumeration number");
+            t.EnumFromInt(at, j.get<int64_t>());
+            return;
+        }
+        case TypeKind::Optional:
+        case TypeKind::SharedPtr: {
+            const auto* n = t.Nullable();
+            if (j.is_null()) {
+                if (n->HasValue(at)) {
+                    // Reset: a fresh empty holder.
+                    engine::Box empty = t.New();
+                    t.Copy(at, empty.Get());
+                }
+                return;
+            }
+            void* value = n->HasValue(at) ? n->Value(at) : n->Emplace(at);
+            Read(j, value, n->TargetType(), path, depth + 1, replace);
+            return;
+        }
+        case TypeKind::List: {
+            if (j.is_null()) return;
+            if (!j.is_array()) Fail(path, "is not an array");
+            const auto* list = t.List();
+            if (replace) list->Clear(at);
+            int32_t i = list->Count(at);
+            for (const Json& e : j) {
+                // Read whole, then added: a set drops a repeat.
+                engine::Box element = list->ElementType().New();
+                Read(e, element.Get(), list->ElementType(), path + "[" + std::to_string(i++) + "]", depth + 1, false);
+                list->Add(at, element.Get());
+            }
+            return;
+        }
+        case TypeKind::Dictionary: {
+            if (j.is_null()) return;
+            if (!j.is_object()) Fail(path, "is not an object");
+            const auto* dict = t.Dict();
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                engine::Box key;
+                try {
+                    if (dict->KeyType().Kind() == TypeKind::Enum) {
+                        key = dict->KeyType().New();
+                        int64_t number = 0;
+                        if (!dict->KeyType().EnumTryParse(it.key(), number)) Fail(Join(path, it.key()), "is not a key");
+                        dict->KeyType().EnumFromInt(key.Get(), number);
+                    } else {
+                        key = dict->KeyFromText(it.key());
+                    }
+                } catch (const engine::FormatException&) {
+                    throw;
+                } catch (const std::exception&) {
+                    Fail(Join(path, it.key()), "has a key of the wrong kind");
+                }
+                void* value = dict->GetOrAdd(at, key.Get());
+                Read(it.value(), value, dict->ValueType(), Join(path, it.key()), depth + 1, false);
+            }
+            return;
+        }
+        case TypeKind::Record: {
+            if (auto* property = t.As<Vantor::DataSync::Runtime::IDataSyncProperty>(at)) {
+                if (!j.is_object()) Fail(path, "is not an object");
+                const Json* v = FindKey(j, "Value");
+                if (!v) return;
+                const auto current = property->GetValue();
+                const TypeDescriptor* vt = engine::TypeRegistry::FindById(current.type);
+                if (!vt) Fail(path, "holds a value of an undescribed type");
+                engine::Box value = vt->New();
+                vt->Copy(value.Get(), current.value);
+                Read(*v, value.Get(), *vt, Join(path, "Value"), depth + 1, false);
+                t.As<Vantor::DataSync::Runtime::IDataSyncSetter>(at)->SetValue(
+                    Vantor::DataSync::Runtime::AnyRef(current.type, value.Get()));
+                return;
+            }
+            if (j.is_null()) return;
+            ReadRecord(j, at, t, path, depth);
+            return;
+        }
+        case TypeKind::Opaque:
+            if (auto* msg = MessageOf(t, at)) {
+                if (j.is_null()) return;
+                ReadMessage(j, *msg, path, depth);
+                return;
+            }
+            Fail(path, "names a member of a type without a JSON form");
+        case TypeKind::Bytes: Fail(path, "names a member of a type without a JSON form");
+    }
+}
+
+// Protocol messages: objects keyed by the fields' upper-camel names (any case).
+void ReadMessage(const Json& j, google::protobuf::Message& msg, const std::string& path, int depth) {
+    using google::protobuf::FieldDescriptor;
+    if (depth > kMaxDepth) Fail(path, "is nested deeper than 128");
+    if (!j.is_object()) Fail(path, "is not an object");
+    const auto* d = msg.GetDescriptor();
+    const auto* r = msg.GetReflection();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldDescriptor* f = nullptr;
+        for (int i = 0; i < d->field_count() && !f; ++i)
+            if (EqualsIgnoreCase(d->field(i)->name(), it.key())) f = d->field(i);
+        if (!f || it.value().is_null()) continue;
+        const std::string at = Join(path, it.key());
+        auto one = [&](const Json& v) {
+            switch (f->cpp_type()) {
+                case FieldDescriptor::CPPTYPE_INT32: {
+                    int32_t x;
+                    ReadInteger<int32_t>(v, &x, at);
+                    f->is_repeated() ? r->AddInt32(&msg, f, x) : r->SetInt32(&msg, f, x);
+                    break;
+                }
+                case FieldDescriptor::CPPTYPE_INT64: {
+                    int64_t x;
+                    ReadInteger<int64_t>(v, &x, at);
+                    f->is_repeated() ? r->AddInt64(&msg, f, x) : r->SetInt64(&msg, f, x);
+                    break;
+                }
+                case FieldDescriptor::CPPTYPE_UINT32: {
+                    uint32_t x;
+                    ReadInteger<uint32_t>(v, &x, at);
+                    f->is_repeated() ? r->AddUInt32(&msg, f, x) : r->SetUInt32(&msg, f, x);
+                    break;
+                }
+                case FieldDescriptor::CPPTYPE_UINT64: {
+                    uint64_t x;
+                    ReadInteger<uint64_t>(v, &x, at);
+                    f->is_repeated() ? r->AddUInt64(&msg, f, x) : r->SetUInt64(&msg, f, x);
+                    break;
+                }
+                case FieldDescriptor::CPPTYPE_BOOL:
+                    if (!v.is_boolean()) Fail(at, "is not true or false");
+                    f->is_repeated() ? r->AddBool(&msg, f, v.get<bool>()) : r->SetBool(&msg, f, v.get<bool>());
+                    break;
+                case FieldDescriptor::CPPTYPE_FLOAT:
+                    if (!v.is_number()) Fail(at, "is not a number");
+                    f->is_repeated() ? r->AddFloat(&msg, f, v.get<float>()) : r->SetFloat(&msg, f, v.get<float>());
+                    break;
+                case FieldDescriptor::CPPTYPE_DOUBLE:
+                    if (!v.is_number()) Fail(at, "is not a number");
+                    f->is_repeated() ? r->AddDouble(&msg, f, v.get<double>()) : r->SetDouble(&msg, f, v.get<double>());
+                    break;
+                case FieldDescriptor::CPPTYPE_STRING:
+                    if (!v.is_string()) Fail(at, "is not a text");
+                    f->is_repeated() ? r->AddString(&msg, f, v.get<std::string>()) : r->SetString(&msg, f, v.get<std::string>());
+                    break;
+                case FieldDescriptor::CPPTYPE_ENUM:
+                    if (!v.is_number_integer()) Fail(at, "is not an enumeration number");
+                    f->is_repeated() ? r->AddEnumValue(&msg, f, v.get<int32_t>()) : r->SetEnumValue(&msg, f, v.get<int32_t>());
+                    break;
+                case FieldDescriptor::CPPTYPE_MESSAGE:
+                    ReadMessage(v, f->is_repeated() ? *r->AddMessage(&msg, f) : *r->MutableMessage(&msg, f), at, depth + 1);
+                    break;
+            }
+        };
+        if (f->is_repeated() && !f->is_map()) {
+            if (!it.value().is_array()) Fail(at, "is not an array");
+            for (const Json& v : it.value()) one(v);
+        } else if (!f->is_map()) {
+            one(it.value());
+        }
+    }
+}
+
+Json WriteMessage(const google::protobuf::Message& msg) {
+    using google::protobuf::FieldDescriptor;
+    Json out = Json::object();
+    const auto* d = msg.GetDescriptor();
+    const auto* r = msg.GetReflection();
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        if (f->is_repeated()) continue;
+        std::string name = f->name();
+        if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        switch (f->cpp_type()) {
+            case FieldDescriptor::CPPTYPE_INT32: out[name] = r->GetInt32(msg, f); break;
+            case FieldDescriptor::CPPTYPE_INT64: out[name] = r->GetInt64(msg, f); break;
+            case FieldDescriptor::CPPTYPE_UINT32: out[name] = r->GetUInt32(msg, f); break;
+            case FieldDescriptor::CPPTYPE_UINT64: out[name] = r->GetUInt64(msg, f); break;
+            case FieldDescriptor::CPPTYPE_BOOL: out[name] = r->GetBool(msg, f); break;
+            case FieldDescriptor::CPPTYPE_FLOAT: out[name] = r->GetFloat(msg, f); break;
+            case FieldDescriptor::CPPTYPE_DOUBLE: out[name] = r->GetDouble(msg, f); break;
+            case FieldDescriptor::CPPTYPE_STRING: out[name] = r->GetString(msg, f); break;
+            case FieldDescriptor::CPPTYPE_ENUM: out[name] = r->GetEnumValue(msg, f); break;
+            case FieldDescriptor::CPPTYPE_MESSAGE:
+                if (r->HasField(msg, f)) out[name] = WriteMessage(r->GetMessage(msg, f));
+                break;
+        }
+    }
+    return out;
+}
+
+Json Write(const void* v, const TypeDescriptor& t, int depth) {
+    if (depth > kMaxDepth) throw engine::FormatException("JSON nesting is deeper than 128.");
+    switch (t.Kind()) {
+        case TypeKind::Bool: return *static_cast<const bool*>(v);
+        case TypeKind::Int8: return *static_cast<const int8_t*>(v);
+        case TypeKind::UInt8: return *static_cast<const uint8_t*>(v);
+        case TypeKind::Int16: return *static_cast<const int16_t*>(v);
+        case TypeKind::UInt16: return *static_cast<const uint16_t*>(v);
+        case TypeKind::Int32: return *static_cast<const int32_t*>(v);
+        case TypeKind::UInt32: return *static_cast<const uint32_t*>(v);
+        case TypeKind::Int64: return *static_cast<const int64_t*>(v);
+        case TypeKind::UInt64: return *static_cast<const uint64_t*>(v);
+        case TypeKind::Float: return *static_cast<const float*>(v);
+        case TypeKind::Double: return *static_cast<const double*>(v);
+        case TypeKind::String: return *static_cast<const std::string*>(v);
+        case TypeKind::Enum: return t.EnumToInt(v);
+        case TypeKind::Optional:
+        case TypeKind::SharedPtr: {
+            const auto* n = t.Nullable();
+            if (!n->HasValue(v)) return nullptr;
+            return Write(n->Value(v), n->TargetType(), depth + 1);
+        }
+        case TypeKind::List: {
+            Json out = Json::array();
+            const auto* list = t.List();
+            for (int32_t i = 0; i < list->Count(v); ++i) out.push_back(Write(list->At(v, i), list->ElementType(), depth + 1));
+            return out;
+        }
+        case TypeKind::Dictionary: {
+            Json out = Json::object();
+            const auto* dict = t.Dict();
+            dict->ForEach(v, [&](const void* key, const void* value) {
+                const std::string text = dict->KeyType().Kind() == TypeKind::Enum
+                                             ? std::to_string(dict->KeyType().EnumToInt(key))
+                                             : dict->KeyToText(key);
+                out[text] = Write(value, dict->ValueType(), depth + 1);
+            });
+            return out;
+        }
+        case TypeKind::Record: {
+            void* obj = const_cast<void*>(v);
+            if (const auto* property = t.As<Vantor::DataSync::Runtime::IDataSyncProperty>(obj)) {
+                const auto current = property->GetValue();
+                const TypeDescriptor* vt = engine::TypeRegistry::FindById(current.type);
+                Json out = Json::object();
+                out["Value"] = vt ? Write(current.value, *vt, depth + 1) : Json();
+                return out;
+            }
+            auto [actual, target] = t.RuntimeType(obj);
+            const auto* only = actual->Attribute<JsonWriteOnlyAttribute>();
+            Json out = Json::object();
+            for (const MemberDescriptor& m : actual->Members()) {
+                if (m.IsStatic() || m.IsIgnored() || !m.CanRead()) continue;
+                if (only && std::find(only->members.begin(), only->members.end(), m.Name()) == only->members.end()) continue;
+                engine::Box copy;
+                const void* at = m.Address(static_cast<const void*>(target));
+                if (!at) {
+                    copy = m.Get(target);
+                    at = copy.Get();
+                }
+                out[JsonKeyOf(m)] = Write(at, m.Type(), depth + 1);
+            }
+            return out;
+        }
+        case TypeKind::Opaque:
+            if (const auto* msg = MessageOf(t, const_cast<void*>(v))) return WriteMessage(*msg);
+            return nullptr;
+        case TypeKind::Bytes: return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void RegisterDocumentMessage(std::type_index type, google::protobuf::Message* (*access)(void*)) {
+    auto& table = Messages();
+    std::lock_guard lock(table.mutex);
+    table.access.emplace(type, access);
+}
+
+void ReadDocument(const nlohmann::ordered_json& json, void* value, const engine::TypeDescriptor& type) {
+    Read(json, value, type, "", 0, false);
+}
+
+nlohmann::ordered_json WriteDocument(const void* value, const engine::TypeDescriptor& type) {
+    return Write(value, type, 0);
+}
+
+bool ParseDocument(std::string_view name, std::string_view text, void* value, const engine::TypeDescriptor& type) {
+    try {
+        const Json json = Json::parse(text.begin(), text.end(), nullptr, true, false);
+        if (!json.is_object()) throw engine::FormatException("The document is not a JSON object.");
+        ReadDocument(json, value, type);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("Config '" + std::string(name) + "' could not be read: " + e.what());
+        return false;
+    }
+}
+
+}  // namespace protocol
