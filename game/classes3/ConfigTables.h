@@ -1,0 +1,23 @@
+#pragma once
+// The configuration bundles the homeland rules read: resources (conversion formulas, idle rates),
+// the map attributes (recipes) and the element skins. The game data installs them once loaded;
+// before that each is empty and the rules treat every lookup as missing.
+#include <memory>
+
+namespace Core::Model::WorldV2::Resource {
+struct ResCfgBundle;
+}
+namespace Core::Model::WorldV2::LandConfig {
+struct MapAttrCfgBundle;
+}
+namespace Core::Model::WorldV2::ElementConfig {
+struct ElementSkinCfgBundle;
+}
+
+class ConfigTables {
+public:
+    static std::shared_ptr<::Core::Model::WorldV2::Resource::ResCfgBundle> Res;
+    static std::shared_ptr<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle> MapAttr;
+    static std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle> Skins;
+    static void Reset();
+};
