@@ -7,9 +7,11 @@
 std::shared_ptr<::Core::Model::WorldV2::Resource::ResCfgBundle> ConfigTables::Res;
 std::shared_ptr<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle> ConfigTables::MapAttr;
 std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle> ConfigTables::Skins;
+std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfgBundle> ConfigTables::Props;
 
 void ConfigTables::Reset() {
     Res.reset();
     MapAttr.reset();
     Skins.reset();
+    Props.reset();
 }

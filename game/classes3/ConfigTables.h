@@ -1,11 +1,12 @@
 #pragma once
 // The configuration bundles the homeland rules read: resources (conversion formulas, idle rates),
-// the map attributes (recipes) and the element skins. The game data installs them once loaded;
+// the map attributes (recipes), the element skins and the effects. The game data installs them once loaded;
 // before that each is empty and the rules treat every lookup as missing.
 #include <memory>
 
 namespace Core::Model::WorldV2::Resource {
 struct ResCfgBundle;
+struct PropCfgBundle;
 }
 namespace Core::Model::WorldV2::LandConfig {
 struct MapAttrCfgBundle;
@@ -19,5 +20,6 @@ public:
     static std::shared_ptr<::Core::Model::WorldV2::Resource::ResCfgBundle> Res;
     static std::shared_ptr<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle> MapAttr;
     static std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle> Skins;
+    static std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfgBundle> Props;  // effect configurations
     static void Reset();
 };
