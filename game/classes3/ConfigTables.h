@@ -14,6 +14,9 @@ struct MapAttrCfgBundle;
 namespace Core::Model::WorldV2::ElementConfig {
 struct ElementSkinCfgBundle;
 }
+namespace Core::Model::Account {
+struct AccountCfgBundle;
+}
 
 class ConfigTables {
 public:
@@ -21,5 +24,6 @@ public:
     static std::shared_ptr<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle> MapAttr;
     static std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle> Skins;
     static std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfgBundle> Props;  // effect configurations
+    static std::shared_ptr<::Core::Model::Account::AccountCfgBundle> Account;       // account levels
     static void Reset();
 };
