@@ -55,8 +55,9 @@ bool LandDetailExtensions::TryGetRegion(int32_t regionId, std::shared_ptr<Region
 int32_t LandDetailExtensions::GridCoordinate(float value) {
     const double d = value;  // the grid origin is the world origin
     const double q = d / CellSize;
-    auto cell = static_cast<int32_t>(std::trunc(q));
-    if (std::fmod(d, static_cast<double>(CellSize)) != 0.0) cell += d > 0 ? 1 : -1;
+    const double whole = std::trunc(q);
+    auto cell = static_cast<int32_t>(whole);
+    if (whole != q) cell += d > 0 ? 1 : -1;  // not a whole multiple of the cell size
     return cell;
 }
 
@@ -65,7 +66,13 @@ GridCellXZ LandDetailExtensions::GridCell(const engine::Vector3& position) {
 }
 
 std::string LandDetailExtensions::GridKeyOf(GridCellXZ cell) {
-    return std::to_string(cell.x) + "_0_" + std::to_string(cell.z);
+    char buffer[32];
+    char* end = std::to_chars(buffer, buffer + 11, cell.x).ptr;
+    *end++ = '_';
+    *end++ = '0';
+    *end++ = '_';
+    end = std::to_chars(end, end + 11, cell.z).ptr;
+    return std::string(buffer, end);
 }
 
 std::string LandDetailExtensions::GridKey(const engine::Vector3& position) { return GridKeyOf(GridCell(position)); }

@@ -5,6 +5,12 @@
 #include "game/classes2/homeland/LandDetailExtensions.h"
 
 void LandDetailIndexer::BuildElementIndices(LandDetail& detail) {
+    detail.ElementsByTile.EnsureCapacity(detail.TileProfiles.Count());
+    detail.ElementsByGroup.EnsureCapacity(detail.ElementGroups.Count());
+    // Region of each tile with a profile, read once instead of once per element.
+    engine::Dictionary<int32_t, int32_t> regionOfTile(detail.TileProfiles.Count());
+    for (const auto& [tileId, tile] : detail.TileProfiles)
+        if (tile && tile->basic) regionOfTile.Add(tileId, tile->basic->regionId);
     for (const auto& [id, profile] : detail.ElementProfiles) {
         if (!profile || !profile->basic) continue;
         const auto& basic = *profile->basic;
@@ -15,13 +21,14 @@ void LandDetailIndexer::BuildElementIndices(LandDetail& detail) {
         if (detail.ElementGroups.ContainsKey(basic.groupId)) detail.ElementsByGroup[basic.groupId].Add(id);
         detail.ElementsByTile[basic.tileId].Add(id);
         if (!profile->attr) continue;
-        const auto* tile = detail.TileProfiles.Find(basic.tileId);
-        if (!tile || !*tile || !(*tile)->basic) continue;
-        detail.ElementsByRegionAndType[(*tile)->basic->regionId][profile->attr->eleType].push_back(id);
+        const int32_t* region = regionOfTile.Find(basic.tileId);
+        if (!region) continue;
+        detail.ElementsByRegionAndType[*region][profile->attr->eleType].push_back(id);
     }
 }
 
 void LandDetailIndexer::BuildTileGridIndex(LandDetail& detail) {
+    detail.TileByGridKey.EnsureCapacity(detail.TileProfiles.Count());
     for (const auto& [id, profile] : detail.TileProfiles) {
         if (!profile || !profile->basic) continue;
         const auto position = LandDetailExtensions::ScaledWorldPos(profile->basic->worldPos, detail.ScaleFactor);

@@ -1,6 +1,10 @@
 #include "game/classes2/homeland/TimerService.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
+
+#include "engine/base/Dictionary.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
@@ -10,10 +14,7 @@
 
 namespace {
 
-struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
+constexpr float kNever = std::numeric_limits<float>::infinity();
 
 float Now() { return static_cast<float>(engine::Time::RealtimeSinceStartup()); }
 
@@ -35,9 +36,9 @@ struct TimerService::State {
         bool used = false;
     };
     std::vector<Slot> slots;
-    std::vector<float> due;  // by slot: kept apart so a pass reads a dense array
+    std::vector<float> due;  // by slot (free slots: never): a pass first scans this dense array
     std::vector<int32_t> freeSlots;
-    std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> index;
+    engine::Dictionary<std::string, int32_t> index;
     int32_t head = -1;
     int32_t tail = -1;
     int32_t count = 0;
@@ -51,8 +52,8 @@ struct TimerService::State {
     bool walking = false;
 
     int32_t Find(std::string_view key) const {
-        auto it = index.find(key);
-        return it == index.end() ? -1 : it->second;
+        const int32_t* slot = index.Find(key);
+        return slot ? *slot : -1;
     }
 
     int32_t Append(const std::string& key, float dueTime, Callback cb) {
@@ -76,7 +77,7 @@ struct TimerService::State {
         if (tail >= 0) slots[tail].next = s; else head = s;
         tail = s;
         ++count;
-        index.emplace(slot.key, s);
+        index.Add(slot.key, s);
         return s;
     }
 
@@ -86,8 +87,9 @@ struct TimerService::State {
         if (walking && cursor == s) cursor = slot.prev;
         if (slot.prev >= 0) slots[slot.prev].next = slot.next; else head = slot.next;
         if (slot.next >= 0) slots[slot.next].prev = slot.prev; else tail = slot.prev;
-        index.erase(slot.key);
+        index.Remove(slot.key);
         slot.used = false;
+        due[s] = kNever;
         slot.prev = slot.next = -1;
         Callback cb = std::move(slot.callback);
         slot.callback = nullptr;
@@ -104,7 +106,8 @@ struct TimerService::State {
         }
         freeSlots.clear();
         for (int32_t i = static_cast<int32_t>(slots.size()) - 1; i >= 0; --i) freeSlots.push_back(i);
-        index.clear();
+        index.Clear();
+        std::fill(due.begin(), due.end(), kNever);
         head = tail = -1;
         count = 0;
         cursor = -1;
@@ -152,6 +155,9 @@ bool TimerService::Contains(std::string_view key) const { return state_->Find(ke
 
 void TimerService::RunPass(float now) {
     State& s = *state_;
+    bool anyDue = false;
+    for (float d : s.due) anyDue |= !(d > now);
+    if (!anyDue) return;
     const uint64_t limit = s.nextSeq;  // entries appended during the walk wait for the next pass
     const bool outer = !s.walking;
     const int32_t savedCursor = s.cursor;

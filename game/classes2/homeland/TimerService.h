@@ -4,14 +4,13 @@
 // a duplicate is refused and logged. Timers due in one pass fire newest first; a callback may add
 // or remove timers (those added are not visited in the same pass).
 //
-// Storage: an ordered list of slots (insertion order, linked by index) with a key index, so add,
-// remove and a pass allocate nothing once the slots have grown.
+// Storage: an ordered list of slots (insertion order, linked by index) with a key index, and the
+// due times in a dense array that a pass scans before it walks the list; a pass allocates nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TimerService {
