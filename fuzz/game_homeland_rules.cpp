@@ -130,8 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)once;
-    auto clock = std::make_shared<engine::ManualClock>();
-    engine::Player player(clock);
+    // One frame loop for the whole run (making one resets the world, which is slow); loops of
+    // earlier inputs' timer services end at their next check.
+    static auto clock = std::make_shared<engine::ManualClock>();
+    static engine::Player player(clock);
     int64_t server = 1'800'000'000;
     TimeKit::SetupServerTimeGetter([&server] { return server; });
     BuildLand();
