@@ -1,6 +1,7 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
@@ -120,7 +121,12 @@ std::vector<public_::Item> ElementDataExtensions::UpgradeCost(const ElementInfoP
     std::vector<public_::Item> items;
     for (const auto& [key, amount] : cfg.requiredItems) {
         const float value = std::ceil((1.0f - reduction) * static_cast<float>(amount));
-        items.push_back(protocol::ItemFromKey(key, static_cast<int32_t>(value)));
+        // Taken as a 32-bit integer; out of range (or not a number) is clamped rather than undefined.
+        int32_t count = 0;
+        if (value >= 2147483647.0f) count = std::numeric_limits<int32_t>::max();
+        else if (value <= -2147483648.0f) count = std::numeric_limits<int32_t>::min();
+        else if (value == value) count = static_cast<int32_t>(value);
+        items.push_back(protocol::ItemFromKey(key, count));
     }
     return items;
 }

@@ -26,6 +26,15 @@ const ElementLevelCfg* LevelEntry(const ElementInfoProfile& profile, int32_t lev
 }
 
 int32_t LevelOf(const ElementData& data) { return data.levelStage ? data.levelStage->lv.Value() : 0; }
+
+// A float truncated toward zero into [lo, hi] (a plain cast of a value outside is undefined).
+template <class I>
+I TruncClamped(float v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<float>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+    if (v <= static_cast<float>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+    return static_cast<I>(v);
+}
 }  // namespace
 
 // ---- PlayerStorage ----
@@ -39,7 +48,7 @@ int64_t PlayerStorage::GetCapacity(int32_t) {
     if (!IsLimited()) return kMax;
     auto d = Detail();
     const int64_t max = d->Data ? d->Data->maxCapacity.Value() : 0;
-    return static_cast<int32_t>(static_cast<float>(max));
+    return TruncClamped<int32_t>(static_cast<float>(max));
 }
 
 int64_t PlayerStorage::Used() const {
@@ -116,7 +125,7 @@ float WarehouseStorage::GetCapacityBonus(int32_t owner) {
 
 int64_t WarehouseStorage::GetCapacity(int32_t owner) {
     const float capacity = (GetCapacityBonus(owner) + 1.0f) * static_cast<float>(BaseCapacity(owner));
-    return static_cast<int64_t>(std::trunc(capacity));
+    return TruncClamped<int64_t>(capacity);
 }
 
 int64_t WarehouseStorage::Used(int32_t owner) {
