@@ -1,11 +1,11 @@
 #pragma once
-// Conditions of the configuration (ConditionCfg: Key, Expr, Value): each key has a checker that
-// the owning module registers; a condition whose key has no checker does not hold. An empty list
-// holds.
+// Configured conditions (ConditionCfg: Key, Expr, Source, CheckId, Value). A list holds when every
+// condition in it holds (an empty list holds); each key names one kind of check, and a key that
+// is not registered does not hold. Registered kinds: "ele_lv" (level of element CheckId in the
+// current land of type Source), "tile_unlocked" (state of tile CheckId there), "player_lv" (the
+// account level), "itemExist" (the player holds item key CheckId; no comparison).
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace Core::Model::Component::Condition {
@@ -15,15 +15,10 @@ struct ConditionCfg;
 class ConditionService {
 public:
     using Condition = ::Core::Model::Component::Condition::ConditionCfg;
-    using Checker = std::function<bool(const Condition&)>;
-
-    static void Register(const std::string& key, Checker checker);
-    static void Unregister(const std::string& key);
-    static void ClearCheckers();
 
     static bool IsMet(const Condition& condition);
     static bool AreAllMet(const std::vector<std::shared_ptr<Condition>>& conditions);
-    // `value` against `target` with the operator of `expr` ("=", "==", "!=", ">", ">=", "<", "<=");
-    // an unknown operator is false.
-    static bool Compare(int64_t value, const std::string& expr, int64_t target);
+    // `actual` against the condition's Value with the operator of Expr (">", "<", ">=", "<=",
+    // "==", "!="; the actual value on the left); any other operator is false.
+    static bool Compare(const Condition& condition, int64_t actual);
 };

@@ -54,10 +54,7 @@ void WorldEffectLogic::Release() {
     if (auto* effects = EffectDataExtensions::Effects()) {
         std::vector<int32_t> running;
         for (const auto& [id, value] : effects->runningEffects) running.push_back(id);
-        for (int32_t id : running) {
-            if (timers_) timers_->RemoveTimer(TimerKey(id));
-            EffectDataExtensions::StopEffect(id);
-        }
+        for (int32_t id : running) EffectDataExtensions::StopEffect(id);
     }
     if (subscribed_) subscribed_->effectMap.UnRegisterEvent(listener_);
     subscribed_ = nullptr;

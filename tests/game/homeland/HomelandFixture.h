@@ -37,7 +37,6 @@ protected:
         ServerClock::Sync(kServerStart);
         HomelandContext::Reset();
         ConfigTables::Reset();
-        ConditionService::ClearCheckers();
         base_ = std::make_shared<::Core::Model::Base::BaseData>();
         ItemStorageSet::Player().Base = base_;
         ItemStorageSet::Player().Lands.Clear();
@@ -48,7 +47,6 @@ protected:
     void TearDown() override {
         HomelandContext::Reset();
         ConfigTables::Reset();
-        ConditionService::ClearCheckers();
         ItemStorageSet::Player().Base.reset();
         ServerClock::ClearSync();
         TimeKit::ResetHooks();
