@@ -1,0 +1,112 @@
+// The packaged homeland (assets/localConfig_*) read into the records and run through the rules.
+#include <gtest/gtest.h>
+
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/classes2/homeland/ElementStorageLogic.h"
+#include "game/classes2/homeland/ItemConversion.h"
+#include "game/classes2/homeland/LandDetailIndexer.h"
+#include "game/classes2/homeland/TileUnlockLogic.h"
+#include "game/classes2/homeland/TimerService.h"
+#include "game/homeland/HomelandFixture.h"
+#include "model/RoleBird.h"
+#include "proto/game/response.pb.h"
+#include "protocol/model/json/DocumentJson.h"
+
+namespace homeland_test {
+namespace {
+
+template <class T>
+std::shared_ptr<T> Asset(const std::string& model) {
+    const std::string path = engine::Paths::ResolveUnder(engine::Paths::ResourcesPath(), "localConfig_" + model + ".json");
+    return protocol::LoadDocument<T>(model, engine::File::ReadAllText(path));
+}
+
+class AssetLandTest : public HomelandFixture {
+protected:
+    void SetUp() override {
+        HomelandFixture::SetUp();
+        land = Asset<::Core::Model::WorldV2::LandConfig::LandInfo>("land_1001");
+        attrs = Asset<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle>("element_attr_config");
+        roles = Asset<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>("role_config");
+        ConfigTables::Res = Asset<ResCfgBundle>("basic_resource_cfg");
+        ConfigTables::MapAttr = attrs;
+        ASSERT_TRUE(land && attrs && roles && ConfigTables::Res);
+        // The profiles as a land builder makes them: placement plus attribute template.
+        detail_->ElementProfiles.Clear();
+        detail_->ScaleFactor = land->scaleFactor;
+        for (const auto& [id, info] : land->elementMap) {
+            auto p = std::make_shared<ElementInfoProfile>();
+            p->basic = info;
+            p->attr = attrs->elementAttrMap.GetValueOrDefault(info->attrId, nullptr);
+            detail_->ElementProfiles.Set(id, p);
+        }
+        for (const auto& [id, info] : land->tileMap) {
+            auto p = std::make_shared<TileInfoProfile>();
+            p->basic = info;
+            p->attr = attrs->tileAttrMap.GetValueOrDefault(info->attrId, nullptr);
+            detail_->TileProfiles.Set(id, p);
+        }
+        for (const auto& [id, group] : land->groupMap) detail_->ElementGroups.Set(id, group);
+        for (const auto& [id, region] : land->regionMap) detail_->Regions.Set(id, region);
+        detail_->OperationRule = attrs->operationRuleMap.GetValueOrDefault(land->operationRuleId, nullptr);
+        LandDetailIndexer::BuildElementIndices(*detail_);
+        LandDetailIndexer::BuildTileGridIndex(*detail_);
+        auto first = std::make_shared<TileData>();
+        first->id = 1;
+        first->state = 1;
+        detail_->Data->tileMap.SetItem(1, first);
+        auto second = std::make_shared<TileData>();  // known, still locked
+        second->id = 2;
+        detail_->Data->tileMap.SetItem(2, second);
+        for (int32_t id : {106, 107, 203}) AddElement(id, 1);
+        detail_->Data->maxCapacity.SetValue(200);
+    }
+    std::shared_ptr<::Core::Model::WorldV2::LandConfig::LandInfo> land;
+    std::shared_ptr<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle> attrs;
+    std::shared_ptr<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle> roles;
+};
+
+TEST_F(AssetLandTest, DocumentsHoldTheHomeland) {
+    EXPECT_TRUE(roles->playerRoleCfg.ContainsKey(kPlayer));
+    EXPECT_EQ(land->regionMap.Count(), 2);
+    EXPECT_EQ(detail_->ElementsByRequiredTile[2].Count(), 2);
+    EXPECT_EQ(detail_->TileByGridKey.GetValueOrDefault("1_0_1", 0), 1);
+    EXPECT_EQ(detail_->TileByGridKey.GetValueOrDefault("2_0_2", 0), 4);
+    EXPECT_TRUE(detail_->OperationRule && detail_->OperationRule->resLimitType == 1);
+    int32_t currency;
+    int64_t cost;
+    ASSERT_TRUE(ItemConversion::TryConvert(201, 95, currency, cost));
+    EXPECT_EQ(cost, 10);
+}
+
+TEST_F(AssetLandTest, UnlockingTileTwoOpensTheWorkshopAndTheSite) {
+    ElementStorageLogic storages;
+    TimerService timers;
+    ElementCraftingLogic crafting;
+    crafting.Access = {&timers, [&](int32_t o, int32_t k) { return storages.GetHeld(o, k); },
+                       [&](int32_t o, int32_t k, int64_t n) { storages.Add(o, k, n); },
+                       [&](int32_t o, int32_t k, int64_t n) { storages.Remove(o, k, n); },
+                       [&](int32_t o) { return storages.GetFreeSpace(o); }};
+    TileUnlockLogic tiles;
+    tiles.Access = {crafting.Access.GetHeld, crafting.Access.Add, crafting.Access.Remove,
+                    [&](int32_t id) { crafting.InitElement(id); }};
+    Give(201, 25);
+    google::protobuf::Map<int32_t, int64_t> invest;
+    invest[201] = 25;
+    response::ElementOperateResp resp;
+    resp.set_operatefromid(kPlayer);
+    ASSERT_TRUE(tiles.TryUnlockTile(kPlayer, 2, &invest, resp, false));
+    EXPECT_EQ(Held(201), 5);
+    EXPECT_EQ(Held(101), 50);
+    EXPECT_TRUE(detail_->Data->elementMap.ContainsKey(207));
+    EXPECT_EQ(detail_->Data->elementMap.Item(207)->levelStage->lv.Value(), 0);
+    ASSERT_TRUE(detail_->Data->craftingQueueMap.ContainsKey(307));
+    EXPECT_EQ(detail_->Data->craftingQueueMap.Item(307)->maxSlotCnt.Value(), 3);
+    EXPECT_EQ(detail_->Data->craftingQueueMap.Item(307)->maxWorkerCnt.Value(), 1);
+    EXPECT_EQ(storages.GetCapacity(203), 100);
+}
+
+}  // namespace
+}  // namespace homeland_test

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/Log.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetailExtensions.h"
+#include "game/classes2/homeland/LandDetailIndexer.h"
+#include "game/homeland/HomelandFixture.h"
+
+namespace homeland_test {
+namespace {
+
+TEST(GridTest, CellOfCoordinate) {
+    struct Case {
+        float x;
+        int32_t cell;
+    } cases[] = {{0.1f, 1}, {6.0f, 1}, {6.1f, 2}, {-0.1f, -1}, {-6.0f, -1}, {0.0f, 0}, {12.0f, 2}, {-12.5f, -3}};
+    for (const auto& c : cases) EXPECT_EQ(LandDetailExtensions::GridCoordinate(c.x), c.cell) << c.x;
+}
+
+TEST(GridTest, NeighboursStepOverCellZero) {
+    const GridCellXZ minus{-1, -1};
+    EXPECT_EQ(LandDetailExtensions::NeighbourCell(minus, GridDirection::Right), (GridCellXZ{1, -1}));
+    EXPECT_EQ(LandDetailExtensions::NeighbourCell(minus, GridDirection::UpRight), (GridCellXZ{1, 1}));
+    EXPECT_EQ(LandDetailExtensions::NeighbourCell({1, 1}, GridDirection::DownLeft), (GridCellXZ{-1, -1}));
+    EXPECT_EQ(LandDetailExtensions::NeighbourCell({2, 3}, GridDirection::Left), (GridCellXZ{1, 3}));
+    EXPECT_EQ(LandDetailExtensions::NeighbourGridKey({-0.5f, 0, 7}, 2), "1_0_2");
+    EXPECT_EQ(LandDetailExtensions::NeighbourGridKey({-0.5f, 0, 7}, 42), "-1_0_2");  // unknown: centre
+}
+
+TEST(GridTest, ParseGridKey) {
+    struct Case {
+        const char* key;
+        GridCellXZ cell;
+    } cases[] = {{"3_0_-2", {3, -2}}, {"3_-2", {0, 0}}, {"a_0_5", {0, 5}}, {"", {0, 0}}, {"1_0_2_9", {1, 2}}};
+    for (const auto& c : cases) EXPECT_EQ(LandDetailExtensions::ParseGridKey(c.key), c.cell) << c.key;
+}
+
+TEST(GridTest, ScaledWorldPosNeedsThreeValues) {
+    const auto p = LandDetailExtensions::ScaledWorldPos({9, 0, -13}, 0.5f);
+    EXPECT_FLOAT_EQ(p.x, 4.5f);
+    EXPECT_FLOAT_EQ(p.z, -6.5f);
+    const auto zero = LandDetailExtensions::ScaledWorldPos({9, 0}, 0.5f);
+    EXPECT_EQ(zero.x, 0.0f);
+}
+
+class LandDetailTest : public HomelandFixture {};
+
+TEST_F(LandDetailTest, BeforeAnyLandDetailAndMapAreEmptyObjects) {
+    HomelandContext::Reset();
+    ASSERT_TRUE(HomelandContext::LandDetail);
+    ASSERT_TRUE(HomelandContext::MapData);
+    EXPECT_FALSE(HomelandContext::Logic);
+    EXPECT_FALSE(HomelandContext::Dispatcher);
+    EXPECT_EQ(HomelandContext::LandDetail->LandId, 0);
+    EXPECT_FLOAT_EQ(HomelandContext::LandDetail->ScaleFactor, 0.5f);
+    EXPECT_TRUE(HomelandContext::LandDetail->ShowResourceClusters);
+    EXPECT_TRUE(HomelandContext::LandDetail->Data);
+    EXPECT_EQ(HomelandContext::MapData->Elements().Count(), 0);
+}
+
+TEST_F(LandDetailTest, TypedAccessorsCastOrThrow) {
+    EXPECT_FALSE(HomelandContext::LandDetailAs<LandDetail>() == nullptr);
+    EXPECT_THROW(HomelandContext::LandDetailAs<ArenaLandData>(), engine::InvalidCastException);
+    HomelandContext::LandDetail = std::make_shared<ArenaLandData>();
+    EXPECT_TRUE(HomelandContext::LandDetailAs<ArenaLandData>());
+    HomelandContext::LandDetail.reset();
+    EXPECT_EQ(HomelandContext::LandDetailAs<ArenaLandData>(), nullptr);
+    struct Game : IHomelandGame {};
+    struct Other : IHomelandGame {};
+    EXPECT_EQ(HomelandContext::GameAs<Game>(), nullptr);
+    Other other;
+    HomelandContext::Game = &other;
+    EXPECT_THROW(HomelandContext::GameAs<Game>(), engine::InvalidCastException);
+    EXPECT_EQ(HomelandContext::GameAs<Other>(), &other);
+}
+
+TEST_F(LandDetailTest, ElementIndices) {
+    detail_->ElementGroups.Set(7, std::make_shared<ElementGroupInfo>());
+    AddTileProfile(10, 1);
+    auto a = AddProfile(501, 5, 10);
+    a->basic->groupId = 7;
+    a->basic->unlock->ids = {10, 11};
+    a->basic->unlock->eleIds = {301};
+    auto unknownGroup = AddProfile(502, 5, 10);
+    unknownGroup->basic->groupId = 99;
+    AddProfile(303, 3, 12);  // tile 12 has no profile
+    LandDetailIndexer::BuildElementIndices(*detail_);
+
+    EXPECT_TRUE(detail_->ElementsByRequiredTile[11].Contains(501));
+    EXPECT_TRUE(detail_->ElementsByRequiredElement[301].Contains(501));
+    EXPECT_TRUE(detail_->ElementsByGroup[7].Contains(501));
+    EXPECT_FALSE(detail_->ElementsByGroup.ContainsKey(99));
+    EXPECT_TRUE(detail_->ElementsByTile[10].Contains(502));
+    EXPECT_TRUE(detail_->ElementsByTile[12].Contains(303));
+    EXPECT_EQ(detail_->ElementsByRegionAndType[1][5], (std::vector<int32_t>{501, 502}));
+    for (const auto& [region, byType] : detail_->ElementsByRegionAndType)
+        for (const auto& [type, ids] : byType)
+            for (int32_t id : ids) EXPECT_NE(id, 303);
+}
+
+TEST_F(LandDetailTest, TileGridIndexFirstTileKeepsASharedCell) {
+    AddTileProfile(1)->basic->worldPos = {9, 0, -13};
+    AddTileProfile(2)->basic->worldPos = {10, 0, -14};  // same cell
+    AddTileProfile(3)->basic->worldPos = {1};           // too short: the origin
+    engine::LogCapture log;
+    LandDetailIndexer::BuildTileGridIndex(*detail_);
+    EXPECT_EQ(detail_->TileByGridKey.GetValueOrDefault("1_0_-2", 0), 1);
+    EXPECT_EQ(detail_->TileByGridKey.GetValueOrDefault("0_0_0", 0), 3);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Tiles 1 and 2"));
+    EXPECT_EQ(LandDetailExtensions::TileAtGridKey("1_0_-2"), 1);
+    EXPECT_EQ(LandDetailExtensions::TileAtGridKey("5_0_5"), 0);
+}
+
+TEST_F(LandDetailTest, TileLookups) {
+    AddTileProfile(10, 4);
+    auto tile = std::make_shared<TileData>();
+    tile->id = 10;
+    tile->state = 1;
+    detail_->Data->tileMap.SetItem(10, tile);
+    detail_->Data->regionMap.SetItem(4, std::make_shared<RegionData>());
+    int32_t region = -1;
+    EXPECT_TRUE(LandDetailExtensions::IsTileUnlocked(10));
+    EXPECT_FALSE(LandDetailExtensions::IsTileUnlocked(11));
+    EXPECT_TRUE(LandDetailExtensions::TryGetRegionId(10, region));
+    EXPECT_EQ(region, 4);
+    EXPECT_FALSE(LandDetailExtensions::TryGetRegionId(11, region));
+    EXPECT_EQ(region, 0);
+    std::shared_ptr<RegionData> r;
+    EXPECT_TRUE(LandDetailExtensions::TryGetRegion(4, r));
+    EXPECT_FALSE(LandDetailExtensions::TryGetRegion(5, r));
+}
+
+}  // namespace
+}  // namespace homeland_test
