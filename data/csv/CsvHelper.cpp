@@ -84,18 +84,37 @@ std::string_view TrimView(std::string_view s, std::string& scratch) {
 }
 
 // DelESC into out; returns a view of the result (of s itself when it holds no escape).
+// High bit of each byte of word that equals the byte repeated in `pattern` (exact: no false hits).
+inline uint64_t ByteHits(uint64_t word, uint64_t pattern) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t t = word ^ pattern;
+    return ~(((t & low7) + low7) | t | low7);
+}
+
+// Whether s holds c; cells are short: eight bytes at a time beats both memchr and a byte loop.
+bool Contains(std::string_view s, char c) {
+    const uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (ByteHits(word, pattern)) return true;
+    }
+    for (; i < s.size(); ++i)
+        if (s[i] == c) return true;
+    return false;
+}
+
 // The next comma at or after start, or npos. Cells are short: eight bytes at a time in a
 // register (exact: a byte is marked only when it is a comma) beats both memchr and a byte loop.
 size_t NextComma(std::string_view s, size_t start) {
-    constexpr uint64_t commas = 0x2C2C2C2C2C2C2C2Cull, low7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t commas = 0x2C2C2C2C2C2C2C2Cull;
     size_t i = start;
     for (; i + 8 <= s.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, s.data() + i, 8);
         if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        const uint64_t t = word ^ commas;
-        const uint64_t hits = ~(((t & low7) + low7) | t | low7);  // high bit of each comma byte
-        if (hits) return i + static_cast<size_t>(std::countr_zero(hits)) / 8;
+        if (const uint64_t hits = ByteHits(word, commas)) return i + static_cast<size_t>(std::countr_zero(hits)) / 8;
     }
     for (; i < s.size(); ++i)
         if (s[i] == ',') return i;
@@ -103,9 +122,7 @@ size_t NextComma(std::string_view s, size_t start) {
 }
 
 std::string_view Unescape(std::string_view s, char esc, std::string& out) {
-    bool any = false;
-    for (char c : s) any |= c == esc;  // cells are short: a plain loop beats a call to memchr
-    if (!any) return s;
+    if (!Contains(s, esc)) return s;
     out.clear();
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == esc) {
@@ -215,11 +232,7 @@ struct ColumnPlan {
     bool (*fast)(const ColumnPlan&, void* target, std::string_view cell, Scratch& s) = nullptr;
 };
 
-bool Contains(std::string_view s, char c) {
-    bool any = false;
-    for (char ch : s) any |= ch == c;  // cells are short: a plain loop beats a call to memchr
-    return any;
-}
+
 
 // Nothing for TrimView to remove: the ends are ASCII and not white space.
 bool TrimmedAscii(std::string_view s) {
@@ -234,7 +247,8 @@ bool PlainValue(std::string_view t, E& out) {
     if (t.empty()) return false;
     if constexpr (std::is_same_v<E, std::string>) {
         if (!TrimmedAscii(t)) return false;
-        out.assign(t);
+        if (out.empty()) out = std::string(t);  // a fresh string: sized exactly, no growth step
+        else out.assign(t);
         return true;
     } else if constexpr (std::is_same_v<E, bool>) {
         return plain::Boolean(t, out);
