@@ -3,6 +3,10 @@
 // per row.
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +103,14 @@ BENCHMARK(BM_ReadContent)->Unit(benchmark::kMillisecond);
 }  // namespace benchcsv
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Each iteration frees ~30 MB of records and allocates them again. glibc's default policy
+    // returns that memory to the kernel (or not) depending on a few bytes of footprint, so the
+    // read was timed with or without ~8k page faults from run to run. Memory stays in the
+    // process: every run measures the read itself. (The baseline allocates nothing.)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
     return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& r) {
         r.PrintRatio("ReadContent / plain split", "BM_ReadContent", "BM_PlainSplit", 4.0);
     });

@@ -37,11 +37,16 @@ const Operands& Pairs() {
 template <class Fn>
 void Run(benchmark::State& state, Fn fn) {
     const Operands& o = Pairs();
+    const int64_t* a = o.a.data();
+    const int64_t* b = o.b.data();
     const long before = bench::Allocations();
     for (auto _ : state) {
-        int64_t acc = 0;
-        for (size_t i = 0; i < kPairs; ++i) acc += fn(o.a[i], o.b[i]);
-        benchmark::DoNotOptimize(acc);
+        for (size_t i = 0; i < kPairs; ++i) {
+            // Every result is kept on its own, so no loop (baseline or ours) is vectorised or
+            // folded into a reduction: each measures one operation per pair.
+            int64_t r = fn(a[i], b[i]);
+            benchmark::DoNotOptimize(r);
+        }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kPairs));
     bench::SetAllocationCounter(state, "allocs/op", before, kPairs);

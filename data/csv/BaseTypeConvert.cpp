@@ -6,71 +6,21 @@
 #include "engine/base/Number.h"
 #include "engine/base/Text.h"
 #include "data/csv/CsvAttributes.h"
+#include "data/csv/PlainNumbers.h"
 
 namespace CsvHandle {
 
 namespace {
 
-// Plain decimal integers ([-]digits, short enough not to overflow) are read here; anything else
-// goes to the runtime's parser, which gives the same value or the error.
-template <class T>
-bool FastInteger(std::string_view t, T& out) {
-    size_t i = 0;
-    bool negative = false;
-    if (!t.empty() && t[0] == '-') {
-        if constexpr (std::is_unsigned_v<T>) return false;
-        negative = true;
-        i = 1;
-    }
-    if (i == t.size() || t.size() - i > 18) return false;  // 18 digits cannot overflow int64
-    int64_t v = 0;
-    for (; i < t.size(); ++i) {
-        const unsigned d = static_cast<unsigned char>(t[i]) - '0';
-        if (d > 9) return false;
-        v = v * 10 + d;
-    }
-    if (negative) v = -v;
-    if constexpr (sizeof(T) < sizeof(int64_t)) {
-        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) || v > static_cast<int64_t>(std::numeric_limits<T>::max()))
-            return false;
-    }
-    out = static_cast<T>(v);
-    return true;
-}
-
-// [-]digits[.digits] read with from_chars (correctly rounded, as the runtime's parser).
-template <class T>
-bool FastFloat(std::string_view t, T& out) {
-    size_t i = t.empty() || t[0] != '-' ? 0 : 1;
-    if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
-    bool point = false;
-    for (size_t j = i; j < t.size(); ++j) {
-        const char c = t[j];
-        if (c == '.' && !point) point = true;
-        else if (c < '0' || c > '9') return false;
-    }
-    if (t.back() == '.') return false;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::fixed);
-    return r.ec == std::errc() && r.ptr == t.data() + t.size();
-}
-
-bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != b[i]) return false;
-    return true;
-}
-
 template <class T>
 void Put(void* out, std::string_view text) {
     T& v = *static_cast<T*>(out);
     if constexpr (std::is_same_v<T, bool>) {
-        if (AsciiEqualsIgnoreCase(text, "true")) return void(v = true);
-        if (AsciiEqualsIgnoreCase(text, "false")) return void(v = false);
+        if (plain::Boolean(text, v)) return;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (FastFloat(text, v)) return;
+        if (plain::Decimal(text, v)) return;
     } else {
-        if (FastInteger(text, v)) return;
+        if (plain::Integer(text, v)) return;
     }
     v = engine::Parse<T>(text);
 }

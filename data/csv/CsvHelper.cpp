@@ -1,6 +1,7 @@
 #include "data/csv/CsvHelper.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -8,9 +9,14 @@
 #include <sstream>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/base/Exceptions.h"
 #include "engine/base/Number.h"
 #include "engine/base/Text.h"
+#include "data/csv/PlainNumbers.h"
 
 namespace CsvHandle {
 
@@ -78,17 +84,45 @@ std::string_view TrimView(std::string_view s, std::string& scratch) {
 }
 
 // DelESC into out; returns a view of the result (of s itself when it holds no escape).
-// The next comma at or after start, or npos; cells are short, so a plain loop beats memchr.
+// High bit of each byte of word that equals the byte repeated in `pattern` (exact: no false hits).
+inline uint64_t ByteHits(uint64_t word, uint64_t pattern) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t t = word ^ pattern;
+    return ~(((t & low7) + low7) | t | low7);
+}
+
+// Whether s holds c; cells are short: eight bytes at a time beats both memchr and a byte loop.
+bool Contains(std::string_view s, char c) {
+    const uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (ByteHits(word, pattern)) return true;
+    }
+    for (; i < s.size(); ++i)
+        if (s[i] == c) return true;
+    return false;
+}
+
+// The next comma at or after start, or npos. Cells are short: eight bytes at a time in a
+// register (exact: a byte is marked only when it is a comma) beats both memchr and a byte loop.
 size_t NextComma(std::string_view s, size_t start) {
-    for (size_t i = start; i < s.size(); ++i)
+    constexpr uint64_t commas = 0x2C2C2C2C2C2C2C2Cull;
+    size_t i = start;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        if (const uint64_t hits = ByteHits(word, commas)) return i + static_cast<size_t>(std::countr_zero(hits)) / 8;
+    }
+    for (; i < s.size(); ++i)
         if (s[i] == ',') return i;
     return std::string_view::npos;
 }
 
 std::string_view Unescape(std::string_view s, char esc, std::string& out) {
-    bool any = false;
-    for (char c : s) any |= c == esc;  // cells are short: a plain loop beats a call to memchr
-    if (!any) return s;
+    if (!Contains(s, esc)) return s;
     out.clear();
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == esc) {
@@ -135,20 +169,16 @@ const ICustomConvert* ConverterFor(const TypeDescriptor& type) {
 }
 
 struct Scratch {
-    std::string unescaped, trimmed, pending;
+    std::string unescaped, trimmed, pending, element;
     std::vector<std::string> elements;
 };
 
-// The array grammar of one cell into out[0..n); returns n (strings reused across calls).
-size_t SplitArrayInto(std::string_view val, std::vector<std::string>& out, std::string& pending) {
-    size_t n = 0;
-    if (val.empty()) return 0;
-    auto element = [&]() -> std::string& {
-        if (n == out.size()) out.emplace_back();
-        return out[n++];
-    };
+// The array grammar of one cell: each element, unescaped, goes to fn as a view that lasts until
+// the next call (of the cell itself, or of `pending` / `unescaped`).
+template <class Fn>
+void ForEachElement(std::string_view val, std::string& pending, std::string& unescaped, Fn fn) {
+    if (val.empty()) return;
     bool havePending = false;
-    std::string tmp;
     size_t start = 0;
     while (true) {
         const size_t comma = NextComma(val, start);
@@ -163,16 +193,26 @@ size_t SplitArrayInto(std::string_view val, std::vector<std::string>& out, std::
             pending.append(piece.substr(0, piece.size() - 1));
             havePending = true;
         } else if (!havePending) {
-            element().assign(Unescape(piece, '\\', tmp));
+            fn(backslashes ? Unescape(piece, '\\', unescaped) : piece);
         } else {
             pending.push_back(',');
             pending.append(piece);
-            element().assign(Unescape(pending, '\\', tmp));
+            fn(Unescape(pending, '\\', unescaped));
             havePending = false;
         }
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
+}
+
+// The array grammar of one cell into out[0..n); returns n (strings reused across calls).
+size_t SplitArrayInto(std::string_view val, std::vector<std::string>& out, std::string& pending) {
+    size_t n = 0;
+    std::string tmp;
+    ForEachElement(val, pending, tmp, [&](std::string_view e) {
+        if (n == out.size()) out.emplace_back();
+        out[n++].assign(e);
+    });
     return n;
 }
 
@@ -187,7 +227,119 @@ struct ColumnPlan {
     // A typed filler for std::vector of a primitive element, else null (the list view is used).
     void (*fillList)(const ColumnPlan&, void* list, const std::vector<std::string>& elements, size_t n,
                      Scratch& s) = nullptr;
+    // Fills the member (at its address) from a cell in its plain form and returns true, or
+    // declines (false) and leaves the cell to SetValue. Set only for the built-in converter.
+    bool (*fast)(const ColumnPlan&, void* target, std::string_view cell, Scratch& s) = nullptr;
 };
+
+
+
+// Nothing for TrimView to remove: the ends are ASCII and not white space.
+bool TrimmedAscii(std::string_view s) {
+    const auto f = static_cast<unsigned char>(s.front()), b = static_cast<unsigned char>(s.back());
+    return f < 0x80 && b < 0x80 && !IsAsciiSpace(f) && !IsAsciiSpace(b);
+}
+
+// One element or cell in its plain form, as the built-in converter reads it (no escape, nothing
+// to trim); false to go the general way. An empty text is left to the general way.
+template <class E>
+bool PlainValue(std::string_view t, E& out) {
+    if (t.empty()) return false;
+    if constexpr (std::is_same_v<E, std::string>) {
+        if (!TrimmedAscii(t)) return false;
+        if (out.empty()) out = std::string(t);  // a fresh string: sized exactly, no growth step
+        else out.assign(t);
+        return true;
+    } else if constexpr (std::is_same_v<E, bool>) {
+        return plain::Boolean(t, out);
+    } else if constexpr (std::is_floating_point_v<E>) {
+        return plain::Decimal(t, out);
+    } else {
+        return plain::Integer(t, out);
+    }
+}
+
+// A single member: an empty cell is the type's default, as SetValue stores it.
+template <class E>
+bool FastSingle(const ColumnPlan&, void* target, std::string_view cell, Scratch&) {
+    E& v = *static_cast<E*>(target);
+    if (cell.empty()) {
+        v = E{};
+        return true;
+    }
+    if constexpr (std::is_same_v<E, std::string>) {
+        if (Contains(cell, '\\')) return false;
+    }
+    return PlainValue(cell, v);
+}
+
+// A name exactly as declared (the first such, as EnumTryParse matches); anything else goes the
+// general way.
+bool FastEnum(const ColumnPlan& plan, void* target, std::string_view cell, Scratch&) {
+    if (cell.empty() || Contains(cell, '\\')) return false;
+    for (const engine::EnumValue& v : plan.type->EnumValues())
+        if (v.name == cell) {
+            plan.type->EnumFromInt(target, v.value);
+            return true;
+        }
+    return false;
+}
+
+// A list cell: each element read as FillList reads it, straight from the cell where it holds no
+// escape.
+template <class E>
+bool FastList(const ColumnPlan& plan, void* target, std::string_view cell, Scratch& s) {
+    auto& list = *static_cast<std::vector<E>*>(target);
+    list.clear();
+    if (cell.empty()) return true;
+    // The element count: pieces between commas with an even number of backslashes (the others
+    // join the next piece, or are dropped at the end).
+    size_t n = 0;
+    bool odd = false;
+    for (char c : cell) {
+        if (c == ',') {
+            n += !odd;
+            odd = false;
+        } else {
+            odd ^= c == '\\';
+        }
+    }
+    list.reserve(n + !odd);
+    ForEachElement(cell, s.pending, s.element, [&](std::string_view piece) {
+        if constexpr (std::is_same_v<E, std::string>) {
+            if (!piece.empty() && TrimmedAscii(piece)) return void(list.emplace_back(piece));
+        }
+        E& e = list.emplace_back();
+        if (PlainValue(piece, e)) return;
+        try {
+            if (!plan.convert->ParseInto(*plan.value, TrimView(piece, s.trimmed), &e)) e = E{};
+        } catch (const engine::Exception&) {
+            e = E{};  // one bad element stays at its default
+        }
+    });
+    return true;
+}
+
+using FastFn = bool (*)(const ColumnPlan&, void*, std::string_view, Scratch&);
+
+// The fast filler of a single member of this type, or null.
+FastFn FastSingleFor(const TypeDescriptor& type) {
+    switch (type.Kind()) {
+        case TypeKind::Int8: return type.Is<int8_t>() ? FastSingle<int8_t> : nullptr;
+        case TypeKind::UInt8: return type.Is<uint8_t>() ? FastSingle<uint8_t> : nullptr;
+        case TypeKind::Int16: return type.Is<int16_t>() ? FastSingle<int16_t> : nullptr;
+        case TypeKind::UInt16: return type.Is<uint16_t>() ? FastSingle<uint16_t> : nullptr;  // not char16_t
+        case TypeKind::Int32: return type.Is<int32_t>() ? FastSingle<int32_t> : nullptr;
+        case TypeKind::UInt32: return type.Is<uint32_t>() ? FastSingle<uint32_t> : nullptr;
+        case TypeKind::Int64: return type.Is<int64_t>() ? FastSingle<int64_t> : nullptr;
+        case TypeKind::UInt64: return type.Is<uint64_t>() ? FastSingle<uint64_t> : nullptr;
+        case TypeKind::Float: return type.Is<float>() ? FastSingle<float> : nullptr;
+        case TypeKind::Double: return type.Is<double>() ? FastSingle<double> : nullptr;
+        case TypeKind::Bool: return type.Is<bool>() ? FastSingle<bool> : nullptr;
+        case TypeKind::String: return type.Is<std::string>() ? FastSingle<std::string> : nullptr;
+        default: return nullptr;
+    }
+}
 
 template <class E>
 void FillList(const ColumnPlan& plan, void* target, const std::vector<std::string>& elements, size_t n, Scratch& s) {
@@ -205,6 +357,8 @@ void FillList(const ColumnPlan& plan, void* target, const std::vector<std::strin
     }
 }
 
+bool IsBuiltIn(const ICustomConvert* c) { return c && typeid(*c) == typeid(BaseTypeConvert); }
+
 template <class E>
 bool Fits(const TypeDescriptor& list) {
     return list.Is<std::vector<E>>();
@@ -220,6 +374,17 @@ ColumnPlan PlanFor(const engine::MemberDescriptor* member) {
         p.mode = ColumnPlan::Mode::List;
         p.value = type.Element();
         p.convert = ConverterFor(*p.value);
+        if (IsBuiltIn(p.convert)) {
+            switch (p.value->Kind()) {
+                case TypeKind::Int32: if (Fits<int32_t>(type)) p.fast = FastList<int32_t>; break;
+                case TypeKind::Int64: if (Fits<int64_t>(type)) p.fast = FastList<int64_t>; break;
+                case TypeKind::UInt32: if (Fits<uint32_t>(type)) p.fast = FastList<uint32_t>; break;
+                case TypeKind::Float: if (Fits<float>(type)) p.fast = FastList<float>; break;
+                case TypeKind::Double: if (Fits<double>(type)) p.fast = FastList<double>; break;
+                case TypeKind::String: if (Fits<std::string>(type)) p.fast = FastList<std::string>; break;
+                default: break;
+            }
+        }
         switch (p.value->Kind()) {
             case TypeKind::Int32: if (Fits<int32_t>(type)) p.fillList = FillList<int32_t>; break;
             case TypeKind::Int64: if (Fits<int64_t>(type)) p.fillList = FillList<int64_t>; break;
@@ -240,6 +405,8 @@ ColumnPlan PlanFor(const engine::MemberDescriptor* member) {
     }
     p.convert = ConverterFor(*p.value);
     if (!p.convert) p.mode = ColumnPlan::Mode::Ignore;  // no converter: the member stays as it is
+    if (p.mode == ColumnPlan::Mode::Single && IsBuiltIn(p.convert))
+        p.fast = type.Kind() == TypeKind::Enum ? FastEnum : FastSingleFor(type);
     return p;
 }
 
@@ -289,55 +456,117 @@ void SetValue(const ColumnPlan& plan, void* obj, std::string_view val, Scratch& 
     if (temp) plan.member->Set(obj, temp.Get());
 }
 
+// The first LF or CR at or after pos, or s.size().
+size_t FindLineBreak(std::string_view s, size_t pos) {
+    size_t i = pos;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; s.size() - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        if (const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))))
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+    }
+#endif
+    for (; i < s.size(); ++i)
+        if (s[i] == '\n' || s[i] == '\r') return i;
+    return s.size();
+}
+
+// The number of LF bytes in s.
+size_t CountNewlines(std::string_view s) {
+    size_t count = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    while (s.size() - i >= 16) {
+        // up to 255 blocks counted in byte lanes (each match subtracts -1), then summed
+        const size_t blocks = std::min<size_t>(255, (s.size() - i) / 16);
+        __m128i lanes = _mm_setzero_si128();
+        for (size_t b = 0; b < blocks; ++b, i += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)), newline));
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<size_t>(_mm_cvtsi128_si64(sums)) + static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; i < s.size(); ++i) count += s[i] == '\n';
+    return count;
+}
+
+// Bit k set where p[k] is a comma, for the first n <= 64 bytes.
+uint64_t CommaMask(const char* p, size_t n) {
+    char block[64];
+    if (n < 64) {
+        std::memset(block, 0, sizeof block);
+        std::memcpy(block, p, n);
+        p = block;
+    }
+    uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i commas = _mm_set1_epi8(',');
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        mask |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas)))) << (16 * i);
+    }
+#else
+    for (size_t i = 0; i < 64; ++i) mask |= static_cast<uint64_t>(p[i] == ',') << i;
+#endif
+    return mask;
+}
+
 // Splits at commas into out[0..n) and returns n. A piece starting with a double quote opens a
 // quoted field that closes on a piece ending with one; `open` tells whether one stayed open.
-// Cells are views of the line, or of `arena` for unquoted fields (reserved to the line's size,
-// so it never moves while the row is read).
+// Cells are views of the line, or of `arena` for unquoted fields (at least the line's size, so
+// it never moves while the row is read).
 size_t SplitRow(std::string_view line, std::vector<std::string_view>& out, std::string& arena, bool& open) {
+    // Locals, not the references: stores through char pointers could alias them.
+    if (out.size() < line.size() + 1) out.resize(line.size() + 1);  // at most one cell per byte, plus one
+    std::string_view* const cells = out.data();
     size_t n = 0;
-    auto cell = [&](std::string_view v) {
-        if (n == out.size()) out.emplace_back();
-        out[n++] = v;
-    };
-    arena.clear();
-    arena.reserve(line.size());
+    if (arena.size() < line.size()) arena.resize(line.size());
+    char* const written = arena.data();
+    size_t used = 0;
     auto close = [&](size_t from, size_t to) {
         const std::string_view inner = line.substr(from + 1, to - from - 2);
-        if (inner.find('"') == std::string_view::npos) {
-            cell(inner);
+        if (!Contains(inner, '"')) {
+            cells[n++] = inner;
             return;
         }
-        const size_t start = arena.size();
+        char* const begin = written + used;
+        char* w = begin;
         for (size_t i = 0; i < inner.size(); ++i) {
             if (inner[i] == '"') {
-                if (++i < inner.size()) arena.push_back(inner[i]);
+                if (++i < inner.size()) *w++ = inner[i];
             } else {
-                arena.push_back(inner[i]);
+                *w++ = inner[i];
             }
         }
-        cell(std::string_view(arena).substr(start));
+        used += static_cast<size_t>(w - begin);
+        cells[n++] = std::string_view(begin, static_cast<size_t>(w - begin));
     };
-    open = false;
+    bool isOpen = false;
     size_t start = 0, fieldStart = 0;
-    while (true) {
-        const size_t comma = NextComma(line, start);
-        const size_t end = comma == std::string_view::npos ? line.size() : comma;
-        const std::string_view piece = line.substr(start, end - start);
-        if (!open) {
-            if (!piece.empty() && piece.front() == '"') {
+    auto piece = [&](size_t end) {
+        const std::string_view p = line.substr(start, end - start);
+        if (!isOpen) {
+            if (!p.empty() && p.front() == '"') {
                 fieldStart = start;
-                if (piece.size() >= 2 && piece.back() == '"') close(fieldStart, end);
-                else open = true;
+                if (p.size() >= 2 && p.back() == '"') close(fieldStart, end);
+                else isOpen = true;
             } else {
-                cell(piece);
+                cells[n++] = p;
             }
-        } else if (!piece.empty() && piece.back() == '"') {
+        } else if (!p.empty() && p.back() == '"') {
             close(fieldStart, end);
-            open = false;
+            isOpen = false;
         }
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+        start = end + 1;
+    };
+    for (size_t base = 0; base < line.size(); base += 64) {
+        for (uint64_t mask = CommaMask(line.data() + base, std::min<size_t>(64, line.size() - base)); mask;
+             mask &= mask - 1)
+            piece(base + static_cast<size_t>(std::countr_zero(mask)));
     }
+    piece(line.size());
+    open = isOpen;
     return n;
 }
 
@@ -417,10 +646,7 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
     int lineNo = 1;
     auto nextLine = [&](std::string_view& line, int& number) -> bool {
         while (pos < content.size()) {
-            size_t stop = content.find('\n', pos);
-            if (stop == std::string_view::npos) stop = content.size();
-            if (const void* cr = std::memchr(content.data() + pos, '\r', stop - pos))
-                stop = static_cast<size_t>(static_cast<const char*>(cr) - content.data());
+            const size_t stop = FindLineBreak(content, pos);
             line = content.substr(pos, stop - pos);
             number = lineNo;
             pos = stop;
@@ -471,9 +697,7 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
 
     // Every record takes a line of at least one byte per column (a shorter row fails the read).
     const size_t rest = content.size() - pos;
-    reserve(list, std::min<size_t>(static_cast<size_t>(std::count(content.begin() + static_cast<std::ptrdiff_t>(pos),
-                                                                   content.end(), '\n')) + 1,
-                                   rest / std::max<size_t>(1, columns.size()) + 1));
+    reserve(list, std::min<size_t>(CountNewlines(content.substr(pos)) + 1, rest / std::max<size_t>(1, columns.size()) + 1));
     std::vector<ColumnPlan> plans;
     plans.reserve(columns.size());
     for (const engine::MemberDescriptor* m : columns) plans.push_back(PlanFor(m));
@@ -491,7 +715,12 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
             };
             if (i >= n) throw engine::IndexOutOfRangeException(where() + ": the row has only " + std::to_string(n) + " cells.");
             try {
-                SetValue(plans[i], record, cells[i], scratch);
+                const ColumnPlan& plan = plans[i];
+                if (plan.fast) {
+                    if (void* target = plan.member->Address(record); target && plan.fast(plan, target, cells[i], scratch))
+                        continue;
+                }
+                SetValue(plan, record, cells[i], scratch);
             } catch (const engine::Exception& e) {
                 Rethrow(e, where());
             }

@@ -61,10 +61,22 @@ struct FixedPoint64 {
     static constexpr FixedPoint64 FastAdd(FixedPoint64 x, FixedPoint64 y) { return FromRaw(WrapAdd(x._raw, y._raw)); }
     static constexpr FixedPoint64 FastSub(FixedPoint64 x, FixedPoint64 y) { return FromRaw(WrapSub(x._raw, y._raw)); }
     // (xl*yl >> 32) + xl*yh + xh*yl + (xh*yh << 32), wrapping: the same bits as the full
-    // 128-bit product shifted right by 32 (floor), truncated to 64 bits.
+    // 128-bit product shifted right by 32 (floor), truncated to 64 bits, i.e. bits 32..95 of it.
+    // Taken as (low >> 32) | (high << 32): two plain shifts are cheaper than a double shift.
     static constexpr FixedPoint64 FastMul(FixedPoint64 x, FixedPoint64 y) {
-        __extension__ using Int128 = __int128;
-        return FromRaw(static_cast<int64_t>(static_cast<uint64_t>((static_cast<Int128>(x._raw) * y._raw) >> 32)));
+        uint64_t low, high;
+#if defined(__x86_64__)
+        if (!std::is_constant_evaluated()) {
+            __asm__("imulq %3" : "=a"(low), "=d"(high) : "a"(x._raw), "rm"(y._raw) : "cc");
+        } else
+#endif
+        {
+            __extension__ using Int128 = __int128;
+            const Int128 product = static_cast<Int128>(x._raw) * y._raw;
+            low = static_cast<uint64_t>(product);
+            high = static_cast<uint64_t>(product >> 64);
+        }
+        return FromRaw(static_cast<int64_t>((low >> 32) | (high << 32)));
     }
     static constexpr FixedPoint64 FastMod(FixedPoint64 x, FixedPoint64 y) { return Mod(x, y); }
     static constexpr FixedPoint64 FastAbs(FixedPoint64 x) { return FromRaw(x._raw < 0 ? WrapNeg(x._raw) : x._raw); }

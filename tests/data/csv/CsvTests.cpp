@@ -240,3 +240,129 @@ TEST(CsvNumbers, PlainAndGeneralFormsAgree) {
 }
 
 }  // namespace csvtest
+
+#include <charconv>
+#include <cstring>
+#include <random>
+
+#include "data/csv/PlainNumbers.h"
+
+namespace csvtest {
+
+// Every kind of column the reader fills straight from a plain cell.
+struct Direct {
+    int32_t i = 0;
+    int16_t s = 0;
+    uint32_t u = 0;
+    int64_t l = 0;
+    float f = 0;
+    double d = 0;
+    bool b = false;
+    Element e = Element::None;
+    std::string t;
+    std::vector<int32_t> ni;
+    std::vector<std::string> ws;
+    std::vector<float> fl;
+};
+ENGINE_REFLECT(Direct, ENGINE_FIELD(i), ENGINE_FIELD(s), ENGINE_FIELD(u), ENGINE_FIELD(l), ENGINE_FIELD(f),
+               ENGINE_FIELD(d), ENGINE_FIELD(b), ENGINE_FIELD(e), ENGINE_FIELD(t), ENGINE_FIELD(ni), ENGINE_FIELD(ws),
+               ENGINE_FIELD(fl))
+
+// The same columns behind accessors: no member address, so every cell takes the general way.
+struct Shadow {
+    Direct v;
+};
+#define CSVTEST_SHADOW(m)                                                  \
+    ENGINE_PROPERTY(                                                       \
+        m, [](const Shadow& x) { return x.v.m; },                          \
+        [](Shadow& x, const decltype(Direct::m)& value) { x.v.m = value; })
+ENGINE_REFLECT(Shadow, CSVTEST_SHADOW(i), CSVTEST_SHADOW(s), CSVTEST_SHADOW(u), CSVTEST_SHADOW(l), CSVTEST_SHADOW(f),
+               CSVTEST_SHADOW(d), CSVTEST_SHADOW(b), CSVTEST_SHADOW(e), CSVTEST_SHADOW(t), CSVTEST_SHADOW(ni),
+               CSVTEST_SHADOW(ws), CSVTEST_SHADOW(fl))
+#undef CSVTEST_SHADOW
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Cells in plain and other forms (quotes, escapes, white space, signs, long texts, CR line
+// ends): the direct fill gives exactly what the general way gives.
+TEST_F(CsvRead, DirectFillMatchesTheGeneralWay) {
+    const std::vector<std::vector<std::string>> columns = {
+        {"7", "-0", "", " 12", "12 ", "+5", "1\\2", "00042", "\"3\"", "-2147483648"},
+        {"32767", "-32768", " 1", "", "0"},
+        {"4294967295", "0", "007", ""},
+        {"-9223372036854775808", "123456789012345678", "-1", ""},
+        {"0.1", "16777217", "1.0000001", "-0", "1.5 ", "12345.67", "9.999999", "0.000001", "", "1e3", "\"2.5\""},
+        {"0.1", "123456.789012345", "1.7976931348623157", "-0.0", "1e-5", "0.1234567890123456789", "", "7."},
+        {"True", "FALSE", "", " true", "tRuE"},
+        {"Fire", "water", " Water", "2", "", "\"Fire\"", "Fi\\re"},
+        {"plain", " padded ", "a\\,b", "\"q, \"\"r\"\"\"", "\xC3\xA9", "", "x\\", "\"" + std::string(70, 'a') + ",b\"",
+         "tab\t"},
+        {"1,2,3", "\"1, 2,x\"", "", "\"4,5\"", "\"1\\,2,3\"", "7\\", "\" 8 ,9\""},
+        {"\"a,b\"", "\" a ,b\"", "\"a\\,b,c\"", "\"x,y\\,z\"", "\"\xC3\xA9,\xC3\xBC\"", "\",,\"", "solo", "\"q\\\\,r\""},
+        {"\"0.5,1.25\"", "\"0.1, 2\"", "", "-0", "\"1e2,3.\""},
+    };
+    std::string table = "i,s,u,l,f,d,b,e,t,ni,ws,fl\n";
+    const size_t rows = 24;
+    for (size_t r = 0; r < rows; ++r) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c) table += ',';
+            table += columns[c][(r * 7 + c) % columns[c].size()];
+        }
+        table += r % 3 == 0 ? "\r\n" : r % 3 == 1 ? "\r" : "\n";
+    }
+    const auto direct = CsvHelper::ReadContent<Direct>(table, '#');
+    const auto general = CsvHelper::ReadContent<Shadow>(table, '#');
+    ASSERT_EQ(direct.size(), rows);
+    ASSERT_EQ(general.size(), rows);
+    for (size_t r = 0; r < rows; ++r) {
+        const Direct& a = direct[r];
+        const Direct& b = general[r].v;
+        SCOPED_TRACE("row " + std::to_string(r));
+        EXPECT_EQ(a.i, b.i);
+        EXPECT_EQ(a.s, b.s);
+        EXPECT_EQ(a.u, b.u);
+        EXPECT_EQ(a.l, b.l);
+        EXPECT_TRUE(SameBits(a.f, b.f)) << a.f << " vs " << b.f;
+        EXPECT_TRUE(SameBits(a.d, b.d)) << a.d << " vs " << b.d;
+        EXPECT_EQ(a.b, b.b);
+        EXPECT_EQ(a.e, b.e);
+        EXPECT_EQ(a.t, b.t);
+        EXPECT_EQ(a.ni, b.ni);
+        EXPECT_EQ(a.ws, b.ws);
+        ASSERT_EQ(a.fl.size(), b.fl.size());
+        for (size_t k = 0; k < a.fl.size(); ++k) EXPECT_TRUE(SameBits(a.fl[k], b.fl[k]));
+    }
+    // A bad cell fails the same way on both.
+    for (const char* bad : {"i\nabc\n", "e\nEarth\n", "s\n40000\n", "b\nyes\n"}) {
+        std::string a, b;
+        try { CsvHelper::ReadContent<Direct>(bad, '#'); } catch (const engine::Exception& e) { a = e.what(); }
+        try { CsvHelper::ReadContent<Shadow>(bad, '#'); } catch (const engine::Exception& e) { b = e.what(); }
+        EXPECT_FALSE(a.empty()) << bad;
+        EXPECT_EQ(a, b);
+    }
+}
+
+// Short decimals are read by one division; the value is always from_chars's.
+TEST(CsvNumbers, ShortDecimalsAreCorrectlyRounded) {
+    std::mt19937_64 rng(5);
+    for (int n = 0; n < 200000; ++n) {
+        const int digits = 1 + static_cast<int>(rng() % 17);
+        std::string text = rng() % 2 ? "-" : "";
+        for (int k = 0; k < digits; ++k) text += static_cast<char>('0' + rng() % 10);
+        if (const int point = static_cast<int>(rng() % (digits + 1)); point > 0 && point < digits)
+            text.insert(text.size() - static_cast<size_t>(point), ".");
+        float f = 0, fr = 0;
+        double d = 0, dr = 0;
+        std::from_chars(text.data(), text.data() + text.size(), fr, std::chars_format::fixed);
+        std::from_chars(text.data(), text.data() + text.size(), dr, std::chars_format::fixed);
+        ASSERT_TRUE(CsvHandle::plain::Decimal(text, f)) << text;
+        ASSERT_TRUE(CsvHandle::plain::Decimal(text, d)) << text;
+        ASSERT_TRUE(SameBits(f, fr)) << text;
+        ASSERT_TRUE(SameBits(d, dr)) << text;
+    }
+}
+
+}  // namespace csvtest

@@ -1,0 +1,108 @@
+#pragma once
+// Plain cell forms read without the runtime's general parser: [-]digits integers, [-]digits[.digits]
+// decimals, true/false. Each gives exactly the general parser's value or declines (false), leaving
+// the output untouched, so the caller falls back to the general path.
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <type_traits>
+
+namespace CsvHandle::plain {
+
+// [-]digits, short enough not to overflow int64 (18 digits), in T's range.
+template <class T>
+bool Integer(std::string_view t, T& out) {
+    size_t i = 0;
+    bool negative = false;
+    if (!t.empty() && t[0] == '-') {
+        if constexpr (std::is_unsigned_v<T>) return false;
+        negative = true;
+        i = 1;
+    }
+    if (i == t.size() || t.size() - i > 18) return false;
+    int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        const unsigned d = static_cast<unsigned char>(t[i]) - '0';
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    if (negative) v = -v;
+    if constexpr (sizeof(T) < sizeof(int64_t)) {
+        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+            v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+            return false;
+    }
+    out = static_cast<T>(v);
+    return true;
+}
+
+// [-]digits[.digits] whose digits, read as an integer, and power of ten are both exact in T: one
+// correctly rounded division gives the correctly rounded value (as from_chars), sign applied
+// after (so "-0" is negative zero).
+template <class T>
+bool ShortDecimal(std::string_view t, T& out) {
+    static_assert(std::is_floating_point_v<T>);
+    constexpr int maxDigits = std::is_same_v<T, float> ? 7 : 15;       // < 2^24, < 2^53
+    constexpr int maxScale = std::is_same_v<T, float> ? 10 : 22;       // 10^k exact in T
+    static constexpr T pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    uint64_t m = 0;
+    int digits = 0, scale = 0;
+    bool point = false;
+    if (i >= t.size() || static_cast<unsigned char>(t[i] - '0') > 9) return false;
+    for (; i < t.size(); ++i) {
+        const unsigned d = static_cast<unsigned char>(t[i]) - '0';
+        if (d <= 9) {
+            m = m * 10 + d;
+            ++digits;
+            scale += point;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (t.back() == '.' || digits > maxDigits || scale > maxScale) return false;
+    T v = static_cast<T>(m);
+    if (scale) v /= pow10[scale];
+    out = negative ? -v : v;
+    return true;
+}
+
+// [-]digits[.digits] read with from_chars (correctly rounded, as the runtime's parser).
+template <class T>
+bool Decimal(std::string_view t, T& out) {
+    if (ShortDecimal(t, out)) return true;
+    size_t i = t.empty() || t[0] != '-' ? 0 : 1;
+    if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
+    bool point = false;
+    for (size_t j = i; j < t.size(); ++j) {
+        const char c = t[j];
+        if (c == '.' && !point) point = true;
+        else if (c < '0' || c > '9') return false;
+    }
+    if (t.back() == '.') return false;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::fixed);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+// a equals b (lower-case ASCII letters) ignoring ASCII case.
+inline bool EqualsLowerIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if ((a[i] | 0x20) != b[i]) return false;
+    return true;
+}
+
+// "true" / "false" in any ASCII case.
+inline bool Boolean(std::string_view t, bool& out) {
+    if (EqualsLowerIgnoreCase(t, "true")) return out = true, true;
+    if (EqualsLowerIgnoreCase(t, "false")) return out = false, true;
+    return false;
+}
+
+}  // namespace CsvHandle::plain
