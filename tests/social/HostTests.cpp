@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Base64.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/net/Reachability.h"
+#include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "network/ws/ConnClient.h"
+#include "sandbox/social/SocialWsServer.h"
+#include "social/controller/SocialController.h"
+#include "social/protocol/SocialProto.h"
+
+namespace sw = social_sdk_ws;
+using Com::Vantor::SocialSdk::SocialController;
+
+namespace {
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        server.Service().AddToken("tok", "42");
+        SocialHostEnvironment::GetSocialWsUrl = [this] { return url; };
+        SocialHostEnvironment::GetLoginToken = [] { return std::string("tok"); };
+        SocialHostEnvironment::GetLoginUserId = [] { return std::string("42"); };
+        SocialHostEnvironment::GetAppId = [] { return std::string("71"); };
+        SocialHostEnvironment::GetHttpHeader = [] { return engine::Base64::Encode("{}"); };
+        SocialController::Instance().OnInit();
+        host = engine::GameObject::Create("AppInstance");
+    }
+    void TearDown() override {
+        engine::DestroyImmediate(host);
+        SocialHostEnvironment::GetSocialWsUrl = nullptr;
+    }
+    bool Pump(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player.Tick(0.05f);
+        }
+        return true;
+    }
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    sandbox::SocialWsServer server;
+    std::string url = server.Url();
+    engine::GameObject* host = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HostTest, HandshakeDeliveryAndEventCallbacks) {
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    auto connections = server.Transport().Connections();
+    ASSERT_EQ(connections.size(), 1u);
+    const auto& c = connections[0];
+    EXPECT_TRUE(c.accepted);
+    std::string query = c.Query();
+    EXPECT_NE(query.find("token=tok"), std::string::npos);
+    EXPECT_NE(query.find("platformID=1"), std::string::npos);
+    EXPECT_NE(query.find("nacosGroup="), std::string::npos);
+    EXPECT_EQ(c.Header("appid"), "71");
+    std::string cookie = c.Header("cookie");
+    ASSERT_EQ(cookie.rfind("Basic-Info=", 0), 0u);
+    EXPECT_EQ(engine::Base64::Decode(cookie.substr(11)), "{\"appid\":71}");
+
+    std::vector<std::string> seen;
+    ws->RegisterEvents("friend.add", [&](const sw::GeneralMsgData&) { seen.push_back("first"); });
+    ws->RegisterEvents("friend.add", [&](const sw::GeneralMsgData&) { seen.push_back("second"); });
+    int dispatched = 0;
+    SocialController::Instance().SocialSdkMsgDispatcher_->OnReceiveMsg.Add([&](const sw::GeneralMsgData&) { ++dispatched; });
+    server.Service().PushUnsequenced("42", 8, "friend.add", {});
+    server.Service().PushUnsequenced("42", 8, "other", {});
+    ASSERT_TRUE(Pump([&] { return dispatched == 2; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"second"}));
+}
+
+TEST(HostBasicInfo, AppIdIsAppendedAsTheLastMember) {
+    auto decode = [](const std::string& json) {
+        return engine::Base64::Decode(DefaultSocialWebsocketImpl::BasicInfo(engine::Base64::Encode(json), 71));
+    };
+    EXPECT_EQ(decode("{}"), "{\"appid\":71}");
+    EXPECT_EQ(decode("{\"a\":1}"), "{\"a\":1,\"appid\":71}");
+    EXPECT_EQ(decode("{\"a\":{\"b\":2}}"), "{\"a\":{\"b\":2},\"appid\":71}");
+}
+
+TEST_F(HostTest, AnEmptyAddressIsTriedFiveTimesTwoSecondsApart) {
+    url.clear();
+    engine::LogCapture log;
+    DefaultSocialWebsocketImpl::Create(host, nullptr);
+    std::vector<int> frames;  // the frame of each error line
+    size_t seen = log.Texts(engine::LogLevel::Error).size();
+    for (size_t i = 0; i < seen; ++i) frames.push_back(0);
+    for (int frame = 1; frame <= 300; ++frame) {
+        player.Tick(0.05f);
+        for (size_t n = log.Texts(engine::LogLevel::Error).size(); seen < n; ++seen) frames.push_back(frame);
+    }
+    ASSERT_EQ(frames.size(), 6u);
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_NEAR(frames[i] - frames[i - 1], 40, 1) << i;
+    auto errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 6u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(errors[size_t(i)], "GetConnectUrl failed, try again...");
+    EXPECT_EQ(errors[5], "Has tried 5 times, but failed to get connection url.");
+}
+
+TEST_F(HostTest, SaveRunsOncePerPauseAndNotOnResume) {
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    engine::LogCapture log;
+    player.SetApplicationPaused(true);
+    player.Tick(0.05f);
+    player.SetApplicationPaused(false);
+    player.Tick(0.05f);
+    size_t saves = 0;
+    for (const auto& t : log.Texts(engine::LogLevel::Info)) saves += t == "reliableMsg save";
+    EXPECT_EQ(saves, 1u);
+}
