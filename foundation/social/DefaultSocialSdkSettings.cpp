@@ -1,0 +1,68 @@
+#include "foundation/social/DefaultSocialSdkSettings.h"
+
+#include <vector>
+
+#include "data/db/DB.h"
+#include "foundation/kit/RedDotManager.h"
+#include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "social/sdk/SocialSdk.h"
+
+namespace {
+
+using Kit = Com::Vantor::SocialSdk::SocialSdk;
+
+bool Unlocked(int32_t module) {
+    return DefaultSocialSdkSettings::IsModuleUnlocked && DefaultSocialSdkSettings::IsModuleUnlocked(module);
+}
+
+std::string ModulePath(int32_t module) { return std::string("MainUI") + ".Phone" + "." + std::to_string(module); }
+
+}  // namespace
+
+DictCounter<std::string>& DefaultSocialSdkSettings::chatRedDots() {
+    static DictCounter<std::string> counters = [] {
+        DictCounter<std::string> c;
+        for (const char* key : {Kit::RedDotKey_PrivateChat, Kit::RedDotKey_ClanChat, Kit::RedDotKey_GroupChat,
+                                Kit::RedDotKey_TeamChat, Kit::RedDotKey_WorldChat})
+            c.Set(key, 0);
+        return c;
+    }();
+    return counters;
+}
+
+void DefaultSocialSdkSettings::InitRedDotCounter() {
+    std::vector<std::string> keys;
+    for (const auto& entry : chatRedDots()) keys.push_back(entry.first);
+    for (const auto& key : keys) chatRedDots().Set(key, 0);
+}
+
+void DefaultSocialSdkSettings::PreSetup() {
+    std::string userId = SocialHostEnvironment::GetLoginUserId ? SocialHostEnvironment::GetLoginUserId() : std::string();
+    DefaultSocialDbImpl db(userId);
+    InitRedDotCounter();
+}
+
+void DefaultSocialSdkSettings::HandleRedDot(std::string key, int32_t count) {
+    std::string path;
+    if (chatRedDots().ContainsKey(key) && Unlocked(ChatModule)) {
+        chatRedDots().Set(key, count);
+        path = ModulePath(ChatModule) + "." + key;
+    } else if (key == Kit::RedDotKey_FriendsApplication && Unlocked(FriendModule)) {
+        path = ModulePath(FriendModule) + ".FriendAdd";
+    } else if (key == Kit::RedDotKey_ClanMainApplication && Unlocked(ClanModule)) {
+        path = std::string("MainUI") + ".Clan" + ".Hall" + ".Manager" + ".Application";
+    } else {
+        path = key;
+        count = count > 0 ? 1 : 0;
+    }
+    RedDotManager* manager = GetRedDotManager ? GetRedDotManager() : nullptr;
+    if (manager) manager->SetInvoke(path, count, false);
+}
+
+DefaultSocialDbImpl::DefaultSocialDbImpl(const std::string& userId) {
+    // Version 1 brings the extended local user table; its record type joins the list with it.
+    DBUpgradeConfig config;
+    config.NewVersion = NewDbVersion;
+    config.UpgradeConfig[1] = {};
+    DB::Connect(userId, config);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The client's set-up of the social kit: the database, the red-dot counters and the routing of
+// the kit's red-dot event onto the game's red-dot tree.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "foundation/kit/DictCounter.h"
+
+class RedDotManager;
+
+class DefaultSocialSdkSettings {
+public:
+    // Main-menu modules that gate red dots.
+    static constexpr int32_t ChatModule = 17;
+    static constexpr int32_t FriendModule = 16;
+    static constexpr int32_t ClanModule = 18;
+
+    // The game's red-dot tree and its module unlock check (set by the game's start-up).
+    static inline std::function<RedDotManager*()> GetRedDotManager;
+    static inline std::function<bool(int32_t module)> IsModuleUnlocked;
+
+    // The latest unread count per chat kind, the five chat keys at 0 to begin with.
+    static DictCounter<std::string>& chatRedDots();
+
+    // Connects the player's database (version 1) and zeroes the chat counters.
+    static void PreSetup();
+    static void InitRedDotCounter();
+    // The kit's red-dot event as a path of the game's red-dot tree.
+    static void HandleRedDot(std::string key, int32_t count);
+};
+
+class DefaultSocialDbImpl {
+public:
+    static constexpr int32_t NewDbVersion = 1;
+    // Opens the user's encrypted database, bringing its tables to NewDbVersion.
+    explicit DefaultSocialDbImpl(const std::string& userId);
+};
