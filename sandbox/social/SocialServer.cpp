@@ -248,8 +248,14 @@ void SocialServer::LoseNextBounds(int n) {
     loseBounds_ = n;
 }
 
+void SocialServer::SetSilent(bool silent) {
+    std::lock_guard lock(mutex_);
+    silent_ = silent;
+}
+
 void SocialServer::SendRaw(const std::string& user, const std::string& bytes) {
     std::lock_guard lock(mutex_);
+    if (silent_) return;
     for (auto& [id, conn] : connections_)
         if (conn.first == user && conn.second) conn.second(bytes);
 }

@@ -75,6 +75,8 @@ public:
     void LoseNextPulls(int n);
     void LoseNextBounds(int n);
     void SendRaw(const std::string& user, const std::string& bytes);
+    // While silent nothing is sent (requests are still recorded and applied).
+    void SetSilent(bool silent);
 
     std::vector<Recorded> Received() const;
     size_t BadFrameCount() const;
@@ -106,6 +108,7 @@ private:
     size_t badFrames_ = 0;
     int losePulls_ = 0;
     int loseBounds_ = 0;
+    bool silent_ = false;
 };
 
 }  // namespace sandbox

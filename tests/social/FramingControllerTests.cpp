@@ -12,6 +12,7 @@
 #include "social/controller/SocialHelper.h"
 #include "social/protocol/SocialProto.h"
 #include "social/sdk/SocialReliableMsgSdkImpl.h"
+#include "social/sdk/Constant.h"
 #include "social/sdk/SocialSdk.h"
 #include "social/sdk/TopicType.h"
 #include "social/sdk/WSUtils.h"
@@ -59,7 +60,7 @@ protected:
 TEST_F(SocialSdkTest, WrapBuildsTheRequestFrame) {
     sw::AddFriendReq add;
     add.mutable_commid()->set_touserid("9");
-    std::string frame = WSUtils::Wrap(Topics::TopicFriend, "friend.add", &add);
+    std::string frame = WSUtils::Wrap(Topics::TopicFriend, EventNameConst::FriendAdd, &add);
     EXPECT_EQ(Hex(frame, 4), "08 EB 07 22");
     sw::Req req;
     ASSERT_TRUE(req.ParseFromString(frame));

@@ -17,6 +17,7 @@
 #include "sandbox/social/SocialWsServer.h"
 #include "social/controller/SocialController.h"
 #include "social/protocol/SocialProto.h"
+#include "social/sdk/SocialMsgReceiver.h"
 
 namespace sw = social_sdk_ws;
 using Com::Vantor::SocialSdk::SocialController;
@@ -57,8 +58,10 @@ protected:
 }  // namespace
 
 TEST_F(HostTest, HandshakeDeliveryAndEventCallbacks) {
+    engine::LogCapture log;
     auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
     ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    EXPECT_FALSE(log.Contains("token=tok"));  // the token rides in the query, never in the log
     auto connections = server.Transport().Connections();
     ASSERT_EQ(connections.size(), 1u);
     const auto& c = connections[0];
@@ -122,4 +125,23 @@ TEST_F(HostTest, SaveRunsOncePerPauseAndNotOnResume) {
     size_t saves = 0;
     for (const auto& t : log.Texts(engine::LogLevel::Info)) saves += t == "reliableMsg save";
     EXPECT_EQ(saves, 1u);
+}
+
+TEST_F(HostTest, ADroppedConnectionReconnectsAndRestartsTheLayer) {
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    ASSERT_TRUE(Pump([&] { return ws->Receiver()->Reliable().Running(); }));
+    server.Transport().DropAll();
+    ASSERT_TRUE(Pump([&] { return !ws->IsConnected(); }));
+    EXPECT_FALSE(ws->Receiver()->Reliable().Running());
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected() && ws->Receiver()->Reliable().Running(); }));
+    EXPECT_EQ(server.Transport().Connections().size(), 2u);
+    // Missed numbered pushes arrive through the bounds pushed on the new connection.
+    std::vector<uint32_t> seqs;
+    SocialController::Instance().SocialSdkMsgDispatcher_->OnReceiveMsg.Add(
+        [&](const sw::GeneralMsgData& m) { seqs.push_back(m.seqid()); });
+    server.Service().Push("42", 8, "friend.list", {}, false);
+    server.Service().PushBounds("42");
+    ASSERT_TRUE(Pump([&] { return seqs.size() == 1; }));
+    EXPECT_EQ(seqs[0], 1u);
 }
