@@ -38,7 +38,7 @@ void DefaultSocialSdkSettings::InitRedDotCounter() {
 
 void DefaultSocialSdkSettings::PreSetup() {
     std::string userId = SocialHostEnvironment::GetLoginUserId ? SocialHostEnvironment::GetLoginUserId() : std::string();
-    DefaultSocialDbImpl db(userId);
+    Kit::SetDb(std::make_shared<DefaultSocialDbImpl>(userId));
     InitRedDotCounter();
 }
 
@@ -65,4 +65,21 @@ DefaultSocialDbImpl::DefaultSocialDbImpl(const std::string& userId) {
     config.NewVersion = NewDbVersion;
     config.UpgradeConfig[1] = {};
     DB::Connect(userId, config);
+}
+
+void DefaultSocialDbImpl::Write(const engine::TypeDescriptor& type, const std::vector<const void*>& items, bool orReplace,
+                                bool clearFirst) {
+    if (DB::EnsureTableExists(type)) DB::connection()->InsertAll(type, items, orReplace, clearFirst);
+}
+
+void DefaultSocialDbImpl::DeleteCore(const engine::TypeDescriptor& type, const void* item) {
+    if (DB::IsTableExist(type)) DB::connection()->Delete(type, item);
+}
+
+void DefaultSocialDbImpl::DeleteAllCore(const engine::TypeDescriptor& type) {
+    if (DB::IsTableExist(type)) DB::connection()->DeleteAll(type);
+}
+
+std::shared_ptr<SQLite::SQLiteConnection> DefaultSocialDbImpl::Connection(const engine::TypeDescriptor& type) {
+    return DB::IsTableExist(type) ? DB::connection() : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/kit/DictCounter.h"
+#include "social/sdk/DbInterface.h"
 
 class RedDotManager;
 
@@ -30,9 +31,16 @@ public:
     static void HandleRedDot(std::string key, int32_t count);
 };
 
-class DefaultSocialDbImpl {
+class DefaultSocialDbImpl : public Com::Vantor::SocialSdk::DbInterface {
 public:
     static constexpr int32_t NewDbVersion = 1;
     // Opens the user's encrypted database, bringing its tables to NewDbVersion.
     explicit DefaultSocialDbImpl(const std::string& userId);
+
+protected:
+    void Write(const engine::TypeDescriptor& type, const std::vector<const void*>& items, bool orReplace,
+               bool clearFirst) override;
+    void DeleteCore(const engine::TypeDescriptor& type, const void* item) override;
+    void DeleteAllCore(const engine::TypeDescriptor& type) override;
+    std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) override;
 };

@@ -1,6 +1,7 @@
 #include "social/sdk/SocialSdk.h"
 
 #include "engine/base/Exceptions.h"
+#include "social/sdk/DbInterface.h"
 #include "social/sdk/UsersInterface.h"
 #include "social/sdk/WebsocketInterface.h"
 
@@ -9,6 +10,7 @@ namespace Com::Vantor::SocialSdk {
 namespace {
 std::shared_ptr<WebsocketInterface> g_websocket;
 std::shared_ptr<UsersInterface> g_users;
+std::shared_ptr<DbInterface> g_db;
 std::shared_ptr<LocalizationInterface> g_localization;
 
 [[noreturn]] void Unset(const char* name) {
@@ -34,6 +36,8 @@ void SocialSdk::SetLocalization(std::shared_ptr<LocalizationInterface> localizat
     g_localization = std::move(localization);
 }
 WebsocketInterface& SocialSdk::Websocket() { return Require(g_websocket, "Websocket"); }
+void SocialSdk::SetDb(std::shared_ptr<DbInterface> db) { g_db = std::move(db); }
+DbInterface& SocialSdk::Db() { return Require(g_db, "Db"); }
 UsersInterface& SocialSdk::Users() { return Require(g_users, "Users"); }
 LocalizationInterface& SocialSdk::Localization() { return Require(g_localization, "Localization"); }
 
@@ -59,6 +63,7 @@ void SocialSdk::Reset() {
     GetGroupReqPerPageCountLimit = nullptr;
     g_websocket.reset();
     g_users.reset();
+    g_db.reset();
     g_localization.reset();
 }
 

@@ -12,6 +12,7 @@ namespace Com::Vantor::SocialSdk {
 
 class WebsocketInterface;
 class UsersInterface;
+class DbInterface;
 class LocalizationInterface;
 
 class SocialSdk {
@@ -39,6 +40,8 @@ public:
 
     static void SetWebsocket(std::shared_ptr<WebsocketInterface> websocket);
     static void SetUsers(std::shared_ptr<UsersInterface> users);
+    static void SetDb(std::shared_ptr<DbInterface> db);
+    static DbInterface& Db();
     static void SetLocalization(std::shared_ptr<LocalizationInterface> localization);
     static WebsocketInterface& Websocket();
     static UsersInterface& Users();

@@ -9,7 +9,9 @@
 #include "data/db/DBCipherSettings.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "foundation/social/DefaultSocialSdkSettings.h"
 #include "social/SocialTestSupport.h"
+#include "social/sdk/SocialSdk.h"
 #include "social/sdk/SocialReliableMsgCacheImpl.h"
 
 using namespace social_test;
@@ -34,9 +36,11 @@ protected:
         std::ofstream(file) << "TestKey1\nIv345678\n";
         ::chmod(file.c_str(), 0600);
         DBCipherSettings::SetFolder(secrets.string());
-        ASSERT_TRUE(DB::Connect(kUser, DBUpgradeConfig{1, {}}));
+        Com::Vantor::SocialSdk::SocialSdk::SetDb(std::make_shared<DefaultSocialDbImpl>(kUser));
+        ASSERT_TRUE(DB::connection());
     }
     void TearDown() override {
+        Com::Vantor::SocialSdk::SocialSdk::SetDb(nullptr);
         DB::Close();
         engine::Prefs::ResetShared();
         std::error_code ec;
@@ -54,7 +58,7 @@ TEST_F(TopicStoreTest, PausesKeepOneRowPerTopicAndANewProcessResumes) {
     Connect();
     RunFor(0.05);
     for (int i = 0; i < 10; ++i) receiver.Reliable().Save();
-    auto rows = DB::Query<TopicData>().ToList();
+    auto rows = Com::Vantor::SocialSdk::SocialSdk::Db().Query<TopicData>().ToList();
     ASSERT_EQ(rows.size(), 2u);
 
     // A new process: the layer reads the rows and pulls only what is new.
