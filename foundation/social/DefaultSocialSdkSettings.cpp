@@ -76,6 +76,18 @@ void DefaultSocialDbImpl::DeleteCore(const engine::TypeDescriptor& type, const v
     if (DB::IsTableExist(type)) DB::connection()->Delete(type, item);
 }
 
+void DefaultSocialDbImpl::UpdateCore(const engine::TypeDescriptor& type, const void* item) {
+    if (DB::IsTableExist(type)) DB::connection()->Update(type, item);
+}
+
+bool DefaultSocialDbImpl::GetCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key, void* out) {
+    return DB::IsTableExist(type) && DB::connection()->Get(type, key, out);
+}
+
+void DefaultSocialDbImpl::DeleteKeyCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key) {
+    if (DB::IsTableExist(type)) DB::connection()->DeleteByKey(type, key);
+}
+
 void DefaultSocialDbImpl::DeleteAllCore(const engine::TypeDescriptor& type) {
     if (DB::IsTableExist(type)) DB::connection()->DeleteAll(type);
 }

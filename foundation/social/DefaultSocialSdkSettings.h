@@ -41,6 +41,9 @@ protected:
     void Write(const engine::TypeDescriptor& type, const std::vector<const void*>& items, bool orReplace,
                bool clearFirst) override;
     void DeleteCore(const engine::TypeDescriptor& type, const void* item) override;
+    void UpdateCore(const engine::TypeDescriptor& type, const void* item) override;
+    bool GetCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key, void* out) override;
+    void DeleteKeyCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key) override;
     void DeleteAllCore(const engine::TypeDescriptor& type) override;
     std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) override;
 };

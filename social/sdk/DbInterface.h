@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/db/SQLiteConnection.h"
 #include "data/db/TableQuery.h"
 #include "engine/base/Reflection.h"
 
@@ -14,6 +15,29 @@ class DbInterface {
 public:
     virtual ~DbInterface() = default;
 
+    template <class T>
+    void InsertItem(const T& item) {
+        Write(engine::TypeOf<T>(), {&item}, false, false);
+    }
+    template <class T>
+    void DeleteItem(const T& item) {
+        DeleteCore(engine::TypeOf<T>(), &item);
+    }
+    template <class T>
+    void UpdateItem(const T& item) {
+        UpdateCore(engine::TypeOf<T>(), &item);
+    }
+    // The row with the key, or none (also while the table does not exist).
+    template <class T, class K>
+    std::optional<T> Get(const K& primaryKey) {
+        T item{};
+        if (!GetCore(engine::TypeOf<T>(), SQLite::ToSqlValue(primaryKey), &item)) return std::nullopt;
+        return item;
+    }
+    template <class T, class K>
+    void DeletePrimaryKey(const K& primaryKey) {
+        DeleteKeyCore(engine::TypeOf<T>(), SQLite::ToSqlValue(primaryKey));
+    }
     template <class T>
     void InsertOrReplace(const T& item) {
         Write(engine::TypeOf<T>(), {&item}, true, false);
@@ -32,10 +56,6 @@ public:
         Write(engine::TypeOf<T>(), Pointers(items), false, true);
     }
     template <class T>
-    void Delete(const T& item) {
-        DeleteCore(engine::TypeOf<T>(), &item);
-    }
-    template <class T>
     void DeleteAll() {
         DeleteAllCore(engine::TypeOf<T>());
     }
@@ -50,6 +70,9 @@ protected:
     virtual void Write(const engine::TypeDescriptor& type, const std::vector<const void*>& items, bool orReplace,
                        bool clearFirst) = 0;
     virtual void DeleteCore(const engine::TypeDescriptor& type, const void* item) = 0;
+    virtual void UpdateCore(const engine::TypeDescriptor& type, const void* item) = 0;
+    virtual bool GetCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key, void* out) = 0;
+    virtual void DeleteKeyCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key) = 0;
     virtual void DeleteAllCore(const engine::TypeDescriptor& type) = 0;
     // The connection when the type's table exists; null otherwise.
     virtual std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) = 0;

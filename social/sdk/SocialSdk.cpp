@@ -50,8 +50,7 @@ int64_t SocialSdk::ServerTimestamp() {
     return GetServerTimestampFunc();
 }
 void SocialSdk::ShowTip(const std::string& key) {
-    if (!ShowTipFunc) Unset("ShowTipFunc");
-    ShowTipFunc(key);
+    if (ShowTipFunc) ShowTipFunc(key);  // optional: skipped when unset
 }
 
 void SocialSdk::Reset() {

@@ -47,7 +47,8 @@ public:
     static UsersInterface& Users();
     static LocalizationInterface& Localization();
 
-    // The hook's value; InvalidOperationException naming it when it is unset.
+    // The hook's value; InvalidOperationException naming it when it is unset (ShowTip, an
+    // optional callback, is skipped instead).
     static std::string SelfUserId();
     static int64_t ServerTimestamp();
     static void ShowTip(const std::string& key);

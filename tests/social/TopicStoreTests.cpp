@@ -19,6 +19,13 @@ using Com::Vantor::SocialSdk::SocialReliableMsg;
 using Com::Vantor::SocialSdk::SocialReliableMsgCacheImpl;
 using Com::Vantor::SocialSdk::TopicData;
 
+struct SocialDbRow {
+    std::string Key;
+    int32_t Value = 0;
+    bool operator==(const SocialDbRow&) const = default;
+};
+ENGINE_REFLECT(SocialDbRow, ENGINE_PROP(Key).PrimaryKey(), ENGINE_PROP(Value))
+
 namespace {
 
 class TopicStoreTest : public ::testing::Test, public SyncFixture {
@@ -75,4 +82,20 @@ TEST_F(TopicStoreTest, AnOlderFileWithSeveralRowsOfATopicLoadsTheLastOne) {
     layer.SetCacheImpl(std::make_shared<SocialReliableMsgCacheImpl>());
     EXPECT_EQ(*layer.GetTopic(3), (TopicData{3, 4, 6}));
     EXPECT_EQ(*layer.GetTopic(8), (TopicData{8, 2, 2}));
+}
+
+TEST_F(TopicStoreTest, TheKitsDatabaseBeforeAndAfterTheFirstWrite) {
+    auto& db = Com::Vantor::SocialSdk::SocialSdk::Db();
+    EXPECT_FALSE((db.Get<SocialDbRow>(std::string("a")).has_value()));
+    EXPECT_TRUE(db.Query<SocialDbRow>().ToList().empty());
+    db.DeleteAll<SocialDbRow>();
+    db.InsertOrReplaceAll(std::vector<SocialDbRow>{});
+    EXPECT_FALSE(DB::IsTableExist<SocialDbRow>());
+    db.InsertOrReplaceAll(std::vector<SocialDbRow>{{"a", 1}, {"b", 2}});
+    db.InsertOrReplace(SocialDbRow{"a", 3});
+    EXPECT_EQ((db.Get<SocialDbRow>(std::string("a"))), (SocialDbRow{"a", 3}));
+    db.DeletePrimaryKey<SocialDbRow>(std::string("b"));
+    EXPECT_EQ(db.Query<SocialDbRow>().ToList(), (std::vector<SocialDbRow>{{"a", 3}}));
+    db.ReplaceAll(std::vector<SocialDbRow>{{"c", 4}});
+    EXPECT_EQ(db.Query<SocialDbRow>().ToList(), (std::vector<SocialDbRow>{{"c", 4}}));
 }
