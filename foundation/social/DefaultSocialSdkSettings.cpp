@@ -5,6 +5,9 @@
 #include "data/db/DB.h"
 #include "foundation/kit/RedDotManager.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "foundation/contexts/Context.h"
+#include "social/controller/SocialController.h"
+#include "social/handlers/PlayerServices.h"
 #include "social/sdk/SocialSdk.h"
 
 namespace {
@@ -18,6 +21,46 @@ bool Unlocked(int32_t module) {
 std::string ModulePath(int32_t module) { return std::string("MainUI") + ".Phone" + "." + std::to_string(module); }
 
 }  // namespace
+
+void DefaultPlayerModule::Startup() {
+    using namespace Com::Vantor::Contexts;
+    namespace sdk = Com::Vantor::SocialSdk;
+    if (auto old = Context::GetPlayerCtx()) {
+        if (auto user = old->GetService<sdk::User>()) user->Dispose();
+        if (auto f = old->GetService<sdk::Friend>()) f->Dispose();
+        if (auto state = old->GetService<sdk::UserState>()) state->Dispose();
+    }
+    auto context = std::make_shared<PlayerContext>();
+    auto user = std::make_shared<sdk::User>();
+    auto f = std::make_shared<sdk::Friend>();
+    context->GetContainer().Register<sdk::User>(user);
+    context->GetContainer().Register<sdk::Friend>(f);
+    context->GetContainer().Register<sdk::UserState>(std::make_shared<sdk::UserState>());
+    Context::SetPlayerContext(context);
+    auto& controller = sdk::SocialController::Instance();
+    controller.UserHandler = user->Handler;
+    controller.FriendHandler = f->Handler;
+}
+
+void DefaultSocialSdkSettings::Setup(engine::GameObject* host, std::function<void()> onConnected) {
+    DefaultPlayerModule::Startup();
+    Com::Vantor::SocialSdk::SocialController::Instance().OnInit();
+    Kit::GetAppIdFunc = [] { return SocialHostEnvironment::GetAppId ? SocialHostEnvironment::GetAppId() : std::string(); };
+    Kit::SetWebsocket(std::shared_ptr<Com::Vantor::SocialSdk::WebsocketInterface>(
+        DefaultSocialWebsocketImpl::Create(host, std::move(onConnected)), [](auto*) {}));  // owned by its object
+    Kit::GetSelfUserIdFunc = [] {
+        return SocialHostEnvironment::GetLoginUserId ? SocialHostEnvironment::GetLoginUserId() : std::string();
+    };
+    Kit::GetServerTimestampFunc = [] { return ServerClockNow ? ServerClockNow() : int64_t(0); };
+    Kit::ShowTipFunc = [](const std::string& key) {
+        if (ShowTips) ShowTips(key);
+    };
+    Kit::GetGroupReqPerPageCountLimit = [] { return 50; };
+    Kit::EventAddTopicFinish = [](int32_t) {};
+    engine::Delegate<void(std::string, int32_t)> handler(&DefaultSocialSdkSettings::HandleRedDot);
+    Kit::EventRedDot.Remove(handler);
+    Kit::EventRedDot.Add(handler);
+}
 
 DictCounter<std::string>& DefaultSocialSdkSettings::chatRedDots() {
     static DictCounter<std::string> counters = [] {

@@ -9,6 +9,16 @@
 #include "social/sdk/DbInterface.h"
 
 class RedDotManager;
+namespace engine {
+class GameObject;
+}
+
+// Installs a new player context holding new User, Friend and UserState services; the
+// services of an earlier set-up are disposed first, so none of them keeps listening.
+class DefaultPlayerModule {
+public:
+    static void Startup();
+};
 
 class DefaultSocialSdkSettings {
 public:
@@ -24,8 +34,15 @@ public:
     // The latest unread count per chat kind, the five chat keys at 0 to begin with.
     static DictCounter<std::string>& chatRedDots();
 
+    // The game's server clock and tip display (set by the game's start-up).
+    static inline std::function<int64_t()> ServerClockNow;
+    static inline std::function<void(const std::string&)> ShowTips;
+
     // Connects the player's database (version 1) and zeroes the chat counters.
     static void PreSetup();
+    // Creates the kit's services, fills its hooks, connects the social WebSocket on `host` and
+    // routes the kit's red dots; runs each time the game enters its home.
+    static void Setup(engine::GameObject* host, std::function<void()> onConnected);
     static void InitRedDotCounter();
     // The kit's red-dot event as a path of the game's red-dot tree.
     static void HandleRedDot(std::string key, int32_t count);

@@ -11,6 +11,7 @@
 #include "social/protocol/SocialProto.h"
 #include "social/sdk/SocialMsgReceiver.h"
 #include "social/sdk/SocialReliableMsgCacheImpl.h"
+#include "social/sdk/SocialSdk.h"
 
 using Vantor::Framework::Network::Ws::ConnClient;
 using Vantor::Framework::Network::Ws::ConnConfig;
@@ -218,4 +219,8 @@ void DefaultSocialWebsocketImpl::OnApplicationFocus(bool focused) {
 
 void DefaultSocialWebsocketImpl::OnApplicationQuit() { Save(); }
 
-void DefaultSocialWebsocketImpl::OnDestroy() { Close(); }
+void DefaultSocialWebsocketImpl::OnDestroy() {
+    Close();
+    // The kit holds this component without owning it: it forgets a destroyed one.
+    if (sdk::SocialSdk::WebsocketOrNull() == this) sdk::SocialSdk::SetWebsocket(nullptr);
+}

@@ -35,6 +35,7 @@ void SocialSdk::SetUsers(std::shared_ptr<UsersInterface> users) { g_users = std:
 void SocialSdk::SetLocalization(std::shared_ptr<LocalizationInterface> localization) {
     g_localization = std::move(localization);
 }
+WebsocketInterface* SocialSdk::WebsocketOrNull() { return g_websocket.get(); }
 WebsocketInterface& SocialSdk::Websocket() { return Require(g_websocket, "Websocket"); }
 void SocialSdk::SetDb(std::shared_ptr<DbInterface> db) { g_db = std::move(db); }
 DbInterface& SocialSdk::Db() { return Require(g_db, "Db"); }

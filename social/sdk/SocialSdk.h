@@ -44,6 +44,8 @@ public:
     static DbInterface& Db();
     static void SetLocalization(std::shared_ptr<LocalizationInterface> localization);
     static WebsocketInterface& Websocket();
+    // The websocket when one is set; null otherwise.
+    static WebsocketInterface* WebsocketOrNull();
     static UsersInterface& Users();
     static LocalizationInterface& Localization();
 

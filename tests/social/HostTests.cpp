@@ -12,7 +12,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/net/Reachability.h"
+#include "foundation/contexts/Context.h"
+#include "foundation/kit/RedDotManager.h"
+#include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "social/handlers/PlayerServices.h"
+#include "social/sdk/SocialSdk.h"
 #include "network/ws/ConnClient.h"
 #include "sandbox/social/SocialWsServer.h"
 #include "social/controller/SocialController.h"
@@ -144,4 +149,28 @@ TEST_F(HostTest, ADroppedConnectionReconnectsAndRestartsTheLayer) {
     server.Service().PushBounds("42");
     ASSERT_TRUE(Pump([&] { return seqs.size() == 1; }));
     EXPECT_EQ(seqs[0], 1u);
+}
+
+TEST_F(HostTest, ASecondSetupDisposesTheEarlierPlayerServices) {
+    namespace sdk = Com::Vantor::SocialSdk;
+    DefaultSocialSdkSettings::Setup(host, nullptr);
+    auto first = Com::Vantor::Contexts::Context::Services<sdk::User>();
+    ASSERT_TRUE(first);
+    DefaultSocialSdkSettings::Setup(host, nullptr);
+    auto second = Com::Vantor::Contexts::Context::Services<sdk::User>();
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    sdk::SocialSdk::OnAvatarConfigUpdate.Invoke();
+    EXPECT_EQ(first->AvatarUpdates, 0);
+    EXPECT_EQ(second->AvatarUpdates, 1);
+    EXPECT_EQ(sdk::SocialController::Instance().UserHandler, second->Handler);
+    // The kit's red dots reach the game's tree through the one subscription.
+    RedDotManager manager;
+    DefaultSocialSdkSettings::GetRedDotManager = [&] { return &manager; };
+    sdk::SocialSdk::SendEventRedDot("AvatarUnlock", 3);
+    ASSERT_NE(manager.Find("AvatarUnlock"), nullptr);
+    EXPECT_EQ(manager.Find("AvatarUnlock")->SelfDotNum(), 1);
+    DefaultSocialSdkSettings::GetRedDotManager = nullptr;
+    sdk::SocialSdk::Reset();
+    Com::Vantor::Contexts::Context::SetPlayerContext(nullptr);
 }
