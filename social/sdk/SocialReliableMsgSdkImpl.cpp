@@ -90,6 +90,10 @@ void SocialReliableMsgSdkImpl::OnReceivedMsgList(const RespPtr& resp, const GetT
         if (LogEnable()) engine::Log::Error(kNoDataError);
         return;
     }
+    if (int(lists.size()) > MaxTopicsPerAnswer) {
+        engine::Log::Warning("topic.upload: refused an answer of " + std::to_string(lists.size()) + " topics");
+        return;
+    }
     for (int32_t topic : SortedKeys(lists)) {
         if (!getTopicFunc) break;
         TopicPtr t = getTopicFunc(topic);

@@ -24,7 +24,7 @@ public:
     using ReliableMsgType = ::Vantor::server_message_process::Core::ReliableMsgType;
     using TopicSeqDict = ::Vantor::server_message_process::Core::TopicSeqDict;
 
-    // A bounds answer naming more topics than this is refused whole.
+    // A bounds or pull answer naming more topics than this is refused whole.
     static constexpr int MaxTopicsPerAnswer = 1024;
 
     int32_t ParseTopicType(const social_sdk_ws::GeneralMsgData& msg) override { return msg.topic(); }

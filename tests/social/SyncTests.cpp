@@ -169,3 +169,38 @@ TEST_F(SocialSyncTest, SandboxRefusesBadTokensAndForgedIdentities) {
     EXPECT_TRUE(handled);
     EXPECT_EQ(server.Received().back().user, kUser);
 }
+
+TEST_F(SocialSyncTest, OversizedAndOutOfRangeAnswersAreRefusedAlone) {
+    engine::LogCapture log;
+    Keep(8, 2);
+    Connect();
+    RunFor(0.05);
+    ASSERT_EQ(delivered.size(), 2u);
+    auto push = [&](const std::string& event, const google::protobuf::Message& data) {
+        sw::Resp resp;
+        resp.set_identifier(2001);
+        resp.mutable_pushdata()->set_event(event);
+        data.SerializeToString(resp.mutable_pushdata()->mutable_data());
+        inbox.push_back(resp.SerializeAsString());
+    };
+    sw::PushMinAndMaxReq many;
+    for (int32_t t = 1000; t < 6000; ++t) (*many.mutable_data()->mutable_convmaxandminseq())[t].set_maxseq(1);
+    push("topic.get.seq", many);
+    sw::PullMsgBySeqListResp manyLists;
+    for (int32_t t = 1000; t < 6000; ++t) (*manyLists.mutable_topicmsgdatalist())[t];
+    push("topic.upload", manyLists);
+    sw::PushMinAndMaxReq huge;
+    auto& e = (*huge.mutable_data()->mutable_convmaxandminseq())[3];
+    e.set_maxseq(0x80000000u);
+    (*huge.mutable_data()->mutable_convmaxandminseq())[8].set_maxseq(2);  // a sound entry beside it
+    push("topic.get.seq", huge);
+    RunFor(0.05);
+    EXPECT_TRUE(log.Contains("refused an answer of 5000 topics"));
+    EXPECT_TRUE(log.Contains("ignore out-of-range sequence ids of topic 3"));
+    EXPECT_EQ(receiver.Reliable().GetTopic(3)->Server, 0);
+    EXPECT_EQ(receiver.Reliable().GetTopic(8)->Local, 2);
+    // The layer goes on: the next push is delivered.
+    server.Push(kUser, 8, "e");
+    RunFor(0.05);
+    EXPECT_EQ(delivered.size(), 3u);
+}
