@@ -238,6 +238,35 @@ void SocialServer::AnswerPullLocked(const std::string& user, const social_sdk_ws
     SendRaw(user, PushFrame(msg));
 }
 
+void SocialServer::PushBatch(const std::string& user, int32_t topic, uint32_t count, uint32_t window, uint32_t seed,
+                             const std::set<uint32_t>& unsent) {
+    std::lock_guard lock(mutex_);
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < count; ++i) ids.push_back(Push(user, topic, "e", {}, false));
+    if (window > 1) {
+        std::mt19937 rng(seed);
+        for (size_t at = 0; at < ids.size(); at += window)
+            std::shuffle(ids.begin() + long(at), ids.begin() + long(std::min(ids.size(), at + window)), rng);
+    }
+    for (uint32_t id : ids)
+        if (!unsent.count(id)) Resend(user, topic, id);
+}
+
+void SocialServer::Hold(bool hold) {
+    std::lock_guard lock(mutex_);
+    hold_ = hold;
+}
+
+void SocialServer::Release() {
+    std::lock_guard lock(mutex_);
+    auto frames = std::move(held_);
+    held_.clear();
+    bool hold = hold_;
+    hold_ = false;
+    for (auto& [user, bytes] : frames) SendRaw(user, bytes);
+    hold_ = hold;
+}
+
 void SocialServer::LoseNextPulls(int n) {
     std::lock_guard lock(mutex_);
     losePulls_ = n;
@@ -256,6 +285,10 @@ void SocialServer::SetSilent(bool silent) {
 void SocialServer::SendRaw(const std::string& user, const std::string& bytes) {
     std::lock_guard lock(mutex_);
     if (silent_) return;
+    if (hold_) {
+        held_.emplace_back(user, bytes);
+        return;
+    }
     for (auto& [id, conn] : connections_)
         if (conn.first == user && conn.second) conn.second(bytes);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +73,13 @@ public:
     void PushBounds(const std::string& user);
 
     // Commands.
+    // `count` new messages of the user's topic, sent shuffled within windows of `window` (0: in
+    // order); ids in `unsent` are kept but not sent (dropped pushes).
+    void PushBatch(const std::string& user, int32_t topic, uint32_t count, uint32_t window, uint32_t seed,
+                   const std::set<uint32_t>& unsent = {});
+    // While held, frames to users wait (delayed pushes); Release sends them in order.
+    void Hold(bool hold);
+    void Release();
     void LoseNextPulls(int n);
     void LoseNextBounds(int n);
     void SendRaw(const std::string& user, const std::string& bytes);
@@ -109,6 +117,8 @@ private:
     int losePulls_ = 0;
     int loseBounds_ = 0;
     bool silent_ = false;
+    bool hold_ = false;
+    std::vector<std::pair<std::string, std::string>> held_;
 };
 
 }  // namespace sandbox

@@ -204,3 +204,17 @@ TEST_F(SocialSyncTest, OversizedAndOutOfRangeAnswersAreRefusedAlone) {
     RunFor(0.05);
     EXPECT_EQ(delivered.size(), 3u);
 }
+
+TEST_F(SocialSyncTest, ShuffledDroppedAndDelayedPushesArriveOnceInOrder) {
+    Connect();
+    RunFor(0.05);
+    server.Hold(true);
+    server.PushBatch(kUser, 3, 300, 100, 11, {17, 150, 299});
+    RunFor(1);
+    EXPECT_TRUE(delivered.empty());  // delayed
+    server.Hold(false);
+    server.Release();
+    RunFor(3);
+    ASSERT_EQ(delivered.size(), 300u);
+    for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(delivered[i].second, i + 1);
+}
