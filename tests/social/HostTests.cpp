@@ -174,3 +174,26 @@ TEST_F(HostTest, ASecondSetupDisposesTheEarlierPlayerServices) {
     sdk::SocialSdk::Reset();
     Com::Vantor::Contexts::Context::SetPlayerContext(nullptr);
 }
+
+TEST_F(HostTest, AnUnknownTokenIsRefusedAtTheHandshake) {
+    SocialHostEnvironment::GetLoginToken = [] { return std::string("forged"); };
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return !server.Transport().Connections().empty(); }));
+    player.Tick(0.05f);
+    EXPECT_FALSE(server.Transport().Connections()[0].accepted);
+    EXPECT_FALSE(ws->IsConnected());
+    EXPECT_EQ(server.Service().UserOf(1), std::nullopt);
+}
+
+TEST_F(HostTest, SaveRunsOnFocusLossAndQuitToo) {
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    engine::LogCapture log;
+    ws->OnApplicationFocus(true);
+    ws->OnApplicationFocus(false);
+    ws->OnApplicationPause(false);
+    ws->OnApplicationQuit();
+    size_t saves = 0;
+    for (const auto& t : log.Texts(engine::LogLevel::Info)) saves += t == "reliableMsg save";
+    EXPECT_EQ(saves, 2u);
+}
