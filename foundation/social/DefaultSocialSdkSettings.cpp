@@ -4,6 +4,7 @@
 
 #include "data/db/DB.h"
 #include "foundation/kit/RedDotManager.h"
+#include "foundation/social/DefaultSocialLocalizationImpl.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "foundation/contexts/Context.h"
 #include "social/controller/SocialController.h"
@@ -51,6 +52,7 @@ void DefaultSocialSdkSettings::Setup(engine::GameObject* host, std::function<voi
     Kit::GetSelfUserIdFunc = [] {
         return SocialHostEnvironment::GetLoginUserId ? SocialHostEnvironment::GetLoginUserId() : std::string();
     };
+    Kit::SetLocalization(std::make_shared<DefaultSocialLocalizationImpl>());
     Kit::GetServerTimestampFunc = [] { return ServerClockNow ? ServerClockNow() : int64_t(0); };
     Kit::ShowTipFunc = [](const std::string& key) {
         if (ShowTips) ShowTips(key);

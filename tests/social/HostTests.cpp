@@ -18,6 +18,7 @@
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "social/handlers/PlayerServices.h"
 #include "social/sdk/SocialSdk.h"
+#include "social/sdk/UsersInterface.h"
 #include "network/ws/ConnClient.h"
 #include "sandbox/social/SocialWsServer.h"
 #include "social/controller/SocialController.h"
@@ -164,6 +165,8 @@ TEST_F(HostTest, ASecondSetupDisposesTheEarlierPlayerServices) {
     EXPECT_EQ(first->AvatarUpdates, 0);
     EXPECT_EQ(second->AvatarUpdates, 1);
     EXPECT_EQ(sdk::SocialController::Instance().UserHandler, second->Handler);
+    EXPECT_EQ(sdk::SocialSdk::Localization().Get("no_such_key"), "no_such_key");
+    EXPECT_EQ(sdk::SocialSdk::GetGroupReqPerPageCountLimit(), 50);
     // The kit's red dots reach the game's tree through the one subscription.
     RedDotManager manager;
     DefaultSocialSdkSettings::GetRedDotManager = [&] { return &manager; };
