@@ -62,6 +62,13 @@ void DefaultSocialSdkSettings::Setup(engine::GameObject* host, std::function<voi
     engine::Delegate<void(std::string, int32_t)> handler(&DefaultSocialSdkSettings::HandleRedDot);
     Kit::EventRedDot.Remove(handler);
     Kit::EventRedDot.Add(handler);
+    SetAvatarConfig();
+}
+
+void DefaultSocialSdkSettings::SetAvatarConfig() {
+    Com::Vantor::SocialSdk::UserAvatarConfig config;
+    if (GetUserProfiles) config.avatar = GetUserProfiles();
+    Kit::UpdateAvatarConfig(config);
 }
 
 DictCounter<std::string>& DefaultSocialSdkSettings::chatRedDots() {

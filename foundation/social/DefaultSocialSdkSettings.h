@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/kit/DictCounter.h"
 #include "social/sdk/DbInterface.h"
@@ -37,6 +38,11 @@ public:
     // The game's server clock and tip display (set by the game's start-up).
     static inline std::function<int64_t()> ServerClockNow;
     static inline std::function<void(const std::string&)> ShowTips;
+    // The profile texts of the account-control configuration's userProfileList, in order.
+    static inline std::function<std::vector<std::string>()> GetUserProfiles;
+
+    // Hands the avatar list of the configuration to the kit.
+    static void SetAvatarConfig();
 
     // Connects the player's database (version 1) and zeroes the chat counters.
     static void PreSetup();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Event.h"
 
@@ -14,6 +15,11 @@ class WebsocketInterface;
 class UsersInterface;
 class DbInterface;
 class LocalizationInterface;
+
+// The avatar configuration: the ids of the avatars a player may choose.
+struct UserAvatarConfig {
+    std::vector<std::string> avatar;
+};
 
 class SocialSdk {
 public:
@@ -36,7 +42,7 @@ public:
 
     // Red-dot key and count.
     static inline engine::Event<std::string, int32_t> EventRedDot;
-    static inline engine::Event<> OnAvatarConfigUpdate;
+    static inline engine::Event<const UserAvatarConfig&> OnAvatarConfigUpdate;
 
     static void SetWebsocket(std::shared_ptr<WebsocketInterface> websocket);
     static void SetUsers(std::shared_ptr<UsersInterface> users);
@@ -54,6 +60,8 @@ public:
     static std::string SelfUserId();
     static int64_t ServerTimestamp();
     static void ShowTip(const std::string& key);
+    // Calls OnAvatarConfigUpdate with the configuration; nothing when nobody subscribed.
+    static void UpdateAvatarConfig(const UserAvatarConfig& config) { OnAvatarConfigUpdate.Invoke(config); }
     // Raises EventRedDot; nothing when nobody subscribed.
     static void SendEventRedDot(const std::string& key, int32_t count) { EventRedDot.Invoke(key, count); }
 
