@@ -75,6 +75,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     std::map<int32_t, uint32_t> minSeq;
     std::map<int32_t, uint32_t> needSync;
     uint64_t nextId = 0;
+    Service service;  // set before connections arrive
 
     struct Session : std::enable_shared_from_this<Session> {
         virtual ~Session() = default;
@@ -82,6 +83,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
         virtual void Send(std::string bytes) = 0;
         virtual void Close(uint16_t code) = 0;
         virtual void Drop() = 0;
+        uint64_t id = 0;
     };
 
     // Stream: websocket::stream over a tcp_stream or over an ssl_stream of one.
@@ -148,6 +150,8 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
                     }
                     if (!found) ok = false;
                 }
+                if (ok && impl->service.accept) ok = impl->service.accept(c);
+                id = c.id;
                 c.accepted = ok;
                 impl->connections.push_back(c);
             }
@@ -168,6 +172,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             ws.async_accept(request, [self = Self()](beast::error_code ec) {
                 if (ec || self->dropped) return self->Ended();
                 self->open = true;
+                if (self->impl->service.opened) self->impl->service.opened(self->id);
                 if (self->pendingClose) return self->Close(self->pendingClose);
                 if (!self->writes.empty()) self->Write();
                 self->Read();
@@ -183,6 +188,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             });
         }
         void Ended() {
+            if (open && impl->service.closed) impl->service.closed(id);
             open = false;
             std::erase(impl->sessions, shared_from_this());
         }
@@ -235,6 +241,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     static std::string Encode(const ws_proto::Resp& resp) { return resp.SerializeAsString(); }
 
     void OnFrame(Session& session, const std::string& frame) {
+        if (service.frame) return service.frame(session.id, frame);
         ws_proto::Req req;
         if (!req.ParseFromString(frame)) {
             std::lock_guard lock(mutex);
@@ -427,6 +434,17 @@ void WsServer::Restart() {
     });
     if (beast::error_code ec = done.get_future().get())
         throw engine::InvalidOperationException("cannot listen on port " + std::to_string(port_) + " again: " + ec.message());
+}
+
+void WsServer::SetService(Service service) {
+    asio::post(impl_->io, [impl = impl_, service = std::move(service)]() mutable { impl->service = std::move(service); });
+}
+
+void WsServer::SendTo(uint64_t id, const std::string& bytes) {
+    asio::post(impl_->io, [impl = impl_, id, bytes] {
+        for (auto& s : std::vector<std::shared_ptr<Impl::Session>>(impl->sessions))
+            if (s->id == id) s->Send(bytes);
+    });
 }
 
 void WsServer::SendRaw(const std::string& bytes) { impl_->Broadcast(bytes); }

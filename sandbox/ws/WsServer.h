@@ -12,6 +12,7 @@
 // Frames that are not an envelope are counted and ignored. Public calls are thread-safe.
 // With a TLS identity it speaks wss only (TLS 1.2+, the given certificate chain and key).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,6 +67,18 @@ public:
     void Restart();
     void SendRaw(const std::string& bytes);
     void Send(const ws_proto::Resp& resp);
+
+    // A service in place of the general envelope (the social service): it decides each
+    // handshake that passed the required values and takes every frame. Called on the I/O thread.
+    struct Service {
+        std::function<bool(const Connection&)> accept;  // false: refused with 403
+        std::function<void(uint64_t id)> opened;
+        std::function<void(uint64_t id, const std::string& frame)> frame;
+        std::function<void(uint64_t id)> closed;
+    };
+    void SetService(Service service);
+    // One binary frame to one connection.
+    void SendTo(uint64_t id, const std::string& bytes);
 
     void SetAnswerEvents(bool answer);
     // Numbers a message of the topic and keeps it; sends it when `send`. Returns its id.

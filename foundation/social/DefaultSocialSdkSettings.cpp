@@ -1,0 +1,149 @@
+#include "foundation/social/DefaultSocialSdkSettings.h"
+
+#include <vector>
+
+#include "data/db/DB.h"
+#include "foundation/kit/RedDotManager.h"
+#include "foundation/social/DefaultSocialLocalizationImpl.h"
+#include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "foundation/contexts/Context.h"
+#include "social/controller/SocialController.h"
+#include "social/handlers/PlayerServices.h"
+#include "social/sdk/SocialSdk.h"
+
+namespace {
+
+using Kit = Com::Vantor::SocialSdk::SocialSdk;
+
+bool Unlocked(int32_t module) {
+    return DefaultSocialSdkSettings::IsModuleUnlocked && DefaultSocialSdkSettings::IsModuleUnlocked(module);
+}
+
+std::string ModulePath(int32_t module) { return std::string("MainUI") + ".Phone" + "." + std::to_string(module); }
+
+}  // namespace
+
+void DefaultPlayerModule::Startup() {
+    using namespace Com::Vantor::Contexts;
+    namespace sdk = Com::Vantor::SocialSdk;
+    if (auto old = Context::GetPlayerCtx()) {
+        if (auto user = old->GetService<sdk::User>()) user->Dispose();
+        if (auto f = old->GetService<sdk::Friend>()) f->Dispose();
+        if (auto state = old->GetService<sdk::UserState>()) state->Dispose();
+    }
+    auto context = std::make_shared<PlayerContext>();
+    auto user = std::make_shared<sdk::User>();
+    auto f = std::make_shared<sdk::Friend>();
+    context->GetContainer().Register<sdk::User>(user);
+    context->GetContainer().Register<sdk::Friend>(f);
+    context->GetContainer().Register<sdk::UserState>(std::make_shared<sdk::UserState>());
+    Context::SetPlayerContext(context);
+    auto& controller = sdk::SocialController::Instance();
+    controller.UserHandler = user->Handler;
+    controller.FriendHandler = f->Handler;
+}
+
+void DefaultSocialSdkSettings::Setup(engine::GameObject* host, std::function<void()> onConnected) {
+    DefaultPlayerModule::Startup();
+    Com::Vantor::SocialSdk::SocialController::Instance().OnInit();
+    Kit::GetAppIdFunc = [] { return SocialHostEnvironment::GetAppId ? SocialHostEnvironment::GetAppId() : std::string(); };
+    Kit::SetWebsocket(std::shared_ptr<Com::Vantor::SocialSdk::WebsocketInterface>(
+        DefaultSocialWebsocketImpl::Create(host, std::move(onConnected)), [](auto*) {}));  // owned by its object
+    Kit::GetSelfUserIdFunc = [] {
+        return SocialHostEnvironment::GetLoginUserId ? SocialHostEnvironment::GetLoginUserId() : std::string();
+    };
+    Kit::SetLocalization(std::make_shared<DefaultSocialLocalizationImpl>());
+    Kit::GetServerTimestampFunc = [] { return ServerClockNow ? ServerClockNow() : int64_t(0); };
+    Kit::ShowTipFunc = [](const std::string& key) {
+        if (ShowTips) ShowTips(key);
+    };
+    Kit::GetGroupReqPerPageCountLimit = [] { return 50; };
+    Kit::EventAddTopicFinish = [](int32_t) {};
+    engine::Delegate<void(std::string, int32_t)> handler(&DefaultSocialSdkSettings::HandleRedDot);
+    Kit::EventRedDot.Remove(handler);
+    Kit::EventRedDot.Add(handler);
+    SetAvatarConfig();
+}
+
+void DefaultSocialSdkSettings::SetAvatarConfig() {
+    Com::Vantor::SocialSdk::UserAvatarConfig config;
+    if (GetUserProfiles) config.avatar = GetUserProfiles();
+    Kit::UpdateAvatarConfig(config);
+}
+
+DictCounter<std::string>& DefaultSocialSdkSettings::chatRedDots() {
+    static DictCounter<std::string> counters = [] {
+        DictCounter<std::string> c;
+        for (const char* key : {Kit::RedDotKey_PrivateChat, Kit::RedDotKey_ClanChat, Kit::RedDotKey_GroupChat,
+                                Kit::RedDotKey_TeamChat, Kit::RedDotKey_WorldChat})
+            c.Set(key, 0);
+        return c;
+    }();
+    return counters;
+}
+
+void DefaultSocialSdkSettings::InitRedDotCounter() {
+    std::vector<std::string> keys;
+    for (const auto& entry : chatRedDots()) keys.push_back(entry.first);
+    for (const auto& key : keys) chatRedDots().Set(key, 0);
+}
+
+void DefaultSocialSdkSettings::PreSetup() {
+    std::string userId = SocialHostEnvironment::GetLoginUserId ? SocialHostEnvironment::GetLoginUserId() : std::string();
+    Kit::SetDb(std::make_shared<DefaultSocialDbImpl>(userId));
+    InitRedDotCounter();
+}
+
+void DefaultSocialSdkSettings::HandleRedDot(std::string key, int32_t count) {
+    std::string path;
+    if (chatRedDots().ContainsKey(key) && Unlocked(ChatModule)) {
+        chatRedDots().Set(key, count);
+        path = ModulePath(ChatModule) + "." + key;
+    } else if (key == Kit::RedDotKey_FriendsApplication && Unlocked(FriendModule)) {
+        path = ModulePath(FriendModule) + ".FriendAdd";
+    } else if (key == Kit::RedDotKey_ClanMainApplication && Unlocked(ClanModule)) {
+        path = std::string("MainUI") + ".Clan" + ".Hall" + ".Manager" + ".Application";
+    } else {
+        path = key;
+        count = count > 0 ? 1 : 0;
+    }
+    RedDotManager* manager = GetRedDotManager ? GetRedDotManager() : nullptr;
+    if (manager) manager->SetInvoke(path, count, false);
+}
+
+DefaultSocialDbImpl::DefaultSocialDbImpl(const std::string& userId) {
+    // Version 1 brings the extended local user table; its record type joins the list with it.
+    DBUpgradeConfig config;
+    config.NewVersion = NewDbVersion;
+    config.UpgradeConfig[1] = {};
+    DB::Connect(userId, config);
+}
+
+void DefaultSocialDbImpl::Write(const engine::TypeDescriptor& type, const std::vector<const void*>& items, bool orReplace,
+                                bool clearFirst) {
+    if (DB::EnsureTableExists(type)) DB::connection()->InsertAll(type, items, orReplace, clearFirst);
+}
+
+void DefaultSocialDbImpl::DeleteCore(const engine::TypeDescriptor& type, const void* item) {
+    if (DB::IsTableExist(type)) DB::connection()->Delete(type, item);
+}
+
+void DefaultSocialDbImpl::UpdateCore(const engine::TypeDescriptor& type, const void* item) {
+    if (DB::IsTableExist(type)) DB::connection()->Update(type, item);
+}
+
+bool DefaultSocialDbImpl::GetCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key, void* out) {
+    return DB::IsTableExist(type) && DB::connection()->Get(type, key, out);
+}
+
+void DefaultSocialDbImpl::DeleteKeyCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key) {
+    if (DB::IsTableExist(type)) DB::connection()->DeleteByKey(type, key);
+}
+
+void DefaultSocialDbImpl::DeleteAllCore(const engine::TypeDescriptor& type) {
+    if (DB::IsTableExist(type)) DB::connection()->DeleteAll(type);
+}
+
+std::shared_ptr<SQLite::SQLiteConnection> DefaultSocialDbImpl::Connection(const engine::TypeDescriptor& type) {
+    return DB::IsTableExist(type) ? DB::connection() : nullptr;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The social kit's WebSocket connection: the address from the settings, the connection
+// configuration of the social service, ConnClient under it, the reliable layer over it, the
+// per-frame dispatch of received frames and the save of the topic counters when the application
+// is paused, loses focus or quits. An engine component on the application instance's object.
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/Dictionary.h"
+#include "engine/core/GameObject.h"
+#include "engine/tasks/Cancellation.h"
+#include "engine/tasks/Task.h"
+#include "social/sdk/WebsocketInterface.h"
+
+namespace Vantor::Framework::Network::Ws {
+class ConnClient;
+class ConnConfig;
+}  // namespace Vantor::Framework::Network::Ws
+
+namespace Com::Vantor::SocialSdk {
+class SocialMsgReceiver;
+}
+
+// What the binding reads of the account kit, the platform and the settings. The launcher fills
+// these from LoginHelper, IPlatformAPI and GameSettingsConfig.
+struct SocialHostEnvironment {
+    static inline std::function<std::string()> GetSocialWsUrl;     // the settings' UrlSocialWs
+    static inline std::function<std::string()> GetLoginToken;      // the logged-in player's token
+    static inline std::function<std::string()> GetLoginUserId;     // decimal user id
+    static inline std::function<std::string()> GetAppId;           // the platform application id
+    static inline std::function<std::string()> GetHttpHeader;      // Base64 basic-information header
+    static inline std::function<bool()> IsIPhonePlayer;
+    // Diagnostic logging of the reliable layer; off unless a setting turns it on.
+    static inline bool LogEnable = false;
+};
+
+class DefaultSocialWebsocketImpl : public engine::Behaviour, public Com::Vantor::SocialSdk::WebsocketInterface {
+public:
+    static constexpr int32_t MaxTryGetConnectionUrl = 5;
+
+    DefaultSocialWebsocketImpl();
+    ~DefaultSocialWebsocketImpl() override;
+
+    std::function<void()> OnConnectedAction;
+
+    // Replaces the object's binding (closing the old one) with a new connected one.
+    static DefaultSocialWebsocketImpl* Create(engine::GameObject* host, std::function<void()> onConnected);
+
+    void Connect();
+    void Close();
+    engine::Task<bool> InsureConnect();
+    engine::Task<bool> Reconnect(int32_t times, bool mute);
+    bool IsConnected() const;
+    int32_t GetIdentifierConstForSendMsg() override { return 1003; }
+    void SendMessage(const std::string& bytes) override;
+    void RegisterEvents(const std::string& evt, EventCallback callback) override;
+    void UnregisterEvents(const std::string& evt) override;
+    void Save();
+
+    engine::Task<std::string> GetConnectUrl();
+    std::shared_ptr<Vantor::Framework::Network::Ws::ConnConfig> GetConnConfig(const std::string& url);
+    static std::string GetPlatformId();
+    // The basic-information header with the application id added as the last member.
+    static std::string BasicInfo(const std::string& base64Header, int32_t appId);
+
+    // One received frame (ConnClient's message callback).
+    void OnMessageCallback(const std::string& bytes);
+
+    Vantor::Framework::Network::Ws::ConnClient* Client() const { return connClient_.get(); }
+    Com::Vantor::SocialSdk::SocialMsgReceiver* Receiver() const { return receiver_.get(); }
+
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    engine::Task<void> DoConnect(int32_t times, std::shared_ptr<bool> alive);
+    void OnReceivedMsg(const social_sdk_ws::GeneralMsgData& msg);
+
+    std::shared_ptr<Vantor::Framework::Network::Ws::ConnClient> connClient_;
+    std::unique_ptr<Com::Vantor::SocialSdk::SocialMsgReceiver> receiver_;
+    std::optional<engine::CancellationTokenSource> tokenSource_;
+    engine::CancellationToken cancelToken_;
+    engine::Dictionary<std::string, EventCallback> events_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The one entry of delivered social frames: owns the services' handlers and the dispatcher and
+// routes each frame by topic. Main thread.
+#include <cstdint>
+#include <memory>
+
+#include "foundation/kit/Singleton.h"
+#include "social/controller/SocialSdkMsgDispatcher.h"
+#include "social/handlers/PushHandler.h"
+
+namespace Com::Vantor::SocialSdk {
+
+class SocialController : public Singleton<SocialController> {
+public:
+    std::shared_ptr<Group> group;
+    std::shared_ptr<ChatHandler> ChatHandler_;
+    std::shared_ptr<ChatNotify> ChatNotify_;
+    std::shared_ptr<ConversationHandler> ConvHandler;
+    std::shared_ptr<ChatIntegration> Integration;
+    std::shared_ptr<TranslateHandler> Translate;
+    std::shared_ptr<SocialSdkMsgDispatcher> SocialSdkMsgDispatcher_;
+    // The user and friend services of the player context; set by the host's set-up.
+    std::shared_ptr<UserMsgHandler> UserHandler;
+    std::shared_ptr<FriendMsgHelper> FriendHandler;
+
+    // Builds the handlers and a new dispatcher and subscribes the router to it, once.
+    void OnInit();
+
+    static bool IsSocialTopicType(int32_t topic);
+    static bool IsUserTopicType(int32_t topic);
+
+    // The router (subscribed to OnReceiveMsg by OnInit). Each handler runs guarded: a failure is
+    // logged with event and topic and the next handler still sees the frame.
+    void OnReceiveMessage(const social_sdk_ws::GeneralMsgData& msg);
+};
+
+}  // namespace Com::Vantor::SocialSdk

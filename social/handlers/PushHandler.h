@@ -1,0 +1,58 @@
+#pragma once
+// A social service's table of push routes: a delivered frame whose event is in the table is
+// handed to its entry (exact, case-sensitive match); any other is ignored.
+#include <functional>
+#include <string>
+
+#include "engine/base/Dictionary.h"
+
+namespace social_sdk_ws {
+class GeneralMsgData;
+}
+
+namespace Com::Vantor::SocialSdk {
+
+class PushHandler {
+public:
+    using Route = std::function<void(const social_sdk_ws::GeneralMsgData&)>;
+
+    virtual ~PushHandler() = default;
+
+    // Sets or replaces the route of one event.
+    void RegisterEvent(const std::string& eventName, Route route) { events_.Set(eventName, std::move(route)); }
+    bool Knows(const std::string& eventName) const { return events_.ContainsKey(eventName); }
+    size_t EventCount() const { return size_t(events_.Count()); }
+
+    // True when the frame's event had a route.
+    bool DoHandlePushMessage(const social_sdk_ws::GeneralMsgData& msg);
+
+private:
+    engine::Dictionary<std::string, Route> events_;
+};
+
+// The services the controller routes to. Their routes are filled by the services' own code;
+// here each stands with its construction and its table.
+class Group : public PushHandler {};
+class ChatHandler : public PushHandler {};
+class ChatNotify : public PushHandler {};
+class ConversationHandler : public PushHandler {};
+class TranslateHandler : public PushHandler {};
+class ChatIntegration {
+public:
+    explicit ChatIntegration(ChatHandler* chatHandler) : chatHandler_(chatHandler) {}
+    ChatHandler* Handler() const { return chatHandler_; }
+
+private:
+    ChatHandler* chatHandler_;
+};
+// The user service's and friend service's push tables (HandlePushMsg).
+class UserMsgHandler : public PushHandler {
+public:
+    bool HandlePushMsg(const social_sdk_ws::GeneralMsgData& msg) { return DoHandlePushMessage(msg); }
+};
+class FriendMsgHelper : public PushHandler {
+public:
+    bool HandlePushMsg(const social_sdk_ws::GeneralMsgData& msg) { return DoHandlePushMessage(msg); }
+};
+
+}  // namespace Com::Vantor::SocialSdk

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Base64.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/net/Reachability.h"
+#include "foundation/contexts/Context.h"
+#include "foundation/kit/RedDotManager.h"
+#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "social/handlers/PlayerServices.h"
+#include "social/sdk/SocialSdk.h"
+#include "social/sdk/UsersInterface.h"
+#include "network/ws/ConnClient.h"
+#include "sandbox/social/SocialWsServer.h"
+#include "social/controller/SocialController.h"
+#include "social/protocol/SocialProto.h"
+#include "social/sdk/SocialMsgReceiver.h"
+
+namespace sw = social_sdk_ws;
+using Com::Vantor::SocialSdk::SocialController;
+
+namespace {
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        server.Service().AddToken("tok", "42");
+        SocialHostEnvironment::GetSocialWsUrl = [this] { return url; };
+        SocialHostEnvironment::GetLoginToken = [] { return std::string("tok"); };
+        SocialHostEnvironment::GetLoginUserId = [] { return std::string("42"); };
+        SocialHostEnvironment::GetAppId = [] { return std::string("71"); };
+        SocialHostEnvironment::GetHttpHeader = [] { return engine::Base64::Encode("{}"); };
+        SocialController::Instance().OnInit();
+        host = engine::GameObject::Create("AppInstance");
+    }
+    void TearDown() override {
+        engine::DestroyImmediate(host);
+        SocialHostEnvironment::GetSocialWsUrl = nullptr;
+    }
+    bool Pump(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player.Tick(0.05f);
+        }
+        return true;
+    }
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    sandbox::SocialWsServer server;
+    std::string url = server.Url();
+    engine::GameObject* host = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HostTest, HandshakeDeliveryAndEventCallbacks) {
+    engine::LogCapture log;
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    EXPECT_FALSE(log.Contains("token=tok"));  // the token rides in the query, never in the log
+    auto connections = server.Transport().Connections();
+    ASSERT_EQ(connections.size(), 1u);
+    const auto& c = connections[0];
+    EXPECT_TRUE(c.accepted);
+    std::string query = c.Query();
+    EXPECT_NE(query.find("token=tok"), std::string::npos);
+    EXPECT_NE(query.find("platformID=1"), std::string::npos);
+    EXPECT_NE(query.find("nacosGroup="), std::string::npos);
+    EXPECT_EQ(c.Header("appid"), "71");
+    std::string cookie = c.Header("cookie");
+    ASSERT_EQ(cookie.rfind("Basic-Info=", 0), 0u);
+    EXPECT_EQ(engine::Base64::Decode(cookie.substr(11)), "{\"appid\":71}");
+
+    std::vector<std::string> seen;
+    ws->RegisterEvents("friend.add", [&](const sw::GeneralMsgData&) { seen.push_back("first"); });
+    ws->RegisterEvents("friend.add", [&](const sw::GeneralMsgData&) { seen.push_back("second"); });
+    int dispatched = 0;
+    SocialController::Instance().SocialSdkMsgDispatcher_->OnReceiveMsg.Add([&](const sw::GeneralMsgData&) { ++dispatched; });
+    server.Service().PushUnsequenced("42", 8, "friend.add", {});
+    server.Service().PushUnsequenced("42", 8, "other", {});
+    ASSERT_TRUE(Pump([&] { return dispatched == 2; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"second"}));
+}
+
+TEST(HostBasicInfo, AppIdIsAppendedAsTheLastMember) {
+    auto decode = [](const std::string& json) {
+        return engine::Base64::Decode(DefaultSocialWebsocketImpl::BasicInfo(engine::Base64::Encode(json), 71));
+    };
+    EXPECT_EQ(decode("{}"), "{\"appid\":71}");
+    EXPECT_EQ(decode("{\"a\":1}"), "{\"a\":1,\"appid\":71}");
+    EXPECT_EQ(decode("{\"a\":{\"b\":2}}"), "{\"a\":{\"b\":2},\"appid\":71}");
+}
+
+TEST_F(HostTest, AnEmptyAddressIsTriedFiveTimesTwoSecondsApart) {
+    url.clear();
+    engine::LogCapture log;
+    DefaultSocialWebsocketImpl::Create(host, nullptr);
+    std::vector<int> frames;  // the frame of each error line
+    size_t seen = log.Texts(engine::LogLevel::Error).size();
+    for (size_t i = 0; i < seen; ++i) frames.push_back(0);
+    for (int frame = 1; frame <= 300; ++frame) {
+        player.Tick(0.05f);
+        for (size_t n = log.Texts(engine::LogLevel::Error).size(); seen < n; ++seen) frames.push_back(frame);
+    }
+    ASSERT_EQ(frames.size(), 6u);
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_NEAR(frames[i] - frames[i - 1], 40, 1) << i;
+    auto errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 6u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(errors[size_t(i)], "GetConnectUrl failed, try again...");
+    EXPECT_EQ(errors[5], "Has tried 5 times, but failed to get connection url.");
+}
+
+TEST_F(HostTest, SaveRunsOncePerPauseAndNotOnResume) {
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    engine::LogCapture log;
+    player.SetApplicationPaused(true);
+    player.Tick(0.05f);
+    player.SetApplicationPaused(false);
+    player.Tick(0.05f);
+    size_t saves = 0;
+    for (const auto& t : log.Texts(engine::LogLevel::Info)) saves += t == "reliableMsg save";
+    EXPECT_EQ(saves, 1u);
+}
+
+TEST_F(HostTest, ADroppedConnectionReconnectsAndRestartsTheLayer) {
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    ASSERT_TRUE(Pump([&] { return ws->Receiver()->Reliable().Running(); }));
+    server.Transport().DropAll();
+    ASSERT_TRUE(Pump([&] { return !ws->IsConnected(); }));
+    EXPECT_FALSE(ws->Receiver()->Reliable().Running());
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected() && ws->Receiver()->Reliable().Running(); }));
+    EXPECT_EQ(server.Transport().Connections().size(), 2u);
+    // Missed numbered pushes arrive through the bounds pushed on the new connection.
+    std::vector<uint32_t> seqs;
+    SocialController::Instance().SocialSdkMsgDispatcher_->OnReceiveMsg.Add(
+        [&](const sw::GeneralMsgData& m) { seqs.push_back(m.seqid()); });
+    server.Service().Push("42", 8, "friend.list", {}, false);
+    server.Service().PushBounds("42");
+    ASSERT_TRUE(Pump([&] { return seqs.size() == 1; }));
+    EXPECT_EQ(seqs[0], 1u);
+}
+
+TEST_F(HostTest, ASecondSetupDisposesTheEarlierPlayerServices) {
+    namespace sdk = Com::Vantor::SocialSdk;
+    DefaultSocialSdkSettings::Setup(host, nullptr);
+    auto first = Com::Vantor::Contexts::Context::Services<sdk::User>();
+    ASSERT_TRUE(first);
+    DefaultSocialSdkSettings::Setup(host, nullptr);
+    auto second = Com::Vantor::Contexts::Context::Services<sdk::User>();
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    int before = second->AvatarUpdates;  // the set-up's own SetAvatarConfig
+    DefaultSocialSdkSettings::GetUserProfiles = [] { return std::vector<std::string>{"a1", "a2"}; };
+    DefaultSocialSdkSettings::SetAvatarConfig();
+    DefaultSocialSdkSettings::GetUserProfiles = nullptr;
+    EXPECT_EQ(first->AvatarUpdates, 1);  // only its own set-up's
+    EXPECT_EQ(second->AvatarUpdates, before + 1);
+    EXPECT_EQ(second->AvatarIds, (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(sdk::SocialController::Instance().UserHandler, second->Handler);
+    EXPECT_EQ(sdk::SocialSdk::Localization().Get("no_such_key"), "no_such_key");
+    EXPECT_EQ(sdk::SocialSdk::GetGroupReqPerPageCountLimit(), 50);
+    // The kit's red dots reach the game's tree through the one subscription.
+    RedDotManager manager;
+    DefaultSocialSdkSettings::GetRedDotManager = [&] { return &manager; };
+    sdk::SocialSdk::SendEventRedDot("AvatarUnlock", 3);
+    ASSERT_NE(manager.Find("AvatarUnlock"), nullptr);
+    EXPECT_EQ(manager.Find("AvatarUnlock")->SelfDotNum(), 1);
+    DefaultSocialSdkSettings::GetRedDotManager = nullptr;
+    sdk::SocialSdk::Reset();
+    Com::Vantor::Contexts::Context::SetPlayerContext(nullptr);
+}
+
+TEST_F(HostTest, AnUnknownTokenIsRefusedAtTheHandshake) {
+    SocialHostEnvironment::GetLoginToken = [] { return std::string("forged"); };
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return !server.Transport().Connections().empty(); }));
+    player.Tick(0.05f);
+    EXPECT_FALSE(server.Transport().Connections()[0].accepted);
+    EXPECT_FALSE(ws->IsConnected());
+    EXPECT_EQ(server.Service().UserOf(1), std::nullopt);
+}
+
+TEST_F(HostTest, SaveRunsOnFocusLossAndQuitToo) {
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    engine::LogCapture log;
+    ws->OnApplicationFocus(true);
+    ws->OnApplicationFocus(false);
+    ws->OnApplicationPause(false);
+    ws->OnApplicationQuit();
+    size_t saves = 0;
+    for (const auto& t : log.Texts(engine::LogLevel::Info)) saves += t == "reliableMsg save";
+    EXPECT_EQ(saves, 2u);
+}
