@@ -399,6 +399,13 @@ TEST_F(DataSyncTest, MalformedValuesAreRefusedUntouched) {
                  DataSyncException);
     EXPECT_EQ(room->furnitureState.Item(3), 1);
     EXPECT_EQ(room->claimState.Value(), 0);
+    // A number array is replaced only once all of it has been read.
+    root.home->plainList = {7, 8};
+    EXPECT_THROW(DataSyncObservableExecutor::ExecuteSync(root, "home.plainList", Bytes{0x93, 0x01, 0x02, 0xA1, 0x78}, false),
+                 DataSyncException);
+    EXPECT_EQ(root.home->plainList, (std::vector<int32_t>{7, 8}));
+    DataSyncObservableExecutor::ExecuteSync(root, "home.plainList", Bytes{0x93, 0x01, 0x02, 0x03}, false);
+    EXPECT_EQ(root.home->plainList, (std::vector<int32_t>{1, 2, 3}));
 
     // In a batch the refused item is logged with its path and the next one applies.
     protocol::UserDataSync batch;
