@@ -533,11 +533,8 @@ constexpr bool IsWholeByte(uint8_t c) noexcept {
     return c <= 0x7f || c >= 0xe0 || c == 0xc0 || c == 0xc2 || c == 0xc3 || c == 0x80 || c == 0x90 || c == 0xa0;
 }
 
-// A change value must be exactly one well-formed value (within the read's depth guard): one that
-// is truncated, malformed or followed by more bytes is refused before anything changes. A value
-// of the wrong type still fails where it is read.
-void CheckOneValue(std::string_view path, std::span<const uint8_t> bytes) {
-    if (bytes.size() == 1 && IsWholeByte(bytes[0])) return;
+// The full check: a skip pass over the value.
+[[gnu::noinline]] void CheckOneValueSlow(std::string_view path, std::span<const uint8_t> bytes) {
     engine::MessagePackReader reader(bytes, engine::MessagePackSerializer::DefaultOptions().MaximumObjectGraphDepth());
     try {
         reader.Skip();
@@ -548,6 +545,26 @@ void CheckOneValue(std::string_view path, std::span<const uint8_t> bytes) {
     if (reader.Consumed() != bytes.size())
         throw DataSyncException(std::string(path), "The value is followed by " + std::to_string(bytes.size() - reader.Consumed()) +
                                                        " more bytes; nothing was changed.");
+}
+
+// The size of a number of fixed width by its first byte (0 for anything else).
+constexpr size_t FixedNumberSize(uint8_t c) noexcept {
+    switch (c) {
+        case 0xcc: case 0xd0: return 2;
+        case 0xcd: case 0xd1: return 3;
+        case 0xce: case 0xd2: case 0xca: return 5;
+        case 0xcf: case 0xd3: case 0xcb: return 9;
+        default: return 0;
+    }
+}
+
+// A change value must be exactly one well-formed value (within the read's depth guard): one that
+// is truncated, malformed or followed by more bytes is refused before anything changes. A value
+// of the wrong type still fails where it is read.
+void CheckOneValue(std::string_view path, std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return CheckOneValueSlow(path, bytes);
+    if (bytes.size() == 1 ? IsWholeByte(bytes[0]) : FixedNumberSize(bytes[0]) == bytes.size()) return;
+    CheckOneValueSlow(path, bytes);
 }
 
 }  // namespace

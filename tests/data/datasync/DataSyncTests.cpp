@@ -369,6 +369,7 @@ TEST_F(DataSyncTest, MalformedValuesAreRefusedUntouched) {
         {"home.rooms.7", {0xDD, 0x7F, 0xFF, 0xFF, 0xFF}, "not one well-formed"},      // huge header
         {"home.rooms.7", {0xC1}, "not one well-formed"},                              // never used code
         {"base.lv", {0x03, 0x04}, "followed by 1 more bytes"},                        // two values
+        {"base.lv", {0xCD, 0x01, 0x00, 0x07}, "followed by 1 more bytes"},
         {"home.slots", {0x91, 0x01, 0xC0, 0xC0}, "followed by 2 more bytes"},
     };
     root.baseData->lv.SetValueWithoutEvent(9);
