@@ -1,5 +1,6 @@
 #include "data/datasync/DataSyncer.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -22,37 +23,167 @@ using engine::TypeKind;
 
 namespace {
 
-// ---- member look-up: an index per type of every text a segment can match ----
+// ---- what the walk needs of a type, worked out once per type ----
+
+uint64_t Load8(const char* p) noexcept {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+uint32_t Load4(const char* p) noexcept {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+// a[0, n) == b[0, n) for the short names of members, without a library call.
+bool SameText(const char* a, const char* b, size_t n) noexcept {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8) return Load8(a) == Load8(b) && Load8(a + n - 8) == Load8(b + n - 8);
+    if (n >= 4) return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+// A hash of a text from its length and its first and last eight bytes (a table look-up compares
+// the whole text afterwards).
+uint64_t TextHash(const char* p, size_t n) noexcept {
+    uint64_t a, b;
+    if (n >= 8) {
+        a = Load8(p);
+        b = Load8(p + n - 8);
+    } else if (n >= 4) {
+        a = Load4(p);
+        b = Load4(p + n - 4);
+    } else {
+        a = n ? (uint64_t{static_cast<uint8_t>(p[0])} | uint64_t{static_cast<uint8_t>(p[n / 2])} << 8 |
+                 uint64_t{static_cast<uint8_t>(p[n - 1])} << 16)
+              : 0;
+        b = 0;
+    }
+    uint64_t h = (a ^ (b >> 7) ^ (b << 29) ^ n) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    return h;
+}
+
+struct TypeFacts;
+const TypeFacts& FactsOf(const TypeDescriptor& type);
+
+// The facts of a type reached from another one (a member's type, an element type), linked on
+// first use so that a walk moves from facts to facts without a look-up.
+class FactsLink {
+public:
+    const TypeFacts& Get(const TypeDescriptor& type) const {
+        if (const TypeFacts* f = facts_.load(std::memory_order_acquire)) return *f;
+        const TypeFacts& f = FactsOf(type);
+        facts_.store(&f, std::memory_order_release);
+        return f;
+    }
+
+private:
+    mutable std::atomic<const TypeFacts*> facts_{nullptr};
+};
 
 // The texts (names, then serializer text keys) that reach each member: properties first, then
-// fields, each in declaration order; the first member that a text reaches keeps it. Built once
-// per type from its descriptor, which never changes; the views point into the descriptor.
-struct MemberIndex {
-    std::vector<std::pair<std::string_view, const MemberDescriptor*>> entries;
+// fields, each in declaration order; the first member that a text reaches keeps it. An open
+// hash table at most half full; the texts point into the descriptor, which never changes.
+class MemberTable {
+public:
+    struct Slot {
+        const char* text = nullptr;
+        size_t size = 0;
+        const MemberDescriptor* member = nullptr;
+        FactsLink facts;  // of the member's declared type
+    };
 
-    explicit MemberIndex(const TypeDescriptor& type) {
+    explicit MemberTable(const TypeDescriptor& type) {
+        if (type.Kind() != TypeKind::Record) return;
+        std::vector<std::pair<std::string_view, const MemberDescriptor*>> entries;
+        const auto add = [&](std::string_view text, const MemberDescriptor* m) {
+            for (const auto& e : entries)
+                if (e.first == text) return;
+            entries.emplace_back(text, m);
+        };
         for (const bool properties : {true, false})
             for (const auto& m : type.Members()) {
                 if (m.IsStatic() || m.IsProperty() != properties) continue;
-                Add(m.Name(), &m);
-                if (m.StringKey()) Add(*m.StringKey(), &m);
+                add(m.Name(), &m);
+                if (m.StringKey()) add(*m.StringKey(), &m);
             }
+        size_t size = 8;
+        while (size < 2 * entries.size()) size *= 2;
+        slots_ = std::make_unique<Slot[]>(size);
+        mask_ = size - 1;
+        for (const auto& [text, m] : entries) {
+            size_t i = TextHash(text.data(), text.size()) & mask_;
+            while (slots_[i].member) i = (i + 1) & mask_;
+            slots_[i].text = text.data();
+            slots_[i].size = text.size();
+            slots_[i].member = m;
+        }
     }
-    void Add(std::string_view text, const MemberDescriptor* m) {
-        for (const auto& e : entries)
-            if (e.first == text) return;
-        entries.emplace_back(text, m);
+    const Slot* Find(std::string_view text) const noexcept {
+        if (!slots_) return nullptr;
+        for (size_t i = TextHash(text.data(), text.size()) & mask_;; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (!slot.member) return nullptr;
+            if (slot.size == text.size() && SameText(slot.text, text.data(), text.size())) return &slot;
+        }
     }
+
+private:
+    std::unique_ptr<Slot[]> slots_;
+    size_t mask_ = 0;
 };
 
-// One index per type for the process.
-[[gnu::noinline]] const MemberIndex* SharedIndexOf(const TypeDescriptor* type) {
+// A type's kind, container views, key and element types, the data-sync interfaces it has
+// (interface casts compare type names) and its member table.
+struct TypeFacts {
+    const TypeDescriptor* type;
+    TypeKind kind;
+    const DictView* dict;
+    const ListView* list;
+    const engine::NullableView* nullable;
+    const TypeDescriptor* key = nullptr;      // of a dictionary
+    const TypeDescriptor* element = nullptr;  // value of a dictionary, element of a list, target of a nullable
+    bool setter, syncDict, syncList, property;
+    MemberTable members;
+    FactsLink elementFacts;
+
+    explicit TypeFacts(const TypeDescriptor& t)
+        : type(&t),
+          kind(t.Kind()),
+          dict(t.Dict()),
+          list(t.List()),
+          nullable(t.Nullable()),
+          setter(t.Implements<IDataSyncSetter>()),
+          syncDict(t.Implements<IDataSyncDict>()),
+          syncList(t.Implements<IDataSyncList>()),
+          property(t.Implements<IDataSyncProperty>()),
+          members(t) {
+        if (dict) {
+            key = &dict->KeyType();
+            element = &dict->ValueType();
+        } else if (list) {
+            element = &list->ElementType();
+        } else if (nullable) {
+            element = &nullable->TargetType();
+        }
+    }
+    const TypeFacts& Element() const { return elementFacts.Get(*element); }
+};
+
+// One set of facts per type for the process; each thread finds it without locking.
+[[gnu::noinline]] const TypeFacts* SharedFactsOf(const TypeDescriptor* type) {
     static std::mutex mutex;
-    static auto* made = new std::unordered_map<const TypeDescriptor*, std::unique_ptr<const MemberIndex>>();
+    static auto* made = new std::unordered_map<const TypeDescriptor*, std::unique_ptr<const TypeFacts>>();
     std::lock_guard<std::mutex> lock(mutex);
-    auto& index = (*made)[type];
-    if (!index) index = std::make_unique<const MemberIndex>(*type);
-    return index.get();
+    auto& facts = (*made)[type];
+    if (!facts) facts = std::make_unique<const TypeFacts>(*type);
+    return facts.get();
+}
+const TypeFacts& FactsOf(const TypeDescriptor& type) {
+    thread_local detail::PointerCache<TypeDescriptor, const TypeFacts*> local;
+    return *local.Get(&type, SharedFactsOf);
 }
 
 // ---- reading values ----
@@ -123,29 +254,13 @@ const engine::IMessagePackFormatterBase& FormatterOf(const TypeDescriptor& type,
     return *f;
 }
 
-// Which data-sync interfaces a described type has, asked once per type (interface casts compare
-// type names).
-struct SyncTraits {
-    bool setter = false, dict = false, list = false, property = false;
-};
-const SyncTraits& TraitsOf(const TypeDescriptor& type) {
-    thread_local detail::PointerCache<TypeDescriptor, SyncTraits> traits;
-    return traits.Get(&type, [](const TypeDescriptor* d) {
-        SyncTraits t;
-        t.setter = d->Implements<IDataSyncSetter>();
-        t.dict = d->Implements<IDataSyncDict>();
-        t.list = d->Implements<IDataSyncList>();
-        t.property = d->Implements<IDataSyncProperty>();
-        return t;
-    });
-}
 template <class I>
 I* AsSync(ObjectRef obj) {
-    const SyncTraits& t = TraitsOf(*obj.type);
+    const TypeFacts& t = FactsOf(*obj.type);
     bool has;
     if constexpr (std::is_same_v<I, IDataSyncSetter>) has = t.setter;
-    else if constexpr (std::is_same_v<I, IDataSyncDict>) has = t.dict;
-    else if constexpr (std::is_same_v<I, IDataSyncList>) has = t.list;
+    else if constexpr (std::is_same_v<I, IDataSyncDict>) has = t.syncDict;
+    else if constexpr (std::is_same_v<I, IDataSyncList>) has = t.syncList;
     else has = t.property;
     return has ? obj.type->As<I>(obj.value) : nullptr;
 }
@@ -180,15 +295,15 @@ bool TryPlainInteger(const TypeDescriptor& type, std::string_view segment, void*
 // A dictionary key converted from a segment: numbers on the stack, anything else boxed.
 class Key {
 public:
-    Key(const DictView& view, std::string_view segment) {
-        const TypeDescriptor& k = view.KeyType();
+    Key(const TypeFacts& facts, std::string_view segment) {
+        const TypeDescriptor& k = *facts.key;
         if (TryPlainInteger(k, segment, small_)) {
             ptr_ = small_;
         } else if (k.IsNumber() || k.Kind() == TypeKind::Bool) {
             k.FromText(segment, small_);
             ptr_ = small_;
         } else {
-            box_ = view.KeyFromText(segment);
+            box_ = facts.dict->KeyFromText(segment);
             ptr_ = box_.Get();
         }
     }
@@ -238,11 +353,22 @@ inline ObjectRef Deref(ObjectRef cur, bool& isNone) {
 [[noreturn, gnu::noinline]] void ThrowNoneBefore(std::string_view segment) {
     throw engine::NullReferenceException("The object before segment '" + std::string(segment) + "' is none.");
 }
-inline ObjectRef DerefChecked(ObjectRef cur, std::string_view segment) {
-    bool none;
-    ObjectRef out = Deref(cur, none);
-    if (none) ThrowNoneBefore(segment);
-    return out;
+
+// Deref along the facts: cur and facts move together to the object and its type's facts.
+inline void DerefFacts(ObjectRef& cur, const TypeFacts*& facts, std::string_view segment) {
+    for (;;) {
+        if (facts->kind == TypeKind::Record) {
+            auto [runtime, p] = cur.type->RuntimeType(cur.value);
+            if (runtime != cur.type) facts = &FactsOf(*runtime);
+            cur = ObjectRef(runtime, p);
+            return;
+        }
+        if (facts->kind != TypeKind::SharedPtr && facts->kind != TypeKind::Optional) return;
+        void* target = facts->nullable->Value(cur.value);
+        if (!target) ThrowNoneBefore(segment);
+        cur = ObjectRef(facts->element, target);
+        facts = &facts->Element();
+    }
 }
 
 int32_t PositionOf(std::string_view segment) {
@@ -300,7 +426,7 @@ ObjectRef WalkMember(ObjectRef owner, const MemberDescriptor& member, std::vecto
 void SetMemberValue(ObjectRef owner, const MemberDescriptor& member, std::span<const uint8_t> bytes) {
     const TypeDescriptor& type = member.Type();
     void* address = member.Address(owner.value);
-    if (address && (member.CanWrite() || TraitsOf(type).setter)) {
+    if (address && (member.CanWrite() || FactsOf(type).setter)) {
         // Observables and writable members are filled in place (an observable keeps its object
         // and listeners; taking over its own object afterwards is a no-op).
         ReadInto(type, address, bytes);
@@ -360,7 +486,7 @@ void WriteListElement(ObjectRef list, const ListView& view, int32_t position, st
 }
 
 // The position of the first '.' at or after start, or path.size(): eight bytes at a time.
-size_t FindDot(std::string_view path, size_t start) noexcept {
+inline size_t FindDot(std::string_view path, size_t start) noexcept {
     const char* p = path.data();
     const size_t n = path.size();
     size_t i = start;
@@ -397,40 +523,55 @@ struct Segments {
     }
 };
 
-uint64_t Load8(const char* p) noexcept {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-uint32_t Load4(const char* p) noexcept {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-// a[0, n) == b[0, n) for the short names of members, without a library call.
-bool SameText(const char* a, const char* b, size_t n) noexcept {
-    if (n > 16) return std::memcmp(a, b, n) == 0;
-    if (n >= 8) return Load8(a) == Load8(b) && Load8(a + n - 8) == Load8(b + n - 8);
-    if (n >= 4) return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 std::string ExceptionText(const std::exception& e) {
     if (const auto* ee = dynamic_cast<const engine::Exception*>(&e)) return std::string(ee->TypeName()) + ": " + e.what();
     return e.what();
 }
 
+// A value of one byte that is a whole value: a fixint, nil, a flag, an empty array, map or text.
+constexpr bool IsWholeByte(uint8_t c) noexcept {
+    return c <= 0x7f || c >= 0xe0 || c == 0xc0 || c == 0xc2 || c == 0xc3 || c == 0x80 || c == 0x90 || c == 0xa0;
+}
+
+// The full check: a skip pass over the value.
+[[gnu::noinline]] void CheckOneValueSlow(std::string_view path, std::span<const uint8_t> bytes) {
+    engine::MessagePackReader reader(bytes, engine::MessagePackSerializer::DefaultOptions().MaximumObjectGraphDepth());
+    try {
+        reader.Skip();
+    } catch (const std::exception& e) {
+        throw DataSyncException(std::string(path),
+                                "The value is not one well-formed MessagePack value; nothing was changed. " + ExceptionText(e));
+    }
+    if (reader.Consumed() != bytes.size())
+        throw DataSyncException(std::string(path), "The value is followed by " + std::to_string(bytes.size() - reader.Consumed()) +
+                                                       " more bytes; nothing was changed.");
+}
+
+// The size of a number of fixed width by its first byte (0 for anything else).
+constexpr size_t FixedNumberSize(uint8_t c) noexcept {
+    switch (c) {
+        case 0xcc: case 0xd0: return 2;
+        case 0xcd: case 0xd1: return 3;
+        case 0xce: case 0xd2: case 0xca: return 5;
+        case 0xcf: case 0xd3: case 0xcb: return 9;
+        default: return 0;
+    }
+}
+
+// A change value must be exactly one well-formed value (within the read's depth guard): one that
+// is truncated, malformed or followed by more bytes is refused before anything changes. A value
+// of the wrong type still fails where it is read.
+void CheckOneValue(std::string_view path, std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return CheckOneValueSlow(path, bytes);
+    if (bytes.size() == 1 ? IsWholeByte(bytes[0]) : FixedNumberSize(bytes[0]) == bytes.size()) return;
+    CheckOneValueSlow(path, bytes);
+}
+
 }  // namespace
 
 const MemberDescriptor* DataSyncer::GetMemberInfo(const TypeDescriptor& type, std::string_view memberName) {
-    // Each thread finds the type's index without locking.
-    thread_local detail::PointerCache<TypeDescriptor, const MemberIndex*> local;
-    const MemberIndex& index = *local.Get(&type, SharedIndexOf);
-    for (const auto& [text, member] : index.entries)
-        if (text.size() == memberName.size() && SameText(text.data(), memberName.data(), text.size())) return member;
-    return nullptr;
+    const MemberTable::Slot* slot = FactsOf(type).members.Find(memberName);
+    return slot ? slot->member : nullptr;
 }
 
 Box DataSyncer::CreateNewValue(const TypeDescriptor& type) {
@@ -457,6 +598,7 @@ std::pair<const TypeDescriptor*, const TypeDescriptor*> DataSyncer::GetDictionar
 bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, std::span<const uint8_t> value,
                                   bool isDelete) {
     if (obj.IsNone() || !obj.type) return false;
+    if (!isDelete) CheckOneValue(propertyPath, value);
     std::vector<Box> keep;  // records created for members that could not store them
     ObjectRef cur = obj;
     const MemberDescriptor* via = nullptr;
@@ -464,25 +606,27 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
     std::string_view segment;
     bool last = false;
     bool resolved = false;  // cur is already the object itself (not a reference to it)
+    const TypeFacts* facts = &FactsOf(*obj.type);
     while (segments.Next(segment, last)) {
-        if (!resolved) cur = DerefChecked(cur, segment);
+        if (!resolved) DerefFacts(cur, facts, segment);
         resolved = false;
-        if (const DictView* view = cur.type->Dict()) {
-            const Key key(*view, segment);
+        if (const DictView* view = facts->dict) {
+            const Key key(*facts, segment);
             if (last) {
                 WriteDictionaryEntry(cur, *view, key, value, isDelete);
                 return true;
             }
             void* next = view->Find(cur.value, key.Get());
             if (!next) {
-                Box created = CreateNewValue(view->ValueType());
+                Box created = CreateNewValue(*facts->element);
                 view->Set(cur.value, key.Get(), created.Get());
                 next = view->Find(cur.value, key.Get());
             }
             parentObjects.push_back({cur, via});
-            cur = ObjectRef(&view->ValueType(), next);
+            cur = ObjectRef(facts->element, next);
+            facts = &facts->Element();
             via = nullptr;
-        } else if (const ListView* view = cur.type->List()) {
+        } else if (const ListView* view = facts->list) {
             const int32_t position = PositionOf(segment);
             if (last) {
                 WriteListElement(cur, *view, position, value, isDelete);
@@ -492,37 +636,53 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
             if (position < view->Count(cur.value)) {
                 next = view->At(cur.value, position);
             } else {
-                Box created = CreateNewValue(view->ElementType());
+                Box created = CreateNewValue(*facts->element);
                 view->Add(cur.value, created.Get());  // at the end, whatever the position
                 next = view->At(cur.value, view->Count(cur.value) - 1);
             }
             parentObjects.push_back({cur, via});
-            cur = ObjectRef(&view->ElementType(), next);
+            cur = ObjectRef(facts->element, next);
+            facts = &facts->Element();
             via = nullptr;
         } else {
-            const MemberDescriptor* member = GetMemberInfo(*cur.type, segment);
-            if (!member) {
+            const MemberTable::Slot* slot = facts->members.Find(segment);
+            if (!slot) {
                 LogUnknownMember(propertyPath, segment, *cur.type);
                 return false;
             }
+            const MemberDescriptor& member = *slot->member;
             if (last) {
-                SetMemberValue(cur, *member, value);
+                SetMemberValue(cur, member, value);
                 return true;
             }
             parentObjects.push_back({cur, via});
-            ObjectRef next = DerefChecked(WalkMember(cur, *member, keep), segment);
-            if (auto* property = AsSync<IDataSyncProperty>(next)) {
-                const AnyRef wrapped = property->GetValue();
+            // A reference that holds its record is followed at once; anything else (an empty
+            // reference, a member behind accessors) takes the general walk.
+            const TypeFacts* nextFacts = &slot->facts.Get(member.Type());
+            void* address = member.Address(cur.value);
+            void* target = address && nextFacts->kind == TypeKind::SharedPtr ? nextFacts->nullable->Value(address) : nullptr;
+            ObjectRef next;
+            if (target) {
+                next = ObjectRef(nextFacts->element, target);
+                nextFacts = &nextFacts->Element();
+            } else {
+                next = WalkMember(cur, member, keep);
+            }
+            DerefFacts(next, nextFacts, segment);
+            if (nextFacts->property) {
+                const AnyRef wrapped = next.type->As<IDataSyncProperty>(next.value)->GetValue();
                 const TypeDescriptor* wrappedType = engine::TypeRegistry::FindById(wrapped.type);
                 if (!wrappedType || wrapped.IsNone()) {
                     LogUnknownMember(propertyPath, segments.path.substr(segments.start), *next.type);
                     return false;
                 }
                 next = ObjectRef(wrappedType, const_cast<void*>(wrapped.value));
+                nextFacts = &FactsOf(*wrappedType);
             }
             cur = next;
+            facts = nextFacts;
             resolved = true;
-            via = member;
+            via = &member;
         }
     }
     return true;
@@ -539,12 +699,13 @@ ObjectRef DataSyncer::GetPropertyValue(ObjectRef obj, std::string_view propertyP
     while (segments.Next(segment, last)) {
         cur = Deref(cur, none);
         if (none) return {};
-        if (const DictView* view = cur.type->Dict()) {
-            const Key key(*view, segment);
+        const TypeFacts& facts = FactsOf(*cur.type);
+        if (const DictView* view = facts.dict) {
+            const Key key(facts, segment);
             void* next = view->Find(cur.value, key.Get());
             if (!next) return {};
             cur = ObjectRef(&view->ValueType(), next);
-        } else if (const ListView* view = cur.type->List()) {
+        } else if (const ListView* view = facts.list) {
             const int32_t position = PositionOf(segment);
             if (position >= view->Count(cur.value)) return {};
             cur = ObjectRef(&view->ElementType(), view->At(cur.value, position));

@@ -5,7 +5,9 @@
 // Each segment is read against the current object: a dictionary takes it as a key (converted from
 // text to the key type), a list as a decimal position, a record as a member name or serializer
 // text key. Missing records on the way are created; the final value is read into the existing
-// object (observables keep their listeners). Failures are DataSyncException naming the path; an
+// object (observables keep their listeners). A value that is not exactly one well-formed
+// MessagePack value is refused before the walk, so it changes nothing (a well-formed value of the
+// wrong type still fails where it is read). Failures are DataSyncException naming the path; an
 // unknown member logs an error naming the path and changes nothing.
 #include <cstdint>
 #include <span>
@@ -69,7 +71,8 @@ public:
         return ExecuteSync(ObjectRef::Of(data), pattern, bytes, isDelete);
     }
 
-    // False when obj is none or a segment names no member.
+    // False when obj is none or a segment names no member; DataSyncException when the value (not
+    // read for a delete) is not exactly one well-formed value.
     static bool SetPropertyValue(ObjectRef obj, std::string_view propertyPath, std::span<const uint8_t> value,
                                  bool isDelete);
     // The object at the path (inside the live tree), or none.
@@ -79,7 +82,7 @@ public:
     static std::pair<const engine::TypeDescriptor*, const engine::TypeDescriptor*> GetDictionaryKeyValueType(
         ObjectRef dictionaryObject);
     // Properties first, then fields, each in declaration order: by name or serializer text key.
-    // Answered from an index of those texts built once per type.
+    // Answered from a hash table of those texts built once per type.
     static const engine::MemberDescriptor* GetMemberInfo(const engine::TypeDescriptor& type,
                                                          std::string_view memberName);
     // A new instance (a reference type: a new object behind it), after its after-read hook.

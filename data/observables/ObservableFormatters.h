@@ -6,7 +6,9 @@
 // Reading into an existing observable keeps the object (and its listeners) and tells them the
 // changes the read makes.
 #include <cstdint>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "data/observables/ObservableDictionary.h"
 #include "data/observables/ObservableList.h"
@@ -119,8 +121,9 @@ public:
     }
     // Reads every pair first (each value into the one its key holds now; a repeated key: the later
     // value wins), then clears the dictionary and assigns the pairs in first-occurrence order. A
-    // failure while reading leaves the keys as they were. The scratch map is this call's own, so
-    // nested reads of the same dictionary type do not disturb each other.
+    // failure while reading leaves the keys as they were. The scratch map comes from a pool and
+    // goes back empty, so a read allocates nothing once the pool has its maps; a nested read of
+    // the same dictionary type takes a scratch map of its own.
     void DeserializeInto(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options,
                          Dict& target) const override {
         if (reader.TryReadNil()) {
@@ -131,17 +134,65 @@ public:
         engine::MessagePackReader::DepthScope depth(reader);
         const auto& kf = options.Resolver().template GetFormatterWithVerify<K>();
         const auto& vf = options.Resolver().template GetFormatterWithVerify<V>();
-        engine::Dictionary<K, V> scratch(n);
+        const Scratch scratch(n);
+        Map& pairs = *scratch.map;
         for (int32_t i = 0; i < n; ++i) {
             K k = kf.Deserialize(reader, options);
             const V* found = target.Find(k);
             V current = found ? *found : V{};
             vf.DeserializeInto(reader, options, current);
-            scratch.Set(std::move(k), std::move(current));
+            pairs.Set(std::move(k), std::move(current));
         }
         target.Clear();
-        for (auto& kv : scratch) target.SetItem(kv.first, std::move(kv.second));
+        for (auto& kv : pairs) target.SetItem(kv.first, std::move(kv.second));
     }
+
+private:
+    using Map = engine::Dictionary<K, V>;
+
+    // Scratch maps per calling thread, pooled by size class: a class holds maps made for its
+    // largest count, so one never grows and emptying it costs in proportion to that count. Reads
+    // of more pairs than the last class make a map of their own.
+    static constexpr int32_t kClassLimits[] = {8, 64, 512, 4096};
+    static constexpr int kClasses = 4;
+    static int ClassOf(int32_t count) noexcept {
+        int c = 0;
+        while (c < kClasses && count > kClassLimits[c]) ++c;
+        return c;
+    }
+    using Pools = std::vector<std::unique_ptr<Map>>[kClasses];
+    static Pools& ThreadPools() {
+        thread_local Pools pools;
+        return pools;
+    }
+
+    struct Scratch {
+        std::unique_ptr<Map> map;
+        int sizeClass;
+        explicit Scratch(int32_t count) : sizeClass(ClassOf(count)) {
+            if (sizeClass == kClasses) {
+                map = std::make_unique<Map>(count);
+                return;
+            }
+            auto& free = ThreadPools()[sizeClass];
+            if (free.empty()) {
+                map = std::make_unique<Map>(kClassLimits[sizeClass]);
+            } else {
+                map = std::move(free.back());
+                free.pop_back();
+            }
+        }
+        ~Scratch() {
+            if (sizeClass == kClasses) return;
+            map->Clear();
+            try {
+                ThreadPools()[sizeClass].push_back(std::move(map));
+            } catch (...) {  // out of memory: the map is simply freed
+            }
+        }
+        Scratch(const Scratch&) = delete;
+        Scratch& operator=(const Scratch&) = delete;
+    };
 };
 
 }  // namespace Vantor::Observables::Runtime::Extensions::MsgPack

@@ -188,15 +188,23 @@ std::span<const uint8_t> MessagePackReader::ReadBytesView() {
 
 void MessagePackReader::Skip() {
     const int32_t startDepth = depth_;
-    // Values left to skip at each open level; the innermost is `pending`.
-    std::vector<uint64_t> outer;
+    // Values left to skip at each open level; the innermost is `pending`. The first levels live
+    // on the stack, deeper ones in `spill`.
+    constexpr size_t kInline = 32;
+    uint64_t inlineLevels[kInline];
+    std::vector<uint64_t> spill;
+    size_t levels = 0;
     uint64_t pending = 1;
     try {
         for (;;) {
             if (pending == 0) {
-                if (outer.empty()) break;
-                pending = outer.back();
-                outer.pop_back();
+                if (levels == 0) break;
+                if (--levels < kInline) {
+                    pending = inlineLevels[levels];
+                } else {
+                    pending = spill.back();
+                    spill.pop_back();
+                }
                 --depth_;
                 continue;
             }
@@ -211,7 +219,11 @@ void MessagePackReader::Skip() {
                     --depth_;
                     continue;
                 }
-                outer.push_back(pending);
+                if (levels < kInline)
+                    inlineLevels[levels] = pending;
+                else
+                    spill.push_back(pending);
+                ++levels;
                 pending = n;
                 continue;
             }

@@ -261,6 +261,27 @@ public:
         for (int32_t i = 0; i < n; ++i) out.push_back(f.Deserialize(r, o));
         return out;
     }
+    // Numbers are read into a spare buffer of the calling thread that is then swapped with the
+    // target: the target changes only once the whole array has been read (as with a plain read),
+    // and neither buffer is reallocated while the counts stay within their capacities.
+    void DeserializeInto(MessagePackReader& r, const MessagePackSerializerOptions& o, V& target) const override {
+        if constexpr (std::is_arithmetic_v<T> && kIsStandardScalar<T>) {
+            if (r.TryReadNil()) {
+                target.clear();
+                return;
+            }
+            const auto& f = o.Resolver().template GetFormatterWithVerify<T>();
+            const int32_t n = r.ReadArrayHeader();
+            MessagePackReader::DepthScope depth(r);
+            thread_local V spare;
+            spare.clear();
+            spare.reserve(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i) spare.push_back(f.Deserialize(r, o));
+            target.swap(spare);
+        } else {
+            target = Deserialize(r, o);
+        }
+    }
 };
 
 // Map-like containers: a map; nil reads as empty; a repeated key fails.

@@ -352,6 +352,77 @@ TEST_F(DataSyncTest, DepthBeyondTheGuardFailsThatItemOnly) {
     EXPECT_EQ(root.home->slots.Count(), 0);
 }
 
+// A value that is not exactly one well-formed value is refused before the walk: no record is
+// created on the way and nothing is read in; a well-formed value of the wrong type still stops
+// where it is read.
+TEST_F(DataSyncTest, MalformedValuesAreRefusedUntouched) {
+    const std::string error = "not one well-formed MessagePack value";
+    struct Case {
+        const char* path;
+        Bytes value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"home.rooms.7.claimState", {0xCD, 0x01}, "not one well-formed"},             // truncated int
+        {"home.rooms.7", {0x92, 0x81, 0x03, 0x01, 0xCD, 0x01}, "not one well-formed"},  // record cut inside
+        {"home.rooms.7", {0x92, 0x81, 0x03}, "not one well-formed"},                  // map cut before a value
+        {"home.rooms.7", {0xDD, 0x7F, 0xFF, 0xFF, 0xFF}, "not one well-formed"},      // huge header
+        {"home.rooms.7", {0xC1}, "not one well-formed"},                              // never used code
+        {"base.lv", {0x03, 0x04}, "followed by 1 more bytes"},                        // two values
+        {"base.lv", {0xCD, 0x01, 0x00, 0x07}, "followed by 1 more bytes"},
+        {"home.slots", {0x91, 0x01, 0xC0, 0xC0}, "followed by 2 more bytes"},
+    };
+    root.baseData->lv.SetValueWithoutEvent(9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            DataSyncObservableExecutor::ExecuteSync(root, c.path, c.value, false);
+            ADD_FAILURE() << "no error";
+        } catch (const DataSyncException& e) {
+            EXPECT_EQ(e.Path(), c.path);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(root.home, nullptr) << "nothing created on the way";
+        EXPECT_EQ(root.baseData->lv.Value(), 9);
+    }
+
+    // Inside an existing record: a cut value leaves it as it was.
+    root.home = std::make_shared<HomeBundle>();
+    auto room = std::make_shared<RoomData>();
+    root.home->rooms.Add(5, room);
+    EXPECT_THROW(DataSyncObservableExecutor::ExecuteSync(root, "home.rooms.5", Bytes{0x92, 0x81, 0x03, 0x01, 0xCD, 0x01}, false),
+                 DataSyncException);
+    EXPECT_EQ(room->furnitureState.Count(), 0) << "no half merge";
+    EXPECT_EQ(root.home->rooms.Item(5), room);
+
+    // Well formed, wrong type inside: stops where the mismatch is read.
+    EXPECT_THROW(DataSyncObservableExecutor::ExecuteSync(root, "home.rooms.5", Bytes{0x92, 0x81, 0x03, 0x01, 0xA1, 0x78}, false),
+                 DataSyncException);
+    EXPECT_EQ(room->furnitureState.Item(3), 1);
+    EXPECT_EQ(room->claimState.Value(), 0);
+    // A number array is replaced only once all of it has been read.
+    root.home->plainList = {7, 8};
+    EXPECT_THROW(DataSyncObservableExecutor::ExecuteSync(root, "home.plainList", Bytes{0x93, 0x01, 0x02, 0xA1, 0x78}, false),
+                 DataSyncException);
+    EXPECT_EQ(root.home->plainList, (std::vector<int32_t>{7, 8}));
+    DataSyncObservableExecutor::ExecuteSync(root, "home.plainList", Bytes{0x93, 0x01, 0x02, 0x03}, false);
+    EXPECT_EQ(root.home->plainList, (std::vector<int32_t>{1, 2, 3}));
+
+    // In a batch the refused item is logged with its path and the next one applies.
+    protocol::UserDataSync batch;
+    Add(batch, "base.lv", Bytes{0xCD, 0x01});
+    Add(batch, "base.lv", Pack(int32_t{4}));
+    Apply(batch);
+    EXPECT_TRUE(log.Contains(error));
+    EXPECT_TRUE(log.Contains("base.lv"));
+    EXPECT_EQ(root.baseData->lv.Value(), 4);
+
+    // A delete does not read its value.
+    root.home->rooms.Add(6, std::make_shared<RoomData>());
+    DataSyncObservableExecutor::ExecuteSync(root, "home.rooms.6", Bytes{0xCD}, true);
+    EXPECT_FALSE(root.home->rooms.ContainsKey(6));
+}
+
 TEST_F(DataSyncTest, MemberLookupAndGetPropertyValue) {
     const auto& t = engine::TypeOf<UserData>();
     EXPECT_EQ(DataSyncer::GetMemberInfo(t, "base")->Name(), "baseData");
