@@ -42,10 +42,10 @@ void CommonActivityViewMgr::TyrShowActivityDialogByType(ActivityType type, Activ
 }
 
 bool CommonActivityViewMgr::IsDialogShowing(std::string_view dialogClass) {
-    const std::string clone = std::string(dialogClass) + "(Clone)";
+    // Dialog objects are copies of the template "Dialog/<class>".
+    const std::string clone = "Dialog/" + std::string(dialogClass) + "(Clone)";
     for (DialogBase* d : DialogUtil::Stack()) {
-        const auto& name = d->GetGameObject()->Name();
-        if (name == dialogClass || name == clone) return true;
+        if (d->GetGameObject()->Name() == clone) return true;
     }
     return false;
 }
