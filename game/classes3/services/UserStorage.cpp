@@ -23,3 +23,13 @@ void UserStorage::SetString(std::string_view key, std::string_view value) {
     prefs.SetString(FullKey(key), value);
     prefs.Save();
 }
+
+int32_t UserStorage::GetInt(std::string_view key, int32_t defaultValue) {
+    return engine::Prefs::Shared().GetInt(FullKey(key), defaultValue);
+}
+
+void UserStorage::SetInt(std::string_view key, int32_t value) {
+    auto& prefs = engine::Prefs::Shared();
+    prefs.SetInt(FullKey(key), value);
+    prefs.Save();
+}

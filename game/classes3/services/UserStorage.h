@@ -1,5 +1,6 @@
 #pragma once
 // Per-user stored settings (least form): keys are "<user id>/<key>" in the app's stored settings.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ public:
 
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetString(std::string_view key, std::string_view value);
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    static void SetInt(std::string_view key, int32_t value);
 
 private:
     static std::string FullKey(std::string_view key);
