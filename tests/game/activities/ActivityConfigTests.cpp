@@ -182,3 +182,18 @@ TEST_F(ActivityTest, ScoreAnnouncementsWaitForTheirQueue) {
 
 }  // namespace
 }  // namespace activity_test
+
+namespace activity_test {
+namespace {
+
+TEST(PackagedActivityData, DialogTableAndClipLengths) {
+    ActivitiesDialogConfig::SetInstance(nullptr);
+    const auto& config = ActivitiesDialogConfig::Instance();
+    const auto* pass = config.activityConfigDict.Find(Core::Model::Activity::ActivityType::ArenaBp);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->ActivityGuideDialog(), "ArenaBpGuideDialog_7");
+    ActivitiesDialogConfig::SetInstance(nullptr);
+}
+
+}  // namespace
+}  // namespace activity_test

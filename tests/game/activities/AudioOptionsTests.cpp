@@ -204,3 +204,15 @@ TEST(SerializedDictionary, ParallelLists) {
 }
 
 }  // namespace
+
+namespace {
+TEST(AudioClipTable, LengthsFromTheResources) {
+    engine::audio::AudioClips::Clear();
+    auto clip = engine::audio::AudioClips::Load("CoinCollect");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->length, 0.5f);
+    EXPECT_EQ(engine::audio::AudioClips::Load("missing"), nullptr);
+    EXPECT_FALSE(engine::audio::AudioClips::LoadJson(R"({"a": "long"})"));
+    engine::audio::AudioClips::Clear();
+}
+}  // namespace
