@@ -7,6 +7,7 @@
 #include "engine/base/Number.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -99,18 +100,51 @@ void RewardAnimator::ReturnIcon(engine::GameObject* icon) {
 
 void RewardAnimator::LaunchIcon(Vector3 from, Vector3 to, int32_t key, int32_t index, std::function<void()> arrived) {
     engine::GameObject* icon = TakeIcon(key);
-    engine::Transform* t = icon->GetTransform();
-    t->SetPosition(from);
-    engine::Ref<engine::GameObject> ref(icon);
-    auto seq = tw::NewSequence();
-    seq->SetLink(GetGameObject());
-    seq->AppendInterval(BurstDelay(index));
-    seq->Append(tw::ToVector3([t] { return t->Position(); }, [t](const Vector3& p) { t->SetPosition(p); }, to, kFlightTime));
-    seq->AppendCallback([this, ref, key, arrived = std::move(arrived)] {
-        RefreshDisplay(key);
-        ReturnIcon(ref.Get());
-        if (arrived) arrived();
-    });
+    icon->GetTransform()->SetPosition(from);
+    if (flights_.capacity() == 0) {
+        flights_.reserve(256);
+        landed_.reserve(256);
+    }
+    Flight flight;
+    flight.icon = icon;
+    flight.alive = engine::Ref<engine::GameObject>(icon);
+    flight.from = from;
+    flight.to = to;
+    flight.delay = BurstDelay(index);
+    flight.key = key;
+    flight.arrived = std::move(arrived);
+    flights_.push_back(std::move(flight));
+}
+
+void RewardAnimator::Update() {
+    if (flights_.empty()) return;
+    const float dt = engine::Time::DeltaTime();
+    size_t kept = 0;
+    for (size_t i = 0; i < flights_.size(); ++i) {
+        Flight& f = flights_[i];
+        f.elapsed += dt;
+        bool done = !f.alive;
+        if (!done && f.elapsed > f.delay) {
+            const float k = std::min(1.0f, (f.elapsed - f.delay) / kFlightTime);
+            f.icon->GetTransform()->SetPosition(f.from + (f.to - f.from) * engine::tween::Evaluate(engine::tween::Ease::OutQuad, k));
+            done = k >= 1.0f;
+        }
+        if (done) {
+            landed_.push_back(std::move(f));
+        } else {
+            if (kept != i) flights_[kept] = std::move(f);
+            ++kept;
+        }
+    }
+    flights_.resize(kept);
+    // Arrivals after the pass: an arrival may start new flights.
+    for (size_t i = 0; i < landed_.size(); ++i) {
+        Flight& f = landed_[i];
+        RefreshDisplay(f.key);
+        ReturnIcon(f.alive.Get());
+        if (f.arrived) f.arrived();
+    }
+    landed_.clear();
 }
 
 void RewardAnimator::LaunchDelayedIcon(Vector3 from, Vector3 to, int32_t key, float delay, std::function<void()> start,

@@ -61,6 +61,7 @@ public:
     int32_t FlyingIcons() const { return flying_; }
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -72,6 +73,18 @@ private:
     void ReturnIcon(engine::GameObject* icon);
     void Deliver(const RewardDropRequest& request, engine::Vector3 offset, engine::GameObject* model, bool last);
 
+    // Icons in the air, stepped together each frame (no tween or allocation per icon and frame).
+    struct Flight {
+        engine::GameObject* icon = nullptr;
+        engine::Ref<engine::GameObject> alive;
+        engine::Vector3 from{}, to{};
+        float delay = 0.0f;
+        float elapsed = 0.0f;
+        int32_t key = 0;
+        std::function<void()> arrived;
+    };
+    std::vector<Flight> flights_;
+    std::vector<Flight> landed_;
     std::vector<engine::Ref<engine::GameObject>> idleIcons_;
     int32_t flying_ = 0;
 };
