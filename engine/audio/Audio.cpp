@@ -1,0 +1,70 @@
+#include "engine/audio/Audio.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+
+namespace engine::audio {
+
+namespace {
+struct ClipTable {
+    Dictionary<std::string, AudioClipPtr> clips;
+    bool loaded = false;
+};
+ClipTable& Table() {
+    static ClipTable table;
+    return table;
+}
+bool allMuted = false;
+}  // namespace
+
+bool AudioClips::LoadJson(std::string_view text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) return false;
+    for (const auto& [key, value] : json.items())
+        if (!value.is_number()) return false;
+    for (const auto& [key, value] : json.items()) Register(key, value.get<float>());
+    return true;
+}
+
+AudioClipPtr AudioClips::Load(std::string_view key) {
+    auto& table = Table();
+    if (!table.loaded) {
+        table.loaded = true;
+        if (auto path = Paths::TryResolveUnder(Paths::ResourcesPath(), "Audio/clips.json")) {
+            try {
+                if (!LoadJson(File::ReadAllText(*path))) Log::Warning("audio clips: Audio/clips.json is not a table of lengths");
+            } catch (const std::exception&) {
+                // no clip table in these resources
+            }
+        }
+    }
+    const auto* found = table.clips.Find(std::string(key));
+    return found ? *found : nullptr;
+}
+
+void AudioClips::Register(std::string key, float length) {
+    auto clip = std::make_shared<AudioClip>(AudioClip{key, length});
+    Table().clips.Set(std::move(key), std::move(clip));
+}
+
+void AudioClips::Clear() {
+    Table().clips.Clear();
+    Table().loaded = false;
+}
+
+void AudioSource::Play() {
+    playing_ = clip != nullptr;
+    if (clip) played.push_back({clip->name, 1.0f, false});
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
+    if (oneShot) played.push_back({oneShot->name, volumeScale, true});
+}
+
+void AudioPackage::MuteAllSounds(bool mute) { allMuted = mute; }
+bool AudioPackage::AllMuted() { return allMuted; }
+
+}  // namespace engine::audio

@@ -1,0 +1,67 @@
+#pragma once
+// Audio as recorded state: clips with their lengths (from asset data), sources that record what
+// they play, listeners, and the platform audio package's mute-all switch.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Dictionary.h"
+#include "engine/core/GameObject.h"
+
+namespace engine::audio {
+
+struct AudioClip {
+    std::string name;
+    float length = 0.0f;  // seconds
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// The clips known to the asset data: "Audio/clips.json" in the resources, {"key": seconds, ...}.
+class AudioClips {
+public:
+    static AudioClipPtr Load(std::string_view key);
+    static void Register(std::string key, float length);
+    // Adds the clips of a JSON text; false when it is not an object of numbers (nothing added).
+    static bool LoadJson(std::string_view text);
+    static void Clear();
+};
+
+class AudioSource : public Behaviour {
+public:
+    struct Played {
+        std::string clip;
+        float volumeScale;
+        bool oneShot;
+    };
+
+    AudioClipPtr clip;
+    float volume = 1.0f;
+    bool mute = false;
+    bool loop = false;
+    float spatialBlend = 0.0f;
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+
+    void Play();
+    void Stop() { playing_ = false; }
+    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
+    bool isPlaying() const { return playing_; }
+
+    // Everything started on this source, in order.
+    std::vector<Played> played;
+
+private:
+    bool playing_ = false;
+};
+
+class AudioListener : public Behaviour {};
+
+// The audio package that plays the editor-authored sounds: only muted or unmuted as a whole.
+class AudioPackage {
+public:
+    static void MuteAllSounds(bool mute);
+    static bool AllMuted();
+};
+
+}  // namespace engine::audio

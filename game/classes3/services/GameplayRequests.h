@@ -1,0 +1,15 @@
+#pragma once
+// Mini-game requests (least form: the common settlement), queued through the request sender.
+#include <cstdint>
+#include <functional>
+
+#include "proto/general_proto_msg.pb.h"
+#include "proto/public/public.pb.h"
+
+class GameplayRequests {
+public:
+    // The request queue (`RequestSender.Send`), wired by the game-server connection.
+    static inline std::function<void(ws_proto::Req)> Sender;
+    // "gameplay.common.settle" with `GameplayCommonSettle{gameType, rank}`.
+    static void SendCommonSettle(public_::GameType gameType, int32_t rank);
+};

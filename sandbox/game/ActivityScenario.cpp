@@ -1,0 +1,200 @@
+#include "sandbox/game/ActivityScenario.h"
+
+#include <algorithm>
+
+namespace sandbox::game {
+
+namespace {
+constexpr int32_t kCoinKey = 101;
+
+public_::Item Coins(int64_t count) {
+    public_::Item item;
+    item.set_id(1);
+    item.set_type(1);
+    item.set_count(count);
+    return item;
+}
+int64_t TierProg(int32_t stage) { return 100LL * stage; }  // 1-based
+int64_t FreeReward(int32_t stage) { return 10LL * stage; }
+int64_t PaidReward(int32_t stage) { return 100LL * stage; }
+}  // namespace
+
+ActivityScenario::ActivityScenario() {
+    for (int32_t t = 1; t <= 3; ++t) taskProg_[t] = 0;
+}
+
+response::ActivityCenterGeneralData ActivityScenario::Basic(const std::string& actId, int32_t type) {
+    response::ActivityCenterGeneralData d;
+    auto* b = d.mutable_activitybasicdata();
+    b->set_actid(actId);
+    b->set_templatetype(type);
+    b->set_pid(1);
+    b->set_startts(0);
+    b->set_endts(0);
+    return d;
+}
+
+int32_t ActivityScenario::StageStatus(int32_t track, int32_t stage) const {
+    if (stage < 1 || stage > kPassTiers) return 0;
+    const auto& claimed = track == 2 ? claimedPaid_ : claimedFree_;
+    if (claimed.count(stage)) return 2;
+    if (passExp_ < TierProg(stage)) return 0;
+    if (track == 2 && payState_ != 1) return 0;
+    return 1;
+}
+
+response::ActivityCenterGeneralData ActivityScenario::PassData() const {
+    auto d = Basic(kPassId, 7);
+    auto* p = d.mutable_paytaskdata();
+    p->set_curprog(passExp_);
+    p->set_paystate(payState_);
+    p->set_paygoodid(kPassGoodsId);
+    for (int32_t s = 1; s <= kPassTiers; ++s) {
+        auto* f = p->mutable_freedetail()->add_stageinfo();
+        f->set_prog(TierProg(s));
+        f->set_status(StageStatus(1, s));
+        *f->add_rewards() = Coins(FreeReward(s));
+        auto* a = p->mutable_paiddetail()->add_stageinfo();
+        a->set_prog(TierProg(s));
+        a->set_status(StageStatus(2, s));
+        *a->add_rewards() = Coins(PaidReward(s));
+    }
+    return d;
+}
+
+response::ActivityCenterGeneralData ActivityScenario::TaskData() const {
+    auto d = Basic("task1", 1);
+    for (const auto& [id, prog] : taskProg_) {
+        auto* t = d.add_task();
+        t->set_taskid(id);
+        t->set_taskgroupid(1);
+        t->set_curprog(prog);
+        for (int s = 1; s <= 3; ++s) t->add_stageinfo()->set_prog(10 * s);
+    }
+    return d;
+}
+
+ws_proto::GeneralMsgData ActivityScenario::Push(const char* event, const response::ActivityCenterSyncData& data) {
+    ws_proto::GeneralMsgData msg;
+    msg.set_event(event);
+    msg.set_data(data.SerializeAsString());
+    return msg;
+}
+
+ws_proto::GeneralMsgData ActivityScenario::SyncPush() const {
+    response::ActivityCenterSyncData sync;
+    *sync.add_actdatalist() = TaskData();
+    auto room = Basic("bell4", 4);
+    room.mutable_roomdata()->set_state(public_::RoomState_Join);
+    room.mutable_roomdata()->set_rank(3);
+    *sync.add_actdatalist() = room;
+    *sync.add_actdatalist() = Basic("feather6", 6);
+    *sync.add_actdatalist() = PassData();
+    return Push("game.activity.center.sync", sync);
+}
+
+ws_proto::GeneralMsgData ActivityScenario::AddPassExp(int64_t exp) {
+    passExp_ += std::max<int64_t>(0, exp);
+    response::ActivityCenterSyncData change;
+    *change.add_actdatalist() = PassData();
+    return Push("game.activity.center.change", change);
+}
+
+ws_proto::GeneralMsgData ActivityScenario::AddTaskProgress(int32_t taskId, int64_t delta) {
+    if (taskProg_.count(taskId)) taskProg_[taskId] += delta;
+    response::ActivityCenterSyncData change;
+    *change.add_actdatalist() = TaskData();
+    return Push("game.activity.center.change", change);
+}
+
+bool ActivityScenario::SeenBefore(const std::string& operation) {
+    if (operation.empty()) return false;
+    return !operations_.insert(operation).second;
+}
+
+std::vector<ws_proto::GeneralMsgData> ActivityScenario::Claim(const std::string& operation, const std::string& data) {
+    if (SeenBefore(operation)) return {};
+    auto error = [&](int32_t code) {
+        ws_proto::GeneralMsgData msg;
+        msg.set_event("game.activity.claim");
+        msg.set_errcode(code);
+        msg.set_optid(operation);
+        return std::vector<ws_proto::GeneralMsgData>{msg};
+    };
+    request::ActivityClaimParamReq req;
+    if (!req.ParseFromString(data)) return error(kErrBadRequest);
+    if (req.claimtype() != public_::Claim_PayTask || req.actid() != kPassId) return error(kErrNotClaimable);
+    const int32_t track = req.paytaskclaim().payrwdtype();
+    const int32_t stage = req.paytaskclaim().claimstage();
+    if ((track != 1 && track != 2) || StageStatus(track, stage) != 1) return error(kErrNotClaimable);
+
+    (track == 2 ? claimedPaid_ : claimedFree_).insert(stage);
+    const auto reward = Coins(track == 2 ? PaidReward(stage) : FreeReward(stage));
+    bag_[kCoinKey] += reward.count();
+    ++grants_;
+
+    std::vector<ws_proto::GeneralMsgData> out;
+    response::ItemChangeInfo change;
+    change.set_source("bp_src");
+    change.set_changetype(response::NoShow);
+    auto* c = change.add_changes();
+    *c->mutable_item() = reward;
+    *change.add_balance() = Coins(bag_[kCoinKey]);
+    ws_proto::GeneralMsgData items;
+    items.set_event("game.item.change");
+    items.set_data(change.SerializeAsString());
+    out.push_back(items);
+
+    response::ActivityClaimResp resp;
+    resp.set_actid(kPassId);
+    resp.set_pid(req.pid());
+    resp.set_claimtype(public_::Claim_PayTask);
+    *resp.add_rewards() = reward;
+    ws_proto::GeneralMsgData reply;
+    reply.set_event("game.activity.claim");
+    reply.set_data(resp.SerializeAsString());
+    reply.set_optid(operation);
+    out.push_back(reply);
+
+    response::ActivityCenterSyncData pass;
+    *pass.add_actdatalist() = PassData();
+    out.push_back(Push("game.activity.center.change", pass));
+    return out;
+}
+
+std::vector<ws_proto::GeneralMsgData> ActivityScenario::PurchaseVerified(int32_t goodsId) {
+    if (goodsId != kPassGoodsId || payState_ == 1) return {};
+    payState_ = 1;
+    response::ActivityCenterSyncData pass;
+    *pass.add_actdatalist() = PassData();
+    return {Push("game.activity.center.change", pass)};
+}
+
+int64_t ActivityScenario::ScoreOfRank(int32_t rank) {
+    static constexpr int64_t kScores[] = {0, 100, 60, 40, 20, 10, 5};
+    return kScores[std::clamp(rank, 0, 6)];
+}
+
+std::vector<ws_proto::GeneralMsgData> ActivityScenario::Settle(const std::string& operation, const std::string& data) {
+    if (SeenBefore(operation)) return {};
+    ws_proto::GeneralMsgData reply;
+    reply.set_event("gameplay.common.settle");
+    reply.set_optid(operation);
+    request::GameplayCommonSettle req;
+    if (!req.ParseFromString(data)) {
+        reply.set_errcode(kErrBadRequest);
+        return {reply};
+    }
+    response::GameplayCommonSettleResp resp;
+    resp.set_gametype(req.gametype());
+    resp.set_score(ScoreOfRank(req.rank()));
+    reply.set_data(resp.SerializeAsString());
+    return {reply};
+}
+
+int64_t ActivityScenario::ItemCount(int32_t itemKey) const {
+    auto it = bag_.find(itemKey);
+    return it == bag_.end() ? 0 : it->second;
+}
+
+}  // namespace sandbox::game

@@ -1,0 +1,68 @@
+#pragma once
+// The sandbox game server's activities: a fixture of four activities (tasks 1, a ranked room 4,
+// a photo activity 6 and a ten-tier battle pass 7), the pushes that announce them, and the
+// server's own rules for pass claims, the pass purchase and mini-game settlements. No transport:
+// the host hands requests in and sends the returned messages.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
+
+namespace sandbox::game {
+
+class ActivityScenario {
+public:
+    static constexpr const char* kPassId = "bp7";
+    static constexpr int32_t kPassGoodsId = 7001;
+    static constexpr int32_t kPassTiers = 10;
+    static constexpr int32_t kErrNotClaimable = 40001;
+    static constexpr int32_t kErrBadRequest = 40002;
+
+    ActivityScenario();
+
+    // "game.activity.center.sync" with every activity (sent after login).
+    ws_proto::GeneralMsgData SyncPush() const;
+    // Moves the pass's experience or a task's progress; gives the "game.activity.center.change".
+    ws_proto::GeneralMsgData AddPassExp(int64_t exp);
+    ws_proto::GeneralMsgData AddTaskProgress(int32_t taskId, int64_t delta);
+
+    // "activity.claim": for a pass stage whose status here is CanClaim, the rewards go to the bag
+    // and the stage is Claimed; the messages are "game.item.change", the reply "game.activity.claim"
+    // and a change push. A stage not claimable gives one message with the error code. An operation
+    // seen before gives nothing.
+    std::vector<ws_proto::GeneralMsgData> Claim(const std::string& operation, const std::string& data);
+    // A verified purchase of the pass goods buys the paid track (a change push); other goods nothing.
+    std::vector<ws_proto::GeneralMsgData> PurchaseVerified(int32_t goodsId);
+    // "gameplay.common.settle": the server's score for the reported rank (clamped to 0..6).
+    std::vector<ws_proto::GeneralMsgData> Settle(const std::string& operation, const std::string& data);
+    static int64_t ScoreOfRank(int32_t rank);
+
+    int64_t ItemCount(int32_t itemKey) const;
+    int32_t PassState() const { return payState_; }
+    int64_t PassExp() const { return passExp_; }
+    // The server's status of a pass stage (1-based), per track (1 free, 2 paid).
+    int32_t StageStatus(int32_t track, int32_t stage) const;
+    int32_t GrantCount() const { return grants_; }
+
+private:
+    response::ActivityCenterGeneralData PassData() const;
+    response::ActivityCenterGeneralData TaskData() const;
+    static response::ActivityCenterGeneralData Basic(const std::string& actId, int32_t type);
+    static ws_proto::GeneralMsgData Push(const char* event, const response::ActivityCenterSyncData& data);
+    bool SeenBefore(const std::string& operation);
+
+    int64_t passExp_ = 0;
+    int32_t payState_ = 0;
+    std::set<int32_t> claimedFree_, claimedPaid_;
+    std::map<int32_t, int64_t> taskProg_;
+    std::map<int32_t, int64_t> bag_;
+    std::set<std::string> operations_;
+    int32_t grants_ = 0;
+};
+
+}  // namespace sandbox::game

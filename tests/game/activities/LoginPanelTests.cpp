@@ -1,0 +1,101 @@
+// The bind rows: marks, hidden rows, a bind owned by another user, a bind that throws.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/views/account/LoginPanel.h"
+
+namespace {
+
+using engine::GameObject;
+
+class LoginPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        engine::Localization::SetText("en", "Account_Bind_Fail", "Bind failed");
+        TipManager::Reset();
+        auto* root = GameObject::Create("LoginPanel");
+        panel = root->AddComponent<LoginPanel>();
+        for (auto* row : {&panel->email, &panel->facebook, &panel->googlePlay, &panel->apple}) {
+            auto* go = GameObject::Create("Row", root->GetTransform());
+            auto* item = go->AddComponent<AccountItem>();
+            item->state = engine::Ref<GameObject>(GameObject::Create("State", go->GetTransform()));
+            item->click = engine::Ref<engine::ui::Button>(go->AddComponent<engine::ui::Button>());
+            *row = engine::Ref<AccountItem>(item);
+        }
+        panel->loading = engine::Ref<GameObject>(GameObject::Create("Loading", root->GetTransform()));
+        LoginPanel::Services = {};
+        LoginPanel::Services.IsNetworkReachable = [] { return true; };
+        LoginPanel::Services.IsPlayServicesAvailable = [] { return false; };
+        LoginPanel::Services.IsAppleSignInSupported = [] { return true; };
+        LoginPanel::Services.IsLogin = [this](AuthType k) { return k == AuthType::Facebook || (k == AuthType::Google && googleBound); };
+        LoginPanel::Services.CurrentUserId = [] { return std::string("u1"); };
+        LoginPanel::Services.SwitchAccount = [this]() -> engine::Task<void> {
+            ++switches;
+            co_return;
+        };
+    }
+    void TearDown() override {
+        LoginPanel::Services = {};
+        player_.reset();
+        engine::Time::SetClock(saved_);
+    }
+    void Frames() {
+        for (int i = 0; i < 3; ++i) player_->Tick(0.01f);
+    }
+
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+    LoginPanel* panel = nullptr;
+    bool googleBound = false;
+    int switches = 0;
+};
+
+TEST_F(LoginPanelTest, RowsShowMarksAndSupport) {
+    panel->Init();
+    EXPECT_TRUE(panel->facebook->state->ActiveSelf());
+    EXPECT_FALSE(panel->facebook->click->interactable);
+    EXPECT_FALSE(panel->email->state->ActiveSelf());
+    EXPECT_TRUE(panel->email->click->interactable);
+    EXPECT_FALSE(panel->googlePlay->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(panel->apple->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(LoginPanelTest, BindResults) {
+    panel->Init();
+    // Bound to this user: the rows refresh.
+    LoginPanel::Services.BindPlatform = [this](AuthType) -> engine::Task<std::optional<BindOutcome>> {
+        googleBound = true;
+        co_return BindOutcome{true, "u1"};
+    };
+    panel->OnGoogleClick();
+    Frames();
+    EXPECT_TRUE(panel->googlePlay->state->ActiveSelf());
+    EXPECT_EQ(switches, 0);
+
+    // Owned by another user: the game switches to that user.
+    LoginPanel::Services.BindPlatform = [](AuthType) -> engine::Task<std::optional<BindOutcome>> { co_return BindOutcome{true, "u9"}; };
+    panel->OnAppleClick();
+    Frames();
+    EXPECT_EQ(switches, 1);
+
+    // The kit throws: loading hides and the failure shows.
+    LoginPanel::Services.BindPlatform = [](AuthType) -> engine::Task<std::optional<BindOutcome>> {
+        throw std::runtime_error("kit down");
+        co_return std::nullopt;
+    };
+    panel->OnAppleClick();
+    Frames();
+    EXPECT_FALSE(panel->loading->ActiveSelf());
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"Bind failed"});
+}
+
+}  // namespace

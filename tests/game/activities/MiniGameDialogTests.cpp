@@ -1,0 +1,129 @@
+// The harvest settlement (result, percent, rank label, the server's score) and the loading heads.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/classes3/services/GameplayRequests.h"
+#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/views/activity/ActivityEvents.h"
+#include "proto/game/request.pb.h"
+#include "sandbox/game/ActivityScenario.h"
+
+namespace {
+
+using engine::GameObject;
+
+class MiniGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        ActivityEvents::SetBus(&bus);
+        GameplayRequests::Sender = [this](ws_proto::Req r) {
+            request::GameplayCommonSettle s;
+            s.ParseFromString(r.sendmsgreq().data());
+            ranks.push_back(s.rank());
+            sent.push_back(std::move(r));
+        };
+    }
+    void TearDown() override {
+        GameplayRequests::Sender = nullptr;
+        ActivityEvents::SetBus(nullptr);
+        player_.reset();
+        engine::Time::SetClock(saved_);
+    }
+    HarvestSettlementDialog* Settle(HarvestResult result, int32_t rank, float percent) {
+        auto* root = GameObject::Create("HarvestSettlementDialog");
+        auto* d = root->AddComponent<HarvestSettlementDialog>();
+        d->infoPercent = GameObject::Create("Percent", root->GetTransform())->AddComponent<engine::ui::Text>();
+        d->point = GameObject::Create("Point", root->GetTransform())->AddComponent<engine::ui::Text>();
+        d->playerRank = GameObject::Create("Rank", root->GetTransform())->AddComponent<engine::ui::Text>();
+        d->playerRank->text = "-";
+        d->TimeOut = engine::Ref<GameObject>(GameObject::Create("TimeOut", root->GetTransform()));
+        d->GameOver = engine::Ref<GameObject>(GameObject::Create("GameOver", root->GetTransform()));
+        auto context = std::make_shared<HarvestSettlementContext>();
+        context->settlement.result = result;
+        context->settlement.rankData.rank = rank;
+        context->settlement.rankData.percent = percent;
+        d->ShowWithContext(context);
+        return d;
+    }
+
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+    EventBus bus;
+    std::vector<ws_proto::Req> sent;
+    std::vector<int32_t> ranks;
+};
+
+TEST(HarvestTexts, TimerAndPercent) {
+    EXPECT_EQ(FormatHarvestTime(65), "1:05");
+    EXPECT_EQ(FormatHarvestTime(120), "2:00");
+    EXPECT_EQ(FormatHarvestTime(0), "0:00");
+    EXPECT_EQ(HarvestSettlementDialog::FormatPercent(0.4567f), "45.7%");
+    EXPECT_EQ(HarvestSettlementDialog::FormatPercent(1.0f), "100.0%");
+}
+
+TEST_F(MiniGameTest, WinShowsRankAndTheServersScore) {
+    sandbox::game::ActivityScenario server;
+    auto* d = Settle(HarvestResult::Win, 3, 0.4567f);
+    EXPECT_EQ(d->playerRank->text, "3rd");
+    EXPECT_EQ(d->infoPercent->text, "45.7%");
+    EXPECT_TRUE(d->TimeOut->ActiveSelf());
+    EXPECT_FALSE(d->GameOver->ActiveSelf());
+    ASSERT_EQ(ranks, std::vector<int32_t>{3});
+    EXPECT_EQ(sent[0].sendmsgreq().event(), "gameplay.common.settle");
+
+    for (const auto& answer : server.Settle("op1", sent[0].sendmsgreq().data())) HarvestSettlementDialog::OnSettleMessage(answer);
+    EXPECT_EQ(d->point->text, "40");
+
+    ws_proto::GeneralMsgData garbage;
+    garbage.set_data("\xff\xff\xff");
+    HarvestSettlementDialog::OnSettleMessage(garbage);  // logged, shows nothing
+    EXPECT_EQ(d->point->text, "40");
+
+    d->Close();
+    response::GameplayCommonSettleResp late;
+    late.set_score(999);
+    ws_proto::GeneralMsgData msg;
+    msg.set_data(late.SerializeAsString());
+    HarvestSettlementDialog::OnSettleMessage(msg);
+    EXPECT_EQ(bus.HandlerCount<GameplaySettleEvent>(), 0);
+}
+
+TEST_F(MiniGameTest, LossSendsRankZero) {
+    auto* d = Settle(HarvestResult::Lose, 4, 1.0f);
+    EXPECT_EQ(ranks, std::vector<int32_t>{0});
+    EXPECT_EQ(d->playerRank->text, "-");
+    EXPECT_TRUE(d->GameOver->ActiveSelf());
+    EXPECT_FLOAT_EQ(d->infoSliderFill, 1.0f);
+}
+
+TEST_F(MiniGameTest, LoadingHeadsSeededAndStable) {
+    PlayGameLoadingDialog::AnimalModelIds = [] { return std::vector<int32_t>{11, 12, 13}; };
+    PlayGameLoadingDialog::ShuffleSeed = 7;
+    auto* root = GameObject::Create("PlayGameLoadingDialog");
+    auto* d = root->AddComponent<PlayGameLoadingDialog>();
+    d->tips = GameObject::Create("Tips", root->GetTransform())->AddComponent<engine::ui::Text>();
+    for (int i = 0; i < 4; ++i) d->loadingImages.emplace_back(GameObject::Create("Head", root->GetTransform())->AddComponent<engine::ui::Image>());
+    auto context = std::make_shared<PlayGameLoadingContext>();
+    context->tipText = "Loading";
+    d->ShowWithContext(context);
+    std::vector<std::string> first;
+    for (int i = 0; i < 3; ++i) first.push_back(d->loadingImages[i]->sprite->name);
+    EXPECT_FALSE(d->loadingImages[3]->GetGameObject()->ActiveSelf());  // more images than heads
+    EXPECT_EQ(d->tips->text, "Loading");
+    d->ShowWithContext(context);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(d->loadingImages[i]->sprite->name, first[i]);
+    std::vector<std::string> sorted = first;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"Icon_LikeHead_11", "Icon_LikeHead_12", "Icon_LikeHead_13"}));
+    PlayGameLoadingDialog::AnimalModelIds = nullptr;
+    PlayGameLoadingDialog::ShuffleSeed.reset();
+}
+
+}  // namespace
