@@ -31,6 +31,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     std::thread thread;
     mutable std::mutex mutex;
     std::map<std::string, Reply> replies;
+    std::map<std::string, Handler> handlers;
     std::string fileRoot;
     std::vector<Request> requests;
     std::vector<std::shared_ptr<tcp::socket>> stalled;
@@ -115,6 +116,22 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
                 scripted = true;
             }
         }
+        Handler handler;
+        if (!scripted) {
+            std::lock_guard lock(mutex);
+            for (const auto& [prefix, h] : handlers)  // ordered: a longer prefix comes later
+                if (path.rfind(prefix, 0) == 0) handler = h;
+        }
+        if (handler) {
+            auto answer = handler(r);
+            if (!answer) {
+                std::lock_guard lock(mutex);
+                stalled.push_back(socket);
+                return false;
+            }
+            reply = std::move(*answer);
+            scripted = true;
+        }
         out = {};
         out.version(in.version());
         out.keep_alive(in.keep_alive());
@@ -193,6 +210,11 @@ std::string HttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_s
 void HttpServer::SetReply(const std::string& path, Reply reply) {
     std::lock_guard lock(impl_->mutex);
     impl_->replies[path] = std::move(reply);
+}
+
+void HttpServer::SetHandler(const std::string& prefix, Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->handlers[prefix] = std::move(handler);
 }
 
 void HttpServer::SetFileRoot(const std::string& folder) {

@@ -9,10 +9,13 @@
 //   "/files/<name>": the file under the file root (never outside it), 404 when missing;
 //   "/huge?bytes=<n>": n bytes of 'x';
 //   "/stall": never answers (the connection stays open until the server stops);
+//   handler routes (SetHandler) by path prefix, the longest first;
 //   anything else: 404 with {"code":404,"msg":"not found"}.
 // Public calls are thread-safe.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +48,10 @@ public:
     std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
 
     void SetReply(const std::string& path, Reply reply);
+    // Answers every path starting with `prefix` that has no scripted reply; called on the I/O
+    // thread. nullopt stalls the request (as "/stall").
+    using Handler = std::function<std::optional<Reply>(const Request&)>;
+    void SetHandler(const std::string& prefix, Handler handler);
     void SetFileRoot(const std::string& folder);
     std::vector<Request> Requests() const;
     size_t RequestCount() const;
