@@ -12,6 +12,7 @@ namespace {
 
 struct Registry {
     std::map<std::string, std::map<std::string, JavaClassRegistry::Method>> classes;
+    std::map<std::string, bool> strict;
     std::vector<JavaCall> calls;
     bool debug = true;
 };
@@ -55,14 +56,21 @@ std::string FromJavaBytes(const JavaBytes& bytes) {
     return out;
 }
 
-void JavaClassRegistry::DefineClass(const std::string& className) { Reg().classes[className]; }
+void JavaClassRegistry::DefineClass(const std::string& className, bool lenient) {
+    Reg().classes[className];
+    Reg().strict[className] = !lenient;
+}
 void JavaClassRegistry::DefineMethod(const std::string& className, const std::string& method, Method body) {
     Reg().classes[className][method] = std::move(body);
 }
-void JavaClassRegistry::RemoveClass(const std::string& className) { Reg().classes.erase(className); }
+void JavaClassRegistry::RemoveClass(const std::string& className) {
+    Reg().classes.erase(className);
+    Reg().strict.erase(className);
+}
 bool JavaClassRegistry::HasClass(const std::string& className) { return Reg().classes.count(className) != 0; }
 void JavaClassRegistry::Clear() {
     Reg().classes.clear();
+    Reg().strict.clear();
     Reg().calls.clear();
     Reg().debug = true;
 }
@@ -84,8 +92,10 @@ JavaValue JavaClassRegistry::Invoke(const std::string& className, const std::str
     auto cls = r.classes.find(className);
     if (cls == r.classes.end()) throw JavaException("java.lang.ClassNotFoundException: " + className);
     auto m = cls->second.find(method);
-    if (m == cls->second.end())
+    if (m == cls->second.end()) {
+        if (!r.strict[className]) return std::monostate{};
         throw JavaException("java.lang.NoSuchMethodError: no static method " + method + " in " + className);
+    }
     auto body = m->second;  // the body may redefine methods
     return body(args);
 }

@@ -3,7 +3,8 @@
 // with their static methods (functions over JavaValue), and every call is recorded.
 //
 // Binding a class that is not registered throws JavaException, as a missing Java class does.
-// Calling a method the class lacks throws JavaException too. Byte arrays cross as Java bytes:
+// Calling a method the class lacks returns null for a lenient class (the default: a recorded
+// stand-in of void methods) and throws JavaException for a strict one. Byte arrays cross as Java bytes:
 // signed, each keeping its bit pattern (200 travels as -56).
 // Main thread only.
 #include <cstdint>
@@ -42,7 +43,7 @@ public:
     using Method = std::function<JavaValue(const std::vector<JavaValue>&)>;
 
     // Declares the class (bindable) without methods, or adds/replaces one static method.
-    static void DefineClass(const std::string& className);
+    static void DefineClass(const std::string& className, bool lenient = true);
     static void DefineMethod(const std::string& className, const std::string& method, Method body);
     static void RemoveClass(const std::string& className);
     static bool HasClass(const std::string& className);
