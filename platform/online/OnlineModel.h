@@ -102,14 +102,22 @@ class CombineModel : public OnlineModel {
 public:
     int32_t Id = 0;
     bool intact = false;
-    // The values a basic record hands on (built at its first merge).
-    std::optional<std::map<std::string, engine::Box>> dict;
+    // The values a basic record hands on (built at its first merge): the properties, and a copy
+    // of the record holding their values at that moment.
+    struct Values {
+        std::shared_ptr<const std::vector<const engine::MemberDescriptor*>> properties;
+        engine::Box copy;
+    };
+    std::optional<Values> dict;
     int32_t GetModelKey() const override { return Id; }
 
     // Merges this basic record's values into `model` (a growth record of type `modelType`).
+    // `targets`, when given, caches the property of `modelType` for each entry of `dict` (the
+    // entries of one basic type always come in the same order).
     void Append(CombineModel* model, const engine::TypeDescriptor& selfType, const engine::TypeDescriptor& modelType,
                 const std::set<std::string>& includedField,
-                std::map<std::string, const engine::MemberDescriptor*>* propertyInfos);
+                std::map<std::string, const engine::MemberDescriptor*>* propertyInfos,
+                std::vector<const engine::MemberDescriptor*>* targets = nullptr);
 };
 
 // Reflects the Id of a CombineModel record: ENGINE_REFLECT(Growth, ONLINE_MODEL_ID, ENGINE_FIELD(level)).
@@ -121,6 +129,7 @@ class CombineModelExt {
 public:
     static inline std::set<std::string> includedField;
     static inline std::map<std::string, const engine::MemberDescriptor*> propertyInfos;
+    static inline std::vector<const engine::MemberDescriptor*> targets;
 
     static void ParseGrowth(std::string_view data) {
         if (data.empty()) throw engine::ArgumentException("Error: arguments is null");
@@ -170,7 +179,7 @@ public:
 private:
     static void Merge(T& model, int32_t basicKey) {
         auto basic = OnlineModelGetter<TB>::GetModel(basicKey);
-        if (basic) basic->Append(&model, engine::TypeOf<TB>(), engine::TypeOf<T>(), includedField, &propertyInfos);
+        if (basic) basic->Append(&model, engine::TypeOf<TB>(), engine::TypeOf<T>(), includedField, &propertyInfos, &targets);
     }
     static std::string Trim(std::string_view s) {
         while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);

@@ -113,6 +113,13 @@ protected:
         EXPECT_TRUE(task.IsCompleted());
         return std::move(task).GetResult();
     }
+    // Runs frames until pred() holds (5 s of real time at most); whether it held.
+    template <class Pred>
+    bool Until(Pred pred) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!pred() && std::chrono::steady_clock::now() < deadline) player.Tick(0.02f);
+        return pred();
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) player.Tick(0.02f);
     }
