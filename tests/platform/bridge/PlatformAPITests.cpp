@@ -141,3 +141,29 @@ TEST(AnalyticsUtilTest, LaunchEventJsonAndTheMissingSender) {
 }
 
 }  // namespace
+
+#include "engine/platform/AndroidDevice.h"
+
+namespace {
+
+TEST(AndroidDeviceTest, AProfileGivesTheBridgeItsValuesAndJournalsAnalytics) {
+    engine::JavaClassRegistry::Clear();
+    engine::AndroidDevice::Install(R"({"package":"com.dev.app","deviceId":"dev-1","appId":"7","installTimeMs":5000,
+        "versionName":"2.1","versionCode":21})");
+    AndroidAPI api;
+    api.Initialize();
+    EXPECT_EQ(api.GetDeviceId(), "dev-1");
+    EXPECT_EQ(api.GetAppId(), "7");
+    EXPECT_EQ(api.GetInstallTime(), 5);
+    EXPECT_EQ(api.GetVersionCode(), 21);
+    EXPECT_FALSE(api.GetHttpHeader());
+    api.ReportEventByFireBase("launch", "{}");
+    EXPECT_EQ(engine::AndroidDevice::AnalyticsJournal(), std::vector<std::string>{"firebase launch {}"});
+    EXPECT_THROW(engine::AndroidDevice::Install("[1]"), engine::FormatException);
+    EXPECT_THROW(engine::AndroidDevice::Install(R"({"appId":7})"), engine::FormatException);
+    engine::AndroidDevice::Uninstall();
+    engine::JavaClassRegistry::Clear();
+    engine::Application::SetInfo({});
+}
+
+}  // namespace
