@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/ProtectedStore.h"
@@ -282,6 +285,19 @@ TEST_F(PaymentTest, CrashesAnywhereEndWithOneGrantConsumedAndAnEmptyJournal) {
         EXPECT_TRUE(StoreCarrier::Ledger().empty());
         EXPECT_TRUE(PaymentHandler::JournaledReceipts().empty());
     }
+}
+
+TEST_F(PaymentTest, WaitingPriceListenersGoWithTheirOwner) {
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    auto* label = engine::GameObject::Create("price label");
+    int called = 0;
+    PaymentHandler::GetDisplayPrice("gems_7", [&](const std::string&) { ++called; }, label);
+    PaymentHandler::GetDisplayPrice("gems_7", [&](const std::string&) { ++called; });
+    EXPECT_EQ(PaymentHandler::WaitingPriceListeners(), 2u);
+    engine::DestroyImmediate(label);
+    EXPECT_EQ(PaymentHandler::WaitingPriceListeners(), 1u);
+    QuilletPay::Instance().RefreshPriceText("gems_7@$2");
+    EXPECT_EQ(called, 1);
 }
 
 TEST_F(PaymentTest, NoExecutorStopsAtOnce) {
