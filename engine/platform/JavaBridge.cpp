@@ -16,9 +16,10 @@ struct Registry {
     std::vector<JavaCall> calls;
     bool debug = true;
 };
+// Process-wide registries outlive every static that unregisters at exit: never destroyed.
 Registry& Reg() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 std::map<std::string, std::string>& Metadata() {
@@ -38,8 +39,8 @@ struct Messages {
     int next = 1;
 };
 Messages& Msg() {
-    static Messages m;
-    return m;
+    static Messages* m = new Messages;
+    return *m;
 }
 
 }  // namespace
