@@ -5,6 +5,7 @@
 #include "platform/account/AccountTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
+#include "platform/account/LoginClient.h"
 
 using namespace account_test;
 using Script = sandbox::AccountService::Script;
@@ -326,6 +327,94 @@ TEST_F(LoginFlowTest, NoTokenCodeOrCredentialReachesTheLog) {
         EXPECT_EQ(entry.text.find(code), std::string::npos) << entry.text;
         EXPECT_EQ(entry.text.find("device-1"), std::string::npos) << entry.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Codec = Vantor::Framework::Network::Http::Core::ByteShiftCodec;
+
+TEST_F(LaunchLoginTest, RepliesWeCannotTakeFailThatFlowOnlyAndStoreNothing) {
+    struct Case {
+        const char* name;
+        std::string body;
+        bool faults;
+    } cases[] = {
+        {"not JSON", "<html>", true},
+        {"mistyped data", R"({"code":200,"data":{"userId":"abc"}})", true},
+        {"code out of range", R"({"code":4294967296})", true},
+        {"code not a number", R"({"code":"200"})", true},
+        {"data null", R"({"code":200,"data":null})", false},
+        {"refused with data", R"({"code":500,"data":{"userId":5,"token":"x"}})", false},
+        {"deep nesting", std::string(5000, '[') + std::string(5000, ']'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetReply("/account/passport/guest/register", {200, Codec::EncodeText(c.body)});
+        auto task = AccountSDK::LaunchLogin();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) player.Tick(0.02f);
+        ASSERT_TRUE(task.IsCompleted());
+        EXPECT_EQ(task.IsFaulted(), c.faults);
+        if (!c.faults) EXPECT_FALSE(std::move(task).GetResult());
+        EXPECT_FALSE(engine::Prefs::Shared().HasKey("UserAuth"));
+        EXPECT_FALSE(engine::File::Exists(GuestPath()));
+    }
+    // A huge reply fails as a transfer error.
+    auto saved = Vantor::Framework::Network::Http::Core::HttpClient::MaxReplyBytes;
+    Vantor::Framework::Network::Http::Core::HttpClient::MaxReplyBytes = 64;
+    server.SetReply("/account/passport/guest/register", {200, Codec::EncodeText(R"({"code":200,"msg":")" + std::string(200, 'x') + "\"}")});
+    EXPECT_FALSE(Await(AccountSDK::LaunchLogin()));
+    Vantor::Framework::Network::Http::Core::HttpClient::MaxReplyBytes = saved;
+}
+
+TEST_F(LaunchLoginTest, TheSevenOperationsOnTheWire) {
+    using nlohmann::json;
+    auto& client = *AccountSDK::client;
+    ThirdBindInfo info;
+    info.id = "i1";
+    info.authType = 1;
+    info.credential = "cred";
+    auto guest = Await(AccountSDK::LaunchLogin());
+    service.ClearCalls();
+    Await(client.ThirdLogin(info));
+    Await(client.ThirdRegister(info));
+    Await(client.ThirdBind(info, *guest->token));
+    Await(client.EmailLogin("a@b.c"));
+    VantorLoginInfo v;
+    v.email = "a@b.c";
+    v.code = "1";
+    Await(client.VantorUserLoginApi(v));
+    Await(client.AccountDelete(guest));
+    auto calls = service.Calls();
+    ASSERT_EQ(calls.size(), 6u);
+    const char* paths[] = {"passport/third/login", "passport/third/register", "passport/third/bind",
+                           "user/verification/code", "user/login", "passport/account/delete"};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(calls[i].path, paths[i]);
+        const bool token = calls[i].path == "passport/third/bind" || calls[i].path == "passport/account/delete";
+        EXPECT_EQ(calls[i].query, token ? "token=" + *guest->token : "") << paths[i];
+    }
+    EXPECT_EQ(calls[0].body,
+              R"({"id":"i1","name":null,"authType":1,"email":null,"credential":"cred","picture":null,"gameCenter":null,"ext":null})");
+    EXPECT_EQ(calls[2].body.find("token"), std::string::npos);
+    EXPECT_EQ(calls[3].body, R"({"email":"a@b.c"})");
+    EXPECT_EQ(calls[4].body, R"({"email":"a@b.c","code":"1"})");
+    std::vector<std::string> keys;
+    const auto deleted = nlohmann::ordered_json::parse(calls[5].body);
+    for (auto& [k, val] : deleted.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"userId", "name", "profile", "token", "authType", "login_auth_types"}));
+    // Every request carries the settings' headers and the JSON content type, the e-mail ones too.
+    for (const auto& c : calls) {
+        sandbox::HttpServer::Request r;
+        r.headers = c.headers;
+        EXPECT_EQ(r.Header("appid"), "10086");
+        EXPECT_EQ(r.Header("basic-info"), "eyJhIjoxfQ==");
+        EXPECT_EQ(r.Header("content-type"), "application/json");
+    }
+    auto none = client.AccountDelete(nullptr);  // no record: an error, nothing sent
+    EXPECT_TRUE(none.IsFaulted());
 }
 
 }  // namespace
