@@ -40,6 +40,7 @@ using namespace test_online;
 namespace {
 
 TEST(OnlineModelTest, LaterRowWinsAndLookupsBeforeParseAnswerNone) {
+    OnlineModelGetter<Item>::modelDict.reset();  // a type never parsed
     EXPECT_FALSE(OnlineModelGetter<Item>::GetModel(1));
     std::shared_ptr<Item> out;
     EXPECT_FALSE(OnlineModelGetter<Item>::TryGetData(1, out));
@@ -57,6 +58,9 @@ TEST(OnlineModelTest, LaterRowWinsAndLookupsBeforeParseAnswerNone) {
 using Ext = CombineModelExt<Growth, Basic>;
 
 TEST(OnlineModelTest, GrowthRecordsTakeTheirBasicValuesExceptTheirOwnColumns) {
+    Ext::includedField.clear();
+    Ext::propertyInfos.clear();
+    OnlineModelGetter<Basic>::modelDict.reset();
     Ext::ParseBasic("Id,level,cost,icon,speed\n100,1,50,rock.png,1.5\n");
     Ext::ParseGrowth(" Id, level ,cost\n100,7,900\n200,3,30\n");
     EXPECT_EQ(Ext::includedField, (std::set<std::string>{"Id", "level", "cost"}));
