@@ -357,7 +357,9 @@ TEST_F(LaunchLoginTest, RepliesWeCannotTakeFailThatFlowOnlyAndStoreNothing) {
         while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) player.Tick(0.02f);
         ASSERT_TRUE(task.IsCompleted());
         EXPECT_EQ(task.IsFaulted(), c.faults);
-        if (!c.faults) EXPECT_FALSE(std::move(task).GetResult());
+        if (!c.faults) {
+            EXPECT_FALSE(std::move(task).GetResult());
+        }
         EXPECT_FALSE(engine::Prefs::Shared().HasKey("UserAuth"));
         EXPECT_FALSE(engine::File::Exists(GuestPath()));
     }
