@@ -13,10 +13,13 @@ void AppleAccountLogin::Login() {
 
 void AppleAccountLogin::InitSignInWithApple() {
     ClearSignInWithApple();
-    signInWithApple_ = true;
+    signInWithApple_ = engine::GameObject::Create("SignInWithApple");
 }
 
-void AppleAccountLogin::ClearSignInWithApple() { signInWithApple_ = false; }
+void AppleAccountLogin::ClearSignInWithApple() {
+    if (signInWithApple_) engine::DestroyImmediate(signInWithApple_.Get());
+    signInWithApple_ = nullptr;
+}
 
 void AppleAccountLogin::OnLogin(const AppleLoginResult& result) {
     if (result.error) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "platform/account/Defines.h"
 
 namespace Vantor::Framework::Account::Core {
@@ -21,6 +23,11 @@ public:
     std::function<void(const Defines::ThirdBindInfo&)> OnLoginSuccess;
     std::function<void(const std::string&)> OnLoginFail;
 
+    AppleAccountLogin() = default;
+    ~AppleAccountLogin() { ClearSignInWithApple(); }
+    AppleAccountLogin(const AppleAccountLogin&) = delete;
+    AppleAccountLogin& operator=(const AppleAccountLogin&) = delete;
+
     static bool IsSupportSignInWithAppleLogin() { return false; }
 
     void Login();
@@ -28,12 +35,13 @@ public:
     void OnLogin(const AppleLoginResult& result);
     void NotifySuccess(const Defines::ThirdBindInfo& info);
     void NotifyError(const std::string& text);
-    bool HasComponent() const { return signInWithApple_; }
+    bool HasComponent() const { return signInWithApple_ != nullptr; }
 
 private:
     void InitSignInWithApple();
     void ClearSignInWithApple();
-    bool signInWithApple_ = false;
+    // The scene object "SignInWithApple" that carries the sign-in component while one runs.
+    engine::Ref<engine::GameObject> signInWithApple_;
 };
 
 class GameCenterVerify {
