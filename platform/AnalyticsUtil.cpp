@@ -8,16 +8,17 @@
 
 namespace Vantor::Framework::FireBaseBundles::Basic {
 
-std::string AnalyticsUtil::BuildParams(const std::string& ext, const std::string& info) {
-    nlohmann::ordered_json map = nlohmann::ordered_json::object();
-    map["info"] = info;
-    map["local_time"] = std::to_string(ServerTimeGetter ? ServerTimeGetter() : 0);
-    map["app_runtime"] = engine::Format("{0}", float(engine::Time::RealtimeSinceStartup()));
-    if (!ext.empty()) map["ext"] = ext;
-    return map.dump();
+std::string AnalyticsUtil::BuildParams(const std::optional<std::string>& ext, const std::optional<std::string>& info) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["info"] = info && !info->empty() ? *info : std::string();
+    j["local_time"] = ServerTimeGetter ? std::to_string(ServerTimeGetter()) : std::string("0");
+    j["app_runtime"] = engine::ToString(float(engine::Time::RealtimeSinceStartup()));
+    if (ext && !ext->empty()) j["ext"] = *ext;
+    return j.dump(-1, ' ', true);
 }
 
-void AnalyticsUtil::SendEvent(const std::string& eventName, const std::string& ext, const std::string& info) {
+void AnalyticsUtil::SendEvent(const std::string& eventName, const std::optional<std::string>& ext,
+                              const std::optional<std::string>& info) {
     if (!EventSender) {
         engine::Log::Error("EventSender is null, please set it first!");
         return;
@@ -25,7 +26,7 @@ void AnalyticsUtil::SendEvent(const std::string& eventName, const std::string& e
     EventSender(eventName, BuildParams(ext, info));
 }
 
-void AnalyticsUtil::SendEventBasicInfo(const std::string& eventName, const std::string& str) {
+void AnalyticsUtil::SendEventBasicInfo(const std::string& eventName, const std::optional<std::string>& str) {
     SendEvent(eventName, str, BasicInfoGetter ? BasicInfoGetter() : std::string());
 }
 

@@ -39,7 +39,7 @@
 #include "game/views/SplashPage.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "network/kcp/ThreadMediator.h"
-#include "platform/PlatformAPI.h"
+#include "platform/DesktopAPI.h"
 #include "sandbox/config/ConfigServer.h"
 
 namespace {

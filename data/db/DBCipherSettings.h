@@ -1,19 +1,19 @@
 #pragma once
 // The two 8-character settings the database passphrase is derived with (DES key and IV).
 //
-// They live in a file of the secrets folder, outside the persistent data folder: what SetFolder
-// was given, else the --secrets-dir option of the command line, else $CLIENT_SECRETS_DIR, else
-// the user configuration folder's "client/secrets" ($XDG_CONFIG_HOME or ~/.config). The folder is
-// 0700 and the file 0600, both owned by the user; a looser or foreign one is refused. When the
-// file is absent it is written with the values databases have always been written with, so they
-// still open; a deployment may supply its own. The values never reach a log or a message.
+// They live in a file of the secrets folder (engine/platform/SecretsFolder.h), outside the
+// persistent data folder. The folder is 0700 and the file 0600, both owned by the user; a looser
+// or foreign one is refused. When the file is absent it is written with the values databases have
+// always been written with, so they still open; a deployment may supply its own. The values never reach a log or a message.
 #include <string>
 #include <string_view>
 
+#include "engine/platform/SecretsFolder.h"
+
 namespace DBCipherSettings {
 
-inline constexpr const char* kFolderVariable = "CLIENT_SECRETS_DIR";
-inline constexpr const char* kFolderFlag = "secrets-dir";
+inline constexpr const char* kFolderVariable = engine::SecretsFolder::kFolderVariable;
+inline constexpr const char* kFolderFlag = engine::SecretsFolder::kFolderFlag;
 inline constexpr const char* kFileName = "db_cipher";
 
 struct Values {
@@ -22,9 +22,10 @@ struct Values {
     ~Values();        // wipes both
 };
 
-// The secrets folder (created 0700 when missing).
+// The secrets folder (engine::SecretsFolder::Path).
 std::string Folder();
-// Overrides the folder (command-line flag, tests); empty restores the default.
+// engine::SecretsFolder::SetFolder: overrides the folder (command-line flag, tests); empty
+// restores the default.
 void SetFolder(std::string_view folder);
 // Reads (or first writes) the settings; engine::IOException / InvalidOperationException naming
 // the file (never its content) when the folder or file is refused or malformed.

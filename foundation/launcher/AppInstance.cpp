@@ -20,7 +20,7 @@ void AppInstance::OnApplicationPause(bool paused) {
         pauseTime_ = float(engine::Time::RealtimeSinceStartup());
         return;
     }
-    if (!Vantor::Framework::Account::Core::LoginHelper::IsLogin()) return;
+    if (!Vantor::Framework::Account::Core::LoginHelper::IsLogin(Vantor::Framework::Account::Core::AuthType::None)) return;
     const auto settings = GameData::ClientSettings();
     const int32_t reLoginTime = settings->networkCfg ? settings->networkCfg->reLoginTime : 600;
     float elapsed = float(engine::Time::RealtimeSinceStartup()) - pauseTime_;

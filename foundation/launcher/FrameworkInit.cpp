@@ -27,7 +27,7 @@
 #include "game/views/camera/ViewCameraManager.h"
 #include "platform/AnalyticsUtil.h"
 #include "platform/PlatformAPI.h"
-#include "platform/QuilletPay.h"
+#include "platform/pay/QuilletPay.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -85,10 +85,10 @@ engine::Task<void> FrameworkInit::Init() {
         if (!loader) throw engine::InvalidOperationException("destroyLoader is not set");
         loader->Init();
     });
-    Step(2, [] { PlatformAPI::API()->Initialize(); });
+    Step(2, [] { PlatformAPI::API().Initialize(); });
     Step(3, [] { DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance); });
     Step(4, [] {
-        auto api = PlatformAPI::SharedAPI();  // captured now, not looked up per call
+        auto api = PlatformAPI::APIPtr();  // captured now, not looked up per call
         AnalyticsUtil::EventSender = [api](const std::string& e, const std::string& json) {
             api->ReportEventByFireBase(e, json);
         };

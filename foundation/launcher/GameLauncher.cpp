@@ -23,5 +23,5 @@ engine::Task<void> GameLauncher::DoInit() {
 
 engine::Task<void> GameLauncher::HideSplash() {
     co_await engine::NextFrame(engine::PlayerLoopTiming::EndOfFrame);
-    Com::Vantor::Platform::PlatformAPI::API()->HidePlatformSplash();
+    Com::Vantor::Platform::PlatformAPI::API().HidePlatformSplash();
 }

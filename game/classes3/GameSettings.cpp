@@ -11,7 +11,7 @@ const GameSettingsConfig& GameSettings::Config() {
     return *config_;
 }
 
-std::string GameSettings::AppId() { return Com::Vantor::Platform::PlatformAPI::API()->GetAppId(); }
+std::string GameSettings::AppId() { return Com::Vantor::Platform::PlatformAPI::API().GetAppId(); }
 
 std::string GameSettings::PlatformName() { return engine::Application::PlatformName(); }
 

@@ -11,14 +11,14 @@ using Com::Vantor::Platform::PlatformAPI;
 engine::Task<bool> NotifyService::GetPermissionAsync() {
     permissionWaiters.emplace_back();
     auto task = permissionWaiters.back().Task();
-    PlatformAPI::API()->GetNotifyPermissionState();
+    PlatformAPI::API().GetNotifyPermissionState();
     return task;
 }
 
 void NotifyService::RegisterPushToken() {
-    std::string token = PlatformAPI::API()->GetOfflineNotifyToken();
+    std::string token = PlatformAPI::API().GetOfflineNotifyToken().value_or("");
     if (token.empty()) {
-        PlatformAPI::API()->UploadOfflineNotifyToken();
+        PlatformAPI::API().UploadOfflineNotifyToken();
     } else {
         ReqBandNotification(token);
     }
@@ -33,9 +33,9 @@ void NotifyService::ReqBandNotification(const std::string& pushToken) {
 }
 
 void NotifyEntry::HandleNotificationClick() {
-    auto* api = PlatformAPI::API();
+    auto& api = PlatformAPI::API();
     try {
-        std::string payload = api->GetNotifyData();
+        std::string payload = api.GetNotifyData().value_or("");
         if (!payload.empty()) {
             if (auto data = NotifyData::FromJson(payload)) {
                 engine::Log::Info("[NotifyEntry] request notify.stat " + std::to_string(data->notifyTemplateType));
@@ -44,5 +44,5 @@ void NotifyEntry::HandleNotificationClick() {
         }
     } catch (const std::exception&) {
     }
-    api->ClearNotifyData();
+    api.ClearNotifyData();
 }

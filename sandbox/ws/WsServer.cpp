@@ -71,6 +71,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     std::vector<ws_proto::Req> received;
     size_t badFrames = 0;
     bool answerEvents = true;
+    std::map<std::string, EventHandler> eventHandlers;
     std::map<int32_t, std::map<uint32_t, ws_proto::GeneralMsgData>> kept;
     std::map<int32_t, uint32_t> minSeq;
     std::map<int32_t, uint32_t> needSync;
@@ -252,7 +253,22 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
         {
             std::lock_guard lock(mutex);
             received.push_back(req);
-            if (req.identifier() == IdentifierConst::SendMsg && req.has_sendmsgreq() && answerEvents) {
+            EventHandler handler;
+            if (req.identifier() == IdentifierConst::SendMsg && req.has_sendmsgreq())
+                for (const auto& [prefix, h] : eventHandlers)
+                    if (req.sendmsgreq().event().rfind(prefix, 0) == 0) handler = h;
+            if (handler) {
+                if (auto answer = handler(req.sendmsgreq().event(), req.sendmsgreq().data())) {
+                    ws_proto::Resp resp;
+                    resp.set_identifier(IdentifierConst::PushMsg);
+                    resp.set_operation(req.operation());
+                    auto* push = resp.mutable_pushdata();
+                    push->set_event(req.sendmsgreq().event());
+                    push->set_data(answer->second);
+                    push->set_errcode(answer->first);
+                    answers.push_back(std::move(resp));
+                }
+            } else if (req.identifier() == IdentifierConst::SendMsg && req.has_sendmsgreq() && answerEvents) {
                 ws_proto::Resp resp;
                 resp.set_identifier(IdentifierConst::PushMsg);
                 resp.set_operation(req.operation());
@@ -450,6 +466,11 @@ void WsServer::SendTo(uint64_t id, const std::string& bytes) {
 void WsServer::SendRaw(const std::string& bytes) { impl_->Broadcast(bytes); }
 
 void WsServer::Send(const ws_proto::Resp& resp) { impl_->Broadcast(resp.SerializeAsString()); }
+
+void WsServer::SetEventHandler(const std::string& prefix, EventHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->eventHandlers[prefix] = std::move(handler);
+}
 
 void WsServer::SetAnswerEvents(bool answer) {
     std::lock_guard lock(impl_->mutex);

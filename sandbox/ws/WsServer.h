@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -81,6 +82,11 @@ public:
     void SendTo(uint64_t id, const std::string& bytes);
 
     void SetAnswerEvents(bool answer);
+    // Answers 1003 event requests whose event starts with `prefix` (instead of the echo): the
+    // pushed message's errCode and data, or nullopt for no answer. Called on the I/O thread.
+    using EventHandler = std::function<std::optional<std::pair<int32_t, std::string>>(const std::string& event,
+                                                                                        const std::string& data)>;
+    void SetEventHandler(const std::string& prefix, EventHandler handler);
     // Numbers a message of the topic and keeps it; sends it when `send`. Returns its id.
     uint32_t Push(int32_t topic, const std::string& event, const std::string& data = {}, bool send = true);
     // `count` messages of the topic, sent shuffled within windows of `window` (0: in order);

@@ -8,7 +8,7 @@ namespace launchtest {
 namespace {
 
 using Vantor::Framework::Account::Core::LoginHelper;
-using Vantor::Framework::Account::Core::LoginUserInfo;
+using Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
 class AppInstanceTest : public LauncherFixture {
 protected:
@@ -25,7 +25,12 @@ protected:
         callback_ = go->AddComponent<NotifyPlatformCallback>();
         NotifyService::Instance().permissionWaiters.clear();
     }
-    void LogIn() { LoginHelper::SaveUserInfo(std::make_shared<LoginUserInfo>(LoginUserInfo{42, "tok"})); }
+    void LogIn() {
+        auto user = std::make_shared<LoginUserInfo>();
+        user->userId = 42;
+        user->token = "tok";
+        LoginHelper::SaveUserInfo(user);
+    }
 
     AppInstance* app_ = nullptr;
     NotifyPlatformCallback* callback_ = nullptr;
@@ -54,7 +59,7 @@ TEST_F(AppInstanceTest, ResumeReconnectsOrLogsInAnew) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameChannel::Instance() = GameChannel{};
-        LoginHelper::Logout();
+        LoginHelper::DeleteUserInfo();
         if (c.loggedIn) LogIn();
         engine::LogCapture log;
         // Paused at 20 s, back after the time away; without a pause at 20 s of run time.

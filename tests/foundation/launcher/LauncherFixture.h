@@ -39,7 +39,7 @@
 #include "game/classes3/GameSettings.h"
 #include "game/views/SplashPage.h"
 #include "platform/AnalyticsUtil.h"
-#include "platform/PlatformAPI.h"
+#include "platform/DesktopAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -69,7 +69,7 @@ protected:
         Com::Vantor::Platform::PlatformAPI::BuildNo = "old";
         Vantor::Framework::FireBaseBundles::Basic::AnalyticsUtil::EventSender = nullptr;
         Vantor::Framework::FireBaseBundles::Basic::AnalyticsUtil::ServerTimeGetter = nullptr;
-        Vantor::Framework::Account::Core::LoginHelper::Logout();
+        Vantor::Framework::Account::Core::LoginHelper::Reset();
         TimeKit::ResetHooks();
         TipManager::CameraGetter = nullptr;
         DialogUtil::SetActiveScene("");

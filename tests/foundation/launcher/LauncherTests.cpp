@@ -1,7 +1,7 @@
 #include <regex>
 
 #include "engine/render/Camera.h"
-#include "platform/QuilletPay.h"
+#include "platform/pay/QuilletPay.h"
 #include "platform/account/AccountSDK.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "tests/foundation/launcher/LauncherFixture.h"
@@ -53,8 +53,8 @@ TEST_F(LauncherTest, StepsRunInOrderThenSplashPlatformSplashAndLogin) {
     EXPECT_EQ(TimeKit::GetServerTime(), 1'700'000'000);
     EXPECT_TRUE(ConfigLoader::AssetFileLoader);
     EXPECT_EQ(ConfigLoader::DownloadPath, (root_ / "data" / "ConfigFiles").string());
-    EXPECT_TRUE(Vantor::Framework::Account::Core::AccountSDK::IsStarted());
-    EXPECT_FALSE(Vantor::Pay::QuilletPay::Instance().IsDebug());
+    EXPECT_TRUE(Vantor::Framework::Account::Core::AccountSDK::client);
+    EXPECT_FALSE(Vantor::Pay::QuilletPayLog::IsDebugLog);
     ASSERT_TRUE(TickUntil([] { return PlatformAPI::BuildNo != "old"; }));
     EXPECT_EQ(PlatformAPI::BuildNo, "1.2.3");
 

@@ -1,0 +1,168 @@
+#include "platform/DesktopAPI.h"
+
+#include "engine/assets/SettingsOverrides.h"
+#include "engine/core/Log.h"
+#include "engine/platform/CrashReport.h"
+#include "engine/platform/JavaBridge.h"
+
+namespace Com::Vantor::Platform {
+
+namespace {
+
+std::string Text(const OptText& t) { return t ? *t : "null"; }
+OptText NoneIfEmpty(const std::string& s) { return s.empty() ? OptText() : OptText(s); }
+
+}  // namespace
+
+void DesktopAPI::Record(std::string name, std::vector<std::string> args, size_t logged) {
+    std::string line = "[PlatformAPI] " + name;
+    for (size_t i = 0; i < args.size() && i < logged; ++i) line += (i ? ", " : " ") + args[i];
+    engine::Log::Info(line);
+    calls_.push_back({std::move(name), std::move(args)});
+}
+
+std::vector<PlatformCall> DesktopAPI::CallsNamed(const std::string& name) const {
+    std::vector<PlatformCall> out;
+    for (const auto& c : calls_)
+        if (c.name == name) out.push_back(c);
+    return out;
+}
+
+const PlatformSettings& DesktopAPI::Settings() {
+    if (!settings_) {
+        settings_ = engine::LoadSettingsRecord<PlatformSettings>(PlatformSettings::kResourceName);
+        if (!settings_) settings_ = std::make_shared<PlatformSettings>();
+    }
+    return *settings_;
+}
+
+void DesktopAPI::Initialize() {
+    settings_.reset();
+    Settings();
+    Record("Initialize");
+}
+// The header and the device id are credentials of sorts: logged by name only.
+OptText DesktopAPI::GetHttpHeader() {
+    Record("GetHttpHeader");
+    return Settings().basicInfo;
+}
+OptText DesktopAPI::GetHttpPowerByHeader() {
+    Record("GetHttpPowerByHeader");
+    return std::nullopt;
+}
+OptText DesktopAPI::GetSocketHeader() {
+    Record("GetSocketHeader");
+    return std::nullopt;
+}
+OptText DesktopAPI::GetDeviceId() {
+    Record("GetDeviceId");
+    return Settings().deviceId;
+}
+std::string DesktopAPI::GetAppId() {
+    Record("GetAppId");
+    return Settings().appId;
+}
+int64_t DesktopAPI::GetInstallTime() {
+    Record("GetInstallTime");
+    return 0;
+}
+std::string DesktopAPI::GetVersionName() {
+    Record("GetVersionName");
+    return engine::Application::Info().version + "-" + PlatformAPI::BuildNo;
+}
+int32_t DesktopAPI::GetVersionCode() {
+    Record("GetVersionCode");
+    return 0;
+}
+void DesktopAPI::PerformHapticFeedback() { Record("PerformHapticFeedback"); }
+void DesktopAPI::ContactUs() { Record("ContactUs"); }
+void DesktopAPI::RateUs() { Record("RateUs"); }
+bool DesktopAPI::IsAppInstalled(const std::string& id) {
+    Record("IsAppInstalled", {id});
+    return false;
+}
+bool DesktopAPI::OpenInMarket(const std::string& id) {
+    Record("OpenInMarket", {id});
+    return false;
+}
+void DesktopAPI::PrintLog(const std::string& msg) { Record("PrintLog", {msg}); }
+void DesktopAPI::Vibrate(int32_t t) { Record("Vibrate", {std::to_string(t)}); }
+void DesktopAPI::Vibrate(int32_t t, int32_t effect) { Record("Vibrate", {std::to_string(t), std::to_string(effect)}); }
+// Ciphers of stored data: the texts are never logged.
+OptText DesktopAPI::eud(const std::string& str) {
+    Record("eud", {str}, 0);
+    return std::nullopt;
+}
+OptText DesktopAPI::eud(const std::vector<uint8_t>& bytes) {
+    Record("eud", {std::string(bytes.begin(), bytes.end())}, 0);
+    return std::nullopt;
+}
+OptText DesktopAPI::eudd(const std::string& str) {
+    Record("eudd", {str}, 0);
+    return std::nullopt;
+}
+void DesktopAPI::FollowSocialPlatform(const std::string& url) { Record("FollowSocialPlatform", {url}); }
+void DesktopAPI::SetLanguage(const std::string& language) { Record("SetLanguage", {language}); }
+void DesktopAPI::CopyToClipboard(const std::string& input) { Record("CopyToClipboard", {input}); }
+void DesktopAPI::ReportEvent(const OptText& category, const OptText& action, const OptText& label) {
+    Record("ReportEvent", {Text(category), Text(action), Text(label)});
+}
+void DesktopAPI::ReportRealTimeEvent(const OptText& category, const OptText& action, const OptText& label) {
+    Record("ReportRealTimeEvent", {Text(category), Text(action), Text(label)});
+}
+void DesktopAPI::ReportBasicAnalytics(const std::string& type) { Record("ReportBasicAnalytics", {type}); }
+void DesktopAPI::ReportEventByFireBase(const std::string& eventName, const std::string& paramsJson) {
+    Record("ReportEventByFireBase", {eventName, paramsJson});
+}
+void DesktopAPI::RecordFbAppEvent(const std::string& name) { Record("RecordFbAppEvent", {name}); }
+void DesktopAPI::RecordFbAppEvent(const std::string& name, const OptText& value, const OptText& params) {
+    Record("RecordFbAppEvent", {name, Text(value), Text(params)});
+}
+void DesktopAPI::RecordPurchaseSuccess(const OptText& value, const OptText& params) {
+    Record("RecordPurchaseSuccess", {Text(value), Text(params)});
+}
+void DesktopAPI::SaveUserId(const std::string& userId) {
+    engine::CrashReport::SetUserMetadata("userId", userId);
+    Record("SaveUserId", {userId});
+}
+// The token is recorded, never logged.
+void DesktopAPI::SaveUserInfo(const std::string& userId, const std::string& token) {
+    engine::CrashReport::SetUserMetadata("userId", userId);
+    Record("SaveUserInfo", {userId, token}, 1);
+}
+void DesktopAPI::SetUserMetadata(const std::string& key, const std::string& value) {
+    engine::CrashReport::SetUserMetadata(key, value);
+    Record("SetUserMetadata", {key, value});
+}
+void DesktopAPI::HidePlatformSplash() { Record("HidePlatformSplash"); }
+void DesktopAPI::RestartShowSplash() { Record("RestartShowSplash"); }
+void DesktopAPI::EndPreLoadingAnim() { Record("EndPreLoadingAnim"); }
+void DesktopAPI::GetNotifyPermissionState() { Record("GetNotifyPermissionState"); }
+void DesktopAPI::CheckPermissionNotify() { Record("CheckPermissionNotify"); }
+void DesktopAPI::UploadOfflineNotifyToken() { Record("UploadOfflineNotifyToken"); }
+OptText DesktopAPI::GetOfflineNotifyToken() {
+    Record("GetOfflineNotifyToken", {}, 0);
+    return NoneIfEmpty(offlineNotifyToken);
+}
+OptText DesktopAPI::GetNotifyData() {
+    Record("GetNotifyData");
+    return NoneIfEmpty(notifyData);
+}
+void DesktopAPI::ClearNotifyData() {
+    Record("ClearNotifyData");
+    notifyData.clear();
+}
+void DesktopAPI::OpenSettingNotify() { Record("OpenSettingNotify"); }
+void DesktopAPI::LoginGameCenter() { Record("LoginGameCenter"); }
+bool DesktopAPI::GetFBClassicLoginEnable() {
+    Record("GetFBClassicLoginEnable");
+    return true;
+}
+void DesktopAPI::ShareImage(const std::string& filePath, const std::string& shareTitle) {
+    Record("ShareImage", {filePath, shareTitle});
+}
+void DesktopAPI::ShareText(const std::string& shareContent, const std::string& shareTitle) {
+    Record("ShareText", {shareContent, shareTitle});
+}
+
+}  // namespace Com::Vantor::Platform
