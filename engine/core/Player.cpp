@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/tasks/Scheduler.h"
 
 namespace engine {
@@ -96,6 +97,7 @@ void Player::Tick(float dt) {
             }
         }
         std::erase_if(inputHooks_, [](const Hook& h) { return !h.fn; });
+        NativeMessages::Dispatch();  // messages the platform side sent since the last frame
 
         r.RunStarts();
 

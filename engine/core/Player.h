@@ -3,7 +3,7 @@
 // (empty "Untitled" scene, engine time reset) and its destructor destroys every object.
 //
 // Tick(dt):
-//   clock step, Time::BeginFrame, input hooks,
+//   clock step, Time::BeginFrame, input hooks, native messages from the platform side,
 //   pending Starts, fixed steps (accumulated scaled time, at most MaxFixedStepsPerFrame; time
 //   beyond the cap is dropped so a long stall does not snowball), pending Starts,
 //   Update + tasks(Update), LateUpdate + tasks(LateUpdate), tasks(EndOfFrame),
