@@ -8,6 +8,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/LandDetail.h"
 
 using namespace homeland_model;
@@ -95,7 +96,7 @@ int64_t WarehouseStorage::BaseCapacity(int32_t owner) {
 namespace {
 std::shared_ptr<ElementBagData> BagOf(WarehouseStorage& storage, int32_t owner) {
     std::shared_ptr<ElementBagData> bag;
-    if (ElementDataExtensions::TryGetBag(owner, bag)) return bag;
+    if (ElementQuery::TryGetBag(owner, bag)) return bag;
     auto d = Detail();
     if (!d || !d->Data) return nullptr;
     bag = std::make_shared<ElementBagData>();
@@ -130,7 +131,7 @@ int64_t WarehouseStorage::GetCapacity(int32_t owner) {
 
 int64_t WarehouseStorage::Used(int32_t owner) {
     std::shared_ptr<ElementBagData> bag;
-    if (!ElementDataExtensions::TryGetBag(owner, bag)) return 0;
+    if (!ElementQuery::TryGetBag(owner, bag)) return 0;
     int64_t used = 0;
     for (const auto& [key, count] : bag->storageMap) used += count;
     return std::max<int64_t>(0, used);
@@ -140,7 +141,7 @@ int64_t WarehouseStorage::GetFreeSpace(int32_t owner) { return std::max<int64_t>
 
 int64_t WarehouseStorage::GetHeld(int32_t owner, int32_t key) {
     std::shared_ptr<ElementBagData> bag;
-    if (!ElementDataExtensions::TryGetBag(owner, bag)) return 0;
+    if (!ElementQuery::TryGetBag(owner, bag)) return 0;
     return bag->storageMap.GetValueOrDefault(key, 0);
 }
 
