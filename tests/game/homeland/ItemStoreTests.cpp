@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/ItemConversion.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes3/ItemKeys.h"
@@ -134,6 +135,21 @@ TEST_F(ItemStorageAccessTest, ShortfallAndCosts) {
     const auto costs = QuickFillUp::ConvertCosts(withFree);
     ASSERT_EQ(costs.Count(), 1);
     EXPECT_EQ(costs.GetValueOrDefault(102, 0), 2 + 20);
+}
+
+TEST_F(ItemStorageAccessTest, FlatIntervalAndFormulaKinds) {
+    AddFormula(201, 102, {{0, 100, 7, 7}});  // equal cost bounds: the cost is costStart
+    int32_t currency = 0;
+    int64_t cost = 0;
+    EXPECT_TRUE(ItemConversion::TryConvert(201, 60, currency, cost));
+    EXPECT_EQ(cost, 7);
+    ConfigTables::Res->itemConvertFormula.Find(201)->get()->formulaType = 0;  // no rule for kind None
+    EXPECT_FALSE(ItemConversion::TryConvert(201, 60, currency, cost));
+    EXPECT_EQ(currency, 0);
+    EXPECT_EQ(cost, 0);
+    ConfigTables::Res->itemConvertFormula.Find(201)->get()->formulaType = 1;
+    ConfigTables::Res->formulaTypeAParam.Find(201)->get()->intervalList.clear();
+    EXPECT_FALSE(ItemConversion::TryConvert(201, 60, currency, cost));
 }
 
 }  // namespace
