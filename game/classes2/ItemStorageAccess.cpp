@@ -48,16 +48,3 @@ int64_t ItemStorageAccess::GetTotalCount(int32_t key) {
 }
 
 ItemStorageSet ItemStorageAccess::GetAllStorages() { return ItemStorageSet::Player(); }
-
-int64_t ItemStorageAccess::GetItemCount(int32_t key) {
-    IItemStorage* s;
-    return TryGetStorage(key, s) ? ItemStorageOps::GetCount(*s, key) : 0;
-}
-
-void ItemStorageAccess::AddItem(int32_t key, int64_t count) {
-    if (IItemStorage* s; TryGetStorage(key, s)) ItemStorageOps::Add(*s, key, count);
-}
-
-void ItemStorageAccess::RemoveItem(int32_t key, int64_t count) {
-    if (IItemStorage* s; TryGetStorage(key, s)) ItemStorageOps::Remove(*s, key, count);
-}

@@ -2,10 +2,7 @@
 // The one entry for the player's item counts, wherever an item lives: the storage is resolved
 // from the item's land type (ItemStorageSet::Player()), then the storage operations apply there.
 // Without a storage, reads give 0 or false and changes do nothing.
-//
-// GetCount/SetCount/AddCount/SubtractCount/...: the bookkeeping of what the server states
-// (SubtractCount without a lower bound). GetItemCount/AddItem/RemoveItem: the local rules' forms,
-// never below 0.
+// SubtractCount has no lower bound: callers that must not go below 0 take at most what is held.
 #include <cstdint>
 #include <functional>
 
@@ -32,10 +29,6 @@ public:
     static void SetTotalCountSource(Source source) { CurrentSource() = std::move(source); }
     // The count plus the pending amount of the item key; 0 when no storage holds it.
     static int64_t GetTotalCount(int32_t key);
-
-    static int64_t GetItemCount(int32_t key);
-    static void AddItem(int32_t key, int64_t count);
-    static void RemoveItem(int32_t key, int64_t count);
 
 private:
     static Source& CurrentSource() {

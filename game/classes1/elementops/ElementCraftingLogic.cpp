@@ -188,7 +188,7 @@ bool ElementCraftingLogic::TrySpeedUp(int32_t owner, int32_t elementId, int32_t 
     public_::Item price;
     if (!ElementDataExtensions::TrySpeedUpCost(std::max(0, remaining), price)) return false;
     const int32_t key = protocol::ItemKeyOf(price);
-    if (ItemStorageAccess::GetItemCount(key) - price.count() < 0) return false;
+    if (ItemStorageAccess::GetCount(key) - price.count() < 0) return false;
     entry->state.SetValue(kFinish);
     if (Access.Remove) Access.Remove(owner, key, price.count());
     Refresh(elementId, data);

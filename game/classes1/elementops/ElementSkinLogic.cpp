@@ -63,7 +63,7 @@ bool ElementSkinLogic::TryUnlockSkin(int32_t owner, int32_t skinId, std::vector<
         for (const auto& cost : *skin->costs) {
             if (!cost) continue;
             const int32_t key = ItemKeys::KeyOf(*cost);
-            if (cost->count < 0 || ItemStorageAccess::GetItemCount(key) < cost->count) return false;
+            if (cost->count < 0 || ItemStorageAccess::GetCount(key) < cost->count) return false;
             price.push_back(protocol::ItemFromKey(key, cost->count));
         }
     if (grant_) grant_(owner, skinId, 1);

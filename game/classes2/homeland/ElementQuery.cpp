@@ -68,7 +68,7 @@ bool ElementQuery::CanInteract(const ElementInfoProfile& profile) {
     return !profile.attr || ConditionService::AreAllMet(profile.attr->interactCondList);
 }
 
-bool ElementQuery::HasItem(int32_t itemKey) { return ItemStorageAccess::GetItemCount(itemKey) != 0; }
+bool ElementQuery::HasItem(int32_t itemKey) { return ItemStorageAccess::GetCount(itemKey) != 0; }
 
 bool ElementQuery::TryGetSlots(int32_t id, std::shared_ptr<ElementSlotData>& slots) {
     auto* d = Data();

@@ -55,7 +55,7 @@ int64_t PlayerStorage::GetCapacity(int32_t) {
 int64_t PlayerStorage::Used() const {
     if (!IsLimited()) return 0;
     int64_t used = 0;
-    for (int32_t key : Detail()->OperationRule->filterItem) used += ItemStorageAccess::GetItemCount(key);
+    for (int32_t key : Detail()->OperationRule->filterItem) used += std::max<int64_t>(0, ItemStorageAccess::GetCount(key));
     return used;
 }
 
@@ -64,17 +64,17 @@ int64_t PlayerStorage::GetFreeSpace(int32_t owner) {
     return std::max<int64_t>(0, GetCapacity(owner) - Used());
 }
 
-int64_t PlayerStorage::GetHeld(int32_t, int32_t key) { return ItemStorageAccess::GetItemCount(key); }
+int64_t PlayerStorage::GetHeld(int32_t, int32_t key) { return std::max<int64_t>(0, ItemStorageAccess::GetCount(key)); }
 
 void PlayerStorage::Add(int32_t owner, int32_t key, int64_t count) {
     if (count <= 0) return;
     // Only the limited resources share the land's capacity; other items go in whole.
     if (IsLimited() && Detail()->OperationRule->filterItem.Contains(key)) count = std::min(count, GetFreeSpace(owner));
-    if (count > 0) ItemStorageAccess::AddItem(key, count);
+    if (count > 0) ItemStorageAccess::AddCount(key, count);
 }
 
 void PlayerStorage::Remove(int32_t, int32_t key, int64_t count) {
-    if (count > 0) ItemStorageAccess::RemoveItem(key, count);
+    if (count > 0) ItemStorageAccess::SubtractCount(key, std::min(count, GetHeld(0, key)));  // not below 0
 }
 
 // ---- WarehouseStorage ----

@@ -9,7 +9,7 @@
 QuickFillUp::ItemSet QuickFillUp::ComputeLacking(const ItemSet& required) {
     ItemSet lacking;
     for (const auto& [key, amount] : required) {
-        const int64_t have = std::min(amount, ItemStorageAccess::GetItemCount(key));
+        const int64_t have = std::min(amount, std::max<int64_t>(0, ItemStorageAccess::GetCount(key)));
         if (have != amount) lacking[key] = amount - have;
     }
     return lacking;
