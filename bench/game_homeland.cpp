@@ -10,6 +10,7 @@
 #include "engine/core/Player.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
+#include "game/classes2/homeland/MapGrid.h"
 #include "game/classes2/homeland/LandDetailIndexer.h"
 #include "game/classes2/homeland/TimerService.h"
 
@@ -91,7 +92,7 @@ struct Land {
             t->basic->regionId = i % 8;
             t->basic->worldPos = {static_cast<float>((i % 50) * 12), 0, static_cast<float>((i / 50) * 12)};
             detail.TileProfiles.Set(t->basic->id, t);
-            byKey.emplace_back(LandDetailExtensions::GridKey(LandDetailExtensions::ScaledWorldPos(t->basic->worldPos, 0.5f)),
+            byKey.emplace_back(MapGrid::CellKey(MapGrid::ToVector(t->basic->worldPos, 0.5f)),
                                t->basic->id);
         }
         for (int g = 0; g < 100; ++g) detail.ElementGroups.Set(g, std::make_shared<ElementGroupInfo>());

@@ -7,6 +7,7 @@
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/CostSettlement.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/TimerService.h"
@@ -42,7 +43,7 @@ void ElementCraftingLogic::InitElement(int32_t elementId) {
         !ElementDataExtensions::HasCapability(*profile->attr, public_::Capability_Crafting))
         return;
     std::shared_ptr<ElementCraftingData> data;
-    if (!ElementDataExtensions::TryGetCrafting(elementId, data)) {
+    if (!ElementQuery::TryGetCrafting(elementId, data)) {
         data = std::make_shared<ElementCraftingData>();
         land->Data->craftingQueueMap.SetItem(elementId, data);
     }
@@ -187,7 +188,7 @@ bool ElementCraftingLogic::TrySpeedUp(int32_t owner, int32_t elementId, int32_t 
     public_::Item price;
     if (!ElementDataExtensions::TrySpeedUpCost(std::max(0, remaining), price)) return false;
     const int32_t key = protocol::ItemKeyOf(price);
-    if (ItemStorageAccess::GetItemCount(key) - price.count() < 0) return false;
+    if (ItemStorageAccess::GetCount(key) - price.count() < 0) return false;
     entry->state.SetValue(kFinish);
     if (Access.Remove) Access.Remove(owner, key, price.count());
     Refresh(elementId, data);

@@ -2,6 +2,7 @@
 
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/ItemKeys.h"
@@ -33,7 +34,7 @@ void ElementSkinLogic::GrantFreeSkins(int32_t owner, ElementData& data) {
     int32_t first = 0;
     for (int32_t skinId : *(*info)->skinList) {
         const SkinInfo* skin = FindSkin(skinId);
-        if (!skin || ElementDataExtensions::OwnsItem(skinId)) continue;
+        if (!skin || ElementQuery::HasItem(skinId)) continue;
         bool free = true;
         if (skin->costs)
             for (const auto& cost : *skin->costs)
@@ -47,22 +48,22 @@ void ElementSkinLogic::GrantFreeSkins(int32_t owner, ElementData& data) {
 
 bool ElementSkinLogic::SetSkin(int32_t elementId, int32_t skinId) {
     std::shared_ptr<ElementData> data;
-    if (!ElementDataExtensions::TryGetElementData(elementId, data) || !ElementDataExtensions::OwnsItem(skinId)) return false;
+    if (!ElementDataExtensions::TryGetElementData(elementId, data) || !ElementQuery::HasItem(skinId)) return false;
     data->skinId = skinId;
     return true;
 }
 
 bool ElementSkinLogic::TryUnlockSkin(int32_t owner, int32_t skinId, std::vector<public_::Item>& costs) {
     costs.clear();
-    if (ElementDataExtensions::OwnsItem(skinId)) return false;
+    if (ElementQuery::HasItem(skinId)) return false;
     const SkinInfo* skin = FindSkin(skinId);
     if (!skin) return true;
     std::vector<public_::Item> price;
     if (skin->costs)
         for (const auto& cost : *skin->costs) {
             if (!cost) continue;
-            const int32_t key = ItemKeys::Of(*cost);
-            if (cost->count < 0 || ItemStorageAccess::GetItemCount(key) < cost->count) return false;
+            const int32_t key = ItemKeys::KeyOf(*cost);
+            if (cost->count < 0 || ItemStorageAccess::GetCount(key) < cost->count) return false;
             price.push_back(protocol::ItemFromKey(key, cost->count));
         }
     if (grant_) grant_(owner, skinId, 1);
@@ -76,7 +77,7 @@ void ElementSlotInitializer::InitElement(int32_t elementId) {
     std::shared_ptr<ElementSlotData> slot;
     std::shared_ptr<ElementInfoProfile> profile;
     auto land = ElementDataExtensions::LandDetail();
-    if (!land || !land->Data || ElementDataExtensions::TryGetSlot(elementId, slot) ||
+    if (!land || !land->Data || ElementQuery::TryGetSlots(elementId, slot) ||
         !ElementDataExtensions::TryGetProfile(elementId, profile) || !profile->attr || !profile->attr->slot)
         return;
     slot = std::make_shared<ElementSlotData>();

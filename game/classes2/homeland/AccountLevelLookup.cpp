@@ -8,7 +8,7 @@
 #include "model/SocialMail.h"
 #include "protocol/model/component/utils/RangeModelUtils.h"
 
-int64_t AccountLevelLookup::CurrentExp() { return ItemStorageAccess::GetItemCount(ExpItemKey); }
+int64_t AccountLevelLookup::CurrentExp() { return ItemStorageAccess::GetCount(ExpItemKey); }
 
 std::shared_ptr<::Core::Model::Account::AccountLevelCfg> AccountLevelLookup::FindLevel(int64_t value) {
     const auto& account = ConfigTables::Account;

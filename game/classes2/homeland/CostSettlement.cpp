@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/classes2/homeland/ItemConversion.h"
+#include "game/classes2/homeland/QuickFillUp.h"
 
 namespace {
 int64_t Held(const ResourceCost& cost, int32_t key) { return cost.GetHeld ? cost.GetHeld(cost.payerId, key) : 0; }
@@ -17,7 +17,7 @@ bool CostSettlement::TrySettle(ResourceCost& cost, engine::Dictionary<int32_t, i
         fromStock[key] = take;
         shortfall[key] = wanted - take;
     }
-    converted = ItemConversion::ConvertAll(shortfall);
+    converted = QuickFillUp::ConvertCosts(shortfall);
     // A currency that is also required pays both its stock part and its converted part from one
     // count: test their sum.
     for (const auto& [currency, price] : converted) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/ItemConversion.h"
 #include "game/classes2/homeland/LandDetail.h"
@@ -42,35 +43,9 @@ bool ElementDataExtensions::TryGetProductStage(int32_t id, std::shared_ptr<Produ
     return d && d->LocalData && d->LocalData->eleProduct && Lookup(d->LocalData->eleProduct->productMap, id, data);
 }
 
-bool ElementDataExtensions::TryGetBag(int32_t id, std::shared_ptr<ElementBagData>& bag) {
-    auto d = LandDetail();
-    return d && d->Data && Lookup(d->Data->elementBagMap, id, bag);
-}
-
-bool ElementDataExtensions::TryGetCrafting(int32_t id, std::shared_ptr<ElementCraftingData>& data) {
-    auto d = LandDetail();
-    return d && d->Data && Lookup(d->Data->craftingQueueMap, id, data);
-}
-
-bool ElementDataExtensions::TryGetSlot(int32_t id, std::shared_ptr<ElementSlotData>& data) {
-    auto d = LandDetail();
-    return d && d->Data && Lookup(d->Data->elementSlotMap, id, data);
-}
-
-bool ElementDataExtensions::IsBuilt(int32_t id) {
-    std::shared_ptr<ElementData> data;
-    return TryGetElementData(id, data) && data->levelStage && data->levelStage->lv.Value() > 0;
-}
-
-bool ElementDataExtensions::OwnsItem(int32_t itemKey) { return ItemStorageAccess::GetItemCount(itemKey) != 0; }
-
-bool ElementDataExtensions::InteractConditionsHold(const ElementInfoProfile& profile) {
-    return !profile.attr || ConditionService::AreAllMet(profile.attr->interactCondList);
-}
-
 bool ElementDataExtensions::CanInteract(int32_t id) {
     std::shared_ptr<ElementInfoProfile> profile;
-    return TryGetProfile(id, profile) && InteractConditionsHold(*profile);
+    return TryGetProfile(id, profile) && ElementQuery::CanInteract(*profile);
 }
 
 const RecipeInfo* ElementDataExtensions::FindRecipe(int32_t recipeId) {

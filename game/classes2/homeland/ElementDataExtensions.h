@@ -23,13 +23,7 @@ public:
     static bool TryGetElementData(int32_t id, std::shared_ptr<homeland_model::ElementData>& data);
     static bool TryGetProfile(int32_t id, std::shared_ptr<homeland_model::ElementInfoProfile>& profile);
     static bool TryGetProductStage(int32_t id, std::shared_ptr<homeland_model::ProductStageData>& data);
-    static bool TryGetBag(int32_t id, std::shared_ptr<homeland_model::ElementBagData>& bag);
-    static bool TryGetCrafting(int32_t id, std::shared_ptr<homeland_model::ElementCraftingData>& data);
-    static bool TryGetSlot(int32_t id, std::shared_ptr<homeland_model::ElementSlotData>& data);
-    static bool IsBuilt(int32_t id);
-    static bool OwnsItem(int32_t itemKey);
     static bool CanInteract(int32_t id);
-    static bool InteractConditionsHold(const homeland_model::ElementInfoProfile& profile);
     // The recipe table of the map attribute configuration; null before it is loaded.
     static const homeland_model::RecipeInfo* FindRecipe(int32_t recipeId);
     static bool HasCapability(const homeland_model::ElementAttrInfo& attr, public_::Capability capability);

@@ -8,6 +8,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/LandDetail.h"
 
 using namespace homeland_model;
@@ -54,7 +55,7 @@ int64_t PlayerStorage::GetCapacity(int32_t) {
 int64_t PlayerStorage::Used() const {
     if (!IsLimited()) return 0;
     int64_t used = 0;
-    for (int32_t key : Detail()->OperationRule->filterItem) used += ItemStorageAccess::GetItemCount(key);
+    for (int32_t key : Detail()->OperationRule->filterItem) used += std::max<int64_t>(0, ItemStorageAccess::GetCount(key));
     return used;
 }
 
@@ -63,17 +64,17 @@ int64_t PlayerStorage::GetFreeSpace(int32_t owner) {
     return std::max<int64_t>(0, GetCapacity(owner) - Used());
 }
 
-int64_t PlayerStorage::GetHeld(int32_t, int32_t key) { return ItemStorageAccess::GetItemCount(key); }
+int64_t PlayerStorage::GetHeld(int32_t, int32_t key) { return std::max<int64_t>(0, ItemStorageAccess::GetCount(key)); }
 
 void PlayerStorage::Add(int32_t owner, int32_t key, int64_t count) {
     if (count <= 0) return;
     // Only the limited resources share the land's capacity; other items go in whole.
     if (IsLimited() && Detail()->OperationRule->filterItem.Contains(key)) count = std::min(count, GetFreeSpace(owner));
-    if (count > 0) ItemStorageAccess::AddItem(key, count);
+    if (count > 0) ItemStorageAccess::AddCount(key, count);
 }
 
 void PlayerStorage::Remove(int32_t, int32_t key, int64_t count) {
-    if (count > 0) ItemStorageAccess::RemoveItem(key, count);
+    if (count > 0) ItemStorageAccess::SubtractCount(key, std::min(count, GetHeld(0, key)));  // not below 0
 }
 
 // ---- WarehouseStorage ----
@@ -95,7 +96,7 @@ int64_t WarehouseStorage::BaseCapacity(int32_t owner) {
 namespace {
 std::shared_ptr<ElementBagData> BagOf(WarehouseStorage& storage, int32_t owner) {
     std::shared_ptr<ElementBagData> bag;
-    if (ElementDataExtensions::TryGetBag(owner, bag)) return bag;
+    if (ElementQuery::TryGetBag(owner, bag)) return bag;
     auto d = Detail();
     if (!d || !d->Data) return nullptr;
     bag = std::make_shared<ElementBagData>();
@@ -130,7 +131,7 @@ int64_t WarehouseStorage::GetCapacity(int32_t owner) {
 
 int64_t WarehouseStorage::Used(int32_t owner) {
     std::shared_ptr<ElementBagData> bag;
-    if (!ElementDataExtensions::TryGetBag(owner, bag)) return 0;
+    if (!ElementQuery::TryGetBag(owner, bag)) return 0;
     int64_t used = 0;
     for (const auto& [key, count] : bag->storageMap) used += count;
     return std::max<int64_t>(0, used);
@@ -140,7 +141,7 @@ int64_t WarehouseStorage::GetFreeSpace(int32_t owner) { return std::max<int64_t>
 
 int64_t WarehouseStorage::GetHeld(int32_t owner, int32_t key) {
     std::shared_ptr<ElementBagData> bag;
-    if (!ElementDataExtensions::TryGetBag(owner, bag)) return 0;
+    if (!ElementQuery::TryGetBag(owner, bag)) return 0;
     return bag->storageMap.GetValueOrDefault(key, 0);
 }
 

@@ -121,7 +121,7 @@ bool ElementUpgradeLogic::TrySpeedUp(int32_t payer, const std::shared_ptr<Elemen
     public_::Item price;
     if (!ElementDataExtensions::TrySpeedUpCost(remaining, price)) return false;
     const int32_t key = protocol::ItemKeyOf(price);
-    if (ItemStorageAccess::GetItemCount(key) - price.count() < 0) return false;
+    if (ItemStorageAccess::GetCount(key) - price.count() < 0) return false;
     if (Access.Timers) Access.Timers->RemoveTimer(TimerKey(element->id));
     if (Access.Remove) Access.Remove(payer, key, price.count());
     CompleteUpgrade(*profile, *element, LevelOf(*element) + 1);

@@ -7,7 +7,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/math/Vector3.h"
-#include "game/classes2/homeland/LandDetailExtensions.h"
+#include "game/classes2/homeland/MapGrid.h"
 
 struct GridCell3 {
     int32_t x = 0;

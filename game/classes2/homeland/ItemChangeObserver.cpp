@@ -7,13 +7,14 @@ ItemChangeObserver::~ItemChangeObserver() { OnRelease(); }
 
 void ItemChangeObserver::OnInit() {
     handler_ = engine::Delegate<void()>(this, &ItemChangeObserver::OnItemsChanged);
-    storages_ = ItemStorageSetObservers::Register(ItemStorageSet::Player(), handler_);
+    storages_ = std::make_unique<ItemStorageSet>(ItemStorageSet::Player());
+    ItemStorageSetObservers::RegisterAll(*storages_, handler_);
 }
 
 void ItemChangeObserver::OnRelease() {
-    if (storages_.empty()) return;
-    ItemStorageSetObservers::Unregister(storages_, handler_);
-    storages_.clear();
+    if (!storages_) return;
+    ItemStorageSetObservers::UnregisterAll(*storages_, handler_);
+    storages_.reset();
 }
 
 void ItemChangeObserver::OnItemsChanged() {

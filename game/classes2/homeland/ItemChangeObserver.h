@@ -1,14 +1,12 @@
 #pragma once
 // A world observer that reports (OnComplete) whenever any of the player's items changes: it
 // registers on the item map of every storage of the player's set.
-#include <vector>
+#include <memory>
 
 #include "engine/base/Delegate.h"
 #include "protocol/model/worldv2/observer/WorldObserver.h"
 
-namespace Core::Model::Base {
-class IItemStorage;
-}
+class ItemStorageSet;
 
 class ItemChangeObserver : public ::Core::Model::WorldV2::Observer::WorldObserver {
 public:
@@ -20,6 +18,6 @@ protected:
 
 private:
     void OnItemsChanged();
-    std::vector<::Core::Model::Base::IItemStorage*> storages_;
+    std::unique_ptr<ItemStorageSet> storages_;  // the set registered on
     engine::Delegate<void()> handler_;
 };

@@ -2,8 +2,20 @@
 
 #include <cmath>
 
+#include "engine/base/Dictionary.h"
 #include "game/classes3/ConfigTables.h"
 #include "model/Resource.h"
+
+using namespace ::Core::Model::WorldV2::Resource;
+
+namespace {
+const engine::Dictionary<int32_t, ItemConversion::TryConvertDelegate>& Formulas() {
+    static const engine::Dictionary<int32_t, ItemConversion::TryConvertDelegate> table = {
+        {ItemConversion::FormulaIntervalCalA, &ItemConversion::IntervalCalA},
+    };
+    return table;
+}
+}  // namespace
 
 bool ItemConversion::TryConvert(int32_t itemKey, int64_t amount, int32_t& currencyKey, int64_t& cost) {
     currencyKey = 0;
@@ -11,10 +23,23 @@ bool ItemConversion::TryConvert(int32_t itemKey, int64_t amount, int32_t& curren
     const auto& res = ConfigTables::Res;
     if (!res) return false;
     const auto* formula = res->itemConvertFormula.Find(itemKey);
-    if (!formula || !*formula || (*formula)->formulaType != FormulaIntervalCalA) return false;
-    const auto* param = res->formulaTypeAParam.Find((*formula)->formulaParamId);
+    if (!formula || !*formula) return false;
+    const TryConvertDelegate* rule = Formulas().Find(static_cast<int32_t>((*formula)->formulaType));
+    if (!rule) return false;
+    int64_t value = 0;
+    if (!(*rule)(**formula, amount, value)) return false;
+    currencyKey = (*formula)->costId;
+    cost = value;
+    return true;
+}
+
+bool ItemConversion::IntervalCalA(const ItemConvertFormula& formula, int64_t amount, int64_t& cost) {
+    cost = 0;
+    const auto& res = ConfigTables::Res;
+    if (!res) return false;
+    const auto* param = res->formulaTypeAParam.Find(formula.formulaParamId);
     if (!param || !*param || (*param)->intervalList.empty()) return false;
-    const ::Core::Model::WorldV2::Resource::FormulaAInterval* chosen = nullptr;
+    const FormulaAInterval* chosen = nullptr;
     for (const auto& interval : (*param)->intervalList)
         if (interval && interval->itemStart <= amount && amount < interval->itemEnd) chosen = interval.get();
     if (!chosen) chosen = (*param)->intervalList.back().get();
@@ -25,17 +50,6 @@ bool ItemConversion::TryConvert(int32_t itemKey, int64_t amount, int32_t& curren
                                    static_cast<double>(chosen->costStart));
     // A degenerate interval prices nothing rather than an undefined number.
     if (!std::isfinite(value) || value < -9.2e18 || value > 9.2e18) return false;
-    currencyKey = (*formula)->costId;
     cost = static_cast<int64_t>(value);
     return true;
-}
-
-engine::Dictionary<int32_t, int64_t> ItemConversion::ConvertAll(const engine::Dictionary<int32_t, int64_t>& amounts) {
-    engine::Dictionary<int32_t, int64_t> result;
-    for (const auto& [key, amount] : amounts) {
-        int32_t currency;
-        int64_t cost;
-        if (TryConvert(key, amount, currency, cost)) result[currency] += cost;
-    }
-    return result;
 }

@@ -3,6 +3,7 @@
 #include "game/classes3/ConfigTables.h"
 #include "model/Item.h"
 #include "model/Resource.h"
+#include "model/UserData.h"
 
 int32_t ItemStorageSet::LandTypeOf(int32_t itemKey) {
     const auto& res = ConfigTables::Res;
@@ -31,14 +32,44 @@ ItemStorageSet& ItemStorageSet::Player() {
     return set;
 }
 
-std::vector<::Core::Model::Base::IItemStorage*> ItemStorageSetObservers::Register(const ItemStorageSet& set,
-                                                                                 const Handler& handler) {
-    auto storages = set.All();
-    for (auto* storage : storages) storage->Items().Register(handler);
-    return storages;
+ItemStorageSet ItemStorageSet::FromUser(const ::Core::Model::Base::UserData& user) {
+    ItemStorageSet set;
+    set.Base = user.baseData;
+    if (!user.landPool) return set;
+    for (const auto& [type, landId] : user.landPool->currentLandId) {
+        const auto* detail = user.landPool->detailMap.Find(landId);
+        if (detail && *detail) set.Lands[type] = *detail;
+    }
+    return set;
 }
 
-void ItemStorageSetObservers::Unregister(const std::vector<::Core::Model::Base::IItemStorage*>& storages,
-                                         const Handler& handler) {
-    for (auto* storage : storages) storage->Items().UnRegisterEvent(handler);
+const ItemStorageSet& ItemStorageSetObservers::RegisterAll(const ItemStorageSet& set, const Handler& handler) {
+    for (auto* storage : set.All()) storage->Items().Register(handler);
+    return set;
+}
+
+const ItemStorageSet& ItemStorageSetObservers::RegisterAll(const ItemStorageSet& set, const MapHandler& handler) {
+    for (auto* storage : set.All()) storage->Items().Register(handler);
+    return set;
+}
+
+const ItemStorageSet& ItemStorageSetObservers::UnregisterAll(const ItemStorageSet& set, const Handler& handler) {
+    for (auto* storage : set.All()) storage->Items().UnRegisterEvent(handler);
+    return set;
+}
+
+const ItemStorageSet& ItemStorageSetObservers::UnregisterAll(const ItemStorageSet& set, const MapHandler& handler) {
+    for (auto* storage : set.All()) storage->Items().UnRegisterEvent(handler);
+    return set;
+}
+
+const ItemStorageSet& ItemStorageSetObservers::ViewRegisterAll(const ItemStorageSet& set, const Handler& handler,
+                                                               engine::Component* owner, bool disableCall) {
+    for (auto* storage : set.All()) storage->Items().ViewRegister(handler, owner, disableCall);
+    return set;
+}
+
+const ItemStorageSet& ItemStorageSetObservers::ViewUnregisterAll(const ItemStorageSet& set, const Handler& handler) {
+    for (auto* storage : set.All()) storage->Items().ViewUnRegister(handler);
+    return set;
 }

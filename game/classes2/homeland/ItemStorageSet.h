@@ -13,6 +13,19 @@
 namespace Core::Model::Base {
 class IItemStorage;
 }
+namespace Core::Model::Component::Item {
+struct Item;
+}
+namespace Vantor::Observables::Runtime {
+template <class K, class V>
+class ObservableDictionary;
+}
+namespace Core::Model::Base {
+struct UserData;
+}
+namespace engine {
+class Component;
+}
 
 class ItemStorageSet {
 public:
@@ -26,12 +39,24 @@ public:
 
     // The player's set.
     static ItemStorageSet& Player();
+    // The base data and the detail of each current land of the user (a land without details is
+    // left out); a snapshot, not updated afterwards.
+    static ItemStorageSet FromUser(const ::Core::Model::Base::UserData& user);
 };
 
-// Change handlers on the item maps of a set's storages.
+// Change handlers on the item maps of a set's storages; each returns the set, for chaining.
+// Registering removes the handler first, so it is never registered twice.
 class ItemStorageSetObservers {
 public:
+    using ItemMap = Vantor::Observables::Runtime::ObservableDictionary<int32_t, std::shared_ptr<::Core::Model::Component::Item::Item>>;
     using Handler = engine::Delegate<void()>;
-    static std::vector<::Core::Model::Base::IItemStorage*> Register(const ItemStorageSet& set, const Handler& handler);
-    static void Unregister(const std::vector<::Core::Model::Base::IItemStorage*>& storages, const Handler& handler);
+    using MapHandler = engine::Delegate<void(ItemMap&)>;
+    static const ItemStorageSet& RegisterAll(const ItemStorageSet& set, const Handler& handler);
+    static const ItemStorageSet& RegisterAll(const ItemStorageSet& set, const MapHandler& handler);
+    static const ItemStorageSet& UnregisterAll(const ItemStorageSet& set, const Handler& handler);
+    static const ItemStorageSet& UnregisterAll(const ItemStorageSet& set, const MapHandler& handler);
+    // Bound to the owner's object lifetime.
+    static const ItemStorageSet& ViewRegisterAll(const ItemStorageSet& set, const Handler& handler,
+                                                 engine::Component* owner, bool disableCall = true);
+    static const ItemStorageSet& ViewUnregisterAll(const ItemStorageSet& set, const Handler& handler);
 };

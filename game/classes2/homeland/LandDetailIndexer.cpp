@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
+#include "game/classes2/homeland/MapGrid.h"
 
 void LandDetailIndexer::BuildElementIndices(LandDetail& detail) {
     detail.ElementsByTile.EnsureCapacity(detail.TileProfiles.Count());
@@ -31,8 +32,8 @@ void LandDetailIndexer::BuildTileGridIndex(LandDetail& detail) {
     detail.TileByGridKey.EnsureCapacity(detail.TileProfiles.Count());
     for (const auto& [id, profile] : detail.TileProfiles) {
         if (!profile || !profile->basic) continue;
-        const auto position = LandDetailExtensions::ScaledWorldPos(profile->basic->worldPos, detail.ScaleFactor);
-        std::string key = LandDetailExtensions::GridKey(position);
+        const auto position = MapGrid::ToVector(profile->basic->worldPos, detail.ScaleFactor);
+        std::string key = MapGrid::CellKey(position);
         if (const int32_t* first = detail.TileByGridKey.Find(key)) {
             engine::Log::Warning("Tiles " + std::to_string(*first) + " and " + std::to_string(id) +
                                  " share grid cell " + key + "; tile " + std::to_string(*first) + " keeps it.");

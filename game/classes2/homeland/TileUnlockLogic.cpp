@@ -93,7 +93,7 @@ void TileUnlockLogic::PayRewards(const TileInfoProfile& profile, int32_t receive
     if (!cfg) return;
     for (const auto& reward : cfg->unlockRewards) {
         if (!reward) continue;
-        const int32_t key = ItemKeys::Of(*reward);
+        const int32_t key = ItemKeys::KeyOf(*reward);
         if (Access.Add) Access.Add(receiver, key, reward->count);
         *data.add_items() = protocol::ItemFromKey(key, reward->count);
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
+#include "game/classes2/homeland/MapGrid.h"
 #include "game/classes2/homeland/LandDetailIndexer.h"
 #include "game/homeland/HomelandFixture.h"
 
@@ -15,17 +16,17 @@ TEST(GridTest, CellOfCoordinate) {
         float x;
         int32_t cell;
     } cases[] = {{0.1f, 1}, {6.0f, 1}, {6.1f, 2}, {-0.1f, -1}, {-6.0f, -1}, {0.0f, 0}, {12.0f, 2}, {-12.5f, -3}};
-    for (const auto& c : cases) EXPECT_EQ(LandDetailExtensions::GridCoordinate(c.x), c.cell) << c.x;
+    for (const auto& c : cases) EXPECT_EQ(MapGrid::CellCoordinate(c.x), c.cell) << c.x;
 }
 
 TEST(GridTest, NeighboursStepOverCellZero) {
     const GridCellXZ minus{-1, -1};
-    EXPECT_EQ(LandDetailExtensions::NeighbourCell(minus, GridDirection::Right), (GridCellXZ{1, -1}));
-    EXPECT_EQ(LandDetailExtensions::NeighbourCell(minus, GridDirection::UpRight), (GridCellXZ{1, 1}));
-    EXPECT_EQ(LandDetailExtensions::NeighbourCell({1, 1}, GridDirection::DownLeft), (GridCellXZ{-1, -1}));
-    EXPECT_EQ(LandDetailExtensions::NeighbourCell({2, 3}, GridDirection::Left), (GridCellXZ{1, 3}));
-    EXPECT_EQ(LandDetailExtensions::NeighbourGridKey({-0.5f, 0, 7}, 2), "1_0_2");
-    EXPECT_EQ(LandDetailExtensions::NeighbourGridKey({-0.5f, 0, 7}, 42), "-1_0_2");  // unknown: centre
+    EXPECT_EQ(MapGrid::NeighbourCell(minus, GridDirection::Right), (GridCellXZ{1, -1}));
+    EXPECT_EQ(MapGrid::NeighbourCell(minus, GridDirection::UpRight), (GridCellXZ{1, 1}));
+    EXPECT_EQ(MapGrid::NeighbourCell({1, 1}, GridDirection::DownLeft), (GridCellXZ{-1, -1}));
+    EXPECT_EQ(MapGrid::NeighbourCell({2, 3}, GridDirection::Left), (GridCellXZ{1, 3}));
+    EXPECT_EQ(MapGrid::NeighbourKey({-0.5f, 0, 7}, 2), "1_0_2");
+    EXPECT_EQ(MapGrid::NeighbourKey({-0.5f, 0, 7}, 42), "-1_0_2");  // unknown: centre
 }
 
 TEST(GridTest, ParseGridKey) {
@@ -33,14 +34,14 @@ TEST(GridTest, ParseGridKey) {
         const char* key;
         GridCellXZ cell;
     } cases[] = {{"3_0_-2", {3, -2}}, {"3_-2", {0, 0}}, {"a_0_5", {0, 5}}, {"", {0, 0}}, {"1_0_2_9", {1, 2}}};
-    for (const auto& c : cases) EXPECT_EQ(LandDetailExtensions::ParseGridKey(c.key), c.cell) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(MapGrid::ParseCellKey(c.key), c.cell) << c.key;
 }
 
 TEST(GridTest, ScaledWorldPosNeedsThreeValues) {
-    const auto p = LandDetailExtensions::ScaledWorldPos({9, 0, -13}, 0.5f);
+    const auto p = MapGrid::ToVector({9, 0, -13}, 0.5f);
     EXPECT_FLOAT_EQ(p.x, 4.5f);
     EXPECT_FLOAT_EQ(p.z, -6.5f);
-    const auto zero = LandDetailExtensions::ScaledWorldPos({9, 0}, 0.5f);
+    const auto zero = MapGrid::ToVector({9, 0}, 0.5f);
     EXPECT_EQ(zero.x, 0.0f);
 }
 
@@ -108,8 +109,8 @@ TEST_F(LandDetailTest, TileGridIndexFirstTileKeepsASharedCell) {
     EXPECT_EQ(detail_->TileByGridKey.GetValueOrDefault("1_0_-2", 0), 1);
     EXPECT_EQ(detail_->TileByGridKey.GetValueOrDefault("0_0_0", 0), 3);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Tiles 1 and 2"));
-    EXPECT_EQ(LandDetailExtensions::TileAtGridKey("1_0_-2"), 1);
-    EXPECT_EQ(LandDetailExtensions::TileAtGridKey("5_0_5"), 0);
+    EXPECT_EQ(MapGrid::TileIdOfKey("1_0_-2"), 1);
+    EXPECT_EQ(MapGrid::TileIdOfKey("5_0_5"), 0);
 }
 
 TEST_F(LandDetailTest, TileLookups) {

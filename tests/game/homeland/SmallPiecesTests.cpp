@@ -29,8 +29,8 @@ TEST_F(SmallPiecesTest, NeighbourhoodChangesOncePerNewCell) {
     EXPECT_EQ(changes, 2);
     // Tiles at x, z in {-9, -3, 3, 9}: cells -2, -1, 1, 2. Around (-1, 1) every neighbour has a tile.
     for (int32_t tile : n.NeighbourTiles) EXPECT_NE(tile, 0);
-    EXPECT_EQ(n.NeighbourTiles[0], LandDetailExtensions::TileAtGridKey("-1_0_1"));
-    EXPECT_EQ(n.NeighbourTiles[2], LandDetailExtensions::TileAtGridKey("1_0_1"));
+    EXPECT_EQ(n.NeighbourTiles[0], MapGrid::TileIdOfKey("-1_0_1"));
+    EXPECT_EQ(n.NeighbourTiles[2], MapGrid::TileIdOfKey("1_0_1"));
 }
 
 TEST_F(SmallPiecesTest, InitOnceAndDeinitOnce) {

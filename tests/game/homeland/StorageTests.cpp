@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/OfflineRewardCalculator.h"
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
@@ -160,6 +161,24 @@ TEST_F(StorageTest, IdleOutputOfAProducingRegion) {
     ConfigTables::Res->idleCfg->warehouseIdleRateUnits = 0;  // earns nothing, no division
     auto none = WarehouseIdleOutput::Compute(kWarehouse, bag);
     EXPECT_EQ(none.first.Count(), 0);
+}
+
+TEST_F(StorageTest, BagIsFullWhenStoredAndAccruedReachTheCapacity) {
+    EXPECT_FALSE(ElementQuery::IsBagFull(kWarehouse));  // no bag
+    ConfigTables::Res = std::make_shared<ResCfgBundle>();
+    ConfigTables::Res->idleCfg->warehouseIdleRateUnits = 60;
+    AddTileProfile(10, 4);
+    auto region = std::make_shared<RegionData>();
+    region->resMap.SetItem(3, 1);
+    detail_->Data->regionMap.SetItem(4, region);
+    auto bag = std::make_shared<ElementBagData>();
+    bag->revenue.SetValue(2.0f);
+    bag->calTime.SetValue(Now() - 300);  // 10 accrued
+    bag->storedEarn.SetValue(50);
+    detail_->Data->elementBagMap.SetItem(kWarehouse, bag);
+    EXPECT_FALSE(ElementQuery::IsBagFull(kWarehouse));  // 60 of 100
+    bag->storedEarn.SetValue(90);
+    EXPECT_TRUE(ElementQuery::IsBagFull(kWarehouse));  // 100 of 100
 }
 
 TEST_F(StorageTest, OfflineReward) {

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "ui/dialogs/Dialog.h"
+
+namespace Core::Model::WorldV2::Resource {
+struct PropCfg;
+}
+
+// The prop purchase dialog's inputs: the prop, and what to run once it was bought or its advert
+// watched.
+class PropPurchaseContext : public DialogContext {
+public:
+    std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfg> prop;
+    std::function<void()> onObtained;
+};
