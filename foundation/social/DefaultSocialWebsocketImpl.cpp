@@ -3,8 +3,10 @@
 #include <exception>
 
 #include "engine/base/Base64.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/tasks/Waits.h"
+#include "foundation/launcher/AppInstance.h"
 #include "network/ws/ConnClient.h"
 #include "network/ws/ConnConfig.h"
 #include "social/controller/SocialController.h"
@@ -30,6 +32,11 @@ DefaultSocialWebsocketImpl::~DefaultSocialWebsocketImpl() {
 }
 
 DefaultSocialWebsocketImpl* DefaultSocialWebsocketImpl::Create(engine::GameObject* host, std::function<void()> onConnected) {
+    if (!host) {
+        AppInstance* app = AppInstance::Instance();
+        host = app ? app->GetGameObject() : nullptr;
+        if (!host) throw engine::InvalidOperationException("DefaultSocialWebsocketImpl needs the AppInstance object");
+    }
     if (auto* old = host->GetComponent<DefaultSocialWebsocketImpl>()) {
         old->Close();
         engine::DestroyImmediate(old);

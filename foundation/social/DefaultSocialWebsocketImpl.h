@@ -47,7 +47,8 @@ public:
 
     std::function<void()> OnConnectedAction;
 
-    // Replaces the object's binding (closing the old one) with a new connected one.
+    // Replaces the object's binding (closing the old one) with a new connected one; a null
+    // `host` is the application instance's object (InvalidOperationException when none exists).
     static DefaultSocialWebsocketImpl* Create(engine::GameObject* host, std::function<void()> onConnected);
 
     void Connect();
