@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/SettingsOverrides.h"
 #include "engine/base/Base64.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -215,4 +216,13 @@ TEST_F(HostTest, WithoutAHostTheBindingGoesOnTheApplicationInstance) {
     EXPECT_EQ(DefaultSocialWebsocketImpl::Create(nullptr, nullptr)->GetGameObject(), appObject);
     EXPECT_EQ(appObject->GetComponents<DefaultSocialWebsocketImpl>().size(), 1u);  // the old one replaced
     engine::DestroyImmediate(appObject);
+}
+
+TEST_F(HostTest, WithoutAnAddressHookTheBuildSettingsGiveTheAddress) {
+    SocialHostEnvironment::GetSocialWsUrl = nullptr;
+    engine::SettingsOverrides::Set("GameSettings_release", {{"UrlSocialWs", url}});
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    bool connected = Pump([&] { return ws->IsConnected(); });
+    engine::SettingsOverrides::Remove("GameSettings_release");
+    EXPECT_TRUE(connected);
 }
