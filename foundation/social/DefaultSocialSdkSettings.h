@@ -47,7 +47,8 @@ public:
     // Connects the player's database (version 1) and zeroes the chat counters.
     static void PreSetup();
     // Creates the kit's services, fills its hooks, connects the social WebSocket on `host` and
-    // routes the kit's red dots; runs each time the game enters its home.
+    // routes the kit's red dots; runs each time the game enters its home. A null `host` is the
+    // application instance's object.
     static void Setup(engine::GameObject* host, std::function<void()> onConnected);
     static void InitRedDotCounter();
     // The kit's red-dot event as a path of the game's red-dot tree.

@@ -2,9 +2,13 @@
 
 #include <exception>
 
+#include "engine/assets/SettingsOverrides.h"
 #include "engine/base/Base64.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/tasks/Waits.h"
+#include "foundation/launcher/AppInstance.h"
+#include "foundation/launcher/GameSettingsConfig.h"
 #include "network/ws/ConnClient.h"
 #include "network/ws/ConnConfig.h"
 #include "social/controller/SocialController.h"
@@ -30,6 +34,11 @@ DefaultSocialWebsocketImpl::~DefaultSocialWebsocketImpl() {
 }
 
 DefaultSocialWebsocketImpl* DefaultSocialWebsocketImpl::Create(engine::GameObject* host, std::function<void()> onConnected) {
+    if (!host) {
+        AppInstance* app = AppInstance::Instance();
+        host = app ? app->GetGameObject() : nullptr;
+        if (!host) throw engine::InvalidOperationException("DefaultSocialWebsocketImpl needs the AppInstance object");
+    }
     if (auto* old = host->GetComponent<DefaultSocialWebsocketImpl>()) {
         old->Close();
         engine::DestroyImmediate(old);
@@ -100,7 +109,11 @@ engine::Task<void> DefaultSocialWebsocketImpl::DoConnect(int32_t times, std::sha
     DoConnect(times - 1, alive).Forget();
 }
 
-engine::Task<std::string> DefaultSocialWebsocketImpl::GetConnectUrl() { co_return Call(SocialHostEnvironment::GetSocialWsUrl); }
+engine::Task<std::string> DefaultSocialWebsocketImpl::GetConnectUrl() {
+    if (SocialHostEnvironment::GetSocialWsUrl) co_return SocialHostEnvironment::GetSocialWsUrl();
+    auto settings = engine::LoadSettingsRecord<GameSettingsConfig>(GameSettingsConfig::kResourceName);
+    co_return settings ? settings->UrlSocialWs : std::string();
+}
 
 std::string DefaultSocialWebsocketImpl::GetPlatformId() {
     return SocialHostEnvironment::IsIPhonePlayer && SocialHostEnvironment::IsIPhonePlayer() ? "2" : "1";

@@ -26,9 +26,10 @@ class SocialMsgReceiver;
 }
 
 // What the binding reads of the account kit, the platform and the settings. The launcher fills
-// these from LoginHelper, IPlatformAPI and GameSettingsConfig.
+// these from LoginHelper and IPlatformAPI.
 struct SocialHostEnvironment {
-    static inline std::function<std::string()> GetSocialWsUrl;     // the settings' UrlSocialWs
+    // Unset: UrlSocialWs of the build settings record "GameSettings_release".
+    static inline std::function<std::string()> GetSocialWsUrl;
     static inline std::function<std::string()> GetLoginToken;      // the logged-in player's token
     static inline std::function<std::string()> GetLoginUserId;     // decimal user id
     static inline std::function<std::string()> GetAppId;           // the platform application id
@@ -47,7 +48,8 @@ public:
 
     std::function<void()> OnConnectedAction;
 
-    // Replaces the object's binding (closing the old one) with a new connected one.
+    // Replaces the object's binding (closing the old one) with a new connected one; a null
+    // `host` is the application instance's object (InvalidOperationException when none exists).
     static DefaultSocialWebsocketImpl* Create(engine::GameObject* host, std::function<void()> onConnected);
 
     void Connect();

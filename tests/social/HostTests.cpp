@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/SettingsOverrides.h"
 #include "engine/base/Base64.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/net/Reachability.h"
 #include "foundation/contexts/Context.h"
 #include "foundation/kit/RedDotManager.h"
+#include "foundation/launcher/AppInstance.h"
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "social/handlers/PlayerServices.h"
@@ -203,4 +205,24 @@ TEST_F(HostTest, SaveRunsOnFocusLossAndQuitToo) {
     size_t saves = 0;
     for (const auto& t : log.Texts(engine::LogLevel::Info)) saves += t == "reliableMsg save";
     EXPECT_EQ(saves, 2u);
+}
+
+TEST_F(HostTest, WithoutAHostTheBindingGoesOnTheApplicationInstance) {
+    EXPECT_THROW(DefaultSocialWebsocketImpl::Create(nullptr, nullptr), engine::InvalidOperationException);
+    engine::GameObject* appObject = engine::GameObject::Create("AppInstance");
+    appObject->AddComponent<AppInstance>();
+    auto* ws = DefaultSocialWebsocketImpl::Create(nullptr, nullptr);
+    EXPECT_EQ(ws->GetGameObject(), appObject);
+    EXPECT_EQ(DefaultSocialWebsocketImpl::Create(nullptr, nullptr)->GetGameObject(), appObject);
+    EXPECT_EQ(appObject->GetComponents<DefaultSocialWebsocketImpl>().size(), 1u);  // the old one replaced
+    engine::DestroyImmediate(appObject);
+}
+
+TEST_F(HostTest, WithoutAnAddressHookTheBuildSettingsGiveTheAddress) {
+    SocialHostEnvironment::GetSocialWsUrl = nullptr;
+    engine::SettingsOverrides::Set("GameSettings_release", {{"UrlSocialWs", url}});
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    bool connected = Pump([&] { return ws->IsConnected(); });
+    engine::SettingsOverrides::Remove("GameSettings_release");
+    EXPECT_TRUE(connected);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/Log.h"
 #include "social/SocialTestSupport.h"
 
@@ -217,4 +219,95 @@ TEST_F(SocialSyncTest, ShuffledDroppedAndDelayedPushesArriveOnceInOrder) {
     RunFor(3);
     ASSERT_EQ(delivered.size(), 300u);
     for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(delivered[i].second, i + 1);
+}
+
+TEST_F(SocialSyncTest, GapsOnSeveralTopicsAskEachIdAtMostOncePerTwoSeconds) {
+    Connect();
+    RunFor(0.05);
+    const std::vector<int32_t> topics{2, 3, 8, 13};
+    for (size_t i = 0; i < topics.size(); ++i) {
+        Keep(topics[i], 30 + 25 * uint32_t(i));
+        server.Push(kUser, topics[i], "e");  // the last arrives, the rest are missing
+    }
+    server.LoseNextPulls(1000);
+    std::map<std::pair<int32_t, uint32_t>, std::vector<double>> asked;
+    size_t seen = server.Received().size();
+    double now = 0;
+    for (int step = 0; step < 140; ++step) {  // 7 s
+        RunFor(0.05);
+        now += 0.05;
+        auto all = server.Received();
+        for (; seen < all.size(); ++seen) {
+            const auto& send = all[seen].req.sendmsgreq();
+            if (send.event() != "topic.upload") continue;
+            sw::PullMsgBySeqListReq pull;
+            ASSERT_TRUE(pull.ParseFromString(send.data()));
+            for (const auto& [topic, list] : pull.topicseqlist())
+                for (uint32_t id : list.seqlist()) asked[{topic, id}].push_back(now);
+        }
+    }
+    for (size_t i = 0; i < topics.size(); ++i)
+        for (uint32_t id = 1; id <= 30 + 25 * uint32_t(i); ++id) {
+            const auto& times = asked[{topics[i], id}];
+            ASSERT_GE(times.size(), 2u) << topics[i] << ":" << id;  // asked, and asked again
+            for (size_t k = 1; k < times.size(); ++k)
+                EXPECT_GE(times[k] - times[k - 1], 2.0 - 1e-6) << topics[i] << ":" << id;
+        }
+    server.LoseNextPulls(0);
+    RunFor(3);
+    for (int32_t topic : topics) EXPECT_EQ(receiver.Reliable().GetTopic(topic)->Local, server.MaxSeq(kUser, topic));
+}
+
+// The classification of received frames, as frames the server sends on the connection.
+TEST_F(SocialSyncTest, ReceivedFramesOfEachKindOverTheConnection) {
+    Keep(8, 2);
+    Connect();
+    RunFor(0.05);
+    ASSERT_EQ(delivered.size(), 2u);
+    delivered.clear();
+    auto frame = [](int32_t identifier, const char* event, int32_t topic, uint32_t seq, bool timeOnly,
+                    const std::string& data) {
+        sw::Resp resp;
+        resp.set_identifier(identifier);
+        if (event) {
+            auto* push = resp.mutable_pushdata();
+            push->set_event(event);
+            push->set_topic(sw::TopicType(topic));
+            push->set_seqid(seq);
+            push->set_data(data);
+        }
+        if (timeOnly) resp.mutable_syncservertimeresp()->set_timestamp(5);
+        return resp.SerializeAsString();
+    };
+    auto listOf = [](int32_t topic, uint32_t seq) {
+        sw::PullMsgBySeqListResp list;
+        auto* msg = (*list.mutable_topicmsgdatalist())[topic].add_msgdatalist();
+        msg->set_topic(sw::TopicType(topic));
+        msg->set_seqid(seq);
+        msg->set_event("e");
+        return list.SerializeAsString();
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Pairs expected;
+    };
+    const std::vector<Case> cases = {
+        // "topic.upload" is a list whatever topic the push names.
+        {"list on topic 0", frame(2001, "topic.upload", 0, 0, false, listOf(8, 3)), {{8, 3}}},
+        {"list on topic 13", frame(2001, "topic.upload", 13, 0, false, listOf(8, 4)), {{8, 4}}},
+        {"single", frame(2001, "friend.add", 8, 5, false, {}), {{8, 5}}},
+        {"identifier 2003", frame(2003, "friend.add", 8, 6, false, {}), {}},
+        {"identifier 2003 list", frame(2003, "topic.upload", 8, 0, false, listOf(8, 6)), {}},
+        {"no pushData", frame(2001, nullptr, 0, 0, false, {}), {}},
+        {"server time only", frame(2001, nullptr, 0, 0, true, {}), {}},
+    };
+    for (const Case& c : cases) {
+        server.SendRaw(kUser, c.bytes);
+        RunFor(0.05);
+        EXPECT_EQ(delivered, c.expected) << c.name;
+        delivered.clear();
+    }
+    EXPECT_EQ(receiver.Reliable().GetTopic(8)->Local, 5);
+    EXPECT_EQ(receiver.BadFrameCount(), 0u);
 }
