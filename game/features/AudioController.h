@@ -22,4 +22,7 @@ public:
         played.push_back({name, volume});
     }
     std::vector<OneShot> played;
+    // Applies the stored sound option to the players (recorded).
+    void ApplySoundOption() { ++soundOptionApplied; }
+    int soundOptionApplied = 0;
 };
