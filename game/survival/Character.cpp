@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/survival/ActionBasic.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/Interactable.h"
 
 namespace {
@@ -26,6 +27,15 @@ Character::~Character() {
 }
 
 void Character::Awake() {
+    if (data_) return;
+    anim_ = GetComponentInChildren<CharacterAnim>(true);
+    if (anim_) {
+        anim_->onTrigger.Add(engine::Delegate<void(const std::string&)>(this, &Character::OnAnimTrigger));
+        anim_->CalAtkSpeedFunc = [this](float length) { return ActionAnimSpeed(length); };
+        anim_->BaseMoveSpeedFunc = [this] { return GetBaseMoveSpeed(); };
+        anim_->MoveSpeedFunc = [this] { return GetMoveSpeed(); };
+        anim_->CalMoveStateFunc = [this](MoveState s) { return static_cast<MoveState>(ResolveMoveState(static_cast<int32_t>(s))); };
+    }
     data_ = std::make_unique<CharacterData>();
     attributes_ = CreateAttributes();
 }
