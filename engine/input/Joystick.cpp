@@ -50,9 +50,14 @@ void Joystick::DriverRelease() {
     released.Invoke();
 }
 
-Joystick* Joystick::Find(std::string_view name) {
+Joystick* Joystick::TryFind(std::string_view name) {
     for (Joystick* j : Registry())
         if (j->joystickName == name) return j;
+    return nullptr;
+}
+
+Joystick* Joystick::Find(std::string_view name) {
+    if (Joystick* j = TryFind(name)) return j;
     Log::Warning("joystick: no joystick named \"" + std::string(name) + "\"");
     return nullptr;
 }

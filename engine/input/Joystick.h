@@ -36,6 +36,8 @@ public:
 
     // The registered stick of that name; null with a warning when none.
     static Joystick* Find(std::string_view name);
+    // The same without the warning (for per-frame readers).
+    static Joystick* TryFind(std::string_view name);
     static bool AddReleasedListener(std::string_view name, Delegate<void()> listener);
     static bool RemoveReleasedListener(std::string_view name, const Delegate<void()>& listener);
 

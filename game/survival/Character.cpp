@@ -74,10 +74,11 @@ Character* Character::Find(int32_t id) {
 }
 
 void Character::SetCurrent(const InteractionTask* request) {
-    Interactable* before = current_ ? current_->Target : nullptr;
+    Interactable* before = current_ ? targetRef_.Get() : nullptr;
     Interactable* after = request ? request->Target : nullptr;
     if (request) current_ = *request;
     else current_.reset();
+    targetRef_ = engine::Ref<Interactable>(after);
     if (!initialised_ || before == after) return;
     if (before) std::erase(before->users_, this);
     if (after) {
@@ -178,7 +179,7 @@ void Character::StartNextAction() {
 void Character::StopCurrentAction() {
     if (current_ && current_->Action) {
         ActionBasic* a = current_->Action;
-        Interactable* t = current_->Target;
+        Interactable* t = targetRef_.Get();
         a->End(this, t);
         if (t) t->NotifyInteract(nullptr);
     }
@@ -227,6 +228,7 @@ void Character::TickBonuses(float dt) {
 
 void Character::Update() {
     const float dt = engine::Time::DeltaTime();
+    if (current_ && current_->Target && !targetRef_.Get()) current_->Target = nullptr;  // the target is gone
     if (HasCurrentAction()) {
         ActionBasic* a = current_->Action;
         a->Tick(this, current_->Target);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/survival/CharacterData.h"
@@ -113,6 +114,7 @@ private:
     CharacterAnim* anim_ = nullptr;
     ActionBasic* pendingAction_ = nullptr;
     std::optional<InteractionTask> current_;
+    engine::Ref<Interactable> targetRef_;  // the current target while it lives
     std::deque<InteractionTask> queue_;
     std::map<int32_t, BonusEffectData> bonusEffects_;
     std::vector<int32_t> expiredEffects_;

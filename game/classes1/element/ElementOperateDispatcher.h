@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/classes1/element/OperateFlushEvent.h"
 #include "proto/game/request.pb.h"
 
 class HomelandLogic;
@@ -20,9 +22,15 @@ public:
     void Init(HomelandLogic* world) {
         world_ = world;
         calls.push_back("Init");
+        if (EventBus* bus = Bus()) {
+            bus->Subscribe<OperateFlushEvent>(Handler());
+            subscribed_ = bus;
+        }
     }
     void Shutdown() {
         Flush();
+        if (subscribed_ && Bus() == subscribed_) subscribed_->Unsubscribe<OperateFlushEvent>(Handler());
+        subscribed_ = nullptr;
         calls.push_back("Shutdown");
     }
     void Enqueue(const request::ElementOperateReq& op) { pending.push_back(op); }
@@ -39,5 +47,13 @@ public:
     std::vector<std::string> calls;
 
 private:
+    static EventBus* Bus() {
+        EventBusObj* o = EventBusObj::Instance();
+        EngineEventBus* e = o ? o->MyEventBus.Get() : nullptr;
+        return e ? e->Bus() : nullptr;
+    }
+    void OnFlush(const OperateFlushEvent&) { Flush(); }
+    EventHandler<OperateFlushEvent> Handler() { return EventHandler<OperateFlushEvent>(this, &ElementOperateDispatcher::OnFlush); }
     HomelandLogic* world_ = nullptr;
+    EventBus* subscribed_ = nullptr;
 };

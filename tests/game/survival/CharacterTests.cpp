@@ -57,6 +57,7 @@ protected:
     }
     ~CharacterTest() override {
         player.reset();
+        actions.clear();
         engine::Log::SetConsole(true);
     }
     TestCharacter* Make(int32_t id) {
@@ -66,13 +67,19 @@ protected:
         return c;
     }
     void Frame(float dt = 0.1f) { player->Tick(dt); }
+    // Actions are assets: they outlive the characters that use them.
+    LogAction& Act(const char* name) {
+        actions.push_back(std::make_unique<LogAction>(name));
+        return *actions.back();
+    }
+    std::vector<std::unique_ptr<LogAction>> actions;
     std::unique_ptr<engine::Player> player;
     Interactable* target = nullptr;
 };
 
 TEST_F(CharacterTest, AnActionThatCanNoLongerBePerformedEndsAfterItsTick) {
     TestCharacter* c = Make(1);
-    LogAction a("A");
+    LogAction& a = Act("A");
     c->RequestAction(&a, target, false);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A.Start"}));
     a.onTick = [&] { a.can = false; };
@@ -84,7 +91,8 @@ TEST_F(CharacterTest, AnActionThatCanNoLongerBePerformedEndsAfterItsTick) {
 
 TEST_F(CharacterTest, InterruptRunsTheNewActionAndResumesTheOldOneAfter) {
     TestCharacter* c = Make(1);
-    LogAction a("A"), b("B");
+    LogAction& a = Act("A");
+    LogAction& b = Act("B");
     c->RequestAction(&a, target, false);
     c->InterruptWithAction(&b, target, false);
     EXPECT_EQ(c->CurrentAction(), &b);
@@ -95,7 +103,7 @@ TEST_F(CharacterTest, InterruptRunsTheNewActionAndResumesTheOldOneAfter) {
     EXPECT_EQ(c->CurrentAction(), &a);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A.Start", "A.End", "B.Start", "B.End", "A.Start"}));
     // Enqueue while working only queues; while idle it starts at once.
-    LogAction d("D");
+    LogAction& d = Act("D");
     c->EnqueueAction(&d, target, false);
     EXPECT_EQ(c->CurrentAction(), &a);
     c->StopCurrentAction();
@@ -133,7 +141,7 @@ TEST_F(CharacterTest, UserCountsFollowCurrentRequestsAndEqualTheRegistryScan) {
     TestCharacter* b = Make(2);
     TestCharacter* idle = Make(3);
     (void)idle;
-    LogAction act("A");
+    LogAction& act = Act("A");
     b->RequestAction(&act, target, false);
     a->RequestAction(&act, target, false);
     b->navigating = true;
@@ -159,7 +167,8 @@ TEST_F(CharacterTest, UserCountsFollowCurrentRequestsAndEqualTheRegistryScan) {
 
 TEST_F(CharacterTest, FindActionTakesTheFirstPerformableAndSlowUpdateRunsOncePerHalfSecond) {
     TestCharacter* c = Make(1);
-    LogAction no("No"), yes("Yes");
+    LogAction& no = Act("No");
+    LogAction& yes = Act("Yes");
     no.can = false;
     target->actions = {nullptr, &no, &yes};
     int targeted = 0;

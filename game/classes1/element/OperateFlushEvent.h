@@ -1,0 +1,3 @@
+#pragma once
+// Asks the element operation dispatcher to send its pending batch now.
+struct OperateFlushEvent {};
