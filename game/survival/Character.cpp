@@ -114,9 +114,7 @@ InteractionTask Character::MakeRequest(ActionBasic* action, Interactable* target
 }
 
 engine::Vector3 Character::GetStandPosition(Interactable* target) {
-    for (engine::Transform* p : target->interactionPoints)
-        if (p) return p->Position();
-    return target->GetTransform()->Position();
+    return target->GetInteractPosition();
 }
 
 ActionBasic* Character::FindActionFor(Interactable* target) {
@@ -128,7 +126,7 @@ ActionBasic* Character::FindActionFor(Interactable* target) {
 
 void Character::InteractWith(Interactable* target) {
     RequestAction(FindActionFor(target), target, false);
-    if (target) target->NotifyTarget(this);
+    if (target) target->NotifyTargeted(this);
 }
 
 void Character::RequestAction(ActionBasic* action, Interactable* target, bool resumed) {

@@ -75,6 +75,7 @@ public:
     bool HasCurrentAction() const { return current_ && current_->Action; }
     bool IsIdle() const { return !current_; }
     ActionBasic* PendingAction() const { return pendingAction_; }
+    int32_t standSlot = -1;  // the stand slot taken at the target
 
     // Bonuses: a stronger or longer bonus replaces the current one; expiry recomputes.
     void AddBonusEffect(BasicAttr attribute, float value, float duration);
