@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "SurvivalTestSupport.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "game/classes2/homeland/EleGroupEntity.h"
+#include "game/homeland/EleEntity.h"
+#include "game/survivalworld/MapEntity.h"
+#include "game/survivalworld/TileEntity.h"
+#include "proto/game/response.pb.h"
+#include "sandbox/game/SurvivalScenario.h"
+
+using namespace survivaltest;
+using sandbox::SurvivalScenario;
+
+namespace {
+
+class ScenarioTest : public SceneTest {
+protected:
+    void SetUp() override {
+        fixture = SurvivalScenario::Build();
+        game->mapEntity = fixture;
+        game->mapCreator->map = fixture;
+        game->fill = [](LandDetail& l) { SurvivalScenario::FillLand(l); };
+    }
+    void TearDown() override { engine::NavMesh::Clear(); }
+    TileEntity* TileById(int32_t id) {
+        auto it = HomelandContext::Entities->Tiles.find(id);
+        return it == HomelandContext::Entities->Tiles.end() ? nullptr : it->second.Get();
+    }
+    MapEntity* fixture = nullptr;
+};
+
+TEST_F(ScenarioTest, TheFixtureLandEntersWithSixUnlockedTilesAndItsGroups) {
+    game->Enter();
+    ASSERT_EQ(HomelandContext::Entities->Tiles.size(), 12u);
+    int initialised = 0;
+    for (auto& [id, t] : HomelandContext::Entities->Tiles) initialised += t.Get()->IsInitialised();
+    EXPECT_EQ(initialised, 6);
+    EXPECT_EQ(HomelandContext::Entities->Elements.size(), 4u);
+    EXPECT_TRUE(HomelandContext::Entities->Groups.at(1).Get()->IsInitialised());
+    EXPECT_TRUE(HomelandContext::Entities->Groups.at(2).Get()->IsInitialised());
+    EXPECT_TRUE(HomelandContext::Entities->Elements.at(100).Get()->IsInitialised());
+    EXPECT_FALSE(HomelandContext::Entities->Elements.at(101).Get()->GetGameObject()->ActiveSelf());
+    // The turned tile (cell 2, 2): open below (tile 2) and on both sides, a wall above the map edge.
+    TileEntity* turned = TileById(5);
+    EXPECT_TRUE(turned->EdgeWallEnabled(TileDirection::Up));
+    EXPECT_FALSE(turned->EdgeWallEnabled(TileDirection::Down));
+    EXPECT_FALSE(turned->EdgeWallEnabled(TileDirection::Left));
+    EXPECT_FALSE(turned->EdgeWallEnabled(TileDirection::Right));
+    EXPECT_TRUE(turned->edgeWalls[3]->GetGameObject()->ActiveSelf());  // its local Left faces the world's Up
+    EXPECT_FALSE(engine::NavMesh::Empty());
+    auto& sent = LandRegistry::Instance().sent;
+    ASSERT_EQ(sent.size(), 1u);
+    request::ReportEnterMainSceneReq req;
+    ASSERT_TRUE(req.ParseFromString(sent[0].body));
+    EXPECT_EQ(req.landtype(), 1);
+    EXPECT_EQ(req.landid(), SurvivalScenario::kLandId);
+    game->Exit();
+    EXPECT_EQ(sent.back().route, "report.leave.main.scene");
+}
+
+TEST_F(ScenarioTest, TheServersUnlockAnswerOpensTheNeighboursWallAfterARebuild) {
+    game->Enter();
+    engine::NavMeshPath path;
+    const engine::Vector3 from{39, 0, 3}, to{33, 0, 3};  // tile 9 (locked, shown) to tile 8 (locked)
+    ASSERT_TRUE(engine::NavMesh::CalculatePath(from, to, 1, &path));
+    EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathPartial);
+    HomelandContext::Land->tiles[8] = {8, 1};
+    HomelandContext::Land->tiles[9] = {9, 1};
+    response::ElementOperateResp resp;
+    ASSERT_TRUE(resp.ParseFromString(SurvivalScenario::AnswerUnlockTile(8)));
+    game->HandleOperateResp(resp);
+    ASSERT_TRUE(resp.ParseFromString(SurvivalScenario::AnswerUnlockTile(9)));
+    game->HandleOperateResp(resp);
+    EXPECT_TRUE(TileById(8)->IsInitialised());
+    EXPECT_FALSE(TileById(9)->EdgeWallEnabled(TileDirection::Left));
+    Frames(20);
+    ASSERT_TRUE(engine::NavMesh::CalculatePath(from, to, 1, &path));
+    EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete);
+    // Another land's answer is skipped.
+    ASSERT_TRUE(resp.ParseFromString(SurvivalScenario::AnswerUnlockTile(10, 99)));
+    HomelandContext::Land->tiles[10] = {10, 1};
+    game->HandleOperateResp(resp);
+    EXPECT_FALSE(TileById(10)->IsInitialised());
+}
+
+}  // namespace
