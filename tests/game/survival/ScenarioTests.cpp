@@ -86,3 +86,32 @@ TEST_F(ScenarioTest, TheServersUnlockAnswerOpensTheNeighboursWallAfterARebuild) 
 }
 
 }  // namespace
+
+namespace {
+
+// What the fuzz target does, briefly, on every test run: mutated answers never crash the scene.
+TEST_F(ScenarioTest, MutatedAnswersAreHandledOrSkipped) {
+    game->Enter();
+    std::string seed = SurvivalScenario::AnswerUnlockTile(8);
+    uint32_t x = 2463534242u;
+    auto next = [&] { return x ^= x << 13, x ^= x >> 17, x ^= x << 5; };
+    for (int i = 0; i < 2000; ++i) {
+        std::string bytes = seed;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const uint32_t r = next();
+            if (r % 3 == 0 && !bytes.empty()) bytes[r % bytes.size()] = static_cast<char>(next());
+            else if (r % 3 == 1) bytes.push_back(static_cast<char>(next()));
+            else if (!bytes.empty()) bytes.erase(r % bytes.size(), 1);
+        }
+        response::ElementOperateResp resp;
+        if (!resp.ParseFromString(bytes)) continue;
+        game->HandleOperateResp(resp);
+        if (i % 100 == 0) Frames(1, 0.5f);
+    }
+    Frames(2, 0.5f);
+    EXPECT_EQ(HomelandContext::Entities->Tiles.size(), 12u);
+    game->Exit();
+}
+
+}  // namespace
