@@ -14,8 +14,8 @@ class CharacterPlayer;
 class RoleManager : public engine::Behaviour {
 public:
     CharacterPlayer* player = nullptr;  // set on the scene
-    virtual void Init() { calls.push_back("Init"); }
-    virtual void Shutdown() { calls.push_back("Shutdown"); }
+    virtual void Init();
+    virtual void Shutdown();
     virtual void HandleOperateResp(const response::ElementOperateResp&) { calls.push_back("HandleOperateResp"); }
     CharacterPlayer* Player() const { return player; }
     std::vector<std::string> calls;

@@ -125,3 +125,21 @@ TEST_F(PlayerTest, StoppingTheActionFlushesThePendingBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, TheRoleManagerInitialisesAndReleasesThePlayer) {
+    auto* go = engine::GameObject::Create("P2");
+    auto* p = go->AddComponent<CharacterPlayer>();
+    p->id = 8;
+    auto* roles = engine::GameObject::Create("Roles")->AddComponent<RoleManager>();
+    roles->player = p;
+    roles->Init();
+    EXPECT_TRUE(p->IsInitialised());
+    EXPECT_EQ(Character::Find(8), p);
+    roles->Shutdown();
+    EXPECT_FALSE(p->IsInitialised());
+    EXPECT_EQ(Character::Find(8), nullptr);
+}
+
+}  // namespace
