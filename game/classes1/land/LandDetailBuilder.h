@@ -25,6 +25,7 @@ public:
         return land;
     }
     std::shared_ptr<MapEntityStore> CreateEntityRegistry() override { return std::make_shared<MapEntityStore>(); }
+    MapEntity* Map() const { return map_; }
 
 private:
     int32_t type_;
