@@ -226,3 +226,29 @@ TEST_F(MoverTest, FallsOffAnEdgeAndLandsOnTheStepBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, RigidBodiesMoveByVelocityInTheFixedStepUnlessKinematicAndStayOutOfStaticGeometry) {
+    auto* box = Box("body", {0, 0, 0}, {1, 1, 1});
+    auto* rb = box->GetGameObject()->AddComponent<Rigidbody>();
+    rb->velocity = {1, 0, 0};
+    Step(50);  // 1 s at 50 Hz
+    EXPECT_NEAR(box->GetTransform()->Position().x, 1.0f, 1e-4);
+    rb->isKinematic = true;
+    Step(50);
+    EXPECT_NEAR(box->GetTransform()->Position().x, 1.0f, 1e-4);
+    rb->isKinematic = false;
+    rb->useGravity = true;
+    rb->velocity = {0, 0, 0};
+    Step(1);
+    EXPECT_LT(box->GetTransform()->Position().y, 0);
+    Box("static", {5, 0, 0}, {1, 1, 1});
+    std::vector<float> verts;
+    std::vector<int> tris;
+    Physics::CollectStaticGeometry(nullptr, Physics::kAllLayers, verts, tris);
+    EXPECT_EQ(tris.size(), 36u);  // the static box only
+    EXPECT_NEAR(verts[0], 4.5f, 1e-5);
+}
+
+}  // namespace
