@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+void (*g_fixedStepHook)(float) = nullptr;
 
 Player* g_current = nullptr;
 
@@ -67,6 +68,8 @@ Player::~Player() {
 
 Player* Player::Current() { return g_current; }
 
+void Player::SetFixedStepHook(void (*hook)(float)) { g_fixedStepHook = hook; }
+
 int Player::AddInputHook(std::function<void()> hook) {
     int id = nextHookId_++;
     inputHooks_.push_back({id, std::move(hook)});
@@ -111,6 +114,7 @@ void Player::Tick(float dt) {
             Time::BeginFixedStep();
             r.RunPhase<&Behaviour::FixedUpdate>(Runtime::kFixedUpdate);
             RunTasks(PlayerLoopTiming::FixedUpdate);
+            if (g_fixedStepHook) g_fixedStepHook(static_cast<float>(fixed));
             Time::EndFixedStep();
         }
         if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;

@@ -36,6 +36,9 @@ public:
     int AddInputHook(std::function<void()> hook);
     void RemoveInputHook(int id);
 
+    // Runs after each fixed step's FixedUpdate calls and tasks (the physics step); one at a time.
+    static void SetFixedStepHook(void (*hook)(float fixedDelta));
+
     int MaxFixedStepsPerFrame() const { return maxFixedSteps_; }
     void SetMaxFixedStepsPerFrame(int steps) { maxFixedSteps_ = steps < 1 ? 1 : steps; }
 

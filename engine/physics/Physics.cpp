@@ -1,49 +1,60 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
 
-struct Collider::Body {
-    std::unique_ptr<btCollisionShape> shape;
-    btCollisionObject object;
-    Vector3 center;
-    Vector3 baseExtents{0.5f, 0.5f, 0.5f};  // box half size or sphere radius (x)
-    bool sphere = false;
-    bool inWorld = false;
-};
+Vector3 Physics::gravity{0, -9.81f, 0};
 
 namespace {
 
-struct World {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
-    std::vector<Collider*> colliders;
+void StepHook(float dt) { Physics::Simulate(dt); }
+
+struct HookInstaller {
+    HookInstaller() { Player::SetFixedStepHook(&StepHook); }
 };
 
-World& W() {
-    static World* w = new World();  // lives for the process: colliders may go at exit
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld* w = new PhysicsWorld();  // lives for the process: colliders may go at exit
+    static HookInstaller installer;
     return *w;
 }
 
-btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 Ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+void PhysicsWorld::SyncAll() {
+    for (Collider* c : colliders) SyncCollider(c);
+    world.updateAabbs();
+}
 
-void Sync(Collider* c) {
+bool ColliderLive(const Collider* c) {
+    return c && c->body() && c->body()->inWorld && c->IsActiveAndEnabled();
+}
+
+void SyncCollider(Collider* c) {
+    c->RefreshShape();
     Collider::Body* b = c->body();
     Transform* t = c->GetTransform();
     const Vector3 scale = t->LossyScale();
     const Vector3 abs{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
-    if (b->sphere) {
+    if (b->kind == Collider::Body::Kind::Sphere) {
         const float s = std::max({abs.x, abs.y, abs.z});
         b->shape->setLocalScaling(btVector3(s, s, s));
+    } else if (b->kind == Collider::Body::Kind::Capsule) {
+        const float r = std::max(abs.x, abs.z);
+        b->shape->setLocalScaling(btVector3(r, abs.y, r));
     } else {
         b->shape->setLocalScaling(Bt(abs));
     }
@@ -55,73 +66,268 @@ void Sync(Collider* c) {
     b->object.setWorldTransform(tr);
 }
 
+namespace {
+
+bool Accept(const btCollisionObject* obj, int32_t mask, bool triggers) {
+    auto* c = static_cast<Collider*>(obj->getUserPointer());
+    if (!c || !c->IsActiveAndEnabled()) return false;
+    if (!triggers && c->isTrigger) return false;
+    const int32_t layer = c->GetGameObject()->Layer();
+    return (mask & (1 << layer)) != 0;
+}
+
 struct MaskedClosest : btCollisionWorld::ClosestRayResultCallback {
     int32_t mask;
-    MaskedClosest(const btVector3& from, const btVector3& to, int32_t m) : ClosestRayResultCallback(from, to), mask(m) {}
+    bool triggers;
+    MaskedClosest(const btVector3& from, const btVector3& to, int32_t m, bool t)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        auto* c = static_cast<Collider*>(obj->getUserPointer());
-        if (!c || !c->IsActiveAndEnabled()) return false;
-        const int32_t layer = c->GetGameObject()->Layer();
-        return (mask & (1 << layer)) != 0;
+        return Accept(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
 };
+
+// Keeps the nearest `capacity` hits in a caller buffer, sorted by distance.
+struct MaskedBuffer : btCollisionWorld::RayResultCallback {
+    int32_t mask;
+    bool triggers;
+    RaycastHit* hits;
+    int capacity;
+    int count = 0;
+    btVector3 from, to;
+    float length;
+    MaskedBuffer(const btVector3& f, const btVector3& t, float len, int32_t m, bool tr, RaycastHit* h, int cap)
+        : mask(m), triggers(tr), hits(h), capacity(cap), from(f), to(t), length(len) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const float d = r.m_hitFraction * length;
+        auto* c = static_cast<Collider*>(r.m_collisionObject->getUserPointer());
+        // One hit per collider: a mesh may report several triangles.
+        for (int i = 0; i < count; ++i)
+            if (hits[i].collider == c) {
+                if (d >= hits[i].distance) return 1;
+                std::copy(hits + i + 1, hits + count, hits + i);
+                --count;
+                break;
+            }
+        if (count == capacity && d >= hits[count - 1].distance) return 1;
+        RaycastHit h;
+        h.collider = c;
+        h.point = Ev(from.lerp(to, r.m_hitFraction));
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        h.normal = Ev(n);
+        h.distance = d;
+        int at = count < capacity ? count++ : capacity - 1;
+        while (at > 0 && hits[at - 1].distance > d) {
+            hits[at] = hits[at - 1];
+            --at;
+        }
+        hits[at] = h;
+        m_closestHitFraction = 1;  // keep looking at every hit
+        return 1;
+    }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    std::vector<Collider*>* out;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (obj == self) return false;
+        auto* c = static_cast<Collider*>(obj->getUserPointer());
+        return c && c->IsActiveAndEnabled();
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObject* o = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        auto* c = static_cast<Collider*>(o->getUserPointer());
+        if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+        return 0;
+    }
+};
+
+template <void (TriggerHandler::*Fn)(Collider*)>
+void Dispatch(Collider* on, Collider* other) {
+    GameObject* go = on->GetGameObject();
+    const size_t n = go->ComponentCount();
+    for (size_t i = 0; i < n && i < go->ComponentCount(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(go->GetComponentAt(i));
+        if (!b || !b->IsActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<TriggerHandler*>(b)) {
+            try {
+                (h->*Fn)(other);
+            } catch (...) {
+                Log::Exception(std::current_exception());
+            }
+        }
+    }
+}
+
+template <void (TriggerHandler::*Fn)(Collider*)>
+void DispatchPair(Collider* trigger, Collider* other) {
+    Dispatch<Fn>(trigger, other);
+    if (ColliderLive(trigger) && ColliderLive(other)) Dispatch<Fn>(other, trigger);
+}
+
+void RemoveFromWorld(Collider* c) {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.world.removeCollisionObject(&c->body()->object);
+    std::erase(w.colliders, c);
+    c->body()->inWorld = false;
+    // Pairs with this collider end now.
+    std::vector<PhysicsWorld::Pair> ended;
+    for (const auto& p : w.pairs)
+        if (p.trigger == c || p.other == c) ended.push_back(p);
+    std::erase_if(w.pairs, [c](const PhysicsWorld::Pair& p) { return p.trigger == c || p.other == c; });
+    for (const auto& p : ended) {
+        Dispatch<&TriggerHandler::OnTriggerExit>(p.trigger, p.other);
+        Dispatch<&TriggerHandler::OnTriggerExit>(p.other, p.trigger);
+    }
+}
+
+void AppendBox(const btTransform& tr, const btVector3& half, std::vector<float>& v, std::vector<int>& t) {
+    const int base = static_cast<int>(v.size() / 3);
+    for (int i = 0; i < 8; ++i) {
+        const btVector3 local((i & 1) ? half.x() : -half.x(), (i & 2) ? half.y() : -half.y(),
+                              (i & 4) ? half.z() : -half.z());
+        const btVector3 w = tr(local);
+        v.push_back(w.x());
+        v.push_back(w.y());
+        v.push_back(w.z());
+    }
+    // Counter-clockwise seen from outside with y up (Recast's winding: up faces walkable).
+    static const int faces[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4}, {0, 4, 6}, {0, 6, 2},
+                                     {1, 3, 7}, {1, 7, 5}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
+    for (const auto& f : faces)
+        for (int k = 0; k < 3; ++k) t.push_back(base + f[k]);
+}
 
 }  // namespace
 
 Collider::~Collider() {
-    if (body_ && body_->inWorld) {
-        W().world.removeCollisionObject(&body_->object);
-        auto& l = W().colliders;
-        l.erase(std::remove(l.begin(), l.end(), this), l.end());
-    }
+    if (body_ && body_->inWorld) RemoveFromWorld(this);
     delete body_;
+}
+
+void Collider::RefreshShape() {
+    float now[8] = {};
+    ShapeParams(now);
+    if (std::equal(now, now + 8, body_->params)) return;
+    const bool was = body_->inWorld;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    if (was) w.world.removeCollisionObject(&body_->object);
+    body_->shape.reset();
+    body_->mesh.reset();
+    MakeShape(*body_);
+    std::copy(now, now + 8, body_->params);
+    body_->object.setCollisionShape(body_->shape.get());
+    if (was) w.world.addCollisionObject(&body_->object);
 }
 
 void Collider::OnEnable() {
     if (!body_) {
         body_ = new Body();
         MakeShape(*body_);
+        ShapeParams(body_->params);
         body_->object.setCollisionShape(body_->shape.get());
         body_->object.setUserPointer(this);
     }
     if (!body_->inWorld) {
-        Sync(this);
-        W().world.addCollisionObject(&body_->object);
-        W().colliders.push_back(this);
+        SyncCollider(this);
+        PhysicsWorld::Get().world.addCollisionObject(&body_->object);
+        PhysicsWorld::Get().colliders.push_back(this);
         body_->inWorld = true;
     }
 }
 
 void Collider::OnDisable() {
-    if (body_ && body_->inWorld) {
-        W().world.removeCollisionObject(&body_->object);
-        auto& l = W().colliders;
-        l.erase(std::remove(l.begin(), l.end(), this), l.end());
-        body_->inWorld = false;
-    }
+    if (body_ && body_->inWorld) RemoveFromWorld(this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+
+Bounds Collider::bounds() const {
+    Bounds b;
+    if (!body_) return b;
+    SyncCollider(const_cast<Collider*>(this));
+    btVector3 mn, mx;
+    body_->shape->getAabb(body_->object.getWorldTransform(), mn, mx);
+    b.SetMinMax(Ev(mn), Ev(mx));
+    return b;
 }
 
 void BoxCollider::MakeShape(Body& b) {
     b.center = center;
+    b.kind = Body::Kind::Box;
+    b.half = size * 0.5f;
     b.shape = std::make_unique<btBoxShape>(Bt(size * 0.5f));
     b.shape->setMargin(0);
 }
 
 void SphereCollider::MakeShape(Body& b) {
     b.center = center;
-    b.sphere = true;
+    b.kind = Body::Kind::Sphere;
     b.shape = std::make_unique<btSphereShape>(radius);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int32_t layerMask) {
-    World& w = W();
-    for (Collider* c : w.colliders) Sync(c);
-    w.world.updateAabbs();
+void CapsuleCollider::MakeShape(Body& b) {
+    b.center = center;
+    b.kind = Body::Kind::Capsule;
+    const float cyl = std::max(0.0f, height - 2 * radius);
+    b.shape = std::make_unique<btCapsuleShape>(radius, cyl);
+}
+
+void MeshCollider::MakeShape(Body& b) {
+    b.center = Vector3::zero;
+    b.kind = Body::Kind::Mesh;
+    b.mesh = std::make_unique<btTriangleMesh>();
+    const int nv = static_cast<int>(vertices.size());
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const int a = triangles[i], c = triangles[i + 1], d = triangles[i + 2];
+        if (a < 0 || c < 0 || d < 0 || a >= nv || c >= nv || d >= nv) continue;
+        b.mesh->addTriangle(Bt(vertices[a]), Bt(vertices[c]), Bt(vertices[d]), false);
+    }
+    if (b.mesh->getNumTriangles() == 0) {
+        // An empty mesh collides with nothing: a degenerate box far below stands in.
+        b.shape = std::make_unique<btBoxShape>(btVector3(0, 0, 0));
+        b.kind = Body::Kind::Box;
+        return;
+    }
+    b.shape = std::make_unique<btBvhTriangleMeshShape>(b.mesh.get(), true);
+}
+
+void BoxCollider::ShapeParams(float o[8]) const {
+    o[0] = center.x, o[1] = center.y, o[2] = center.z, o[3] = size.x, o[4] = size.y, o[5] = size.z;
+}
+void SphereCollider::ShapeParams(float o[8]) const {
+    o[0] = center.x, o[1] = center.y, o[2] = center.z, o[3] = radius;
+}
+void CapsuleCollider::ShapeParams(float o[8]) const {
+    o[0] = center.x, o[1] = center.y, o[2] = center.z, o[3] = radius, o[4] = height;
+}
+void MeshCollider::ShapeParams(float o[8]) const {
+    o[0] = static_cast<float>(vertices.size());
+    o[1] = static_cast<float>(triangles.size());
+    o[2] = vertices.empty() ? 0 : vertices[0].x + vertices.back().z;
+}
+
+void Rigidbody::OnEnable() {
+    auto& l = PhysicsWorld::Get().bodies;
+    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+}
+void Rigidbody::OnDisable() { std::erase(PhysicsWorld::Get().bodies, this); }
+Rigidbody::~Rigidbody() { std::erase(PhysicsWorld::Get().bodies, this); }
+
+bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int32_t layerMask, bool hitTriggers) {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.SyncAll();
     const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
     const Vector3 dir = ray.direction.normalized();
     const btVector3 from = Bt(ray.origin), to = Bt(ray.origin + dir * length);
-    MaskedClosest cb(from, to, layerMask);
+    MaskedClosest cb(from, to, layerMask, hitTriggers);
     w.world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit) {
@@ -132,5 +338,123 @@ bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int32_
     }
     return true;
 }
+
+int Physics::RaycastNonAlloc(const Ray& ray, RaycastHit* hits, int capacity, float maxDistance, int32_t layerMask,
+                             bool hitTriggers) {
+    if (!hits || capacity <= 0) return 0;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.SyncAll();
+    const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+    const Vector3 dir = ray.direction.normalized();
+    const btVector3 from = Bt(ray.origin), to = Bt(ray.origin + dir * length);
+    MaskedBuffer cb(from, to, length, layerMask, hitTriggers, hits, capacity);
+    w.world.rayTest(from, to, cb);
+    return cb.count;
+}
+
+void Physics::Simulate(float dt) {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    for (size_t i = 0; i < w.bodies.size(); ++i) {
+        Rigidbody* rb = w.bodies[i];
+        if (rb->isKinematic || !rb->IsActiveAndEnabled()) continue;
+        if (rb->useGravity) rb->velocity = rb->velocity + gravity * dt;
+        Transform* t = rb->GetTransform();
+        t->SetPosition(t->Position() + rb->velocity * dt);
+    }
+    w.SyncAll();
+    // Current overlaps of every trigger.
+    w.scratch.clear();
+    for (Collider* c : w.colliders) {
+        if (!c->isTrigger || !c->IsActiveAndEnabled()) continue;
+        w.found.clear();
+        OverlapCollector cb;
+        cb.self = &c->body()->object;
+        cb.out = &w.found;
+        w.world.contactTest(&c->body()->object, cb);
+        for (Collider* o : w.found) w.scratch.push_back({c, o, c->GetInstanceID(), o->GetInstanceID()});
+    }
+    auto key = [](const PhysicsWorld::Pair& p) { return std::tie(p.triggerId, p.otherId); };
+    std::sort(w.scratch.begin(), w.scratch.end(), [&](auto& a, auto& b) { return key(a) < key(b); });
+    // Merge the old and new sorted sets into one ordered list of events.
+    w.events.clear();
+    size_t i = 0, j = 0;
+    while (i < w.pairs.size() || j < w.scratch.size()) {
+        if (j == w.scratch.size() || (i < w.pairs.size() && key(w.pairs[i]) < key(w.scratch[j]))) {
+            w.events.push_back({w.pairs[i++], PhysicsWorld::Event::Exit});
+        } else if (i == w.pairs.size() || key(w.scratch[j]) < key(w.pairs[i])) {
+            w.events.push_back({w.scratch[j++], PhysicsWorld::Event::Enter});
+        } else {
+            w.events.push_back({w.scratch[j++], PhysicsWorld::Event::Stay});
+            ++i;
+        }
+    }
+    w.pairs.swap(w.scratch);
+    w.dispatching.swap(w.events);
+    for (const auto& e : w.dispatching) {
+        const bool live = e.kind == PhysicsWorld::Event::Exit || (ColliderLive(e.pair.trigger) && ColliderLive(e.pair.other));
+        if (!live) continue;
+        // An exit of a destroyed collider was raised when it left the world.
+        if (e.kind == PhysicsWorld::Event::Exit) {
+            auto alive = [&](Collider* c) { return std::find(w.colliders.begin(), w.colliders.end(), c) != w.colliders.end(); };
+            if (!alive(e.pair.trigger) || !alive(e.pair.other)) continue;
+            DispatchPair<&TriggerHandler::OnTriggerExit>(e.pair.trigger, e.pair.other);
+        } else if (e.kind == PhysicsWorld::Event::Enter) {
+            DispatchPair<&TriggerHandler::OnTriggerEnter>(e.pair.trigger, e.pair.other);
+        } else {
+            DispatchPair<&TriggerHandler::OnTriggerStay>(e.pair.trigger, e.pair.other);
+        }
+    }
+    w.dispatching.clear();
+}
+
+void Physics::CollectStaticGeometry(const GameObject* root, int32_t layerMask, std::vector<float>& verts,
+                                    std::vector<int>& tris) {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.SyncAll();
+    for (Collider* c : w.colliders) {
+        if (c->isTrigger || !c->IsActiveAndEnabled() || c->attachedRigidbody()) continue;
+        if ((layerMask & (1 << c->GetGameObject()->Layer())) == 0) continue;
+        if (root) {
+            bool under = false;
+            for (const Transform* t = c->GetTransform(); t; t = t->Parent())
+                if (t->GetGameObject() == root) under = true;
+            if (!under) continue;
+        }
+        Collider::Body* b = c->body();
+        const btTransform& tr = b->object.getWorldTransform();
+        if (b->kind == Collider::Body::Kind::Box) {
+            const btVector3 half = Bt(b->half) * b->shape->getLocalScaling();
+            AppendBox(tr, half, verts, tris);
+        } else if (b->kind == Collider::Body::Kind::Mesh) {
+            auto* mc = static_cast<MeshCollider*>(c);
+            const Transform* t = c->GetTransform();
+            const int base = static_cast<int>(verts.size() / 3);
+            for (const Vector3& v : mc->vertices) {
+                const Vector3 p = t->TransformPoint(v);
+                verts.push_back(p.x);
+                verts.push_back(p.y);
+                verts.push_back(p.z);
+            }
+            const int nv = static_cast<int>(mc->vertices.size());
+            for (size_t i = 0; i + 2 < mc->triangles.size(); i += 3) {
+                const int a = mc->triangles[i], d = mc->triangles[i + 1], e = mc->triangles[i + 2];
+                if (a < 0 || d < 0 || e < 0 || a >= nv || d >= nv || e >= nv) continue;
+                tris.push_back(base + a);
+                tris.push_back(base + d);
+                tris.push_back(base + e);
+            }
+        } else {
+            // Spheres and capsules block as their bounding boxes.
+            btVector3 mn, mx;
+            b->shape->getAabb(btTransform::getIdentity(), mn, mx);
+            btTransform at;
+            at.setIdentity();
+            at.setOrigin(tr.getOrigin());
+            AppendBox(at, (mx - mn) * 0.5f, verts, tris);
+        }
+    }
+}
+
+int Physics::ColliderCount() { return static_cast<int>(PhysicsWorld::Get().colliders.size()); }
 
 }  // namespace engine

@@ -1,17 +1,26 @@
 #pragma once
-// Colliders on layers and ray casts against them, on Bullet's collision world. Colliders follow
-// their objects' transforms (position, rotation, lossy scale), synchronised before each query.
-// Only enabled colliders on active objects take part; shape sizes are read when a collider is
-// first enabled.
+// Colliders on layers, ray casts, triggers and a capsule character controller, on Bullet's
+// collision world. Colliders follow their objects' transforms (position, rotation, lossy scale),
+// synchronised before each query and step. Only enabled colliders on active objects take part;
+// shapes are remade when their sizes change.
+//
+// The physics step runs once per fixed step, after FixedUpdate: rigid bodies move by their
+// velocity, then triggers raise enter / stay / exit on the trigger handlers of both objects,
+// ordered by the instance ids of (trigger, other). Disabling or destroying a collider that is
+// inside a trigger raises exit at once.
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
+
+class Rigidbody;
 
 class Collider : public Behaviour {
 public:
@@ -21,11 +30,21 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    bool isTrigger = false;
+    Rigidbody* attachedRigidbody() const;
+    // World-space bounds (synchronised to the transform now).
+    Bounds bounds() const;
+
     struct Body;  // the collision object (internal)
     Body* body() const { return body_; }
 
+    // Rebuilds the shape when its sizes changed since it was made (internal).
+    void RefreshShape();
+
 protected:
     virtual void MakeShape(Body& b) = 0;
+    // The sizes the shape was made from; a change remakes the shape at the next sync.
+    virtual void ShapeParams(float out[8]) const = 0;
     Body* body_ = nullptr;  // owned
 };
 
@@ -36,6 +55,7 @@ public:
 
 protected:
     void MakeShape(Body& b) override;
+    void ShapeParams(float out[8]) const override;
 };
 
 class SphereCollider : public Collider {
@@ -45,6 +65,51 @@ public:
 
 protected:
     void MakeShape(Body& b) override;
+    void ShapeParams(float out[8]) const override;
+};
+
+// Upright (y) capsule: height includes both caps.
+class CapsuleCollider : public Collider {
+public:
+    Vector3 center{0, 0, 0};
+    float radius = 0.5f;
+    float height = 2.0f;
+
+protected:
+    void MakeShape(Body& b) override;
+    void ShapeParams(float out[8]) const override;
+};
+
+// A static triangle mesh in local space.
+class MeshCollider : public Collider {
+public:
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;  // three indices per triangle
+
+protected:
+    void MakeShape(Body& b) override;
+    void ShapeParams(float out[8]) const override;
+};
+
+// Velocity integration for bodies that are not kinematic; a body with a rigid body is not part of
+// the static geometry the walkable mesh is baked from.
+class Rigidbody : public Behaviour {
+public:
+    Vector3 velocity;
+    bool isKinematic = false;
+    bool useGravity = false;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Rigidbody() override;
+};
+
+// Receives trigger events of the colliders on its object (as trigger or as the other).
+class TriggerHandler {
+public:
+    virtual ~TriggerHandler() = default;
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
 };
 
 struct RaycastHit {
@@ -57,9 +122,22 @@ struct RaycastHit {
 class Physics {
 public:
     static constexpr int32_t kAllLayers = -1;
+    static Vector3 gravity;
+
     // The nearest collider the ray hits within maxDistance among the layers of `layerMask`.
     static bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance = std::numeric_limits<float>::infinity(),
-                        int32_t layerMask = kAllLayers);
+                        int32_t layerMask = kAllLayers, bool hitTriggers = true);
+    // Up to `capacity` hits, nearest first; returns how many were written.
+    static int RaycastNonAlloc(const Ray& ray, RaycastHit* hits, int capacity,
+                               float maxDistance = std::numeric_limits<float>::infinity(),
+                               int32_t layerMask = kAllLayers, bool hitTriggers = true);
+    // One physics step (called by the frame loop after each fixed step).
+    static void Simulate(float dt);
+    // Triangles of the static, non-trigger colliders on the layers of layerMask under `root`
+    // (every object when null), in world space, appended to verts (xyz) and tris.
+    static void CollectStaticGeometry(const GameObject* root, int32_t layerMask, std::vector<float>& verts,
+                                      std::vector<int>& tris);
+    static int ColliderCount();
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ struct BuildingDialogShowEvent {
     bool IsClose = false;
 };
 
+// Asks the element operation dispatcher to send its pending batch now.
+struct OperateFlushEvent {};
+
 // Published after each element operation response has been applied to the land.
 struct EventAfterOperate {
     std::shared_ptr<const response::ElementOperateResp> Resp;

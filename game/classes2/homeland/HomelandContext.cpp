@@ -19,3 +19,8 @@ void HomelandContext::Reset() {
     Game = nullptr;
     Canvas = nullptr;
 }
+
+void HomelandContext::Clear() {
+    if (MapData) MapData->Clear();
+    Reset();
+}

@@ -7,12 +7,13 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Exceptions.h"
+#include "engine/core/Ref.h"
 
 class HomelandLogic;
 class ElementOperateDispatcher;
 class ProductCountSync;
 class LandDetail;
-class ElementEntity;
+class EleEntity;
 class TileEntity;
 class IslandEntity;
 class ElementGroupEntity;
@@ -30,19 +31,26 @@ public:
     virtual ~IHomelandCanvas() = default;
 };
 
-// The scene objects of the current map (owned by the scene; entries are cleared with it).
+// The scene objects of the current map (owned by the scene; entries are cleared with it). Held
+// through engine::Ref, so an entry whose object is gone reads as none.
 class MapEntityStore {
 public:
     virtual ~MapEntityStore() = default;
-    engine::GameObject* MapEntity = nullptr;
-    engine::Dictionary<int32_t, ElementEntity*>& Elements() { return elements_; }
-    engine::Dictionary<int32_t, ElementGroupEntity*>& ElementGroups() { return elementGroups_; }
-    engine::Dictionary<int32_t, TileEntity*>& Tiles() { return tiles_; }
+    engine::Ref<engine::GameObject> MapEntity;
+    engine::Dictionary<int32_t, engine::Ref<EleEntity>>& Elements() { return elements_; }
+    engine::Dictionary<int32_t, engine::Ref<ElementGroupEntity>>& ElementGroups() { return elementGroups_; }
+    engine::Dictionary<int32_t, engine::Ref<TileEntity>>& Tiles() { return tiles_; }
+    void Clear() {
+        MapEntity.Reset();
+        elements_.Clear();
+        elementGroups_.Clear();
+        tiles_.Clear();
+    }
 
 private:
-    engine::Dictionary<int32_t, ElementEntity*> elements_;
-    engine::Dictionary<int32_t, ElementGroupEntity*> elementGroups_;
-    engine::Dictionary<int32_t, TileEntity*> tiles_;
+    engine::Dictionary<int32_t, engine::Ref<EleEntity>> elements_;
+    engine::Dictionary<int32_t, engine::Ref<ElementGroupEntity>> elementGroups_;
+    engine::Dictionary<int32_t, engine::Ref<TileEntity>> tiles_;
 };
 
 // The scene objects made by one map creation, while it runs.
@@ -50,13 +58,13 @@ class LandEntityRegistry {
 public:
     engine::Dictionary<int32_t, IslandEntity*>& Islands() { return islands_; }
     engine::Dictionary<int32_t, TileEntity*>& Tiles() { return tiles_; }
-    engine::Dictionary<int32_t, ElementEntity*>& Elements() { return elements_; }
+    engine::Dictionary<int32_t, EleEntity*>& Elements() { return elements_; }
     engine::Dictionary<int32_t, ElementGroupEntity*>& ElementGroups() { return elementGroups_; }
 
 private:
     engine::Dictionary<int32_t, IslandEntity*> islands_;
     engine::Dictionary<int32_t, TileEntity*> tiles_;
-    engine::Dictionary<int32_t, ElementEntity*> elements_;
+    engine::Dictionary<int32_t, EleEntity*> elements_;
     engine::Dictionary<int32_t, ElementGroupEntity*> elementGroups_;
 };
 
@@ -83,6 +91,8 @@ public:
 
     // Back to the state before any land (tests; a new run in the same process).
     static void Reset();
+    // At a land scene's exit: empties the map's tables, then back to the state before any land.
+    static void Clear();
 
 private:
     template <class T, class U>

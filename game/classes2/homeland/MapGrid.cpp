@@ -1,15 +1,19 @@
 #include "game/classes2/homeland/MapGrid.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 
 int32_t MapGrid::CellCoordinate(float value) {
+    if (!std::isfinite(value)) return 0;  // no cell; never an undefined conversion
     const double d = value;  // the grid origin is the world origin
-    const double q = d / CellSize;
+    const double limit = static_cast<double>(std::numeric_limits<int32_t>::max() - 1);
+    const double q = std::clamp(d / CellSize, -limit, limit);
     const double whole = std::trunc(q);
     auto cell = static_cast<int32_t>(whole);
     if (std::fmod(d, static_cast<double>(CellSize)) != 0) cell += d > 0 ? 1 : -1;  // not a whole multiple

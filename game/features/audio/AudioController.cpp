@@ -197,3 +197,5 @@ void AudioController::StopMusic() {
 }
 
 void AudioController::ApplyBgmSwitch() { engine::audio::AudioPackage::MuteAllSounds(!GameOptions::Instance().bgmOn); }
+
+void AudioController::ApplySoundOption() { engine::audio::AudioPackage::MuteAllSounds(!GameOptions::Instance().sfxOn); }

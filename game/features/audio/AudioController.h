@@ -90,6 +90,8 @@ public:
     void FadeOutMusic();
     void StopMusic();
     void ApplyBgmSwitch();
+    // Sound option (sfxOn) on: unmutes every sound of the audio package; off: mutes every sound.
+    void ApplySoundOption();
 
     // The collect kit's one-shots (played by name once the effect player is ready), recorded.
     bool effectPlayerReady = true;

@@ -1,0 +1,58 @@
+#pragma once
+// The collision world shared by the physics sources (internal to engine/physics).
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+
+class btTriangleMesh;
+
+namespace engine {
+
+struct Collider::Body {
+    enum class Kind { Box, Sphere, Capsule, Mesh };
+    std::unique_ptr<btTriangleMesh> mesh;  // before shape: the shape refers to it
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
+    Vector3 center;
+    Vector3 half{0.5f, 0.5f, 0.5f};  // box half size
+    Kind kind = Kind::Box;
+    bool inWorld = false;
+    float params[8] = {};
+};
+
+struct PhysicsWorld {
+    struct Pair {
+        Collider* trigger;
+        Collider* other;
+        int32_t triggerId;
+        int32_t otherId;
+    };
+    struct Event {
+        enum Kind { Enter, Stay, Exit };
+        Pair pair;
+        Kind kind;
+    };
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Pair> pairs;  // current trigger overlaps, sorted by (trigger id, other id)
+    std::vector<Pair> scratch;
+    std::vector<Event> events, dispatching;
+    std::vector<Collider*> found;
+
+    static PhysicsWorld& Get();
+    void SyncAll();
+};
+
+inline btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 Ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+void SyncCollider(Collider* c);
+bool ColliderLive(const Collider* c);
+
+}  // namespace engine

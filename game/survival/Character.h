@@ -1,0 +1,125 @@
+#pragma once
+// The base actor of the survival scenes: a queue of action requests carried out on interactable
+// targets, timed attribute bonuses, and a registry of initialised characters that targets ask how
+// many characters use them. Subclasses say how the character moves.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "foundation/kit/WrappedEngineBehaviour.h"
+#include "game/survival/CharacterData.h"
+
+class ActionBasic;
+class Interactable;
+class CharacterAttributes;
+class CharacterAnim;
+
+// One thing to do: an action on a target, where to stand, and whether it resumes an interrupted one.
+struct InteractionTask {
+    ActionBasic* Action = nullptr;
+    Interactable* Target = nullptr;
+    engine::Vector3 Position;
+    bool Resumed = false;
+};
+
+class Character : public WrappedEngineBehaviour {
+public:
+    static constexpr float kSlowTick = 0.5f;
+    Character();
+    ~Character() override;
+
+    // Initialise once (joins the registry) and release (leaves it, drops every request).
+    void Init();
+    void Release();
+    bool IsInitialised() const { return initialised_; }
+
+    virtual int32_t Id() const = 0;
+    virtual bool IsMoving() const = 0;
+    virtual bool IsNavigating() const = 0;
+    virtual engine::Vector3 Velocity() const = 0;
+    virtual engine::Vector3 Forward() const = 0;
+    int32_t ActorId() const { return Id(); }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override { Release(); }
+
+    virtual void InteractWith(Interactable* target);
+    virtual void BeginInteraction(Interactable* target, bool resumed);
+    virtual void RequestAction(ActionBasic* action, Interactable* target, bool resumed);
+    virtual void InterruptWithAction(ActionBasic* action, Interactable* target, bool resumed);
+    virtual void EnqueueAction(ActionBasic* action, Interactable* target, bool resumed);
+    void StartAction(ActionBasic* action, Interactable* target, bool resumed);
+    virtual void AbortCurrentAction();
+    virtual void StopCurrentAction();
+    virtual void StartNextAction();
+    virtual bool TryStartRequest(const InteractionTask& request);
+    void ClearActions();
+    ActionBasic* FindActionFor(Interactable* target);
+    void OnActionAnimEvent(const std::string& id);
+    virtual engine::Vector3 GetStandPosition(Interactable* target);
+    virtual void FacePoint(const engine::Vector3&) {}
+    virtual void SetFacing(const engine::Vector3&) {}
+    virtual void SlowUpdate() {}
+
+    const InteractionTask* CurrentRequest() const { return current_ ? &*current_ : nullptr; }
+    ActionBasic* CurrentAction() const { return current_ ? current_->Action : nullptr; }
+    Interactable* CurrentTarget() const { return current_ ? current_->Target : nullptr; }
+    const std::deque<InteractionTask>& RequestQueue() const { return queue_; }
+    bool HasCurrentAction() const { return current_ && current_->Action; }
+    bool IsIdle() const { return !current_; }
+    ActionBasic* PendingAction() const { return pendingAction_; }
+    int32_t standSlot = -1;  // the stand slot taken at the target
+
+    // Bonuses: a stronger or longer bonus replaces the current one; expiry recomputes.
+    void AddBonusEffect(BasicAttr attribute, float value, float duration);
+    void RemoveBonusEffect(BasicAttr attribute);
+    float GetBonusValue(BasicAttr attribute) const;
+    float GetBonusFactor(BasicAttr attribute) const { return GetBonusValue(attribute); }
+    const std::map<int32_t, BonusEffectData>& BonusEffects() const { return bonusEffects_; }
+
+    CharacterData& Data() { return *data_; }
+    CharacterAttributes& Attributes() { return *attributes_; }
+    CharacterAnim* Anim() const { return anim_; }
+    float GetBaseMoveSpeed() const;
+    float GetMoveSpeed() const;
+    // Clip length L played at L / (1 / AttackSpeed): one cycle lasts 1 / AttackSpeed seconds.
+    float ActionAnimSpeed(float clipLength) const;
+    int32_t ResolveMoveState(int32_t requested) const;
+
+    static int CountUsers(const Interactable* target);
+    static int CountSettledUsers(const Interactable* target);
+    static std::vector<Character*> ListUsers(const Interactable* target);
+    static Character* Find(int32_t id);
+    static const std::vector<Character*>& Registry();
+
+protected:
+    virtual std::unique_ptr<CharacterAttributes> CreateAttributes();
+    virtual void OnInit() {}
+    virtual void OnRelease() {}
+    void OnAnimTrigger(const std::string& id) { OnActionAnimEvent(id); }
+
+private:
+    InteractionTask MakeRequest(ActionBasic* action, Interactable* target, bool resumed);
+    void SetCurrent(const InteractionTask* request);
+    void TickBonuses(float dt);
+
+    std::unique_ptr<CharacterData> data_;
+    std::unique_ptr<CharacterAttributes> attributes_;
+    CharacterAnim* anim_ = nullptr;
+    ActionBasic* pendingAction_ = nullptr;
+    std::optional<InteractionTask> current_;
+    engine::Ref<Interactable> targetRef_;  // the current target while it lives
+    std::deque<InteractionTask> queue_;
+    std::map<int32_t, BonusEffectData> bonusEffects_;
+    std::vector<int32_t> expiredEffects_;
+    float slowTickTimer_ = 0;
+    uint64_t order_ = 0;  // registration order
+    bool initialised_ = false;
+};

@@ -1,0 +1,188 @@
+#include "game/survival/CoreGame.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/Joystick.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
+#include "game/classes1/elementops/ProductCountSync.h"
+#include "game/classes1/land/LandDetailBuilder.h"
+#include "game/classes1/land/LandRegistry.h"
+#include "game/classes2/homeland/HomelandLogic.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes3/LocalUserDataStore.h"
+#include "game/classes3/PushNotifyHandler.h"
+#include "game/features/AudioController.h"
+#include "game/homeland/EnvironmentManager.h"
+#include "game/homeland/ExposureManager.h"
+#include "game/homeland/InteractBubbleManager.h"
+#include "game/homeland/MapCreator.h"
+#include "game/homeland/RoleManager.h"
+#include "game/homeland/TargetIndicatorController.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/PhoneManager.h"
+#include "game/survivalworld/ElementManager.h"
+#include "game/survivalworld/MapManager.h"
+#include "game/survivalworld/SummonedManager.h"
+#include "platform/account/LoginHelper.h"
+#include "proto/game/response.pb.h"
+
+namespace {
+
+std::string CurrentUserId() {
+    auto user = Vantor::Framework::Account::Core::LoginHelper::GetLoginUserInfo();
+    return user ? std::to_string(user->userId) : std::string();
+}
+
+bool IsSelf(const std::string& id) {
+    const std::string me = CurrentUserId();
+    return !me.empty() && me == id;
+}
+
+}  // namespace
+
+CharacterPlayer* CoreGame::Player() const { return roleManager ? roleManager->Player() : nullptr; }
+
+EventBus* CoreGame::Bus() const {
+    EventBusObj* obj = EventBusObj::Instance();
+    if (!obj) return nullptr;
+    EngineEventBus* eb = obj->MyEventBus.Get();
+    return eb ? eb->Bus() : nullptr;
+}
+
+void CoreGame::Enter() {
+    if (live_) {
+        engine::Log::Warning("CoreGame: Enter while the scene is live; ignored");
+        return;
+    }
+    live_ = true;
+    StartScene();
+    SubscribeEvents();
+}
+
+void CoreGame::Exit() {
+    if (!live_) {
+        engine::Log::Warning("CoreGame: Exit without Enter; ignored");
+        return;
+    }
+    StopScene();
+    UnsubscribeEvents();
+    live_ = false;
+}
+
+void CoreGame::StartScene() {
+    landOwnerId_ = CurrentUserId();
+    HomelandContext::Game = this;
+    HomelandContext::Canvas = gameCanvas;
+    HomelandContext::Logic = std::make_shared<HomelandLogic>();
+    HomelandContext::Dispatcher = std::make_shared<ElementOperateDispatcher>();
+    HomelandContext::ProductSync = std::make_shared<ProductCountSync>();
+    std::unique_ptr<ILandDataFactory> factory = CreateLandDataFactory();
+    land_ = factory->CreateLandData();
+    HomelandContext::LandDetail = land_;
+    HomelandContext::MapData = factory->CreateEntityRegistry();
+    if (mapCreator) mapCreator->Build(HomelandContext::MapData.get(), land_.get());
+    HomelandLogic* world = HomelandContext::Logic.get();
+    world->Init();
+    HomelandContext::Dispatcher->Init(world);
+    HomelandContext::ProductSync->Init(world);
+    if (mapManager) mapManager->Init();
+    if (eleManager) eleManager->Init(world);
+    if (mapManager) mapManager->BuildNavigation();
+    if (envManager) envManager->Init();
+    if (roleManager) roleManager->Init();
+    if (summonedManager) summonedManager->Init();
+    if (exposureManager) exposureManager->Init(nullptr);
+    if (interactBubbleManager) interactBubbleManager->Init();
+    if (targetIndicatorController) targetIndicatorController->Init();
+    BindJoystick();
+    PhoneManager::Instance().LoadApps();
+    if (gameCanvas) gameCanvas->Init();
+    PushNotifyHandler::Instance().ConsumePending();
+    AudioController::Instance().ApplySoundOption();
+    LandRegistry::Instance().ReportEnterMainScene(land_->LandType, land_->LandId);
+}
+
+void CoreGame::StopScene() {
+    SaveLocalLandData();
+    if (eleManager) eleManager->Shutdown();
+    if (roleManager) roleManager->Shutdown();
+    if (mapManager) mapManager->Shutdown();
+    if (summonedManager) summonedManager->Shutdown();
+    if (exposureManager) exposureManager->Shutdown();
+    if (targetIndicatorController) targetIndicatorController->Shutdown();
+    if (HomelandContext::ProductSync) HomelandContext::ProductSync->Shutdown();
+    if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Shutdown();
+    if (HomelandContext::Logic) HomelandContext::Logic->Shutdown();
+    UnbindJoystick();
+    if (gameCanvas) gameCanvas->Release();
+    LandRegistry::Instance().ReportLeaveMainScene();
+    LocalUserDataStore::Instance().Save();
+    // The left scene's services read as none from here on.
+    if (HomelandContext::Game == this) HomelandContext::Clear();
+}
+
+void CoreGame::SubscribeEvents() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    LocalUserDataStore::Instance().AddBeforeSave(engine::Delegate<void()>(this, &CoreGame::OnAppSuspend));
+    if (EventBus* bus = Bus()) {
+        bus->Subscribe<ElementOperatedEvent>(EventHandler<ElementOperatedEvent>(this, &CoreGame::OnOperateRespEvent));
+        bus->Subscribe<OperateOutputEvent>(EventHandler<OperateOutputEvent>(this, &CoreGame::OnDynamicOutput));
+    }
+}
+
+void CoreGame::UnsubscribeEvents() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    LocalUserDataStore::Instance().RemoveBeforeSave(engine::Delegate<void()>(this, &CoreGame::OnAppSuspend));
+    if (EventBus* bus = Bus()) {
+        bus->Unsubscribe<ElementOperatedEvent>(EventHandler<ElementOperatedEvent>(this, &CoreGame::OnOperateRespEvent));
+        bus->Unsubscribe<OperateOutputEvent>(EventHandler<OperateOutputEvent>(this, &CoreGame::OnDynamicOutput));
+    }
+}
+
+void CoreGame::OnDestroy() {
+    if (live_) Exit();
+}
+
+void CoreGame::HandleOperateResp(const response::ElementOperateResp& resp) {
+    if (!live_ || !land_) return;
+    if (resp.landid() != 0 && resp.landid() != land_->LandId) return;  // another land's answer
+    if (mapManager) mapManager->HandleOperateResp(resp);
+    if (eleManager) eleManager->HandleOperateResp(resp);
+    if (roleManager) roleManager->HandleOperateResp(resp);
+    if (EventBus* bus = Bus()) bus->Publish(EventAfterOperate{std::make_shared<const response::ElementOperateResp>(resp)});
+}
+
+void CoreGame::SaveLocalLandData() {
+    if (!land_ || !IsSelf(landOwnerId_)) return;
+    LandRegistry::Instance().localLandPool.details[land_->LandId] = land_->LocalData;
+}
+
+void CoreGame::FlushOperations() {
+    if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Flush();
+}
+
+void CoreGame::BindJoystick() {
+    if (joystickBound_) return;
+    joystickBound_ = engine::Joystick::AddReleasedListener("Movement", engine::Delegate<void()>(this, &CoreGame::FlushOperations));
+}
+
+void CoreGame::UnbindJoystick() {
+    if (!joystickBound_) return;
+    joystickBound_ = false;
+    engine::Joystick::RemoveReleasedListener("Movement", engine::Delegate<void()>(this, &CoreGame::FlushOperations));
+}
+
+void CoreGame::OnAppSuspend() { SaveLocalLandData(); }
+
+void CoreGame::OnOperateRespEvent(const ElementOperatedEvent& e) {
+    if (e.Resp) HandleOperateResp(*e.Resp);
+}
+
+void CoreGame::OnDynamicOutput(const OperateOutputEvent&) {
+    // Activity output flights need the activity configuration; no activity is known here.
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The manager of one land scene: on Enter it fills the scene context, starts the scene's managers
+// in order, binds the movement joystick and reports the entry; on Exit it does the reverse. It
+// routes the server's element operation answers to the managers. Game modes derive from it and
+// supply their land's data factory.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/kit/WrappedEngineBehaviour.h"
+#include "game/classes2/homeland/HomelandContext.h"
+
+namespace response {
+class ElementOperateResp;
+}
+class ILandDataFactory;
+class MapEntity;
+class MapCreator;
+class MapManager;
+class EnvironmentManager;
+class ElementManager;
+class RoleManager;
+class SummonedManager;
+class ExposureManager;
+class InteractBubbleManager;
+class TargetIndicatorController;
+class CoreGameCanvas;
+class CharacterPlayer;
+class EventBus;
+struct ElementOperatedEvent;
+struct OperateOutputEvent;
+
+// Called by the scene loader on the root object tagged "SceneLifecycle".
+class ISceneLifecycle {
+public:
+    virtual ~ISceneLifecycle() = default;
+    virtual void Enter() = 0;
+    virtual void Exit() = 0;
+};
+
+// Published by the operation sender with each answer of the current land.
+struct ElementOperatedEvent {
+    const response::ElementOperateResp* Resp = nullptr;
+};
+// Published with the outputs of an operation (item key -> amount).
+struct OperateOutputEvent {
+    std::map<int32_t, int64_t> outputs;
+};
+
+class CoreGame : public WrappedEngineBehaviour, public ISceneLifecycle, public IHomelandGame {
+public:
+    MapEntity* mapEntity = nullptr;
+    MapCreator* mapCreator = nullptr;
+    MapManager* mapManager = nullptr;
+    EnvironmentManager* envManager = nullptr;
+    ElementManager* eleManager = nullptr;
+    RoleManager* roleManager = nullptr;
+    SummonedManager* summonedManager = nullptr;
+    ExposureManager* exposureManager = nullptr;
+    InteractBubbleManager* interactBubbleManager = nullptr;
+    TargetIndicatorController* targetIndicatorController = nullptr;
+    CoreGameCanvas* gameCanvas = nullptr;
+
+    CharacterPlayer* Player() const;
+    const std::string& LandOwnerId() const { return landOwnerId_; }
+    void SetLandOwnerId(std::string id) { landOwnerId_ = std::move(id); }
+    const std::shared_ptr<LandDetail>& Land() const { return land_; }
+    void SetLand(std::shared_ptr<LandDetail> land) { land_ = std::move(land); }
+    bool Live() const { return live_; }
+
+    // A second Enter without Exit is ignored with a warning, as is Exit without Enter.
+    void Enter() override;
+    void Exit() override;
+    virtual void SubscribeEvents();
+    virtual void UnsubscribeEvents();
+    virtual void StartScene();
+    virtual void StopScene();
+    virtual std::unique_ptr<ILandDataFactory> CreateLandDataFactory() = 0;
+    // Answers of other lands, or with no scene running, are skipped.
+    virtual void HandleOperateResp(const response::ElementOperateResp& resp);
+
+    void SaveLocalLandData();
+    void BindJoystick();
+    void UnbindJoystick();
+    void OnDestroy() override;
+
+private:
+    void OnAppSuspend();
+    void OnOperateRespEvent(const ElementOperatedEvent& e);
+    void OnDynamicOutput(const OperateOutputEvent& e);
+    void FlushOperations();
+    EventBus* Bus() const;
+
+    std::string landOwnerId_;
+    std::shared_ptr<LandDetail> land_;
+    bool live_ = false;
+    bool subscribed_ = false;
+    bool joystickBound_ = false;
+};

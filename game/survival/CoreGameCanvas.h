@@ -1,0 +1,18 @@
+#pragma once
+// The survival scene's interface canvas (least form: records its calls).
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "game/classes2/homeland/HomelandContext.h"
+
+class CoreGameCanvas : public engine::Behaviour, public IHomelandCanvas {
+public:
+    virtual void Init() { calls.push_back("Init"); }
+    virtual void Release() { calls.push_back("Release"); }
+    engine::Transform* HeadPointRoot() { return GetTransform(); }
+    void SlideUi(bool in) { calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)"); }
+    void SetHidden(bool hidden) { calls.push_back(hidden ? "SetHidden(true)" : "SetHidden(false)"); }
+    void HideUi() { calls.push_back("HideUi"); }
+    std::vector<std::string> calls;
+};

@@ -1,0 +1,76 @@
+#include "game/survival/Interactable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "game/classes1/PhysicsQuery.h"
+#include "game/survival/Character.h"
+
+bool Interactable::InRange(const engine::Vector3& p, float range) const {
+    return engine::Vector3::Distance(GetTransform()->Position(), p) <= range;
+}
+
+bool Interactable::IsFull() const { return Character::CountUsers(this) >= use_max; }
+
+bool Interactable::IsFullSettled() const { return Character::CountSettledUsers(this) >= use_max; }
+
+engine::Vector3 Interactable::GetInteractPosition() const {
+    for (engine::Transform* p : interact_points)
+        if (p) return p->Position();
+    return GetTransform()->Position();
+}
+
+engine::Vector3 Interactable::GetSlotPosition(int32_t layerMask, int32_t slot) const {
+    const engine::Vector3 own = GetTransform()->Position();
+    engine::Vector3 candidate;
+    if (slot >= 0 && !interact_points.empty()) {
+        engine::Transform* p = interact_points[static_cast<size_t>(slot) % interact_points.size()];
+        candidate = p ? p->Position() : own;
+    } else {
+        const double angle = use_max > 0 ? slot * 360.0 / use_max * 3.14159265358979323846 / 180.0 : 0.0;
+        candidate = own + engine::Vector3{use_range * static_cast<float>(std::cos(angle)), 0,
+                                          use_range * static_cast<float>(std::sin(angle))};
+    }
+    engine::Vector3 ground;
+    return PhysicsQuery::Snap(candidate, layerMask, &ground) ? ground : own;
+}
+
+std::vector<engine::Vector3> Interactable::GetSlotPositions(int32_t layerMask) const {
+    std::vector<engine::Vector3> out;
+    for (int32_t i = 0; i < use_max; ++i) out.push_back(GetSlotPosition(layerMask, i));
+    return out;
+}
+
+int32_t Interactable::ChooseSlot(Character* character, int32_t layerMask) const {
+    const float near = std::max(use_range * 0.5f, 0.1f);
+    const engine::Vector3 from = character ? character->GetTransform()->Position() : GetTransform()->Position();
+    int32_t best = -1;
+    float bestD = std::numeric_limits<float>::infinity();
+    for (int32_t slot = 0; slot < use_max; ++slot) {
+        bool taken = false;
+        for (Character* u : users_)
+            if (u != character && u->standSlot == slot) taken = true;
+        if (taken) continue;
+        const engine::Vector3 p = GetSlotPosition(layerMask, slot);
+        if (!engine::NavMesh::SamplePosition(p, nullptr, near, engine::NavMesh::kAllAreas)) continue;
+        const float d = (p - from).sqrMagnitude();
+        if (d < bestD) best = slot, bestD = d;
+    }
+    return best < 0 ? 0 : best;
+}
+
+bool Detector::Contains(const engine::Vector3& point) const {
+    const engine::Transform* t = GetTransform();
+    engine::Vector3 to = point - t->Position();
+    if (to.magnitude() > sectorRadius * Scale) return false;
+    to.y = 0;
+    if (to.magnitude() < 0.00001f) return true;
+    engine::Vector3 fwd = t->Forward();
+    fwd.y = 0;
+    const float angle = engine::Vector3::SignedAngle(fwd, to, engine::Vector3::up);
+    constexpr float kSlack = 1e-3f;  // degrees: a point on the edge stays inside despite rounding
+    return angle >= -sectorAngle / 2 - kSlack && angle <= sectorAngle / 2 + kSlack;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The element entities and groups of a land scene: initialises and registers them from the land
+// data and applies each element operation answer (unlocks, then per-element details).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace response {
+class ElementOperateResp;
+class UnlockElementData;
+}  // namespace response
+class HomelandLogic;
+class EleEntity;
+class ElementGroupEntity;
+
+class ElementManager : public engine::Behaviour {
+public:
+    virtual void Init(HomelandLogic* world);
+    virtual void HandleOperateResp(const response::ElementOperateResp& resp);
+    virtual void Shutdown();
+
+    void InitElement(EleEntity* e);
+    void InitGroup(ElementGroupEntity* g);
+    bool HasElementData(int32_t id) const;
+
+private:
+    EleEntity* Registered(int32_t id) const;
+    HomelandLogic* world_ = nullptr;
+};

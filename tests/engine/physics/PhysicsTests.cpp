@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+
+using namespace engine;
+
+namespace {
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    PhysicsTest() {
+        Log::SetConsole(false);
+        clock = std::make_shared<ManualClock>();
+        player = std::make_unique<Player>(clock);
+        Time::SetFixedDeltaTime(0.02f);
+    }
+    ~PhysicsTest() override {
+        player.reset();
+        Log::SetConsole(true);
+    }
+    BoxCollider* Box(const std::string& name, Vector3 pos, Vector3 size, int layer = 0, bool trigger = false) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->GetTransform()->SetPosition(pos);
+        auto* b = go->AddComponent<BoxCollider>();
+        b->size = size;
+        b->isTrigger = trigger;
+        return b;
+    }
+    void Step(int frames, float dt = 0.02f) {
+        for (int i = 0; i < frames; ++i) player->Tick(dt);
+    }
+    std::vector<std::string> log;  // trigger events; outlives the player
+    std::shared_ptr<ManualClock> clock;
+    std::unique_ptr<Player> player;
+};
+
+TEST_F(PhysicsTest, RaycastBuffersKeepTheNearestHitsByMaskAndTriggerChoice) {
+    // Boxes along +z at 2, 4, 6, 8, 10; the one at 6 is a trigger, the one at 8 on layer 3.
+    for (int i = 1; i <= 5; ++i)
+        Box("b" + std::to_string(i), {0, 0, 2.0f * i}, {1, 1, 0.2f}, i == 4 ? 3 : 0, i == 3);
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    struct Case {
+        int capacity;
+        int32_t mask;
+        bool triggers;
+        std::vector<float> zs;
+    } cases[] = {
+        {1, Physics::kAllLayers, true, {1.9f}},
+        {3, Physics::kAllLayers, true, {1.9f, 3.9f, 5.9f}},
+        {3, Physics::kAllLayers, false, {1.9f, 3.9f, 7.9f}},
+        {6, 1, true, {1.9f, 3.9f, 5.9f, 9.9f}},
+        {6, 1, false, {1.9f, 3.9f, 9.9f}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hits[6];
+        const int n = Physics::RaycastNonAlloc(ray, hits, c.capacity, 100, c.mask, c.triggers);
+        ASSERT_EQ(n, static_cast<int>(c.zs.size())) << c.capacity << " " << c.triggers;
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(hits[i].point.z, c.zs[i], 1e-4) << i;
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, &hit, 100, 1 << 3));
+    EXPECT_NEAR(hit.distance, 7.9f, 1e-4);
+    EXPECT_FALSE(Physics::Raycast(ray, &hit, 1.5f));
+}
+
+TEST_F(PhysicsTest, CapsuleAndMeshCollidersAreHit) {
+    GameObject* m = GameObject::Create("mesh");
+    auto* mesh = m->AddComponent<MeshCollider>();
+    mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    mesh->triangles = {0, 3, 2, 0, 2, 1, 7, 8, 9};  // the last triangle names no vertices: skipped
+    mesh->SetEnabled(false);
+    mesh->SetEnabled(true);
+    GameObject* c = GameObject::Create("capsule");
+    c->GetTransform()->SetPosition({0, 3, 0});
+    c->AddComponent<CapsuleCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{0, 10, 0}, {0, -1, 0}}, &hit));
+    EXPECT_EQ(hit.collider->GetGameObject(), c);
+    EXPECT_NEAR(hit.point.y, 4.0f, 1e-3);
+    ASSERT_TRUE(Physics::Raycast(Ray{{3, 10, 3}, {0, -1, 0}}, &hit));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4);
+}
+
+class TriggerLog : public Behaviour, public TriggerHandler {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::function<void(Collider*)> onEnter;
+    void OnTriggerEnter(Collider* o) override {
+        log->push_back(GetGameObject()->Name() + ".Enter." + o->GetGameObject()->Name());
+        if (onEnter) onEnter(o);
+    }
+    void OnTriggerStay(Collider* o) override { log->push_back(GetGameObject()->Name() + ".Stay." + o->GetGameObject()->Name()); }
+    void OnTriggerExit(Collider* o) override { log->push_back(GetGameObject()->Name() + ".Exit." + o->GetGameObject()->Name()); }
+};
+
+TEST_F(PhysicsTest, TriggersRaiseEnterStayExitInInstanceOrderAndExitOnDisable) {
+    auto* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+    zone->GetGameObject()->AddComponent<TriggerLog>()->log = &log;
+    auto* a = Box("a", {5, 0, 0}, {0.5f, 0.5f, 0.5f});
+    a->GetGameObject()->AddComponent<TriggerLog>()->log = &log;
+    auto* b = Box("b", {5, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Step(1);
+    EXPECT_TRUE(log.empty());
+    // b comes in first but a has the lower instance id.
+    b->GetTransform()->SetPosition({0.5f, 0, 0});
+    a->GetTransform()->SetPosition({-0.5f, 0, 0});
+    Step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.Enter.a", "a.Enter.zone", "zone.Enter.b"}));
+    log.clear();
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.Stay.a", "a.Stay.zone", "zone.Stay.b", "zone.Stay.a",
+                                             "a.Stay.zone", "zone.Stay.b"}));
+    log.clear();
+    b->SetEnabled(false);  // exit at once
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.Exit.b"}));
+    log.clear();
+    a->GetTransform()->SetPosition({5, 0, 0});
+    Step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.Exit.a", "a.Exit.zone"}));
+    log.clear();
+    b->SetEnabled(true);
+    Step(1);
+    DestroyImmediate(b->GetGameObject());
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.Enter.b", "zone.Exit.b"}));
+}
+
+TEST_F(PhysicsTest, TriggersNeverHappenOutsideTheFixedStep) {
+    auto* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+    zone->GetGameObject()->AddComponent<TriggerLog>()->log = &log;
+    Box("a", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Time::SetFixedDeltaTime(1.0f);
+    player->Tick(0.5f);
+    EXPECT_TRUE(log.empty());
+    player->Tick(0.5f);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+class MoverTest : public PhysicsTest {
+protected:
+    CharacterMotor* Player3(Vector3 at) {
+        GameObject* go = GameObject::Create("player");
+        go->GetTransform()->SetPosition(at);
+        auto* cc = go->AddComponent<CharacterController>();
+        cc->radius = 0.4f;
+        cc->height = 1.8f;
+        cc->center = {0, 0.9f, 0};
+        return go->AddComponent<CharacterMotor>();
+    }
+    std::vector<float> Run(Vector2 axis, float speed, int steps, bool wall, bool frames60 = false) {
+        player.reset();
+        player = std::make_unique<Player>(clock);
+        Time::SetFixedDeltaTime(0.02f);
+        Box("ground", {0, -0.5f, 0}, {100, 1, 100});
+        if (wall) Box("wall", {0, 1, 5}, {40, 2, 0.1f});
+        CharacterMotor* m = Player3({0, 0, 0});
+        m->axisInput = axis;
+        m->movementSpeed = speed;
+        if (frames60) {
+            // 60 frames a second until 150 fixed steps have run.
+            for (int i = 0; i < 180; ++i) player->Tick(1.0f / 60.0f);
+        } else {
+            Step(steps);
+        }
+        const Vector3 p = m->GetTransform()->Position();
+        return {p.x, p.y, p.z};
+    }
+};
+
+TEST_F(MoverTest, HeldForwardWalksTwelveMetresInThreeSecondsTheSameEveryRun) {
+    const auto a = Run({0, 1}, 4, 0, false, true);
+    EXPECT_NEAR(a[2], 12.0f, 1e-4);
+    EXPECT_NEAR(a[1], 0.0f, 1e-3);
+    EXPECT_NEAR(a[0], 0.0f, 1e-5);
+    const auto b = Run({0, 1}, 4, 0, false, true);
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(float) * 3), 0);
+}
+
+TEST_F(MoverTest, WallsStopTheCapsuleAtAnySpeedAndItSlidesAlong) {
+    for (float speed : {4.0f, 20.0f}) {
+        const auto p = Run({0, 1}, speed, 100, true);
+        EXPECT_LT(p[2], 5.0f - 0.05f - 0.4f + 1e-3f) << speed;
+        EXPECT_GT(p[2], 5.0f - 0.05f - 0.4f - 0.05f) << speed;
+    }
+    // Diagonal: blocked in z, keeps going in x.
+    const auto p = Run({0.7071f, 0.7071f}, 4, 100, true);
+    EXPECT_LT(p[2], 4.56f);
+    EXPECT_GT(p[0], 3.0f);
+}
+
+TEST_F(MoverTest, InputAtTheThresholdDoesNotMove) {
+    Box("ground", {0, -0.5f, 0}, {100, 1, 100});
+    CharacterMotor* m = Player3({0, 0, 0});
+    m->movementThreshold = 0.2f;
+    m->axisInput = {0, 0.2f};
+    EXPECT_FALSE(m->IsMoving());
+    Step(10);
+    EXPECT_FLOAT_EQ(m->GetTransform()->Position().z, 0);
+    m->axisInput = {0, 0.21f};
+    EXPECT_TRUE(m->IsMoving());
+}
+
+TEST_F(MoverTest, FallsOffAnEdgeAndLandsOnTheStepBelow) {
+    Box("high", {0, -0.5f, 0}, {2, 1, 2});
+    Box("low", {0, -3.5f, 5}, {4, 1, 8});
+    CharacterMotor* m = Player3({0, 0, 0});
+    m->axisInput = {0, 1};
+    Step(40);
+    m->axisInput = {0, 0};
+    Step(100);
+    EXPECT_NEAR(m->GetTransform()->Position().y, -3.0f, 1e-2);
+    EXPECT_TRUE(m->controller()->isGrounded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, RigidBodiesMoveByVelocityInTheFixedStepUnlessKinematicAndStayOutOfStaticGeometry) {
+    auto* box = Box("body", {0, 0, 0}, {1, 1, 1});
+    auto* rb = box->GetGameObject()->AddComponent<Rigidbody>();
+    rb->velocity = {1, 0, 0};
+    Step(50);  // 1 s at 50 Hz
+    EXPECT_NEAR(box->GetTransform()->Position().x, 1.0f, 1e-4);
+    rb->isKinematic = true;
+    Step(50);
+    EXPECT_NEAR(box->GetTransform()->Position().x, 1.0f, 1e-4);
+    rb->isKinematic = false;
+    rb->useGravity = true;
+    rb->velocity = {0, 0, 0};
+    Step(1);
+    EXPECT_LT(box->GetTransform()->Position().y, 0);
+    Box("static", {5, 0, 0}, {1, 1, 1});
+    std::vector<float> verts;
+    std::vector<int> tris;
+    Physics::CollectStaticGeometry(nullptr, Physics::kAllLayers, verts, tris);
+    EXPECT_EQ(tris.size(), 36u);  // the static box only
+    EXPECT_NEAR(verts[0], 4.5f, 1e-5);
+}
+
+}  // namespace

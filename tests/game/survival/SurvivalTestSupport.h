@@ -1,0 +1,201 @@
+#pragma once
+// A land scene on a manual clock: the manager object with recording managers, a CoreGame of land
+// type 1, the event bus and the "Movement" joystick.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/input/Joystick.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
+#include "game/classes1/land/LandDetailBuilder.h"
+#include "game/classes1/land/LandRegistry.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/HomelandLogic.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes3/LocalUserDataStore.h"
+#include "game/homeland/EnvironmentManager.h"
+#include "game/homeland/ExposureManager.h"
+#include "game/homeland/InteractBubbleManager.h"
+#include "game/homeland/MapCreator.h"
+#include "game/homeland/RoleManager.h"
+#include "game/homeland/TargetIndicatorController.h"
+#include "game/survival/CoreGame.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/survivalworld/ElementManager.h"
+#include "game/survivalworld/MapManager.h"
+#include "game/survivalworld/SummonedManager.h"
+#include "platform/account/LoginHelper.h"
+
+namespace survivaltest {
+
+inline std::vector<std::string>& Steps() {
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+// Each manager records "<Name>.<Call>" and then does its own work.
+#define SURVIVAL_RECORDER(Base, Name)                                                   \
+    class Rec##Base : public Base {                                                     \
+    public:                                                                             \
+        void Init() override {                                                          \
+            Steps().push_back(Name ".Init");                                            \
+            Base::Init();                                                               \
+        }                                                                               \
+        void Shutdown() override {                                                      \
+            Steps().push_back(Name ".Shutdown");                                        \
+            Base::Shutdown();                                                           \
+        }                                                                               \
+    };
+SURVIVAL_RECORDER(EnvironmentManager, "Env")
+SURVIVAL_RECORDER(SummonedManager, "Summoned")
+SURVIVAL_RECORDER(InteractBubbleManager, "Bubble")
+SURVIVAL_RECORDER(TargetIndicatorController, "Indicator")
+#undef SURVIVAL_RECORDER
+
+class RecRoleManager : public RoleManager {
+public:
+    void Init() override { Steps().push_back("Role.Init"); }
+    void Shutdown() override { Steps().push_back("Role.Shutdown"); }
+    void HandleOperateResp(const response::ElementOperateResp&) override { Steps().push_back("Role.Resp"); }
+};
+class RecExposureManager : public ExposureManager {
+public:
+    void Init(GridCellNeighbourhood* c) override {
+        Steps().push_back("Exposure.Init");
+        ExposureManager::Init(c);
+    }
+    void Shutdown() override { Steps().push_back("Exposure.Shutdown"); }
+};
+class RecMapCreator : public MapCreator {
+public:
+    void Build(MapEntityStore* e, LandDetail* l) override {
+        Steps().push_back("MapCreator.Build");
+        MapCreator::Build(e, l);
+    }
+};
+class RecMapManager : public MapManager {
+public:
+    void Init() override {
+        Steps().push_back("Map.Init");
+        MapManager::Init();
+    }
+    void BuildNavigation() override {
+        Steps().push_back("Map.BuildNavigation");
+        MapManager::BuildNavigation();
+    }
+    void HandleOperateResp(const response::ElementOperateResp& r) override {
+        Steps().push_back("Map.Resp");
+        MapManager::HandleOperateResp(r);
+    }
+    void Shutdown() override {
+        Steps().push_back("Map.Shutdown");
+        MapManager::Shutdown();
+    }
+};
+class RecElementManager : public ElementManager {
+public:
+    void Init(HomelandLogic* w) override {
+        Steps().push_back("Element.Init");
+        ElementManager::Init(w);
+    }
+    void HandleOperateResp(const response::ElementOperateResp& r) override {
+        Steps().push_back("Element.Resp");
+        ElementManager::HandleOperateResp(r);
+    }
+    void Shutdown() override {
+        Steps().push_back("Element.Shutdown");
+        ElementManager::Shutdown();
+    }
+};
+class RecCanvas : public CoreGameCanvas {
+public:
+    void Init() override { Steps().push_back("Canvas.Init"); }
+    void Release() override { Steps().push_back("Canvas.Release"); }
+};
+
+// A game mode of land type 1 over the scene's land.
+class TestGame : public CoreGame {
+public:
+    int32_t landId = 7;
+    std::function<void(LandDetail&)> fill;
+    std::unique_ptr<ILandDataFactory> CreateLandDataFactory() override {
+        struct Factory : LandDetailBuilder {
+            std::function<void(LandDetail&)> fill;
+            Factory(int32_t id, MapEntity* m, std::function<void(LandDetail&)> f)
+                : LandDetailBuilder(1, id, m), fill(std::move(f)) {}
+            std::shared_ptr<LandDetail> CreateLandData() override {
+                auto land = LandDetailBuilder::CreateLandData();
+                if (fill) fill(*land);
+                return land;
+            }
+        };
+        return std::make_unique<Factory>(landId, mapEntity, fill);
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTest() {
+        engine::Log::SetConsole(false);
+        Steps().clear();
+        clock = std::make_shared<engine::ManualClock>();
+        player = std::make_unique<engine::Player>(clock);
+        engine::Time::SetFixedDeltaTime(0.02f);
+        auto* busObject = engine::GameObject::Create("Bus");
+        bus = busObject->AddComponent<EngineEventBus>();
+        busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+        auto* stickObject = engine::GameObject::Create("Stick");
+        stick = stickObject->AddComponent<engine::Joystick>();
+        stick->joystickName = "Movement";
+        root = engine::GameObject::Create("SceneRoot");
+        root->SetTag("SceneLifecycle");
+        map = engine::GameObject::Create("Map")->AddComponent<MapEntity>();
+        game = root->AddComponent<TestGame>();
+        game->mapEntity = map;
+        game->mapCreator = root->AddComponent<RecMapCreator>();
+        game->mapCreator->map = map;
+        game->mapManager = root->AddComponent<RecMapManager>();
+        game->envManager = root->AddComponent<RecEnvironmentManager>();
+        game->eleManager = root->AddComponent<RecElementManager>();
+        game->roleManager = root->AddComponent<RecRoleManager>();
+        game->summonedManager = root->AddComponent<RecSummonedManager>();
+        game->exposureManager = root->AddComponent<RecExposureManager>();
+        game->interactBubbleManager = root->AddComponent<RecInteractBubbleManager>();
+        game->targetIndicatorController = root->AddComponent<RecTargetIndicatorController>();
+        game->gameCanvas = root->AddComponent<RecCanvas>();
+        auto user = std::make_shared<Vantor::Framework::Account::Core::LoginUserInfo>();
+        user->userId = 5;
+        Vantor::Framework::Account::Core::LoginHelper::SaveUserInfo(user);
+        LandRegistry::Instance() = LandRegistry();
+        ElementOperateDispatcher::sent.clear();
+        LocalUserDataStore::Instance() = LocalUserDataStore();
+    }
+    ~SceneTest() override {
+        if (game && game->Live()) game->Exit();
+        player.reset();
+        HomelandContext::Clear();
+        Vantor::Framework::Account::Core::LoginHelper::Logout();
+        engine::Log::SetConsole(true);
+    }
+    void Frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) player->Tick(dt);
+    }
+
+    std::shared_ptr<engine::ManualClock> clock;
+    std::unique_ptr<engine::Player> player;
+    EngineEventBus* bus = nullptr;
+    engine::Joystick* stick = nullptr;
+    engine::GameObject* root = nullptr;
+    MapEntity* map = nullptr;
+    TestGame* game = nullptr;
+};
+
+}  // namespace survivaltest
