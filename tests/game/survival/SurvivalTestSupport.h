@@ -171,7 +171,7 @@ protected:
         game->interactBubbleManager = root->AddComponent<RecInteractBubbleManager>();
         game->targetIndicatorController = root->AddComponent<RecTargetIndicatorController>();
         game->gameCanvas = root->AddComponent<RecCanvas>();
-        auto user = std::make_shared<Vantor::Framework::Account::Core::LoginUserInfo>();
+        auto user = std::make_shared<Vantor::Framework::Account::Core::Defines::LoginUserInfo>();
         user->userId = 5;
         Vantor::Framework::Account::Core::LoginHelper::SaveUserInfo(user);
         LandRegistry::Instance() = LandRegistry();
@@ -182,7 +182,7 @@ protected:
         if (game && game->Live()) game->Exit();
         player.reset();
         HomelandContext::Clear();
-        Vantor::Framework::Account::Core::LoginHelper::Logout();
+        Vantor::Framework::Account::Core::LoginHelper::Reset();
         engine::Log::SetConsole(true);
     }
     void Frames(int n, float dt = 1.0f / 60.0f) {
