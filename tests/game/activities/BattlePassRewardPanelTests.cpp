@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/components/WrappedSlider.h"
+#include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassRewardPanel.h"
 #include "game/features/battle_pass/BpRewardItem.h"
 #include "proto/game/request.pb.h"
@@ -228,6 +230,91 @@ TEST_F(BpPanelTest, SameLevelScrollsAndPurchaseUnlocksVisiblePaidCells) {
     panel->ResetTiers(4, 5);
     EXPECT_TRUE(row->unlockMask->GetGameObject()->ActiveSelf());
     EXPECT_FLOAT_EQ(row->fillAmount, 0.0f);
+}
+
+// The pass screen over the tier list.
+class BpScreenTest : public BpPanelTest {
+protected:
+    BattlePassPanel* MakeScreen() {
+        auto* list = MakePanel(1400);
+        auto* screen = panelGo_->AddComponent<BattlePassPanel>();
+        screen->rewardPanel = engine::Ref<BattlePassRewardPanel>(list);
+        screen->panelCanvasGroup = engine::Ref<engine::ui::CanvasGroup>(panelGo_->AddComponent<engine::ui::CanvasGroup>());
+        screen->levelText = engine::Ref<engine::ui::Text>(Child("Level", panelGo_)->AddComponent<engine::ui::Text>());
+        screen->progText = engine::Ref<engine::ui::Text>(Child("Prog", panelGo_)->AddComponent<engine::ui::Text>());
+        screen->levelSlider = engine::Ref<WrappedSlider>(Child("Slider", panelGo_)->AddComponent<WrappedSlider>());
+        return screen;
+    }
+};
+
+TEST_F(BpScreenTest, LevelUpBlocksInputRunsTheBarAndStoresTheShownLevel) {
+    Exp(650);  // level 6, 50 of 100 inside it
+    ActivityBpUtils::SetDisplayedLv("bp7", 0);
+    ActivityBpUtils::SetDisplayedLvProExp("bp7", 20);
+    auto* screen = MakeScreen();
+    screen->Show(ActivityBpUtils::CreateViewModel("bp7"), nullptr);
+    EXPECT_FALSE(screen->panelCanvasGroup->blocksRaycasts);
+    EXPECT_EQ(screen->levelText->text, "0");
+    EXPECT_EQ(screen->progText->text, "20/100");
+    EXPECT_EQ(ActivityBpUtils::GetDisplayedLv("bp7"), 5);
+    EXPECT_EQ(ActivityBpUtils::GetDisplayedLvProExp("bp7"), 50);
+    Run(0.5f);
+    EXPECT_GT(screen->levelSlider->value(), 0.2f);
+    EXPECT_LT(screen->levelSlider->value(), 1.0f);
+    Run(0.7f);  // the bar ends and settles on the level
+    EXPECT_EQ(screen->levelText->text, "6");
+    EXPECT_EQ(screen->progText->text, "50/100");
+    EXPECT_EQ(screen->particlePlays, 1);
+    EXPECT_FALSE(screen->panelCanvasGroup->blocksRaycasts);  // until the list's animation ends
+    Run(3.0f);
+    EXPECT_TRUE(screen->panelCanvasGroup->blocksRaycasts);
+
+    // Opened again at the same level: nothing animates, the shown values stay.
+    engine::DestroyImmediate(panelGo_);
+    screen = MakeScreen();
+    screen->Show(ActivityBpUtils::CreateViewModel("bp7"), nullptr);
+    EXPECT_TRUE(screen->panelCanvasGroup->blocksRaycasts);
+    EXPECT_EQ(screen->levelText->text, "6");
+    EXPECT_EQ(ActivityBpUtils::GetDisplayedLv("bp7"), 5);
+}
+
+TEST_F(BpScreenTest, SyncsUnlockPaidCellsOnceAndClaimRepliesShowOnlyTheirPass) {
+    Exp(600);
+    ActivityBpUtils::SetDisplayedLv("bp7", 5);
+    auto* screen = MakeScreen();
+    screen->Show(ActivityBpUtils::CreateViewModel("bp7"), nullptr);
+    auto* row = Row(5);
+    ASSERT_NE(row, nullptr);
+    auto* paid = row->Cells(BpRewardTrack::Advance)[0];
+    EXPECT_TRUE(paid->lockObj->ActiveSelf());
+    for (auto& m : server.PurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId)) ActivityMgr::HandleActivityCenterDataChange(m);
+    EXPECT_EQ(screen->ViewModel()->PaidState, 1);
+    EXPECT_FALSE(paid->lockObj->ActiveSelf());
+    EXPECT_EQ(paid->Status(), RewardClaimState::CanClaim);
+
+    std::vector<std::vector<public_::Item>> boxes;
+    BattlePassPanel::ShowRewardBox = [&](const std::vector<public_::Item>& items) { boxes.push_back(items); };
+    paid->OnClickEvent();
+    ASSERT_EQ(sent.size(), 1u);
+    for (auto& m : server.Claim("op", sent[0].sendmsgreq().data())) {
+        if (m.event() == "game.activity.center.change") ActivityMgr::HandleActivityCenterDataChange(m);
+        BattlePassPanel::DispatchGeneralMsg(m);
+        if (m.event() == "game.activity.claim") {
+            response::ActivityClaimResp other;
+            ASSERT_TRUE(other.ParseFromString(m.data()));
+            other.set_actid("another_pass");
+            auto foreign = m;
+            foreign.set_data(other.SerializeAsString());
+            BattlePassPanel::DispatchGeneralMsg(foreign);
+            auto broken = m;
+            broken.set_data("\xff\xff");
+            BattlePassPanel::DispatchGeneralMsg(broken);
+        }
+    }
+    BattlePassPanel::ShowRewardBox = nullptr;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].size(), 1u);
+    EXPECT_EQ(Row(5)->Cells(BpRewardTrack::Advance)[0]->Status(), RewardClaimState::Claimed);
 }
 
 }  // namespace
