@@ -13,6 +13,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "game/features/battle_pass/BattlePassRewardPanel.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -85,6 +86,7 @@ void BattlePassPanel::RefreshRewards() {
     auto& m = *viewModel_;
     if (!ShouldAnimateLevelUp(m)) {
         if (rewardPanel) rewardPanel->SetData(viewModel_, false, 0, nullptr);
+        if (extraRewardPanel) extraRewardPanel->SetData(viewModel_);
         return;
     }
     const int32_t d = ActivityBpUtils::GetDisplayedLv(m.ActId);
@@ -99,6 +101,7 @@ void BattlePassPanel::RefreshRewards() {
     } else if (panelCanvasGroup) {
         panelCanvasGroup->blocksRaycasts = true;
     }
+    if (extraRewardPanel) extraRewardPanel->SetData(viewModel_);
     ActivityBpUtils::SetDisplayedLv(m.ActId, m.Lv - 1);
     ActivityBpUtils::SetDisplayedLvProExp(m.ActId, m.LvProg);
 }
@@ -180,6 +183,7 @@ void BattlePassPanel::OnPassUpdate(const EventBattlePassUpdate&) {
     RefreshLevel();
     StartCountdown();
     if (rewardPanel) rewardPanel->UpdateData(viewModel_);
+    if (extraRewardPanel) extraRewardPanel->SetData(viewModel_);
 }
 
 void BattlePassPanel::OnClaimMsg(const ws_proto::GeneralMsgData& msg) {

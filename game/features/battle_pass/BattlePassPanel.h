@@ -20,6 +20,7 @@ class Text;
 }  // namespace engine::ui
 class WrappedSlider;
 class BattlePassRewardPanel;
+class BattlePassExtraRewardPanel;
 
 class BattlePassPanel : public engine::Behaviour {
 public:
@@ -37,6 +38,7 @@ public:
     engine::Ref<engine::GameObject> activate, activated, levelParticle;
     engine::Ref<engine::ui::CanvasGroup> panelCanvasGroup;
     engine::Ref<BattlePassRewardPanel> rewardPanel;
+    engine::Ref<BattlePassExtraRewardPanel> extraRewardPanel;
     int32_t particlePlays = 0;  // times levelParticle played
 
     void Show(std::shared_ptr<BpViewModel> inViewModel, std::function<void()> clickClose);

@@ -5,12 +5,15 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Time.h"
+#include "engine/l10n/Localization.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
+#include "game/classes1/activities/TipManager.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
+#include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "game/features/battle_pass/BattlePassRewardPanel.h"
 #include "game/features/battle_pass/BpRewardItem.h"
 #include "proto/game/request.pb.h"
@@ -315,6 +318,77 @@ TEST_F(BpScreenTest, SyncsUnlockPaidCellsOnceAndClaimRepliesShowOnlyTheirPass) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].size(), 1u);
     EXPECT_EQ(Row(5)->Cells(BpRewardTrack::Advance)[0]->Status(), RewardClaimState::Claimed);
+}
+
+TEST_F(BpPanelTest, PrivilegeLinesStartInTurnAndCloseWaitsForThem) {
+    auto* go = engine::GameObject::Create("Privileges", canvas_->GetTransform());
+    auto* dialog = go->AddComponent<BattlePassPrivilegesDialog>();
+    for (int i = 0; i < 6; ++i) dialog->introContent.emplace_back(Child("Line", go)->GetTransform());
+    dialog->Show();
+    std::vector<float> starts(6, -1);
+    float t = 0;
+    while (t < 1.6f) {
+        player_->Tick(1.0f / 60);
+        t += 1.0f / 60;
+        for (int i = 0; i < 6; ++i)
+            if (starts[i] < 0 && dialog->introContent[i]->LocalScale().x > 0) starts[i] = t;
+        if (t < 1.45f) {
+            dialog->Close();  // refused while the intro runs
+            ASSERT_TRUE(go->ActiveSelf());
+        }
+    }
+    const float expected[] = {0, 0.45f, 0.6f, 0.75f, 0.9f, 1.35f};
+    // Times from the first line (tweens begin on the frame after they are made).
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(starts[i] - starts[0], expected[i], 1.5f / 60) << i;
+    EXPECT_TRUE(dialog->IntroDone());
+    engine::DestroyImmediate(go);
+}
+
+TEST_F(BpPanelTest, ExtraRewardShowsPortionsAndClaimsOrExplains) {
+    engine::Template::Register("Dialog/BattlePassPayDialog_7", [](engine::GameObject& root) { root.AddComponent<Dialog<BattlePassPayContext>>(); });
+    engine::Localization::SetText("en", "label_ui_bp_bonus_tier", "Reach the last tier");
+    TipManager::Reset();
+    auto* go = engine::GameObject::Create("Extra", canvas_->GetTransform());
+    auto* panel = go->AddComponent<BattlePassExtraRewardPanel>();
+    panel->aniItem = engine::Ref<BpRewardItem>(Child("Cell", go)->AddComponent<BpRewardItem>());
+    panel->lockObj = engine::Ref<engine::GameObject>(Child("Lock", go));
+    auto model = ActivityBpUtils::CreateViewModel("bp7");
+    public_::Item coins;
+    coins.set_id(1);
+    coins.set_count(50);
+    model->ExItems = {coins};
+    struct Case {
+        int32_t extra;
+        int32_t paid;
+        int64_t shown;
+        RewardClaimState state;
+    };
+    for (const Case& c : {Case{3, 1, 150, RewardClaimState::CanClaim}, Case{0, 1, 50, RewardClaimState::Locked},
+                          Case{0, 0, 50, RewardClaimState::Locked}}) {
+        model->ExtraCnt = c.extra;
+        model->PaidState = c.paid;
+        panel->SetData(model);
+        EXPECT_EQ(panel->aniItem->Status(), c.state);
+        EXPECT_EQ(panel->aniItem->Model()->StageInfo.rewards(0).count(), c.shown);
+        EXPECT_EQ(panel->lockObj->ActiveSelf(), c.paid == 0);
+        sent.clear();
+        const size_t dialogs = DialogUtil::Stack().size();
+        panel->OnClickExtraReward();
+        if (c.extra > 0) {
+            ASSERT_EQ(sent.size(), 1u);
+            request::ActivityClaimParamReq req;
+            ASSERT_TRUE(req.ParseFromString(sent[0].sendmsgreq().data()));
+            EXPECT_EQ(req.paytaskclaim().payrwdtype(), 5);
+            EXPECT_EQ(req.paytaskclaim().claimstage(), 0);
+        } else if (c.paid) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"Reach the last tier"});
+        } else {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(DialogUtil::Stack().size(), dialogs + 1);
+        }
+    }
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace
