@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/classes1/activities/TipManager.h"
+#include "game/features/battle_pass/BattlePassDialog.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "game/features/battle_pass/BattlePassRewardPanel.h"
@@ -389,6 +390,29 @@ TEST_F(BpPanelTest, ExtraRewardShowsPortionsAndClaimsOrExplains) {
         }
     }
     engine::DestroyImmediate(go);
+}
+
+TEST_F(BpPanelTest, DialogHostsThePassAndOpensPrivilegesForItsGoodsOnly) {
+    engine::Template::Register("Dialog/BattlePassDialog_7", [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>();
+        auto* dialog = root.AddComponent<BattlePassDialog>();
+        dialog->battlePassPanel = engine::Ref<BattlePassPanel>(root.AddComponent<BattlePassPanel>());
+        dialog->battlePassPanel->levelText = engine::Ref<engine::ui::Text>(Child("Level", &root)->AddComponent<engine::ui::Text>());
+    });
+    engine::Template::Register("Dialog/BattlePassPrivilegesDialog_7", [](engine::GameObject& root) { root.AddComponent<BattlePassPrivilegesDialog>(); });
+    Exp(250);
+    ActivityBpUtils::SetDisplayedLv("bp7", 1);  // shown before: no level-up
+    auto context = std::make_shared<BattlePassDialogContext>();
+    context->ViewModel = ActivityBpUtils::CreateViewModel("bp7");
+    auto* dialog = DialogUtil::ShowDialog<BattlePassDialog>(context, DialogShowOption::kStack, ActivityBpUtils::GetBpDialogNameByActId("bp7"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->battlePassPanel->levelText->text, "2");
+    BattlePassDialog::OnPurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId + 1);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(BattlePassPrivilegesDialog)));
+    BattlePassDialog::OnPurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId);
+    EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(BattlePassPrivilegesDialog)));
+    dialog->battlePassPanel->Close();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(BattlePassDialog)));
 }
 
 }  // namespace
