@@ -1,6 +1,7 @@
 #include "game/features/battle_pass/BpRewardItem.h"
 
 #include "engine/base/Format.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "game/classes1/activities/TipManager.h"
@@ -76,4 +77,25 @@ std::function<void()> BpRewardItem::ClaimAction(BpRewardItem* cell, int32_t tier
         const auto& model = ref->Model();
         ActivityBpUtils::ArenaBpClaimReq(model->ActId, pid, model->BpType, tierLv + 1);
     };
+}
+
+void BpRewardItem::HideCanClaim() { SetActive(canClaimObj, false); }
+
+engine::tween::TweenPtr BpRewardItem::PopClaimMark(float duration) {
+    if (!canClaimObj || status_ != RewardClaimState::CanClaim) return nullptr;
+    canClaimObj->SetActive(true);
+    auto* t = canClaimObj->GetTransform();
+    t->SetLocalScale({0, 0, 1});
+    auto tw = engine::tween::DOScale(t, {1, 1, 1}, duration);
+    tw->SetEase(engine::tween::Ease::Linear).SetLink(canClaimObj.Get());
+    return tw;
+}
+
+void BpRewardItem::PlayUnlock() {
+    if (model_) {
+        model_->ShowLock = false;
+        model_->Unlock = true;
+    }
+    SetActive(lockObj, false);
+    SetEffects();
 }

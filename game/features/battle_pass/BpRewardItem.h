@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/dialogs/Dialog.h"
@@ -42,6 +43,12 @@ public:
     void SetData(std::shared_ptr<BpRewardViewModel> model, const public_::Item& item);
     void UpdateModel(std::shared_ptr<BpRewardViewModel> model);
     void OnClickEvent();
+    // The claim mark off (a row taking its locked look).
+    void HideCanClaim();
+    // The claim mark, when claimable, pops back from scale 0 in the duration.
+    engine::tween::TweenPtr PopClaimMark(float duration);
+    // A paid cell after the purchase: the lock goes and the unlock effects show.
+    void PlayUnlock();
     // The tier's click action: the cell's reward, when claimable now, sends the claim of its stage
     // (level + 1).
     static std::function<void()> ClaimAction(BpRewardItem* cell, int32_t tierLv, int32_t pid);

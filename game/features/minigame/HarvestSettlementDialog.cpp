@@ -3,6 +3,8 @@
 #include "engine/base/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/l10n/Localization.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
@@ -88,6 +90,38 @@ void HarvestSettlementDialog::Close() {
 }
 
 void HarvestSettlementDialog::OnDestroy() { Unsubscribe(); }
+
+void HarvestSettlementDialog::ChangeScene(DialogShowOption option, std::function<void(SceneDone)> change) {
+    auto context = std::make_shared<PlayGameLoadingContext>();
+    context->tipText = engine::Localization::Get("label_loading");
+    auto* loading = DialogUtil::ShowDialog<PlayGameLoadingDialog>(context, option);
+    engine::Ref<PlayGameLoadingDialog> ref(loading);
+    auto done = [ref](const std::string& error) {
+        if (!error.empty()) engine::Log::Error("mini game: scene change failed: " + error);
+        if (ref) ref->Close();
+    };
+    if (!change) {
+        done("no scene router");
+        return;
+    }
+    change(done);
+}
+
+void HarvestSettlementDialog::OnClickAgain() {
+    Close();
+    ChangeScene(DialogShowOption::kReplaceCurrent, [](SceneDone done) {
+        if (!EnterScene) return done("no scene router");
+        EnterScene(MiniGameSceneName(2), std::move(done));
+    });
+}
+
+void HarvestSettlementDialog::OnClickQuit() {
+    Close();
+    ChangeScene(DialogShowOption::kToast, [](SceneDone done) {
+        if (!EnterLandScene) return done("no scene router");
+        EnterLandScene(std::move(done));
+    });
+}
 
 // Heads in the context's order (drawn once per context); images beyond the ids are hidden.
 void PlayGameLoadingDialog::Show() {

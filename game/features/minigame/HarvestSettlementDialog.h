@@ -59,13 +59,25 @@ public:
     static void OnSettleMessage(const ws_proto::GeneralMsgData& message);
     static std::string FormatPercent(float percent);
 
+    // Scene changes (`SceneRouter.EnterScene`, `EnterLandScene`), wired by the scene router: done
+    // hears an empty text on success, else the error. Without them the change fails.
+    using SceneDone = std::function<void(const std::string& error)>;
+    static inline std::function<void(const std::string& scene, SceneDone done)> EnterScene;
+    static inline std::function<void(SceneDone done)> EnterLandScene;
+    static std::string MiniGameSceneName(int32_t gameType) { return "MiniGameScene_" + std::to_string(gameType); }
+
     void Close() override;
     void OnDestroy() override;
+    // Plays again behind the loading dialog, or returns to the land. The loading dialog closes
+    // when the scene change ends, also when it failed (the error is logged).
+    void OnClickAgain();
+    void OnClickQuit();
 
 protected:
     void Show() override;
 
 private:
+    static void ChangeScene(DialogShowOption option, std::function<void(SceneDone)> change);
     void OnSettleResult(const GameplaySettleEvent& e);
     void ShowWin(const std::string& percentText);
     void ShowLose(const std::string& percentText);

@@ -126,7 +126,18 @@ void RewardAnimator::Update() {
         bool done = !f.alive;
         if (!done && f.elapsed > f.delay) {
             const float k = std::min(1.0f, (f.elapsed - f.delay) / kFlightTime);
-            f.icon->GetTransform()->SetPosition(f.from + (f.to - f.from) * engine::tween::Evaluate(engine::tween::Ease::OutQuad, k));
+            if (f.toFn) {
+                const Vector3 p0 = f.fromFn(), p2 = f.toFn();
+                const Vector3 d = p2 - p0;
+                const float len = std::sqrt(d.x * d.x + d.y * d.y);
+                const Vector3 perp = len > 0 ? Vector3{-d.y / len, d.x / len, 0} : Vector3{};
+                const Vector3 c = (p0 + p2) * 0.5f + perp * f.side;
+                const float e = engine::tween::Evaluate(p2.y > p0.y ? engine::tween::Ease::OutQuad : engine::tween::Ease::InQuad, k);
+                const float u = 1.0f - e;
+                f.icon->GetTransform()->SetPosition(p0 * (u * u) + c * (2 * u * e) + p2 * (e * e));
+            } else {
+                f.icon->GetTransform()->SetPosition(f.from + (f.to - f.from) * engine::tween::Evaluate(engine::tween::Ease::OutQuad, k));
+            }
             done = k >= 1.0f;
         }
         if (done) {
@@ -154,11 +165,60 @@ void RewardAnimator::LaunchDelayedIcon(Vector3 from, Vector3 to, int32_t key, fl
     seq->AppendInterval(delay);
     seq->AppendCallback([this, from, to, key, start = std::move(start), done = std::move(done)]() mutable {
         if (start) start();
-        LaunchIcon(from, to, key, 0, [key, done = std::move(done)] {
-            (void)key;
-            if (done) done();
-        });
+        LaunchCurvedIcon([from] { return from; }, [to] { return to; }, key, std::move(done));
     });
+}
+
+void RewardAnimator::LaunchCurvedIcon(std::function<Vector3()> from, std::function<Vector3()> to, int32_t key,
+                                      std::function<void()> arrived) {
+    engine::GameObject* icon = TakeIcon(key);
+    icon->GetTransform()->SetPosition(from());
+    Flight flight;
+    flight.icon = icon;
+    flight.alive = engine::Ref<engine::GameObject>(icon);
+    flight.key = key;
+    flight.arrived = std::move(arrived);
+    flight.fromFn = std::move(from);
+    flight.toFn = std::move(to);
+    flight.side = engine::Random::Range(-kCurveSide, kCurveSide);
+    flights_.push_back(std::move(flight));
+}
+
+void RewardAnimator::FlyFromDisplay(std::function<Vector3()> start, std::function<Vector3()> end, const public_::Item& item,
+                                    std::function<void()> done) {
+    const int32_t key = protocol::ItemKeyOf(item);
+    const int32_t n = IconCountOf(item.count());
+    for (int32_t i = 0; i < n; ++i) {
+        auto seq = tw::NewSequence();
+        seq->SetLink(GetGameObject());
+        seq->AppendInterval(0.1f * static_cast<float>(i));
+        std::function<void()> arrived = i == 0 ? std::move(done) : nullptr;
+        seq->AppendCallback([this, start, end, key, arrived = std::move(arrived)]() mutable {
+            LaunchCurvedIcon(start, end, key, std::move(arrived));
+        });
+    }
+}
+
+void RewardAnimator::FlyToTargetThenDrop(engine::Transform* target, const public_::Item& paid, const public_::Item& dropped,
+                                         std::function<void()> done) {
+    const int32_t key = protocol::ItemKeyOf(paid);
+    RefreshDisplay(key);
+    if (!target) {
+        if (done) done();
+        return;
+    }
+    engine::Ref<engine::Transform> ref(target);
+    const Vector3 from = DisplayPositionOf(paid);
+    const Vector3 last = target->Position();
+    FlyFromDisplay([from] { return from; },
+                   [this, ref, last] { return WorldToUi(ref ? ref->Position() : last); }, paid,
+                   [this, ref, last, dropped, done = std::move(done)] {
+                       RewardDropRequest request;
+                       request.Position = ref ? ref->Position() : last;
+                       request.Item = dropped;
+                       DropRewards(std::move(request));
+                       if (done) done();
+                   });
 }
 
 void RewardAnimator::FlySingleFromWorld(Vector3 world, int32_t itemKey, std::function<void()> start, std::function<void()> done) {

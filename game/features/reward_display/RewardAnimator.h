@@ -52,6 +52,15 @@ public:
     void FlyFromWorld(engine::Vector3 world, const public_::Item& item, bool exact, std::function<void()> done);
     void FlySingleFromWorld(engine::Vector3 world, int32_t itemKey, std::function<void()> start, std::function<void()> done);
     void DropRewards(RewardDropRequest request);
+    // Icons of the paid item fly from its display to the target (a curved flight that follows it);
+    // the first arrival starts a drop of the dropped item at the target's position, then done runs.
+    void FlyToTargetThenDrop(engine::Transform* target, const public_::Item& paid, const public_::Item& dropped,
+                             std::function<void()> done);
+    // Curved icons from start to end (evaluated each step), 0.1 s apart; done goes with the first.
+    void FlyFromDisplay(std::function<engine::Vector3()> start, std::function<engine::Vector3()> end,
+                        const public_::Item& item, std::function<void()> done);
+    // Sideways reach of a curved flight's control point.
+    static constexpr float kCurveSide = 1.5f;
     void MoveInto(engine::GameObject* object, engine::Transform* target, float duration, std::function<void()> done);
 
     engine::Vector3 WorldToUi(engine::Vector3 world) const;
@@ -82,7 +91,12 @@ private:
         float elapsed = 0.0f;
         int32_t key = 0;
         std::function<void()> arrived;
+        // Curved flights: ends evaluated on every step, control point beside their middle.
+        std::function<engine::Vector3()> fromFn, toFn;
+        float side = 0.0f;
     };
+    void LaunchCurvedIcon(std::function<engine::Vector3()> from, std::function<engine::Vector3()> to, int32_t key,
+                          std::function<void()> arrived);
     std::vector<Flight> flights_;
     std::vector<Flight> landed_;
     std::vector<engine::Ref<engine::GameObject>> idleIcons_;

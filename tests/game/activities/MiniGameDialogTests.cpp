@@ -3,7 +3,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
@@ -124,6 +127,60 @@ TEST_F(MiniGameTest, LoadingHeadsSeededAndStable) {
     EXPECT_EQ(sorted, (std::vector<std::string>{"Icon_LikeHead_11", "Icon_LikeHead_12", "Icon_LikeHead_13"}));
     PlayGameLoadingDialog::AnimalModelIds = nullptr;
     PlayGameLoadingDialog::ShuffleSeed.reset();
+}
+
+// Again and Quit behind the loading dialog: it closes when the scene change ends, also on failure.
+TEST_F(MiniGameTest, SceneChangesCloseTheLoadingDialogAlsoWhenTheyFail) {
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    DialogUtil::SetActiveScene("Home");
+    engine::Template::Register("Dialog/HarvestSettlementDialog", [](GameObject& root) { root.AddComponent<HarvestSettlementDialog>(); });
+    engine::Template::Register("Dialog/PlayGameLoadingDialog", [](GameObject& root) { root.AddComponent<PlayGameLoadingDialog>(); });
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error) errors.push_back(e.text);
+    });
+    std::vector<std::string> scenes;
+    std::vector<HarvestSettlementDialog::SceneDone> pending;
+    HarvestSettlementDialog::EnterScene = [&](const std::string& scene, HarvestSettlementDialog::SceneDone done) {
+        scenes.push_back(scene);
+        pending.push_back(std::move(done));
+    };
+    HarvestSettlementDialog::EnterLandScene = [&](HarvestSettlementDialog::SceneDone done) {
+        scenes.push_back("land");
+        pending.push_back(std::move(done));
+    };
+    auto showsLoading = [] { return DialogUtil::IsDialogShowing(typeid(PlayGameLoadingDialog)); };
+    struct Case {
+        bool again;
+        std::string error;
+        std::string scene;
+    };
+    for (const Case& c : {Case{true, "", "MiniGameScene_2"}, Case{true, "no such scene", "MiniGameScene_2"},
+                          Case{false, "", "land"}, Case{false, "load failed", "land"}}) {
+        auto context = std::make_shared<HarvestSettlementContext>();
+        context->settlement.result = HarvestResult::Lose;
+        auto* d = DialogUtil::ShowDialog<HarvestSettlementDialog>(context);
+        ASSERT_NE(d, nullptr);
+        scenes.clear();
+        pending.clear();
+        errors.clear();
+        c.again ? d->OnClickAgain() : d->OnClickQuit();
+        EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(HarvestSettlementDialog)));
+        EXPECT_TRUE(showsLoading());
+        ASSERT_EQ(scenes, std::vector<std::string>{c.scene});
+        pending[0](c.error);
+        EXPECT_FALSE(showsLoading()) << c.scene << " " << c.error;
+        EXPECT_EQ(errors.size(), c.error.empty() ? 0u : 1u);
+        if (!c.error.empty() && !errors.empty()) {
+            EXPECT_NE(errors[0].find(c.error), std::string::npos);
+        }
+        player_->Tick(0.1f);
+    }
+    HarvestSettlementDialog::EnterScene = nullptr;
+    HarvestSettlementDialog::EnterLandScene = nullptr;
+    engine::Log::RemoveSink(sink);
+    DialogUtil::Destroy();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "game/features/reward_display/RewardAnimator.h"
+#include "protocol/model/ItemKey.h"
 
 namespace {
 
@@ -90,6 +91,31 @@ TEST_F(RewardAnimatorTest, DropsLandOnceWithOrWithoutModels) {
     EXPECT_EQ(landed, 2);
     Run(2.0f);
     EXPECT_EQ(arrived, 6);  // sqrt(40) rounds to 6
+}
+
+TEST_F(RewardAnimatorTest, PaidIconsFlyToTheTargetAndTheFirstArrivalDrops) {
+    public_::Item seeds;
+    seeds.set_id(7);
+    seeds.set_type(1);
+    seeds.set_count(9);  // 3 models
+    int models = 0;
+    engine::Template::Register(RewardAnimator::kModelTemplatePrefix + std::to_string(protocol::ItemKeyOf(seeds)),
+                               [&models](engine::GameObject&) { ++models; });
+    auto* target = engine::GameObject::Create("Machine")->GetTransform();
+    int done = 0;
+    animator->FlyToTargetThenDrop(target, Coins(100), seeds, [&] {
+        ++done;
+        EXPECT_EQ(models, 3);  // the drop is started before the completion
+    });
+    Run(0.05f);
+    EXPECT_EQ(animator->FlyingIcons(), 1);  // the rest follow 0.1 s apart
+    Run(0.8f);  // the first icon has arrived, the later ones are still on their way
+    EXPECT_EQ(done, 1);
+    EXPECT_GT(animator->FlyingIcons(), 0);
+    Run(3.0f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(models, 3);
+    EXPECT_EQ(animator->FlyingIcons(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,192 @@
+#include "engine/physics/RigidBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+struct RigidBody::Impl {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCompoundShape> compound;  // holds the shape at its centre offset
+    std::unique_ptr<btRigidBody> body;
+};
+
+namespace {
+
+constexpr float kTouchMargin = 0.02f;
+
+btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 Ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+struct DynWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<RigidBody*> bodies;
+    std::set<std::pair<RigidBody*, RigidBody*>> touching;  // pairs in contact after the last step
+    DynWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
+};
+
+DynWorld& W() {
+    static DynWorld* w = new DynWorld();  // lives for the process: bodies may go at exit
+    return *w;
+}
+
+btTransform PoseOf(Transform* t) {
+    const Vector3 p = t->Position();
+    const Quaternion q = t->Rotation();
+    btTransform tr;
+    tr.setOrigin(Bt(p));
+    tr.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
+    return tr;
+}
+
+}  // namespace
+
+RigidBody::~RigidBody() {
+    if (impl_ && impl_->body && impl_->body->isInWorld()) OnDisable();
+    delete impl_;
+}
+
+void RigidBody::OnEnable() {
+    auto& w = W();
+    if (!impl_) impl_ = new Impl();
+    const Vector3 s = GetTransform()->LossyScale();
+    switch (shape) {
+        case Shape::Box: impl_->shape = std::make_unique<btBoxShape>(Bt(size * 0.5f)); break;
+        case Shape::Sphere: impl_->shape = std::make_unique<btSphereShape>(radius); break;
+        case Shape::Capsule:
+            impl_->shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2 * radius));
+            break;
+    }
+    impl_->shape->setLocalScaling(btVector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)));
+    impl_->compound = std::make_unique<btCompoundShape>();
+    btTransform local;
+    local.setIdentity();
+    local.setOrigin(Bt(center));
+    impl_->compound->addChildShape(local, impl_->shape.get());
+    const bool dynamic = !isKinematic && mass > 0;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) impl_->compound->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? mass : 0.0f, nullptr, impl_->compound.get(), inertia);
+    info.m_startWorldTransform = PoseOf(GetTransform());
+    info.m_restitution = restitution;
+    info.m_friction = friction;
+    info.m_linearDamping = std::clamp(drag, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(angularDrag, 0.0f, 1.0f);
+    impl_->body = std::make_unique<btRigidBody>(info);
+    impl_->body->setUserPointer(this);
+    if (!dynamic) {
+        impl_->body->setCollisionFlags(impl_->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        impl_->body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        impl_->body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    w.world.addRigidBody(impl_->body.get());
+    if (dynamic && !useGravity) impl_->body->setGravity(btVector3(0, 0, 0));
+    w.bodies.push_back(this);
+}
+
+void RigidBody::OnDisable() {
+    auto& w = W();
+    if (impl_ && impl_->body && impl_->body->isInWorld()) w.world.removeRigidBody(impl_->body.get());
+    w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), this), w.bodies.end());
+    for (auto it = w.touching.begin(); it != w.touching.end();)
+        it = (it->first == this || it->second == this) ? w.touching.erase(it) : std::next(it);
+}
+
+void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
+    if (!impl_ || !impl_->body) return;
+    if (mode == ForceMode::Impulse)
+        impl_->body->applyCentralImpulse(Bt(force));
+    else
+        impl_->body->applyCentralForce(Bt(force));
+}
+
+void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (!impl_ || !impl_->body) return;
+    if (mode == ForceMode::Impulse)
+        impl_->body->applyTorqueImpulse(Bt(torque));
+    else
+        impl_->body->applyTorque(Bt(torque));
+}
+
+Vector3 RigidBody::Velocity() const { return impl_ && impl_->body ? Ev(impl_->body->getLinearVelocity()) : Vector3{}; }
+void RigidBody::SetVelocity(const Vector3& v) {
+    if (impl_ && impl_->body) impl_->body->setLinearVelocity(Bt(v));
+}
+Vector3 RigidBody::AngularVelocity() const {
+    return impl_ && impl_->body ? Ev(impl_->body->getAngularVelocity()) : Vector3{};
+}
+
+void RigidBodyWorld::SetGravity(const Vector3& g) { W().world.setGravity(Bt(g)); }
+int32_t RigidBodyWorld::BodyCount() { return static_cast<int32_t>(W().bodies.size()); }
+
+void RigidBodyWorld::Step(float dt) {
+    auto& w = W();
+    if (dt <= 0) return;
+    for (RigidBody* b : w.bodies) {
+        btRigidBody* rb = b->impl()->body.get();
+        if (rb->isStaticOrKinematicObject()) rb->setWorldTransform(PoseOf(b->GetTransform()));
+    }
+    w.world.stepSimulation(dt, 0);
+    for (RigidBody* b : w.bodies) {
+        btRigidBody* rb = b->impl()->body.get();
+        if (rb->isStaticOrKinematicObject()) continue;
+        const btTransform& tr = rb->getWorldTransform();
+        const btQuaternion q = tr.getRotation();
+        b->GetTransform()->SetPosition(Ev(tr.getOrigin()));
+        b->GetTransform()->SetRotation(Quaternion(q.x(), q.y(), q.z(), q.w()));
+    }
+    // Contacts of this step, by ordered pair, with points and normals seen from each side.
+    std::map<std::pair<RigidBody*, RigidBody*>, std::pair<Collision, Collision>> now;
+    const int n = w.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        auto* a = static_cast<RigidBody*>(m->getBody0()->getUserPointer());
+        auto* c = static_cast<RigidBody*>(m->getBody1()->getUserPointer());
+        if (!a || !c) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            // Points Bullet keeps within its breaking threshold: a resting body stays in touch.
+            if (p.getDistance() > kTouchMargin) continue;
+            const bool swap = c < a;
+            auto key = swap ? std::make_pair(c, a) : std::make_pair(a, c);
+            auto& entry = now[key];
+            // Bullet's normal on B points from B towards A.
+            const Vector3 nb = Ev(p.m_normalWorldOnB);
+            ContactPoint onA{Ev(p.getPositionWorldOnB()), nb};
+            ContactPoint onB{Ev(p.getPositionWorldOnA()), nb * -1.0f};
+            Collision& first = entry.first;
+            Collision& second = entry.second;
+            first.other = key.second;
+            second.other = key.first;
+            first.contacts.push_back(swap ? onB : onA);
+            second.contacts.push_back(swap ? onA : onB);
+        }
+    }
+    std::set<std::pair<RigidBody*, RigidBody*>> touching;
+    std::vector<std::pair<bool, std::pair<RigidBody*, RigidBody*>>> events;
+    for (auto& [key, pair] : now) {
+        touching.insert(key);
+        events.emplace_back(w.touching.count(key) == 0, key);
+    }
+    w.touching = std::move(touching);
+    for (auto& [enter, key] : events) {
+        auto& pair = now[key];
+        // A handler may disable a body: later events of that pair still carry their copies.
+        (enter ? key.first->onCollisionEnter : key.first->onCollisionStay).Invoke(pair.first);
+        (enter ? key.second->onCollisionEnter : key.second->onCollisionStay).Invoke(pair.second);
+    }
+}
+
+}  // namespace engine

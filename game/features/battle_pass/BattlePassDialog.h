@@ -1,0 +1,31 @@
+#pragma once
+// The dialog of one battle pass: hosts the pass screen and, when the purchase of the pass's
+// goods is confirmed, opens the privileges dialog.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "game/views/activity/ActivityBpUtils.h"
+#include "ui/dialogs/Dialog.h"
+
+class BattlePassPanel;
+
+class BattlePassDialogContext : public DialogContext {
+public:
+    std::shared_ptr<BpViewModel> ViewModel;
+};
+
+class BattlePassDialog : public Dialog<BattlePassDialogContext> {
+public:
+    engine::Ref<BattlePassPanel> battlePassPanel;
+
+    // The purchase-verified event (the payment service's, once the server confirmed a purchase):
+    // every open pass dialog whose goods it is opens the privileges dialog.
+    static void OnPurchaseVerified(int32_t goodsId);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    void Show() override;
+};

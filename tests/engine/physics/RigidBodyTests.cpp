@@ -1,0 +1,100 @@
+// Rigid bodies stepped by hand: gravity onto a kinematic floor with enter then stay and an upward
+// normal, impulses against continuous forces, torque, and a bouncer that pushes a body back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
+
+namespace {
+using engine::RigidBody;
+using engine::RigidBodyWorld;
+using engine::Vector3;
+
+RigidBody* Body(const char* name, Vector3 pos, RigidBody::Shape shape, bool kinematic, Vector3 size = {1, 1, 1}) {
+    auto* go = engine::GameObject::Create(name);
+    go->GetTransform()->SetPosition(pos);
+    go->SetActive(false);  // fields first, then the body joins the world
+    auto* rb = go->AddComponent<RigidBody>();
+    rb->shape = shape;
+    rb->size = size;
+    rb->isKinematic = kinematic;
+    go->SetActive(true);
+    return rb;
+}
+
+void Steps(int n, float dt = 1.0f / 50) {
+    for (int i = 0; i < n; ++i) RigidBodyWorld::Step(dt);
+}
+
+TEST(RigidBodyTest, FallsOntoTheFloorEnteringOnceThenStaying) {
+    auto* floor = Body("Floor", {0, -0.5f, 0}, RigidBody::Shape::Box, true, {20, 1, 20});
+    auto* capsule = Body("Capsule", {0, 3, 0}, RigidBody::Shape::Capsule, false);
+    int enters = 0, stays = 0;
+    Vector3 normal;
+    RigidBody* other = nullptr;
+    capsule->onCollisionEnter += [&](const engine::Collision& c) {
+        ++enters;
+        other = c.other;
+        ASSERT_FALSE(c.contacts.empty());
+        normal = c.contacts[0].normal;
+    };
+    capsule->onCollisionStay += [&](const engine::Collision&) { ++stays; };
+    int floorEnters = 0;
+    floor->onCollisionEnter += [&](const engine::Collision& c) {
+        ++floorEnters;
+        EXPECT_LT(c.contacts[0].normal.y, -0.9f);
+    };
+    Steps(150);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(floorEnters, 1);
+    EXPECT_GT(stays, 50);
+    EXPECT_EQ(other, floor);
+    EXPECT_GT(normal.y, 0.9f);
+    EXPECT_NEAR(capsule->GetTransform()->Position().y, 1.0f, 0.1f);  // resting on its end or side
+    EXPECT_EQ(RigidBodyWorld::BodyCount(), 2);
+    engine::DestroyImmediate(capsule->GetGameObject());
+    engine::DestroyImmediate(floor->GetGameObject());
+    EXPECT_EQ(RigidBodyWorld::BodyCount(), 0);
+}
+
+TEST(RigidBodyTest, ImpulseForceAndTorque) {
+    RigidBodyWorld::SetGravity({0, 0, 0});
+    auto* a = Body("A", {0, 0, 0}, RigidBody::Shape::Sphere, false);
+    auto* b = Body("B", {10, 0, 0}, RigidBody::Shape::Sphere, false);
+    a->AddForce({2, 0, 0}, engine::ForceMode::Impulse);  // mass 1: 2 m/s at once
+    b->AddForce({2, 0, 0});                                // 2 m/s^2 during the next step
+    Steps(1, 0.5f);
+    EXPECT_NEAR(a->Velocity().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(b->Velocity().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(a->GetTransform()->Position().x, 1.0f, 1e-3f);
+    a->AddTorque({0, 1, 0}, engine::ForceMode::Impulse);
+    Steps(1);
+    EXPECT_GT(a->AngularVelocity().y, 0.1f);
+    engine::DestroyImmediate(a->GetGameObject());
+    engine::DestroyImmediate(b->GetGameObject());
+    RigidBodyWorld::SetGravity({0, -9.81f, 0});
+}
+
+TEST(RigidBodyTest, BouncerWallSendsTheBodyBack) {
+    RigidBodyWorld::SetGravity({0, 0, 0});
+    auto* wall = Body("Wall", {3, 0, 0}, RigidBody::Shape::Box, true, {1, 10, 10});
+    auto* ball = Body("Ball", {0, 0, 0}, RigidBody::Shape::Sphere, false);
+    wall->GetGameObject()->SetActive(false);
+    wall->restitution = 1.0f;
+    wall->GetGameObject()->SetActive(true);
+    ball->GetGameObject()->SetActive(false);
+    ball->restitution = 1.0f;
+    ball->GetGameObject()->SetActive(true);
+    ball->SetVelocity({5, 0, 0});
+    Steps(50);
+    EXPECT_LT(ball->Velocity().x, -2.0f);
+    EXPECT_LT(ball->GetTransform()->Position().x, 2.5f);
+    engine::DestroyImmediate(ball->GetGameObject());
+    engine::DestroyImmediate(wall->GetGameObject());
+    RigidBodyWorld::SetGravity({0, -9.81f, 0});
+}
+
+}  // namespace
