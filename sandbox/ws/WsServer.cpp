@@ -72,6 +72,9 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     std::map<int32_t, uint32_t> minSeq;
     std::map<int32_t, uint32_t> needSync;
     uint64_t nextId = 0;
+    WsServer::EnvelopeHook envelopeHook;
+    WsServer::OpenHook openHook;
+    WsServer::CloseHook closeHook;
 
     struct Session : std::enable_shared_from_this<Session> {
         virtual ~Session() = default;
@@ -79,6 +82,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
         virtual void Send(std::string bytes) = 0;
         virtual void Close(uint16_t code) = 0;
         virtual void Drop() = 0;
+        uint64_t id = 0;
     };
 
     // Stream: websocket::stream over a tcp_stream or over an ssl_stream of one.
@@ -96,6 +100,8 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
         uint16_t pendingClose = 0;
         std::string serverName;
         http::response<http::string_body> refusal;
+        Connection accepted;
+        bool told = false;
 
         std::shared_ptr<StreamSession> Self() { return std::static_pointer_cast<StreamSession>(shared_from_this()); }
 
@@ -148,6 +154,8 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
                 c.accepted = ok;
                 impl->connections.push_back(c);
             }
+            id = c.id;
+            accepted = c;
             if (!ok) {
                 refusal = {http::status::forbidden, request.version()};
                 refusal.body() = "refused";
@@ -165,6 +173,15 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             ws.async_accept(request, [self = Self()](beast::error_code ec) {
                 if (ec || self->dropped) return self->Ended();
                 self->open = true;
+                WsServer::OpenHook hook;
+                {
+                    std::lock_guard lock(self->impl->mutex);
+                    hook = self->impl->openHook;
+                }
+                if (hook) {
+                    self->told = true;
+                    hook(self->accepted);
+                }
                 if (self->pendingClose) return self->Close(self->pendingClose);
                 if (!self->writes.empty()) self->Write();
                 self->Read();
@@ -182,6 +199,14 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
         void Ended() {
             open = false;
             std::erase(impl->sessions, shared_from_this());
+            if (!told) return;
+            told = false;
+            WsServer::CloseHook hook;
+            {
+                std::lock_guard lock(impl->mutex);
+                hook = impl->closeHook;
+            }
+            if (hook) hook(id);
         }
         void Send(std::string bytes) override {
             if (closing || dropped) return;
@@ -239,9 +264,15 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             return;
         }
         std::vector<ws_proto::Resp> answers;
+        WsServer::EnvelopeHook hook;
         {
             std::lock_guard lock(mutex);
             received.push_back(req);
+            hook = envelopeHook;
+        }
+        if (hook && hook(session.id, req)) return;
+        {
+            std::lock_guard lock(mutex);
             if (req.identifier() == IdentifierConst::SendMsg && req.has_sendmsgreq() && answerEvents) {
                 ws_proto::Resp resp;
                 resp.set_identifier(IdentifierConst::PushMsg);
@@ -281,6 +312,13 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             }
         }
         for (const auto& resp : answers) session.Send(Encode(resp));
+    }
+
+    void ForSession(uint64_t id, std::function<void(Session&)> fn) {
+        asio::post(io, [self = shared_from_this(), id, fn = std::move(fn)] {
+            for (auto& s : std::vector<std::shared_ptr<Session>>(self->sessions))
+                if (s->id == id) fn(*s);
+        });
     }
 
     void Broadcast(std::string bytes) {
@@ -450,6 +488,33 @@ size_t WsServer::ReceivedCount() const {
 size_t WsServer::BadFrameCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->badFrames;
+}
+
+void WsServer::SetEnvelopeHook(EnvelopeHook hook) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->envelopeHook = std::move(hook);
+}
+
+void WsServer::SetOpenHook(OpenHook hook) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->openHook = std::move(hook);
+}
+
+void WsServer::SetCloseHook(CloseHook hook) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->closeHook = std::move(hook);
+}
+
+void WsServer::SendTo(uint64_t connectionId, std::string bytes) {
+    impl_->ForSession(connectionId, [bytes = std::move(bytes)](Impl::Session& s) { s.Send(bytes); });
+}
+
+void WsServer::CloseConnection(uint64_t connectionId, uint16_t code) {
+    impl_->ForSession(connectionId, [code](Impl::Session& s) { s.Close(code); });
+}
+
+void WsServer::DropConnection(uint64_t connectionId) {
+    impl_->ForSession(connectionId, [](Impl::Session& s) { s.Drop(); });
 }
 
 }  // namespace sandbox

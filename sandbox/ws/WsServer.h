@@ -12,6 +12,7 @@
 // Frames that are not an envelope are counted and ignored. Public calls are thread-safe.
 // With a TLS identity it speaks wss only (TLS 1.2+, the given certificate chain and key).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -76,6 +77,18 @@ public:
     std::vector<ws_proto::Req> Received() const;
     size_t ReceivedCount() const;
     size_t BadFrameCount() const;
+
+    // Hooks of a game logic on top (called on the server's I/O thread). The envelope hook sees
+    // every decoded Req first; true means it answered and the built-in answers are skipped.
+    using EnvelopeHook = std::function<bool(uint64_t connectionId, const ws_proto::Req& req)>;
+    using OpenHook = std::function<void(const Connection& connection)>;
+    using CloseHook = std::function<void(uint64_t connectionId)>;
+    void SetEnvelopeHook(EnvelopeHook hook);
+    void SetOpenHook(OpenHook hook);
+    void SetCloseHook(CloseHook hook);
+    void SendTo(uint64_t connectionId, std::string bytes);
+    void CloseConnection(uint64_t connectionId, uint16_t code);
+    void DropConnection(uint64_t connectionId);
 
     struct Impl;
 
