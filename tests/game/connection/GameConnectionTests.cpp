@@ -1,0 +1,274 @@
+// The game connection against the sandbox game server over WebSocket and KCP: handshake, launch
+// pushes, acknowledged requests, player data following the server's changes, fallback and close.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/base/Base64.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/msgpack/MessagePackSerializer.h"
+#include "engine/net/Reachability.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/EventRequestFactory.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/services/WsGameConnection.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "model/UserData.h"
+#include "model/UserDataFormatters.h"
+#include "network/kcp/ThreadMediator.h"
+#include "platform/AnalyticsUtil.h"
+#include "platform/account/LoginHelper.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/kcp/KcpPeer.h"
+#include "sandbox/ws/WsServer.h"
+
+namespace {
+
+using Core::Model::Base::UserData;
+using ItemRecord = Core::Model::Component::Item::Item;
+
+template <class V>
+std::string Pack(const V& value) {
+    auto bytes = engine::MessagePackSerializer::Serialize(value);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+protocol::DataChangeItem SetItem(const std::string& pattern, std::string value) {
+    protocol::DataChangeItem item;
+    item.set_pattern(pattern);
+    item.set_value(std::move(value));
+    return item;
+}
+
+protocol::DataChangeItem DeleteItem(const std::string& pattern) {
+    protocol::DataChangeItem item;
+    item.set_pattern(pattern);
+    item.set_value(std::string("\xC0", 1));  // the server's deletes carry a nil value
+    item.set_is_delete(true);
+    return item;
+}
+
+class GameConnectionTest : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite() {
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+    }
+    void SetUp() override {
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        server.AcceptToken("tok-123", 123);
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
+        GameSettings::Override(settings);
+        login->userId = 123;
+        login->token = "tok-123";
+        LoginHelper::SaveUserInfo(login);
+        GameData::Reset();
+        AnalyticsUtil::SetObserver([this](const std::string& name, const std::optional<std::string>& p, const auto&) {
+            analytics.push_back(name + (p ? "=" + *p : std::string()));
+        });
+        router.Init();
+        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
+        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
+        channel.onConnectResult = [this](bool ok) { results.push_back(ok); };
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) {
+            ++onSends;
+            channel.Send(bytes).Forget();
+        };
+        options.OnFail = [this] { ++failures; };
+        sender.SetOptions(options);
+        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+    }
+    void TearDown() override {
+        sender.Reset();
+        channel.Close();
+        Pump([] { return false; }, 0.05);
+        channel.onPush = nullptr;
+        channel.onResponse = nullptr;
+        channel.onConnectResult = nullptr;
+        AnalyticsUtil::SetObserver(nullptr);
+        LoginHelper::SaveUserInfo(nullptr);
+        ServerClock::Instance().Reset();
+        GameData::Reset();
+    }
+    // Frames of `dt` with the per-frame dispatch until `done`, at most `seconds` of wall time.
+    bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.002f) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player.Tick(dt);
+            channel.DispatchMessageQueue();
+            // Virtual time kept near wall time: the server answers in wall time, the KCP engines
+            // and the request time-outs count engine time.
+            std::this_thread::sleep_for(std::chrono::microseconds(int(dt * 1e6)));
+        }
+        return true;
+    }
+    // Maps compare by content: after removals a map's enumeration order depends on its history
+    // (freed slots are reused), which a full replacement does not carry.
+    template <class Dict>
+    static std::map<int32_t, std::string> Entries(const Dict& dict) {
+        std::map<int32_t, std::string> out;
+        for (const auto& [key, value] : dict) out[key] = Pack(value);
+        return out;
+    }
+    static bool Same(const UserData& a, const UserData& b) {
+        return Entries(a.baseData->items) == Entries(b.baseData->items) &&
+               Entries(a.exposureData->exposureNextTsMap) == Entries(b.exposureData->exposureNextTsMap) &&
+               Pack(*a.landPool) == Pack(*b.landPool) && Pack(*a.animal) == Pack(*b.animal) &&
+               Pack(*a.arena) == Pack(*b.arena) && Pack(*a.home) == Pack(*b.home);
+    }
+    bool SameAsServer() { return Same(GameData::User(), *server.User(123)); }
+    bool Has(const std::string& event) const { return std::find(analytics.begin(), analytics.end(), event) != analytics.end(); }
+
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    sandbox::GameServer server;
+    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    RequestSender sender;
+    std::vector<std::string> analytics;
+    std::vector<bool> results;
+    int failures = 0;
+    int syncAll = 0;
+    int onSends = 0;
+};
+
+TEST_P(GameConnectionTest, HandshakeLaunchPushesAndAcknowledgedRequests) {
+    server.SetServerTime(1'700'000'000);
+    server.Change(123, [](UserData& u) { u.landPool->currentLandType = 2; }, {});
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1 && ServerClock::IsSynced(); }));
+    EXPECT_EQ(results, (std::vector<bool>{true}));
+    EXPECT_EQ(GameData::User().landPool->currentLandType, 2);
+    EXPECT_GE(ServerClock::Now(), 1'700'000'000);
+    EXPECT_LT(ServerClock::Now(), 1'700'000'100);
+
+    auto handshakes = server.Handshakes();
+    ASSERT_EQ(handshakes.size(), 1u);
+    const auto& h = handshakes[0];
+    EXPECT_TRUE(h.accepted);
+    EXPECT_EQ(h.transport, GetParam());
+    EXPECT_EQ(h.token, "tok-123");
+    EXPECT_EQ(h.appId, "71");
+    std::string info = engine::Base64::Decode(h.basicInfo);
+    EXPECT_EQ(info.substr(info.size() - 11), "\"appid\":71}");
+    if (GetParam() == "ws") {
+        EXPECT_EQ(h.platformId, "1");
+        EXPECT_EQ(h.asv, "0");
+    }
+    EXPECT_TRUE(Has("connect_server=123"));
+    EXPECT_TRUE(Has("connect_server_success"));
+
+    const size_t before = server.FramesReceived();
+    for (int i = 0; i < 5; ++i) sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    auto acted = server.Acted();
+    ASSERT_EQ(acted.size(), 5u);
+    EXPECT_EQ(acted[0].rfind("123_", 0), 0u);
+    // One request frame per request, no re-send without a lost ack (the reliable layer's own
+    // sync may add a frame).
+    EXPECT_EQ(onSends, 5);
+    EXPECT_LE(server.FramesReceived() - before, 6u);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_P(GameConnectionTest, PlayerDataFollowsTheServersChanges) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
+    auto* bound = &GameData::User();
+    for (int i = 0; i < 200; ++i) {
+        const int key = 100 + (i % 37) * 100 + 1;
+        if (i % 10 == 9) {
+            server.Change(123, [key](UserData& u) { u.baseData->items.Remove(key); },
+                          {DeleteItem("baseData.items." + std::to_string(key))});
+        } else if (i % 7 == 3) {
+            const int64_t ts = 1'000 + i;
+            server.Change(123, [ts, i](UserData& u) { u.exposureData->exposureNextTsMap.SetItem(i % 5, ts); },
+                          {SetItem("exposureContent.exposureNextTsMap." + std::to_string(i % 5), Pack(ts))});
+        } else if (i % 13 == 0) {
+            server.Change(123, [i](UserData& u) { u.landPool->currentLandType = i % 4; },
+                          {SetItem("landPool.currentLandType", Pack(int32_t(i % 4)))});
+        } else {
+            ItemRecord item;
+            item.id = key / 100;
+            item.type = key % 100;
+            item.count = i;
+            server.Change(123, [key, item](UserData& u) { u.baseData->items.SetItem(key, std::make_shared<ItemRecord>(item)); },
+                          {SetItem("baseData.items." + std::to_string(key), Pack(item))});
+        }
+        if (i == 120) server.PushUserDataSyncAll(123);
+    }
+    const bool same = Pump([&] { return SameAsServer(); }, 15);
+    EXPECT_TRUE(same);
+    if (!same) {
+        auto theirs = server.User(123);
+        auto& mine = GameData::User();
+        EXPECT_EQ(Entries(mine.baseData->items), Entries(theirs->baseData->items));
+        EXPECT_EQ(Pack(*mine.landPool), Pack(*theirs->landPool));
+    }
+    EXPECT_EQ(&GameData::User(), bound);
+    EXPECT_EQ(syncAll, 2);
+}
+
+TEST_P(GameConnectionTest, UnknownFramesAreDroppedAndTheConnectionGoesOn) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
+    engine::LogCapture capture;
+    server.SendRaw(123, std::string("\xff\xfe\x01garbage", 10));
+    ws_proto::Resp unknown;
+    unknown.set_identifier(7777);
+    server.SendRaw(123, unknown.SerializeAsString());
+    server.Push(123, "x.bad", "", 2);
+    sender.Enqueue(EventRequestFactory::Create("after.bad"));
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    EXPECT_EQ(channel.connection()->BadFrameCount(), 1u);
+    EXPECT_TRUE(Has("ws_error_news=exception@x.bad@2@"));
+    EXPECT_TRUE(channel.IsConnected());
+}
+
+TEST_P(GameConnectionTest, CloseEndsWaitsAndReconnectsNothing) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
+    auto connection = channel.connection();
+    auto first = connection->AwaitEvent("reply.x", {}, 0);
+    auto second = connection->AwaitEvent("reply.x", {}, 0);
+    server.Push(123, "reply.x", "one");
+    ASSERT_TRUE(Pump([&] { return first.IsCompleted() && second.IsCompleted(); }));
+    ASSERT_TRUE(first.GetResult());
+    EXPECT_EQ(first.GetResult().get(), second.GetResult().get());
+    EXPECT_EQ(first.GetResult()->data(), "one");
+
+    auto pending = connection->AwaitEvent("never", {}, 0);
+    channel.Close();
+    ASSERT_TRUE(pending.IsCompleted());
+    EXPECT_EQ(pending.GetResult(), nullptr);
+    auto wait = connection->WaitConnect();
+    ASSERT_TRUE(wait.IsCompleted());
+    EXPECT_FALSE(wait.GetResult());
+    const size_t handshakes = server.Handshakes().size();
+    Pump([] { return false; }, 1.0, 0.1f);
+    EXPECT_EQ(server.Handshakes().size(), handshakes);
+    EXPECT_FALSE(channel.IsConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, GameConnectionTest, ::testing::Values("ws", "kcp"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
