@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "engine/net/Reachability.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/LaunchChecks.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/GameData.h"
@@ -108,7 +110,7 @@ protected:
         GameData::Reset();
     }
     // Frames of `dt` with the per-frame dispatch until `done`, at most `seconds` of wall time.
-    bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.002f) {
+    bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.002f, bool nearWallTime = true) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -116,7 +118,7 @@ protected:
             channel.DispatchMessageQueue();
             // Virtual time kept near wall time: the server answers in wall time, the KCP engines
             // and the request time-outs count engine time.
-            std::this_thread::sleep_for(std::chrono::microseconds(int(dt * 1e6)));
+            if (nearWallTime) std::this_thread::sleep_for(std::chrono::microseconds(int(dt * 1e6)));
         }
         return true;
     }
@@ -266,6 +268,56 @@ TEST_P(GameConnectionTest, CloseEndsWaitsAndReconnectsNothing) {
     Pump([] { return false; }, 1.0, 0.1f);
     EXPECT_EQ(server.Handshakes().size(), handshakes);
     EXPECT_FALSE(channel.IsConnected());
+}
+
+TEST_P(GameConnectionTest, LaunchChecksPassWhenAllThreeArrive) {
+    std::vector<int32_t> errors;
+    LaunchCheckRunner runner([&](int32_t code) { errors.push_back(code); });
+    auto run = runner.RunChecksAsync(10000);
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return run.IsCompleted(); }));
+    EXPECT_TRUE(run.GetResult());
+    EXPECT_TRUE(errors.empty());
+    // A second run starts from Checking and, without new pushes, times out without a dialog.
+    auto again = runner.RunChecksAsync(10000);
+    ASSERT_TRUE(Pump([&] { return again.IsCompleted(); }, 10, 0.25f, false));
+    EXPECT_FALSE(again.GetResult());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_P(GameConnectionTest, LaunchCheckFailuresAndTimeOuts) {
+    struct Case {
+        int32_t code;
+        std::set<std::string> withhold;
+        std::vector<int32_t> dialogs;
+    };
+    const std::vector<Case> cases = {
+        {334, {}, {334}},
+        {333, {}, {333}},
+        {1, {"UserDataSyncAll"}, {}},
+        {1, {"game.config.sync"}, {}},
+    };
+    for (const auto& c : cases) {
+        sandbox::GameServer::Faults faults;
+        faults.withhold = c.withhold;
+        server.SetFaults(faults);
+        server.SetLoginCheckCode(c.code);
+        std::vector<int32_t> errors;
+        LaunchCheckRunner runner([&](int32_t code) { errors.push_back(code); });
+        auto run = runner.RunChecksAsync(10000);
+        channel.Connect(login);
+        Pump([&] { return server.AcksSent() > 1000; }, 0.3);  // the launch pushes arrive
+        const double start = engine::Time::RealtimeSinceStartup();
+        ASSERT_TRUE(Pump([&] { return run.IsCompleted(); }, 10, 0.25f, false));
+        EXPECT_FALSE(run.GetResult()) << c.code;
+        EXPECT_EQ(errors, c.dialogs) << c.code;
+        const double took = engine::Time::RealtimeSinceStartup() - start;
+        if (c.withhold.empty())
+            EXPECT_LT(took, 1.0) << c.code;  // the other checks passed: no waiting
+        else
+            EXPECT_NEAR(took, 9.7, 0.6) << *c.withhold.begin();
+        channel.Close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, GameConnectionTest, ::testing::Values("ws", "kcp"),
