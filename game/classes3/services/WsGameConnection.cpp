@@ -14,6 +14,10 @@ WsGameConnection::~WsGameConnection() = default;
 void WsGameConnection::Init(const std::string& userId, const std::string& token,
                             const std::vector<ServerEndpoint>& endpoints, TransportKind kind) {
     GameConnectionManager::Init(userId, token, endpoints, kind);
+    SetUpReliableLayer();
+}
+
+void WsGameConnection::SetUpReliableLayer() {
     auto adapter = std::make_shared<Social::WS::WsReliableMsgSdkImpl>();
     adapter->SetSendMessage([this](const ws_proto::Req& request) { SendReq(request); });
     reliableMsg_ = std::make_unique<ReliableLayer>(adapter, 10.0f);
