@@ -1,0 +1,239 @@
+#include "game/classes3/connection/LoginSequence.h"
+
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/tasks/Waits.h"
+#include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/LaunchChecks.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/AccountService.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "game/views/LoginDialogs.h"
+#include "platform/AnalyticsUtil.h"
+#include "platform/PlatformAPI.h"
+#include "platform/account/LoginHelper.h"
+
+namespace {
+uint64_t g_login = 0;
+
+int RandomIn(int low, int high) {
+    static std::mt19937 random(std::random_device{}());
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+void Quit() {
+    if (LoginSequence::quitApplication) LoginSequence::quitApplication();
+}
+}  // namespace
+
+ConnectionController::ConnectionController()
+    : checkRunner_(std::make_unique<LaunchCheckRunner>([](int32_t code) { LoginSequence::ShowGameError(code); })) {}
+
+ConnectionController::~ConnectionController() = default;
+
+NetworkSettings ConnectionController::GetNetworkConfig() { return LoginSequence::networkSettings; }
+
+void ConnectionController::Stop() {
+    checkRunner_->Cancel();
+    GameChannel::Instance().Close();
+    RequestSender::Instance().Reset();
+}
+
+void ConnectionController::SetUpConnection() {
+    auto& router = GameMessageRouter::Instance();
+    router.Init();
+    auto& channel = GameChannel::Instance();
+    channel.onPush = [](const ws_proto::GeneralMsgData& m) { GameMessageRouter::Instance().OnMessage(m); };
+    const NetworkSettings net = GetNetworkConfig();
+    MessageSendOptions options;
+    options.SendTimeout = net.messageSendTimeout;
+    options.SendQueueMaxSize = net.messageSendQueueMaxSize;
+    options.SendMaxRetry = net.messageSendMaxRetry;
+    options.OnSend = [](const std::string& bytes) { GameChannel::Instance().Send(bytes).Forget(); };
+    options.OnFail = [] { LoginSequence::ShowBadNetwork(&LoginSequence::RetryFromBadNetwork); };
+    RequestSender::Instance().SetOptions(options);
+    channel.onResponse = [](const ws_proto::Resp& r) { RequestSender::Instance().OnResponse(r); };
+    Connect();
+    AnalyticsUtil::SendEvent("ws_connect");
+}
+
+void ConnectionController::Connect() {
+    checkRunner_->Cancel();
+    SplashPage::SetProgress(RandomIn(60, 69));
+    auto& channel = GameChannel::Instance();
+    const uint64_t login = LoginSequence::CurrentLogin();
+    channel.onConnectResult = [this, login](bool success) { NormalConnectAction(success, login).Forget(); };
+    channel.Connect(LoginHelper::GetLoginUserInfo());
+}
+
+engine::Task<void> ConnectionController::NormalConnectAction(bool success, uint64_t login) {
+    GameChannel::Instance().onConnectResult = nullptr;  // only the first result of a connection counts
+    if (!success) {
+        LoginSequence::ShowLoginFailed();
+        AnalyticsUtil::SendEvent("ws_connect", "0");
+        co_return;
+    }
+    SplashPage::SetProgress(RandomIn(90, 94));
+    AnalyticsUtil::SendEvent("ws_connect", "1");
+    const bool passed = co_await checkRunner_->RunChecksAsync(GetNetworkConfig().launchCheckTimeout);
+    if (login != LoginSequence::CurrentLogin()) co_return;
+    if (passed) {
+        LoginSequence::EnterHomeNow(login);
+    } else if (!DialogUtil::IsAnyVisible()) {
+        LoginSequence::ShowLoginFailed();
+    }
+}
+
+ConnectionController& LoginSequence::controller() {
+    static ConnectionController instance;
+    return instance;
+}
+
+uint64_t LoginSequence::CurrentLogin() { return g_login; }
+
+void LoginSequence::StartLogin() {
+    const uint64_t login = ++g_login;
+    SplashPage::SetProgress(RandomIn(10, 14));
+    controller().Stop();
+    DoLogin(login).Forget();
+}
+
+void LoginSequence::RestartLogin() {
+    SplashPage::ShowAgain();
+    DialogUtil::CloseAll();
+    StartLogin();
+}
+
+void LoginSequence::RestartFromLoginDialog() {
+    DialogUtil::CloseAll();
+    StartLogin();
+}
+
+engine::Task<void> LoginSequence::DoLogin(uint64_t login) {
+    AnalyticsUtil::SendEvent("account_login");
+    std::shared_ptr<LoginUserInfo> record = co_await AccountService::AccountLogin();
+    if (login != g_login) co_return;  // superseded by a newer login
+    if (!record) {
+        ShowLoginFailed();
+        co_return;
+    }
+    OnLoggedIn(record);
+}
+
+void LoginSequence::OnLoggedIn(const std::shared_ptr<LoginUserInfo>& record) {
+    LoginHelper::SaveUserInfo(record);
+    AnalyticsUtil::SendEvent("account_login_success", std::to_string(record->userId));
+    SplashPage::SetProgress(RandomIn(40, 49));
+    controller().SetUpConnection();
+}
+
+void LoginSequence::EnterHomeNow(uint64_t login) { EnterHome(login).Forget(); }
+
+engine::Task<void> LoginSequence::EnterHome(uint64_t login) {
+    co_await LandSceneSwitcher::EnterLandScene();
+    if (login == g_login) SplashPage::Finish();
+}
+
+void LoginSequence::ShowLoginFailed() {
+    CommonMsgContext context;
+    context.Title = "LoginFail";
+    context.Message = "LoginFailMsg";
+    context.ConfirmText = "RetryText";
+    context.OnConfirm = [] { StartLogin(); };
+    context.CancelText = "Cancel";
+    context.OnCancel = [] { Quit(); };
+    LoginFailDialog::Show(std::move(context));
+}
+
+void LoginSequence::ShowBadNetwork(std::function<void()> retry) {
+    CommonMsgContext context;
+    context.Title = "label_loadingtip_tittle";
+    context.Message = "label_bad_network";
+    context.ConfirmText = "RetryText";
+    context.OnConfirm = std::move(retry);
+    LoginFailDialog::Show(std::move(context));
+}
+
+void LoginSequence::RetryFromBadNetwork() {
+    AnalyticsUtil::SendEvent("reconnect_server_click");
+    ResendAfterReconnect().Forget();
+}
+
+engine::Task<void> LoginSequence::ResendAfterReconnect() {
+    co_await GameChannel::Instance().InsureConnect();
+    RequestSender::Instance().StartProcessing();
+}
+
+void LoginSequence::ShowGameError(int32_t code) {
+    CommonMsgContext context;
+    context.Title = "label_loadingtip_tittle";
+    context.Message = "label_game_error_" + std::to_string(code);
+    if (code == 334) {
+        context.ConfirmText = "Confirm";
+        context.OnConfirm = [] { Quit(); };
+    } else if (code == 333) {
+        context.ConfirmText = "Confirm";
+        context.OnConfirm = [] { PlatformAPI::API().OpenInMarket(GameSettings::MarketAndroid()); };
+    } else {
+        context.ConfirmText = "RetryText";
+        context.OnConfirm = [] { StartLogin(); };
+    }
+    controller().Stop();
+    LoginFailDialog::Show(std::move(context));
+}
+
+engine::Task<void> LoginSequence::EnterEmptyScene() {
+    SplashPage::ShowAgain();
+    DialogUtil::CloseAll();
+    co_await LandSceneSwitcher::EnterEmptyScene();
+}
+
+void LoginSequence::Teardown() {
+    controller().Stop();
+    DialogUtil::CloseAll();
+    GameData::Reset();
+    ServerClock::Instance().Reset();
+}
+
+engine::Task<void> LoginSequence::SwitchAccount() {
+    co_await EnterEmptyScene();
+    Teardown();
+    StartLogin();
+}
+
+engine::Task<void> LoginSequence::DoLogOut() {
+    ++g_login;  // nothing of the old login acts any more
+    co_await EnterEmptyScene();
+    AccountService::Logout(1);
+    Teardown();
+    LoginGroupDialog::Show();
+    co_await engine::Delay(0.8);
+    SplashPage::Finish();
+}
+
+void LoginSequence::DeleteAccount() { HandleDeleteCount().Forget(); }
+
+engine::Task<void> LoginSequence::HandleDeleteCount() {
+    const bool ok = co_await AccountService::DeleteAccount();
+    if (!ok) {
+        CommonMsgContext context;
+        context.Title = "Tip_Title";
+        context.Message = "Account_Delete_Fail";
+        context.ConfirmText = "RetryText";
+        context.OnConfirm = [] { DeleteAccount(); };
+        context.CancelText = "Cancel";
+        CommonMsgDialog::Show(std::move(context));
+        co_return;
+    }
+    ++g_login;
+    co_await EnterEmptyScene();
+    Teardown();
+    LoginGroupDialog::Show();
+    co_await engine::Delay(0.8);
+    SplashPage::Finish();
+}

@@ -1,0 +1,237 @@
+// The whole login against the sandbox game server, launch failures, logout and account switch.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Scene.h"
+#include "engine/net/Reachability.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/LoginSequence.h"
+#include "game/classes3/connection/SceneLoader.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/AccountService.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "game/views/LoginDialogs.h"
+#include "model/UserData.h"
+#include "network/kcp/ThreadMediator.h"
+#include "platform/AnalyticsUtil.h"
+#include "platform/PlatformAPI.h"
+#include "platform/account/LoginHelper.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/GameServer.h"
+
+namespace {
+
+using Core::Model::Base::UserData;
+
+int g_enters = 0;
+std::string g_entered;
+
+struct Lifecycle : engine::Behaviour, ISceneLifecycle {
+    std::string name;
+    void OnEnter() override {
+        ++g_enters;
+        g_entered = name;
+    }
+    void OnLeave() override {}
+};
+
+class LoginSequenceTest : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite() {
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+    }
+    void SetUp() override {
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        for (std::string name : {"CoreScene_Homeland", "CoreScene_Adventure", "EmptyScene"})
+            engine::SceneManager::RegisterScene(name, [name](engine::Scene&) {
+                auto* root = engine::GameObject::Create("lifecycle");
+                root->SetTag(SceneLoader::kLifecycleTag);
+                root->AddComponent<Lifecycle>()->name = name;
+            });
+        engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
+        SceneLoader::ResetState();
+        g_enters = 0;
+        g_entered.clear();
+        SplashPage::ShowAgain();
+        SplashPage::history.clear();
+        LoginFailDialog::shown.clear();
+        CommonMsgDialog::shown.clear();
+        LoginGroupDialog::shown = 0;
+        DialogUtil::openCount = 0;
+        server.AcceptToken("tok-123", 123);
+        server.AcceptToken("tok-456", 456);
+        for (int32_t user : {123, 456})
+            server.Change(user, [](UserData& u) {
+                u.landPool->currentLandType = 2;
+                auto meta = std::make_shared<Core::Model::WorldV2::Land::LandMetaData>();
+                meta->id = 9;
+                meta->landType = 2;
+                u.landPool->metaMap.SetItem(9, meta);
+            }, {});
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
+        GameSettings::Override(settings);
+        AccountService::loginHandler = [this]() -> engine::Task<std::shared_ptr<LoginUserInfo>> {
+            ++accountRequests;
+            co_return account;
+        };
+        account = std::make_shared<LoginUserInfo>();
+        account->userId = 123;
+        account->token = "tok-123";
+        AnalyticsUtil::SetObserver([this](const std::string& name, const std::optional<std::string>& p, const auto&) {
+            analytics.push_back(name + (p ? "=" + *p : std::string()));
+        });
+        LoginSequence::quitApplication = [this] { ++quits; };
+    }
+    void TearDown() override {
+        LoginSequence::Teardown();
+        Pump([] { return false; }, 0.05);
+        AccountService::loginHandler = nullptr;
+        AccountService::deleteHandler = nullptr;
+        AnalyticsUtil::SetObserver(nullptr);
+        LoginHelper::SaveUserInfo(nullptr);
+        LoginSequence::quitApplication = nullptr;
+        SceneLoader::ResetState();
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.002f, bool nearWallTime = true) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player.Tick(dt);
+            GameChannel::Instance().DispatchMessageQueue();
+            if (nearWallTime) std::this_thread::sleep_for(std::chrono::microseconds(int(dt * 1e6)));
+        }
+        return true;
+    }
+    bool Has(const std::string& event) const { return std::find(analytics.begin(), analytics.end(), event) != analytics.end(); }
+    static bool InRange(const std::vector<int>& history, int low, int high) {
+        for (int p : history)
+            if (p >= low && p <= high) return true;
+        return false;
+    }
+
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    sandbox::GameServer server;
+    std::shared_ptr<LoginUserInfo> account;
+    int accountRequests = 0;
+    int quits = 0;
+    std::vector<std::string> analytics;
+};
+
+TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashPage::visible; }));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(g_enters, 1);
+    EXPECT_EQ(g_entered, "CoreScene_Homeland");
+    EXPECT_EQ(accountRequests, 1);
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+    EXPECT_TRUE(LoginFailDialog::shown.empty());
+    const auto& h = SplashPage::history;
+    EXPECT_TRUE(InRange(h, 10, 14) && InRange(h, 40, 49) && InRange(h, 60, 69) && InRange(h, 90, 94));
+    for (const char* event : {"account_login", "account_login_success=123", "connect_server=123", "connect_server_success",
+                              "ws_connect", "ws_connect=1"})
+        EXPECT_TRUE(Has(event)) << event;
+    EXPECT_TRUE(ServerClock::IsSynced());
+    EXPECT_EQ(GameData::User().landPool->currentLandType, 2);
+}
+
+TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
+    struct Case {
+        bool noUser;
+        int32_t code;
+        std::string withhold;
+        std::string message, confirm;
+        bool cancel;
+    };
+    const std::vector<Case> cases = {
+        {true, 1, "", "LoginFailMsg", "RetryText", true},
+        {false, 333, "", "label_game_error_333", "Confirm", false},
+        {false, 334, "", "label_game_error_334", "Confirm", false},
+        {false, 7, "", "label_game_error_7", "RetryText", false},
+        {false, 1, "UserDataSyncAll", "LoginFailMsg", "RetryText", true},
+    };
+    auto platform = std::make_shared<DesktopPlatformAPI>();
+    PlatformAPI::SetAPI(platform);
+    for (const auto& c : cases) {
+        LoginFailDialog::shown.clear();
+        DialogUtil::openCount = 0;
+        account = c.noUser ? nullptr : std::make_shared<LoginUserInfo>(LoginUserInfo{123, "tok-123"});
+        server.SetLoginCheckCode(c.code);
+        sandbox::GameServer::Faults faults;
+        if (!c.withhold.empty()) faults.withhold.insert(c.withhold);
+        server.SetFaults(faults);
+        LoginSequence::StartLogin();
+        Pump([] { return !LoginFailDialog::shown.empty(); }, 0.5);  // connected, launch pushes in
+        for (int i = 0; i < 48; ++i) {  // 12 s of engine time: the other checks finish or time out
+            player.Tick(0.25f);
+            GameChannel::Instance().DispatchMessageQueue();
+        }
+        ASSERT_EQ(LoginFailDialog::shown.size(), 1u) << c.message;
+        const auto& shown = LoginFailDialog::shown[0];
+        EXPECT_EQ(shown.Message, c.message);
+        EXPECT_EQ(shown.ConfirmText, c.confirm);
+        EXPECT_EQ(shown.CancelText.empty(), !c.cancel) << c.message;
+        EXPECT_EQ(g_enters, 0);
+        if (c.code == 333) {
+            shown.OnConfirm();
+            EXPECT_EQ(platform->lastMarketOpened, GameSettings::MarketAndroid());
+        }
+        if (c.code == 334) {
+            shown.OnConfirm();
+            EXPECT_EQ(quits, 1);
+        }
+        if (c.code != 1) EXPECT_FALSE(GameChannel::Instance().IsConnected()) << c.code;
+    }
+    PlatformAPI::SetAPI(nullptr);
+}
+
+TEST_P(LoginSequenceTest, LogoutAndAccountSwitch) {
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashPage::visible; }));
+    account = std::make_shared<LoginUserInfo>(LoginUserInfo{456, "tok-456"});
+    auto sw = LoginSequence::SwitchAccount();
+    ASSERT_TRUE(Pump([&] { return sw.IsCompleted() && !SplashPage::visible && g_entered == "CoreScene_Homeland"; }));
+    EXPECT_EQ(LoginHelper::GetUserId(), 456);
+    auto handshakes = server.Handshakes();
+    ASSERT_EQ(handshakes.size(), 2u);
+    EXPECT_EQ(handshakes[1].token, "tok-456");
+
+    auto out = LoginSequence::DoLogOut();
+    ASSERT_TRUE(Pump([&] { return out.IsCompleted(); }, 5));
+    EXPECT_FALSE(GameChannel::Instance().IsConnected());
+    EXPECT_EQ(GameData::User().landPool->currentLandType, 0);
+    EXPECT_FALSE(ServerClock::IsSynced());
+    EXPECT_EQ(LoginGroupDialog::shown, 1);
+    EXPECT_FALSE(SplashPage::visible);
+    EXPECT_EQ(SceneLoader::CurrentScene(), "EmptyScene");
+    EXPECT_EQ(RequestSender::Instance().QueueLength(), 0u);
+}
+
+TEST_P(LoginSequenceTest, DeletionFailureOffersRetry) {
+    AccountService::deleteHandler = []() -> engine::Task<bool> { co_return false; };
+    LoginSequence::DeleteAccount();
+    Pump([] { return !CommonMsgDialog::shown.empty(); }, 1);
+    ASSERT_EQ(CommonMsgDialog::shown.size(), 1u);
+    EXPECT_EQ(CommonMsgDialog::shown[0].Message, "Account_Delete_Fail");
+    EXPECT_EQ(CommonMsgDialog::shown[0].ConfirmText, "RetryText");
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, LoginSequenceTest, ::testing::Values("ws", "kcp"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
