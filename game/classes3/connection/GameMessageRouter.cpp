@@ -12,7 +12,10 @@
 #include "game/classes3/services/GameData.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
-#include "proto/protocol/dataSync.pb.h"
+#include <google/protobuf/wire_format_lite.h>
+
+#include <google/protobuf/io/coded_stream.h>
+#include <string_view>
 
 using Core::Model::Base::UserData;
 using Vantor::DataSync::Observables::DataSyncObservableExecutor;
@@ -79,18 +82,82 @@ void GameMessageRouter::ApplySync(const ws_proto::GeneralMsgData& message) {
     if (message.event() == kUserDataSyncAll) ReplaceUserData(message);
 }
 
+namespace {
+// One DataChangeItem as views into the message's bytes.
+struct ChangeView {
+    std::string_view pattern;
+    std::span<const uint8_t> value;
+    bool isDelete = false;
+};
+
+using google::protobuf::io::CodedInputStream;
+using google::protobuf::internal::WireFormatLite;
+
+// A length-delimited field's bytes as a view (the stream is over `base`).
+bool ReadView(CodedInputStream& in, const uint8_t* base, std::span<const uint8_t>& out) {
+    uint32_t length = 0;
+    if (!in.ReadVarint32(&length)) return false;
+    const int position = in.CurrentPosition();
+    if (!in.Skip(int(length))) return false;
+    out = std::span<const uint8_t>(base + position, length);
+    return true;
+}
+
+bool ParseItem(std::span<const uint8_t> bytes, ChangeView& item) {
+    CodedInputStream in(bytes.data(), int(bytes.size()));
+    item = {};
+    while (uint32_t tag = in.ReadTag()) {
+        std::span<const uint8_t> view;
+        switch (tag) {
+            case (1 << 3) | 2:  // pattern
+                if (!ReadView(in, bytes.data(), view)) return false;
+                item.pattern = std::string_view(reinterpret_cast<const char*>(view.data()), view.size());
+                break;
+            case (2 << 3) | 2:  // value
+                if (!ReadView(in, bytes.data(), item.value)) return false;
+                break;
+            case (4 << 3) | 0: {  // is_delete
+                uint64_t flag = 0;
+                if (!in.ReadVarint64(&flag)) return false;
+                item.isDelete = flag != 0;
+                break;
+            }
+            default:
+                if (!WireFormatLite::SkipField(&in, tag)) return false;
+        }
+    }
+    return in.ConsumedEntireMessage();
+}
+
+// The change list of a UserDataSync, read without copying; false when it does not decode.
+bool ParseChanges(const std::string& bytes, std::vector<ChangeView>& items) {
+    const auto* base = reinterpret_cast<const uint8_t*>(bytes.data());
+    CodedInputStream in(base, int(bytes.size()));
+    while (uint32_t tag = in.ReadTag()) {
+        if (tag == ((2 << 3) | 2)) {
+            std::span<const uint8_t> view;
+            if (!ReadView(in, base, view)) return false;
+            ChangeView item;
+            if (!ParseItem(view, item)) return false;
+            items.push_back(item);
+        } else if (!WireFormatLite::SkipField(&in, tag)) {
+            return false;
+        }
+    }
+    return in.ConsumedEntireMessage();
+}
+}  // namespace
+
 void GameMessageRouter::ApplyDataChanges(const std::string& bytes) {
-    protocol::UserDataSync sync;
-    if (!sync.ParseFromString(bytes)) throw engine::FormatException("dataChange is not a UserDataSync");
+    std::vector<ChangeView> items;
+    if (!ParseChanges(bytes, items)) throw engine::FormatException("dataChange is not a UserDataSync");
     UserData& user = Target();
     SuppressScope suppress;
-    for (const auto& item : sync.data_change_list()) {
+    for (const ChangeView& item : items) {
         try {
-            const auto* value = reinterpret_cast<const uint8_t*>(item.value().data());
-            DataSyncObservableExecutor::ExecuteSync(user, item.pattern(), std::span<const uint8_t>(value, item.value().size()),
-                                                    item.is_delete());
+            DataSyncObservableExecutor::ExecuteSync(user, item.pattern, item.value, item.isDelete);
         } catch (const std::exception& e) {
-            engine::Log::Error("data change " + item.pattern() + " not applied: " + e.what());
+            engine::Log::Error("data change " + std::string(item.pattern) + " not applied: " + e.what());
         }
     }
 }
