@@ -116,6 +116,7 @@ struct GameServer::Impl {
             msg.set_errcode(1);
             SendLink(link, PushFrame(IdentifierConst::PushMsg, msg));
             if (faults.closeAfterPush == event) {
+                faults.closeAfterPush.clear();  // once
                 CloseLink(link);
                 return false;
             }

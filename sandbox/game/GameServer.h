@@ -38,7 +38,7 @@ public:
         bool timeWithoutValue = false;  // 1004 without its time part
         std::set<std::string> withhold;  // launch events not pushed
         bool repushOnReconnect = true;  // a later connection of a user gets the launch pushes again
-        std::string closeAfterPush;     // close the connection right after pushing this event
+        std::string closeAfterPush;     // drop the connection right after pushing this event (once)
         bool silentAfterClose = false;  // KCP: the peer goes silent instead of closing
     };
 

@@ -200,6 +200,41 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
     PlatformAPI::SetAPI(nullptr);
 }
 
+TEST_P(LoginSequenceTest, DropDuringLoginWithAndWithoutRepush) {
+    if (GetParam() == "kcp") GTEST_SKIP() << "the KCP peer cannot end one session on command";
+    for (bool repush : {true, false}) {
+        LoginFailDialog::shown.clear();
+        DialogUtil::openCount = 0;
+        g_enters = 0;
+        SceneLoader::ResetState();
+        SplashPage::ShowAgain();
+        sandbox::GameServer::Faults faults;
+        faults.closeAfterPush = "game.login.check";
+        faults.repushOnReconnect = repush;
+        server.SetFaults(faults);
+        // A user the server has not launched yet for each round.
+        account = std::make_shared<LoginUserInfo>(repush ? LoginUserInfo{123, "tok-123"} : LoginUserInfo{456, "tok-456"});
+        const size_t before = server.Handshakes().size();
+        LoginSequence::StartLogin();
+        if (repush) {
+            ASSERT_TRUE(Pump([] { return !SplashPage::visible; }));
+            EXPECT_EQ(g_enters, 1);
+            EXPECT_TRUE(LoginFailDialog::shown.empty());
+        } else {
+            ASSERT_TRUE(Pump([&] { return server.Handshakes().size() >= before + 2; }, 5));
+            for (int i = 0; i < 48; ++i) {
+                player.Tick(0.25f);
+                GameChannel::Instance().DispatchMessageQueue();
+            }
+            EXPECT_EQ(g_enters, 0);
+            ASSERT_EQ(LoginFailDialog::shown.size(), 1u);
+            EXPECT_EQ(LoginFailDialog::shown[0].Message, "LoginFailMsg");
+        }
+        EXPECT_GE(server.Handshakes().size(), before + 2);  // reconnected
+        LoginSequence::Teardown();
+    }
+}
+
 TEST_P(LoginSequenceTest, LogoutAndAccountSwitch) {
     LoginSequence::StartLogin();
     ASSERT_TRUE(Pump([] { return !SplashPage::visible; }));
