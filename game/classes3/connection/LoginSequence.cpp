@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/tasks/Waits.h"
 #include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/classes2/services/RedDotService.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/LaunchChecks.h"
@@ -197,6 +198,7 @@ void LoginSequence::Teardown() {
     controller().Stop();
     DialogUtil::CloseAll();
     GameData::Reset();
+    RedDotService::Instance().Reset();
     ServerClock::Instance().Reset();
 }
 
