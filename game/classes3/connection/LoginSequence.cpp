@@ -12,6 +12,8 @@
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/AccountService.h"
 #include "game/classes3/services/GameData.h"
+#include "game/classes3/services/LocalStorage.h"
+#include "game/classes3/settings/GraphicsQuality.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "game/views/LoginDialogs.h"
@@ -128,7 +130,14 @@ engine::Task<void> LoginSequence::DoLogin(uint64_t login) {
 
 void LoginSequence::OnLoggedIn(const std::shared_ptr<LoginUserInfo>& record) {
     LoginHelper::SaveUserInfo(record);
+    UserStorage::SetUp(record->userId);
+    LocalUserDataStore::Load();
     AnalyticsUtil::SendEvent("account_login_success", std::to_string(record->userId));
+    GraphicsQuality::loadSaved = [] { return UserStorage::GetInt("quality_switch", 0); };
+    GraphicsQuality::save = [](int32_t tier) {
+        if (UserStorage::GetInt("quality_switch", 0) != tier) UserStorage::SetInt("quality_switch", tier);
+    };
+    GraphicsQuality::ApplySaved();
     SplashPage::SetProgress(RandomIn(40, 49));
     controller().SetUpConnection();
 }
@@ -198,6 +207,8 @@ void LoginSequence::Teardown() {
     controller().Stop();
     DialogUtil::CloseAll();
     GameData::Reset();
+    LocalUserDataStore::Clear();
+    UserStorage::Clear();
     RedDotService::Instance().Reset();
     ServerClock::Instance().Reset();
 }

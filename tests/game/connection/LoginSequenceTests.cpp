@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
 #include "engine/net/Reachability.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/LoginSequence.h"
@@ -20,6 +24,7 @@
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/AccountService.h"
 #include "game/classes3/services/GameData.h"
+#include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "game/views/LoginDialogs.h"
@@ -53,6 +58,9 @@ protected:
         DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
     }
     void SetUp() override {
+        dataDir = (std::filesystem::temp_directory_path() / ("login_seq_" + std::to_string(::getpid()))).string();
+        engine::Paths::SetPersistentDataPath(dataDir);
+        engine::Prefs::ResetShared();
         engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         ThreadMediator::RunPending();
         ThreadMediator::Setup();
@@ -106,6 +114,8 @@ protected:
         LoginHelper::SaveUserInfo(nullptr);
         LoginSequence::quitApplication = nullptr;
         SceneLoader::ResetState();
+        engine::Prefs::ResetShared();
+        std::filesystem::remove_all(dataDir);
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.002f, bool nearWallTime = true) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
@@ -130,6 +140,7 @@ protected:
     int accountRequests = 0;
     int quits = 0;
     std::vector<std::string> analytics;
+    std::string dataDir;
 };
 
 TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
@@ -148,6 +159,8 @@ TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
         EXPECT_TRUE(Has(event)) << event;
     EXPECT_TRUE(ServerClock::IsSynced());
     EXPECT_EQ(GameData::User().landPool->currentLandType, 2);
+    EXPECT_EQ(UserStorage::keyPrefix, "123");
+    EXPECT_EQ(UserStorage::rootDirectory, dataDir + "/123");
 }
 
 TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
