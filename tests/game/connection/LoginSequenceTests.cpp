@@ -13,16 +13,19 @@
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/Reachability.h"
+#include "engine/tasks/Waits.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/LoginSequence.h"
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/AccountService.h"
+#include "game/classes2/services/RedDotService.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/services/RequestSender.h"
@@ -144,6 +147,7 @@ protected:
 };
 
 TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
+    engine::LogCapture capture;
     LoginSequence::StartLogin();
     ASSERT_TRUE(Pump([] { return !SplashPage::visible; }));
     Pump([] { return false; }, 0.2);
@@ -161,6 +165,7 @@ TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
     EXPECT_EQ(GameData::User().landPool->currentLandType, 2);
     EXPECT_EQ(UserStorage::keyPrefix, "123");
     EXPECT_EQ(UserStorage::rootDirectory, dataDir + "/123");
+    EXPECT_FALSE(capture.Contains("tok-123"));  // the token is never logged
 }
 
 TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
@@ -259,6 +264,8 @@ TEST_P(LoginSequenceTest, LogoutAndAccountSwitch) {
     ASSERT_EQ(handshakes.size(), 2u);
     EXPECT_EQ(handshakes[1].token, "tok-456");
 
+    LocalUserDataStore::Save();
+    RedDotService::Instance().SetCount(RedDotPaths::Clan, 2, false);
     auto out = LoginSequence::DoLogOut();
     ASSERT_TRUE(Pump([&] { return out.IsCompleted(); }, 5));
     EXPECT_FALSE(GameChannel::Instance().IsConnected());
@@ -268,6 +275,23 @@ TEST_P(LoginSequenceTest, LogoutAndAccountSwitch) {
     EXPECT_FALSE(SplashPage::visible);
     EXPECT_EQ(SceneLoader::CurrentScene(), "EmptyScene");
     EXPECT_EQ(RequestSender::Instance().QueueLength(), 0u);
+    EXPECT_FALSE(LocalUserDataStore::HasSaved());
+    EXPECT_EQ(RedDotService::Instance().Manager().NodeCount(), 0);
+}
+
+TEST_P(LoginSequenceTest, ANewerStartLoginSupersedesARunningOne) {
+    AccountService::loginHandler = [this]() -> engine::Task<std::shared_ptr<LoginUserInfo>> {
+        ++accountRequests;
+        co_await engine::Delay(0.05);
+        co_return account;
+    };
+    LoginSequence::StartLogin();
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashPage::visible; }));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(accountRequests, 2);
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+    EXPECT_EQ(g_enters, 1);
 }
 
 TEST_P(LoginSequenceTest, DeletionFailureOffersRetry) {
