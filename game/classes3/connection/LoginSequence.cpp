@@ -23,6 +23,7 @@
 
 namespace {
 uint64_t g_login = 0;
+bool g_badNetworkOpen = false;  // one bad-network dialog at a time
 
 int RandomIn(int low, int high) {
     static std::mt19937 random(std::random_device{}());
@@ -161,11 +162,16 @@ void LoginSequence::ShowLoginFailed() {
 }
 
 void LoginSequence::ShowBadNetwork(std::function<void()> retry) {
+    if (g_badNetworkOpen && DialogUtil::IsAnyVisible()) return;
+    g_badNetworkOpen = true;
     CommonMsgContext context;
     context.Title = "label_loadingtip_tittle";
     context.Message = "label_bad_network";
     context.ConfirmText = "RetryText";
-    context.OnConfirm = std::move(retry);
+    context.OnConfirm = [retry = std::move(retry)] {
+        g_badNetworkOpen = false;
+        if (retry) retry();
+    };
     LoginFailDialog::Show(std::move(context));
 }
 

@@ -26,6 +26,7 @@
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/AccountService.h"
 #include "game/classes2/services/RedDotService.h"
+#include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/services/RequestSender.h"
@@ -292,6 +293,37 @@ TEST_P(LoginSequenceTest, ANewerStartLoginSupersedesARunningOne) {
     EXPECT_EQ(accountRequests, 2);
     EXPECT_EQ(server.Handshakes().size(), 1u);
     EXPECT_EQ(g_enters, 1);
+}
+
+TEST_P(LoginSequenceTest, UnackedRequestsShowOneBadNetworkDialogAndRetryResends) {
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashPage::visible; }));
+    sandbox::GameServer::Faults faults;
+    faults.answerAcks = false;
+    server.SetFaults(faults);
+    auto& sender = RequestSender::Instance();
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    Pump([] { return false; }, 0.3);
+    for (int i = 0; i < 40; ++i) {  // 10 s of engine time: three sends, then OnFail
+        player.Tick(0.25f);
+        GameChannel::Instance().DispatchMessageQueue();
+    }
+    ASSERT_EQ(LoginFailDialog::shown.size(), 1u);
+    EXPECT_EQ(LoginFailDialog::shown[0].Message, "label_bad_network");
+    EXPECT_TRUE(LoginFailDialog::shown[0].CancelText.empty());
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));  // within the limit: the loop runs again
+    for (int i = 0; i < 40; ++i) {
+        player.Tick(0.25f);
+        GameChannel::Instance().DispatchMessageQueue();
+    }
+    EXPECT_EQ(LoginFailDialog::shown.size(), 1u);  // no second dialog while it is open
+    const size_t sent = server.EventRequests().size();
+    server.SetFaults({});
+    DialogUtil::CloseAll();
+    LoginFailDialog::shown[0].OnConfirm();
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    EXPECT_GT(server.EventRequests().size(), sent);
+    EXPECT_TRUE(Has("reconnect_server_click"));
 }
 
 TEST_P(LoginSequenceTest, DeletionFailureOffersRetry) {
