@@ -23,6 +23,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/LaunchChecks.h"
 #include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/connection/ServerUrl.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
@@ -318,6 +319,73 @@ TEST_P(GameConnectionTest, LaunchCheckFailuresAndTimeOuts) {
             EXPECT_NEAR(took, 9.7, 0.6) << *c.withhold.begin();
         channel.Close();
     }
+}
+
+TEST_P(GameConnectionTest, HeldSendsLeaveInOrderAfterOnConnectedAndAwaitsUseRealTime) {
+    WsGameConnection connection;
+    std::vector<std::string> order;
+    connection.onConnected = [&] { order.push_back("connected:" + std::to_string(server.EventRequests().size())); };
+    connection.Init("123", "tok-123", ServerUrl::MakeEndpoints({GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl()}),
+                    TransportKind::WebSocket);
+    for (const char* name : {"one", "two", "three"})
+        connection.SendBytes(EventRequestFactory::Create(name).SerializeAsString());
+    EXPECT_EQ(connection.pendingSends().size(), 3u);
+    auto pump = [&](const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            player.Tick(0.002f);
+            connection.DispatchMessageQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pump([&] { return server.EventRequests().size() == 3; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"connected:0"}));
+    auto events = server.EventRequests();
+    EXPECT_EQ(events[0].sendmsgreq().event(), "one");
+    EXPECT_EQ(events[2].sendmsgreq().event(), "three");
+    EXPECT_TRUE(connection.pendingSends().empty());
+
+    // Game time stopped: a 2 s wait still ends after 2 s of real time, with nothing.
+    engine::Time::SetTimeScale(0);
+    auto wait = connection.AwaitEvent("never", {}, 2.0f);
+    for (int i = 0; i < 19; ++i) player.Tick(0.1f);
+    EXPECT_FALSE(wait.IsCompleted());
+    for (int i = 0; i < 3 && !wait.IsCompleted(); ++i) player.Tick(0.1f);
+    engine::Time::SetTimeScale(1);
+    ASSERT_TRUE(wait.IsCompleted());
+    EXPECT_EQ(wait.GetResult(), nullptr);
+    connection.Close();
+}
+
+TEST(GameConnectionFallbackTest, ClosedKcpFallsBackToWebSocket) {
+    DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    ThreadMediator::RunPending();
+    ThreadMediator::Setup();
+    sandbox::GameServer server;
+    server.AcceptToken("tok-123", 123);
+    server.Kcp().SetAnswerSessions(false);  // the KCP session never opens and times out
+    WsGameConnection connection;
+    connection.Init("123", "tok-123", ServerUrl::MakeEndpoints({server.KcpUrl(), server.WsUrl()}), TransportKind::KCP);
+    EXPECT_EQ(connection.CurrentEndpoint().kind, TransportKind::KCP);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!connection.IsConnected() && std::chrono::steady_clock::now() < deadline) {
+        player.Tick(0.02f);
+        connection.DispatchMessageQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(connection.IsConnected());
+    EXPECT_EQ(connection.CurrentEndpoint().kind, TransportKind::WebSocket);
+    EXPECT_NE(connection.WsClient(), nullptr);
+    EXPECT_EQ(connection.GetKcpClient(), nullptr);
+    connection.Close();
+    const size_t handshakes = server.Handshakes().size();
+    for (int i = 0; i < 50; ++i) {
+        player.Tick(0.1f);
+        connection.DispatchMessageQueue();
+    }
+    EXPECT_EQ(server.Handshakes().size(), handshakes);  // nothing reconnects after Close
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, GameConnectionTest, ::testing::Values("ws", "kcp"),
