@@ -131,6 +131,8 @@ private:
     ServerEndpoint currentEndpoint_;
     std::shared_ptr<KcpClient> kcpClient_;
     std::shared_ptr<ConnClient> wsClient_;
+    std::vector<std::shared_ptr<KcpClient>> retiredKcp_;
+    std::vector<std::shared_ptr<ConnClient>> retiredWs_;
     // Cleared when the current client is closed or replaced: its late events are dropped.
     std::shared_ptr<bool> clientLive_;
     bool enabled_ = false;

@@ -62,6 +62,10 @@ void GameConnectionManager<T>::Connect() {
 template <class T>
 void GameConnectionManager<T>::RetireClients() {
     // Events of the clients closed here (their close callbacks included) never reach the manager.
+    // A client dropped here may be the one whose callback is running: it is kept until the next
+    // connect so that it is never destroyed inside its own callback.
+    retiredKcp_.clear();
+    retiredWs_.clear();
     if (clientLive_) *clientLive_ = false;
     clientLive_ = std::make_shared<bool>(true);
     if (wsClient_) wsClient_->Close();
@@ -74,7 +78,7 @@ void GameConnectionManager<T>::ConnectKcp() {
     connecting_ = true;
     try {
         RetireClients();
-        wsClient_.reset();
+        if (wsClient_) retiredWs_.push_back(std::move(wsClient_));
         auto config = CreateKcpConfig(currentEndpoint_.address, token_);
         SetupKcpReconnect(*config);
         auto client = std::make_shared<KcpClient>(config);
@@ -135,7 +139,7 @@ void GameConnectionManager<T>::ConnectWebSocket() {
     connecting_ = true;
     try {
         RetireClients();
-        kcpClient_.reset();
+        if (kcpClient_) retiredKcp_.push_back(std::move(kcpClient_));
         auto config = CreateConnConfig(currentEndpoint_.address, token_);
         SetupWebSocketReconnect(*config);
         std::weak_ptr<bool> live = clientLive_;
