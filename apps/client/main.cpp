@@ -35,7 +35,7 @@
 #include "foundation/launcher/DontDestroyLoader.h"
 #include "foundation/launcher/FrameworkInit.h"
 #include "foundation/launcher/GameLauncher.h"
-#include "game/classes3/ConfigSync.h"
+#include "game/classes3/connection/ConfigSync.h"
 #include "game/views/SplashPage.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "network/kcp/ThreadMediator.h"

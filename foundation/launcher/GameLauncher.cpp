@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/tasks/Waits.h"
 #include "foundation/launcher/FrameworkInit.h"
-#include "game/classes3/LoginSequence.h"
+#include "game/classes3/connection/LoginSequence.h"
 #include "game/views/SplashPage.h"
 #include "platform/PlatformAPI.h"
 

@@ -12,7 +12,7 @@
 #include "game/classes1/land/LandRegistry.h"
 #include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/LocalUserDataStore.h"
+#include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/PushNotifyHandler.h"
 #include "game/features/AudioController.h"
 #include "game/homeland/EnvironmentManager.h"
@@ -119,7 +119,7 @@ void CoreGame::StopScene() {
     UnbindJoystick();
     if (gameCanvas) gameCanvas->Release();
     LandRegistry::Instance().ReportLeaveMainScene();
-    LocalUserDataStore::Instance().Save();
+    LocalUserDataStore::Save();
     // The left scene's services read as none from here on.
     if (HomelandContext::Game == this) HomelandContext::Clear();
 }
@@ -127,7 +127,7 @@ void CoreGame::StopScene() {
 void CoreGame::SubscribeEvents() {
     if (subscribed_) return;
     subscribed_ = true;
-    LocalUserDataStore::Instance().AddBeforeSave(engine::Delegate<void()>(this, &CoreGame::OnAppSuspend));
+    LocalUserDataStore::AddBeforeSave(engine::Delegate<void()>(this, &CoreGame::OnAppSuspend));
     if (EventBus* bus = Bus()) {
         bus->Subscribe<ElementOperatedEvent>(EventHandler<ElementOperatedEvent>(this, &CoreGame::OnOperateRespEvent));
         bus->Subscribe<OperateOutputEvent>(EventHandler<OperateOutputEvent>(this, &CoreGame::OnDynamicOutput));
@@ -137,7 +137,7 @@ void CoreGame::SubscribeEvents() {
 void CoreGame::UnsubscribeEvents() {
     if (!subscribed_) return;
     subscribed_ = false;
-    LocalUserDataStore::Instance().RemoveBeforeSave(engine::Delegate<void()>(this, &CoreGame::OnAppSuspend));
+    LocalUserDataStore::RemoveBeforeSave(engine::Delegate<void()>(this, &CoreGame::OnAppSuspend));
     if (EventBus* bus = Bus()) {
         bus->Unsubscribe<ElementOperatedEvent>(EventHandler<ElementOperatedEvent>(this, &CoreGame::OnOperateRespEvent));
         bus->Unsubscribe<OperateOutputEvent>(EventHandler<OperateOutputEvent>(this, &CoreGame::OnDynamicOutput));

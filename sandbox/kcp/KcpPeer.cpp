@@ -62,6 +62,7 @@ struct KcpPeer::Impl {
     std::vector<uint8_t> ackBody;
     bool answerPings = true;
     DataHandler handler;
+    SessionHandler sessionHandler;
     std::vector<SessionPacket> sessions;
     std::vector<DataMessage> messages;
     std::vector<uint32_t> convs;
@@ -147,12 +148,16 @@ struct KcpPeer::Impl {
             case 1: {
                 bool answer;
                 std::vector<uint8_t> ack;
+                SessionHandler check;
+                SessionPacket packet{c.conv, header, body};
                 {
                     std::lock_guard lock(mutex);
-                    sessions.push_back({c.conv, header, body});
+                    sessions.push_back(packet);
                     answer = answerSessions;
                     ack = ackBody;
+                    check = sessionHandler;
                 }
+                if (answer && check && !check(owner, packet)) answer = false;
                 if (answer) SendMessage(c, 2, ack);
                 break;
             }
@@ -263,6 +268,11 @@ void KcpPeer::SetAnswerSessions(bool answer, std::vector<uint8_t> ackBody) {
 void KcpPeer::SetAnswerPings(bool answer) {
     std::lock_guard lock(impl_->mutex);
     impl_->answerPings = answer;
+}
+
+void KcpPeer::SetSessionHandler(SessionHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->sessionHandler = std::move(handler);
 }
 
 void KcpPeer::SetDataHandler(DataHandler handler) {

@@ -62,6 +62,10 @@ public:
     void SetAnswerSessions(bool answer, std::vector<uint8_t> ackBody = {});
     void SetAnswerPings(bool answer);
     void SetDataHandler(DataHandler handler);
+    // Called on the peer's thread for each session packet (op 1) when set: false refuses the
+    // session (no answer); true answers it as usual.
+    using SessionHandler = std::function<bool(KcpPeer& peer, const SessionPacket& packet)>;
+    void SetSessionHandler(SessionHandler handler);
     // Sends a data message (op 3, zero header) to the conversation `conv`.
     void Send(uint32_t conv, std::vector<uint8_t> body);
     // Sends raw session bytes (op code, header and body as given) to `conv`.

@@ -77,6 +77,9 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     std::map<int32_t, uint32_t> needSync;
     uint64_t nextId = 0;
     Service service;  // set before connections arrive
+    WsServer::EnvelopeHook envelopeHook;
+    WsServer::OpenHook openHook;
+    WsServer::CloseHook closeHook;
 
     struct Session : std::enable_shared_from_this<Session> {
         virtual ~Session() = default;
@@ -102,6 +105,8 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
         uint16_t pendingClose = 0;
         std::string serverName;
         http::response<http::string_body> refusal;
+        Connection accepted;
+        bool told = false;
 
         std::shared_ptr<StreamSession> Self() { return std::static_pointer_cast<StreamSession>(shared_from_this()); }
 
@@ -156,6 +161,8 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
                 c.accepted = ok;
                 impl->connections.push_back(c);
             }
+            id = c.id;
+            accepted = c;
             if (!ok) {
                 refusal = {http::status::forbidden, request.version()};
                 refusal.body() = "refused";
@@ -174,6 +181,15 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
                 if (ec || self->dropped) return self->Ended();
                 self->open = true;
                 if (self->impl->service.opened) self->impl->service.opened(self->id);
+                WsServer::OpenHook hook;
+                {
+                    std::lock_guard lock(self->impl->mutex);
+                    hook = self->impl->openHook;
+                }
+                if (hook) {
+                    self->told = true;
+                    hook(self->accepted);
+                }
                 if (self->pendingClose) return self->Close(self->pendingClose);
                 if (!self->writes.empty()) self->Write();
                 self->Read();
@@ -192,6 +208,14 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             if (open && impl->service.closed) impl->service.closed(id);
             open = false;
             std::erase(impl->sessions, shared_from_this());
+            if (!told) return;
+            told = false;
+            WsServer::CloseHook hook;
+            {
+                std::lock_guard lock(impl->mutex);
+                hook = impl->closeHook;
+            }
+            if (hook) hook(id);
         }
         void Send(std::string bytes) override {
             if (closing || dropped) return;
@@ -250,9 +274,15 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             return;
         }
         std::vector<ws_proto::Resp> answers;
+        WsServer::EnvelopeHook hook;
         {
             std::lock_guard lock(mutex);
             received.push_back(req);
+            hook = envelopeHook;
+        }
+        if (hook && hook(session.id, req)) return;
+        {
+            std::lock_guard lock(mutex);
             EventHandler handler;
             if (req.identifier() == IdentifierConst::SendMsg && req.has_sendmsgreq())
                 for (const auto& [prefix, h] : eventHandlers)
@@ -307,6 +337,13 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
             }
         }
         for (const auto& resp : answers) session.Send(Encode(resp));
+    }
+
+    void ForSession(uint64_t id, std::function<void(Session&)> fn) {
+        asio::post(io, [self = shared_from_this(), id, fn = std::move(fn)] {
+            for (auto& s : std::vector<std::shared_ptr<Session>>(self->sessions))
+                if (s->id == id) fn(*s);
+        });
     }
 
     void Broadcast(std::string bytes) {
@@ -530,6 +567,29 @@ size_t WsServer::ReceivedCount() const {
 size_t WsServer::BadFrameCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->badFrames;
+}
+
+void WsServer::SetEnvelopeHook(EnvelopeHook hook) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->envelopeHook = std::move(hook);
+}
+
+void WsServer::SetOpenHook(OpenHook hook) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->openHook = std::move(hook);
+}
+
+void WsServer::SetCloseHook(CloseHook hook) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->closeHook = std::move(hook);
+}
+
+void WsServer::CloseConnection(uint64_t connectionId, uint16_t code) {
+    impl_->ForSession(connectionId, [code](Impl::Session& s) { s.Close(code); });
+}
+
+void WsServer::DropConnection(uint64_t connectionId) {
+    impl_->ForSession(connectionId, [](Impl::Session& s) { s.Drop(); });
 }
 
 }  // namespace sandbox

@@ -100,6 +100,17 @@ public:
     size_t ReceivedCount() const;
     size_t BadFrameCount() const;
 
+    // Hooks of a game logic on top (called on the server's I/O thread). The envelope hook sees
+    // every decoded Req first; true means it answered and the built-in answers are skipped.
+    using EnvelopeHook = std::function<bool(uint64_t connectionId, const ws_proto::Req& req)>;
+    using OpenHook = std::function<void(const Connection& connection)>;
+    using CloseHook = std::function<void(uint64_t connectionId)>;
+    void SetEnvelopeHook(EnvelopeHook hook);
+    void SetOpenHook(OpenHook hook);
+    void SetCloseHook(CloseHook hook);
+    void CloseConnection(uint64_t connectionId, uint16_t code);
+    void DropConnection(uint64_t connectionId);
+
     struct Impl;
 
 private:

@@ -1,20 +1,34 @@
 #include "game/classes2/services/RedDotService.h"
 
-#include "foundation/kit/RedDotManager.h"
+#include <memory>
 
-RedDotManager& RedDotService::Manager() {
-    static RedDotManager manager;
-    return manager;
+#include "engine/ui/Text.h"
+
+RedDotService& RedDotService::Instance() {
+    static RedDotService service;
+    return service;
 }
 
-void RedDotService::SetCount(std::string_view key, int32_t count) {
-    if (key.empty()) return;
-    Manager().SetInvoke(key, count, false);
+void RedDotService::Bind(std::string_view path, RedDotManager::OnPointNumChange onChanged, engine::GameObject* badge) {
+    auto view = std::make_shared<RedDotNodeUI>();
+    if (badge) {
+        view->RedDotObj = badge;
+        view->RedDotNumText = badge->GetComponentInChildren<engine::ui::Text>(true);
+        view->RedDotNumTextPro = badge->GetComponentInChildren<engine::ui::RichText>(true);
+    }
+    manager_.SetRedDotNodeCallback(path, std::move(onChanged), std::move(view));
 }
 
-int32_t RedDotService::GetCount(std::string_view key) {
-    const RedDotNode* node = Manager().Find(key);
+void RedDotService::Unbind(std::string_view path) { manager_.RemoveRedDotNodeCallback(path); }
+
+void RedDotService::SetCount(std::string_view path, int32_t count, bool add) {
+    if (path.empty()) return;
+    manager_.SetInvoke(path, count, add);
+}
+
+int32_t RedDotService::GetCount(std::string_view path) const {
+    const RedDotNode* node = manager_.Find(path);
     return node ? node->DotNum() : 0;
 }
 
-void RedDotService::Reset() { Manager().ResetData(); }
+void RedDotService::Reset() { manager_.ResetData(); }

@@ -5,7 +5,7 @@
 #include "engine/text/Regex.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/GameSettings.h"
+#include "game/classes3/settings/GameSettings.h"
 #include "game/classes1/activities/TipManager.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -159,12 +159,12 @@ int32_t ActivityBpUtils::GetCanClaimCount(int32_t activityType) {
 }
 
 void ActivityBpUtils::SetRedDotStatus(int32_t activityType) {
-    RedDotService::SetCount(GetRedDotKey(activityType), GetCanClaimCount(activityType));
+    RedDotService::Instance().SetCount(GetRedDotKey(activityType), GetCanClaimCount(activityType), false);
 }
 
 std::string ActivityBpUtils::GetRedDotKey(int32_t activityType) {
-    if (activityType == static_cast<int32_t>(ActivityType::ActivityLandBp)) return RedDotKeys::ActivityLandBp;
-    if (activityType == static_cast<int32_t>(ActivityType::ArenaBp)) return RedDotKeys::ArenaBp;
+    if (activityType == static_cast<int32_t>(ActivityType::ActivityLandBp)) return RedDotPaths::ActivityLandPass;
+    if (activityType == static_cast<int32_t>(ActivityType::ArenaBp)) return RedDotPaths::ArenaPass;
     return {};
 }
 

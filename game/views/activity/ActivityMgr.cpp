@@ -33,16 +33,16 @@ using Registry = engine::Dictionary<ActivityType, std::unique_ptr<ActivityDataHa
 const Registry& Handlers() {
     static const Registry registry = [] {
         Registry r;
-        r.Add(ActivityType::ActiveTaskAct, std::make_unique<ActiveRedDotHandler>(PhoneRedDotKey(9)));
+        r.Add(ActivityType::ActiveTaskAct, std::make_unique<ActiveRedDotHandler>(PhoneRedDotPath(9)));
         r.Add(ActivityType::LadybugBlitz, std::make_unique<ActivityDataHandlerBase>());
         r.Add(ActivityType::WarehouseFind, std::make_unique<ActivityDataHandlerBase>());
         r.Add(ActivityType::BellRoundup, std::make_unique<ActivityDataHandlerBase>());
         r.Add(ActivityType::LuckyDuck, std::make_unique<ActivityDataHandlerBase>());
         r.Add(ActivityType::FeatherShot, std::make_unique<ActivityDataHandlerBase>());
         r.Add(ActivityType::ArenaBp, std::make_unique<ActivityBpDataHandler>());
-        r.Add(ActivityType::Prosperity, std::make_unique<ActiveRedDotHandler>(PhoneRedDotKey(15)));
-        r.Add(ActivityType::SocialOrderMemberRank, std::make_unique<ActiveRedDotHandler>(RedDotKeys::ClanOrderMemberRankRwd));
-        r.Add(ActivityType::SocialOrder, std::make_unique<ActiveRedDotHandler>(RedDotKeys::ClanOrderTaskRwd));
+        r.Add(ActivityType::Prosperity, std::make_unique<ActiveRedDotHandler>(PhoneRedDotPath(15)));
+        r.Add(ActivityType::SocialOrderMemberRank, std::make_unique<ActiveRedDotHandler>(RedDotPaths::ClanOrderMemberRankReward));
+        r.Add(ActivityType::SocialOrder, std::make_unique<ActiveRedDotHandler>(RedDotPaths::ClanOrderTaskReward));
         r.Add(ActivityType::ActivityLandRank, std::make_unique<ActivityDataHandlerBase>());
         r.Add(ActivityType::ActivityLandBp, std::make_unique<ActivityBpDataHandler>());
         return r;
@@ -209,12 +209,12 @@ void ActiveRedDotHandler::HandleDataComplete(const std::shared_ptr<LocalActivity
     for (const auto& [id, task] : record->TaskDict)
         if (task) count += task->ClaimableCount.Value();
     if (record->RoomData && record->RoomData->RoomClaimPid.Value() > 0) ++count;
-    RedDotService::SetCount(redDotKey, count);
+    RedDotService::Instance().SetCount(redDotKey, count, false);
 }
 
 void ActiveRedDotHandler::HandleSeasonChange(response::ActivityCenterGeneralData& data, LocalActivityData& record) {
     ActivityDataHandlerBase::HandleSeasonChange(data, record);
-    RedDotService::SetCount(redDotKey, 0);
+    RedDotService::Instance().SetCount(redDotKey, 0, false);
 }
 
 void ActivityBpDataHandler::HandlePayTaskData(response::ActivityCenterGeneralData& data, LocalActivityData& record) {

@@ -13,7 +13,7 @@
 #include "engine/l10n/Localization.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes3/ServerClock.h"
+#include "game/classes3/connection/ServerClock.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/launcher/ReportRecords.h"
 #include "game/classes3/NotifyService.h"
+#include "game/classes3/connection/LoginSequence.h"
 #include "game/features/settings/GameOptions.h"
 #include "tests/foundation/launcher/LauncherFixture.h"
 
@@ -36,32 +37,25 @@ protected:
     NotifyPlatformCallback* callback_ = nullptr;
 };
 
-TEST_F(AppInstanceTest, EachFramePumpsTheGameChannel) {
-    for (int i = 0; i < 3; ++i) Tick();
-    EXPECT_EQ(GameChannel::Instance().dispatchCount, 3);
-}
-
 TEST_F(AppInstanceTest, ResumeReconnectsOrLogsInAnew) {
     struct Case {
         const char* what;
         bool loggedIn;
         bool pause;
         double awaySeconds;
-        int insureConnect;
         bool relogin;
     };
     const Case cases[] = {
-        {"exactly reLoginTime", true, true, 10.0, 1, false},
-        {"just above", true, true, 10.5, 0, true},
-        {"not logged in", false, true, 100.0, 0, false},
-        {"no earlier pause: compared with 0", true, false, 0.0, 0, true},
+        {"exactly reLoginTime: reconnects", true, true, 10.0, false},
+        {"just above", true, true, 10.5, true},
+        {"not logged in", false, true, 100.0, false},
+        {"no earlier pause: compared with 0", true, false, 0.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameChannel::Instance() = GameChannel{};
         LoginHelper::DeleteUserInfo();
         if (c.loggedIn) LogIn();
-        engine::LogCapture log;
+        const uint64_t login = LoginSequence::CurrentLogin();
         // Paused at 20 s, back after the time away; without a pause at 20 s of run time.
         while (engine::Time::RealtimeSinceStartup() < 19.99) Tick(0.5f);
         if (c.pause) {
@@ -71,8 +65,7 @@ TEST_F(AppInstanceTest, ResumeReconnectsOrLogsInAnew) {
         } else {
             app_->OnApplicationPause(false);  // a resume the engine reports without a pause
         }
-        EXPECT_EQ(GameChannel::Instance().insureConnectCount, c.insureConnect);
-        EXPECT_EQ(log.Contains("[LoginSequence] RestartLogin"), c.relogin);
+        EXPECT_EQ(LoginSequence::CurrentLogin() != login, c.relogin);
         player_.reset();
         player_ = std::make_unique<engine::Player>(clock_ = std::make_shared<engine::ManualClock>());
         RegisterTemplates();

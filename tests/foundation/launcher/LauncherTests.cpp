@@ -59,7 +59,7 @@ TEST_F(LauncherTest, StepsRunInOrderThenSplashPlatformSplashAndLogin) {
     EXPECT_EQ(PlatformAPI::BuildNo, "1.2.3");
 
     auto launch = bridge_->CallsNamed("ReportEventByFireBase");
-    ASSERT_EQ(launch.size(), 1u);
+    ASSERT_GE(launch.size(), 1u);  // the login's own events follow
     EXPECT_EQ(launch[0].args.at(0), "launch");
     EXPECT_TRUE(std::regex_match(launch[0].args.at(1),
                                  std::regex(R"(\{"info":"","local_time":"1700000000","app_runtime":"[0-9.E+-]+"\})")))

@@ -95,8 +95,8 @@ TEST_F(BpTest, RedDotCountsTheServersStatuses) {
     // Two paid and one free stage claimable and three extra rewards: 2 + 1 + 1.
     Sync(Entry("bp7", 1, 7).Pass(350, {100, 200, 300}, {2, 1, 0}, {1, 1, 0}, 0, 3));
     EXPECT_EQ(ActivityBpUtils::GetCanClaimCount(7), 4);
-    EXPECT_EQ(RedDotService::GetCount(RedDotKeys::ArenaBp), 4);
-    EXPECT_EQ(ActivityBpUtils::GetRedDotKey(13), RedDotKeys::ActivityLandBp);
+    EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::ArenaPass), 4);
+    EXPECT_EQ(ActivityBpUtils::GetRedDotKey(13), RedDotPaths::ActivityLandPass);
     EXPECT_EQ(ActivityBpUtils::GetRedDotKey(4), "");
 }
 

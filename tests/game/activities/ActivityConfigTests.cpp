@@ -120,7 +120,7 @@ protected:
         std::filesystem::create_directories(dir);
         engine::Paths::SetPersistentDataPath(dir.string());
         engine::Prefs::ResetShared();
-        UserStorage::SetUserId("u42");
+        UserStorage::SetUp(42);
         CommonActivityViewMgr::Unload();
     }
     void TearDown() override {
@@ -142,7 +142,7 @@ TEST_F(DisplayRecordTest, OncePerPeriodAndPerActivity) {
     // A restart reads the record back under the user's key.
     CommonActivityViewMgr::Unload();
     engine::Prefs::ResetShared();
-    EXPECT_TRUE(engine::Prefs::Shared().HasKey("u42/ActivitiesDialogDisplayRecordKey"));
+    EXPECT_TRUE(engine::Prefs::Shared().HasKey("42/ActivitiesDialogDisplayRecordKey"));
     EXPECT_TRUE(CommonActivityViewMgr::IsDisplayed("bell4", rank, 100));
 
     // A later period of one activity leaves the other's state alone.

@@ -34,7 +34,7 @@ protected:
         std::filesystem::create_directories(dir);
         engine::Paths::SetPersistentDataPath(dir.string());
         engine::Prefs::ResetShared();
-        UserStorage::SetUserId("u7");
+        UserStorage::SetUp(7);
         CommonActivityViewMgr::Unload();
     }
     void TearDown() override {

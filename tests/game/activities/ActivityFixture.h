@@ -138,7 +138,7 @@ protected:
             protocol::LoadDocument<Core::Model::Activity::ActivityDetailCfgBundle>("activity_detail_config", kDetail));
         ActivitiesDialogConfig::SetInstance(ActivitiesDialogConfig::FromJson(kDialogs));
         ActivityMgr::BindData(nullptr);
-        RedDotService::Reset();
+        RedDotService::Instance().Reset();
         ActivityEvents::SetBus(&bus);
         TimeKit::SetupServerTimeGetter([this] { return now; });
         UnlockConditionTables::PlayerLevel = [this] { return level; };

@@ -47,7 +47,7 @@ TEST_F(ActivityTest, ClaimableCountsAndRedDot) {
     auto record = ActivityMgr::GetActivityDataById("task1");
     EXPECT_EQ(record->TaskDict.At(1)->ClaimableCount.Value(), 1);
     EXPECT_EQ(record->TaskDict.At(2)->ClaimableCount.Value(), 2);
-    EXPECT_EQ(RedDotService::GetCount(PhoneRedDotKey(9)), 4);
+    EXPECT_EQ(RedDotService::Instance().GetCount(PhoneRedDotPath(9)), 4);
 
     // A rule-generated task (100, 160, 230, 310) at 240: three reached.
     ActivityMgr::HandleActivityCenterDataChange(Message({Entry("task1").Task(3, 240, 0)}));
@@ -55,7 +55,7 @@ TEST_F(ActivityTest, ClaimableCountsAndRedDot) {
 
     // A new period clears the dot before the new data counts.
     ActivityMgr::HandleActivityCenterDataChange(Message({Entry("task1", 2)}));
-    EXPECT_EQ(RedDotService::GetCount(PhoneRedDotKey(9)), 1);  // only the room reward is left
+    EXPECT_EQ(RedDotService::Instance().GetCount(PhoneRedDotPath(9)), 1);  // only the room reward is left
 }
 
 TEST_F(ActivityTest, DroppedAndBadMessages) {
@@ -83,7 +83,7 @@ TEST_F(ActivityTest, HandlerChosenByConfiguredType) {
     auto& changes = Record<ActivityChange>();
     // The message claims type 4, the configuration says 1: the red-dot handler runs.
     ActivityMgr::HandleActivityCenterDataSync(Message({Entry("task1", 1, 4).Task(2, 10, 0)}));
-    EXPECT_EQ(RedDotService::GetCount(PhoneRedDotKey(9)), 2);
+    EXPECT_EQ(RedDotService::Instance().GetCount(PhoneRedDotPath(9)), 2);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].Type, static_cast<ActivityType>(4));  // the record keeps the message's type
 }

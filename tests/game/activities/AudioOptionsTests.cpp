@@ -27,7 +27,7 @@ protected:
         std::filesystem::create_directories(dir);
         engine::Paths::SetPersistentDataPath(dir.string());
         engine::Prefs::ResetShared();
-        UserStorage::SetUserId("p1");
+        UserStorage::SetUp(1);
         options().Load();
         AudioClips::Clear();
         AudioClips::Register("SFX_Pop", 0.5f);
@@ -89,7 +89,7 @@ TEST_F(AudioOptionsTest, StoredPerPlayerWithDefaults) {
     for (const auto& [level, high] : std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, true}, {3, true}, {-1, true}})
         EXPECT_EQ(GameOptions::IsHighQualityLevel(level), high) << level;
 
-    UserStorage::SetUserId("p2");
+    UserStorage::SetUp(2);
     options().Load();
     EXPECT_TRUE(options().bgmOn);  // the other player's options are their own
     options().OnAudioSwitchChanged -= listen;

@@ -18,7 +18,7 @@
 #include "game/classes3/ConditionService.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/ItemStorageOps.h"
-#include "game/classes3/ServerClock.h"
+#include "game/classes3/connection/ServerClock.h"
 #include "model/Item.h"
 
 namespace homeland_test {

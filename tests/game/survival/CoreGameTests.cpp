@@ -39,7 +39,7 @@ TEST_F(SceneTest, EnterStartsTheManagersInOrderAndExitStopsThemInTheirOwnOrder) 
     ASSERT_EQ(reg.sent.size(), 2u);
     EXPECT_EQ(reg.sent[1].route, "report.leave.main.scene");
     EXPECT_TRUE(reg.sent[1].body.empty());
-    EXPECT_EQ(LocalUserDataStore::Instance().saves, 1);
+    EXPECT_EQ(saves, 1);
     // The left scene's services read as none.
     EXPECT_EQ(HomelandContext::GameAs<CoreGame>(), nullptr);
     EXPECT_EQ(HomelandContext::Dispatcher, nullptr);
@@ -56,9 +56,9 @@ TEST_F(SceneTest, ASecondEnterIsIgnoredWithAWarning) {
     EXPECT_TRUE(Steps().empty());
     EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 1u);
     EXPECT_EQ(LandRegistry::Instance().sent.size(), 1u);
-    EXPECT_EQ(LocalUserDataStore::Instance().beforeSave.size(), 1u);
+    EXPECT_EQ(LocalUserDataStore::BeforeSaveCount(), 1u);
     game->Exit();
-    EXPECT_TRUE(LocalUserDataStore::Instance().beforeSave.empty());
+    EXPECT_EQ(LocalUserDataStore::BeforeSaveCount(), 0u);
 }
 
 TEST_F(SceneTest, ReleasingMovementSendsOneBatchOnlyWithPendingOperations) {
@@ -89,13 +89,13 @@ TEST_F(SceneTest, PauseSavesTheLandsLocalDataOnlyForThePlayersOwnLand) {
     auto local = std::make_shared<homeland_model::LandDetailLocalData>();
     game->fill = [local](LandDetail& l) { l.LocalData = local; };
     game->Enter();
-    LocalUserDataStore::Instance().Save();  // what a pause does
+    LocalUserDataStore::Save();  // what a pause does
     auto& pool = LandRegistry::Instance().localLandPool.details;
     ASSERT_EQ(pool.size(), 1u);
     EXPECT_EQ(pool.at(7), local);
     pool.clear();
     game->SetLandOwnerId("9");
-    LocalUserDataStore::Instance().Save();
+    LocalUserDataStore::Save();
     EXPECT_TRUE(pool.empty());
     game->Exit();
     EXPECT_TRUE(pool.empty());

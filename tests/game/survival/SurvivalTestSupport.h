@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/datasync/DataSyncStartup.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,7 +21,7 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/LocalUserDataStore.h"
+#include "game/classes3/services/LocalStorage.h"
 #include "game/homeland/EnvironmentManager.h"
 #include "game/homeland/ExposureManager.h"
 #include "game/homeland/InteractBubbleManager.h"
@@ -33,6 +34,7 @@
 #include "game/survivalworld/MapManager.h"
 #include "game/survivalworld/SummonedManager.h"
 #include "platform/account/LoginHelper.h"
+#include "protocol/formatters/GeneratedResolver.h"
 
 namespace survivaltest {
 
@@ -143,8 +145,11 @@ public:
 
 class SceneTest : public ::testing::Test {
 protected:
+    int saves = 0;  // local data saves
     SceneTest() {
         engine::Log::SetConsole(false);
+        // Leaving the scene saves the player's record in its stored form.
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
         Steps().clear();
         clock = std::make_shared<engine::ManualClock>();
         player = std::make_unique<engine::Player>(clock);
@@ -176,7 +181,8 @@ protected:
         Vantor::Framework::Account::Core::LoginHelper::SaveUserInfo(user);
         LandRegistry::Instance() = LandRegistry();
         ElementOperateDispatcher::sent.clear();
-        LocalUserDataStore::Instance() = LocalUserDataStore();
+        LocalUserDataStore::ClearHandlers();
+        LocalUserDataStore::AddAfterSave([this] { ++saves; });
     }
     ~SceneTest() override {
         if (game && game->Live()) game->Exit();

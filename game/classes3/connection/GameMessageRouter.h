@@ -1,0 +1,55 @@
+#pragma once
+// Every pushed game message: first the player's data follows it (a change list, or a whole
+// record for "UserDataSyncAll"), then the fixed push routing table, then the handlers subscribed
+// to its event, in order of subscription. Main thread only.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "proto/general_proto_msg.pb.h"
+
+class PushRouter;
+
+namespace Core::Model::Base {
+struct UserData;
+}
+
+class GameMessageRouter {
+public:
+    using Handler = std::function<void(const ws_proto::GeneralMsgData&)>;
+    static constexpr const char* kUserDataSyncAll = "UserDataSyncAll";
+
+    static GameMessageRouter& Instance();
+    GameMessageRouter();
+    ~GameMessageRouter();
+
+    // A fresh routing table, no subscriptions.
+    void Init();
+    bool Initialized() const { return pushRouter_ != nullptr; }
+    // Returns the subscription's id, the key of Unsubscribe (a handler may be subscribed twice).
+    uint64_t Subscribe(const std::string& eventName, Handler handler);
+    void Unsubscribe(const std::string& eventName, uint64_t subscriptionId);
+    // Applies the data, routes, notifies. A message whose change list or record does not decode
+    // is logged with its event and skipped; a failing handler is logged and the rest still run.
+    void OnMessage(const ws_proto::GeneralMsgData& message);
+
+    // The record the changes apply to: GameData's unless set (tests, benchmarks).
+    void SetTarget(std::shared_ptr<Core::Model::Base::UserData> target) { target_ = std::move(target); }
+
+private:
+    Core::Model::Base::UserData& Target();
+    void ApplySync(const ws_proto::GeneralMsgData& message);
+    void ApplyDataChanges(const std::string& bytes);
+    void ReplaceUserData(const ws_proto::GeneralMsgData& message);
+    void NotifySubscribers(const ws_proto::GeneralMsgData& message);
+
+    std::unique_ptr<PushRouter> pushRouter_;
+    std::unordered_map<std::string, std::vector<std::pair<uint64_t, Handler>>> subscribers_;
+    uint64_t nextId_ = 0;
+    std::shared_ptr<Core::Model::Base::UserData> target_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The fixed routing table of pushed game messages. Least form: an empty table.
+#include "proto/general_proto_msg.pb.h"
+
+class PushRouter {
+public:
+    void Dispatch(const ws_proto::GeneralMsgData& /*message*/) {}
+};

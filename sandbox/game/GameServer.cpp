@@ -1,0 +1,393 @@
+#include "sandbox/game/GameServer.h"
+
+#include <map>
+#include <mutex>
+#include <span>
+
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/msgpack/MessagePackSerializer.h"
+#include "engine/web/UrlEncoding.h"
+#include "model/UserData.h"
+#include "model/UserDataFormatters.h"
+#include "proto/game/response.pb.h"
+#include "proto/protocol/kcp.pb.h"
+#include "protocol/envelope/IdentifierConst.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/kcp/KcpPeer.h"
+#include "sandbox/ws/WsServer.h"
+
+namespace sandbox {
+
+using Vantor::server_message_process::Core::IdentifierConst;
+
+namespace {
+constexpr int32_t kAck = 2008;
+constexpr int32_t kUserTopic = 1;
+
+std::map<std::string, std::string> ParseQuery(const std::string& query) {
+    std::map<std::string, std::string> out;
+    size_t pos = 0;
+    while (pos <= query.size() && !query.empty()) {
+        size_t amp = query.find('&', pos);
+        std::string piece = query.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
+        size_t eq = piece.find('=');
+        if (eq != std::string::npos) out[engine::Url::Unescape(piece.substr(0, eq))] = engine::Url::Unescape(piece.substr(eq + 1));
+        if (amp == std::string::npos) break;
+        pos = amp + 1;
+    }
+    return out;
+}
+}  // namespace
+
+struct GameServer::Impl {
+    // A connection: a WebSocket connection id or a KCP conversation.
+    struct Link {
+        bool kcp = false;
+        uint64_t id = 0;
+        int32_t userId = 0;
+        friend bool operator<(const Link& a, const Link& b) { return std::tie(a.kcp, a.id) < std::tie(b.kcp, b.id); }
+    };
+    struct User {
+        std::shared_ptr<UserData> data = std::make_shared<UserData>();
+        bool launched = false;
+        uint32_t seq = 0;
+        std::map<uint32_t, ws_proto::GeneralMsgData> kept;
+        std::set<std::string> acted;
+    };
+
+    WsServer ws;
+    KcpPeer kcp;
+    mutable std::mutex mutex;
+    std::map<std::string, int32_t> tokens;
+    std::map<int32_t, User> users;
+    std::set<Link> links;
+    Faults faults;
+    int32_t loginCode = 1;
+    std::string configSync;
+    int64_t serverTime = 1'700'000'000;
+    std::vector<Handshake> handshakes;
+    std::vector<ws_proto::Req> events;
+    std::vector<std::string> actedOrder;
+    std::function<void(int32_t, const ws_proto::Req&)> eventHandler;
+    size_t acks = 0, framesIn = 0, framesOut = 0;
+
+    User& UserOf(int32_t id) { return users[id]; }
+
+    void SendLink(const Link& link, const std::string& bytes) {
+        ++framesOut;
+        if (link.kcp)
+            kcp.Send(uint32_t(link.id), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        else
+            ws.SendTo(link.id, bytes);
+    }
+    void CloseLink(const Link& link) {
+        if (link.kcp) {
+            kcp.SetSilent(true);
+        } else {
+            ws.DropConnection(link.id);
+        }
+        links.erase(link);
+    }
+    void SendUser(int32_t userId, const std::string& bytes) {
+        for (const Link& link : std::vector<Link>(links.begin(), links.end()))
+            if (link.userId == userId) SendLink(link, bytes);
+    }
+    static std::string PushFrame(int32_t identifier, const ws_proto::GeneralMsgData& msg) {
+        ws_proto::Resp resp;
+        resp.set_identifier(identifier);
+        *resp.mutable_pushdata() = msg;
+        return resp.SerializeAsString();
+    }
+    std::string EncodeUserLocked(int32_t userId) {
+        auto bytes = engine::MessagePackSerializer::Serialize(*UserOf(userId).data);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    // Caller holds the mutex. Returns false when the connection was closed by a fault.
+    bool PushLaunch(const Link& link) {
+        User& user = UserOf(link.userId);
+        if (user.launched && !faults.repushOnReconnect) return true;
+        user.launched = true;
+        auto push = [&](const std::string& event, const std::string& data) {
+            if (faults.withhold.count(event)) return true;
+            ws_proto::GeneralMsgData msg;
+            msg.set_event(event);
+            msg.set_data(data);
+            msg.set_errcode(1);
+            SendLink(link, PushFrame(IdentifierConst::PushMsg, msg));
+            if (faults.closeAfterPush == event) {
+                faults.closeAfterPush.clear();  // once
+                CloseLink(link);
+                return false;
+            }
+            return true;
+        };
+        response::CommonErrInfo check;
+        check.set_code(static_cast<public_::ErrCode>(loginCode));
+        if (!push("game.login.check", check.SerializeAsString())) return false;
+        if (!push("game.config.sync", configSync)) return false;
+        if (!push("UserDataSyncAll", EncodeUserLocked(link.userId))) return false;
+        ws_proto::Resp time;
+        time.set_identifier(IdentifierConst::ServerTimeSync);
+        if (!faults.timeWithoutValue) time.mutable_syncservertimeresp()->set_timestamp(serverTime);
+        SendLink(link, time.SerializeAsString());
+        return true;
+    }
+
+    void Opened(const Link& link) { links.insert(link); }
+
+    // An envelope from a connection; caller holds no lock.
+    void OnReq(const Link& from, const ws_proto::Req& req) {
+        std::function<void(int32_t, const ws_proto::Req&)> handler;
+        std::vector<std::string> answers;
+        bool act = false;
+        {
+            std::lock_guard lock(mutex);
+            ++framesIn;
+            auto it = links.find(from);
+            if (it == links.end()) return;
+            const Link link = *it;
+            User& user = UserOf(link.userId);
+            if (req.identifier() == IdentifierConst::SendMsg) {
+                events.push_back(req);
+                if (user.acted.insert(req.operation()).second) {
+                    actedOrder.push_back(req.operation());
+                    act = true;
+                    handler = eventHandler;
+                }
+                if (faults.answerAcks) {
+                    ws_proto::Resp ack;
+                    ack.set_identifier(kAck);
+                    ack.set_operation(faults.ackNonHead ? req.operation() + "_other" : req.operation());
+                    std::string bytes = ack.SerializeAsString();
+                    answers.push_back(bytes);
+                    if (faults.duplicateAcks) answers.push_back(bytes);
+                }
+            } else if (req.identifier() == IdentifierConst::MaxAndMinSeq) {
+                ws_proto::Resp resp;
+                resp.set_identifier(IdentifierConst::MaxAndMinSeq);
+                for (int32_t topic : req.maxandminseqreq().topiclist()) {
+                    auto& seq = (*resp.mutable_maxandminseqresp()->mutable_convmaxandminseq())[topic];
+                    seq.set_maxseq(topic == kUserTopic ? user.seq : 0);
+                    seq.set_minseq(0);
+                }
+                answers.push_back(resp.SerializeAsString());
+            } else if (req.identifier() == IdentifierConst::PullMsgBySeqList) {
+                ws_proto::Resp resp;
+                resp.set_identifier(IdentifierConst::PullMsgBySeqList);
+                for (const auto& [topic, list] : req.pullmsgbyseqlistreq().topicseqlist()) {
+                    auto& out = (*resp.mutable_pullmsgbyseqlistresp()->mutable_topicmsgdatalist())[topic];
+                    if (topic != kUserTopic) continue;
+                    for (uint32_t id : list.seqlist())
+                        if (auto m = user.kept.find(id); m != user.kept.end()) *out.add_msgdatalist() = m->second;
+                }
+                answers.push_back(resp.SerializeAsString());
+            }
+            for (const auto& bytes : answers) {
+                SendLink(link, bytes);
+                if (bytes.size() && req.identifier() == IdentifierConst::SendMsg) ++acks;
+            }
+        }
+        if (act && handler) handler(from.userId, req);
+    }
+};
+
+GameServer::GameServer() : impl_(std::make_shared<Impl>()) {
+    DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+    Impl* impl = impl_.get();
+    impl->ws.SetOpenHook([impl](const WsServer::Connection& c) {
+        auto query = ParseQuery(c.Query());
+        Handshake h;
+        h.transport = "ws";
+        h.token = query["token"];
+        h.platformId = query["platformID"];
+        h.asv = query["asv"];
+        h.appId = c.Header("appid");
+        std::string cookie = c.Header("cookie");
+        if (cookie.rfind("Basic-Info=", 0) == 0) h.basicInfo = cookie.substr(11);
+        std::lock_guard lock(impl->mutex);
+        auto token = impl->tokens.find(h.token);
+        h.accepted = token != impl->tokens.end() && h.platformId == "1" && !h.asv.empty() && !h.appId.empty() &&
+                     !h.basicInfo.empty();
+        h.userId = h.accepted ? token->second : 0;
+        impl->handshakes.push_back(h);
+        if (!h.accepted) {
+            impl->ws.CloseConnection(c.id, 4001);
+            return;
+        }
+        Impl::Link link{false, c.id, h.userId};
+        impl->Opened(link);
+        impl->PushLaunch(link);
+    });
+    impl->ws.SetCloseHook([impl](uint64_t id) {
+        std::lock_guard lock(impl->mutex);
+        impl->links.erase(Impl::Link{false, id, 0});
+    });
+    impl->ws.SetEnvelopeHook([impl](uint64_t id, const ws_proto::Req& req) {
+        impl->OnReq(Impl::Link{false, id, 0}, req);
+        return true;
+    });
+    impl->kcp.SetSessionHandler([impl](KcpPeer&, const KcpPeer::SessionPacket& packet) {
+        protocol::LoginInfo login;
+        Handshake h;
+        h.transport = "kcp";
+        if (login.ParseFromArray(packet.cookie.data(), int(packet.cookie.size()))) {
+            h.token = login.token();
+            if (auto it = login.header().find("appId"); it != login.header().end()) h.appId = it->second;
+            if (auto it = login.header().find("Basic-Info"); it != login.header().end()) h.basicInfo = it->second;
+        }
+        std::lock_guard lock(impl->mutex);
+        auto token = impl->tokens.find(h.token);
+        h.accepted = token != impl->tokens.end() && !h.appId.empty() && !h.basicInfo.empty();
+        h.userId = h.accepted ? token->second : 0;
+        impl->handshakes.push_back(h);
+        if (!h.accepted) return false;
+        // A new session of a conversation replaces the old link.
+        impl->links.erase(Impl::Link{true, packet.conv, 0});
+        Impl::Link link{true, packet.conv, h.userId};
+        impl->Opened(link);
+        impl->PushLaunch(link);
+        return true;
+    });
+    impl->kcp.SetDataHandler([impl](KcpPeer&, const KcpPeer::DataMessage& message) {
+        ws_proto::Req req;
+        if (!req.ParseFromArray(message.body.data(), int(message.body.size()))) return;
+        impl->OnReq(Impl::Link{true, message.conv, 0}, req);
+    });
+}
+
+GameServer::~GameServer() {
+    impl_->ws.SetOpenHook(nullptr);
+    impl_->ws.SetCloseHook(nullptr);
+    impl_->ws.SetEnvelopeHook(nullptr);
+    impl_->kcp.SetSessionHandler(nullptr);
+    impl_->kcp.SetDataHandler(nullptr);
+}
+
+std::string GameServer::WsUrl() const { return impl_->ws.Url("/ws"); }
+std::string GameServer::KcpUrl() const { return impl_->kcp.Url(); }
+WsServer& GameServer::Ws() { return impl_->ws; }
+KcpPeer& GameServer::Kcp() { return impl_->kcp; }
+
+void GameServer::AcceptToken(const std::string& token, int32_t userId) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->tokens[token] = userId;
+    impl_->UserOf(userId);
+}
+
+void GameServer::SetLoginCheckCode(int32_t code) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->loginCode = code;
+}
+
+void GameServer::SetConfigSync(std::string data) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->configSync = std::move(data);
+}
+
+void GameServer::SetServerTime(int64_t seconds) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->serverTime = seconds;
+}
+
+void GameServer::SetFaults(const Faults& faults) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->faults = faults;
+}
+
+void GameServer::Change(int32_t userId, const std::function<void(UserData&)>& change,
+                        const std::vector<protocol::DataChangeItem>& items, const std::string& event) {
+    std::lock_guard lock(impl_->mutex);
+    auto& user = impl_->UserOf(userId);
+    if (change) change(*user.data);
+    protocol::UserDataSync sync;
+    for (const auto& item : items) *sync.add_data_change_list() = item;
+    ws_proto::GeneralMsgData msg;
+    msg.set_event(event);
+    msg.set_topic(kUserTopic);
+    msg.set_seqid(++user.seq);
+    msg.set_datachange(sync.SerializeAsString());
+    msg.set_errcode(1);
+    user.kept[msg.seqid()] = msg;
+    impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, msg));
+}
+
+void GameServer::PushUserDataSyncAll(int32_t userId) {
+    std::lock_guard lock(impl_->mutex);
+    ws_proto::GeneralMsgData msg;
+    msg.set_event("UserDataSyncAll");
+    msg.set_data(impl_->EncodeUserLocked(userId));
+    msg.set_errcode(1);
+    impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, msg));
+}
+
+void GameServer::Push(int32_t userId, const std::string& event, const std::string& data, int32_t errCode) {
+    std::lock_guard lock(impl_->mutex);
+    ws_proto::GeneralMsgData msg;
+    msg.set_event(event);
+    msg.set_data(data);
+    msg.set_errcode(errCode);
+    impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, msg));
+}
+
+std::vector<uint8_t> GameServer::EncodeUser(int32_t userId) {
+    std::lock_guard lock(impl_->mutex);
+    return engine::MessagePackSerializer::Serialize(*impl_->UserOf(userId).data);
+}
+
+std::shared_ptr<GameServer::UserData> GameServer::User(int32_t userId) {
+    auto bytes = EncodeUser(userId);
+    return std::make_shared<UserData>(engine::MessagePackSerializer::Deserialize<UserData>(std::span<const uint8_t>(bytes)));
+}
+
+void GameServer::SendRaw(int32_t userId, const std::string& bytes) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->SendUser(userId, bytes);
+}
+
+void GameServer::DropAll() {
+    std::lock_guard lock(impl_->mutex);
+    for (const auto& link : std::vector<Impl::Link>(impl_->links.begin(), impl_->links.end())) impl_->CloseLink(link);
+}
+
+std::vector<GameServer::Handshake> GameServer::Handshakes() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->handshakes;
+}
+
+std::vector<ws_proto::Req> GameServer::EventRequests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->events;
+}
+
+std::vector<std::string> GameServer::Acted() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->actedOrder;
+}
+
+size_t GameServer::AcksSent() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->acks;
+}
+
+size_t GameServer::FramesReceived() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->framesIn;
+}
+
+size_t GameServer::FramesSent() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->framesOut;
+}
+
+size_t GameServer::OpenConnections() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->links.size();
+}
+
+void GameServer::SetEventHandler(std::function<void(int32_t, const ws_proto::Req&)> handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->eventHandler = std::move(handler);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,105 @@
+#pragma once
+// A local game server for tests and the main job: one game logic behind a WebSocket server and a
+// KCP peer on 127.0.0.1 (ephemeral ports). It checks the handshake (WebSocket: "token",
+// "platformID", "asv" query parameters, "appId" header and the "Basic-Info" cookie; KCP: the
+// LoginInfo cookie), then pushes the launch messages ("game.login.check" with a scripted code,
+// "game.config.sync", "UserDataSyncAll" with the user's record in MessagePack) and the server
+// time (1004). Every 1003 event request is acknowledged with Resp{2008, operation}; a repeated
+// operation is acted on once. Each user's UserData lives here; scenarios change it with typed
+// code and the matching DataChangeItems go out in numbered 2001 pushes. Faults on command.
+// Public calls are thread-safe.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "proto/general_proto_msg.pb.h"
+#include "proto/protocol/dataSync.pb.h"
+
+namespace Core::Model::Base {
+struct UserData;
+}
+
+namespace sandbox {
+
+class WsServer;
+class KcpPeer;
+
+class GameServer {
+public:
+    using UserData = Core::Model::Base::UserData;
+
+    struct Faults {
+        bool answerAcks = true;       // acknowledge 1003
+        bool duplicateAcks = false;   // every ack sent twice
+        bool ackNonHead = false;      // acks carry another operation instead
+        bool timeWithoutValue = false;  // 1004 without its time part
+        std::set<std::string> withhold;  // launch events not pushed
+        bool repushOnReconnect = true;  // a later connection of a user gets the launch pushes again
+        std::string closeAfterPush;     // drop the connection right after pushing this event (once)
+        bool silentAfterClose = false;  // KCP: the peer goes silent instead of closing
+    };
+
+    // One handshake as the server saw it.
+    struct Handshake {
+        std::string transport;  // "ws" or "kcp"
+        bool accepted = false;
+        int32_t userId = 0;
+        std::string token, platformId, asv, appId, basicInfo;
+    };
+
+    GameServer();
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    std::string WsUrl() const;   // "ws://127.0.0.1:<port>/ws"
+    std::string KcpUrl() const;  // "kcp://127.0.0.1:<port>"
+    WsServer& Ws();
+    KcpPeer& Kcp();
+
+    // A token the account service issued for the user.
+    void AcceptToken(const std::string& token, int32_t userId);
+    void SetLoginCheckCode(int32_t code);
+    // The "game.config.sync" data (an encoded ConfigSyncData); empty by default.
+    void SetConfigSync(std::string data);
+    void SetServerTime(int64_t seconds);
+    void SetFaults(const Faults& faults);
+
+    // Runs `change` on the user's record and pushes `items` (the same change as the client sees
+    // it) in one numbered 2001 push of `event` to the user's open connections.
+    void Change(int32_t userId, const std::function<void(UserData&)>& change,
+                const std::vector<protocol::DataChangeItem>& items, const std::string& event = "game.data.change");
+    // Pushes a whole "UserDataSyncAll" of the user's record now.
+    void PushUserDataSyncAll(int32_t userId);
+    // The MessagePack bytes of the user's record.
+    std::vector<uint8_t> EncodeUser(int32_t userId);
+    // A copy of the user's record (by MessagePack round trip).
+    std::shared_ptr<UserData> User(int32_t userId);
+    // Sends a raw frame to the user's open connections.
+    void SendRaw(int32_t userId, const std::string& bytes);
+    void DropAll();
+    // A push that carries an error code (errCode), unsequenced.
+    void Push(int32_t userId, const std::string& event, const std::string& data, int32_t errCode = 1);
+
+    // Observations.
+    std::vector<Handshake> Handshakes() const;
+    std::vector<ws_proto::Req> EventRequests() const;  // 1003 as received, repeats included
+    std::vector<std::string> Acted() const;            // operations acted on, once each
+    size_t AcksSent() const;
+    size_t FramesReceived() const;
+    size_t FramesSent() const;
+    size_t OpenConnections() const;
+
+    // Called for each new event request (once per operation), on a server thread.
+    void SetEventHandler(std::function<void(int32_t userId, const ws_proto::Req& req)> handler);
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace sandbox

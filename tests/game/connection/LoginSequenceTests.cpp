@@ -1,0 +1,426 @@
+// The whole login against the sandbox game server, launch failures, logout and account switch.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+#include "engine/net/Reachability.h"
+#include "engine/tasks/Waits.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/LoginSequence.h"
+#include "game/classes3/connection/SceneLoader.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/AccountService.h"
+#include "game/classes2/services/RedDotService.h"
+#include "game/classes3/services/EventRequestFactory.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/LocalStorage.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/views/SplashPage.h"
+#include "game/views/account/LoginGroupDialog.h"
+#include "game/views/common/CommonMsgDialog.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+#include "model/UserData.h"
+#include "network/kcp/ThreadMediator.h"
+#include "tests/game/connection/AnalyticsObserver.h"
+#include "platform/DesktopAPI.h"
+#include "platform/PlatformAPI.h"
+#include "platform/account/LoginHelper.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/GameServer.h"
+
+using Vantor::Framework::Account::Core::LoginHelper;
+using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+using Vantor::Framework::FireBaseBundles::Basic::AnalyticsUtil;
+using Com::Vantor::Platform::PlatformAPI;
+
+namespace {
+
+using Core::Model::Base::UserData;
+
+int g_enters = 0;
+std::string g_entered;
+
+// The message boxes shown so far, with what they were shown with (kept after they close).
+struct ShownDialogs {
+    std::vector<engine::Ref<LoginFailDialog>> newFail;
+    std::vector<engine::Ref<CommonMsgDialog>> newCommon;
+    std::vector<CommonMsgContext> fail, common;
+    int loginGroup = 0;
+
+    template <class T>
+    static void Take(std::vector<engine::Ref<T>>& fresh, std::vector<CommonMsgContext>& into) {
+        for (auto& d : fresh)
+            if (d && d->dialogContext) into.push_back(*d->dialogContext);
+        fresh.clear();
+    }
+    void Sweep() {
+        Take(newFail, fail);
+        Take(newCommon, common);
+    }
+    void Clear() {
+        Sweep();
+        fail.clear();
+        common.clear();
+        loginGroup = 0;
+    }
+} g_shown;
+
+const std::vector<CommonMsgContext>& FailShown() {
+    g_shown.Sweep();
+    return g_shown.fail;
+}
+const std::vector<CommonMsgContext>& CommonShown() {
+    g_shown.Sweep();
+    return g_shown.common;
+}
+
+template <class T>
+void RegisterDialog(std::function<void(T*)> made) {
+    const std::string name = std::is_same_v<T, LoginFailDialog>   ? "LoginFailDialog"
+                             : std::is_same_v<T, CommonMsgDialog> ? "CommonMsgDialog"
+                                                                  : "LoginGroupDialog";
+    engine::Template::Register("Dialog/" + name, [made](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>();
+        root.AddComponent<engine::ui::Canvas>();
+        made(root.AddComponent<T>());
+    });
+}
+
+std::shared_ptr<LoginUserInfo> MakeLogin(int32_t id, std::string token) {
+    auto login = std::make_shared<LoginUserInfo>();
+    login->userId = id;
+    login->token = std::move(token);
+    return login;
+}
+
+bool SplashVisible() { return SplashPage::Instance() && SplashPage::Instance()->isShowing; }
+
+struct Lifecycle : engine::Behaviour, ISceneLifecycle {
+    std::string name;
+    void OnEnter() override {
+        ++g_enters;
+        g_entered = name;
+    }
+    void OnLeave() override {}
+};
+
+class LoginSequenceTest : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite() {
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+    }
+    void SetUp() override {
+        dataDir = (std::filesystem::temp_directory_path() / ("login_seq_" + std::to_string(::getpid()))).string();
+        engine::Paths::SetPersistentDataPath(dataDir);
+        engine::Prefs::ResetShared();
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        for (std::string name : {"CoreScene_Homeland", "CoreScene_Adventure", "EmptyScene"})
+            engine::SceneManager::RegisterScene(name, [name](engine::Scene&) {
+                auto* root = engine::GameObject::Create("lifecycle");
+                root->SetTag(SceneLoader::kLifecycleTag);
+                root->AddComponent<Lifecycle>()->name = name;
+            });
+        engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
+        SceneLoader::ResetState();
+        g_enters = 0;
+        g_entered.clear();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        RegisterDialog<LoginFailDialog>([](LoginFailDialog* d) { g_shown.newFail.emplace_back(d); });
+        RegisterDialog<CommonMsgDialog>([](CommonMsgDialog* d) { g_shown.newCommon.emplace_back(d); });
+        RegisterDialog<LoginGroupDialog>([](LoginGroupDialog*) { ++g_shown.loginGroup; });
+        g_shown.Clear();
+        auto* splash = engine::GameObject::Create("SplashPage");
+        engine::DontDestroyOnLoad(splash);
+        splash->AddComponent<SplashPage>()->SetActive();
+        splashLog = std::make_unique<engine::LogCapture>();
+        server.AcceptToken("tok-123", 123);
+        server.AcceptToken("tok-456", 456);
+        for (int32_t user : {123, 456})
+            server.Change(user, [](UserData& u) {
+                u.landPool->currentLandType = 2;
+                auto meta = std::make_shared<Core::Model::WorldV2::Land::LandMetaData>();
+                meta->id = 9;
+                meta->landType = 2;
+                u.landPool->metaMap.SetItem(9, meta);
+            }, {});
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
+        GameSettings::Override(settings);
+        AccountService::loginHandler = [this]() -> engine::Task<std::shared_ptr<LoginUserInfo>> {
+            ++accountRequests;
+            co_return account;
+        };
+        account = std::make_shared<LoginUserInfo>();
+        account->userId = 123;
+        account->token = "tok-123";
+        SetAnalyticsObserver([this](const std::string& name, const std::optional<std::string>& p, const auto&) {
+            analytics.push_back(name + (p ? "=" + *p : std::string()));
+        });
+        LoginSequence::quitApplication = [this] { ++quits; };
+    }
+    void TearDown() override {
+        LoginSequence::Teardown();
+        DialogUtil::Destroy();
+        Pump([] { return false; }, 0.05);
+        AccountService::loginHandler = nullptr;
+        AccountService::deleteHandler = nullptr;
+        SetAnalyticsObserver(nullptr);
+        LoginHelper::DeleteUserInfo();
+        LoginSequence::quitApplication = nullptr;
+        SceneLoader::ResetState();
+        engine::Prefs::ResetShared();
+        std::filesystem::remove_all(dataDir);
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.002f, bool nearWallTime = true) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player.Tick(dt);
+            GameChannel::Instance().DispatchMessageQueue();
+            if (nearWallTime) std::this_thread::sleep_for(std::chrono::microseconds(int(dt * 1e6)));
+        }
+        return true;
+    }
+    bool Has(const std::string& event) const { return std::find(analytics.begin(), analytics.end(), event) != analytics.end(); }
+    // The splash bar's percentages in the order shown.
+    std::vector<int> SplashHistory() const {
+        std::vector<int> history;
+        for (const auto& line : splashLog->Texts(engine::LogLevel::Info)) {
+            const std::string prefix = "[SplashPage] progress ";
+            auto at = line.find(prefix);
+            if (at != std::string::npos) history.push_back(std::atoi(line.c_str() + at + prefix.size()));
+        }
+        return history;
+    }
+    static bool InRange(const std::vector<int>& history, int low, int high) {
+        for (int p : history)
+            if (p >= low && p <= high) return true;
+        return false;
+    }
+
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    sandbox::GameServer server;
+    std::shared_ptr<LoginUserInfo> account;
+    int accountRequests = 0;
+    int quits = 0;
+    std::vector<std::string> analytics;
+    std::string dataDir;
+    std::unique_ptr<engine::LogCapture> splashLog;
+};
+
+TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
+    engine::LogCapture capture;
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(g_enters, 1);
+    EXPECT_EQ(g_entered, "CoreScene_Homeland");
+    EXPECT_EQ(accountRequests, 1);
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+    EXPECT_TRUE(FailShown().empty());
+    const auto h = SplashHistory();
+    EXPECT_TRUE(InRange(h, 10, 14) && InRange(h, 40, 49) && InRange(h, 60, 69) && InRange(h, 90, 94));
+    for (const char* event : {"account_login", "account_login_success=123", "connect_server=123", "connect_server_success",
+                              "ws_connect", "ws_connect=1"})
+        EXPECT_TRUE(Has(event)) << event;
+    EXPECT_TRUE(ServerClock::IsSynced());
+    EXPECT_EQ(GameData::User().landPool->currentLandType, 2);
+    EXPECT_EQ(UserStorage::keyPrefix, "123");
+    EXPECT_EQ(UserStorage::rootDirectory, dataDir + "/123");
+    EXPECT_FALSE(capture.Contains("tok-123"));  // the token is never logged
+}
+
+TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
+    struct Case {
+        bool noUser;
+        int32_t code;
+        std::string withhold;
+        std::string message, confirm;
+        bool cancel;
+    };
+    const std::vector<Case> cases = {
+        {true, 1, "", "LoginFailMsg", "RetryText", true},
+        {false, 333, "", "label_game_error_333", "Confirm", false},
+        {false, 334, "", "label_game_error_334", "Confirm", false},
+        {false, 7, "", "label_game_error_7", "RetryText", false},
+        {false, 1, "UserDataSyncAll", "LoginFailMsg", "RetryText", true},
+    };
+    auto platform = std::make_shared<Com::Vantor::Platform::DesktopAPI>();
+    PlatformAPI::SetAPI(platform);
+    for (const auto& c : cases) {
+        DialogUtil::CloseAll();
+        g_shown.Clear();
+        account = c.noUser ? nullptr : MakeLogin(123, "tok-123");
+        server.SetLoginCheckCode(c.code);
+        sandbox::GameServer::Faults faults;
+        if (!c.withhold.empty()) faults.withhold.insert(c.withhold);
+        server.SetFaults(faults);
+        LoginSequence::StartLogin();
+        Pump([] { return !FailShown().empty(); }, 0.5);  // connected, launch pushes in
+        for (int i = 0; i < 48; ++i) {  // 12 s of engine time: the other checks finish or time out
+            player.Tick(0.25f);
+            GameChannel::Instance().DispatchMessageQueue();
+        }
+        ASSERT_EQ(FailShown().size(), 1u) << c.message;
+        const auto& shown = FailShown()[0];
+        EXPECT_EQ(shown.Message, c.message);
+        EXPECT_EQ(shown.ConfirmText, c.confirm);
+        EXPECT_EQ(shown.CancelText.empty(), !c.cancel) << c.message;
+        EXPECT_EQ(g_enters, 0);
+        if (c.code == 333) {
+            shown.OnConfirm();
+            auto opened = platform->CallsNamed("OpenInMarket");
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].args, std::vector<std::string>{GameSettings::MarketAndroid()});
+        }
+        if (c.code == 334) {
+            shown.OnConfirm();
+            EXPECT_EQ(quits, 1);
+        }
+        if (c.code != 1) EXPECT_FALSE(GameChannel::Instance().IsConnected()) << c.code;
+    }
+    PlatformAPI::SetAPI(nullptr);
+}
+
+TEST_P(LoginSequenceTest, DropDuringLoginWithAndWithoutRepush) {
+    if (GetParam() == "kcp") GTEST_SKIP() << "the KCP peer cannot end one session on command";
+    for (bool repush : {true, false}) {
+        DialogUtil::CloseAll();
+        g_shown.Clear();
+        g_enters = 0;
+        SceneLoader::ResetState();
+        SplashPage::Instance()->ShowAgain();
+        sandbox::GameServer::Faults faults;
+        faults.closeAfterPush = "game.login.check";
+        faults.repushOnReconnect = repush;
+        server.SetFaults(faults);
+        // A user the server has not launched yet for each round.
+        account = repush ? MakeLogin(123, "tok-123") : MakeLogin(456, "tok-456");
+        const size_t before = server.Handshakes().size();
+        LoginSequence::StartLogin();
+        if (repush) {
+            ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+            EXPECT_EQ(g_enters, 1);
+            EXPECT_TRUE(FailShown().empty());
+        } else {
+            ASSERT_TRUE(Pump([&] { return server.Handshakes().size() >= before + 2; }, 5));
+            for (int i = 0; i < 48; ++i) {
+                player.Tick(0.25f);
+                GameChannel::Instance().DispatchMessageQueue();
+            }
+            EXPECT_EQ(g_enters, 0);
+            ASSERT_EQ(FailShown().size(), 1u);
+            EXPECT_EQ(FailShown()[0].Message, "LoginFailMsg");
+        }
+        EXPECT_GE(server.Handshakes().size(), before + 2);  // reconnected
+        LoginSequence::Teardown();
+    }
+}
+
+TEST_P(LoginSequenceTest, LogoutAndAccountSwitch) {
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    account = MakeLogin(456, "tok-456");
+    auto sw = LoginSequence::SwitchAccount();
+    ASSERT_TRUE(Pump([&] { return sw.IsCompleted() && !SplashVisible() && g_entered == "CoreScene_Homeland"; }));
+    EXPECT_EQ(LoginHelper::GetUserId(), "456");
+    auto handshakes = server.Handshakes();
+    ASSERT_EQ(handshakes.size(), 2u);
+    EXPECT_EQ(handshakes[1].token, "tok-456");
+
+    LocalUserDataStore::Save();
+    RedDotService::Instance().SetCount(RedDotPaths::Clan, 2, false);
+    auto out = LoginSequence::DoLogOut();
+    ASSERT_TRUE(Pump([&] { return out.IsCompleted(); }, 5));
+    EXPECT_FALSE(GameChannel::Instance().IsConnected());
+    EXPECT_EQ(GameData::User().landPool->currentLandType, 0);
+    EXPECT_FALSE(ServerClock::IsSynced());
+    EXPECT_EQ(g_shown.loginGroup, 1);
+    EXPECT_FALSE(SplashVisible());
+    EXPECT_EQ(SceneLoader::CurrentScene(), "EmptyScene");
+    EXPECT_EQ(RequestSender::Instance().QueueLength(), 0u);
+    EXPECT_FALSE(LocalUserDataStore::HasSaved());
+    EXPECT_EQ(RedDotService::Instance().Manager().NodeCount(), 0);
+}
+
+TEST_P(LoginSequenceTest, ANewerStartLoginSupersedesARunningOne) {
+    AccountService::loginHandler = [this]() -> engine::Task<std::shared_ptr<LoginUserInfo>> {
+        ++accountRequests;
+        co_await engine::Delay(0.05);
+        co_return account;
+    };
+    LoginSequence::StartLogin();
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(accountRequests, 2);
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+    EXPECT_EQ(g_enters, 1);
+}
+
+TEST_P(LoginSequenceTest, UnackedRequestsShowOneBadNetworkDialogAndRetryResends) {
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    sandbox::GameServer::Faults faults;
+    faults.answerAcks = false;
+    server.SetFaults(faults);
+    auto& sender = RequestSender::Instance();
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    Pump([] { return false; }, 0.3);
+    for (int i = 0; i < 40; ++i) {  // 10 s of engine time: three sends, then OnFail
+        player.Tick(0.25f);
+        GameChannel::Instance().DispatchMessageQueue();
+    }
+    ASSERT_EQ(FailShown().size(), 1u);
+    EXPECT_EQ(FailShown()[0].Message, "label_bad_network");
+    EXPECT_TRUE(FailShown()[0].CancelText.empty());
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));  // within the limit: the loop runs again
+    for (int i = 0; i < 40; ++i) {
+        player.Tick(0.25f);
+        GameChannel::Instance().DispatchMessageQueue();
+    }
+    EXPECT_EQ(FailShown().size(), 1u);  // no second dialog while it is open
+    const size_t sent = server.EventRequests().size();
+    server.SetFaults({});
+    DialogUtil::CloseAll();
+    FailShown()[0].OnConfirm();
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    EXPECT_GT(server.EventRequests().size(), sent);
+    EXPECT_TRUE(Has("reconnect_server_click"));
+}
+
+TEST_P(LoginSequenceTest, DeletionFailureOffersRetry) {
+    AccountService::deleteHandler = []() -> engine::Task<bool> { co_return false; };
+    LoginSequence::DeleteAccount();
+    Pump([] { return !CommonShown().empty(); }, 1);
+    ASSERT_EQ(CommonShown().size(), 1u);
+    EXPECT_EQ(CommonShown()[0].Message, "Account_Delete_Fail");
+    EXPECT_EQ(CommonShown()[0].ConfirmText, "RetryText");
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, LoginSequenceTest, ::testing::Values("ws", "kcp"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
