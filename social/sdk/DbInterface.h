@@ -3,6 +3,7 @@
 // core that the host implements (the host's DB underneath).
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/db/SQLiteConnection.h"
@@ -59,6 +60,11 @@ public:
     void DeleteAll() {
         DeleteAllCore(engine::TypeOf<T>());
     }
+    // Creates the type's table when needed and an index over the members, once per name.
+    template <class T>
+    void EnsureIndex(const std::string& name, const std::vector<std::string>& members) {
+        EnsureIndexCore(engine::TypeOf<T>(), name, members);
+    }
     // A lazily evaluated query over the whole table; empty while the table does not exist.
     template <class T>
     SQLite::TableQuery<T> Query() {
@@ -74,6 +80,8 @@ protected:
     virtual bool GetCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key, void* out) = 0;
     virtual void DeleteKeyCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key) = 0;
     virtual void DeleteAllCore(const engine::TypeDescriptor& type) = 0;
+    virtual void EnsureIndexCore(const engine::TypeDescriptor& /*type*/, const std::string& /*name*/,
+                                 const std::vector<std::string>& /*members*/) {}
     // The connection when the type's table exists; null otherwise.
     virtual std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) = 0;
 
