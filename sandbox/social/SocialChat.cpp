@@ -142,7 +142,8 @@ void SocialChat::OnSend(const std::string& user, const sw::SendMsgReq& req) {
         auto original = std::find_if(log_.begin(), log_.end(), [&](const sw::MsgData& m) { return m.clientmsgid() == msg.content(); });
         if (original == log_.end() || original->sendid() != user) code = 400;
     }
-    const bool accepted = code && (*code == 0 || *code == 1);
+    // Silence: taken and delivered, but the sender hears nothing (no reply, no echo).
+    const bool accepted = !code || *code == 0 || *code == 1;
     if (code) {
         sw::MsgDataResp resp;
         resp.set_errcode(*code);
@@ -160,6 +161,7 @@ void SocialChat::OnSend(const std::string& user, const sw::SendMsgReq& req) {
     log_.push_back(msg);
     const int32_t topic = msg.sessiontype() == 8 ? kTopicWorld : kTopicChat;
     for (const std::string& receiver : Receivers(msg)) {
+        if (!code && receiver == user) continue;
         TouchConversation(receiver, msg);
         Deliver(receiver, topic, msg);
     }

@@ -28,7 +28,8 @@ public:
     explicit SocialChat(SocialServer& server);
     void Install();
 
-    // The next replies to "chat.send", in order (none: no reply at all); later ones answer 0.
+    // The next replies to "chat.send", in order; later ones answer 0. None is silence: the
+    // message is taken and delivered, but its sender gets neither reply nor echo.
     void ScriptReplies(std::deque<std::optional<int32_t>> codes);
     // Options put on every echo from now on.
     void SetOptions(std::map<std::string, bool> options);
