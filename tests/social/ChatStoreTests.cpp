@@ -50,20 +50,23 @@ protected:
 }  // namespace
 
 TEST_F(ChatStoreTest, TheChatRuleAndStatusesDecideThePage) {
+    const std::string odd("q\"'\0x\xF0\x9F\x98\x80", 9);  // quotes, NUL, emoji: bound, never SQL text
     for (auto r : {Row("self", "A", "A", 1, 10), Row("toB", "A", "B", 1, 20), Row("fromB", "B", "A", 1, 30),
                    Row("BtoC", "B", "C", 1, 35), Row("revoked", "B", "A", 1, 40, 5), Row("filtered", "B", "A", 1, 50, 6),
                    Row("failed", "A", "B", 1, 60, 3), Row("grp", "B", "G", 2, 70), Row("grpOther", "B", "H", 2, 80),
-                   Row("Aq\"'\0x", "A", "B", 1, 90)})
+                   Row(odd, "A", "B", 1, 90), Row("odd-peer", odd, "A", 1, 95)})
         ChatDbUtil::InsertOrUpdateMessage(r);
     EXPECT_EQ(Ids(ChatDbUtil::GetLocalChatLog("A", 1, 10, 0)), (std::vector<std::string>{"self"}));
     EXPECT_EQ(Ids(ChatDbUtil::GetLocalChatLog("B", 1, 10, 0)),
-              (std::vector<std::string>{"toB", "fromB", "BtoC", "failed", "Aq\"'\0x"}));
+              (std::vector<std::string>{"toB", "fromB", "BtoC", "failed", odd}));
+    EXPECT_EQ(Ids(ChatDbUtil::GetLocalChatLog(odd, 1, 10, 0)), (std::vector<std::string>{"odd-peer"}));
     EXPECT_EQ(Ids(ChatDbUtil::GetLocalChatLog("B", 1, 2, 35)), (std::vector<std::string>{"fromB", "BtoC"}));
     EXPECT_EQ(Ids(ChatDbUtil::GetLocalChatLog("G", 2, 10, 0)), (std::vector<std::string>{"grp"}));
     EXPECT_TRUE(ChatDbUtil::GetLocalChatLog("B", 1, 0, 0).empty());
     EXPECT_EQ(ChatDbUtil::GetLocalChatLog("revoked", 1)->Status, 5);
     EXPECT_EQ(ChatDbUtil::GetLocalChatLog("filtered", -1)->Status, 6);
-    EXPECT_EQ(ChatDbUtil::GetCommonMessage("Aq\"'\0x", 1)->SendTime, 90);
+    EXPECT_EQ(ChatDbUtil::GetCommonMessage(odd, 1)->SendTime, 90);
+    EXPECT_EQ(ChatDbUtil::GetLocalChatLog(odd, 1)->ClientMsgID, odd);
 
     LocalConversation conv;
     conv.ConversationType = 1;
