@@ -33,9 +33,8 @@ public:
     void ScriptReplies(std::deque<std::optional<int32_t>> codes);
     // Options put on every echo from now on.
     void SetOptions(std::map<std::string, bool> options);
-    // The members of a group (group types) and the world channel's group id.
+    // The members of a group (group types, the world channel among them).
     void SetGroupMembers(const std::string& groupId, std::vector<std::string> members);
-    void SetWorldGroup(const std::string& groupId) { worldGroup_ = groupId; }
     // The next n chat pushes to the user are numbered and kept but not sent; the next n are sent
     // twice.
     void DropNextPushes(const std::string& user, int n);
@@ -69,7 +68,6 @@ private:
     std::deque<std::optional<int32_t>> replies_;
     std::map<std::string, bool> options_;
     std::map<std::string, std::vector<std::string>> groups_;
-    std::string worldGroup_;
     bool loginSync_ = false;
     std::map<std::string, int> drops_, duplicates_;
     std::vector<social_sdk_ws::MsgData> log_;

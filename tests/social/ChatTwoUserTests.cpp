@@ -38,6 +38,9 @@ extern char** environ;
 namespace sw = social_sdk_ws;
 namespace kit = Com::Vantor::SocialSdk;
 
+// The peer's answer to a question becomes `expected` within a few seconds.
+#define EXPECT_PEER(command, expected) EXPECT_EQ(AskUntil(command, expected), expected)
+
 namespace {
 
 constexpr int64_t kServerSeconds = 1700000000;
@@ -173,6 +176,17 @@ protected:
         }
         return "<timeout>";
     }
+    // Asks again (the peer's frames running between) until the answer is `expected` or 10 s of
+    // real time pass; returns the last answer.
+    std::string AskUntil(const std::string& command, const std::string& expected) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::string answer = Ask(command);
+        while (answer != expected && std::chrono::steady_clock::now() < deadline) {
+            Ask("pump 0.1");
+            answer = Ask(command);
+        }
+        return answer;
+    }
     void Tell(const std::string& command) {
         std::string line = command + "\n";
         ASSERT_EQ(::write(toPeer_, line.data(), line.size()), ssize_t(line.size()));
@@ -235,10 +249,10 @@ TEST_F(TwoUserChatTest, AMessageTravelsIsCountedReadAndPagedAfterARestart) {
     EXPECT_EQ(kit::ChatDbUtil::GetLocalChatLog(id, -1)->ClientMsgID, id);
 
     Both(1);
-    EXPECT_EQ(Ask("received"), id + ":hi");
-    EXPECT_EQ(Ask("status " + id), "2");
-    EXPECT_EQ(Ask("conv single_" + kA), "1 0 hi");
-    EXPECT_EQ(Ask("reddots"), "PrivateChat=1,ClanChat=0,GroupChat=0,TeamChat=0,WorldChat=0");
+    EXPECT_PEER("received", id + ":hi");
+    EXPECT_PEER("status " + id, "2");
+    EXPECT_PEER("conv single_" + kA, "1 0 hi");
+    EXPECT_PEER("reddots", "PrivateChat=1,ClanChat=0,GroupChat=0,TeamChat=0,WorldChat=0");
 
     // A mentions B: B's copy is a mention of B, and reading sends count then mention.
     auto at = std::make_shared<kit::AtElem>();
@@ -246,7 +260,7 @@ TEST_F(TwoUserChatTest, AMessageTravelsIsCountedReadAndPagedAfterARestart) {
     aSeconds = kServerSeconds + 1;
     SendA("hey", at);
     Both(1);
-    EXPECT_EQ(Ask("conv single_" + kA), "2 1 hey");
+    EXPECT_PEER("conv single_" + kA, "2 1 hey");
     EXPECT_EQ(Ask("read single_" + kA), "ok");
     Both(0.5);
     auto updates = Requests(kB, "conv.field.update");
@@ -256,8 +270,8 @@ TEST_F(TwoUserChatTest, AMessageTravelsIsCountedReadAndPagedAfterARestart) {
     second.ParseFromString(updates[1].data());
     EXPECT_EQ(first.fieldtype(), 8);
     EXPECT_EQ(second.fieldtype(), 5);
-    EXPECT_EQ(Ask("conv single_" + kA), "0 0 hey");
-    EXPECT_EQ(Ask("reddots"), "PrivateChat=0,ClanChat=0,GroupChat=0,TeamChat=0,WorldChat=0");
+    EXPECT_PEER("conv single_" + kA, "0 0 hey");
+    EXPECT_PEER("reddots", "PrivateChat=0,ClanChat=0,GroupChat=0,TeamChat=0,WorldChat=0");
     EXPECT_EQ(server.Service().Chat().ConversationOf(kB, "single_" + kA)->unreadcount(), 0);
 
     // Twelve more; after a restart B pages the newest ten, oldest first, pinned conversations first.
@@ -277,9 +291,9 @@ TEST_F(TwoUserChatTest, AMessageTravelsIsCountedReadAndPagedAfterARestart) {
     EXPECT_EQ(Ask("quit"), "bye");
     EXPECT_EQ(WaitPeer(), 0);
     StartPeer();
-    EXPECT_EQ(Ask("page " + kA + " 1 10"), "m2,m3,m4,m5,m6,m7,m8,m9,m10,m11");
-    EXPECT_EQ(Ask("convs"), "single_1003,single_" + kA);
-    EXPECT_EQ(Ask("conv single_" + kA), "12 0 m11");
+    EXPECT_PEER("page " + kA + " 1 10", "m2,m3,m4,m5,m6,m7,m8,m9,m10,m11");
+    EXPECT_PEER("convs", "single_1003,single_" + kA);
+    EXPECT_PEER("conv single_" + kA, "12 0 m11");
 }
 
 TEST_F(TwoUserChatTest, FailuresResendsCrashesAndGaps) {
@@ -288,10 +302,10 @@ TEST_F(TwoUserChatTest, FailuresResendsCrashesAndGaps) {
     chat.ScriptReplies({220});
     std::string failed = Ask("send " + kA + " 1 refused");
     Both(1);
-    EXPECT_EQ(Ask("status " + failed), "3");
+    EXPECT_PEER("status " + failed, "3");
     EXPECT_EQ(Ask("resend " + failed), "ok");
     Both(1);
-    EXPECT_EQ(Ask("status " + failed), "2");
+    EXPECT_PEER("status " + failed, "2");
     ASSERT_TRUE(Pump([&] { return std::count(received.begin(), received.end(), failed) == 1; }));
 
     // Accepted and delivered, but B hears nothing and ends mid-send: failed at the next start,
@@ -299,15 +313,15 @@ TEST_F(TwoUserChatTest, FailuresResendsCrashesAndGaps) {
     chat.ScriptReplies({std::nullopt});
     std::string pending = Ask("send " + kA + " 1 pending");
     Both(0.5);
-    EXPECT_EQ(Ask("status " + pending), "1");
+    EXPECT_PEER("status " + pending, "1");
     Tell("crash");
     EXPECT_EQ(WaitPeer(), 9);
     ASSERT_TRUE(Pump([&] { return std::count(received.begin(), received.end(), pending) == 1; }));
     StartPeer();
-    EXPECT_EQ(Ask("status " + pending), "3");
+    EXPECT_PEER("status " + pending, "3");
     EXPECT_EQ(Ask("resend " + pending), "ok");
     Both(1);
-    EXPECT_EQ(Ask("status " + pending), "2");
+    EXPECT_PEER("status " + pending, "2");
     PumpFor(1);
     EXPECT_EQ(std::count(received.begin(), received.end(), pending), 1);
     EXPECT_EQ(chat.AcceptedCount(pending), 2u);
@@ -317,6 +331,7 @@ TEST_F(TwoUserChatTest, FailuresResendsCrashesAndGaps) {
     std::string before = Ask("received");
     // (The restart may bring B's own echo of "refused" again: its counters were not saved.)
     EXPECT_EQ(Ask("conv single_" + kA).substr(0, 4), "0 0 ");
+    const size_t pullsBefore = Requests(kB, "topic.upload").size();
     chat.DropNextPushes(kB, 1);
     aSeconds = kPeerSeconds + 200;  // newer than B's own messages
     std::string g1 = SendA("g1");
@@ -325,9 +340,9 @@ TEST_F(TwoUserChatTest, FailuresResendsCrashesAndGaps) {
     chat.DuplicateNextPushes(kB, 1);
     ++aSeconds;
     std::string g3 = SendA("g3");
-    Both(1.5);
+    EXPECT_PEER("conv single_" + kA, "3 0 g3");
     std::string after = Ask("received");
     EXPECT_EQ(after.substr(after.size() - (g1.size() + g2.size() + g3.size() + 11)),
               g1 + ":g1," + g2 + ":g2," + g3 + ":g3");
-    EXPECT_EQ(Ask("conv single_" + kA), "3 0 g3");
+    EXPECT_GT(Requests(kB, "topic.upload").size(), pullsBefore);  // the dropped push was pulled
 }
