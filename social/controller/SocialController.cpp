@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "social/controller/SocialSdkMono.h"
 #include "social/protocol/SocialProto.h"
+#include "social/sdk/DbInterface.h"
 #include "social/sdk/SocialSdk.h"
 #include "social/sdk/TopicType.h"
 
@@ -35,7 +36,7 @@ void SocialController::OnInit() {
     Translate = std::make_shared<TranslateHandler>();
     if (!UserHandler) UserHandler = std::make_shared<UserMsgHandler>();
     if (!FriendHandler) FriendHandler = std::make_shared<FriendMsgHelper>();
-    if (SocialSdk::DbOrNull()) {
+    if (DbInterface* db = SocialSdk::DbOrNull(); db && db->FirstTime("chat.interrupted.sends")) {
         try {
             ChatHandler::FailInterruptedSends();
         } catch (const std::exception& e) {

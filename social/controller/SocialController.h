@@ -28,8 +28,8 @@ public:
     std::shared_ptr<UserMsgHandler> UserHandler;
     std::shared_ptr<FriendMsgHelper> FriendHandler;
 
-    // Builds the handlers and a new dispatcher and subscribes the router to it, once. With a
-    // database set, messages a previous run left sending become failed.
+    // Builds the handlers and a new dispatcher and subscribes the router to it, once. The first
+    // time over an opened database, messages a previous run left sending become failed.
     void OnInit();
 
     static bool IsSocialTopicType(int32_t topic);

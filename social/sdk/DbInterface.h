@@ -3,6 +3,7 @@
 // core that the host implements (the host's DB underneath).
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     void EnsureIndex(const std::string& name, const std::vector<std::string>& members) {
         EnsureIndexCore(engine::TypeOf<T>(), name, members);
     }
+    // True the first time a key is asked of this database object: work done once per opened
+    // database (a new object after a restart asks anew).
+    bool FirstTime(const std::string& key) { return onceKeys_.insert(key).second; }
     // A lazily evaluated query over the whole table; empty while the table does not exist.
     template <class T>
     SQLite::TableQuery<T> Query() {
@@ -86,6 +90,8 @@ protected:
     virtual std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) = 0;
 
 private:
+    std::set<std::string> onceKeys_;
+
     template <class T>
     static std::vector<const void*> Pointers(const std::vector<T>& items) {
         std::vector<const void*> out;

@@ -185,7 +185,11 @@ TEST_F(ChatServiceTest, AStoppedSendChangesNothingAndInterruptedSendsFailAtStart
 
     std::string pending = SendText("mid-send");
     EXPECT_EQ(Status(pending), 1);
-    controller().OnInit();  // the kit starts again over the same database
+    controller().OnInit();  // the home scene entered again: a send under way stays
+    EXPECT_EQ(Status(pending), 1);
+    DB::Close();
+    OpenDb();
+    controller().OnInit();  // a new run over the same database
     EXPECT_EQ(Status(pending), 3);
 }
 
