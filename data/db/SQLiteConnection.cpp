@@ -4,6 +4,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <typeindex>
 #include <unordered_map>
@@ -127,8 +128,10 @@ struct SQLiteConnection::Impl {
     Options options;
     std::unordered_map<std::type_index, Mapping> mappings;
     std::unordered_map<std::type_index, bool> known;  // tables seen to exist (never dropped here)
+    std::unordered_map<std::string, sqlite3_stmt*> queries;  // prepared selects by SQL text
 
     ~Impl() {
+        for (auto& [sql, s] : queries) sqlite3_finalize(s);
         for (auto& [id, m] : mappings)
             for (sqlite3_stmt* s : m.statements) sqlite3_finalize(s);
         if (db) sqlite3_close_v2(db);
@@ -377,18 +380,39 @@ struct SQLiteConnection::Impl {
         Run(st);
     }
 
+    std::string Comparison(const Mapping& m, const QuerySpec::Condition& w) {
+        static const char* const ops[] = {"=", "!=", "<", "<=", ">", ">="};
+        bool ok = false;
+        for (const char* op : ops) ok |= w.op == op;
+        if (!ok) throw engine::ArgumentException("Unsupported comparison '" + w.op + "'.");
+        CheckColumn(m, w.column);
+        return Quote(w.column) + " " + w.op + " ?";
+    }
+
     std::string WhereClause(const Mapping& m, const QuerySpec& spec) {
         std::string sql;
-        for (size_t i = 0; i < spec.where.size(); ++i) {
-            const auto& w = spec.where[i];
-            static const char* const ops[] = {"=", "!=", "<", "<=", ">", ">="};
-            bool ok = false;
-            for (const char* op : ops) ok |= w.op == op;
-            if (!ok) throw engine::ArgumentException("Unsupported comparison '" + w.op + "'.");
-            CheckColumn(m, w.column);
-            sql += (i ? " AND " : " WHERE ") + Quote(w.column) + " " + w.op + " ?";
+        size_t n = 0;
+        for (const auto& w : spec.where) sql += (n++ ? " AND " : " WHERE ") + Comparison(m, w);
+        for (const auto& group : spec.anyOf) {
+            if (group.empty()) continue;
+            sql += n++ ? " AND (" : " WHERE (";
+            for (size_t i = 0; i < group.size(); ++i) sql += (i ? " OR " : "") + Comparison(m, group[i]);
+            sql += ")";
         }
         return sql;
+    }
+
+    // A select prepared once per SQL text; the caller resets it after use.
+    sqlite3_stmt* Query(const std::string& sql) {
+        auto it = queries.find(sql);
+        if (it != queries.end()) return it->second;
+        if (queries.size() >= 64) {
+            for (auto& [text, s] : queries) sqlite3_finalize(s);
+            queries.clear();
+        }
+        sqlite3_stmt* st = Prepare(sql);
+        queries.emplace(sql, st);
+        return st;
     }
 
     void CheckColumn(const Mapping& m, std::string_view name) {
@@ -410,6 +434,8 @@ struct SQLiteConnection::Impl {
     void BindSpec(sqlite3_stmt* st, const QuerySpec& spec) {
         int index = 1;
         for (const auto& w : spec.where) BindValue(st, index++, w.value);
+        for (const auto& group : spec.anyOf)
+            for (const auto& w : group) BindValue(st, index++, w.value);
         if (spec.take >= 0 || spec.skip > 0) {
             BindValue(st, index++, int64_t{spec.take});
             BindValue(st, index++, int64_t{spec.skip});
@@ -570,19 +596,18 @@ int64_t SQLiteConnection::Count(const TypeDescriptor& type, const QuerySpec& spe
     const std::string sql = "SELECT count(*) FROM (SELECT 1 FROM " + m.table + impl_->WhereClause(m, spec) +
                             impl_->Tail(m, spec) + ")";
     impl_->Trace(sql);
-    sqlite3_stmt* st = impl_->Prepare(sql);
-    int64_t n = 0;
-    try {
-        impl_->BindSpec(st, spec);
-    } catch (...) {
-        sqlite3_finalize(st);
-        throw;
-    }
+    sqlite3_stmt* st = impl_->Query(sql);
+    struct Reset {
+        sqlite3_stmt* st;
+        ~Reset() {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    } guard{st};
+    impl_->BindSpec(st, spec);
     const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
     if (rc != SQLITE_ROW) impl_->Fail(rc, "count");
-    return n;
+    return sqlite3_column_int64(st, 0);
 }
 
 void SQLiteConnection::Select(const TypeDescriptor& type, const QuerySpec& spec, const std::function<void*()>& append) {
@@ -590,10 +615,13 @@ void SQLiteConnection::Select(const TypeDescriptor& type, const QuerySpec& spec,
     const std::string sql =
         "SELECT " + impl_->ColumnList(m) + " FROM " + m.table + impl_->WhereClause(m, spec) + impl_->Tail(m, spec);
     impl_->Trace(sql);
-    sqlite3_stmt* st = impl_->Prepare(sql);
-    struct Finalize {
+    sqlite3_stmt* st = impl_->Query(sql);
+    struct Reset {
         sqlite3_stmt* st;
-        ~Finalize() { sqlite3_finalize(st); }
+        ~Reset() {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
     } guard{st};
     impl_->BindSpec(st, spec);
     int rc;
@@ -602,6 +630,21 @@ void SQLiteConnection::Select(const TypeDescriptor& type, const QuerySpec& spec,
         for (size_t i = 0; i < m.columns.size(); ++i) impl_->ReadColumn(st, static_cast<int>(i), m.columns[i], obj);
     }
     if (rc != SQLITE_DONE) impl_->Fail(rc, "select");
+}
+
+void SQLiteConnection::CreateIndex(const TypeDescriptor& type, const std::string& name,
+                                   const std::vector<std::string>& members) {
+    if (name.empty() || members.empty()) throw engine::ArgumentException("An index needs a name and columns.");
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            throw engine::ArgumentException("Bad index name '" + name + "'.");
+    Mapping& m = impl_->MappingOf(type);
+    std::string columns;
+    for (const std::string& member : members) {
+        impl_->CheckColumn(m, member);
+        columns += (columns.empty() ? "" : ", ") + Quote(member);
+    }
+    impl_->Exec("CREATE INDEX IF NOT EXISTS " + Quote(name) + " ON " + m.table + " (" + columns + ")");
 }
 
 void SQLiteConnection::RunInTransaction(const std::function<void()>& body) {

@@ -62,6 +62,9 @@ struct QuerySpec {
         SqlValue value;
     };
     std::vector<Condition> where;
+    // Alternatives, each AND-ed with `where`: a row matches a group when any of its conditions
+    // holds ("(a = ? OR b = ?)").
+    std::vector<std::vector<Condition>> anyOf;
     std::vector<std::pair<std::string, bool>> order;  // column, descending
     int64_t skip = 0;
     int64_t take = -1;
@@ -107,6 +110,10 @@ public:
     void DeleteAll(const engine::TypeDescriptor& type);
     // Fills out (a default instance) with the row of that key; false when there is none.
     bool Get(const engine::TypeDescriptor& type, const SqlValue& key, void* out);
+
+    // CREATE INDEX IF NOT EXISTS over the members (checked against the type's columns); the name
+    // is letters, digits and '_' only. The table must exist.
+    void CreateIndex(const engine::TypeDescriptor& type, const std::string& name, const std::vector<std::string>& members);
 
     // Checks a member name against the type's columns; ArgumentException otherwise.
     void CheckColumn(const engine::TypeDescriptor& type, std::string_view member);

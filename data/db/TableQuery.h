@@ -29,6 +29,17 @@ public:
     TableQuery Where(std::string_view member, const V& value) const {
         return Where(member, "=", value);
     }
+    // (first = value OR second = value), AND-ed with the other conditions.
+    template <class V>
+    TableQuery WhereEither(std::string_view first, std::string_view second, const V& value) const {
+        TableQuery q = *this;
+        if (auto c = connection_.lock()) {
+            c->CheckColumn(engine::TypeOf<T>(), first);
+            c->CheckColumn(engine::TypeOf<T>(), second);
+        }
+        q.spec_.anyOf.push_back({{std::string(first), "=", ToSqlValue(value)}, {std::string(second), "=", ToSqlValue(value)}});
+        return q;
+    }
     TableQuery OrderBy(std::string_view member) const { return Order(member, false); }
     TableQuery OrderByDescending(std::string_view member) const { return Order(member, true); }
     TableQuery Skip(int64_t n) const {

@@ -2,6 +2,11 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+
 namespace engine {
 
 namespace {
@@ -75,6 +80,43 @@ std::string Localization::FormatKey(std::string_view keyWithArgs) {
         rest = rest.substr(next + 1);
     }
     return FormatWithTexts(keyWithArgs.substr(0, comma), args);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+struct TranslationCodes {
+    bool loaded = false;
+    std::map<std::string, std::string, std::less<>> codes;
+};
+TranslationCodes& Codes() {
+    static TranslationCodes t;
+    if (!t.loaded) {
+        t.loaded = true;
+        if (auto path = Paths::TryResolveUnder(Paths::ResourcesPath(), "Localization/translation_codes.json")) {
+            try {
+                auto json = nlohmann::json::parse(File::ReadAllText(*path));
+                for (const auto& [language, code] : json.items())
+                    if (code.is_string()) t.codes.emplace(language, code.get<std::string>());
+            } catch (const std::exception& e) {
+                Log::Warning(std::string("translation codes: Localization/translation_codes.json unreadable: ") + e.what());
+            }
+        }
+    }
+    return t;
+}
+}  // namespace
+
+std::string Localization::GetTranslationCode(std::string_view language) {
+    auto& codes = Codes().codes;
+    auto it = codes.find(language);
+    return it == codes.end() ? std::string(language) : it->second;
+}
+
+void Localization::SetTranslationCode(std::string_view language, std::string_view code) {
+    Codes().codes.insert_or_assign(std::string(language), std::string(code));
 }
 
 }  // namespace engine

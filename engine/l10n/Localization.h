@@ -48,6 +48,12 @@ public:
     // key's text formatted with the arguments as text. Without a comma it is Get(keyWithArgs).
     static std::string FormatKey(std::string_view keyWithArgs);
     static std::string FormatWithTexts(std::string_view key, const std::vector<std::string>& args);
+
+    // The machine-translation language code of a language (a name or code of this layer), from
+    // the table "Localization/translation_codes.json" of the resources (read once; SetTranslationCode
+    // adds to it). A language the table lacks is its own code.
+    static std::string GetTranslationCode(std::string_view language);
+    static void SetTranslationCode(std::string_view language, std::string_view code);
 };
 
 }  // namespace engine

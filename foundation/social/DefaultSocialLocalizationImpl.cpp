@@ -1,6 +1,7 @@
 #include "foundation/social/DefaultSocialLocalizationImpl.h"
 
 #include "engine/l10n/Localization.h"
+#include "foundation/social/ChatViewExt.h"
 
 std::string DefaultSocialLocalizationImpl::Get(const std::string& key) { return engine::Localization::Get(key); }
 
@@ -9,5 +10,5 @@ std::string DefaultSocialLocalizationImpl::Get(const std::string& key, const std
 }
 
 std::string DefaultSocialLocalizationImpl::GetContentText(const Com::Vantor::SocialSdk::MsgStruct& msgStruct) {
-    return GetContentTextFunc ? GetContentTextFunc(msgStruct) : std::string();
+    return GetContentTextFunc ? GetContentTextFunc(msgStruct) : ChatViewExt::GetContentText(msgStruct);
 }

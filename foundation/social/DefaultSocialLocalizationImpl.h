@@ -8,7 +8,8 @@
 
 class DefaultSocialLocalizationImpl : public Com::Vantor::SocialSdk::LocalizationInterface {
 public:
-    // The chat views' preview text of a message (set by the chat views).
+    // The chat views' preview text of a message (set by the chat views); unset, the chat view
+    // helpers' text.
     static inline std::function<std::string(const Com::Vantor::SocialSdk::MsgStruct&)> GetContentTextFunc;
 
     std::string Get(const std::string& key) override;

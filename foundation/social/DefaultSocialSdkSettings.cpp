@@ -147,3 +147,10 @@ void DefaultSocialDbImpl::DeleteAllCore(const engine::TypeDescriptor& type) {
 std::shared_ptr<SQLite::SQLiteConnection> DefaultSocialDbImpl::Connection(const engine::TypeDescriptor& type) {
     return DB::IsTableExist(type) ? DB::connection() : nullptr;
 }
+
+void DefaultSocialDbImpl::EnsureIndexCore(const engine::TypeDescriptor& type, const std::string& name,
+                                          const std::vector<std::string>& members) {
+    if (indexes_.count(name) || !DB::connection() || !DB::EnsureTableExists(type)) return;
+    DB::connection()->CreateIndex(type, name, members);
+    indexes_.insert(name);
+}

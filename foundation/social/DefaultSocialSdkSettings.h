@@ -3,6 +3,7 @@
 // the kit's red-dot event onto the game's red-dot tree.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,4 +71,9 @@ protected:
     void DeleteKeyCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key) override;
     void DeleteAllCore(const engine::TypeDescriptor& type) override;
     std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) override;
+    void EnsureIndexCore(const engine::TypeDescriptor& type, const std::string& name,
+                         const std::vector<std::string>& members) override;
+
+private:
+    std::set<std::string> indexes_;
 };

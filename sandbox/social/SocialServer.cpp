@@ -24,6 +24,8 @@ SocialServer::SocialServer() {
     RegisterEvent("friend.add", &addFriend, nullptr);
     RegisterEvent("friend.response", &response, nullptr);
     RegisterEvent("friend.delete", &del, nullptr);
+    chat_ = std::make_unique<SocialChat>(*this);
+    chat_->Install();
 }
 
 void SocialServer::AddToken(const std::string& token, const std::string& user) {
@@ -43,6 +45,7 @@ uint64_t SocialServer::Open(const Handshake& h, Sink sink) {
         uint64_t id = nextConnection_++;
         connections_[id] = {user, std::move(sink)};
         PushBounds(user);
+        chat_->OnOpened(user);
         return id;
     }
 }

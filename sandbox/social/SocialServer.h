@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "proto/social_proto_msg.pb.h"
+#include "sandbox/social/SocialChat.h"
 
 namespace sandbox {
 
@@ -86,6 +87,10 @@ public:
     // While silent nothing is sent (requests are still recorded and applied).
     void SetSilent(bool silent);
 
+    // The chat and conversation routes.
+    SocialChat& Chat() { return *chat_; }
+    std::recursive_mutex& Mutex() const { return mutex_; }
+
     std::vector<Recorded> Received() const;
     size_t BadFrameCount() const;
 
@@ -119,6 +124,7 @@ private:
     bool silent_ = false;
     bool hold_ = false;
     std::vector<std::pair<std::string, std::string>> held_;
+    std::unique_ptr<SocialChat> chat_;
 };
 
 }  // namespace sandbox

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "social/controller/SocialSdkMono.h"
 #include "social/protocol/SocialProto.h"
+#include "social/sdk/DbInterface.h"
+#include "social/sdk/SocialSdk.h"
 #include "social/sdk/TopicType.h"
 
 namespace Com::Vantor::SocialSdk {
@@ -34,6 +36,13 @@ void SocialController::OnInit() {
     Translate = std::make_shared<TranslateHandler>();
     if (!UserHandler) UserHandler = std::make_shared<UserMsgHandler>();
     if (!FriendHandler) FriendHandler = std::make_shared<FriendMsgHelper>();
+    if (DbInterface* db = SocialSdk::DbOrNull(); db && db->FirstTime("chat.interrupted.sends")) {
+        try {
+            ChatHandler::FailInterruptedSends();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("chat: interrupted sends not marked: ") + e.what());
+        }
+    }
     SocialSdkMsgDispatcher_ = std::make_shared<SocialSdkMsgDispatcher>();
     SocialSdkMsgDispatcher_->Init();
     engine::Delegate<void(const social_sdk_ws::GeneralMsgData&)> router(this, &SocialController::OnReceiveMessage);

@@ -6,7 +6,12 @@
 
 #include "foundation/kit/Singleton.h"
 #include "social/controller/SocialSdkMsgDispatcher.h"
+#include "social/chat/ChatHandler.h"
+#include "social/chat/ChatIntegration.h"
+#include "social/chat/ChatNotify.h"
+#include "social/conversation/ConversationHandler.h"
 #include "social/handlers/PushHandler.h"
+#include "social/translate/TranslateHandler.h"
 
 namespace Com::Vantor::SocialSdk {
 
@@ -23,7 +28,8 @@ public:
     std::shared_ptr<UserMsgHandler> UserHandler;
     std::shared_ptr<FriendMsgHelper> FriendHandler;
 
-    // Builds the handlers and a new dispatcher and subscribes the router to it, once.
+    // Builds the handlers and a new dispatcher and subscribes the router to it, once. The first
+    // time over an opened database, messages a previous run left sending become failed.
     void OnInit();
 
     static bool IsSocialTopicType(int32_t topic);

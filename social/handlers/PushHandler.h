@@ -30,21 +30,8 @@ private:
     engine::Dictionary<std::string, Route> events_;
 };
 
-// The services the controller routes to. Their routes are filled by the services' own code;
-// here each stands with its construction and its table.
+// The group service's push table (its routes are filled by the group service's own code).
 class Group : public PushHandler {};
-class ChatHandler : public PushHandler {};
-class ChatNotify : public PushHandler {};
-class ConversationHandler : public PushHandler {};
-class TranslateHandler : public PushHandler {};
-class ChatIntegration {
-public:
-    explicit ChatIntegration(ChatHandler* chatHandler) : chatHandler_(chatHandler) {}
-    ChatHandler* Handler() const { return chatHandler_; }
-
-private:
-    ChatHandler* chatHandler_;
-};
 // The user service's and friend service's push tables (HandlePushMsg).
 class UserMsgHandler : public PushHandler {
 public:

@@ -3,6 +3,8 @@
 // core that the host implements (the host's DB underneath).
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/db/SQLiteConnection.h"
@@ -59,6 +61,14 @@ public:
     void DeleteAll() {
         DeleteAllCore(engine::TypeOf<T>());
     }
+    // Creates the type's table when needed and an index over the members, once per name.
+    template <class T>
+    void EnsureIndex(const std::string& name, const std::vector<std::string>& members) {
+        EnsureIndexCore(engine::TypeOf<T>(), name, members);
+    }
+    // True the first time a key is asked of this database object: work done once per opened
+    // database (a new object after a restart asks anew).
+    bool FirstTime(const std::string& key) { return onceKeys_.insert(key).second; }
     // A lazily evaluated query over the whole table; empty while the table does not exist.
     template <class T>
     SQLite::TableQuery<T> Query() {
@@ -74,10 +84,14 @@ protected:
     virtual bool GetCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key, void* out) = 0;
     virtual void DeleteKeyCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key) = 0;
     virtual void DeleteAllCore(const engine::TypeDescriptor& type) = 0;
+    virtual void EnsureIndexCore(const engine::TypeDescriptor& /*type*/, const std::string& /*name*/,
+                                 const std::vector<std::string>& /*members*/) {}
     // The connection when the type's table exists; null otherwise.
     virtual std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) = 0;
 
 private:
+    std::set<std::string> onceKeys_;
+
     template <class T>
     static std::vector<const void*> Pointers(const std::vector<T>& items) {
         std::vector<const void*> out;

@@ -39,7 +39,9 @@ WebsocketInterface* SocialSdk::WebsocketOrNull() { return g_websocket.get(); }
 WebsocketInterface& SocialSdk::Websocket() { return Require(g_websocket, "Websocket"); }
 void SocialSdk::SetDb(std::shared_ptr<DbInterface> db) { g_db = std::move(db); }
 DbInterface& SocialSdk::Db() { return Require(g_db, "Db"); }
+DbInterface* SocialSdk::DbOrNull() { return g_db.get(); }
 UsersInterface& SocialSdk::Users() { return Require(g_users, "Users"); }
+UsersInterface* SocialSdk::UsersOrNull() { return g_users.get(); }
 LocalizationInterface& SocialSdk::Localization() { return Require(g_localization, "Localization"); }
 
 std::string SocialSdk::SelfUserId() {

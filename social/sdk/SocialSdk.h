@@ -48,11 +48,15 @@ public:
     static void SetUsers(std::shared_ptr<UsersInterface> users);
     static void SetDb(std::shared_ptr<DbInterface> db);
     static DbInterface& Db();
+    // The database when one is set; null otherwise.
+    static DbInterface* DbOrNull();
     static void SetLocalization(std::shared_ptr<LocalizationInterface> localization);
     static WebsocketInterface& Websocket();
     // The websocket when one is set; null otherwise.
     static WebsocketInterface* WebsocketOrNull();
     static UsersInterface& Users();
+    // The user profiles when set; null otherwise.
+    static UsersInterface* UsersOrNull();
     static LocalizationInterface& Localization();
 
     // The hook's value; InvalidOperationException naming it when it is unset (ShowTip, an

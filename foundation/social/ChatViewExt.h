@@ -1,0 +1,30 @@
+#pragma once
+// Display helpers of the chat, friend and clan views: the one-line text of a message, the
+// elapsed-time label, which kinds the views show, card labels and the clan invitation carried in
+// a custom message.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Com::Vantor::SocialSdk {
+struct MsgStruct;
+struct ChatCardElem;
+}  // namespace Com::Vantor::SocialSdk
+namespace response {
+class InviteData;
+}
+
+class ChatViewExt {
+public:
+    static constexpr int32_t OnePageMsgCount = 10;
+
+    // By content type; an element the message lacks gives its Content.
+    static std::string GetContentText(const Com::Vantor::SocialSdk::MsgStruct& message);
+    static std::string GetIntervalByStamp(int32_t seconds);
+    static bool IsSupportMsgType(int32_t contentType);
+    static bool IsPreviewSupportMsgType(int32_t contentType);
+    static std::string GetCardContent(const Com::Vantor::SocialSdk::ChatCardElem& card);
+    // The group invitation of a custom message; none for another kind, and none (logged) for an
+    // OriginContent that is not Base64 of a CustomMsg.
+    static std::optional<response::InviteData> GetInviteData(const Com::Vantor::SocialSdk::MsgStruct& message);
+};

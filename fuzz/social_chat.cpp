@@ -1,0 +1,112 @@
+// Chat payloads of other clients: MsgData bytes through ParseToSaveChatMsg on a fixture store
+// (first byte 0), element texts through the element decoder (1), history pages through the
+// chat router (2). Any input is stored, kept as text or dropped, alone; the store stays usable.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "data/db/DB.h"
+#include "data/db/DBCipherSettings.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "foundation/social/DefaultSocialLocalizationImpl.h"
+#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "protocol/codec/MessageCodec.h"
+#include "social/chat/ChatContent.h"
+#include "social/chat/ChatDbUtil.h"
+#include "social/chat/LocalChatLog.h"
+#include "social/controller/SocialController.h"
+#include "social/conversation/LocalConversation.h"
+#include "social/protocol/SocialProto.h"
+#include "social/sdk/DbInterface.h"
+#include "social/sdk/SocialSdk.h"
+#include "social/sdk/WebsocketInterface.h"
+
+using namespace Com::Vantor::SocialSdk;
+
+namespace {
+
+class NullWebsocket : public WebsocketInterface {
+public:
+    int32_t GetIdentifierConstForSendMsg() override { return 1003; }
+    void SendMessage(const std::string&) override {}
+    void RegisterEvents(const std::string&, EventCallback) override {}
+    void UnregisterEvents(const std::string&) override {}
+};
+
+void Fixture() {
+    engine::Log::SetConsole(false);
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    static const auto dir = base / ("fuzz_chat_" + std::to_string(::getpid()));
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
+    std::filesystem::create_directories(dir / "secrets");
+    ::chmod((dir / "secrets").c_str(), 0700);
+    std::ofstream(dir / "secrets" / DBCipherSettings::kFileName) << "FuzzKey1\nFuzzIv78\n";
+    ::chmod((dir / "secrets" / DBCipherSettings::kFileName).c_str(), 0600);
+    engine::Paths::SetPersistentDataPath(dir.string());
+    DB::SetFilePath(dir.string());
+    DBCipherSettings::SetFolder((dir / "secrets").string());
+    SocialSdk::GetSelfUserIdFunc = [] { return std::string("A"); };
+    SocialSdk::GetServerTimestampFunc = [] { return int64_t(1700000000); };
+    SocialSdk::SetWebsocket(std::make_shared<NullWebsocket>());
+    SocialSdk::SetLocalization(std::make_shared<DefaultSocialLocalizationImpl>());
+    SocialSdk::SetDb(std::make_shared<DefaultSocialDbImpl>("A"));
+    SocialController::Instance().OnInit();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = (Fixture(), true);
+    static int runs = 0;
+    (void)ready;
+    if (size == 0) return 0;
+    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    auto& controller = SocialController::Instance();
+    switch (data[0] % 3) {
+        case 0: {
+            social_sdk_ws::MsgData msg;
+            if (protocol::ParseLenient(msg, bytes)) controller.ChatNotify_->ParseToSaveChatMsg(msg);
+            break;
+        }
+        case 1: {
+            for (int32_t type : {106, 108, 114}) {
+                MsgStruct m;
+                m.ContentType = type;
+                m.Content = bytes;
+                ChatContent::DecodeElement(m);
+                if (m.AtElem) (void)ChatContent::ToJson(*m.AtElem);
+                if (m.QuoteElem) (void)ChatContent::ToJson(*m.QuoteElem);
+                if (m.ChatCardElem) (void)ChatContent::ToJson(*m.ChatCardElem);
+            }
+            break;
+        }
+        default: {
+            social_sdk_ws::GeneralMsgData push;
+            push.set_event("chat.pull.history");
+            push.set_topic(social_sdk_ws::TopicType(3));
+            push.set_data(bytes);
+            controller.OnReceiveMessage(push);
+            break;
+        }
+    }
+    // The store stays usable: a page reads back, and it is emptied now and then to stay small.
+    (void)ChatDbUtil::GetLocalChatLog("B", 1, 10, 0);
+    if (++runs % 500 == 0) {
+        SocialSdk::Db().DeleteAll<LocalChatLog>();
+        SocialSdk::Db().DeleteAll<LocalConversation>();
+    }
+    return 0;
+}
