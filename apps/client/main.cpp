@@ -1,11 +1,12 @@
-// The headless client's main job: parses the command line, embeds the sandbox's configuration
-// server, loads the first scene (launcher, framework start, application-wide objects) and runs
-// the frame loop on the real clock. Once the start has handed over to the login, it synchronises
-// the configuration once over HTTP against the sandbox (until the login's own configuration sync
-// takes this over), prints a summary and exits.
+// The headless client's main job: parses the command line, embeds the sandbox's servers
+// (configuration server, account service, game server), loads the first scene (launcher,
+// framework start, application-wide objects) and runs the frame loop on the real clock. The
+// start hands over to the login (guest account, game connection, launch checks, the land scene);
+// once the land scene is entered, it synchronises the configuration once over HTTP against the
+// sandbox (until the login's own configuration sync takes this over), prints a summary and exits.
 //
-// Exit codes: 0 done; 1 a start step or the configuration sync failed (one line names it);
-// 2 bad command line.
+// Exit codes: 0 done; 1 a start step, the configuration sync or the login failed (one line
+// names it); 2 bad command line.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,18 +30,32 @@
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/launcher/AppInstance.h"
 #include "foundation/launcher/AssetStartup.h"
 #include "foundation/launcher/DontDestroyLoader.h"
 #include "foundation/launcher/FrameworkInit.h"
+#include "foundation/launcher/GameSettingsConfig.h"
 #include "foundation/launcher/GameLauncher.h"
+#include "game/classes2/services/LandSceneSwitcher.h"
 #include "game/classes3/connection/ConfigSync.h"
+#include "game/classes3/connection/LoginSequence.h"
+#include "game/classes3/connection/SceneLoader.h"
+#include "game/classes3/services/GameData.h"
+#include "game/views/common/CommonMsgDialog.h"
+#include "model/UserData.h"
 #include "game/views/SplashPage.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "network/kcp/ThreadMediator.h"
 #include "platform/DesktopAPI.h"
+#include "platform/account/LoginHelper.h"
+#include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/http/HttpServer.h"
 
 namespace {
 
@@ -57,6 +72,11 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr const char* kFirstScene = "CoreScene_Launch";
 // How long downloads may take once the publication was handled.
 constexpr double kDownloadSeconds = 10.0;
+// How long the login may take from the hand-over to the land scene (its own launch checks give
+// up after 10 s with the login-failure dialog).
+constexpr double kLoginSeconds = 30.0;
+
+using Vantor::Framework::Account::Core::LoginHelper;
 
 // The models the embedded configuration server publishes: a newer bird table, the current
 // client settings and a newer activity table.
@@ -101,6 +121,59 @@ void RegisterScene() {
         init->destroyLoader = engine::Ref<DontDestroyLoader>(loader);
         launcher->AddComponent<GameLauncher>()->frameworkInit = engine::Ref<FrameworkInit>(init);
     });
+}
+
+// What the login reached: the land scene it entered, or the failure dialog it showed.
+struct LoginState {
+    std::string entered;  // the land scene, once entered
+    engine::Ref<LoginFailDialog> failDialog;
+};
+LoginState g_login;
+
+// An empty land scene's lifecycle: reports the entry. The scenes' content comes with the
+// homeland views.
+class LandSceneLifecycle : public engine::Behaviour, public ISceneLifecycle {
+public:
+    std::string scene;
+    void OnEnter() override { g_login.entered = scene; }
+    void OnLeave() override {}
+};
+
+// The scenes the login enters: every land's scene, the empty scene of logout and account switch,
+// and the loading scene shown between two of them.
+void RegisterLoginScenes() {
+    std::vector<std::string> lands = {LandSceneSwitcher::kEmptyScene};
+    for (const auto& [type, name] : LandSceneSwitcher::GetSceneByLandType()) lands.push_back(name);
+    for (const auto& name : lands)
+        engine::SceneManager::RegisterScene(name, [name](engine::Scene&) {
+            auto* root = engine::GameObject::Create(name);
+            root->SetTag(SceneLoader::kLifecycleTag);
+            if (name != LandSceneSwitcher::kEmptyScene) root->AddComponent<LandSceneLifecycle>()->scene = name;
+        });
+    engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
+    // The login-failure dialog (retry, quit, a game error) ends the job; its widgets come with
+    // the interface.
+    engine::Template::Register("Dialog/LoginFailDialog", [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>();
+        root.AddComponent<engine::ui::Canvas>();
+        g_login.failDialog = engine::Ref<LoginFailDialog>(root.AddComponent<LoginFailDialog>());
+    });
+}
+
+// The seeded world of a new sandbox user: a homeland as the current land.
+void SeedUser(Core::Model::Base::UserData& user) {
+    auto meta = std::make_shared<Core::Model::WorldV2::Land::LandMetaData>();
+    meta->id = 1;
+    meta->landType = 2;
+    user.landPool->metaMap.SetItem(meta->id, meta);
+    user.landPool->currentLandType = meta->landType;
+}
+
+// A login kept from an earlier run belongs to an account of an earlier sandbox: the fresh
+// account service takes it back, as a real service would still know it.
+void RestoreReturningUser(sandbox::AccountService& accounts) {
+    for (const auto& record : {LoginHelper::GetLoginUserInfo(), LoginHelper::GetGuestUserInfo()})
+        if (record && record->token) accounts.RestoreAccount(record->userId, *record->token);
 }
 
 std::string Join(const std::vector<std::string>& names) {
@@ -170,11 +243,30 @@ int main(int argc, char** argv) {
         engine::SettingsOverrides::Set("ConfigSettings", {{"configVersionUrl", server.PublishUrl()}});
         engine::Log::Info("client: engine started, configuration server at " + server.BaseUrl());
 
+        // The sandbox's account service issues the tokens its game server accepts.
+        sandbox::HttpServer accountHttp;
+        sandbox::AccountService accounts(accountHttp);
+        sandbox::GameServer game;
+        game.SetTokenChecker([&accounts](const std::string& token) { return accounts.UserIdOfToken(token); });
+        game.SetUserSetup(SeedUser);
+        RestoreReturningUser(accounts);
+        // Over the built-in settings only: a build without them fails its start naming the step.
+        if (engine::Resources::Find(GameSettingsConfig::kResourceName))
+            engine::SettingsOverrides::Set(GameSettingsConfig::kResourceName,
+                                           {{"UrlLogin", accounts.AccountBaseUrl()},
+                                            {"UrlEmailLogin", accounts.EmailBaseUrl()},
+                                            {"UrlWs", game.WsUrl()}});
+        engine::Log::Info("client: account service at " + accounts.AccountBaseUrl() + ", game server at " +
+                          game.WsUrl());
+
         RegisterScene();
+        RegisterLoginScenes();
         engine::SceneManager::LoadScene(kFirstScene);
 
         SyncState sync;
         engine::Task<void> syncTask;
+        double launchedAt = 0;
+        bool enteredLogged = false;
         auto next = std::chrono::steady_clock::now();
         double last = engine::Time::Clock().RealSeconds();
         for (int64_t frame = 1; frame <= frames && !player.QuitRequested(); ++frame) {
@@ -185,14 +277,34 @@ int main(int argc, char** argv) {
                 failure = "start step " + FrameworkInit::failedStep + " failed";
                 break;
             }
-            if (GameLauncher::launched && !sync.started) {
+            if (GameLauncher::launched && launchedAt == 0) launchedAt = engine::Time::RealtimeSinceStartup();
+            if (!g_login.entered.empty() && !enteredLogged) {
+                enteredLogged = true;
+                const auto& land = GameData::User().landPool;
+                engine::Log::Info("client: logged in as " + LoginHelper::GetUserId() + ", entered " + g_login.entered);
+                engine::Log::Info("client: player data: current land type " +
+                                  std::to_string(land ? land->currentLandType : 0) + ", " +
+                                  std::to_string(land ? land->metaMap.Count() : 0) + " land(s)");
+            }
+            // After the login's own configuration sync (a launch check): the configuration
+            // manager runs one synchronisation at a time.
+            if (enteredLogged && !sync.started) {
                 sync.started = true;
                 syncTask = SyncOverHttp(&sync);
             }
-            if (sync.finished && ConfigLoader::PendingVersionWrites() == 0 &&
-                (ConfigManager::IsAllSyncDone() || !sync.error.empty() ||
-                 engine::Time::RealtimeSinceStartup() - sync.finishedAt > kDownloadSeconds))
+            if (g_login.failDialog && g_login.failDialog->dialogContext) {
+                failure = "login failed: " + g_login.failDialog->dialogContext->Message;
                 break;
+            }
+            if (launchedAt > 0 && !enteredLogged &&
+                engine::Time::RealtimeSinceStartup() - launchedAt > kLoginSeconds) {
+                failure = "login failed: no land scene after " + std::to_string(int(kLoginSeconds)) + " s";
+                break;
+            }
+            const bool syncDone = sync.finished && ConfigLoader::PendingVersionWrites() == 0 &&
+                                  (ConfigManager::IsAllSyncDone() || !sync.error.empty() ||
+                                   engine::Time::RealtimeSinceStartup() - sync.finishedAt > kDownloadSeconds);
+            if (syncDone) break;
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(kFrameSeconds));
             std::this_thread::sleep_until(next);
@@ -214,6 +326,7 @@ int main(int argc, char** argv) {
                 failure = "configuration sync left models pending: " + Join(pending);
             }
         }
+        LoginSequence::controller().Stop();  // the connection closes before the servers stop
         player.Quit();
         engine::Prefs::ResetShared();  // pending settings reach the disk before exit
         engine::Log::Info("client: stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");

@@ -98,6 +98,9 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     std::vector<std::string> queue;
     size_t queuedBytes = 0;  // of `queue`
     size_t maxQueuedBytes = 0;
+    // Main thread only: OnOpen was raised. Messages wait for it, so none reaches its handler
+    // before the open does.
+    bool openRaised = false;
     std::function<void(std::function<void(WebSocket&)>)> raise;
 
     std::string host, port, target;
@@ -186,6 +189,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             self->open = true;
             self->state = WebSocketState::Open;
             self->raise([](WebSocket& w) {
+                if (w.impl_) w.impl_->openRaised = true;
                 if (auto f = w.OnOpen) f();
             });
             self->Read();
@@ -445,7 +449,7 @@ void WebSocket::Close() {
 }
 
 void WebSocket::DispatchMessageQueue() {
-    if (!impl_) return;
+    if (!impl_ || !impl_->openRaised) return;
     std::vector<std::string> messages;
     {
         std::lock_guard lock(impl_->queueMutex);

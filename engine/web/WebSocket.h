@@ -2,7 +2,8 @@
 // A WebSocket client (RFC 6455, "ws" and "wss" URLs) on Boost.Beast. Network I/O runs on a thread of the
 // object's own; received messages are only queued there and handed to OnMessage, in arrival
 // order, by DispatchMessageQueue on the main thread. Open, error, close and close-failed
-// events are raised on the main thread (at the next frame), in the order they happened.
+// events are raised on the main thread (at the next frame), in the order they happened;
+// DispatchMessageQueue hands over nothing before OnOpen was raised.
 //
 // - Connect starts the attempt and returns at once: OnOpen on success; on failure OnError with
 //   the failure's message, then OnClose(1006).

@@ -139,6 +139,19 @@ int32_t AccountService::AddAccountWithIdentity(int32_t authType, const std::stri
     return a.userId;
 }
 
+bool AccountService::RestoreAccount(int32_t userId, const std::string& token) {
+    if (userId <= 0 || token.empty()) return false;
+    std::lock_guard lock(state_->mutex);
+    if (state_->accounts.count(userId) || state_->ByToken(token)) return false;
+    Account a;
+    a.userId = userId;
+    a.name = "Player" + std::to_string(userId);
+    a.token = token;
+    state_->accounts[userId] = a;
+    state_->nextUserId = std::max(state_->nextUserId, userId + 1);
+    return true;
+}
+
 std::optional<std::string> AccountService::TokenOf(int32_t userId) const {
     std::lock_guard lock(state_->mutex);
     auto it = state_->accounts.find(userId);

@@ -50,6 +50,9 @@ public:
     // Creates an account owning the identity; its user id.
     int32_t AddAccountWithIdentity(int32_t authType, const std::string& id);
     std::optional<std::string> TokenOf(int32_t userId) const;
+    // Takes back a guest account of an earlier run (a returning user whose login the client
+    // kept); false when the id or the token is taken or empty.
+    bool RestoreAccount(int32_t userId, const std::string& token);
     bool HasAccount(int32_t userId) const;
 
 private:

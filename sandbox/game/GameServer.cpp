@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <span>
 
 #include "data/datasync/DataSyncStartup.h"
@@ -59,6 +60,8 @@ struct GameServer::Impl {
     KcpPeer kcp;
     mutable std::mutex mutex;
     std::map<std::string, int32_t> tokens;
+    std::function<int32_t(const std::string&)> tokenChecker;
+    std::function<void(UserData&)> userSetup;
     std::map<int32_t, User> users;
     std::set<Link> links;
     Faults faults;
@@ -71,7 +74,26 @@ struct GameServer::Impl {
     std::function<void(int32_t, const ws_proto::Req&)> eventHandler;
     size_t acks = 0, framesIn = 0, framesOut = 0;
 
-    User& UserOf(int32_t id) { return users[id]; }
+    // Caller holds the mutex.
+    User& UserOf(int32_t id) {
+        auto [it, made] = users.try_emplace(id);
+        if (made && userSetup) userSetup(*it->second.data);
+        return it->second;
+    }
+    // The user a handshake's token belongs to: a token given to AcceptToken, else the token
+    // checker's answer (called without the lock). Caller does not hold the mutex.
+    std::optional<int32_t> UserOfToken(const std::string& token) {
+        std::function<int32_t(const std::string&)> checker;
+        {
+            std::lock_guard lock(mutex);
+            if (auto it = tokens.find(token); it != tokens.end()) return it->second;
+            checker = tokenChecker;
+        }
+        if (!checker || token.empty()) return std::nullopt;
+        const int32_t userId = checker(token);
+        if (userId == 0) return std::nullopt;
+        return userId;
+    }
 
     void SendLink(const Link& link, const std::string& bytes) {
         ++framesOut;
@@ -205,11 +227,10 @@ GameServer::GameServer() : impl_(std::make_shared<Impl>()) {
         h.appId = c.Header("appid");
         std::string cookie = c.Header("cookie");
         if (cookie.rfind("Basic-Info=", 0) == 0) h.basicInfo = cookie.substr(11);
+        const auto owner = impl->UserOfToken(h.token);
         std::lock_guard lock(impl->mutex);
-        auto token = impl->tokens.find(h.token);
-        h.accepted = token != impl->tokens.end() && h.platformId == "1" && !h.asv.empty() && !h.appId.empty() &&
-                     !h.basicInfo.empty();
-        h.userId = h.accepted ? token->second : 0;
+        h.accepted = owner && h.platformId == "1" && !h.asv.empty() && !h.appId.empty() && !h.basicInfo.empty();
+        h.userId = h.accepted ? *owner : 0;
         impl->handshakes.push_back(h);
         if (!h.accepted) {
             impl->ws.CloseConnection(c.id, 4001);
@@ -236,10 +257,10 @@ GameServer::GameServer() : impl_(std::make_shared<Impl>()) {
             if (auto it = login.header().find("appId"); it != login.header().end()) h.appId = it->second;
             if (auto it = login.header().find("Basic-Info"); it != login.header().end()) h.basicInfo = it->second;
         }
+        const auto owner = impl->UserOfToken(h.token);
         std::lock_guard lock(impl->mutex);
-        auto token = impl->tokens.find(h.token);
-        h.accepted = token != impl->tokens.end() && !h.appId.empty() && !h.basicInfo.empty();
-        h.userId = h.accepted ? token->second : 0;
+        h.accepted = owner && !h.appId.empty() && !h.basicInfo.empty();
+        h.userId = h.accepted ? *owner : 0;
         impl->handshakes.push_back(h);
         if (!h.accepted) return false;
         // A new session of a conversation replaces the old link.
@@ -273,6 +294,16 @@ void GameServer::AcceptToken(const std::string& token, int32_t userId) {
     std::lock_guard lock(impl_->mutex);
     impl_->tokens[token] = userId;
     impl_->UserOf(userId);
+}
+
+void GameServer::SetTokenChecker(std::function<int32_t(const std::string& token)> checker) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->tokenChecker = std::move(checker);
+}
+
+void GameServer::SetUserSetup(std::function<void(UserData&)> setup) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->userSetup = std::move(setup);
 }
 
 void GameServer::SetLoginCheckCode(int32_t code) {

@@ -62,6 +62,13 @@ public:
 
     // A token the account service issued for the user.
     void AcceptToken(const std::string& token, int32_t userId);
+    // Consulted for a handshake token not given to AcceptToken: the user it belongs to, 0 for
+    // none (e.g. the sandbox account service's UserIdOfToken). Called on a server thread; it
+    // must not call back into this server.
+    void SetTokenChecker(std::function<int32_t(const std::string& token)> checker);
+    // Runs on each user's record when the server first makes it (a seeded world). Called with
+    // the server's lock held; it must not call back into this server.
+    void SetUserSetup(std::function<void(UserData&)> setup);
     void SetLoginCheckCode(int32_t code);
     // The "game.config.sync" data (an encoded ConfigSyncData); empty by default.
     void SetConfigSync(std::string data);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,34 @@ TEST_F(ClientAppTest, MainJobStartsAndSynchronisesTheConfiguration) {
         at = i;
     }
     EXPECT_NE(first.output.find("client: config bird_config "), std::string::npos);
+    // The login road: a guest of the sandbox account service, the game connection, the land scene.
+    at = 0;
+    const std::vector<std::string> login = {
+        "[LoginSequence] StartLogin",
+        "account_login_success, ",
+        "connect_server_success",
+        R"(ws_connect, {"info":"",)",
+        "[SplashPage] progress 100%",
+        "client: logged in as 123, entered CoreScene_Homeland",
+        "client: player data: current land type 2, 1 land(s)",
+        "client: configuration sync over HTTP against the sandbox",
+        "client: config sync summary: ",
+    };
+    for (const auto& line : login) {
+        SCOPED_TRACE(line);
+        size_t i = first.output.find(line, at);
+        ASSERT_NE(i, std::string::npos) << first.output;
+        at = i;
+    }
+    // Issued tokens are "tk" and 24 hex digits: none is logged.
+    EXPECT_FALSE(std::regex_search(first.output, std::regex("tk[0-9a-f]{24}"))) << first.output;
 
     RunResult second = RunClient("--data-dir '" + dataDir_.string() + "'");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("client: config sync summary: downloaded 0 [], current 3 [bird_config,client_settings_config,"), std::string::npos)
+        << second.output;
+    // The login stored by the first run logs in again against a fresh sandbox.
+    EXPECT_NE(second.output.find("client: logged in as 123, entered CoreScene_Homeland"), std::string::npos)
         << second.output;
 }
 

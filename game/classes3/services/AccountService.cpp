@@ -1,6 +1,7 @@
 #include "game/classes3/services/AccountService.h"
 
 #include "engine/core/Log.h"
+#include "network/http/ByteShiftCodec.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/AccountSDK.h"
@@ -21,6 +22,8 @@ std::shared_ptr<HttpSettings> CreateHttpSettings(const std::string& url) {
     headers.Set("basic-info", api.GetHttpHeader().value_or(""));
     headers.Set("appid", api.GetAppId());
     settings->headers = std::move(headers);
+    // The account services scramble bodies and replies both ways.
+    settings->encoder = std::make_shared<Framework::Network::Http::Extension::HttpEncoder>();
     return settings;
 }
 

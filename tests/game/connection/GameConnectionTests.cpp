@@ -2,6 +2,7 @@
 // pushes, acknowledged requests, player data following the server's changes, fallback and close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -198,6 +199,33 @@ TEST_P(GameConnectionTest, HandshakeLaunchPushesAndAcknowledgedRequests) {
     EXPECT_EQ(onSends, 5);
     EXPECT_LE(server.FramesReceived() - before, 6u);
     EXPECT_EQ(failures, 0);
+}
+
+TEST_P(GameConnectionTest, TokenCheckerAdmitsTheAccountServicesUsersWithTheirSeededRecord) {
+    std::vector<std::string> asked;
+    server.SetTokenChecker([&](const std::string& token) {
+        asked.push_back(token);
+        return token == "tk-issued" ? 321 : 0;
+    });
+    server.SetUserSetup([](UserData& u) { u.landPool->currentLandType = 2; });
+    // A token the checker does not know is refused.
+    login->userId = 321;
+    login->token = "tk-unknown";
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return !server.Handshakes().empty(); }));
+    EXPECT_FALSE(server.Handshakes()[0].accepted);
+    channel.Close();
+
+    login->token = "tk-issued";
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
+    const auto last = server.Handshakes().back();
+    EXPECT_TRUE(last.accepted);
+    EXPECT_EQ(last.userId, 321);
+    EXPECT_EQ(GameData::User().landPool->currentLandType, 2);  // the new user's seeded record
+    EXPECT_EQ(server.User(321)->landPool->currentLandType, 2);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "tok-123"), 0);  // accepted tokens need no check
+    EXPECT_EQ(server.User(123)->landPool->currentLandType, 0);        // made before the setup
 }
 
 TEST_P(GameConnectionTest, PlayerDataFollowsTheServersChanges) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -277,4 +278,21 @@ TEST_F(WssTest, DestroyingAConnectionDoesNotWaitForItsPeer) {
         ws.reset();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
     }
+}
+
+TEST_F(WssTest, MessagesSentOnOpenReachTheirHandlerAfterOnOpen) {
+    sandbox::WsServer server;  // plain ws
+    server.SetOpenHook([&server](const sandbox::WsServer::Connection& c) { server.SendTo(c.id, "welcome"); });
+    auto ws = Open("ws://127.0.0.1:" + std::to_string(server.Port()) + "/ws");
+    ws->OnMessage = [this](const std::string& bytes) { events.push_back("message:" + bytes); };
+    ws->Connect();
+    // The message is queued before the frame that raises the open event runs.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ws->QueuedMessageCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(ws->QueuedMessageCount(), 1u);
+    ws->DispatchMessageQueue();
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(PumpUntil(*ws, [&] { return events.size() >= 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"open", "message:welcome"}));
 }
