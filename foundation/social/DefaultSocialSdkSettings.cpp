@@ -10,6 +10,7 @@
 #include "social/controller/SocialController.h"
 #include "social/handlers/PlayerServices.h"
 #include "social/sdk/SocialSdk.h"
+#include "social/user/LocalUser.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ DefaultSocialDbImpl::DefaultSocialDbImpl(const std::string& userId) {
     // Version 1 brings the extended local user table; its record type joins the list with it.
     DBUpgradeConfig config;
     config.NewVersion = NewDbVersion;
-    config.UpgradeConfig[1] = {};
+    config.UpgradeConfig[1] = {&engine::TypeOf<Com::Vantor::SocialSdk::LocalUser>()};
     DB::Connect(userId, config);
 }
 
@@ -142,6 +143,10 @@ void DefaultSocialDbImpl::DeleteKeyCore(const engine::TypeDescriptor& type, cons
 
 void DefaultSocialDbImpl::DeleteAllCore(const engine::TypeDescriptor& type) {
     if (DB::IsTableExist(type)) DB::connection()->DeleteAll(type);
+}
+
+void DefaultSocialDbImpl::DeleteItemsCore(const engine::TypeDescriptor& type, const std::vector<const void*>& items) {
+    if (DB::IsTableExist(type)) DB::connection()->DeleteAllOf(type, items);
 }
 
 std::shared_ptr<SQLite::SQLiteConnection> DefaultSocialDbImpl::Connection(const engine::TypeDescriptor& type) {

@@ -59,6 +59,11 @@ public:
     void DeleteAll() {
         DeleteAllCore(engine::TypeOf<T>());
     }
+    // Deletes the items' rows (by key), in one transaction.
+    template <class T>
+    void DeleteAll(const std::vector<T>& items) {
+        if (!items.empty()) DeleteItemsCore(engine::TypeOf<T>(), Pointers(items));
+    }
     // A lazily evaluated query over the whole table; empty while the table does not exist.
     template <class T>
     SQLite::TableQuery<T> Query() {
@@ -74,6 +79,9 @@ protected:
     virtual bool GetCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key, void* out) = 0;
     virtual void DeleteKeyCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key) = 0;
     virtual void DeleteAllCore(const engine::TypeDescriptor& type) = 0;
+    virtual void DeleteItemsCore(const engine::TypeDescriptor& type, const std::vector<const void*>& items) {
+        for (const void* item : items) DeleteCore(type, item);
+    }
     // The connection when the type's table exists; null otherwise.
     virtual std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) = 0;
 

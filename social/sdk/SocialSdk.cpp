@@ -26,6 +26,7 @@ T& Require(const std::shared_ptr<T>& p, const char* name) {
 std::function<std::string()> SocialSdk::GetSelfUserIdFunc;
 std::function<int64_t()> SocialSdk::GetServerTimestampFunc;
 std::function<void(const std::string&)> SocialSdk::ShowTipFunc;
+std::function<std::shared_ptr<const ClanConfig>()> SocialSdk::GetClanConfig;
 std::function<std::string()> SocialSdk::GetAppIdFunc;
 std::function<void(int32_t)> SocialSdk::EventAddTopicFinish;
 std::function<int32_t()> SocialSdk::GetGroupReqPerPageCountLimit;
@@ -39,7 +40,9 @@ WebsocketInterface* SocialSdk::WebsocketOrNull() { return g_websocket.get(); }
 WebsocketInterface& SocialSdk::Websocket() { return Require(g_websocket, "Websocket"); }
 void SocialSdk::SetDb(std::shared_ptr<DbInterface> db) { g_db = std::move(db); }
 DbInterface& SocialSdk::Db() { return Require(g_db, "Db"); }
+DbInterface* SocialSdk::DbOrNull() { return g_db.get(); }
 UsersInterface& SocialSdk::Users() { return Require(g_users, "Users"); }
+UsersInterface* SocialSdk::UsersOrNull() { return g_users.get(); }
 LocalizationInterface& SocialSdk::Localization() { return Require(g_localization, "Localization"); }
 
 std::string SocialSdk::SelfUserId() {
@@ -58,6 +61,7 @@ void SocialSdk::Reset() {
     GetSelfUserIdFunc = nullptr;
     GetServerTimestampFunc = nullptr;
     ShowTipFunc = nullptr;
+    GetClanConfig = nullptr;
     GetAppIdFunc = nullptr;
     EventAddTopicFinish = nullptr;
     GetGroupReqPerPageCountLimit = nullptr;
