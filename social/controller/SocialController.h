@@ -6,6 +6,7 @@
 
 #include "foundation/kit/Singleton.h"
 #include "social/controller/SocialSdkMsgDispatcher.h"
+#include "social/group/Group.h"
 #include "social/handlers/PushHandler.h"
 
 namespace Com::Vantor::SocialSdk {

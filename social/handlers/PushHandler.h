@@ -30,9 +30,8 @@ private:
     engine::Dictionary<std::string, Route> events_;
 };
 
-// The services the controller routes to. Their routes are filled by the services' own code;
-// here each stands with its construction and its table.
-class Group : public PushHandler {};
+// The services the controller routes to (the group service is social/group/Group.h). Their
+// routes are filled by the services' own code; here each stands with its construction and table.
 class ChatHandler : public PushHandler {};
 class ChatNotify : public PushHandler {};
 class ConversationHandler : public PushHandler {};
