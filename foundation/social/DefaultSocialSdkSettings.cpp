@@ -5,6 +5,7 @@
 #include "data/db/DB.h"
 #include "foundation/kit/RedDotManager.h"
 #include "foundation/social/DefaultSocialLocalizationImpl.h"
+#include "foundation/social/DefaultSocialUsersImpl.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "foundation/contexts/Context.h"
 #include "social/controller/SocialController.h"
@@ -54,6 +55,7 @@ void DefaultSocialSdkSettings::Setup(engine::GameObject* host, std::function<voi
         return SocialHostEnvironment::GetLoginUserId ? SocialHostEnvironment::GetLoginUserId() : std::string();
     };
     Kit::SetLocalization(std::make_shared<DefaultSocialLocalizationImpl>());
+    Kit::SetUsers(std::make_shared<DefaultSocialUsersImpl>());
     Kit::GetServerTimestampFunc = [] { return ServerClockNow ? ServerClockNow() : int64_t(0); };
     Kit::ShowTipFunc = [](const std::string& key) {
         if (ShowTips) ShowTips(key);
