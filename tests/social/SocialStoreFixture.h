@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <google/protobuf/unknown_field_set.h>
+
 #include "data/db/DB.h"
 #include "data/db/DBCipherSettings.h"
 #include "engine/core/Clock.h"
@@ -140,6 +142,14 @@ protected:
         u.set_userid(id);
         u.set_nickname(nickname.empty() ? "n" + id : nickname);
         return u;
+    }
+    // The field numbers written in an encoded message, in wire order.
+    static std::vector<int> FieldNumbers(const std::string& bytes) {
+        google::protobuf::UnknownFieldSet set;
+        set.ParseFromString(bytes);
+        std::vector<int> out;
+        for (int i = 0; i < set.field_count(); ++i) out.push_back(set.field(i).number());
+        return out;
     }
     int32_t LastRedDot(const std::string& key) const {
         for (auto it = redDots.rbegin(); it != redDots.rend(); ++it)
