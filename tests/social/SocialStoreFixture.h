@@ -60,6 +60,14 @@ public:
 };
 
 class SocialStoreFixture : public ::testing::Test {
+public:
+    static social_sdk_ws::UserInfo UserOf(const std::string& id, const std::string& nickname = "") {
+        social_sdk_ws::UserInfo u;
+        u.set_userid(id);
+        u.set_nickname(nickname.empty() ? "n" + id : nickname);
+        return u;
+    }
+
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
@@ -136,12 +144,6 @@ protected:
         t.set_tipstype(type);
         t.set_detail(detail.SerializeAsString());
         return t.SerializeAsString();
-    }
-    static social_sdk_ws::UserInfo UserOf(const std::string& id, const std::string& nickname = "") {
-        social_sdk_ws::UserInfo u;
-        u.set_userid(id);
-        u.set_nickname(nickname.empty() ? "n" + id : nickname);
-        return u;
     }
     // The field numbers written in an encoded message, in wire order.
     static std::vector<int> FieldNumbers(const std::string& bytes) {
