@@ -43,6 +43,7 @@ uint64_t SocialServer::Open(const Handshake& h, Sink sink) {
         uint64_t id = nextConnection_++;
         connections_[id] = {user, std::move(sink)};
         PushBounds(user);
+        if (OnOpened) OnOpened(user);
         return id;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "sandbox/social/SocialFriends.h"
 #include "sandbox/social/SocialGroups.h"
 #include "sandbox/social/SocialServer.h"
 #include "social/SocialStoreFixture.h"
@@ -98,6 +99,7 @@ protected:
 
     sandbox::SocialServer server;
     sandbox::SocialGroups groups{server};
+    sandbox::SocialFriends friendsServer{server};
     std::map<std::string, uint64_t> conns;
     std::deque<std::string> inbox;
     int events = 0;
@@ -238,4 +240,44 @@ TEST_F(GroupRightsTest, ForgedIdentitiesAndTheGameRoute) {
               }())),
               1);
     EXPECT_EQ(groups.Get("G").members.size(), 4u);
+}
+
+TEST_F(GroupRightsTest, FriendsThroughTheSandbox) {
+    std::vector<std::string> seen;
+    friends->listener->OnApplicationAdded.Add(
+        engine::Delegate<void(const sdk::LocalFriendRequest&)>([&](const sdk::LocalFriendRequest& r) { seen.push_back("app " + r.FromUserID); }));
+    friends->listener->OnFriendAdded.Add(
+        engine::Delegate<void(const sdk::LocalFriend&)>([&](const sdk::LocalFriend& f) { seen.push_back("friend " + f.FriendUserID); }));
+    sw::AddFriendReq add;
+    add.mutable_commid()->set_opuserid("9");
+    add.mutable_commid()->set_fromuserid("9");
+    add.mutable_commid()->set_touserid(self);
+    server.OnFrame(conns["9"], sdk::WSUtils::Wrap(1003, sdk::Topics::TopicFriend, "friend.add", &add));
+    Pump();
+    EXPECT_EQ(LastRedDot("FriendsApplication"), 1);
+    friends->OptFriendApplication("9", 1);
+    Pump();
+    EXPECT_EQ(seen, (std::vector<std::string>{"app 9", "friend 9"}));
+    EXPECT_EQ(sdk::FriendDB::GetApplication("9")->HandleResult, 1);
+    EXPECT_EQ(LastRedDot("FriendsApplication"), 0);
+    EXPECT_EQ(friendsServer.FriendsOf(self), std::set<std::string>{"9"});
+
+    // The login syncs, with a repeated id, reconcile to the same state.
+    friendsServer.Watch(self, "9", 1);
+    friendsServer.RepeatIds(true);
+    friendsServer.LoginSyncs(self);
+    Pump();
+    EXPECT_EQ(sdk::FriendDB::GetFriendListCount(), 1);
+    EXPECT_EQ(state->GetUserStateData("9")->StateType, sdk::UserStateType::OnLine);
+    EXPECT_EQ(sdk::UserDB::GetSelfUserInfo()->UserID, self);
+
+    // A lost "user.info" reply leaves the placeholder; the lookup 30 s later asks again.
+    friendsServer.AddUser("55", "Kim");
+    friendsServer.LoseNextReplies(1);
+    EXPECT_EQ(sdk::UserDB::GetUserInfo("55")->Nickname, "Player_55");
+    Pump();
+    clock->Advance(31.0);
+    sdk::UserDB::GetUserInfo("55");
+    Pump();
+    EXPECT_EQ(sdk::UserDB::GetUserInfo("55")->Nickname, "Kim");
 }
