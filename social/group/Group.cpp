@@ -404,8 +404,8 @@ void Group::ReconcileJoinedGroups(const std::vector<const sw::GroupInfo*>& group
 }
 
 void Group::ReconcileMembers(const std::string& groupId, const std::vector<sw::GroupMemberFullInfo>& list,
-                             std::unordered_set<std::string>* seen) {
-    if (UsersInterface* users = Users()) users->UpdateUserInfos(list);
+                             std::unordered_set<std::string>* seen, bool storeUsers) {
+    if (UsersInterface* users = Users(); users && storeUsers) users->UpdateUserInfos(list);
     std::vector<LocalGroupMember> server;
     server.reserve(list.size());
     for (const auto& m : list) server.push_back(GroupConvert::ServerDataToLocal(m));
@@ -458,9 +458,13 @@ void Group::OnSync(const sw::GeneralMsgData& msg) {
     for (const auto& entry : sync.grouplist()) groups.push_back(&entry.groupinfo());
     UpdateRoles(groups);
     ReconcileJoinedGroups(groups);
+    // Every member's user record first, in one batch, then each group's members.
+    std::vector<sw::GroupMemberFullInfo> everyone;
+    for (const auto& entry : sync.grouplist()) everyone.insert(everyone.end(), entry.memberlist().begin(), entry.memberlist().end());
+    if (UsersInterface* users = Users()) users->UpdateUserInfos(everyone);
     for (const auto& entry : sync.grouplist()) {
         pagedKeys_.erase(entry.groupinfo().groupid());
-        ReconcileMembers(entry.groupinfo().groupid(), ToVector(entry.memberlist()));
+        ReconcileMembers(entry.groupinfo().groupid(), ToVector(entry.memberlist()), nullptr, false);
     }
     ReplaceApplications(ToVector(sync.groupmanagerequestlist()));
     if (SocialSdk::EventAddTopicFinish) SocialSdk::EventAddTopicFinish(Topics::TopicGroup);

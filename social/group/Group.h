@@ -132,7 +132,7 @@ private:
     // The list as the group's whole member list, or as one page (no deletions) whose keys are
     // gathered into `seen`.
     void ReconcileMembers(const std::string& groupId, const std::vector<social_sdk_ws::GroupMemberFullInfo>& list,
-                          std::unordered_set<std::string>* seen = nullptr);
+                          std::unordered_set<std::string>* seen = nullptr, bool storeUsers = true);
     void DeleteMembersNotIn(const std::string& groupId, const std::unordered_set<std::string>& keep);
     void ReplaceApplications(const std::vector<social_sdk_ws::GroupRequest>& list);
     void ApplicationEvent(const LocalAdminGroupRequest& request);
