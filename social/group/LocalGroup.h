@@ -170,7 +170,9 @@ ENGINE_REFLECT(LocalGroupRequest, SOCIAL_GROUP_KEY(LocalGroupRequest), ENGINE_PR
                ENGINE_PROP(OwnerUserID), ENGINE_PROP(MemberCount), ENGINE_PROP(UserID), ENGINE_PROP(HandleResult),
                ENGINE_PROP(ReqMsg), ENGINE_PROP(HandledMsg), ENGINE_PROP(ReqTime), ENGINE_PROP(HandleUserID),
                ENGINE_PROP(HandledTime), ENGINE_PROP(Ex), ENGINE_PROP(JoinSource), ENGINE_PROP(InviterUserID))
-ENGINE_REFLECT_DERIVED(LocalAdminGroupRequest, LocalGroupRequest)
+inline void EngineReflect(::engine::RecordBuilder<LocalAdminGroupRequest>& b) {
+    b.Name("LocalAdminGroupRequest").Base<LocalGroupRequest>();
+}
 ENGINE_REFLECT(LocalGroupInvite, SOCIAL_GROUP_KEY(LocalGroupInvite), ENGINE_PROP(GroupID), ENGINE_PROP(GroupName),
                ENGINE_PROP(GroupFaceURL), ENGINE_PROP(GroupType), ENGINE_PROP(InviterUserID))
 #undef SOCIAL_GROUP_KEY

@@ -56,7 +56,7 @@ ENGINE_REFLECT(LocalUser, ENGINE_PROP(UserID).PrimaryKey(), ENGINE_PROP(Nickname
                ENGINE_PROP(DisallowStrangerChat), ENGINE_PROP(Ex), ENGINE_PROP(ExtInfo), ENGINE_PROP(OnlineStatus),
                ENGINE_PROP(Stealth), ENGINE_PROP(CustomStatus), ENGINE_PROP(BpTag),
                ENGINE_PROP(UpdateTime).Attr(SQLite::Indexed{}))
-ENGINE_REFLECT_DERIVED(SelfLocalUser, LocalUser)
+inline void EngineReflect(::engine::RecordBuilder<SelfLocalUser>& b) { b.Name("SelfLocalUser").Base<LocalUser>(); }
 ENGINE_REFLECT(LocalUserAvatar, ENGINE_PROP(Avatar).PrimaryKey(), ENGINE_PROP(IsNew))
 
 }  // namespace Com::Vantor::SocialSdk
