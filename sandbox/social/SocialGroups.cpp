@@ -1,6 +1,7 @@
 #include "sandbox/social/SocialGroups.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <google/protobuf/unknown_field_set.h>
 
@@ -111,7 +112,18 @@ std::vector<std::string> SocialGroups::Members(const Group& g) const {
 void SocialGroups::Tip(const std::vector<std::string>& users, int32_t type, const google::protobuf::MessageLite& detail) {
     sw::TipsComm tips;
     tips.set_tipstype(type);
-    detail.SerializeToString(tips.mutable_detail());
+    if (dropEmbedded_) {
+        // The tip without its embedded records (every singular message field cleared).
+        std::unique_ptr<google::protobuf::Message> copy(static_cast<const google::protobuf::Message&>(detail).New());
+        copy->ParseFromString(detail.SerializeAsString());
+        const auto* d = copy->GetDescriptor();
+        for (int i = 0; i < d->field_count(); ++i)
+            if (d->field(i)->type() == google::protobuf::FieldDescriptor::TYPE_MESSAGE && !d->field(i)->is_repeated())
+                copy->GetReflection()->ClearField(copy.get(), d->field(i));
+        copy->SerializeToString(tips.mutable_detail());
+    } else {
+        detail.SerializeToString(tips.mutable_detail());
+    }
     const std::string data = tips.SerializeAsString();
     for (const auto& u : users) server_.Push(u, kTopicGroup, "group.notification", data);
 }
@@ -138,6 +150,14 @@ sw::GroupMemberFullInfo SocialGroups::MemberInfo(const Group& g, const std::stri
     return m;
 }
 
+void SocialGroups::Reply(const std::string& user, const std::string& event, const std::string& data) {
+    if (loseReplies_ > 0) {
+        --loseReplies_;
+        return;
+    }
+    server_.PushUnsequenced(user, kTopicGroup, event, data);
+}
+
 void SocialGroups::PushSync(const std::string& user) {
     std::lock_guard lock(mutex_);
     sw::SyncGroupResp sync;
@@ -146,10 +166,12 @@ void SocialGroups::PushSync(const std::string& user) {
             auto* entry = sync.add_grouplist();
             *entry->mutable_groupinfo() = InfoOf(g);
             for (const auto& [u, role] : g.members) *entry->add_memberlist() = MemberInfo(g, u);
+            if (repeatIds_ && entry->memberlist_size() > 0) *entry->add_memberlist() = entry->memberlist(0);
         }
         if (Allowed(g, user, kApplication))
             for (const auto& a : g.applications) *sync.add_groupmanagerequestlist() = a;
     }
+    if (repeatIds_ && sync.grouplist_size() > 0) *sync.add_grouplist() = sync.grouplist(0);
     server_.Push(user, kTopicGroup, "topic.group.sync", sync.SerializeAsString());
 }
 
@@ -422,7 +444,8 @@ void SocialGroups::Register() {
         resp.set_errcode(kSuccess);
         for (const auto& [id, g] : groups_)
             if (RoleOf(g, user)) *resp.add_grouplist() = InfoOf(g);
-        server_.PushUnsequenced(user, kTopicGroup, "group.joined.list", resp.SerializeAsString());
+        if (repeatIds_ && resp.grouplist_size() > 0) *resp.add_grouplist() = resp.grouplist(0);
+        Reply(user, "group.joined.list", resp.SerializeAsString());
         return true;
     });
     static const sw::MemberListByPageReq page;
@@ -436,7 +459,7 @@ void SocialGroups::Register() {
         const int32_t pages = std::max(1, (total + limit - 1) / limit);
         const int32_t number = std::max(1, req.pagination().page());
         sw::MemberListByPageResp resp;
-        resp.set_errcode(kSuccess);
+        resp.set_errcode(req.pagination().page() == errorPage_ && errorPage_ != 0 ? 0 : kSuccess);
         resp.set_groupid(g.info.groupid());
         for (int32_t i = (number - 1) * limit; i < std::min(total, number * limit); ++i)
             *resp.add_memberlist() = MemberInfo(g, g.members[size_t(i)].first);
@@ -444,7 +467,7 @@ void SocialGroups::Register() {
         resp.mutable_pagination()->set_limit(limit);
         resp.mutable_pagination()->set_totalpage(pages);
         resp.mutable_pagination()->set_total(total);
-        server_.PushUnsequenced(user, kTopicGroup, "group.member.list.by.page", resp.SerializeAsString());
+        Reply(user, "group.member.list.by.page", resp.SerializeAsString());
         return true;
     });
     static const sw::GetGroupApplicationListReq applications;
@@ -454,7 +477,7 @@ void SocialGroups::Register() {
         for (const auto& [id, g] : groups_)
             if (Allowed(g, user, kApplication))
                 for (const auto& a : g.applications) *resp.add_grouprequestlist() = a;
-        server_.PushUnsequenced(user, kTopicGroup, "group.application.list", resp.SerializeAsString());
+        Reply(user, "group.application.list", resp.SerializeAsString());
         return true;
     });
     static const sw::GetGroupsInfoReq info;
@@ -467,9 +490,75 @@ void SocialGroups::Register() {
             *resp.mutable_groupinfo() = InfoOf(it->second);
             for (const auto& [u, role] : it->second.members) *resp.add_memberlist() = MemberInfo(it->second, u);
         }
-        server_.PushUnsequenced(user, kTopicGroup, "group.info", resp.SerializeAsString());
+        Reply(user, "group.info", resp.SerializeAsString());
         return true;
     });
+    static const sw::CreateGroupReq create;
+    route("group.create", &create, [this](const std::string& user, const Send& send) {
+        sw::CreateGroupReq req;
+        return Parse(send, req) && Create(user, req) == kSuccess;
+    });
+    static const sw::AddUserToGroupReq addUsers;
+    route("group.add.users", &addUsers, [this](const std::string& user, const Send& send) {
+        sw::AddUserToGroupReq req;
+        auto it = groups_.find(Parse(send, req) ? req.groupid() : std::string());
+        if (it == groups_.end() || !Allowed(it->second, user, kInvite)) return false;
+        Group& g = it->second;
+        sw::MemberAddedTips tip;
+        tip.set_groupid(g.info.groupid());
+        for (const auto& id : req.inviteduseridlist())
+            if (!RoleOf(g, id)) {
+                g.members.emplace_back(id, kMember);
+                *tip.add_inviteduserlist() = MemberInfo(g, id);
+            }
+        Tip(Members(g), 1509, tip);
+        return true;
+    });
+    static const sw::ResponseBeInvitedToGroupReq inviteResponse;
+    route("group.invite.response", &inviteResponse, [this](const std::string& user, const Send& send) {
+        sw::ResponseBeInvitedToGroupReq req;
+        auto it = groups_.find(Parse(send, req) ? req.groupid() : std::string());
+        if (it == groups_.end() || !it->second.invited.count(user) || (req.handleresult() != 1 && req.handleresult() != -1))
+            return false;
+        Group& g = it->second;
+        g.invited.erase(user);
+        sw::MemberBeInvitedToGroupTips tip;
+        tip.set_handleresult(req.handleresult());
+        tip.set_groupid(g.info.groupid());
+        tip.mutable_inviteuser()->set_userid(user);
+        if (!req.fromuser().empty()) Tip({req.fromuser()}, 1520, tip);
+        if (req.handleresult() == 1 && !RoleOf(g, user)) {
+            g.members.emplace_back(user, kMember);
+            sw::MemberEnterTips enter;
+            enter.set_groupid(g.info.groupid());
+            *enter.mutable_entrantuser() = MemberInfo(g, user);
+            Tip(Members(g), 1510, enter);
+        }
+        return true;
+    });
+    // Search and recommendations: no operation id and no user id to check.
+    route("group.search", nullptr, [this](const std::string& user, const Send& send) {
+        sw::SearchGroupsReq req;
+        Parse(send, req);
+        sw::SearchGroupsResp resp;
+        resp.set_grouptype(req.grouptype());
+        for (const auto& [id, g] : groups_)
+            if (!req.keyword().empty() && (id == req.keyword() || g.info.groupname().find(req.keyword()) != std::string::npos))
+                *resp.add_groupinfolist() = InfoOf(g);
+        Reply(user, "group.search", resp.SerializeAsString());
+        return true;
+    });
+    for (const char* event : {"group.recommend.clan", "group.recommend.bt"}) {
+        static const sw::RecommendGroupsReq recommend;
+        route(event, &recommend, [this, event](const std::string& user, const Send&) {
+            sw::RecommendGroupsResp resp;
+            resp.set_errcode(kSuccess);
+            for (const auto& [id, g] : groups_)
+                if (!RoleOf(g, user)) *resp.add_groupinfolist() = InfoOf(g);
+            Reply(user, event, resp.SerializeAsString());
+            return true;
+        });
+    }
 }
 
 }  // namespace sandbox

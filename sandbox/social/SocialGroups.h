@@ -57,6 +57,14 @@ public:
 
     size_t Refusals() const { return refusals_; }
 
+    // Commands: syncs and list replies name their first group and member twice; tips leave out
+    // the embedded records they carry; member page `page` answers with an error; the next `n`
+    // replies are lost.
+    void RepeatIds(bool on) { repeatIds_ = on; }
+    void DropEmbeddedRecords(bool on) { dropEmbedded_ = on; }
+    void ErrorPage(int32_t page) { errorPage_ = page; }
+    void LoseNextReplies(int n) { loseReplies_ = n; }
+
 private:
     using Send = social_sdk_ws::SendMsgReq;
     int32_t RoleOf(const Group& g, const std::string& user) const;  // 0 when not a member
@@ -77,7 +85,12 @@ private:
     SocialServer& server_;
     mutable std::recursive_mutex mutex_;
     std::map<std::string, Group> groups_;
+    void Reply(const std::string& user, const std::string& event, const std::string& data);
     size_t refusals_ = 0;
+    bool repeatIds_ = false;
+    bool dropEmbedded_ = false;
+    int32_t errorPage_ = 0;
+    int loseReplies_ = 0;
     int32_t nextRole_ = 102;
 };
 

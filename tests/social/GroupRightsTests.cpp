@@ -281,3 +281,58 @@ TEST_F(GroupRightsTest, FriendsThroughTheSandbox) {
     Pump();
     EXPECT_EQ(sdk::UserDB::GetUserInfo("55")->Nickname, "Kim");
 }
+
+TEST_F(GroupRightsTest, SandboxCommandsAreHandledAlone) {
+    Seed();
+    for (int i = 0; i < 120; ++i) groups.AddMember("G", "p" + std::to_string(i), 99);
+    groups.RepeatIds(true);
+    SyncSelf();  // the first group and member named twice
+    EXPECT_EQ(GroupDB::GetJoinedGroupList().size(), 1u);
+    EXPECT_EQ(GroupDB::GetGroupMemberCount("G"), 125);
+    groups.RepeatIds(false);
+
+    // A paged member sync whose second page fails deletes nothing.
+    sdk::SocialSdk::Db().InsertOrReplace([] {
+        sdk::LocalGroupMember stale;
+        stale.GroupID = "G";
+        stale.UserID = "stale";
+        return stale;
+    }());
+    groups.ErrorPage(2);
+    sw::MemberEnterTips enter;
+    enter.set_groupid("G");
+    *enter.mutable_entrantuser() = [] {
+        sw::GroupMemberFullInfo m;
+        m.set_groupid("G");
+        m.mutable_userinfo()->set_userid("7");
+        return m;
+    }();
+    // The player's own entry asks for the joined list and page 1.
+    sw::TipsComm tip;
+    tip.set_tipstype(1510);
+    tip.set_detail(enter.SerializeAsString());
+    Deliver(sdk::Topics::TopicGroup, "group.notification", tip);
+    Pump();
+    EXPECT_TRUE(GroupDB::IsGroupMember("G", "stale"));
+    EXPECT_EQ(socket->Of("group.member.list.by.page").size(), 2u);
+    groups.ErrorPage(0);
+    Deliver(sdk::Topics::TopicGroup, "group.notification", tip);
+    Pump();
+    EXPECT_FALSE(GroupDB::IsGroupMember("G", "stale"));
+    EXPECT_EQ(GroupDB::GetGroupMemberCount("G"), 125);
+
+    // Tips without their embedded records are rejected; a lost reply changes nothing.
+    groups.DropEmbeddedRecords(true);
+    sw::SetGroupMemberInfoReq set;
+    set.set_groupid("G");
+    set.set_userid("9");
+    set.mutable_rolelevel()->set_value(50);
+    SendAs("1", "group.member.info.set", set);
+    Pump();
+    EXPECT_EQ(GroupDB::GetGroupMemberInfo("G", "9")->RoleLevel, 99);
+    groups.DropEmbeddedRecords(false);
+    groups.LoseNextReplies(1);
+    group().SyncGroupJoinedList();
+    Pump();
+    EXPECT_EQ(GroupDB::GetJoinedGroupList().size(), 1u);
+}
