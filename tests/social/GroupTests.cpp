@@ -423,3 +423,40 @@ TEST_F(GroupTest, RecordsKeysEqualityAndRoles) {
     EXPECT_EQ(built.Num, 0);
     EXPECT_EQ(built.Type, 0);
 }
+
+TEST_F(GroupTest, BadInputIsRejectedAlone) {
+    GroupDB::InsertOrReplace(sdk::GroupConvert::ServerDataToLocal(GroupOf("G")));
+    // An undecodable tip or frame is refused by itself; the next one still applies.
+    sw::TipsComm bad;
+    bad.set_tipstype(1502);
+    bad.set_detail("\xff\xff\xff");
+    Deliver(sdk::Topics::TopicGroup, "group.notification", bad);
+    Deliver(sdk::Topics::TopicGroup, "topic.group.sync", std::string("\x0a\xff", 2));
+    Deliver(sdk::Topics::TopicGroup, "group.notification", std::string("\x22", 1));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(GroupDB::GetJoinedGroupList().size(), 1u);
+    sw::GroupInfoSetTips set;
+    *set.mutable_group() = GroupOf("G", "after");
+    Notify(1502, set);
+    EXPECT_EQ(*GroupDB::GetJoinedGroup("G")->GroupName, "after");
+
+    // Ids with quotes and NUL are values like any other.
+    const std::string odd = std::string("a'\"; DROP TABLE LocalGroup;--\0z", 31);
+    sw::MemberEnterTips enter;
+    enter.set_groupid("G");
+    *enter.mutable_entrantuser() = MemberOf("G", odd);
+    Notify(1510, enter);
+    auto stored = GroupDB::GetGroupMemberInfo("G", odd);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored->UserID, odd);
+    EXPECT_FALSE(GroupDB::IsGroupMember("G", "a'\""));
+    EXPECT_EQ(GroupDB::GetJoinedGroupList().size(), 1u);
+    EXPECT_EQ(GroupDB::GetJoinedGroup("G")->MemberCount, 1u);
+
+    // A huge member list reconciles in one pass.
+    sw::GetGroupMemberListResp all;
+    all.set_groupid("G");
+    for (int i = 0; i < 3000; ++i) *all.add_memberlist() = MemberOf("G", "h" + std::to_string(i));
+    Deliver(sdk::Topics::TopicGroup, "group.all.member.list", all);
+    EXPECT_EQ(GroupDB::GetGroupMemberCount("G"), 3000);
+}
