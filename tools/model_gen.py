@@ -122,6 +122,8 @@ class Schema:
         raise SystemExit('schema: bad type %r' % t)
 
     def qname(self, name):
+        if name.startswith('cpp:'):  # a C++ type declared outside the schema (its header included)
+            return '::' + name[4:]
         d = self.records.get(name) or self.enums.get(name) or self.interfaces.get(name)
         return '::' + d.ns.replace('.', '::') + '::' + name
 

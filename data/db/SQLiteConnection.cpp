@@ -510,13 +510,17 @@ void SQLiteConnection::CreateTable(const TypeDescriptor& type) {
         }
         sql += ")";
         impl_->Exec(sql);
-        return;
+    } else {
+        for (const Column& c : m.columns) {
+            bool found = false;
+            for (const std::string& e : existing) found |= sqlite3_stricmp(e.c_str(), c.member->Name().c_str()) == 0;
+            if (!found) impl_->Exec("ALTER TABLE " + m.table + " ADD COLUMN " + Quote(c.member->Name()) + " " + c.sqlType);
+        }
     }
-    for (const Column& c : m.columns) {
-        bool found = false;
-        for (const std::string& e : existing) found |= sqlite3_stricmp(e.c_str(), c.member->Name().c_str()) == 0;
-        if (!found) impl_->Exec("ALTER TABLE " + m.table + " ADD COLUMN " + Quote(c.member->Name()) + " " + c.sqlType);
-    }
+    for (const Column& c : m.columns)
+        if (c.member->Attrs().Find<Indexed>())
+            impl_->Exec("CREATE INDEX IF NOT EXISTS " + Quote(m.name + "_" + c.member->Name()) + " ON " + m.table + " (" +
+                        Quote(c.member->Name()) + ")");
 }
 
 void SQLiteConnection::Insert(const TypeDescriptor& type, const void* obj, bool orReplace) {

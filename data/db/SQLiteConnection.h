@@ -27,6 +27,10 @@ namespace SQLite {
 struct Blob {
     std::string bytes;
 };
+
+// Marks a stored member whose column gets an index ("<table>_<column>") when the table is created
+// or upgraded: ENGINE_PROP(UpdateTime).Attr(SQLite::Indexed{}).
+struct Indexed : engine::Attribute {};
 using SqlValue = std::variant<std::monostate, int64_t, double, std::string, Blob>;
 
 template <class V>

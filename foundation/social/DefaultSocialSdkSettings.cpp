@@ -5,11 +5,13 @@
 #include "data/db/DB.h"
 #include "foundation/kit/RedDotManager.h"
 #include "foundation/social/DefaultSocialLocalizationImpl.h"
+#include "foundation/social/DefaultSocialUsersImpl.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "foundation/contexts/Context.h"
 #include "social/controller/SocialController.h"
 #include "social/handlers/PlayerServices.h"
 #include "social/sdk/SocialSdk.h"
+#include "social/user/LocalUser.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ void DefaultSocialSdkSettings::Setup(engine::GameObject* host, std::function<voi
         return SocialHostEnvironment::GetLoginUserId ? SocialHostEnvironment::GetLoginUserId() : std::string();
     };
     Kit::SetLocalization(std::make_shared<DefaultSocialLocalizationImpl>());
+    Kit::SetUsers(std::make_shared<DefaultSocialUsersImpl>());
     Kit::GetServerTimestampFunc = [] { return ServerClockNow ? ServerClockNow() : int64_t(0); };
     Kit::ShowTipFunc = [](const std::string& key) {
         if (ShowTips) ShowTips(key);
@@ -115,7 +118,7 @@ DefaultSocialDbImpl::DefaultSocialDbImpl(const std::string& userId) {
     // Version 1 brings the extended local user table; its record type joins the list with it.
     DBUpgradeConfig config;
     config.NewVersion = NewDbVersion;
-    config.UpgradeConfig[1] = {};
+    config.UpgradeConfig[1] = {&engine::TypeOf<Com::Vantor::SocialSdk::LocalUser>()};
     DB::Connect(userId, config);
 }
 
@@ -142,6 +145,10 @@ void DefaultSocialDbImpl::DeleteKeyCore(const engine::TypeDescriptor& type, cons
 
 void DefaultSocialDbImpl::DeleteAllCore(const engine::TypeDescriptor& type) {
     if (DB::IsTableExist(type)) DB::connection()->DeleteAll(type);
+}
+
+void DefaultSocialDbImpl::DeleteItemsCore(const engine::TypeDescriptor& type, const std::vector<const void*>& items) {
+    if (DB::IsTableExist(type)) DB::connection()->DeleteAllOf(type, items);
 }
 
 std::shared_ptr<SQLite::SQLiteConnection> DefaultSocialDbImpl::Connection(const engine::TypeDescriptor& type) {

@@ -70,6 +70,7 @@ protected:
     bool GetCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key, void* out) override;
     void DeleteKeyCore(const engine::TypeDescriptor& type, const SQLite::SqlValue& key) override;
     void DeleteAllCore(const engine::TypeDescriptor& type) override;
+    void DeleteItemsCore(const engine::TypeDescriptor& type, const std::vector<const void*>& items) override;
     std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) override;
     void EnsureIndexCore(const engine::TypeDescriptor& type, const std::string& name,
                          const std::vector<std::string>& members) override;

@@ -46,6 +46,7 @@ uint64_t SocialServer::Open(const Handshake& h, Sink sink) {
         connections_[id] = {user, std::move(sink)};
         PushBounds(user);
         chat_->OnOpened(user);
+        if (OnOpened) OnOpened(user);
         return id;
     }
 }

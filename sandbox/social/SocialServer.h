@@ -45,6 +45,9 @@ public:
 
     SocialServer();
 
+    // Called with the user of each new connection, after its bounds (the login syncs).
+    std::function<void(const std::string& user)> OnOpened;
+
     // Tokens of the account service and the user each stands for.
     void AddToken(const std::string& token, const std::string& user);
     // The connection's id, or 0 when refused (403: unknown token, a missing value).

@@ -32,6 +32,11 @@ std::optional<std::string> HeaderValue(const WsServer::Connection& c, const std:
 }  // namespace
 
 SocialWsServer::SocialWsServer() {
+    service_->OnOpened = [this](const std::string& user) {
+        if (!loginSyncs_) return;
+        friends_.LoginSyncs(user);
+        groups_.PushSync(user);
+    };
     // Transport connection id -> service connection id; I/O thread only.
     auto ids = std::make_shared<std::map<uint64_t, uint64_t>>();
     std::weak_ptr<SocialServer> weak = service_;

@@ -10,6 +10,7 @@
 #include "social/chat/ChatIntegration.h"
 #include "social/chat/ChatNotify.h"
 #include "social/conversation/ConversationHandler.h"
+#include "social/group/Group.h"
 #include "social/handlers/PushHandler.h"
 #include "social/translate/TranslateHandler.h"
 

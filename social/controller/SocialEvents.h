@@ -7,15 +7,9 @@
 #include <utility>
 #include <vector>
 
-namespace Com::Vantor::SocialSdk {
+#include "social/user/LocalUser.h"
 
-// The stored user record (filled by the user store).
-struct LocalUser {
-    std::string UserID;
-    std::string Nickname;
-    std::string FaceURL;
-    friend bool operator==(const LocalUser&, const LocalUser&) = default;
-};
+namespace Com::Vantor::SocialSdk {
 
 class EventUserInfoUpdate {
 public:

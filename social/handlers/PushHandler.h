@@ -30,15 +30,18 @@ private:
     engine::Dictionary<std::string, Route> events_;
 };
 
-// The group service's push table (its routes are filled by the group service's own code).
-class Group : public PushHandler {};
-// The user service's and friend service's push tables (HandlePushMsg).
+// The user service's push table: the 13 events of the user topic, each decoding the frame's
+// data and calling the User or UserState service of the current player context.
 class UserMsgHandler : public PushHandler {
 public:
+    UserMsgHandler();
     bool HandlePushMsg(const social_sdk_ws::GeneralMsgData& msg) { return DoHandlePushMessage(msg); }
 };
+// The friend service's router: its six events, handed to the Friend service of the current
+// player context; dropped when none is registered.
 class FriendMsgHelper : public PushHandler {
 public:
+    FriendMsgHelper();
     bool HandlePushMsg(const social_sdk_ws::GeneralMsgData& msg) { return DoHandlePushMessage(msg); }
 };
 

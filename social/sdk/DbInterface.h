@@ -69,6 +69,11 @@ public:
     // True the first time a key is asked of this database object: work done once per opened
     // database (a new object after a restart asks anew).
     bool FirstTime(const std::string& key) { return onceKeys_.insert(key).second; }
+    // Deletes the items' rows (by key), in one transaction.
+    template <class T>
+    void DeleteAll(const std::vector<T>& items) {
+        if (!items.empty()) DeleteItemsCore(engine::TypeOf<T>(), Pointers(items));
+    }
     // A lazily evaluated query over the whole table; empty while the table does not exist.
     template <class T>
     SQLite::TableQuery<T> Query() {
@@ -86,6 +91,9 @@ protected:
     virtual void DeleteAllCore(const engine::TypeDescriptor& type) = 0;
     virtual void EnsureIndexCore(const engine::TypeDescriptor& /*type*/, const std::string& /*name*/,
                                  const std::vector<std::string>& /*members*/) {}
+    virtual void DeleteItemsCore(const engine::TypeDescriptor& type, const std::vector<const void*>& items) {
+        for (const void* item : items) DeleteCore(type, item);
+    }
     // The connection when the type's table exists; null otherwise.
     virtual std::shared_ptr<SQLite::SQLiteConnection> Connection(const engine::TypeDescriptor& type) = 0;
 

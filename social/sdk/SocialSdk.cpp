@@ -26,6 +26,7 @@ T& Require(const std::shared_ptr<T>& p, const char* name) {
 std::function<std::string()> SocialSdk::GetSelfUserIdFunc;
 std::function<int64_t()> SocialSdk::GetServerTimestampFunc;
 std::function<void(const std::string&)> SocialSdk::ShowTipFunc;
+std::function<std::shared_ptr<const ClanConfig>()> SocialSdk::GetClanConfig;
 std::function<std::string()> SocialSdk::GetAppIdFunc;
 std::function<void(int32_t)> SocialSdk::EventAddTopicFinish;
 std::function<int32_t()> SocialSdk::GetGroupReqPerPageCountLimit;
@@ -60,6 +61,7 @@ void SocialSdk::Reset() {
     GetSelfUserIdFunc = nullptr;
     GetServerTimestampFunc = nullptr;
     ShowTipFunc = nullptr;
+    GetClanConfig = nullptr;
     GetAppIdFunc = nullptr;
     EventAddTopicFinish = nullptr;
     GetGroupReqPerPageCountLimit = nullptr;

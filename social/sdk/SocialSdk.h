@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Event.h"
+#include "social/user/UserAvatarConfig.h"
 
 namespace Com::Vantor::SocialSdk {
 
@@ -15,11 +16,7 @@ class WebsocketInterface;
 class UsersInterface;
 class DbInterface;
 class LocalizationInterface;
-
-// The avatar configuration: the ids of the avatars a player may choose.
-struct UserAvatarConfig {
-    std::vector<std::string> avatar;
-};
+class ClanConfig;
 
 class SocialSdk {
 public:
@@ -39,6 +36,8 @@ public:
     static std::function<std::string()> GetSelfUserIdFunc;
     static std::function<int64_t()> GetServerTimestampFunc;
     static std::function<void(const std::string&)> ShowTipFunc;
+    // The game's social limits (the host returns its SocialGroupCfg).
+    static std::function<std::shared_ptr<const ClanConfig>()> GetClanConfig;
 
     // Red-dot key and count.
     static inline engine::Event<std::string, int32_t> EventRedDot;
@@ -55,7 +54,7 @@ public:
     // The websocket when one is set; null otherwise.
     static WebsocketInterface* WebsocketOrNull();
     static UsersInterface& Users();
-    // The user profiles when set; null otherwise.
+    // The users interface when one is set; null otherwise (its hooks are then skipped).
     static UsersInterface* UsersOrNull();
     static LocalizationInterface& Localization();
 

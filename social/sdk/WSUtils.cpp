@@ -10,6 +10,15 @@ std::string WSUtils::Wrap(int32_t topicType, const std::string& eventName, const
     return Wrap(SocialSdk::Websocket().GetIdentifierConstForSendMsg(), topicType, eventName, message);
 }
 
+void WSUtils::Send(int32_t topicType, const std::string& eventName, const google::protobuf::MessageLite* message) {
+    WebsocketInterface* ws = SocialSdk::WebsocketOrNull();
+    if (!ws) {
+        engine::Log::Warning("social request " + eventName + " dropped: no websocket");
+        return;
+    }
+    ws->SendMessage(Wrap(ws->GetIdentifierConstForSendMsg(), topicType, eventName, message));
+}
+
 std::string WSUtils::Wrap(int32_t identifier, int32_t topicType, const std::string& eventName,
                           const google::protobuf::MessageLite* message) {
     social_sdk_ws::Req req;

@@ -31,6 +31,10 @@ public:
     static std::string Wrap(int32_t identifier, int32_t topicType, const std::string& eventName,
                             const google::protobuf::MessageLite* message);
 
+    // Wraps the message and hands the frame to the kit's WebSocket; without one the request is
+    // dropped with a warning naming the event.
+    static void Send(int32_t topicType, const std::string& eventName, const google::protobuf::MessageLite* message);
+
     // Compares a server list `a` with local rows `b` by key. A key found twice in one list fails
     // with ArgumentException before anything is returned.
     template <class T, class K>

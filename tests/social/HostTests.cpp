@@ -163,13 +163,11 @@ TEST_F(HostTest, ASecondSetupDisposesTheEarlierPlayerServices) {
     auto second = Com::Vantor::Contexts::Context::Services<sdk::User>();
     ASSERT_TRUE(second);
     EXPECT_NE(first, second);
-    int before = second->AvatarUpdates;  // the set-up's own SetAvatarConfig
     DefaultSocialSdkSettings::GetUserProfiles = [] { return std::vector<std::string>{"a1", "a2"}; };
     DefaultSocialSdkSettings::SetAvatarConfig();
     DefaultSocialSdkSettings::GetUserProfiles = nullptr;
-    EXPECT_EQ(first->AvatarUpdates, 1);  // only its own set-up's
-    EXPECT_EQ(second->AvatarUpdates, before + 1);
-    EXPECT_EQ(second->AvatarIds, (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_TRUE(first->avatarConfig().avatar.empty());  // only its own set-up's (empty) list
+    EXPECT_EQ(second->avatarConfig().avatar, (std::vector<std::string>{"a1", "a2"}));
     EXPECT_EQ(sdk::SocialController::Instance().UserHandler, second->Handler);
     EXPECT_EQ(sdk::SocialSdk::Localization().Get("no_such_key"), "no_such_key");
     EXPECT_EQ(sdk::SocialSdk::GetGroupReqPerPageCountLimit(), 50);
