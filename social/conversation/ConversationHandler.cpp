@@ -150,9 +150,10 @@ void ConversationHandler::DeleteConversation(const std::string& convId, const st
 void ConversationHandler::InsertWorldChannel() {
     std::optional<LocalGroup> world = GroupDB::GetJoinedGroupByType(4);
     if (!world) return;
-    std::string convId = ChatUtil::GetConvIDBySessionType(world->GroupID, ChatConst::WorldChannelChatType);
+    const std::string groupId = world->GroupID.value_or("");
+    std::string convId = ChatUtil::GetConvIDBySessionType(groupId, ChatConst::WorldChannelChatType);
     if (ConversationDBUtil::GetLocalConversation(convId)) return;
-    LocalConversation conv = ConversationDBUtil::CreateConv(convId, world->GroupID, ChatConst::WorldChannelChatType);
+    LocalConversation conv = ConversationDBUtil::CreateConv(convId, groupId, ChatConst::WorldChannelChatType);
     ConversationDBUtil::InsertOrUpdateCommonMessage(conv);
     if (auto& handler = SocialController::Instance().ConvHandler) handler->Listener->OnConvChanged.Invoke(conv);
 }

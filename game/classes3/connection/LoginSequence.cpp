@@ -15,7 +15,10 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/settings/GraphicsQuality.h"
+#include "foundation/social/DefaultSocialRequest.h"
+#include "game/classes3/services/GameplayRequests.h"
 #include "game/classes3/services/RequestSender.h"
+#include "game/views/activity/ActivityMsgHandler.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "game/views/SplashPage.h"
 #include "game/views/account/LoginGroupDialog.h"
@@ -82,6 +85,11 @@ void ConnectionController::SetUpConnection() {
     options.OnSend = [](const std::string& bytes) { GameChannel::Instance().Send(bytes).Forget(); };
     options.OnFail = [] { LoginSequence::ShowBadNetwork(&LoginSequence::RetryFromBadNetwork); };
     RequestSender::Instance().SetOptions(options);
+    // Every road's requests leave through the one acknowledged queue.
+    auto enqueue = [](ws_proto::Req request) { RequestSender::Instance().Enqueue(std::move(request)); };
+    DefaultSocialRequest::EnqueueFunc = enqueue;
+    GameplayRequests::Sender = enqueue;
+    ActivityMsgHandler::Sender = enqueue;
     channel.onResponse = [](const ws_proto::Resp& r) { RequestSender::Instance().OnResponse(r); };
     Connect();
     AnalyticsUtil::SendEvent("ws_connect");

@@ -1,6 +1,7 @@
 // The whole login against the sandbox game server, launch failures, logout and account switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <unistd.h>
@@ -26,7 +27,9 @@
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/AccountService.h"
 #include "game/classes2/services/RedDotService.h"
+#include "foundation/social/DefaultSocialRequest.h"
 #include "game/classes3/services/EventRequestFactory.h"
+#include "game/classes3/services/GameplayRequests.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/services/RequestSender.h"
@@ -250,6 +253,17 @@ TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
     EXPECT_EQ(UserStorage::keyPrefix, "123");
     EXPECT_EQ(UserStorage::rootDirectory, dataDir + "/123");
     EXPECT_FALSE(capture.Contains("tok-123"));  // the token is never logged
+
+    // The roads' requests leave through the acknowledged queue of this connection.
+    DefaultSocialRequest::AutoJoinGroup();
+    GameplayRequests::Sender(EventRequestFactory::Create("guide.save"));
+    ASSERT_TRUE(Pump([&] {
+        std::vector<std::string> events;
+        for (const auto& r : server.EventRequests()) events.push_back(r.sendmsgreq().event());
+        return std::count(events.begin(), events.end(), "social.group.auto.join") == 1 &&
+               std::count(events.begin(), events.end(), "guide.save") == 1;
+    }));
+    EXPECT_TRUE(Pump([] { return RequestSender::Instance().QueueLength() == 0; }));
 }
 
 TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
