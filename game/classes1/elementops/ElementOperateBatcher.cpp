@@ -1,0 +1,140 @@
+#include "game/classes1/elementops/ElementOperateBatcher.h"
+
+#include <algorithm>
+
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+
+#include "game/classes3/services/EventRequestFactory.h"
+#include "game/classes3/services/RequestSender.h"
+
+// --- merger registry ----------------------------------------------------------------------------
+
+std::map<public_::ElementOperate, std::shared_ptr<IElementOperateMerger>>& ElementOperateMergerRegistry::Table() {
+    static std::map<public_::ElementOperate, std::shared_ptr<IElementOperateMerger>> table{
+        {public_::ElementOperateCropUpdate, std::make_shared<CropUpdateMerger>()}};
+    return table;
+}
+
+void ElementOperateMergerRegistry::Register(public_::ElementOperate behaviour, std::shared_ptr<IElementOperateMerger> merger) {
+    if (merger)
+        Table()[behaviour] = std::move(merger);
+    else
+        Table().erase(behaviour);
+}
+
+void ElementOperateMergerRegistry::Unregister(public_::ElementOperate behaviour) { Table().erase(behaviour); }
+
+bool ElementOperateMergerRegistry::TryGetMerger(public_::ElementOperate behaviour, IElementOperateMerger*& merger) {
+    auto& table = Table();
+    auto it = table.find(behaviour);
+    merger = it == table.end() ? nullptr : it->second.get();
+    return merger != nullptr;
+}
+
+// --- crop update merger -------------------------------------------------------------------------
+
+void CropUpdateMerger::SumInto(google::protobuf::Map<int32_t, int64_t>& target,
+                               const google::protobuf::Map<int32_t, int64_t>& source) {
+    for (const auto& [k, v] : source) target[k] += v;
+}
+
+void CropUpdateMerger::SumInto(google::protobuf::Map<int32_t, int32_t>& target,
+                               const google::protobuf::Map<int32_t, int32_t>& source) {
+    for (const auto& [k, v] : source) target[k] += v;
+}
+
+bool CropUpdateMerger::TryFold(request::ElementOperateReq& previous, std::vector<int32_t>& previousOrder,
+                               const request::ElementOperateReq& next, const std::vector<int32_t>& nextOrder) {
+    if (previous.behavior() != next.behavior() || previous.operatefromid() != next.operatefromid() || next.isfill())
+        return false;
+    const auto& prevMap = previous.operatemap();
+    for (const auto& [id, info] : next.operatemap()) {
+        auto found = prevMap.find(id);
+        if (found != prevMap.end() && found->second.state() != info.state()) return false;
+    }
+    auto& target = *previous.mutable_operatemap();
+    auto fold = [&](int32_t id, const request::OperateElementInfo& info) {
+        auto found = target.find(id);
+        if (found == target.end()) {
+            target[id] = info;
+            previousOrder.push_back(id);
+            return;
+        }
+        auto& prev = found->second;
+        SumInto(*prev.mutable_investmap(), info.investmap());
+        SumInto(*prev.mutable_influencemap(), info.influencemap());
+        SumInto(*prev.mutable_outputmap(), info.outputmap());
+        prev.set_afterstate(info.afterstate());
+    };
+    // The next request's own order first, then any id its order missed (key order).
+    for (int32_t id : nextOrder) {
+        auto it = next.operatemap().find(id);
+        if (it != next.operatemap().end()) fold(id, it->second);
+    }
+    if (nextOrder.size() != static_cast<size_t>(next.operatemap_size())) {
+        std::vector<int32_t> rest;
+        for (const auto& [id, info] : next.operatemap())
+            if (std::find(nextOrder.begin(), nextOrder.end(), id) == nextOrder.end()) rest.push_back(id);
+        std::sort(rest.begin(), rest.end());
+        for (int32_t id : rest) fold(id, next.operatemap().at(id));
+    }
+    SumInto(*previous.mutable_outputmap(), next.outputmap());
+    return true;
+}
+
+// --- batcher ------------------------------------------------------------------------------------
+
+ElementOperateBatcher::ElementOperateBatcher(Sink sink) : sink_(std::move(sink)) {}
+
+std::string ElementOperateBatcher::Encode(const google::protobuf::MessageLite& message) {
+    std::string bytes;
+    message.ByteSizeLong();  // caches the sizes the encoder reads
+    {
+        google::protobuf::io::StringOutputStream stream(&bytes);
+        google::protobuf::io::CodedOutputStream out(&stream);
+        out.SetSerializationDeterministic(true);
+        message.SerializeWithCachedSizes(&out);
+    }
+    return bytes;
+}
+
+size_t ElementOperateBatcher::FramedSize(const request::ElementOperateReq& entry) {
+    const size_t n = entry.ByteSizeLong();
+    return 1 + google::protobuf::io::CodedOutputStream::VarintSize64(n) + n;  // tag of field 1, length, body
+}
+
+void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const std::vector<int32_t>& order) {
+    IElementOperateMerger* merger = nullptr;
+    const bool mergeable = ElementOperateMergerRegistry::TryGetMerger(request.behavior(), merger);
+    bool folded = false;
+    if (mergeable && batch_.batchlist_size() > 0) {
+        auto& last = *batch_.mutable_batchlist(batch_.batchlist_size() - 1);
+        folded = merger->TryFold(last, orders_.back(), request, order);
+        if (folded) {
+            size_ -= lastFramed_;
+            lastFramed_ = FramedSize(last);
+            size_ += lastFramed_;
+        }
+    }
+    if (!folded) {
+        *batch_.add_batchlist() = request;
+        orders_.push_back(order);
+        lastFramed_ = FramedSize(request);
+        size_ += lastFramed_;
+    }
+    if (size_ > MaxBatchBytes || !mergeable) Flush();
+}
+
+void ElementOperateBatcher::Flush() {
+    if (batch_.batchlist_size() == 0) return;
+    ws_proto::Req req = EventRequestFactory::CreateFromBytes("element.operate.batch.v2", Encode(batch_));
+    batch_.clear_batchlist();
+    orders_.clear();
+    size_ = 0;
+    lastFramed_ = 0;
+    if (sink_)
+        sink_(std::move(req));
+    else
+        RequestSender::Instance().Enqueue(std::move(req));
+}
