@@ -44,7 +44,7 @@ public:
 
     virtual void Init();
     virtual void Release();
-    void RefreshElement(int32_t elementId);
+    virtual void RefreshElement(int32_t elementId);
     // The load step of an element that has data: capacity, a running upgrade, its product stage
     // and its crafting timers.
     void InitElement(int32_t elementId);
