@@ -1,7 +1,7 @@
 #pragma once
 // Typed access to the land configurations by their model names: one land's LandInfo by its data
 // id, a segment's list of SegmentLandInfo by its module. The value of a model is loaded on first
-// use (ConfigLoader); none while it is not downloaded.
+// use (ConfigLoader's file, the documents' key names); none while it is not downloaded.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +18,9 @@ public:
 
     static bool TryGetLandInfo(const std::string& dataId, std::shared_ptr<LandInfo>& info);
     static bool TryGetSegmentLands(const std::string& module, std::shared_ptr<SegmentLands>& lands);
+    // Drops what was read of a model (a newer one was stored) / of every model.
+    static void Forget(const std::string& name);
+    static void Clear();
 };
 
 // Fetches configuration modules outside a publication (land segments): each named module of the
