@@ -19,6 +19,8 @@
 #include "model/ElementConfig.h"
 #include "model/Resource.h"
 #include "model/RoleBird.h"
+#include "model/LandConfig.h"
+#include "protocol/model/ItemKey.h"
 #include "proto/general_proto_msg.pb.h"
 
 namespace homeland_test {
@@ -278,6 +280,44 @@ TEST_F(DispatcherTest, AfterReleaseNoTimerFires) {
     EXPECT_EQ(logic.Timers().Count(), 0);
     Run(120);
     EXPECT_EQ(building->levelStage->lv.Value(), 1);
+}
+
+TEST_F(DispatcherTest, CraftingLoadedWhileRunningGetsItsTimersAtElementInit) {
+    constexpr int32_t kWorkshop = 307;
+    ConfigTables::MapAttr = std::make_shared<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle>();
+    auto recipe = std::make_shared<RecipeInfo>();
+    recipe->id = 1;
+    recipe->cd = 10;
+    recipe->outputItem = protocol::ItemFromKey(601, 2);
+    recipe->costItems.push_back(protocol::ItemFromKey(kWood, 3));
+    ConfigTables::MapAttr->recipeInfoMap.Set(1, recipe);
+    auto p = AddProfile(kWorkshop, 7);
+    p->attr->capability = 1 << 6;
+    p->attr->craft = std::make_shared<CraftingInfo>();
+    p->attr->craft->conditionSlots.push_back(std::make_shared<CraftingSlotCond>());
+    auto workers = std::make_shared<CraftingWorkerCond>();
+    workers->workerCnt = 1;
+    p->attr->craft->maxWorkerCond.push_back(workers);
+    AddElement(kWorkshop, 1);
+    logic.InitElement(kWorkshop);
+    Give(kWood, 3);
+    request::ElementOperateReq craft;
+    craft.set_behavior(public_::ElementOperateCrafting);
+    craft.set_operatefromid(kPlayer);
+    auto& info = (*craft.mutable_operatemap())[kWorkshop];
+    info.set_eleid(kWorkshop);
+    info.set_recipeid(1);
+    info.set_recipecnt(1);
+    dispatcher->Submit(craft, {kWorkshop});
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(results[0].resplist_size(), 1);
+    EXPECT_GT(logic.Timers().Count(), 0);
+    // A reload: the queue is in the data, the timers are gone until the element is initialised.
+    logic.Release();
+    ASSERT_EQ(logic.Timers().Count(), 0);
+    logic.Init();
+    logic.InitElement(kWorkshop);
+    EXPECT_GT(logic.Timers().Count(), 0);
 }
 
 TEST_F(DispatcherTest, BadInputIsAppliedAsFarAsTheRulesAllow) {
