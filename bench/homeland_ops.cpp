@@ -186,21 +186,12 @@ void BM_CopyProfilesIntoMaps(benchmark::State& state) {
     }
 }
 
-// The builder's profile step over the same configuration (the indexer runs on an empty grid).
+// The builder's profile step over the same configuration.
 class PreloadedBuilder : public LandDetailBuilder {
 public:
     PreloadedBuilder(std::shared_ptr<::Core::Model::WorldV2::LandConfig::LandInfo> info)
         : LandDetailBuilder(LandLoadArgs{2, 1001, nullptr}), info_(std::move(info)) {}
-    void FillLandDetail(LandDetail& d) override {
-        for (const auto& [id, e] : info_->elementMap) {
-            if (d.ElementProfiles.ContainsKey(id)) continue;
-            auto p = std::make_shared<ElementInfoProfile>();
-            p->basic = e;
-            p->attr.reset();
-            if (const auto* a = ConfigTables::MapAttr->elementAttrMap.Find(e->attrId)) p->attr = *a;
-            d.ElementProfiles.Set(id, p);
-        }
-    }
+    void FillLandDetail(LandDetail& d) override { FillProfiles(d, *info_, ConfigTables::MapAttr.get()); }
 
 private:
     std::shared_ptr<::Core::Model::WorldV2::LandConfig::LandInfo> info_;
@@ -301,6 +292,6 @@ int main(int argc, char** argv) {
         if (reporter.Counter("BM_OperationsBatched", "requests/run", a) && reporter.Counter("BM_OperationsAlone", "requests/run", b))
             std::printf("ratio %-28s %5.2f  (limit 0.1) %s\n", "requests batched/alone", a / b, a / b <= 0.1 ? "ok" : "OVER");
         if (reporter.Counter("BM_OperationsBatched", "bytes/run", a) && reporter.Counter("BM_OperationsAlone", "bytes/run", b))
-            std::printf("ratio %-28s %5.2f  (limit 0.3) %s\n", "bytes batched/alone", a / b, a / b <= 1.0 / 3 ? "ok" : "OVER");
+            std::printf("ratio %-28s %5.2f  (limit 0.33) %s\n", "bytes batched/alone", a / b, a / b <= 1.0 / 3 ? "ok" : "OVER");
     });
 }

@@ -41,6 +41,9 @@ class CropUpdateMerger final : public IElementOperateMerger {
 public:
     bool TryFold(request::ElementOperateReq& previous, std::vector<int32_t>& previousOrder,
                  const request::ElementOperateReq& next, const std::vector<int32_t>& nextOrder) override;
+    // Also gives the change of previous's encoded size.
+    bool TryFold(request::ElementOperateReq& previous, std::vector<int32_t>& previousOrder,
+                 const request::ElementOperateReq& next, const std::vector<int32_t>& nextOrder, int64_t* sizeDelta);
     static void SumInto(google::protobuf::Map<int32_t, int64_t>& target, const google::protobuf::Map<int32_t, int64_t>& source);
     static void SumInto(google::protobuf::Map<int32_t, int32_t>& target, const google::protobuf::Map<int32_t, int32_t>& source);
 };
@@ -65,10 +68,10 @@ public:
     static std::string Encode(const google::protobuf::MessageLite& message);
 
 private:
-    static size_t FramedSize(const request::ElementOperateReq& entry);
     Sink sink_;
     request::ElementOperateBatchReq batch_;
     std::vector<std::vector<int32_t>> orders_;
     size_t size_ = 0;
-    size_t lastFramed_ = 0;
+    size_t lastBody_ = 0;    // encoded size of the last entry
+    size_t lastFramed_ = 0;  // with its tag and length
 };

@@ -40,38 +40,38 @@ void LandDetailBuilder::FillLandDetail(LandDetail& d) {
         if (user->buff) d.Buffs = user->buff;
     }
     std::shared_ptr<LandRegistry::LandInfo> info;
-    if (LandRegistry::TryGetLandInfo(id, info) && info) {
-        auto* attrs = LandRegistry::MapAttributes();
-        for (const auto& [tileId, tile] : info->tileMap) {
-            if (d.TileProfiles.ContainsKey(tileId)) continue;
-            auto p = std::make_shared<TileInfoProfile>();
-            p->basic = tile;
-            if (attrs && tile)
-                if (const auto* a = attrs->tileAttrMap.Find(tile->attrId)) p->attr = *a;
-            d.TileProfiles.Set(tileId, p);
-        }
-        for (const auto& [eleId, element] : info->elementMap) {
-            if (d.ElementProfiles.ContainsKey(eleId)) continue;
-            auto p = std::make_shared<ElementInfoProfile>();
-            p->basic = element;
-            p->attr.reset();
-            if (attrs && element)
-                if (const auto* a = attrs->elementAttrMap.Find(element->attrId)) p->attr = *a;
-            d.ElementProfiles.Set(eleId, p);
-        }
-        d.ScaleFactor = info->scaleFactor;
-        d.ElementGroups.Clear();
-        for (const auto& [gid, g] : info->groupMap) d.ElementGroups.Set(gid, g);
-        d.Regions.Clear();
-        for (const auto& [rid, r] : info->regionMap) d.Regions.Set(rid, r);
-        d.ThemeId = info->themeId;
-        const auto* env = attrs ? attrs->envPool.Find(info->envId) : nullptr;
-        d.Environment = env && *env ? *env : std::make_shared<LandEnvironmentInfo>();
-        const auto* rule = attrs ? attrs->operationRuleMap.Find(info->operationRuleId) : nullptr;
-        d.OperationRule = rule && *rule ? *rule : std::make_shared<MapOperationRule>();
-    }
+    if (LandRegistry::TryGetLandInfo(id, info) && info) FillProfiles(d, *info, LandRegistry::MapAttributes());
     LandDetailIndexer::BuildElementIndices(d);
     LandDetailIndexer::BuildTileGridIndex(d);
+}
+
+void LandDetailBuilder::FillProfiles(LandDetail& d, const ::Core::Model::WorldV2::LandConfig::LandInfo& info,
+                                     const ::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle* attrs) {
+    // Profiles are made from their two parts at once (no default parts made and dropped).
+    for (const auto& [tileId, tile] : info.tileMap) {
+        if (d.TileProfiles.ContainsKey(tileId)) continue;
+        std::shared_ptr<::Core::Model::WorldV2::LandTile::TileAttrInfo> attr;
+        if (attrs && tile)
+            if (const auto* a = attrs->tileAttrMap.Find(tile->attrId)) attr = *a;
+        d.TileProfiles.Set(tileId, std::make_shared<TileInfoProfile>(TileInfoProfile{tile, std::move(attr)}));
+    }
+    for (const auto& [eleId, element] : info.elementMap) {
+        if (d.ElementProfiles.ContainsKey(eleId)) continue;
+        std::shared_ptr<ElementAttrInfo> attr;
+        if (attrs && element)
+            if (const auto* a = attrs->elementAttrMap.Find(element->attrId)) attr = *a;
+        d.ElementProfiles.Set(eleId, std::make_shared<ElementInfoProfile>(ElementInfoProfile{element, std::move(attr)}));
+    }
+    d.ScaleFactor = info.scaleFactor;
+    d.ElementGroups.Clear();
+    for (const auto& [gid, g] : info.groupMap) d.ElementGroups.Set(gid, g);
+    d.Regions.Clear();
+    for (const auto& [rid, r] : info.regionMap) d.Regions.Set(rid, r);
+    d.ThemeId = info.themeId;
+    const auto* env = attrs ? attrs->envPool.Find(info.envId) : nullptr;
+    d.Environment = env && *env ? *env : std::make_shared<LandEnvironmentInfo>();
+    const auto* rule = attrs ? attrs->operationRuleMap.Find(info.operationRuleId) : nullptr;
+    d.OperationRule = rule && *rule ? *rule : std::make_shared<MapOperationRule>();
 }
 
 std::shared_ptr<LandDetail> HomelandLandDetailBuilder::CreateLandDetail() {

@@ -9,6 +9,10 @@
 #include "game/classes2/homeland/LandDetail.h"
 
 class MapEntity;
+namespace Core::Model::WorldV2::LandConfig {
+struct LandInfo;
+struct MapAttrCfgBundle;
+}  // namespace Core::Model::WorldV2::LandConfig
 
 struct LandLoadArgs {
     int32_t LandType = 0;
@@ -30,6 +34,10 @@ public:
     std::shared_ptr<MapEntityStore> BuildEntityStore() override;
     virtual std::shared_ptr<LandDetail> CreateLandDetail();
     virtual void FillLandDetail(LandDetail& detail);
+    // The profile step: a profile per tile and element not yet in the detail (attributes from
+    // `attrs`, none when absent), then scale, groups, regions, theme, environment and rule.
+    static void FillProfiles(LandDetail& detail, const ::Core::Model::WorldV2::LandConfig::LandInfo& info,
+                             const ::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle* attrs);
     const LandLoadArgs& Args() const { return args_; }
 
 private:

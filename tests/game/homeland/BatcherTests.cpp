@@ -59,6 +59,7 @@ TEST(BatcherTest, MergesRunsOfCropUpdatesAndSendsOnOtherBehaviours) {
         {"another state appends", {Crop(106, 5, 2, {{0, 2}}), Crop(106, 5, 3, {{0, 1}})}, 0, 2},
         {"another actor appends", {Crop(106, 5, 2, {{0, 2}}), Crop(107, 5, 2, {{0, 1}})}, 0, 2},
         {"a fill appends, later ones merge into it", {Crop(106, 5, 2, {}), Crop(106, 5, 2, {}, true), Crop(106, 5, 2, {})}, 0, 2},
+        {"sums reaching zero keep the size exact", {Crop(106, 5, 2, {{0, 1}}), Crop(106, 5, 2, {{0, -1}, {3, -200}}), Crop(106, 5, 2, {{3, 200}})}, 0, 1},
         {"another behaviour sends all", {Crop(106, 5, 2, {}), Crop(107, 5, 2, {}), Upgrade(7)}, 1, 0},
     };
     for (const auto& c : cases) {
