@@ -1,6 +1,7 @@
 #include "game/classes1/elementops/ElementOperateBatcher.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
@@ -92,14 +93,18 @@ bool CropUpdateMerger::TryFold(request::ElementOperateReq& previous, std::vector
         if (sizeDelta) delta += static_cast<int64_t>(InfoEntrySize(id, prev));
     };
     // The next request's own order first, then any id its order missed (key order).
+    std::unordered_set<int32_t> done;  // an order may name an id twice: it is folded once
     for (int32_t id : nextOrder) {
         auto it = next.operatemap().find(id);
-        if (it != next.operatemap().end()) fold(id, it->second);
+        if (it == next.operatemap().end()) continue;
+        if (nextOrder.size() > 1 && !done.insert(id).second) continue;
+        fold(id, it->second);
     }
     if (nextOrder.size() != static_cast<size_t>(next.operatemap_size())) {
-        std::vector<int32_t> rest;
+        std::vector<int32_t> given = nextOrder, rest;
+        std::sort(given.begin(), given.end());
         for (const auto& [id, info] : next.operatemap())
-            if (std::find(nextOrder.begin(), nextOrder.end(), id) == nextOrder.end()) rest.push_back(id);
+            if (!std::binary_search(given.begin(), given.end(), id)) rest.push_back(id);
         std::sort(rest.begin(), rest.end());
         for (int32_t id : rest) fold(id, next.operatemap().at(id));
     }

@@ -1,6 +1,7 @@
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
@@ -35,13 +36,31 @@ EventBus* Bus() {
 // The ids of the request's map: those of `order` first (once each), then any it missed, by key.
 std::vector<int32_t> WalkOrder(const Req& r, const std::vector<int32_t>& order) {
     std::vector<int32_t> walk;
-    walk.reserve(static_cast<size_t>(r.operatemap_size()));
+    const auto n = static_cast<size_t>(r.operatemap_size());
+    walk.reserve(n);
+    if (order.size() == n) {  // the usual case: each id once, in the map
+        bool exact = true;
+        for (int32_t id : order)
+            if (!r.operatemap().count(id)) {
+                exact = false;
+                break;
+            }
+        if (exact) {
+            walk = order;
+            std::vector<int32_t> sorted = order;
+            std::sort(sorted.begin(), sorted.end());
+            if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return walk;
+            walk.clear();
+        }
+    }
+    std::unordered_set<int32_t> seen;
+    seen.reserve(n);
     for (int32_t id : order)
-        if (r.operatemap().count(id) && std::find(walk.begin(), walk.end(), id) == walk.end()) walk.push_back(id);
-    if (walk.size() != static_cast<size_t>(r.operatemap_size())) {
+        if (r.operatemap().count(id) && seen.insert(id).second) walk.push_back(id);
+    if (walk.size() != n) {
         std::vector<int32_t> rest;
         for (const auto& [id, info] : r.operatemap())
-            if (std::find(walk.begin(), walk.end(), id) == walk.end()) rest.push_back(id);
+            if (!seen.count(id)) rest.push_back(id);
         std::sort(rest.begin(), rest.end());
         walk.insert(walk.end(), rest.begin(), rest.end());
     }

@@ -83,7 +83,7 @@ TEST(BatcherTest, AMergedEntrySumsItsMapsAndTakesTheLastAfterState) {
     (*b.mutable_operatemap())[5].set_groupid(44);  // the first entry's other fields stay
     auto c = Crop(106, 8, 1, {{0, 1}});
     batcher.Add(a, {5});
-    batcher.Add(b, {5});
+    batcher.Add(b, {5, 5, 404});  // a repeated or unknown id in the order changes nothing
     batcher.Add(c, {8});
     ASSERT_EQ(batcher.Batch().batchlist_size(), 1);
     const auto& merged = batcher.Batch().batchlist(0);

@@ -334,6 +334,15 @@ TEST_F(DispatcherTest, BadInputIsAppliedAsFarAsTheRulesAllow) {
     (*(*store.mutable_operatemap())[1].mutable_outputmap())[kCorn] = -50;
     dispatcher->Submit(store, {1});
     EXPECT_EQ(Held(kCorn), 0);
+    request::ElementOperateReq huge = Harvest(kPlayer, 5, 1);
+    std::vector<int32_t> order;
+    for (int32_t id = 100000; id < 120000; ++id) {
+        (*huge.mutable_operatemap())[id].set_eleid(id);
+        order.push_back(id);
+        order.push_back(id);
+    }
+    dispatcher->Submit(huge, order);  // an oversized map: applied where known, sent once
+    EXPECT_EQ(Taken(5), 1);
     request::ElementOperateReq odd;
     odd.set_behavior(static_cast<public_::ElementOperate>(77));
     dispatcher->Submit(odd, {});
