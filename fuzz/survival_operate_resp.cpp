@@ -32,9 +32,9 @@ class FuzzGame : public CoreGame {
 public:
     std::unique_ptr<ILandDataFactory> CreateLandDataFactory() override {
         struct Factory : LandDetailBuilder {
-            Factory(MapEntity* m) : LandDetailBuilder(1, 7, m) {}
-            std::shared_ptr<LandDetail> CreateLandData() override {
-                auto l = LandDetailBuilder::CreateLandData();
+            Factory(MapEntity* m) : LandDetailBuilder(LandLoadArgs{1, 7, m}) {}
+            std::shared_ptr<LandDetail> CreateLandDetail() override {
+                auto l = LandDetailBuilder::CreateLandDetail();
                 for (int i = 0; i < 4; ++i) {
                     const int32_t id = i + 1;
                     l->TileByGridKey[MapGrid::CellKey(id, 1)] = id;

@@ -3,6 +3,7 @@
 #include "model/ElementConfig.h"
 #include "model/LandConfig.h"
 #include "model/Resource.h"
+#include "model/RoleBird.h"
 #include "model/SocialMail.h"
 
 std::shared_ptr<::Core::Model::WorldV2::Resource::ResCfgBundle> ConfigTables::Res;
@@ -10,6 +11,8 @@ std::shared_ptr<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle> ConfigTabl
 std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle> ConfigTables::Skins;
 std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfgBundle> ConfigTables::Props;
 std::shared_ptr<::Core::Model::Account::AccountCfgBundle> ConfigTables::Account;
+std::shared_ptr<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle> ConfigTables::Roles;
+std::shared_ptr<::Core::Model::WorldV2::BirdConfig::BirdCfgBundle> ConfigTables::Birds;
 
 void ConfigTables::Reset() {
     Res.reset();
@@ -17,4 +20,6 @@ void ConfigTables::Reset() {
     Skins.reset();
     Props.reset();
     Account.reset();
+    Roles.reset();
+    Birds.reset();
 }

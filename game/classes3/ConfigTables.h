@@ -17,6 +17,12 @@ struct ElementSkinCfgBundle;
 namespace Core::Model::Account {
 struct AccountCfgBundle;
 }
+namespace Core::Model::WorldV2::RoleConfig {
+struct RoleCfgBundle;
+}
+namespace Core::Model::WorldV2::BirdConfig {
+struct BirdCfgBundle;
+}
 
 class ConfigTables {
 public:
@@ -25,5 +31,7 @@ public:
     static std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle> Skins;
     static std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfgBundle> Props;  // effect configurations
     static std::shared_ptr<::Core::Model::Account::AccountCfgBundle> Account;       // account levels
+    static std::shared_ptr<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle> Roles;  // player roles
+    static std::shared_ptr<::Core::Model::WorldV2::BirdConfig::BirdCfgBundle> Birds;  // bird unlock shares
     static void Reset();
 };

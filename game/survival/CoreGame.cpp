@@ -26,6 +26,7 @@
 #include "game/survivalworld/ElementManager.h"
 #include "game/survivalworld/MapManager.h"
 #include "game/survivalworld/SummonedManager.h"
+#include "model/LandConfig.h"
 #include "platform/account/LoginHelper.h"
 #include "proto/game/response.pb.h"
 
@@ -80,13 +81,13 @@ void CoreGame::StartScene() {
     HomelandContext::Dispatcher = std::make_shared<ElementOperateDispatcher>();
     HomelandContext::ProductSync = std::make_shared<ProductCountSync>();
     std::unique_ptr<ILandDataFactory> factory = CreateLandDataFactory();
-    land_ = factory->CreateLandData();
+    land_ = factory->BuildLandDetail();
     HomelandContext::LandDetail = land_;
-    HomelandContext::MapData = factory->CreateEntityRegistry();
+    HomelandContext::MapData = factory->BuildEntityStore();
     if (mapCreator) mapCreator->Build(HomelandContext::MapData.get(), land_.get());
     HomelandLogic* world = HomelandContext::Logic.get();
     world->Init();
-    HomelandContext::Dispatcher->Init(world);
+    HomelandContext::Dispatcher->Attach(world);
     HomelandContext::ProductSync->Init(world);
     if (mapManager) mapManager->Init();
     if (eleManager) eleManager->Init(world);
@@ -102,7 +103,7 @@ void CoreGame::StartScene() {
     if (gameCanvas) gameCanvas->Init();
     PushNotifyHandler::Instance().ConsumePending();
     AudioController::Instance().ApplySoundOption();
-    LandRegistry::Instance().ReportEnterMainScene(land_->LandType, land_->LandId);
+    LandRegistry::ReportEnterMainScene(land_->LandType, land_->LandId);
 }
 
 void CoreGame::StopScene() {
@@ -114,11 +115,11 @@ void CoreGame::StopScene() {
     if (exposureManager) exposureManager->Shutdown();
     if (targetIndicatorController) targetIndicatorController->Shutdown();
     if (HomelandContext::ProductSync) HomelandContext::ProductSync->Shutdown();
-    if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Shutdown();
-    if (HomelandContext::Logic) HomelandContext::Logic->Shutdown();
+    if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Detach();
+    if (HomelandContext::Logic) HomelandContext::Logic->Release();
     UnbindJoystick();
     if (gameCanvas) gameCanvas->Release();
-    LandRegistry::Instance().ReportLeaveMainScene();
+    LandRegistry::ReportLeaveMainScene();
     LocalUserDataStore::Save();
     // The left scene's services read as none from here on.
     if (HomelandContext::Game == this) HomelandContext::Clear();
@@ -159,7 +160,7 @@ void CoreGame::HandleOperateResp(const response::ElementOperateResp& resp) {
 
 void CoreGame::SaveLocalLandData() {
     if (!land_ || !IsSelf(landOwnerId_)) return;
-    LandRegistry::Instance().localLandPool.details[land_->LandId] = land_->LocalData;
+    if (auto* pool = LandRegistry::LocalLandPool()) pool->detailMap.SetItem(land_->LandId, land_->LocalData);
 }
 
 void CoreGame::FlushOperations() {

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "foundation/kit/WrappedEngineBehaviour.h"
+#include "game/classes1/elementops/LocalOutputEvent.h"
 #include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/HomelandLogic.h"
 
 namespace response {
 class ElementOperateResp;
@@ -28,8 +30,6 @@ class TargetIndicatorController;
 class CoreGameCanvas;
 class CharacterPlayer;
 class EventBus;
-struct ElementOperatedEvent;
-struct OperateOutputEvent;
 
 // Called by the scene loader on the root object tagged "SceneLifecycle".
 class ISceneLifecycle {
@@ -39,14 +39,9 @@ public:
     virtual void Exit() = 0;
 };
 
-// Published by the operation sender with each answer of the current land.
-struct ElementOperatedEvent {
-    const response::ElementOperateResp* Resp = nullptr;
-};
-// Published with the outputs of an operation (item key -> amount).
-struct OperateOutputEvent {
-    std::map<int32_t, int64_t> outputs;
-};
+// The dispatcher's local result and outputs of each element operation.
+using ElementOperatedEvent = LocalOperateResultEvent;
+using OperateOutputEvent = LocalOutputEvent;
 
 class CoreGame : public WrappedEngineBehaviour, public ISceneLifecycle, public IHomelandGame {
 public:

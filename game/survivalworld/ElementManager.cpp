@@ -59,6 +59,7 @@ void ElementManager::Init(HomelandLogic* world) {
 void ElementManager::InitElement(EleEntity* e) {
     if (e->IsInitialised()) return;
     if (HasElementData(e->id)) {
+        if (world_) world_->InitElement(e->id);
         e->GetGameObject()->SetActive(true);
         e->Init();
         return;

@@ -1,70 +1,84 @@
 #pragma once
-// Applies element operations to the local rules and queues them for the server. This is the
-// entry point the submit helpers use; the land scene attaches the rule modules.
+// Applies each element operation to the local rule modules at once, publishes the local result
+// (LocalOperateResultEvent, then LocalOutputEvent for the behaviours that gain items) and hands
+// the request, completed with what the rules worked out, to the batcher for the server. The
+// client never waits for the server's answer. A crop update of an actor that is not a player role
+// is applied locally only.
 //
-// Queued operations leave on Flush (or an OperateFlushEvent on the client's bus) as one
-// "element.operate.batch.v2" frame with every pending operation; nothing leaves when none is
-// pending. Sent frames are recorded.
+// Created per land visit; Attach after HomelandLogic.Init, Detach when the land is left (it
+// flushes). The pending batch also leaves on Flush (the movement joystick's release) and when the
+// player character's interaction ends.
 #include <cstdint>
-#include <string>
+#include <memory>
+#include <set>
 #include <vector>
 
-#include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/classes1/elementops/ElementOperateBatcher.h"
 #include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
 
 class HomelandLogic;
+class EventBus;
 
 class ElementOperateDispatcher {
 public:
-    struct Frame {
-        std::string route;
-        std::string body;  // serialised ElementOperateBatchReq
-        int count;
-    };
-    virtual ~ElementOperateDispatcher() = default;
-    // Takes one request; `order` lists the element ids of its operateMap in the order they were
-    // added (a protobuf map keeps none).
-    virtual void Submit(const request::ElementOperateReq& req, const std::vector<int32_t>& order) {
-        (void)req;
-        (void)order;
-    }
+    explicit ElementOperateDispatcher(ElementOperateBatcher::Sink sink = {});
+    virtual ~ElementOperateDispatcher();
+    ElementOperateDispatcher(const ElementOperateDispatcher&) = delete;
+    ElementOperateDispatcher& operator=(const ElementOperateDispatcher&) = delete;
 
-    void Init(HomelandLogic* world) {
-        world_ = world;
-        calls.push_back("Init");
-        if (EventBus* bus = Bus()) {
-            bus->Subscribe<OperateFlushEvent>(Handler());
-            subscribed_ = bus;
-        }
-    }
-    void Shutdown() {
-        Flush();
-        if (subscribed_ && Bus() == subscribed_) subscribed_->Unsubscribe<OperateFlushEvent>(Handler());
-        subscribed_ = nullptr;
-        calls.push_back("Shutdown");
-    }
-    void Enqueue(const request::ElementOperateReq& op) { pending.push_back(op); }
-    void Flush() {
-        calls.push_back("Flush");
-        if (pending.empty()) return;
-        request::ElementOperateBatchReq batch;
-        for (auto& op : pending) *batch.add_batchlist() = op;
-        sent.push_back({"element.operate.batch.v2", batch.SerializeAsString(), static_cast<int>(pending.size())});
-        pending.clear();
-    }
-    static inline std::vector<Frame> sent;  // every frame sent by any dispatcher
-    std::vector<request::ElementOperateReq> pending;
-    std::vector<std::string> calls;
+    void Attach(HomelandLogic* logic);
+    void Detach();
+    void Flush();
+    void OnPlayerInteractionEnd(const OperateFlushEvent& e);
+
+    // Applies and sends one request; `order` lists the element ids of its operateMap in the order
+    // they were added. Before Attach or after Detach it is logged and dropped.
+    virtual void Submit(const request::ElementOperateReq& request, const std::vector<int32_t>& order);
+    // With the ids in key order.
+    void Submit(const request::ElementOperateReq& request);
+
+    // The id is a key of the player-role configuration.
+    static bool IsPlayerRole(int32_t id);
+
+    ElementOperateBatcher& Batcher() { return batcher_; }
+    bool Attached() const { return logic_ != nullptr; }
+    std::set<public_::ElementOperate> localOnlyUnlessPlayer{public_::ElementOperateCropUpdate};
 
 private:
-    static EventBus* Bus() {
-        EventBusObj* o = EventBusObj::Instance();
-        EngineEventBus* e = o ? o->MyEventBus.Get() : nullptr;
-        return e ? e->Bus() : nullptr;
-    }
-    void OnFlush(const OperateFlushEvent&) { Flush(); }
-    EventHandler<OperateFlushEvent> Handler() { return EventHandler<OperateFlushEvent>(this, &ElementOperateDispatcher::OnFlush); }
-    HomelandLogic* world_ = nullptr;
+    using Walk = std::vector<int32_t>;
+    using Resp = response::ElementOperateResp;
+    using Handler = void (ElementOperateDispatcher::*)(request::ElementOperateReq&, const Walk&, Resp&);
+
+    void OnCropUpdate(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnUpgrade(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnStore(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnExchange(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnUpdateSkin(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnUnlockSkin(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnReduceTs(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnUnlockTile(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnClaimIdleReward(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnCrafting(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnCancelCrafting(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnSpeedCrafting(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnClaimCrafting(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void OnCraftingClaimAll(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+
+    // Stores a product: its conversion item when the resource configuration converts it.
+    void StoreProduct(const request::ElementOperateReq& r, const public_::Item& item);
+    // Event extras, for player roles only.
+    void ItemTrigger(const char* name, request::ElementOperateReq& r, const public_::Item& item);
+    void ItemsTrigger(const char* name, request::ElementOperateReq& r, const google::protobuf::RepeatedPtrField<public_::Item>& items);
+    void ElementTrigger(const char* name, request::ElementOperateReq& r, int32_t eleId,
+                        const response::OperateDetailResp* detail);
+
+    static void PublishResult(const Resp& resp);
+    static void PublishOutput(const request::ElementOperateReq& r);
+
+    HomelandLogic* logic_ = nullptr;
+    ElementOperateBatcher batcher_;
+    std::vector<Handler> handlers_;  // by behaviour value
     EventBus* subscribed_ = nullptr;
 };

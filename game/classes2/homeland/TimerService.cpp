@@ -9,6 +9,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/tasks/DelayClock.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/Waits.h"
 
@@ -195,7 +196,13 @@ void TimerService::StartTimerLoop() {
                 state->isRunning = false;
                 co_return;
             }
-            co_await engine::Delay(1.0, engine::DelayType::Unscaled);
+            // One second of unscaled time, measured as engine::Delay does, inside this frame of
+            // the loop: a pass costs no allocation.
+            engine::detail::DelayClock second(1.0, engine::DelayType::Unscaled);
+            second.Start();
+            do {
+                co_await engine::Yield(engine::PlayerLoopTiming::Update);
+            } while (!second.Elapsed());
         }
     };
     loop(state_, this, generation).Forget();

@@ -116,11 +116,11 @@ TEST_F(PlayerTest, StoppingTheActionFlushesThePendingBatch) {
     auto* target = engine::GameObject::Create("t")->AddComponent<Interactable>();
     p->RequestAction(&act, target, false);
     request::ElementOperateReq op;
-    HomelandContext::Dispatcher->Enqueue(op);
-    EXPECT_TRUE(ElementOperateDispatcher::sent.empty());
+    op.set_behavior(public_::ElementOperateCropUpdate);
+    HomelandContext::Dispatcher->Batcher().Add(op, {});
+    EXPECT_TRUE(SentEvents("element.").empty());
     p->StopCurrentAction();
-    ASSERT_EQ(ElementOperateDispatcher::sent.size(), 1u);
-    EXPECT_EQ(ElementOperateDispatcher::sent[0].count, 1);
+    ASSERT_EQ(SentEvents("element.").size(), 1u);
     game->Exit();
 }
 

@@ -18,16 +18,16 @@ TEST_F(SceneTest, EnterStartsTheManagersInOrderAndExitStopsThemInTheirOwnOrder) 
     EXPECT_EQ(HomelandContext::LandDetail.get(), game->Land().get());
     EXPECT_EQ(HomelandContext::CanvasAs<CoreGameCanvas>(), game->gameCanvas);
     EXPECT_EQ(game->LandOwnerId(), "5");
-    EXPECT_EQ(HomelandContext::Logic->calls, (std::vector<std::string>{"Init"}));
-    EXPECT_EQ(HomelandContext::Dispatcher->calls, (std::vector<std::string>{"Init"}));
-    auto& reg = LandRegistry::Instance();
-    ASSERT_EQ(reg.sent.size(), 1u);
-    EXPECT_EQ(reg.sent[0].route, "report.enter.main.scene");
+    ASSERT_TRUE(HomelandContext::Logic);
+    EXPECT_TRUE(HomelandContext::Dispatcher->Attached());
+    auto sent = SentEvents("report.");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].route, "report.enter.main.scene");
     request::ReportEnterMainSceneReq req;
-    ASSERT_TRUE(req.ParseFromString(reg.sent[0].body));
+    ASSERT_TRUE(req.ParseFromString(sent[0].body));
     EXPECT_EQ(req.landtype(), 1);
     EXPECT_EQ(req.landid(), 7);
-    EXPECT_EQ(reg.current[1], 7);
+    EXPECT_EQ(LandRegistry::CurrentLandId(1), 7);
 
     Steps().clear();
     auto controller = HomelandContext::Dispatcher;
@@ -35,10 +35,11 @@ TEST_F(SceneTest, EnterStartsTheManagersInOrderAndExitStopsThemInTheirOwnOrder) 
     EXPECT_EQ(Steps(), (std::vector<std::string>{"Element.Shutdown", "Role.Shutdown", "Map.Shutdown",
                                                  "Summoned.Shutdown", "Exposure.Shutdown", "Indicator.Shutdown",
                                                  "Canvas.Release"}));
-    EXPECT_EQ(controller->calls, (std::vector<std::string>{"Init", "Flush", "Shutdown"}));
-    ASSERT_EQ(reg.sent.size(), 2u);
-    EXPECT_EQ(reg.sent[1].route, "report.leave.main.scene");
-    EXPECT_TRUE(reg.sent[1].body.empty());
+    EXPECT_FALSE(controller->Attached());
+    sent = SentEvents("report.");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].route, "report.leave.main.scene");
+    EXPECT_TRUE(sent[1].body.empty());
     EXPECT_EQ(saves, 1);
     // The left scene's services read as none.
     EXPECT_EQ(HomelandContext::GameAs<CoreGame>(), nullptr);
@@ -55,7 +56,7 @@ TEST_F(SceneTest, ASecondEnterIsIgnoredWithAWarning) {
     game->Enter();
     EXPECT_TRUE(Steps().empty());
     EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 1u);
-    EXPECT_EQ(LandRegistry::Instance().sent.size(), 1u);
+    EXPECT_EQ(SentEvents("report.").size(), 1u);
     EXPECT_EQ(LocalUserDataStore::BeforeSaveCount(), 1u);
     game->Exit();
     EXPECT_EQ(LocalUserDataStore::BeforeSaveCount(), 0u);
@@ -65,24 +66,28 @@ TEST_F(SceneTest, ReleasingMovementSendsOneBatchOnlyWithPendingOperations) {
     game->Enter();
     stick->DriverPress({0, 1});
     stick->DriverRelease();
-    EXPECT_TRUE(ElementOperateDispatcher::sent.empty());
+    EXPECT_TRUE(SentEvents("element.").empty());
     request::ElementOperateReq a, b;
+    a.set_behavior(public_::ElementOperateCropUpdate);
     a.set_landid(7);
+    b.set_behavior(public_::ElementOperateCropUpdate);
     b.set_landid(7);
-    HomelandContext::Dispatcher->Enqueue(a);
-    HomelandContext::Dispatcher->Enqueue(b);
+    b.set_operatefromid(3);  // another actor: a second entry
+    HomelandContext::Dispatcher->Batcher().Add(a, {});
+    HomelandContext::Dispatcher->Batcher().Add(b, {});
     stick->DriverPress({1, 0});
     stick->DriverRelease();
-    ASSERT_EQ(ElementOperateDispatcher::sent.size(), 1u);
-    EXPECT_EQ(ElementOperateDispatcher::sent[0].route, "element.operate.batch.v2");
+    auto sent = SentEvents("element.");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].route, "element.operate.batch.v2");
     request::ElementOperateBatchReq batch;
-    ASSERT_TRUE(batch.ParseFromString(ElementOperateDispatcher::sent[0].body));
+    ASSERT_TRUE(batch.ParseFromString(sent[0].body));
     EXPECT_EQ(batch.batchlist_size(), 2);
     game->Exit();
     // Unbound: releasing after the scene sends nothing more.
     stick->DriverPress({1, 0});
     stick->DriverRelease();
-    EXPECT_EQ(ElementOperateDispatcher::sent.size(), 1u);
+    EXPECT_EQ(SentEvents("element.").size(), 1u);
 }
 
 TEST_F(SceneTest, PauseSavesTheLandsLocalDataOnlyForThePlayersOwnLand) {
@@ -90,15 +95,15 @@ TEST_F(SceneTest, PauseSavesTheLandsLocalDataOnlyForThePlayersOwnLand) {
     game->fill = [local](LandDetail& l) { l.LocalData = local; };
     game->Enter();
     LocalUserDataStore::Save();  // what a pause does
-    auto& pool = LandRegistry::Instance().localLandPool.details;
-    ASSERT_EQ(pool.size(), 1u);
-    EXPECT_EQ(pool.at(7), local);
-    pool.clear();
+    auto& pool = LandRegistry::LocalLandPool()->detailMap;
+    ASSERT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.Item(7), local);
+    pool.Clear();
     game->SetLandOwnerId("9");
     LocalUserDataStore::Save();
-    EXPECT_TRUE(pool.empty());
+    EXPECT_EQ(pool.Count(), 0);
     game->Exit();
-    EXPECT_TRUE(pool.empty());
+    EXPECT_EQ(pool.Count(), 0);
 }
 
 TEST_F(SceneTest, AnswersReachTheManagersInOrderThenEventAfterOperateAndOtherLandsAreSkipped) {

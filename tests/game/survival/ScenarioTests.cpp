@@ -50,14 +50,14 @@ TEST_F(SurvivalScenarioTest, TheFixtureLandEntersWithSixUnlockedTilesAndItsGroup
     EXPECT_FALSE(turned->EdgeWallEnabled(TileDirection::Right));
     EXPECT_TRUE(turned->edgeWalls[3]->GetGameObject()->ActiveSelf());  // its local Left faces the world's Up
     EXPECT_FALSE(engine::NavMesh::Empty());
-    auto& sent = LandRegistry::Instance().sent;
+    auto sent = SentEvents("report.");
     ASSERT_EQ(sent.size(), 1u);
     request::ReportEnterMainSceneReq req;
     ASSERT_TRUE(req.ParseFromString(sent[0].body));
     EXPECT_EQ(req.landtype(), 1);
     EXPECT_EQ(req.landid(), SurvivalScenario::kLandId);
     game->Exit();
-    EXPECT_EQ(sent.back().route, "report.leave.main.scene");
+    EXPECT_EQ(SentEvents("report.").back().route, "report.leave.main.scene");
 }
 
 TEST_F(SurvivalScenarioTest, TheServersUnlockAnswerOpensTheNeighboursWallAfterARebuild) {

@@ -20,6 +20,7 @@
 #include "game/classes1/land/LandRegistry.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/HomelandLogic.h"
+#include "game/classes3/services/RequestSender.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes3/services/LocalStorage.h"
 #include "game/homeland/EnvironmentManager.h"
@@ -37,6 +38,18 @@
 #include "protocol/formatters/GeneratedResolver.h"
 
 namespace survivaltest {
+
+// The event requests handed to the request sender so far: (event, data).
+struct SentEvent {
+    std::string route;
+    std::string body;
+};
+inline std::vector<SentEvent> SentEvents(const std::string& prefix = {}) {
+    std::vector<SentEvent> out;
+    for (const auto& req : RequestSender::Instance().queue())
+        if (req.sendmsgreq().event().rfind(prefix, 0) == 0) out.push_back({req.sendmsgreq().event(), req.sendmsgreq().data()});
+    return out;
+}
 
 inline std::vector<std::string>& Steps() {
     static std::vector<std::string> steps;
@@ -132,9 +145,9 @@ public:
         struct Factory : LandDetailBuilder {
             std::function<void(LandDetail&)> fill;
             Factory(int32_t id, MapEntity* m, std::function<void(LandDetail&)> f)
-                : LandDetailBuilder(1, id, m), fill(std::move(f)) {}
-            std::shared_ptr<LandDetail> CreateLandData() override {
-                auto land = LandDetailBuilder::CreateLandData();
+                : LandDetailBuilder(LandLoadArgs{1, id, m}), fill(std::move(f)) {}
+            std::shared_ptr<LandDetail> CreateLandDetail() override {
+                auto land = LandDetailBuilder::CreateLandDetail();
                 if (fill) fill(*land);
                 return land;
             }
@@ -179,8 +192,8 @@ protected:
         auto user = std::make_shared<Vantor::Framework::Account::Core::Defines::LoginUserInfo>();
         user->userId = 5;
         Vantor::Framework::Account::Core::LoginHelper::SaveUserInfo(user);
-        LandRegistry::Instance() = LandRegistry();
-        ElementOperateDispatcher::sent.clear();
+        LandRegistry::Reset();
+        RequestSender::Instance().Reset();
         LocalUserDataStore::ClearHandlers();
         LocalUserDataStore::AddAfterSave([this] { ++saves; });
     }
@@ -188,6 +201,7 @@ protected:
         if (game && game->Live()) game->Exit();
         player.reset();
         HomelandContext::Clear();
+        RequestSender::Instance().Reset();
         Vantor::Framework::Account::Core::LoginHelper::Reset();
         engine::Log::SetConsole(true);
     }

@@ -1,0 +1,77 @@
+#pragma once
+// The pending "element.operate.batch.v2" batch of one dispatcher. A request whose behaviour has a
+// merger is folded into the last pending one where the merger allows; any other request sends the
+// whole batch at once, so the server sees the operations in the order they were made. A batch
+// whose encoding passes 1023 bytes goes out with the request that made it pass.
+//
+// Element ids of each entry are kept in the order they were added beside the batch (a protobuf
+// map keeps none); the batch itself is encoded deterministically (map keys sorted).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "proto/game/request.pb.h"
+
+namespace ws_proto {
+class Req;
+}
+
+class IElementOperateMerger {
+public:
+    virtual ~IElementOperateMerger() = default;
+    // True: `next` is folded into `previous` (and `previousOrder` extended); false: nothing changed.
+    virtual bool TryFold(request::ElementOperateReq& previous, std::vector<int32_t>& previousOrder,
+                         const request::ElementOperateReq& next, const std::vector<int32_t>& nextOrder) = 0;
+};
+
+class ElementOperateMergerRegistry {
+public:
+    // Filled at start with one entry: CropUpdate -> CropUpdateMerger.
+    static void Register(public_::ElementOperate behaviour, std::shared_ptr<IElementOperateMerger> merger);
+    static void Unregister(public_::ElementOperate behaviour);
+    static bool TryGetMerger(public_::ElementOperate behaviour, IElementOperateMerger*& merger);
+
+private:
+    static std::map<public_::ElementOperate, std::shared_ptr<IElementOperateMerger>>& Table();
+};
+
+class CropUpdateMerger final : public IElementOperateMerger {
+public:
+    bool TryFold(request::ElementOperateReq& previous, std::vector<int32_t>& previousOrder,
+                 const request::ElementOperateReq& next, const std::vector<int32_t>& nextOrder) override;
+    // Also gives the change of previous's encoded size.
+    bool TryFold(request::ElementOperateReq& previous, std::vector<int32_t>& previousOrder,
+                 const request::ElementOperateReq& next, const std::vector<int32_t>& nextOrder, int64_t* sizeDelta);
+    static void SumInto(google::protobuf::Map<int32_t, int64_t>& target, const google::protobuf::Map<int32_t, int64_t>& source);
+    static void SumInto(google::protobuf::Map<int32_t, int32_t>& target, const google::protobuf::Map<int32_t, int32_t>& source);
+};
+
+class ElementOperateBatcher {
+public:
+    static constexpr size_t MaxBatchBytes = 1023;
+    using Sink = std::function<void(ws_proto::Req)>;
+
+    // Sends through `sink`; without one through RequestSender::Instance().
+    explicit ElementOperateBatcher(Sink sink = {});
+
+    void Add(const request::ElementOperateReq& request, const std::vector<int32_t>& order);
+    void Flush();
+
+    const request::ElementOperateBatchReq& Batch() const { return batch_; }
+    const std::vector<std::vector<int32_t>>& Orders() const { return orders_; }
+    // The encoded size of Batch(), kept up to date per Add.
+    size_t TrackedSize() const { return size_; }
+
+    // Deterministic encoding (map keys sorted).
+    static std::string Encode(const google::protobuf::MessageLite& message);
+
+private:
+    Sink sink_;
+    request::ElementOperateBatchReq batch_;
+    std::vector<std::vector<int32_t>> orders_;
+    size_t size_ = 0;
+    size_t lastBody_ = 0;    // encoded size of the last entry
+    size_t lastFramed_ = 0;  // with its tag and length
+};

@@ -1,0 +1,414 @@
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/classes1/elementops/ElementSkinLogic.h"
+#include "game/classes1/elementops/LocalOutputEvent.h"
+#include "game/classes1/land/LandRegistry.h"
+#include "game/classes2/dynamic/DynamicOutputCalculator.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementProductLogic.h"
+#include "game/classes2/homeland/ElementQuery.h"
+#include "game/classes2/homeland/ElementStorageLogic.h"
+#include "game/classes2/homeland/ElementUpgradeLogic.h"
+#include "game/classes2/homeland/HomelandLogic.h"
+#include "game/classes2/homeland/OfflineRewardCalculator.h"
+#include "game/classes2/homeland/TileUnlockLogic.h"
+#include "game/classes2/homeland/WarehouseIdleOutput.h"
+#include "game/classes3/ConfigTables.h"
+#include "model/Resource.h"
+#include "model/RoleBird.h"
+#include "protocol/model/ItemKey.h"
+
+using namespace homeland_model;
+using Req = request::ElementOperateReq;
+
+namespace {
+EventBus* Bus() {
+    EventBusObj* o = EventBusObj::Instance();
+    EngineEventBus* e = o ? o->MyEventBus.Get() : nullptr;
+    return e ? e->Bus() : nullptr;
+}
+// The ids of the request's map: those of `order` first (once each), then any it missed, by key.
+std::vector<int32_t> WalkOrder(const Req& r, const std::vector<int32_t>& order) {
+    std::vector<int32_t> walk;
+    const auto n = static_cast<size_t>(r.operatemap_size());
+    walk.reserve(n);
+    if (order.size() == n) {  // the usual case: each id once, in the map
+        bool exact = true;
+        for (int32_t id : order)
+            if (!r.operatemap().count(id)) {
+                exact = false;
+                break;
+            }
+        if (exact) {
+            walk = order;
+            std::vector<int32_t> sorted = order;
+            std::sort(sorted.begin(), sorted.end());
+            if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return walk;
+            walk.clear();
+        }
+    }
+    std::unordered_set<int32_t> seen;
+    seen.reserve(n);
+    for (int32_t id : order)
+        if (r.operatemap().count(id) && seen.insert(id).second) walk.push_back(id);
+    if (walk.size() != n) {
+        std::vector<int32_t> rest;
+        for (const auto& [id, info] : r.operatemap())
+            if (!seen.count(id)) rest.push_back(id);
+        std::sort(rest.begin(), rest.end());
+        walk.insert(walk.end(), rest.begin(), rest.end());
+    }
+    return walk;
+}
+request::OperateElementInfo& InfoOf(Req& r, int32_t id) { return (*r.mutable_operatemap())[id]; }
+response::OperateDetailResp& AddDetail(response::ElementOperateResp& resp, int32_t id) {
+    auto* d = resp.add_resplist();
+    d->set_id(id);
+    return *d;
+}
+void AddItems(google::protobuf::RepeatedPtrField<public_::Item>* list, const google::protobuf::Map<int32_t, int64_t>& map) {
+    // Key order, so the detail does not depend on the map's layout.
+    std::vector<std::pair<int32_t, int64_t>> pairs(map.begin(), map.end());
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [k, v] : pairs) *list->Add() = protocol::ItemFromKey(k, v);
+}
+std::vector<public_::Item> ToVector(const google::protobuf::RepeatedPtrField<public_::Item>& items) {
+    return std::vector<public_::Item>(items.begin(), items.end());
+}
+}  // namespace
+
+ElementOperateDispatcher::ElementOperateDispatcher(ElementOperateBatcher::Sink sink) : batcher_(std::move(sink)) {
+    handlers_.assign(public_::ElementOperateInvalid + 1, nullptr);
+    handlers_[public_::ElementOperateCropUpdate] = &ElementOperateDispatcher::OnCropUpdate;
+    handlers_[public_::ElementOperateUpgrade] = &ElementOperateDispatcher::OnUpgrade;
+    handlers_[public_::ElementOperateStore] = &ElementOperateDispatcher::OnStore;
+    handlers_[public_::ElementOperateExchange] = &ElementOperateDispatcher::OnExchange;
+    handlers_[public_::ElementOperateUpdateSkin] = &ElementOperateDispatcher::OnUpdateSkin;
+    handlers_[public_::ElementOperateUnlockSkin] = &ElementOperateDispatcher::OnUnlockSkin;
+    handlers_[public_::ElementOperateReduceTs] = &ElementOperateDispatcher::OnReduceTs;
+    handlers_[public_::ElementOperateUnlockTile] = &ElementOperateDispatcher::OnUnlockTile;
+    handlers_[public_::ElementOperateClaimIdleRwd] = &ElementOperateDispatcher::OnClaimIdleReward;
+    handlers_[public_::ElementOperateCrafting] = &ElementOperateDispatcher::OnCrafting;
+    handlers_[public_::ElementOperateCancelCrafting] = &ElementOperateDispatcher::OnCancelCrafting;
+    handlers_[public_::ElementOperateSpeedCrafting] = &ElementOperateDispatcher::OnSpeedCrafting;
+    handlers_[public_::ElementOperateClaimCrafting] = &ElementOperateDispatcher::OnClaimCrafting;
+    handlers_[public_::ElementOperateCraftingClaimAll] = &ElementOperateDispatcher::OnCraftingClaimAll;
+}
+
+ElementOperateDispatcher::~ElementOperateDispatcher() {
+    if (subscribed_ && Bus() == subscribed_)
+        subscribed_->Unsubscribe<OperateFlushEvent>(
+            EventHandler<OperateFlushEvent>(this, &ElementOperateDispatcher::OnPlayerInteractionEnd));
+}
+
+void ElementOperateDispatcher::Attach(HomelandLogic* logic) {
+    logic_ = logic;
+    if (subscribed_) return;
+    if (EventBus* bus = Bus()) {
+        bus->Subscribe<OperateFlushEvent>(EventHandler<OperateFlushEvent>(this, &ElementOperateDispatcher::OnPlayerInteractionEnd));
+        subscribed_ = bus;
+    }
+}
+
+void ElementOperateDispatcher::Detach() {
+    batcher_.Flush();
+    if (subscribed_ && Bus() == subscribed_)
+        subscribed_->Unsubscribe<OperateFlushEvent>(
+            EventHandler<OperateFlushEvent>(this, &ElementOperateDispatcher::OnPlayerInteractionEnd));
+    subscribed_ = nullptr;
+    logic_ = nullptr;
+}
+
+void ElementOperateDispatcher::Flush() { batcher_.Flush(); }
+void ElementOperateDispatcher::OnPlayerInteractionEnd(const OperateFlushEvent&) { batcher_.Flush(); }
+
+bool ElementOperateDispatcher::IsPlayerRole(int32_t id) {
+    const auto& roles = ConfigTables::Roles;
+    return roles && roles->playerRoleCfg.ContainsKey(id);
+}
+
+void ElementOperateDispatcher::Submit(const Req& request) {
+    std::vector<int32_t> order;
+    order.reserve(static_cast<size_t>(request.operatemap_size()));
+    for (const auto& [id, info] : request.operatemap()) order.push_back(id);
+    std::sort(order.begin(), order.end());
+    Submit(request, order);
+}
+
+void ElementOperateDispatcher::Submit(const Req& request, const std::vector<int32_t>& order) {
+    if (!logic_) {
+        engine::Log::Warning("Element operation " + std::to_string(static_cast<int>(request.behavior())) +
+                             " submitted while the dispatcher is not attached; dropped.");
+        return;
+    }
+    Req r = request;
+    const Walk walk = WalkOrder(r, order);
+    const auto b = static_cast<size_t>(r.behavior());
+    if (b < handlers_.size() && handlers_[b]) {
+        Resp resp;
+        resp.set_behavior(r.behavior());
+        resp.set_operatefromid(r.operatefromid());
+        resp.set_landid(r.landid());
+        (this->*handlers_[b])(r, walk, resp);
+    }
+    if (!localOnlyUnlessPlayer.count(r.behavior()) || IsPlayerRole(r.operatefromid())) batcher_.Add(r, walk);
+}
+
+void ElementOperateDispatcher::PublishResult(const Resp& resp) {
+    if (EventBus* bus = Bus()) bus->Publish(LocalOperateResultEvent{&resp});
+}
+
+void ElementOperateDispatcher::PublishOutput(const Req& r) {
+    if (EventBus* bus = Bus()) bus->Publish(LocalOutputEvent{&r.outputmap()});
+}
+
+// --- triggers -----------------------------------------------------------------------------------
+
+void ElementOperateDispatcher::ItemTrigger(const char* name, Req& r, const public_::Item& item) {
+    if (!IsPlayerRole(r.operatefromid())) return;
+    DynamicOutputCalculator::AddItemOutput(name, LandRegistry::LandTypeOf(r.landid()), item, *r.mutable_outputmap());
+}
+
+void ElementOperateDispatcher::ItemsTrigger(const char* name, Req& r,
+                                            const google::protobuf::RepeatedPtrField<public_::Item>& items) {
+    if (!IsPlayerRole(r.operatefromid())) return;
+    DynamicOutputCalculator::AddItemsOutput(name, LandRegistry::LandTypeOf(r.landid()), ToVector(items),
+                                            *r.mutable_outputmap());
+}
+
+void ElementOperateDispatcher::ElementTrigger(const char* name, Req& r, int32_t eleId,
+                                              const response::OperateDetailResp* detail) {
+    if (!IsPlayerRole(r.operatefromid())) return;
+    const int32_t landType = LandRegistry::LandTypeOf(r.landid());
+    auto& out = *r.mutable_outputmap();
+    DynamicOutputCalculator::AddIdleScoreOutput(name, landType, eleId, out);
+    DynamicOutputCalculator::AddStarPointsOutput(name, landType, eleId, out);
+    if (detail) DynamicOutputCalculator::AddBpScoreOutput(name, landType, eleId, ToVector(detail->products()), out);
+}
+
+void ElementOperateDispatcher::StoreProduct(const Req& r, const public_::Item& item) {
+    const int32_t key = protocol::ItemKeyOf(item);
+    const auto& res = ConfigTables::Res;
+    if (res) {
+        const auto* conv = res->productConvert.Find(key);
+        if (conv && *conv) {
+            const auto& tran = (*conv)->tranItem;
+            logic_->Storages().Add(r.operatefromid(), protocol::ItemKeyOf(tran), tran.count());
+            return;
+        }
+    }
+    logic_->Storages().Add(r.operatefromid(), key, item.count());
+}
+
+// --- handlers -----------------------------------------------------------------------------------
+
+void ElementOperateDispatcher::OnCropUpdate(Req& r, const Walk& walk, Resp& resp) {
+    auto& products = logic_->Products();
+    std::vector<public_::Item> items;
+    for (int32_t id : walk) {
+        auto& info = InfoOf(r, id);
+        products.Harvest(id, info.influencemap(), items);
+        products.AdvanceIfFinished(id);
+        auto& detail = AddDetail(resp, id);
+        for (const auto& item : items) {
+            *detail.add_products() = item;
+            (*r.mutable_outputmap())[protocol::ItemKeyOf(item)] += item.count();
+            StoreProduct(r, item);
+            ItemTrigger("ele_crop_product", r, item);
+        }
+    }
+    for (int32_t id : walk) {
+        std::shared_ptr<ProductStageData> stage;
+        if (ElementDataExtensions::TryGetProductStage(id, stage) && stage) InfoOf(r, id).set_afterstate(stage->stage.Value());
+    }
+    PublishResult(resp);
+    PublishOutput(r);
+}
+
+void ElementOperateDispatcher::OnUpgrade(Req& r, const Walk& walk, Resp& resp) {
+    auto& upgrades = logic_->Upgrades();
+    for (int32_t id : walk) {
+        std::shared_ptr<ElementInfoProfile> profile;
+        std::shared_ptr<ElementData> data;
+        if (!ElementDataExtensions::TryGetProfile(id, profile) || !profile ||
+            !ElementDataExtensions::TryGetElementData(id, data) || !data)
+            continue;
+        auto& info = InfoOf(r, id);
+        if (!upgrades.Invest(r.operatefromid(), *profile, data, info.mutable_investmap())) continue;
+        bool started = upgrades.TryStartUpgrade(profile, data);
+        if (!started && r.isfill())
+            started = upgrades.TryPayAndStartUpgrade(r.operatefromid(), profile, data, info.mutable_investmap());
+        if (started) {
+            logic_->Skins().GrantFreeSkins(r.operatefromid(), *data);
+            ElementTrigger("ele_upgrade", r, id, nullptr);
+        }
+        AddItems(AddDetail(resp, id).mutable_costs(), info.investmap());
+    }
+    PublishResult(resp);
+    PublishOutput(r);
+}
+
+void ElementOperateDispatcher::OnStore(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk) {
+        const auto& info = InfoOf(r, id);
+        auto& detail = AddDetail(resp, id);
+        std::vector<std::pair<int32_t, int64_t>> pairs(info.outputmap().begin(), info.outputmap().end());
+        std::sort(pairs.begin(), pairs.end());
+        for (const auto& [key, count] : pairs) {
+            if (count <= 0) continue;  // a negative removal would add
+            logic_->Storages().Remove(r.operatefromid(), key, count);
+            *detail.add_products() = protocol::ItemFromKey(key, count);
+        }
+    }
+    PublishResult(resp);
+}
+
+void ElementOperateDispatcher::OnExchange(Req& r, const Walk& walk, Resp& resp) {
+    auto& storages = logic_->Storages();
+    for (int32_t id : walk) {
+        auto& detail = AddDetail(resp, id);
+        std::shared_ptr<ElementInfoProfile> profile;
+        if (!ElementDataExtensions::TryGetProfile(id, profile) || !profile) continue;
+        if (profile->attr && profile->attr->exchange) {
+            for (const auto& ex : profile->attr->exchange->exchangeInventory) {
+                if (!ex || !ex->exchangeReward) continue;
+                const int64_t held = storages.GetHeld(r.operatefromid(), ex->exchangeId);
+                if (held <= 0) continue;
+                const int64_t unit = ElementQuery::GetExchangeRewardCount(*ex);
+                const int32_t reward = protocol::ItemKeyOf(*ex->exchangeReward);
+                storages.Remove(r.operatefromid(), ex->exchangeId, held);
+                storages.Add(r.operatefromid(), reward, held * unit);
+                *detail.add_products() = protocol::ItemFromKey(reward, held * unit);
+                *detail.add_costs() = protocol::ItemFromKey(ex->exchangeId, held);
+            }
+        }
+        ItemsTrigger("ele_res_exchange", r, detail.costs());
+        ElementTrigger("ele_res_exchange", r, id, &detail);
+    }
+    PublishResult(resp);
+    PublishOutput(r);
+}
+
+void ElementOperateDispatcher::OnUpdateSkin(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk)
+        if (logic_->Skins().SetSkin(id, InfoOf(r, id).skinid())) AddDetail(resp, id);
+    PublishResult(resp);
+}
+
+void ElementOperateDispatcher::OnUnlockSkin(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk) {
+        std::vector<public_::Item> costs;
+        if (!logic_->Skins().TryUnlockSkin(r.operatefromid(), InfoOf(r, id).skinid(), costs)) continue;
+        auto& detail = AddDetail(resp, id);
+        for (const auto& c : costs) *detail.add_costs() = protocol::ItemFromKey(protocol::ItemKeyOf(c), c.count());
+    }
+    PublishResult(resp);
+}
+
+void ElementOperateDispatcher::OnReduceTs(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk) {
+        std::shared_ptr<ElementInfoProfile> profile;
+        std::shared_ptr<ElementData> data;
+        if (!ElementDataExtensions::TryGetProfile(id, profile) || !profile ||
+            !ElementDataExtensions::TryGetElementData(id, data) || !data)
+            continue;
+        public_::Item cost;
+        if (!logic_->Upgrades().TrySpeedUp(r.operatefromid(), profile, data, cost)) continue;
+        logic_->Skins().GrantFreeSkins(r.operatefromid(), *data);
+        *AddDetail(resp, id).add_costs() = cost;
+    }
+    PublishResult(resp);
+}
+
+void ElementOperateDispatcher::OnUnlockTile(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk) {
+        auto& info = InfoOf(r, id);
+        if (logic_->Tiles().TryUnlockTile(r.operatefromid(), id, info.mutable_investmap(), resp, r.isfill()))
+            ElementTrigger("ele_unlock_tile", r, id, nullptr);
+    }
+    PublishResult(resp);
+    PublishOutput(r);
+}
+
+void ElementOperateDispatcher::OnClaimIdleReward(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk) {
+        auto& detail = AddDetail(resp, id);
+        std::shared_ptr<ElementBagData> bag;
+        if (!ElementQuery::TryGetBag(id, bag) || !bag) continue;
+        auto [items, leftover] = WarehouseIdleOutput::Compute(id, *bag);
+        for (const auto& [key, count] : items) {
+            logic_->Storages().Add(r.operatefromid(), key, count);
+            *detail.add_products() = protocol::ItemFromKey(key, count);
+        }
+        if (items.Count() > 0) OfflineRewardCalculator::Reset(*bag, leftover);
+        ItemsTrigger("ele_res_take", r, detail.products());
+        ElementTrigger("ele_res_take", r, id, &detail);
+    }
+    PublishResult(resp);
+    PublishOutput(r);
+}
+
+void ElementOperateDispatcher::OnCrafting(Req& r, const Walk& walk, Resp& resp) {
+    auto& crafting = logic_->Crafting();
+    for (int32_t id : walk) {
+        std::shared_ptr<ElementCraftingData> data;
+        if (!ElementQuery::TryGetCrafting(id, data) || !data) continue;
+        auto& info = InfoOf(r, id);
+        const bool ok = r.isfill() ? crafting.TryStartWithFill(r.operatefromid(), info, data)
+                                   : crafting.TryStart(r.operatefromid(), info, data);
+        if (ok) AddItems(AddDetail(resp, id).mutable_costs(), info.investmap());
+    }
+    PublishResult(resp);
+}
+
+void ElementOperateDispatcher::OnCancelCrafting(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk) {
+        std::shared_ptr<ElementCraftingData> data;
+        if (!ElementQuery::TryGetCrafting(id, data) || !data) continue;
+        std::vector<public_::Item> items;
+        if (!logic_->Crafting().TryCancel(r.operatefromid(), id, InfoOf(r, id).slotindex(), data, items)) continue;
+        auto& detail = AddDetail(resp, id);
+        for (const auto& i : items) *detail.add_products() = i;
+    }
+    PublishResult(resp);
+}
+
+void ElementOperateDispatcher::OnSpeedCrafting(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk) {
+        std::shared_ptr<ElementCraftingData> data;
+        if (!ElementQuery::TryGetCrafting(id, data) || !data) continue;
+        public_::Item cost;
+        if (logic_->Crafting().TrySpeedUp(r.operatefromid(), id, InfoOf(r, id).slotindex(), data, cost))
+            *AddDetail(resp, id).add_costs() = cost;
+    }
+    PublishResult(resp);
+}
+
+void ElementOperateDispatcher::OnClaimCrafting(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk) {
+        std::shared_ptr<ElementCraftingData> data;
+        if (!ElementQuery::TryGetCrafting(id, data) || !data) continue;
+        public_::Item item;
+        if (logic_->Crafting().TryClaim(r.operatefromid(), id, InfoOf(r, id), data, item))
+            *AddDetail(resp, id).add_products() = item;
+    }
+    PublishResult(resp);
+}
+
+void ElementOperateDispatcher::OnCraftingClaimAll(Req& r, const Walk& walk, Resp& resp) {
+    for (int32_t id : walk) {
+        std::shared_ptr<ElementCraftingData> data;
+        if (!ElementQuery::TryGetCrafting(id, data) || !data) continue;
+        std::vector<public_::Item> items;
+        if (!logic_->Crafting().TryClaimAll(r.operatefromid(), id, data, items)) continue;
+        auto& detail = AddDetail(resp, id);
+        for (const auto& i : items) *detail.add_products() = i;
+    }
+    PublishResult(resp);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Product stages of the producing elements of the current land: creation on load, the stage
+// timers ("element_product_{id}"), harvests and the move to the next stage. The rules per element
+// group type live in the product groups; this class holds the registry and the shared rolls.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/classes2/homeland/ModelAliases.h"
+#include <google/protobuf/map.h>
+#include "proto/public/public.pb.h"
+
+class TimerService;
+class IProductGroup;
+namespace Core::Model::WorldV2::ElementConfig {
+struct ProductInfo;
+struct ProductStageDetailCfg;
+struct ItemWeight;
+}  // namespace Core::Model::WorldV2::ElementConfig
+namespace Core::Model::WorldV2::Element {
+struct ElementDataProfile;
+}
+
+class ElementProductLogic {
+public:
+    using TakeMap = google::protobuf::Map<int32_t, int32_t>;
+    using Pool = std::vector<std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ItemWeight>>;
+
+    ElementProductLogic();
+    ~ElementProductLogic();
+    ElementProductLogic(const ElementProductLogic&) = delete;
+    ElementProductLogic& operator=(const ElementProductLogic&) = delete;
+
+    void Init(TimerService* timers);
+    bool TryGetGroup(int32_t elementId, IProductGroup*& group) const;
+    void InitElement(int32_t elementId);
+    void Harvest(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products);
+    void AdvanceIfFinished(int32_t elementId);
+
+    // Static rules.
+    static bool IsGrowing(const homeland_model::ProductStageData& data);
+    static bool IsProductStage(const homeland_model::ProductStageData& data,
+                               const ::Core::Model::WorldV2::ElementConfig::ProductStageInfo* info);
+    static bool IsAllTaken(const homeland_model::ProductStageData& data);
+    static bool CanHarvest(const homeland_model::ProductStageData* data, const homeland_model::ElementAttrInfo* attr);
+    static bool CanHarvest(const ::Core::Model::WorldV2::Element::ElementDataProfile* data,
+                           const homeland_model::ElementInfoProfile* profile);
+    static bool CanHarvest(const homeland_model::ProductStageData* data, const homeland_model::ElementInfoProfile* profile);
+    static bool TryGetProducer(int32_t elementId, std::shared_ptr<homeland_model::ElementInfoProfile>& profile);
+    static std::string TimerKey(int32_t elementId);
+
+    // Shared rolls.
+    static float SumTagFactor(const homeland_model::ElementInfoProfile& profile,
+                              const engine::Dictionary<std::string, float>& factors);
+    static float InitCountBonus(const homeland_model::ElementInfoProfile& profile);
+    static float OutputBonus(const homeland_model::ElementInfoProfile& profile);
+    static int64_t RollStageEndTime(const ::Core::Model::WorldV2::ElementConfig::ProductStageDetailCfg& cfg);
+    static int32_t RollProductCount(const homeland_model::ElementInfoProfile& profile,
+                                    const ::Core::Model::WorldV2::ElementConfig::ProductInfo& info);
+    static const Pool& ChoosePool(const homeland_model::ElementInfoProfile& profile,
+                                  const ::Core::Model::WorldV2::ElementConfig::ProductInfo& info);
+    static void FillProducts(homeland_model::ProductStageData& data, int32_t count, float bonus, const Pool& pool);
+    static std::shared_ptr<::Core::Model::WorldV2::Element::ProductInfoData> NewProductInfo(const public_::Item& item,
+                                                                                           float bonus, int32_t units);
+    static void RollProducts(const homeland_model::ElementInfoProfile& profile, homeland_model::ProductStageData& data);
+
+private:
+    std::map<public_::GroupType, std::unique_ptr<IProductGroup>> groups_;
+};

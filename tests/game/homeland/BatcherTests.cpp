@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/classes1/elementops/ElementOperateBatcher.h"
+#include "proto/general_proto_msg.pb.h"
+
+namespace homeland_test {
+namespace {
+
+using request::ElementOperateReq;
+
+ElementOperateReq Crop(int32_t actor, int32_t eleId, int32_t state, std::vector<std::pair<int32_t, int32_t>> take,
+                       bool fill = false) {
+    ElementOperateReq r;
+    r.set_behavior(public_::ElementOperateCropUpdate);
+    r.set_operatefromid(actor);
+    r.set_landid(1001);
+    r.set_isfill(fill);
+    auto& info = (*r.mutable_operatemap())[eleId];
+    info.set_eleid(eleId);
+    info.set_state(state);
+    info.set_afterstate(state + 1);
+    for (auto [slot, n] : take) (*info.mutable_influencemap())[slot] = n;
+    (*r.mutable_outputmap())[701] = 1;
+    return r;
+}
+
+ElementOperateReq Upgrade(int32_t eleId) {
+    ElementOperateReq r;
+    r.set_behavior(public_::ElementOperateUpgrade);
+    r.set_operatefromid(106);
+    (*r.mutable_operatemap())[eleId].set_eleid(eleId);
+    return r;
+}
+
+struct Recorder {
+    std::vector<request::ElementOperateBatchReq> sent;
+    ElementOperateBatcher::Sink Sink() {
+        return [this](ws_proto::Req req) {
+            EXPECT_EQ(req.sendmsgreq().event(), "element.operate.batch.v2");
+            request::ElementOperateBatchReq b;
+            EXPECT_TRUE(b.ParseFromString(req.sendmsgreq().data()));
+            sent.push_back(b);
+        };
+    }
+};
+
+TEST(BatcherTest, MergesRunsOfCropUpdatesAndSendsOnOtherBehaviours) {
+    struct Case {
+        const char* name;
+        std::vector<ElementOperateReq> adds;
+        size_t sentBatches;
+        int pendingEntries;
+    } cases[] = {
+        {"one crop update waits", {Crop(106, 5, 2, {{0, 2}})}, 0, 1},
+        {"same actor and state merge", {Crop(106, 5, 2, {{0, 2}}), Crop(106, 5, 2, {{0, 1}, {1, 4}}), Crop(106, 6, 1, {})}, 0, 1},
+        {"another state appends", {Crop(106, 5, 2, {{0, 2}}), Crop(106, 5, 3, {{0, 1}})}, 0, 2},
+        {"another actor appends", {Crop(106, 5, 2, {{0, 2}}), Crop(107, 5, 2, {{0, 1}})}, 0, 2},
+        {"a fill appends, later ones merge into it", {Crop(106, 5, 2, {}), Crop(106, 5, 2, {}, true), Crop(106, 5, 2, {})}, 0, 2},
+        {"sums reaching zero keep the size exact", {Crop(106, 5, 2, {{0, 1}}), Crop(106, 5, 2, {{0, -1}, {3, -200}}), Crop(106, 5, 2, {{3, 200}})}, 0, 1},
+        {"another behaviour sends all", {Crop(106, 5, 2, {}), Crop(107, 5, 2, {}), Upgrade(7)}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        Recorder rec;
+        ElementOperateBatcher batcher(rec.Sink());
+        for (const auto& r : c.adds) {
+            batcher.Add(r, {});
+            EXPECT_EQ(batcher.TrackedSize(), batcher.Batch().ByteSizeLong()) << c.name;
+        }
+        EXPECT_EQ(rec.sent.size(), c.sentBatches) << c.name;
+        EXPECT_EQ(batcher.Batch().batchlist_size(), c.pendingEntries) << c.name;
+    }
+}
+
+TEST(BatcherTest, AMergedEntrySumsItsMapsAndTakesTheLastAfterState) {
+    Recorder rec;
+    ElementOperateBatcher batcher(rec.Sink());
+    auto a = Crop(106, 5, 2, {{0, 2}});
+    auto b = Crop(106, 5, 2, {{0, 1}, {1, 4}});
+    (*b.mutable_operatemap())[5].set_afterstate(9);
+    (*b.mutable_operatemap())[5].set_groupid(44);  // the first entry's other fields stay
+    auto c = Crop(106, 8, 1, {{0, 1}});
+    batcher.Add(a, {5});
+    batcher.Add(b, {5, 5, 404});  // a repeated or unknown id in the order changes nothing
+    batcher.Add(c, {8});
+    ASSERT_EQ(batcher.Batch().batchlist_size(), 1);
+    const auto& merged = batcher.Batch().batchlist(0);
+    const auto& info = merged.operatemap().at(5);
+    EXPECT_EQ(info.influencemap().at(0), 3);
+    EXPECT_EQ(info.influencemap().at(1), 4);
+    EXPECT_EQ(info.afterstate(), 9);
+    EXPECT_EQ(info.groupid(), 0);
+    EXPECT_EQ(info.state(), 2);
+    EXPECT_EQ(merged.operatemap().at(8).influencemap().at(0), 1);
+    EXPECT_EQ(merged.outputmap().at(701), 3);
+    EXPECT_EQ(batcher.Orders()[0], (std::vector<int32_t>{5, 8}));
+
+    batcher.Add(Upgrade(7), {7});
+    ASSERT_EQ(rec.sent.size(), 1u);
+    ASSERT_EQ(rec.sent[0].batchlist_size(), 2);
+    EXPECT_EQ(rec.sent[0].batchlist(0).behavior(), public_::ElementOperateCropUpdate);
+    EXPECT_EQ(rec.sent[0].batchlist(1).behavior(), public_::ElementOperateUpgrade);
+    batcher.Flush();  // empty: nothing
+    EXPECT_EQ(rec.sent.size(), 1u);
+    EXPECT_EQ(batcher.TrackedSize(), 0u);
+}
+
+TEST(BatcherTest, ABatchOf1023BytesStaysAndTheCrossingRequestGoesOutWithIt) {
+    // Pad one entry with packed occupants until the batch is exactly 1023 bytes.
+    auto padded = Crop(106, 5, 2, {});
+    auto& info = (*padded.mutable_operatemap())[5];
+    request::ElementOperateBatchReq probe;
+    while (true) {
+        probe.clear_batchlist();
+        *probe.add_batchlist() = padded;
+        if (probe.ByteSizeLong() >= 1023) break;
+        info.add_occupant(1);
+    }
+    ASSERT_EQ(probe.ByteSizeLong(), 1023u);
+    Recorder rec;
+    ElementOperateBatcher batcher(rec.Sink());
+    batcher.Add(padded, {5});
+    EXPECT_TRUE(rec.sent.empty());
+    EXPECT_EQ(batcher.TrackedSize(), 1023u);
+    batcher.Add(Crop(107, 6, 1, {}), {6});  // another actor: crosses the limit
+    ASSERT_EQ(rec.sent.size(), 1u);
+    EXPECT_EQ(rec.sent[0].batchlist_size(), 2);
+    EXPECT_EQ(batcher.Batch().batchlist_size(), 0);
+
+    // A merge that grows the pending entry past the limit sends too.
+    Recorder rec2;
+    ElementOperateBatcher grow(rec2.Sink());
+    auto small = padded;
+    (*small.mutable_operatemap())[5].clear_occupant();
+    grow.Add(small, {5});
+    for (int32_t slot = 0; rec2.sent.empty() && slot < 400; ++slot) {
+        grow.Add(Crop(106, 5, 2, {{slot, 1}}), {5});
+        if (rec2.sent.empty()) ASSERT_EQ(grow.TrackedSize(), grow.Batch().ByteSizeLong());
+    }
+    ASSERT_EQ(rec2.sent.size(), 1u);
+    EXPECT_GT(rec2.sent[0].ByteSizeLong(), 1023u);
+    EXPECT_EQ(rec2.sent[0].batchlist_size(), 1);
+}
+
+TEST(BatcherTest, BatchesEncodeWithSortedKeys) {
+    ElementOperateReq r = Crop(106, 30, 1, {});
+    for (int32_t id : {20, 10, 40}) (*r.mutable_operatemap())[id].set_eleid(id);
+    request::ElementOperateBatchReq batch;
+    *batch.add_batchlist() = r;
+    const std::string a = ElementOperateBatcher::Encode(batch);
+    request::ElementOperateBatchReq copy;
+    ASSERT_TRUE(copy.ParseFromString(a));
+    EXPECT_EQ(ElementOperateBatcher::Encode(copy), a);
+    // The map entries appear in key order: the first element id encoded is 10.
+    const auto at = a.find(std::string("\x1a", 1));
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(static_cast<unsigned char>(a[at + 3]), 10);
+}
+
+}  // namespace
+}  // namespace homeland_test
