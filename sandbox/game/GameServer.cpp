@@ -59,6 +59,7 @@ struct GameServer::Impl {
     KcpPeer kcp;
     mutable std::mutex mutex;
     std::map<std::string, int32_t> tokens;
+    std::function<int32_t(const std::string&)> tokenChecker;
     std::map<int32_t, User> users;
     std::set<Link> links;
     Faults faults;
@@ -72,6 +73,14 @@ struct GameServer::Impl {
     size_t acks = 0, framesIn = 0, framesOut = 0;
 
     User& UserOf(int32_t id) { return users[id]; }
+
+    // The user a token belongs to, 0 for none. Caller holds the mutex.
+    int32_t UserOfToken(const std::string& token) {
+        if (auto it = tokens.find(token); it != tokens.end()) return it->second;
+        if (token.empty() || !tokenChecker) return 0;
+        const int32_t id = tokenChecker(token);
+        return id > 0 ? id : 0;
+    }
 
     void SendLink(const Link& link, const std::string& bytes) {
         ++framesOut;
@@ -206,10 +215,9 @@ GameServer::GameServer() : impl_(std::make_shared<Impl>()) {
         std::string cookie = c.Header("cookie");
         if (cookie.rfind("Basic-Info=", 0) == 0) h.basicInfo = cookie.substr(11);
         std::lock_guard lock(impl->mutex);
-        auto token = impl->tokens.find(h.token);
-        h.accepted = token != impl->tokens.end() && h.platformId == "1" && !h.asv.empty() && !h.appId.empty() &&
-                     !h.basicInfo.empty();
-        h.userId = h.accepted ? token->second : 0;
+        const int32_t user = impl->UserOfToken(h.token);
+        h.accepted = user != 0 && h.platformId == "1" && !h.asv.empty() && !h.appId.empty() && !h.basicInfo.empty();
+        h.userId = h.accepted ? user : 0;
         impl->handshakes.push_back(h);
         if (!h.accepted) {
             impl->ws.CloseConnection(c.id, 4001);
@@ -237,9 +245,9 @@ GameServer::GameServer() : impl_(std::make_shared<Impl>()) {
             if (auto it = login.header().find("Basic-Info"); it != login.header().end()) h.basicInfo = it->second;
         }
         std::lock_guard lock(impl->mutex);
-        auto token = impl->tokens.find(h.token);
-        h.accepted = token != impl->tokens.end() && !h.appId.empty() && !h.basicInfo.empty();
-        h.userId = h.accepted ? token->second : 0;
+        const int32_t user = impl->UserOfToken(h.token);
+        h.accepted = user != 0 && !h.appId.empty() && !h.basicInfo.empty();
+        h.userId = h.accepted ? user : 0;
         impl->handshakes.push_back(h);
         if (!h.accepted) return false;
         // A new session of a conversation replaces the old link.
@@ -273,6 +281,11 @@ void GameServer::AcceptToken(const std::string& token, int32_t userId) {
     std::lock_guard lock(impl_->mutex);
     impl_->tokens[token] = userId;
     impl_->UserOf(userId);
+}
+
+void GameServer::SetTokenChecker(std::function<int32_t(const std::string& token)> checker) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->tokenChecker = std::move(checker);
 }
 
 void GameServer::SetLoginCheckCode(int32_t code) {

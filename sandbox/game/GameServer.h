@@ -62,6 +62,9 @@ public:
 
     // A token the account service issued for the user.
     void AcceptToken(const std::string& token, int32_t userId);
+    // Consulted for a token not given to AcceptToken: the user id it belongs to, 0 = refused
+    // (e.g. the sandbox account service's UserIdOfToken). Called on a server thread.
+    void SetTokenChecker(std::function<int32_t(const std::string& token)> checker);
     void SetLoginCheckCode(int32_t code);
     // The "game.config.sync" data (an encoded ConfigSyncData); empty by default.
     void SetConfigSync(std::string data);

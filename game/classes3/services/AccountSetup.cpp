@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Application.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
@@ -37,7 +37,7 @@ bool AccountSetup::IsPlayServicesAvailable() { return Vantor::Framework::Account
 
 std::map<int32_t, AccountSetup::ThirdBindInfo> AccountSetup::CreateTestUserInfo() {
     std::map<int32_t, ThirdBindInfo> out;
-    if (!engine::Application::isEditor) return out;
+    if (!engine::Application::Info().isEditor) return out;
     std::string path;
     try {
         path = engine::Paths::ResolveUnder(engine::Paths::PersistentDataPath(), kTestUserFile);

@@ -46,7 +46,10 @@
 #include "platform/PlatformAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
+#include "proto/game/response.pb.h"
+#include "sandbox/account/AccountService.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/http/HttpServer.h"
 
 using Vantor::Framework::Account::Core::LoginHelper;
 using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
@@ -220,8 +223,30 @@ protected:
         return false;
     }
 
+    // The launch login through the account kit against the sandbox account service, whose
+    // tokens the game server accepts; a required module served over HTTP.
+    void UseAccountService() {
+        AccountService::loginHandler = nullptr;
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlLogin = accounts.AccountBaseUrl();
+        settings.UrlEmailLogin = accounts.EmailBaseUrl();
+        GameSettings::Override(settings);
+        AccountService::Startup();
+        server.SetTokenChecker([this](const std::string& token) { return accounts.UserIdOfToken(token); });
+        http.SetReply("/cfg/role_config", sandbox::HttpServer::Reply{200, "{}", "application/json", {}});
+        response::ConfigSyncData sync;
+        auto* item = sync.add_configlist();
+        item->set_module("role_config");
+        item->set_url(http.BaseUrl() + "/cfg/role_config");
+        item->set_configversion(3);
+        item->set_requireitem(true);
+        server.SetConfigSync(sync.SerializeAsString());
+    }
+
     engine::Player player{std::make_shared<engine::ManualClock>()};
     sandbox::GameServer server;
+    sandbox::HttpServer http;
+    sandbox::AccountService accounts{http};
     std::shared_ptr<LoginUserInfo> account;
     int accountRequests = 0;
     int quits = 0;
@@ -231,15 +256,37 @@ protected:
 };
 
 TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
+    UseAccountService();
     engine::LogCapture capture;
     LoginSequence::StartLogin();
     ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
     Pump([] { return false; }, 0.2);
     EXPECT_EQ(g_enters, 1);
     EXPECT_EQ(g_entered, "CoreScene_Homeland");
-    EXPECT_EQ(accountRequests, 1);
-    EXPECT_EQ(server.Handshakes().size(), 1u);
     EXPECT_TRUE(FailShown().empty());
+
+    // The guest of the account service, its token accepted by the game server.
+    ASSERT_EQ(accounts.CallsTo("passport/guest/register").size(), 1u);
+    const auto token = accounts.TokenOf(123);
+    ASSERT_TRUE(token);
+    auto handshakes = server.Handshakes();
+    ASSERT_EQ(handshakes.size(), 1u);
+    EXPECT_TRUE(handshakes[0].accepted);
+    EXPECT_EQ(handshakes[0].token, *token);
+    EXPECT_EQ(handshakes[0].userId, 123);
+    EXPECT_EQ(LoginHelper::GetUserId(), "123");
+
+    // The required module came over HTTP with the platform's headers.
+    auto& api = PlatformAPI::API();
+    bool fetched = false;
+    for (const auto& request : http.Requests())
+        if (request.target == "/cfg/role_config") {
+            fetched = true;
+            EXPECT_EQ(request.Header("appid"), api.GetAppId());
+            EXPECT_EQ(request.Header("basic-info"), api.GetHttpHeader().value_or(""));
+        }
+    EXPECT_TRUE(fetched);
+
     const auto h = SplashHistory();
     EXPECT_TRUE(InRange(h, 10, 14) && InRange(h, 40, 49) && InRange(h, 60, 69) && InRange(h, 90, 94));
     for (const char* event : {"account_login", "account_login_success=123", "connect_server=123", "connect_server_success",
@@ -249,7 +296,18 @@ TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
     EXPECT_EQ(GameData::User().landPool->currentLandType, 2);
     EXPECT_EQ(UserStorage::keyPrefix, "123");
     EXPECT_EQ(UserStorage::rootDirectory, dataDir + "/123");
-    EXPECT_FALSE(capture.Contains("tok-123"));  // the token is never logged
+    EXPECT_FALSE(capture.Contains(*token));  // the token is never logged
+}
+
+TEST_P(LoginSequenceTest, AStandInLoginEntersOnce) {
+    engine::LogCapture capture;
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(g_enters, 1);
+    EXPECT_EQ(accountRequests, 1);
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+    EXPECT_FALSE(capture.Contains("tok-123"));
 }
 
 TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
