@@ -254,6 +254,37 @@ TEST_P(GameConnectionTest, UnknownFramesAreDroppedAndTheConnectionGoesOn) {
     EXPECT_TRUE(channel.IsConnected());
 }
 
+TEST_P(GameConnectionTest, LateAcksAreWaitedForAndDroppedRequestsSentAgain) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
+    // An ack late by a second, inside the 3 s wait: one frame, acted on once.
+    sandbox::GameServer::Faults faults;
+    faults.ackDelayMs = 1000;
+    faults.pushDelayMs = 200;
+    server.SetFaults(faults);
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    EXPECT_EQ(server.EventRequests().size(), 1u);
+    EXPECT_EQ(onSends, 1);
+    server.Push(123, "late.push", "x");
+    auto late = channel.connection()->AwaitEvent("late.push", {}, 5);
+    ASSERT_TRUE(Pump([&] { return late.IsCompleted(); }));
+    EXPECT_NE(late.GetResult(), nullptr);
+
+    // Requests the server drops are sent again until one gets through, acted on once.
+    faults = {};
+    faults.dropRequests = true;
+    server.SetFaults(faults);
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    ASSERT_TRUE(Pump([&] { return onSends >= 2; }));
+    EXPECT_TRUE(Pump([&] { return onSends >= 3; }, 5));  // the first resend, 3 s later
+    EXPECT_EQ(server.EventRequests().size(), 1u);     // neither seen nor answered
+    server.SetFaults({});
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    EXPECT_EQ(server.Acted().size(), 2u);
+    EXPECT_EQ(failures, 0);
+}
+
 TEST_P(GameConnectionTest, CloseEndsWaitsAndReconnectsNothing) {
     channel.Connect(login);
     ASSERT_TRUE(Pump([&] { return syncAll == 1; }));

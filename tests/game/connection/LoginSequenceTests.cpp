@@ -363,7 +363,8 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
 }
 
 TEST_P(LoginSequenceTest, DropDuringLoginWithAndWithoutRepush) {
-    if (GetParam() == "kcp") GTEST_SKIP() << "the KCP peer cannot end one session on command";
+    // A KCP session has no close message: the client notices the ended session by its time-out.
+    const double reconnectWait = GetParam() == "kcp" ? 20 : 5;
     for (bool repush : {true, false}) {
         DialogUtil::CloseAll();
         g_shown.Clear();
@@ -379,11 +380,11 @@ TEST_P(LoginSequenceTest, DropDuringLoginWithAndWithoutRepush) {
         const size_t before = server.Handshakes().size();
         LoginSequence::StartLogin();
         if (repush) {
-            ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+            ASSERT_TRUE(Pump([] { return !SplashVisible(); }, reconnectWait + 10));
             EXPECT_EQ(g_enters, 1);
             EXPECT_TRUE(FailShown().empty());
         } else {
-            ASSERT_TRUE(Pump([&] { return server.Handshakes().size() >= before + 2; }, 5));
+            ASSERT_TRUE(Pump([&] { return server.Handshakes().size() >= before + 2; }, reconnectWait));
             for (int i = 0; i < 48; ++i) {
                 player.Tick(0.25f);
                 GameChannel::Instance().DispatchMessageQueue();
