@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/Reachability.h"
@@ -62,6 +63,7 @@ using Core::Model::Base::UserData;
 
 int g_enters = 0;
 std::string g_entered;
+double g_enteredAt = 0;
 
 // The message boxes shown so far, with what they were shown with (kept after they close).
 struct ShownDialogs {
@@ -123,6 +125,7 @@ struct Lifecycle : engine::Behaviour, ISceneLifecycle {
     void OnEnter() override {
         ++g_enters;
         g_entered = name;
+        g_enteredAt = engine::Time::RealtimeSinceStartup();
     }
     void OnLeave() override {}
 };
@@ -293,6 +296,10 @@ TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
                               "ws_connect", "ws_connect=1"})
         EXPECT_TRUE(Has(event)) << event;
     EXPECT_TRUE(ServerClock::IsSynced());
+    // The home scene opens about 100 ms after the last launch push (the server time).
+    const double afterLastPush = g_enteredAt - ServerClock::Instance().syncedAt();
+    EXPECT_GE(afterLastPush, 0.09);
+    EXPECT_LE(afterLastPush, 0.25);
     EXPECT_EQ(GameData::User().landPool->currentLandType, 2);
     EXPECT_EQ(UserStorage::keyPrefix, "123");
     EXPECT_EQ(UserStorage::rootDirectory, dataDir + "/123");
