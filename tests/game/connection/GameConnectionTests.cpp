@@ -136,11 +136,19 @@ protected:
         for (const auto& [key, value] : dict) out[key] = Pack(value);
         return out;
     }
+    // The 16 synchronised sections: the two the changes remove from by content, the others by
+    // their encoded bytes.
     static bool Same(const UserData& a, const UserData& b) {
         return Entries(a.baseData->items) == Entries(b.baseData->items) &&
+               Pack(a.baseData->tempItems) == Pack(b.baseData->tempItems) &&
                Entries(a.exposureData->exposureNextTsMap) == Entries(b.exposureData->exposureNextTsMap) &&
-               Pack(*a.landPool) == Pack(*b.landPool) && Pack(*a.animal) == Pack(*b.animal) &&
-               Pack(*a.arena) == Pack(*b.arena) && Pack(*a.home) == Pack(*b.home);
+               Pack(*a.buff) == Pack(*b.buff) && Pack(*a.effect) == Pack(*b.effect) &&
+               Pack(*a.outputData) == Pack(*b.outputData) && Pack(*a.moduleGuide) == Pack(*b.moduleGuide) &&
+               Pack(*a.home) == Pack(*b.home) && Pack(*a.advertise) == Pack(*b.advertise) &&
+               Pack(*a.animal) == Pack(*b.animal) && Pack(*a.prosperityData) == Pack(*b.prosperityData) &&
+               Pack(*a.guildData) == Pack(*b.guildData) && Pack(*a.socialData) == Pack(*b.socialData) &&
+               Pack(*a.arena) == Pack(*b.arena) && Pack(*a.landPool) == Pack(*b.landPool) &&
+               Pack(*a.rewardCounter) == Pack(*b.rewardCounter) && Pack(*a.operationsLand) == Pack(*b.operationsLand);
     }
     bool SameAsServer() { return Same(GameData::User(), *server.User(123)); }
     bool Has(const std::string& event) const { return std::find(analytics.begin(), analytics.end(), event) != analytics.end(); }
