@@ -324,6 +324,7 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
         std::string withhold;
         std::string message, confirm;
         bool cancel;
+        bool failedDownload = false;  // a required module whose download fails
     };
     const std::vector<Case> cases = {
         {true, 1, "", "LoginFailMsg", "RetryText", true},
@@ -331,6 +332,7 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
         {false, 334, "", "label_game_error_334", "Confirm", false},
         {false, 7, "", "label_game_error_7", "RetryText", false},
         {false, 1, "UserDataSyncAll", "LoginFailMsg", "RetryText", true},
+        {false, 1, "", "LoginFailMsg", "RetryText", true, true},
     };
     auto platform = std::make_shared<Com::Vantor::Platform::DesktopAPI>();
     PlatformAPI::SetAPI(platform);
@@ -342,6 +344,15 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
         sandbox::GameServer::Faults faults;
         if (!c.withhold.empty()) faults.withhold.insert(c.withhold);
         server.SetFaults(faults);
+        response::ConfigSyncData sync;
+        if (c.failedDownload) {
+            auto* item = sync.add_configlist();
+            item->set_module("arena_basic_config");
+            item->set_url(http.BaseUrl() + "/status/500");
+            item->set_configversion(5);
+            item->set_requireitem(true);
+        }
+        server.SetConfigSync(sync.SerializeAsString());
         LoginSequence::StartLogin();
         Pump([] { return !FailShown().empty(); }, 0.5);  // connected, launch pushes in
         for (int i = 0; i < 48; ++i) {  // 12 s of engine time: the other checks finish or time out
@@ -354,6 +365,7 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
         EXPECT_EQ(shown.ConfirmText, c.confirm);
         EXPECT_EQ(shown.CancelText.empty(), !c.cancel) << c.message;
         EXPECT_EQ(g_enters, 0);
+        if (c.failedDownload) EXPECT_GE(http.RequestCount("/status/500"), 1u);
         if (c.code == 333) {
             shown.OnConfirm();
             auto opened = platform->CallsNamed("OpenInMarket");
