@@ -489,6 +489,31 @@ TEST_P(LoginSequenceTest, UnackedRequestsShowOneBadNetworkDialogAndRetryResends)
     EXPECT_TRUE(Has("reconnect_server_click"));
 }
 
+TEST_P(LoginSequenceTest, NoInternetShowsTheBadNetworkDialogAndRetryResends) {
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    engine::Reachability::Set(engine::NetworkReachability::NotReachable);
+    server.DropAll();
+    ASSERT_TRUE(Pump([] { return !GameChannel::Instance().IsConnected(); }, GetParam() == "kcp" ? 15 : 5));
+    auto& sender = RequestSender::Instance();
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    for (int i = 0; i < 44; ++i) {  // 11 s of engine time: three sends held, then OnFail
+        player.Tick(0.25f);
+        GameChannel::Instance().DispatchMessageQueue();
+    }
+    ASSERT_EQ(FailShown().size(), 1u);
+    EXPECT_EQ(FailShown()[0].Message, "label_bad_network");
+    EXPECT_EQ(sender.QueueLength(), 1u);  // the head is kept
+    EXPECT_TRUE(server.Acted().empty());
+
+    engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    DialogUtil::CloseAll();
+    FailShown()[0].OnConfirm();
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }, 20));
+    EXPECT_EQ(server.Acted().size(), 1u);  // held and re-sent copies acted on once
+    EXPECT_EQ(FailShown().size(), 1u);
+}
+
 TEST_P(LoginSequenceTest, DeletionFailureOffersRetry) {
     AccountService::deleteHandler = []() -> engine::Task<bool> { co_return false; };
     LoginSequence::DeleteAccount();
