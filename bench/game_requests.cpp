@@ -53,7 +53,10 @@ struct World {
         GameMessageRouter::Instance().Init();
         auto& channel = GameChannel::Instance();
         channel.onPush = [](const ws_proto::GeneralMsgData& m) { GameMessageRouter::Instance().OnMessage(m); };
-        channel.onResponse = [](const ws_proto::Resp& r) { RequestSender::Instance().OnResponse(r); };
+        channel.onResponse = [this](const ws_proto::Resp& r) {
+            ++responses;
+            RequestSender::Instance().OnResponse(r);
+        };
         MessageSendOptions options;
         options.OnSend = [](const std::string& bytes) { GameChannel::Instance().Send(bytes).Forget(); };
         RequestSender::Instance().SetOptions(options);
@@ -87,6 +90,7 @@ struct World {
     std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
     std::string current;
     size_t sentAtSwitch = 0;
+    size_t responses = 0;  // responses the client has received
 };
 
 World& TheWorld() {
@@ -126,7 +130,7 @@ void BM_RawTransportAcked(benchmark::State& state) {
     }
     auto req = EventRequestFactory::Create("bench.op");
     int64_t counter = 0;
-    const size_t acksBefore = w.server.AcksSent();
+    const size_t responsesBefore = w.responses;
     const size_t framesBefore = w.server.FramesReceived();
     const double cpuBefore = ThreadCpuSeconds();
     for (auto _ : state) {
@@ -137,8 +141,7 @@ void BM_RawTransportAcked(benchmark::State& state) {
         else
             ws->Send(frame);
         // The ack comes back through the same receive path; the client only drains it.
-        while (w.server.AcksSent() - acksBefore < size_t(counter)) w.Frame();
-        w.Frame();
+        while (w.responses - responsesBefore < size_t(counter)) w.Frame();
     }
     const double n = double(state.iterations());
     state.counters["cpu_us/req"] = (ThreadCpuSeconds() - cpuBefore) * 1e6 / n;
