@@ -20,6 +20,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/Reachability.h"
+#include "engine/platform/SignIn.h"
 #include "engine/tasks/Waits.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/LoginSequence.h"
@@ -441,6 +442,45 @@ TEST_P(LoginSequenceTest, LogoutAndAccountSwitch) {
     EXPECT_EQ(RequestSender::Instance().QueueLength(), 0u);
     EXPECT_FALSE(LocalUserDataStore::HasSaved());
     EXPECT_EQ(RedDotService::Instance().Manager().NodeCount(), 0);
+}
+
+TEST_P(LoginSequenceTest, ABindOwnedElsewhereAndAcceptedSwitchesToThatAccount) {
+    UseAccountService();
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    ASSERT_EQ(LoginHelper::GetUserId(), "123");
+    const int32_t other = accounts.AddAccountWithIdentity(2, "g-other");
+    server.Change(other, [](UserData& u) {
+        u.landPool->currentLandType = 2;
+        auto meta = std::make_shared<Core::Model::WorldV2::Land::LandMetaData>();
+        meta->id = 9;
+        meta->landType = 2;
+        u.landPool->metaMap.SetItem(9, meta);
+    }, {});
+    engine::GooglePlayGames::Reset();
+    engine::GooglePlayGames::Push({engine::GooglePlayGames::Outcome::Identity, 0, {"g-other", "G other", "", "code"}});
+    auto bind = AccountService::BindPlatform(2, LoginHelper::GetLoginUserInfo());
+    ASSERT_TRUE(Pump([] { return !CommonShown().empty(); }, 5));
+    const CommonMsgContext question = CommonShown()[0];
+    EXPECT_EQ(question.Message, "Account_Bind_Old");
+    DialogUtil::CloseAll();
+    question.OnConfirm();
+    ASSERT_TRUE(Pump([&] { return bind.IsCompleted(); }, 5));
+    auto result = bind.GetResult();
+    ASSERT_TRUE(result.isBind);
+    ASSERT_TRUE(result.userInfo);
+    EXPECT_EQ(result.userInfo->userId, other);
+
+    g_entered.clear();
+    auto sw = LoginSequence::SwitchAccount();  // through "EmptyScene"
+    ASSERT_TRUE(Pump([&] { return sw.IsCompleted() && !SplashVisible() && g_entered == "CoreScene_Homeland"; }));
+    EXPECT_EQ(LoginHelper::GetUserId(), std::to_string(other));
+    auto handshakes = server.Handshakes();
+    ASSERT_EQ(handshakes.size(), 2u);
+    EXPECT_EQ(handshakes[1].token, accounts.TokenOf(other).value_or("?"));
+    EXPECT_EQ(handshakes[1].userId, other);
+    EXPECT_EQ(UserStorage::keyPrefix, std::to_string(other));
+    EXPECT_EQ(UserStorage::rootDirectory, dataDir + "/" + std::to_string(other));
 }
 
 TEST_P(LoginSequenceTest, ANewerStartLoginSupersedesARunningOne) {
