@@ -1,9 +1,13 @@
 #include "sandbox/game/GameServer.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <queue>
 #include <span>
+#include <thread>
 
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/msgpack/MessagePackSerializer.h"
@@ -38,6 +42,61 @@ std::map<std::string, std::string> ParseQuery(const std::string& query) {
     }
     return out;
 }
+// Runs actions at their due time on a thread of its own, in due order (equal times in order of
+// scheduling). Stops at destruction; actions not yet due are dropped.
+class Delayer {
+public:
+    using Clock = std::chrono::steady_clock;
+    Delayer() : thread_([this] { Run(); }) {}
+    ~Delayer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void After(uint32_t ms, std::function<void()> action) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push({Clock::now() + std::chrono::milliseconds(ms), next_++, std::move(action)});
+        }
+        wake_.notify_all();
+    }
+
+private:
+    struct Item {
+        Clock::time_point due;
+        uint64_t order;
+        std::function<void()> action;
+        bool operator<(const Item& o) const { return std::tie(due, order) > std::tie(o.due, o.order); }
+    };
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            if (queue_.empty()) {
+                wake_.wait(lock);
+                continue;
+            }
+            if (Clock::now() < queue_.top().due) {
+                wake_.wait_until(lock, queue_.top().due);
+                continue;
+            }
+            auto action = queue_.top().action;
+            queue_.pop();
+            lock.unlock();
+            action();
+            lock.lock();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::priority_queue<Item> queue_;
+    uint64_t next_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 }  // namespace
 
 struct GameServer::Impl {
@@ -64,6 +123,7 @@ struct GameServer::Impl {
     std::function<void(UserData&)> userSetup;
     std::map<int32_t, User> users;
     std::set<Link> links;
+    std::set<Link> silent;  // open, but nothing goes either way
     Faults faults;
     int32_t loginCode = 1;
     std::string configSync;
@@ -73,6 +133,8 @@ struct GameServer::Impl {
     std::vector<std::string> actedOrder;
     std::function<void(int32_t, const ws_proto::Req&)> eventHandler;
     size_t acks = 0, framesIn = 0, framesOut = 0;
+    // Last: stopped first, while what its actions use still stands.
+    std::unique_ptr<Delayer> delayer = std::make_unique<Delayer>();
 
     // Caller holds the mutex.
     User& UserOf(int32_t id) {
@@ -95,24 +157,38 @@ struct GameServer::Impl {
         return userId;
     }
 
-    void SendLink(const Link& link, const std::string& bytes) {
+    // Caller holds the mutex. `delayMs` > 0: sent later, if the link is still open then.
+    void SendLink(const Link& link, const std::string& bytes, uint32_t delayMs = 0) {
+        if (silent.count(link)) return;
+        if (delayMs > 0) {
+            delayer->After(delayMs, [this, link, bytes] {
+                std::lock_guard lock(mutex);
+                if (links.count(link)) SendLink(link, bytes);
+            });
+            return;
+        }
         ++framesOut;
         if (link.kcp)
             kcp.Send(uint32_t(link.id), std::vector<uint8_t>(bytes.begin(), bytes.end()));
         else
             ws.SendTo(link.id, bytes);
     }
-    void CloseLink(const Link& link) {
-        if (link.kcp) {
-            kcp.SetSilent(true);
-        } else {
-            ws.DropConnection(link.id);
+    // A KCP session has no close message: it is ended alone and the client times out.
+    void CloseLink(const Link& link, bool silently = false) {
+        if (silently) {
+            silent.insert(link);
+            if (link.kcp) kcp.EndSession(uint32_t(link.id));
+            return;
         }
+        if (link.kcp)
+            kcp.EndSession(uint32_t(link.id));
+        else
+            ws.DropConnection(link.id);
         links.erase(link);
     }
     void SendUser(int32_t userId, const std::string& bytes) {
         for (const Link& link : std::vector<Link>(links.begin(), links.end()))
-            if (link.userId == userId) SendLink(link, bytes);
+            if (link.userId == userId) SendLink(link, bytes, faults.pushDelayMs);
     }
     static std::string PushFrame(int32_t identifier, const ws_proto::GeneralMsgData& msg) {
         ws_proto::Resp resp;
@@ -136,10 +212,10 @@ struct GameServer::Impl {
             msg.set_event(event);
             msg.set_data(data);
             msg.set_errcode(1);
-            SendLink(link, PushFrame(IdentifierConst::PushMsg, msg));
+            SendLink(link, PushFrame(IdentifierConst::PushMsg, msg), faults.pushDelayMs);
             if (faults.closeAfterPush == event) {
                 faults.closeAfterPush.clear();  // once
-                CloseLink(link);
+                CloseLink(link, faults.silentAfterClose);
                 return false;
             }
             return true;
@@ -152,7 +228,7 @@ struct GameServer::Impl {
         ws_proto::Resp time;
         time.set_identifier(IdentifierConst::ServerTimeSync);
         if (!faults.timeWithoutValue) time.mutable_syncservertimeresp()->set_timestamp(serverTime);
-        SendLink(link, time.SerializeAsString());
+        SendLink(link, time.SerializeAsString(), faults.pushDelayMs);
         return true;
     }
 
@@ -167,9 +243,10 @@ struct GameServer::Impl {
             std::lock_guard lock(mutex);
             ++framesIn;
             auto it = links.find(from);
-            if (it == links.end()) return;
+            if (it == links.end() || silent.count(*it)) return;
             const Link link = *it;
             User& user = UserOf(link.userId);
+            if (req.identifier() == IdentifierConst::SendMsg && faults.dropRequests) return;
             if (req.identifier() == IdentifierConst::SendMsg) {
                 events.push_back(req);
                 if (user.acted.insert(req.operation()).second) {
@@ -206,7 +283,7 @@ struct GameServer::Impl {
                 answers.push_back(resp.SerializeAsString());
             }
             for (const auto& bytes : answers) {
-                SendLink(link, bytes);
+                SendLink(link, bytes, faults.ackDelayMs);
                 if (bytes.size() && req.identifier() == IdentifierConst::SendMsg) ++acks;
             }
         }
@@ -227,10 +304,10 @@ GameServer::GameServer() : impl_(std::make_shared<Impl>()) {
         h.appId = c.Header("appid");
         std::string cookie = c.Header("cookie");
         if (cookie.rfind("Basic-Info=", 0) == 0) h.basicInfo = cookie.substr(11);
-        const auto owner = impl->UserOfToken(h.token);
+        const int32_t user = impl->UserOfToken(h.token).value_or(0);
         std::lock_guard lock(impl->mutex);
-        h.accepted = owner && h.platformId == "1" && !h.asv.empty() && !h.appId.empty() && !h.basicInfo.empty();
-        h.userId = h.accepted ? *owner : 0;
+        h.accepted = user != 0 && h.platformId == "1" && !h.asv.empty() && !h.appId.empty() && !h.basicInfo.empty();
+        h.userId = h.accepted ? user : 0;
         impl->handshakes.push_back(h);
         if (!h.accepted) {
             impl->ws.CloseConnection(c.id, 4001);
@@ -243,6 +320,7 @@ GameServer::GameServer() : impl_(std::make_shared<Impl>()) {
     impl->ws.SetCloseHook([impl](uint64_t id) {
         std::lock_guard lock(impl->mutex);
         impl->links.erase(Impl::Link{false, id, 0});
+        impl->silent.erase(Impl::Link{false, id, 0});
     });
     impl->ws.SetEnvelopeHook([impl](uint64_t id, const ws_proto::Req& req) {
         impl->OnReq(Impl::Link{false, id, 0}, req);
@@ -257,14 +335,15 @@ GameServer::GameServer() : impl_(std::make_shared<Impl>()) {
             if (auto it = login.header().find("appId"); it != login.header().end()) h.appId = it->second;
             if (auto it = login.header().find("Basic-Info"); it != login.header().end()) h.basicInfo = it->second;
         }
-        const auto owner = impl->UserOfToken(h.token);
+        const int32_t user = impl->UserOfToken(h.token).value_or(0);
         std::lock_guard lock(impl->mutex);
-        h.accepted = owner && !h.appId.empty() && !h.basicInfo.empty();
-        h.userId = h.accepted ? *owner : 0;
+        h.accepted = user != 0 && !h.appId.empty() && !h.basicInfo.empty();
+        h.userId = h.accepted ? user : 0;
         impl->handshakes.push_back(h);
         if (!h.accepted) return false;
         // A new session of a conversation replaces the old link.
         impl->links.erase(Impl::Link{true, packet.conv, 0});
+        impl->silent.erase(Impl::Link{true, packet.conv, 0});
         Impl::Link link{true, packet.conv, h.userId};
         impl->Opened(link);
         impl->PushLaunch(link);

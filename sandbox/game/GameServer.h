@@ -39,7 +39,10 @@ public:
         std::set<std::string> withhold;  // launch events not pushed
         bool repushOnReconnect = true;  // a later connection of a user gets the launch pushes again
         std::string closeAfterPush;     // drop the connection right after pushing this event (once)
-        bool silentAfterClose = false;  // KCP: the peer goes silent instead of closing
+        bool silentAfterClose = false;  // ...or leave it open and silent: nothing sent, nothing answered
+        bool dropRequests = false;      // 1003 frames ignored: neither acted on nor acknowledged
+        uint32_t ackDelayMs = 0;        // acks (and other answers) sent this much later
+        uint32_t pushDelayMs = 0;       // pushes (launch, changes, raw frames) sent this much later
     };
 
     // One handshake as the server saw it.

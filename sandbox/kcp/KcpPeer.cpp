@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <set>
 #include <random>
 #include <thread>
 
@@ -52,6 +53,7 @@ struct KcpPeer::Impl {
 
     // I/O thread only.
     std::map<uint32_t, Conversation> conversations;
+    std::set<uint32_t> ended;  // sessions ended on command: their datagrams are ignored
     std::vector<Pending> pending;
     std::mt19937 rng{12345};
 
@@ -79,7 +81,7 @@ struct KcpPeer::Impl {
     // Applies the faults to one datagram in either direction.
     void Route(bool inbound, uint32_t conv, const udp::endpoint& remote, const uint8_t* data, size_t size) {
         Faults f = CurrentFaults();
-        if (f.silent || Chance(f.dropRate)) return;
+        if (f.silent || Chance(f.dropRate) || ended.count(conv)) return;
         int copies = Chance(f.duplicateRate) ? 2 : 1;
         for (int i = 0; i < copies; ++i) {
             uint32_t delay = f.delayMs + (f.jitterMs ? uint32_t(rng() % (f.jitterMs + 1)) : 0);
@@ -97,6 +99,7 @@ struct KcpPeer::Impl {
             socket.send_to(asio::buffer(data, size), remote, 0, ignored);
             return;
         }
+        if (ended.count(conv)) return;
         Conversation* c = Find(conv, remote);
         if (!c) return;
         c->remote = remote;
@@ -302,6 +305,13 @@ void KcpPeer::SendEmpty(uint32_t conv) {
         if (it == impl_->conversations.end()) return;
         it->second.kcp->SendEmptyMessage();
         it->second.kcp->Flush(false);
+    });
+}
+
+void KcpPeer::EndSession(uint32_t conv) {
+    asio::post(impl_->io, [this, conv] {
+        impl_->ended.insert(conv);
+        impl_->conversations.erase(conv);
     });
 }
 

@@ -72,6 +72,10 @@ public:
     void SendRaw(uint32_t conv, std::vector<uint8_t> message);
     // Sends a KCP message of no bytes to `conv`, as peers may.
     void SendEmpty(uint32_t conv);
+    // Ends the session of `conv` alone: its engine is dropped and its datagrams are ignored from
+    // then on (the session has no close message: the client sees silence and times out; its
+    // reconnect opens a new conversation). Other conversations go on.
+    void EndSession(uint32_t conv);
 
     // Observations.
     std::vector<SessionPacket> Sessions() const;

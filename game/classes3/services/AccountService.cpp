@@ -1,7 +1,8 @@
 #include "game/classes3/services/AccountService.h"
 
 #include "engine/core/Log.h"
-#include "network/http/ByteShiftCodec.h"
+#include "game/classes3/services/AccountSetup.h"
+#include "game/classes3/services/GameAccountIntegrator.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/AccountSDK.h"
@@ -11,21 +12,6 @@ namespace {
 
 using namespace Vantor::Framework::Account::Core;
 using Com::Vantor::Platform::PlatformAPI;
-using Vantor::Framework::Network::Http::Core::HeaderMap;
-using Vantor::Framework::Network::Http::Core::HttpSettings;
-
-std::shared_ptr<HttpSettings> CreateHttpSettings(const std::string& url) {
-    auto& api = PlatformAPI::API();
-    auto settings = std::make_shared<HttpSettings>();
-    settings->baseUrl = url;
-    HeaderMap headers;
-    headers.Set("basic-info", api.GetHttpHeader().value_or(""));
-    headers.Set("appid", api.GetAppId());
-    settings->headers = std::move(headers);
-    // The account services scramble bodies and replies both ways.
-    settings->encoder = std::make_shared<Framework::Network::Http::Extension::HttpEncoder>();
-    return settings;
-}
 
 void SetCrashUser(const std::string& userId) { PlatformAPI::API().SetUserMetadata("userId", userId); }
 
@@ -34,8 +20,12 @@ void SetCrashUser(const std::string& userId) { PlatformAPI::API().SetUserMetadat
 void AccountService::Startup() {
     const auto& config = GameSettings::Config();
     auto account = std::make_shared<AccountSettings>();
-    account->deviceId = PlatformAPI::API().GetDeviceId().value_or("");
-    AccountSDK::Startup(CreateHttpSettings(config.UrlLogin), CreateHttpSettings(config.UrlEmailLogin), account);
+    account->deviceId = AccountSetup::GetDeviceId();
+    account->testUserInfo = AccountSetup::CreateTestUserInfo();
+    account->integrator = std::make_shared<GameAccountIntegrator>();
+    account->IsEnableFbGamingLogin = false;
+    AccountSDK::Startup(AccountSetup::CreateHttpSettings(config.UrlLogin),
+                        AccountSetup::CreateHttpSettings(config.UrlEmailLogin), account);
 }
 
 engine::Task<AccountService::UserInfoRef> AccountService::AccountLogin() {
@@ -58,6 +48,10 @@ engine::Task<AccountService::LoginResult> AccountService::Login(int32_t authType
 
 engine::Task<AccountService::BindResult> AccountService::BindPlatform(int32_t authType, UserInfoRef userInfo) {
     co_return co_await AccountSDK::BindPlatform(authType, std::move(userInfo));
+}
+
+engine::Task<AccountService::HttpResponse> AccountService::EmailLogin(std::string email) {
+    co_return co_await AccountSDK::EmailLogin(std::move(email));
 }
 
 engine::Task<AccountService::LoginResult> AccountService::EmailLogin(std::string email, std::string code) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/tasks/Task.h"
+#include "network/http/HttpTypes.h"
 
 namespace Vantor::Framework::Account::Core::Defines {
 struct LoginUserInfo;
@@ -21,6 +22,7 @@ public:
     using UserInfoRef = std::shared_ptr<LoginUserInfo>;
     using LoginResult = Vantor::Framework::Account::Core::Defines::LoginResult;
     using BindResult = Vantor::Framework::Account::Core::Defines::BindResult;
+    using HttpResponse = Vantor::Framework::Network::Http::Core::Resp<>;
 
     // Stand-ins for the kit's launch login and deletion (a launcher without an account service,
     // tests); empty: the kit's own calls.
@@ -36,6 +38,8 @@ public:
     static engine::Task<UserInfoRef> AccountLogin();
     static engine::Task<LoginResult> Login(int32_t authType);
     static engine::Task<BindResult> BindPlatform(int32_t authType, UserInfoRef userInfo);
+    // Asks the e-mail service to send a login code to the address.
+    static engine::Task<HttpResponse> EmailLogin(std::string email);
     static engine::Task<LoginResult> EmailLogin(std::string email, std::string code);
     static engine::Task<BindResult> EmailBind(std::string email, std::string code, UserInfoRef userInfo);
     // Whether the service deleted the account.

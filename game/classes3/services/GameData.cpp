@@ -2,6 +2,7 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/base/Exceptions.h"
+#include "game/classes3/ConfigTables.h"
 #include "model/Component.h"
 #include "model/UserData.h"
 
@@ -9,6 +10,10 @@ namespace {
 std::shared_ptr<GameData::UserData>& Current() {
     static std::shared_ptr<GameData::UserData> user = std::make_shared<GameData::UserData>();
     return user;
+}
+std::shared_ptr<ConfigTables>& Tables() {
+    static std::shared_ptr<ConfigTables> tables = std::make_shared<ConfigTables>();
+    return tables;
 }
 }  // namespace
 
@@ -20,7 +25,19 @@ void GameData::SetUser(std::shared_ptr<UserData> user) {
     Current() = user ? std::move(user) : std::make_shared<UserData>();
 }
 
-void GameData::Reset() { Current() = std::make_shared<UserData>(); }
+void GameData::Reset() {
+    Current() = std::make_shared<UserData>();
+    Tables() = std::make_shared<ConfigTables>();
+    ConfigTables::Reset();
+}
+
+ConfigTables& GameData::Config() { return *Tables(); }
+
+std::shared_ptr<ConfigTables> GameData::ConfigPtr() { return Tables(); }
+
+void GameData::SetConfig(std::shared_ptr<ConfigTables> config) {
+    Tables() = config ? std::move(config) : std::make_shared<ConfigTables>();
+}
 
 std::shared_ptr<GameData::ClientSettingConfig> GameData::ClientSettings() {
     auto config = ConfigLoader::LoadConfig<ClientSettingConfig>(kClientSettingsModel);

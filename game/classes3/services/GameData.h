@@ -1,6 +1,8 @@
 #pragma once
-// The one static holder of the logged-in player's record.
+// The one static holder of the logged-in player's record and the configuration tables.
 #include <memory>
+
+class ConfigTables;
 
 namespace Core::Model::Base {
 struct UserData;
@@ -16,8 +18,13 @@ public:
     static UserData& User();
     static std::shared_ptr<UserData> UserPtr();
     static void SetUser(std::shared_ptr<UserData> user);
-    // A new empty record (the player left the game).
+    // A new empty record and a new set of tables (the player left the game).
     static void Reset();
+
+    // The current configuration tables (a fresh set until replaced).
+    static ConfigTables& Config();
+    static std::shared_ptr<ConfigTables> ConfigPtr();
+    static void SetConfig(std::shared_ptr<ConfigTables> config);
 
     using ClientSettingConfig = Core::Model::ClientSettings::ClientSettingConfig;
     static constexpr const char* kClientSettingsModel = "client_settings_config";

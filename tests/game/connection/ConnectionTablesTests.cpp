@@ -226,4 +226,35 @@ TEST_F(RouterTest, BadDataIsLoggedAndSkipped) {
     EXPECT_EQ(calls, (std::vector<std::string>{"x"}));
 }
 
+TEST_F(RouterTest, EachChangedObservableAnnouncesOncePerMessage) {
+    int items = 0, temp = 0;
+    user->baseData->items.Register(decltype(user->baseData->items)::SimpleListener([&] { ++items; }));
+    user->baseData->tempItems.Register(decltype(user->baseData->tempItems)::SimpleListener([&] { ++temp; }));
+    auto pack = [](int32_t id) {
+        Core::Model::Component::Item::Item item;
+        item.id = id;
+        item.type = 1;
+        item.count = 5;
+        auto bytes = engine::MessagePackSerializer::Serialize(item);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    ws_proto::GeneralMsgData message;
+    message.set_event("game.item.change");
+    message.set_datachange(Changes({{"baseData.items.101", pack(1), false},
+                                    {"baseData.items.201", pack(2), false},
+                                    {"baseData.tempItems.301", std::string("\x07", 1), false},
+                                    {"baseData.items.101", std::string("\xC0", 1), true}}));
+    router.OnMessage(message);
+    EXPECT_EQ(items, 1);
+    EXPECT_EQ(temp, 1);
+    EXPECT_EQ(user->baseData->items.Count(), 1);
+    ASSERT_NE(user->baseData->tempItems.Find(301), nullptr);
+    EXPECT_EQ(*user->baseData->tempItems.Find(301), 7);
+
+    message.set_datachange(Changes({{"baseData.items.401", pack(4), false}}));
+    router.OnMessage(message);
+    EXPECT_EQ(items, 2);
+    EXPECT_EQ(temp, 1);
+}
+
 }  // namespace

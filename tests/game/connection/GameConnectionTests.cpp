@@ -137,11 +137,19 @@ protected:
         for (const auto& [key, value] : dict) out[key] = Pack(value);
         return out;
     }
+    // The 16 synchronised sections: the two the changes remove from by content, the others by
+    // their encoded bytes.
     static bool Same(const UserData& a, const UserData& b) {
         return Entries(a.baseData->items) == Entries(b.baseData->items) &&
+               Pack(a.baseData->tempItems) == Pack(b.baseData->tempItems) &&
                Entries(a.exposureData->exposureNextTsMap) == Entries(b.exposureData->exposureNextTsMap) &&
-               Pack(*a.landPool) == Pack(*b.landPool) && Pack(*a.animal) == Pack(*b.animal) &&
-               Pack(*a.arena) == Pack(*b.arena) && Pack(*a.home) == Pack(*b.home);
+               Pack(*a.buff) == Pack(*b.buff) && Pack(*a.effect) == Pack(*b.effect) &&
+               Pack(*a.outputData) == Pack(*b.outputData) && Pack(*a.moduleGuide) == Pack(*b.moduleGuide) &&
+               Pack(*a.home) == Pack(*b.home) && Pack(*a.advertise) == Pack(*b.advertise) &&
+               Pack(*a.animal) == Pack(*b.animal) && Pack(*a.prosperityData) == Pack(*b.prosperityData) &&
+               Pack(*a.guildData) == Pack(*b.guildData) && Pack(*a.socialData) == Pack(*b.socialData) &&
+               Pack(*a.arena) == Pack(*b.arena) && Pack(*a.landPool) == Pack(*b.landPool) &&
+               Pack(*a.rewardCounter) == Pack(*b.rewardCounter) && Pack(*a.operationsLand) == Pack(*b.operationsLand);
     }
     bool SameAsServer() { return Same(GameData::User(), *server.User(123)); }
     bool Has(const std::string& event) const { return std::find(analytics.begin(), analytics.end(), event) != analytics.end(); }
@@ -280,6 +288,37 @@ TEST_P(GameConnectionTest, UnknownFramesAreDroppedAndTheConnectionGoesOn) {
     EXPECT_EQ(channel.connection()->BadFrameCount(), 1u);
     EXPECT_TRUE(Has("ws_error_news=exception@x.bad@2@"));
     EXPECT_TRUE(channel.IsConnected());
+}
+
+TEST_P(GameConnectionTest, LateAcksAreWaitedForAndDroppedRequestsSentAgain) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
+    // An ack late by a second, inside the 3 s wait: one frame, acted on once.
+    sandbox::GameServer::Faults faults;
+    faults.ackDelayMs = 1000;
+    faults.pushDelayMs = 200;
+    server.SetFaults(faults);
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    EXPECT_EQ(server.EventRequests().size(), 1u);
+    EXPECT_EQ(onSends, 1);
+    server.Push(123, "late.push", "x");
+    auto late = channel.connection()->AwaitEvent("late.push", {}, 5);
+    ASSERT_TRUE(Pump([&] { return late.IsCompleted(); }));
+    EXPECT_NE(late.GetResult(), nullptr);
+
+    // Requests the server drops are sent again until one gets through, acted on once.
+    faults = {};
+    faults.dropRequests = true;
+    server.SetFaults(faults);
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    ASSERT_TRUE(Pump([&] { return onSends >= 2; }));
+    EXPECT_TRUE(Pump([&] { return onSends >= 3; }, 5));  // the first resend, 3 s later
+    EXPECT_EQ(server.EventRequests().size(), 1u);     // neither seen nor answered
+    server.SetFaults({});
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    EXPECT_EQ(server.Acted().size(), 2u);
+    EXPECT_EQ(failures, 0);
 }
 
 TEST_P(GameConnectionTest, CloseEndsWaitsAndReconnectsNothing) {

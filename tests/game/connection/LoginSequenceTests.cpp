@@ -17,9 +17,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/Reachability.h"
+#include "engine/platform/SignIn.h"
 #include "engine/tasks/Waits.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/LoginSequence.h"
@@ -49,7 +51,10 @@
 #include "platform/PlatformAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
+#include "proto/game/response.pb.h"
+#include "sandbox/account/AccountService.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/http/HttpServer.h"
 
 using Vantor::Framework::Account::Core::LoginHelper;
 using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
@@ -62,6 +67,7 @@ using Core::Model::Base::UserData;
 
 int g_enters = 0;
 std::string g_entered;
+double g_enteredAt = 0;
 
 // The message boxes shown so far, with what they were shown with (kept after they close).
 struct ShownDialogs {
@@ -123,6 +129,7 @@ struct Lifecycle : engine::Behaviour, ISceneLifecycle {
     void OnEnter() override {
         ++g_enters;
         g_entered = name;
+        g_enteredAt = engine::Time::RealtimeSinceStartup();
     }
     void OnLeave() override {}
 };
@@ -223,8 +230,30 @@ protected:
         return false;
     }
 
+    // The launch login through the account kit against the sandbox account service, whose
+    // tokens the game server accepts; a required module served over HTTP.
+    void UseAccountService() {
+        AccountService::loginHandler = nullptr;
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlLogin = accounts.AccountBaseUrl();
+        settings.UrlEmailLogin = accounts.EmailBaseUrl();
+        GameSettings::Override(settings);
+        AccountService::Startup();
+        server.SetTokenChecker([this](const std::string& token) { return accounts.UserIdOfToken(token); });
+        http.SetReply("/cfg/role_config", sandbox::HttpServer::Reply{200, "{}", "application/json", {}});
+        response::ConfigSyncData sync;
+        auto* item = sync.add_configlist();
+        item->set_module("role_config");
+        item->set_url(http.BaseUrl() + "/cfg/role_config");
+        item->set_configversion(3);
+        item->set_requireitem(true);
+        server.SetConfigSync(sync.SerializeAsString());
+    }
+
     engine::Player player{std::make_shared<engine::ManualClock>()};
     sandbox::GameServer server;
+    sandbox::HttpServer http;
+    sandbox::AccountService accounts{http};
     std::shared_ptr<LoginUserInfo> account;
     int accountRequests = 0;
     int quits = 0;
@@ -234,25 +263,51 @@ protected:
 };
 
 TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
+    UseAccountService();
     engine::LogCapture capture;
     LoginSequence::StartLogin();
     ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
     Pump([] { return false; }, 0.2);
     EXPECT_EQ(g_enters, 1);
     EXPECT_EQ(g_entered, "CoreScene_Homeland");
-    EXPECT_EQ(accountRequests, 1);
-    EXPECT_EQ(server.Handshakes().size(), 1u);
     EXPECT_TRUE(FailShown().empty());
+
+    // The guest of the account service, its token accepted by the game server.
+    ASSERT_EQ(accounts.CallsTo("passport/guest/register").size(), 1u);
+    const auto token = accounts.TokenOf(123);
+    ASSERT_TRUE(token);
+    auto handshakes = server.Handshakes();
+    ASSERT_EQ(handshakes.size(), 1u);
+    EXPECT_TRUE(handshakes[0].accepted);
+    EXPECT_EQ(handshakes[0].token, *token);
+    EXPECT_EQ(handshakes[0].userId, 123);
+    EXPECT_EQ(LoginHelper::GetUserId(), "123");
+
+    // The required module came over HTTP with the platform's headers.
+    auto& api = PlatformAPI::API();
+    bool fetched = false;
+    for (const auto& request : http.Requests())
+        if (request.target == "/cfg/role_config") {
+            fetched = true;
+            EXPECT_EQ(request.Header("appid"), api.GetAppId());
+            EXPECT_EQ(request.Header("basic-info"), api.GetHttpHeader().value_or(""));
+        }
+    EXPECT_TRUE(fetched);
+
     const auto h = SplashHistory();
     EXPECT_TRUE(InRange(h, 10, 14) && InRange(h, 40, 49) && InRange(h, 60, 69) && InRange(h, 90, 94));
     for (const char* event : {"account_login", "account_login_success=123", "connect_server=123", "connect_server_success",
                               "ws_connect", "ws_connect=1"})
         EXPECT_TRUE(Has(event)) << event;
     EXPECT_TRUE(ServerClock::IsSynced());
+    // The home scene opens about 100 ms after the last launch push (the server time).
+    const double afterLastPush = g_enteredAt - ServerClock::Instance().syncedAt();
+    EXPECT_GE(afterLastPush, 0.09);
+    EXPECT_LE(afterLastPush, 0.25);
     EXPECT_EQ(GameData::User().landPool->currentLandType, 2);
     EXPECT_EQ(UserStorage::keyPrefix, "123");
     EXPECT_EQ(UserStorage::rootDirectory, dataDir + "/123");
-    EXPECT_FALSE(capture.Contains("tok-123"));  // the token is never logged
+    EXPECT_FALSE(capture.Contains(*token));  // the token is never logged
 
     // The roads' requests leave through the acknowledged queue of this connection.
     DefaultSocialRequest::AutoJoinGroup();
@@ -266,6 +321,17 @@ TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
     EXPECT_TRUE(Pump([] { return RequestSender::Instance().QueueLength() == 0; }));
 }
 
+TEST_P(LoginSequenceTest, AStandInLoginEntersOnce) {
+    engine::LogCapture capture;
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(g_enters, 1);
+    EXPECT_EQ(accountRequests, 1);
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+    EXPECT_FALSE(capture.Contains("tok-123"));
+}
+
 TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
     struct Case {
         bool noUser;
@@ -273,6 +339,7 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
         std::string withhold;
         std::string message, confirm;
         bool cancel;
+        bool failedDownload = false;  // a required module whose download fails
     };
     const std::vector<Case> cases = {
         {true, 1, "", "LoginFailMsg", "RetryText", true},
@@ -280,6 +347,7 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
         {false, 334, "", "label_game_error_334", "Confirm", false},
         {false, 7, "", "label_game_error_7", "RetryText", false},
         {false, 1, "UserDataSyncAll", "LoginFailMsg", "RetryText", true},
+        {false, 1, "", "LoginFailMsg", "RetryText", true, true},
     };
     auto platform = std::make_shared<Com::Vantor::Platform::DesktopAPI>();
     PlatformAPI::SetAPI(platform);
@@ -291,6 +359,15 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
         sandbox::GameServer::Faults faults;
         if (!c.withhold.empty()) faults.withhold.insert(c.withhold);
         server.SetFaults(faults);
+        response::ConfigSyncData sync;
+        if (c.failedDownload) {
+            auto* item = sync.add_configlist();
+            item->set_module("arena_basic_config");
+            item->set_url(http.BaseUrl() + "/status/500");
+            item->set_configversion(5);
+            item->set_requireitem(true);
+        }
+        server.SetConfigSync(sync.SerializeAsString());
         LoginSequence::StartLogin();
         Pump([] { return !FailShown().empty(); }, 0.5);  // connected, launch pushes in
         for (int i = 0; i < 48; ++i) {  // 12 s of engine time: the other checks finish or time out
@@ -303,6 +380,7 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
         EXPECT_EQ(shown.ConfirmText, c.confirm);
         EXPECT_EQ(shown.CancelText.empty(), !c.cancel) << c.message;
         EXPECT_EQ(g_enters, 0);
+        if (c.failedDownload) EXPECT_GE(http.RequestCount("/status/500"), 1u);
         if (c.code == 333) {
             shown.OnConfirm();
             auto opened = platform->CallsNamed("OpenInMarket");
@@ -319,7 +397,8 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
 }
 
 TEST_P(LoginSequenceTest, DropDuringLoginWithAndWithoutRepush) {
-    if (GetParam() == "kcp") GTEST_SKIP() << "the KCP peer cannot end one session on command";
+    // A KCP session has no close message: the client notices the ended session by its time-out.
+    const double reconnectWait = GetParam() == "kcp" ? 20 : 5;
     for (bool repush : {true, false}) {
         DialogUtil::CloseAll();
         g_shown.Clear();
@@ -335,11 +414,11 @@ TEST_P(LoginSequenceTest, DropDuringLoginWithAndWithoutRepush) {
         const size_t before = server.Handshakes().size();
         LoginSequence::StartLogin();
         if (repush) {
-            ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+            ASSERT_TRUE(Pump([] { return !SplashVisible(); }, reconnectWait + 10));
             EXPECT_EQ(g_enters, 1);
             EXPECT_TRUE(FailShown().empty());
         } else {
-            ASSERT_TRUE(Pump([&] { return server.Handshakes().size() >= before + 2; }, 5));
+            ASSERT_TRUE(Pump([&] { return server.Handshakes().size() >= before + 2; }, reconnectWait));
             for (int i = 0; i < 48; ++i) {
                 player.Tick(0.25f);
                 GameChannel::Instance().DispatchMessageQueue();
@@ -377,6 +456,45 @@ TEST_P(LoginSequenceTest, LogoutAndAccountSwitch) {
     EXPECT_EQ(RequestSender::Instance().QueueLength(), 0u);
     EXPECT_FALSE(LocalUserDataStore::HasSaved());
     EXPECT_EQ(RedDotService::Instance().Manager().NodeCount(), 0);
+}
+
+TEST_P(LoginSequenceTest, ABindOwnedElsewhereAndAcceptedSwitchesToThatAccount) {
+    UseAccountService();
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    ASSERT_EQ(LoginHelper::GetUserId(), "123");
+    const int32_t other = accounts.AddAccountWithIdentity(2, "g-other");
+    server.Change(other, [](UserData& u) {
+        u.landPool->currentLandType = 2;
+        auto meta = std::make_shared<Core::Model::WorldV2::Land::LandMetaData>();
+        meta->id = 9;
+        meta->landType = 2;
+        u.landPool->metaMap.SetItem(9, meta);
+    }, {});
+    engine::GooglePlayGames::Reset();
+    engine::GooglePlayGames::Push({engine::GooglePlayGames::Outcome::Identity, 0, {"g-other", "G other", "", "code"}});
+    auto bind = AccountService::BindPlatform(2, LoginHelper::GetLoginUserInfo());
+    ASSERT_TRUE(Pump([] { return !CommonShown().empty(); }, 5));
+    const CommonMsgContext question = CommonShown()[0];
+    EXPECT_EQ(question.Message, "Account_Bind_Old");
+    DialogUtil::CloseAll();
+    question.OnConfirm();
+    ASSERT_TRUE(Pump([&] { return bind.IsCompleted(); }, 5));
+    auto result = bind.GetResult();
+    ASSERT_TRUE(result.isBind);
+    ASSERT_TRUE(result.userInfo);
+    EXPECT_EQ(result.userInfo->userId, other);
+
+    g_entered.clear();
+    auto sw = LoginSequence::SwitchAccount();  // through "EmptyScene"
+    ASSERT_TRUE(Pump([&] { return sw.IsCompleted() && !SplashVisible() && g_entered == "CoreScene_Homeland"; }));
+    EXPECT_EQ(LoginHelper::GetUserId(), std::to_string(other));
+    auto handshakes = server.Handshakes();
+    ASSERT_EQ(handshakes.size(), 2u);
+    EXPECT_EQ(handshakes[1].token, accounts.TokenOf(other).value_or("?"));
+    EXPECT_EQ(handshakes[1].userId, other);
+    EXPECT_EQ(UserStorage::keyPrefix, std::to_string(other));
+    EXPECT_EQ(UserStorage::rootDirectory, dataDir + "/" + std::to_string(other));
 }
 
 TEST_P(LoginSequenceTest, ANewerStartLoginSupersedesARunningOne) {
@@ -423,6 +541,31 @@ TEST_P(LoginSequenceTest, UnackedRequestsShowOneBadNetworkDialogAndRetryResends)
     ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
     EXPECT_GT(server.EventRequests().size(), sent);
     EXPECT_TRUE(Has("reconnect_server_click"));
+}
+
+TEST_P(LoginSequenceTest, NoInternetShowsTheBadNetworkDialogAndRetryResends) {
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    engine::Reachability::Set(engine::NetworkReachability::NotReachable);
+    server.DropAll();
+    ASSERT_TRUE(Pump([] { return !GameChannel::Instance().IsConnected(); }, GetParam() == "kcp" ? 15 : 5));
+    auto& sender = RequestSender::Instance();
+    sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    for (int i = 0; i < 44; ++i) {  // 11 s of engine time: three sends held, then OnFail
+        player.Tick(0.25f);
+        GameChannel::Instance().DispatchMessageQueue();
+    }
+    ASSERT_EQ(FailShown().size(), 1u);
+    EXPECT_EQ(FailShown()[0].Message, "label_bad_network");
+    EXPECT_EQ(sender.QueueLength(), 1u);  // the head is kept
+    EXPECT_TRUE(server.Acted().empty());
+
+    engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    DialogUtil::CloseAll();
+    FailShown()[0].OnConfirm();
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }, 20));
+    EXPECT_EQ(server.Acted().size(), 1u);  // held and re-sent copies acted on once
+    EXPECT_EQ(FailShown().size(), 1u);
 }
 
 TEST_P(LoginSequenceTest, DeletionFailureOffersRetry) {
