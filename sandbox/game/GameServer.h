@@ -40,6 +40,9 @@ public:
         bool repushOnReconnect = true;  // a later connection of a user gets the launch pushes again
         std::string closeAfterPush;     // drop the connection right after pushing this event (once)
         bool silentAfterClose = false;  // KCP: the peer goes silent instead of closing
+        // The next request of this event is acted on, then the user's connections drop before
+        // its acknowledgement (once).
+        std::string dropBeforeAck;
     };
 
     // One handshake as the server saw it.
@@ -83,6 +86,10 @@ public:
     void DropAll();
     // A push that carries an error code (errCode), unsequenced.
     void Push(int32_t userId, const std::string& event, const std::string& data, int32_t errCode = 1);
+
+    // Pushes `message` as the user's next numbered message (kept for the reliable layer's pulls)
+    // to the user's open connections.
+    void PushSequenced(int32_t userId, ws_proto::GeneralMsgData message);
 
     // Observations.
     std::vector<Handshake> Handshakes() const;
