@@ -194,12 +194,12 @@ struct GameServer::Impl {
                 if (bytes.size() && req.identifier() == IdentifierConst::SendMsg) ++acks;
             }
         }
-        if (act && handler) handler(userId, req);
         if (dropAfter) {
             std::lock_guard lock(mutex);
             for (const Link& link : std::vector<Link>(links.begin(), links.end()))
                 if (link.userId == userId) CloseLink(link);
         }
+        if (act && handler) handler(userId, req);
     }
 };
 

@@ -40,8 +40,8 @@ public:
         bool repushOnReconnect = true;  // a later connection of a user gets the launch pushes again
         std::string closeAfterPush;     // drop the connection right after pushing this event (once)
         bool silentAfterClose = false;  // KCP: the peer goes silent instead of closing
-        // The next request of this event is acted on, then the user's connections drop before
-        // its acknowledgement (once).
+        // At the next request of this event the user's connections drop, then it is acted on
+        // (its pushes kept for the pulls) and never acknowledged (once).
         std::string dropBeforeAck;
     };
 
