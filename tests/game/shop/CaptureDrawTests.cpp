@@ -146,3 +146,59 @@ TEST_F(CaptureDrawTest, AnEmptyResultAndSilenceReturnToReady) {
 
 }  // namespace
 }  // namespace shop_test
+
+#include "game/features/capture_draw/GachaRates.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, RatesGroupByRarityInRowsOfFour) {
+    using namespace Core::Model::DrawCard;
+    auto cfg = std::make_shared<DrawShowCfg>();
+    auto pool = std::make_shared<DrawReward>();
+    pool->start = 1;
+    pool->end = -1;
+    for (int i = 0; i < 5; ++i) pool->reward.push_back(Item(10102, 1));   // rarity 1: 5
+    for (int i = 0; i < 8; ++i) pool->reward.push_back(Item(20102, 1));   // rarity 2: 8
+    pool->reward.push_back(Item(30102, 1));                               // rarity 3: not listed
+    cfg->rewardPool.push_back(pool);
+    auto prob = std::make_shared<DrawRewardProbability>();
+    prob->start = 1;
+    prob->end = -1;
+    prob->rarityShow.emplace();
+    for (auto [rarity, p] : std::vector<std::pair<int32_t, float>>{{2, 0.5f}, {4, 1.0f}, {1, 12.5f}}) {
+        auto r = std::make_shared<DrawRarityProbability>();
+        r->rarity = rarity;
+        r->probability = p;
+        prob->rarityShow->push_back(r);
+    }
+    cfg->rewardProbability.push_back(prob);
+    DrawCardInfo info;
+    info.drawCnt = 1;
+    GachaAnimalRatePanel::Headers headers;
+    auto cells = GachaAnimalRatePanel::BuildCells(info, *cfg, headers);
+    // Rarity 2: header row, 8 items, an empty row; rarity 1: header row, 4 + 1 items, 3 empty.
+    ASSERT_EQ(cells.size(), size_t(4 + 8 + 4 + 4 + 5 + 3));
+    EXPECT_EQ(headers.Count(), 2);
+    EXPECT_TRUE(headers.ContainsKey(0));
+    EXPECT_TRUE(headers.ContainsKey(16));
+    for (size_t i : {0u, 3u, 12u, 15u, 16u, 25u, 27u}) EXPECT_FALSE(cells[i].Item) << i;
+    for (size_t i : {4u, 11u, 20u, 24u}) EXPECT_TRUE(cells[i].Item) << i;
+    EXPECT_EQ(GachaAnimalRatePanel::RateText(0.5f), "0.50%");
+    EXPECT_EQ(GachaAnimalRatePanel::RateText(12.5f), "12.50%");
+
+    GachaAnimalRatePanel panel;
+    panel.groupHeaders = headers;
+    panel.groupCtx = {{"grey"}, {"green"}};  // fewer contexts than rarities: clamped
+    EXPECT_EQ(panel.HeaderOf(0).bgColor, "green");
+    EXPECT_EQ(panel.HeaderOf(0).Rate, "0.50%");
+
+    info.drawCnt = 0;  // outside every range
+    EXPECT_TRUE(GachaAnimalRatePanel::BuildCells(info, *cfg, headers).empty());
+    info.drawCnt = 1;
+    prob->rarityShow.reset();
+    EXPECT_TRUE(GachaAnimalRatePanel::BuildCells(info, *cfg, headers).empty());
+}
+
+}  // namespace
+}  // namespace shop_test
