@@ -274,6 +274,13 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::PurchaseVerified(int32_t goo
     return {ItemChange("shop", gained, {}), GoodsChange(goodsId)};
 }
 
+int32_t ShopScenario::GoodsOfSku(const std::string& sku) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& g : goods_.goods())
+        if (!sku.empty() && g.sku() == sku) return g.id();
+    return 0;
+}
+
 void ShopScenario::Attach(GameServer& server, int32_t userId) {
     server.SetEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
         if (from != userId) return;

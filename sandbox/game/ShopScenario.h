@@ -57,6 +57,8 @@ public:
                                                  const std::string& data);
     // A store purchase the shop service verified: the goods' rewards, once per call.
     std::vector<ws_proto::GeneralMsgData> PurchaseVerified(int32_t goodsId);
+    // The money goods sold under the sku, or 0.
+    int32_t GoodsOfSku(const std::string& sku) const;
 
     // The draw service's scripted answers: the next draw gives no animals, or nothing at all.
     void ScriptNextDraw(bool emptyResult, bool silent);

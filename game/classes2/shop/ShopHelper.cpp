@@ -7,11 +7,14 @@
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/shop/QuickPurchase.h"
 #include "game/classes2/shop/ShopContexts.h"
+#include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopTabSync.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/audio/AudioController.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/views/activity/ActivityEvents.h"
 #include "game/views/shop/ShopDialogs.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"
@@ -143,4 +146,8 @@ void ShopHelper::SendMultiItemConvert(const std::vector<public_::Item>& items) {
         info->set_convertcnt(item.count());
     }
     RequestSender::Instance().Enqueue(EventRequestFactory::Create(kConvertEvent, &req));
+}
+
+void ShopHelper::OnPurchaseVerified(int32_t goodsId) {
+    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(PurchaseVerifiedEvent{goodsId});
 }

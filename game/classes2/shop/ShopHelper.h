@@ -56,4 +56,6 @@ public:
     // The store purchase of a money goods, unless one is already running (then false).
     static bool StartPayment(const ::Core::Model::ShopGoods::GoodsViewModel& goods);
     static void SendMultiItemConvert(const std::vector<public_::Item>& items);
+    // The payment service's confirmation of a money goods: publishes PurchaseVerifiedEvent.
+    static void OnPurchaseVerified(int32_t goodsId);
 };
