@@ -70,6 +70,7 @@ protected:
     void TearDown() override {
         server.SetEventHandler(nullptr);
         RequestSender::Instance().Reset();
+        RequestSender::Instance().SetOptions(MessageSendOptions{});
         channel.Close();
         Pump([] { return false; }, 0.05);
         channel.onPush = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/l10n/Localization.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/ItemStorageAccess.h"
@@ -65,8 +66,12 @@ protected:
         ItemStorageSet::Player().Base = std::make_shared<::Core::Model::Base::BaseData>();
         ItemStorageSet::Player().Lands.Clear();
         ActivityEvents::SetBus(&bus);
+        // Requests wait in the sender's queue: no connection sends them (another suite may have
+        // left its options behind).
         RequestSender::Instance().Reset();
+        RequestSender::Instance().SetOptions(MessageSendOptions{});
         TipManager::Reset();
+        engine::Localization::Clear();
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
         DialogUtil::SetActiveScene("Home");
