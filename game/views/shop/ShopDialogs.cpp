@@ -4,7 +4,27 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/shop/QuickPurchase.h"
+#include "game/classes2/shop/ResourceRecommendation.h"
 #include "game/classes3/ItemKeys.h"
+
+namespace {
+int32_t RecommendedTab(const std::vector<public_::Item>& items) {
+    ResourceRecommendation::ItemSet set;
+    for (const auto& item : items) set[ItemKeys::KeyOf(item)] = item.count();
+    int32_t tab = 0;
+    return ResourceRecommendation::TryGetRecommendedTab(set, tab) ? tab : 0;
+}
+}  // namespace
+
+void ShopConfirmDialog::Show() {
+    acted_ = false;
+    bannerTab_ = ShowsMoreLink() ? RecommendedTab(dialogContext->DisplayItems) : 0;
+}
+
+void QuickFillUpDialog::Show() {
+    acted_ = false;
+    bannerTab_ = dialogContext ? RecommendedTab(dialogContext->LackItems) : 0;
+}
 
 void ShopConfirmDialog::Confirm() {
     if (acted_) return;

@@ -10,12 +10,18 @@ public:
     // Runs OnMore (once) and closes; nothing without one.
     void More();
     bool Acted() const { return acted_; }
+    // With OnMore: the more-offers link, and the shop tab the server recommends for the shown
+    // items (0: no banner).
+    bool ShowsMoreLink() const { return dialogContext && dialogContext->OnMore != nullptr; }
+    bool ShowsRecommendMark() const { return dialogContext && dialogContext->ShowRecommend; }
+    int32_t BannerTab() const { return bannerTab_; }
 
 protected:
-    void Show() override { acted_ = false; }
+    void Show() override;
 
 private:
     bool acted_ = false;
+    int32_t bannerTab_ = 0;
 };
 
 class QuickPurCollectionDialog : public Dialog<QuickPurCollectionContext> {
@@ -37,10 +43,12 @@ public:
     // "label_resource_lack" tip) and the dialog stays; when all are held it closes and runs
     // OnConfirm, once.
     void Confirm();
+    int32_t BannerTab() const { return bannerTab_; }
 
 protected:
-    void Show() override { acted_ = false; }
+    void Show() override;
 
 private:
     bool acted_ = false;
+    int32_t bannerTab_ = 0;
 };

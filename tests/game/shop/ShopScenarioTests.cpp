@@ -133,15 +133,21 @@ TEST_F(ShopScenarioTest, GemShortfallOffersMoreOffersAndAFillUpOfFive) {
     SetQuickPurchase(ShopScenario::kCoin, {ShopScenario::kGemGoods});
     engine::Localization::SetText("en", "label_purchase_more_resource", "{0} more {1}");
     QuickFillUp::FillUp(ShopScenario::kCoin, 5);
-    auto* offer = Top<QuickPurCollectionDialog>();
+    auto* offer = Top<QuickPurCollectionDialog>();  // starts a quick purchase of 5
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->dialogContext->SubTitle.substr(0, 7), "5 more ");
     SetQuickPurchase(ShopScenario::kGem, {ShopScenario::kMoneyGoods});
     QuickFillUp::FillUp(ShopScenario::kGem, 3601);
     auto* gems = Top<ShopConfirmDialog>();
     ASSERT_NE(gems, nullptr);
-    EXPECT_TRUE(gems->dialogContext->ShowRecommend);
-    ASSERT_TRUE(gems->dialogContext->OnMore);
+    EXPECT_TRUE(gems->ShowsRecommendMark());
+    ASSERT_TRUE(gems->ShowsMoreLink());
+    EXPECT_EQ(gems->BannerTab(), 0);  // the server recommends nothing for gems
+    QuickFillUp::ItemSet lack;
+    lack[ShopScenario::kCoin] = 50;
+    ASSERT_TRUE(QuickFillUp::TryShowRecommendedGoods(lack));  // the server's offer for coins
+    ASSERT_NE(Top<QuickFillUpDialog>(), nullptr);
+    EXPECT_EQ(Top<QuickFillUpDialog>()->BannerTab(), 1);
     gems->Confirm();  // a money goods: never "shop.buy.goods"
     Serve();
     EXPECT_TRUE(sent.empty());
