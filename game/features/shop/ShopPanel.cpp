@@ -15,6 +15,7 @@
 #include "game/features/audio/AudioController.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "model/Shop.h"
+#include "platform/pay/PaymentHandler.h"
 
 using Core::Model::Shop::TabViewModel;
 using Core::Model::Shop::WindowViewModel;
@@ -55,10 +56,19 @@ void ShopGoodsItem::Init(const GoodsPtr& goods, PurchaseAction purchase) {
 
 void ShopGoodsItem::Refresh() {
     if (!goods_) return;
-    if (priceText) {
+    if (priceText && goods_->SkuPurchase()) {
+        // The store's price when it answers; an answer for goods no longer shown is dropped.
+        const std::string sku = *goods_->Sku;
+        priceText->text = Vantor::Pay::PaymentHandler::GetDefaultDisplayPrice(sku);
+        Vantor::Pay::PaymentHandler::GetDisplayPrice(
+            sku,
+            [this, sku](const std::string& price) {
+                if (goods_ && goods_->Sku == sku && priceText) priceText->text = price;
+            },
+            engine::Ref<engine::Object>(this));
+    } else if (priceText) {
         priceText->text = goods_->IsFree ? engine::Localization::Get("label_free")
-                          : goods_->SkuPurchase() ? std::string("$ -")
-                                                  : ItemAssets::CountText(goods_->Price.count(), CountTextMode::None);
+                                         : ItemAssets::CountText(goods_->Price.count(), CountTextMode::None);
     }
     if (discountText) {
         discountText->GetGameObject()->SetActive(goods_->Discount > 0);
