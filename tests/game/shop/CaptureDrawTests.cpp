@@ -202,3 +202,28 @@ TEST_F(CaptureDrawTest, RatesGroupByRarityInRowsOfFour) {
 
 }  // namespace
 }  // namespace shop_test
+
+#include "game/views/animals/AnimalReveal.h"
+
+namespace shop_test {
+namespace {
+
+TEST(AnimalRevealTest, StarsPopAfterTheOldOnesAndRowsFollowTheStatOrder) {
+    auto pops = DrawCardAnimalView::StarPops(0, 3, 5);
+    ASSERT_EQ(pops.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pops[size_t(i)].index, i);
+        EXPECT_FLOAT_EQ(pops[size_t(i)].at, 0.36f * float(i) + 0.1f);
+    }
+    auto upgrade = DrawCardAnimalView::StarPops(2, 3, 5);  // star - 1 held: only the last pops
+    ASSERT_EQ(upgrade.size(), 1u);
+    EXPECT_EQ(upgrade[0].index, 2);
+    EXPECT_TRUE(DrawCardAnimalView::StarPops(0, 9, 0).empty());
+
+    // One row per career of the order, absent careers 0; careers outside the order give none.
+    auto rows = BaseAnimalAttrTab::Rows({{3, 30}, {1, 10}, {7, 70}}, {1, 2, 3});
+    EXPECT_EQ(rows, (std::vector<std::pair<int32_t, int64_t>>{{1, 10}, {2, 0}, {3, 30}}));
+}
+
+}  // namespace
+}  // namespace shop_test
