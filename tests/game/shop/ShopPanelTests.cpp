@@ -124,3 +124,36 @@ TEST(ShopWindowTest, FillersCountdownsAndCounts) {
 
 }  // namespace
 }  // namespace shop_test
+
+#include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/features/shop/PurchaseCostViews.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(ShopTest, CostRowsWarnWhileShortAndRecolourOnGain) {
+    auto* tips = engine::GameObject::Create("Costs")->AddComponent<ResourceCostTips>();
+    Hold(kCoin, 100);
+    tips->ShowItems({Item(kCoin, 100), Item(kCoin, 101), Item(kGem, 1), Item(501, 0), Item(502, 0)});
+    ASSERT_EQ(tips->Rows().size(), 5u);
+    EXPECT_FALSE(tips->Rows()[0]->Warning());  // held exactly
+    EXPECT_TRUE(tips->Rows()[1]->Warning());   // one more
+    EXPECT_EQ(tips->Rows()[1]->rewardCount->color, tips->Rows()[1]->warningColor);
+    auto* first = tips->Rows()[0];
+    tips->ShowItems({Item(kCoin, 101), Item(kGem, 1), Item(501, 0)});
+    ASSERT_EQ(tips->Rows().size(), 3u);
+    EXPECT_EQ(tips->Rows()[0], first);  // reused; two rows stay hidden in the pool
+
+    response::ItemChangeInfo gain;  // the server's balance reaches the store: recoloured
+    *gain.add_balance() = Item(kCoin, 101);
+    ItemChangeHandler::Apply(gain);
+    EXPECT_FALSE(tips->Rows()[0]->Warning());
+    EXPECT_EQ(tips->Rows()[0]->rewardCount->color, tips->Rows()[0]->normalColor);
+    EXPECT_TRUE(tips->Rows()[1]->Warning());
+    tips->ShowItems({});
+    EXPECT_TRUE(tips->Rows().empty());
+    engine::DestroyImmediate(tips->GetGameObject());
+}
+
+}  // namespace
+}  // namespace shop_test
