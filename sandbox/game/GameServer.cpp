@@ -239,12 +239,15 @@ struct GameServer::Impl {
         std::function<void(int32_t, const ws_proto::Req&)> handler;
         std::vector<std::string> answers;
         bool act = false;
+        bool dropAfter = false;
+        int32_t userId = 0;
         {
             std::lock_guard lock(mutex);
             ++framesIn;
             auto it = links.find(from);
             if (it == links.end() || silent.count(*it)) return;
             const Link link = *it;
+            userId = link.userId;
             User& user = UserOf(link.userId);
             if (req.identifier() == IdentifierConst::SendMsg && faults.dropRequests) return;
             if (req.identifier() == IdentifierConst::SendMsg) {
@@ -254,7 +257,10 @@ struct GameServer::Impl {
                     act = true;
                     handler = eventHandler;
                 }
-                if (faults.answerAcks) {
+                if (!faults.dropBeforeAck.empty() && req.sendmsgreq().event() == faults.dropBeforeAck) {
+                    faults.dropBeforeAck.clear();  // once
+                    dropAfter = true;
+                } else if (faults.answerAcks) {
                     ws_proto::Resp ack;
                     ack.set_identifier(kAck);
                     ack.set_operation(faults.ackNonHead ? req.operation() + "_other" : req.operation());
@@ -287,7 +293,12 @@ struct GameServer::Impl {
                 if (bytes.size() && req.identifier() == IdentifierConst::SendMsg) ++acks;
             }
         }
-        if (act && handler) handler(from.userId, req);
+        if (dropAfter) {
+            std::lock_guard lock(mutex);
+            for (const Link& link : std::vector<Link>(links.begin(), links.end()))
+                if (link.userId == userId) CloseLink(link);
+        }
+        if (act && handler) handler(userId, req);
     }
 };
 
@@ -420,6 +431,15 @@ void GameServer::Change(int32_t userId, const std::function<void(UserData&)>& ch
     msg.set_errcode(1);
     user.kept[msg.seqid()] = msg;
     impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, msg));
+}
+
+void GameServer::PushSequenced(int32_t userId, ws_proto::GeneralMsgData message) {
+    std::lock_guard lock(impl_->mutex);
+    auto& user = impl_->UserOf(userId);
+    message.set_topic(kUserTopic);
+    message.set_seqid(++user.seq);
+    user.kept[message.seqid()] = message;
+    impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, message));
 }
 
 void GameServer::PushUserDataSyncAll(int32_t userId) {

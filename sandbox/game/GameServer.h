@@ -43,6 +43,9 @@ public:
         bool dropRequests = false;      // 1003 frames ignored: neither acted on nor acknowledged
         uint32_t ackDelayMs = 0;        // acks (and other answers) sent this much later
         uint32_t pushDelayMs = 0;       // pushes (launch, changes, raw frames) sent this much later
+        // At the next request of this event the user's connections drop, then it is acted on
+        // (its pushes kept for the pulls) and never acknowledged (once).
+        std::string dropBeforeAck;
     };
 
     // One handshake as the server saw it.
@@ -93,6 +96,10 @@ public:
     void DropAll();
     // A push that carries an error code (errCode), unsequenced.
     void Push(int32_t userId, const std::string& event, const std::string& data, int32_t errCode = 1);
+
+    // Pushes `message` as the user's next numbered message (kept for the reliable layer's pulls)
+    // to the user's open connections.
+    void PushSequenced(int32_t userId, ws_proto::GeneralMsgData message);
 
     // Observations.
     std::vector<Handshake> Handshakes() const;

@@ -17,6 +17,7 @@ struct ShopService::State {
     std::vector<std::pair<std::string, int32_t>> payFails;
     int32_t grants = 0;
     int32_t nextOrder = 1;
+    std::function<void(const std::string&)> grantHook;
 
     // Whether the carrier's ledger holds this purchase (sku, token, transaction id).
     bool InLedger(const request::OrderVerifyReq& r) const {
@@ -62,6 +63,7 @@ ShopService::ShopService(WsServer& server, std::string carrierLedgerPath) : stat
             if (!s->InLedger(req)) return std::make_pair(5, std::string());
             s->granted[req.transactionid()] = req.type();
             ++s->grants;
+            if (s->grantHook) s->grantHook(req.sku());
             return std::make_pair(1, std::string());
         }
         if (event == "shop.order.fail") {
@@ -71,6 +73,11 @@ ShopService::ShopService(WsServer& server, std::string carrierLedgerPath) : stat
         }
         return std::make_pair(404, std::string());
     });
+}
+
+void ShopService::SetGrantHook(std::function<void(const std::string& sku)> hook) {
+    std::lock_guard lock(state_->mutex);
+    state_->grantHook = std::move(hook);
 }
 
 void ShopService::ScriptNext(const std::string& event, Script script) {

@@ -5,6 +5,7 @@
 // is recorded. Tests script refusals and silence. Thread-safe.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,9 @@ public:
         int32_t code = 1;     // the error code answered (1 is success)
     };
     void ScriptNext(const std::string& event, Script script);
+    // Called once per transaction id the service verified, with its sku (on a server thread):
+    // the game server grants the goods through it.
+    void SetGrantHook(std::function<void(const std::string& sku)> hook);
 
     int32_t Grants() const;
     // Goods granted, by transaction id.

@@ -1,10 +1,21 @@
 #include "game/classes3/rules/PushRouter.h"
 
 #include "game/classes1/land/LandRegistry.h"
+#include "game/classes2/shop/ResourceRecommendation.h"
+#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/classes2/shop/ShopTabSync.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "game/classes3/rules/ItemChangeHandler.h"
 
 PushRouter::PushRouter() {
     handlers_["game.land.config"] = &LandRegistry::OnLandConfig;
     handlers_["game.query.land.crop"] = &LandRegistry::OnQueryLandCrop;
+    handlers_["game.item.change"] = &ItemChangeHandler::OnItemChange;
+    handlers_["game.shop.tab.sync"] = &ShopTabSync::OnShopTabs;
+    handlers_["game.shop.goods.sync"] = &ShopGoodsSync::OnShopGoods;
+    handlers_["game.shop.goods.change"] = &ShopGoodsSync::OnGoodsChange;
+    handlers_["game.resource.recommend"] = &ResourceRecommendation::OnRecommendPush;
+    handlers_["game.draw.info"] = &ClawMachine::OnDrawInfo;
 }
 
 void PushRouter::Dispatch(const ws_proto::GeneralMsgData& message) {

@@ -1,0 +1,120 @@
+#include "game/features/capture_draw/CaptureGachaPanel.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/l10n/Localization.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/classes2/shop/ShopHelper.h"
+#include "game/classes3/ItemKeys.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/features/audio/AudioController.h"
+#include "game/views/activity/ActivityEvents.h"
+#include "model/DrawArena.h"
+
+void CaptureGachaPanel::Awake() {
+    auto& router = GameMessageRouter::Instance();
+    if (router.Initialized()) {
+        routeSubscription_ = router.Subscribe(kResultRoute, [this](const ws_proto::GeneralMsgData& m) { OnDrawResult(m); });
+        subscribed_ = true;
+    }
+    bus_ = ActivityEvents::Bus();
+    if (bus_) {
+        onItemChanged_ = EventHandler<ItemChangeEvent>(this, &CaptureGachaPanel::OnItemChanged);
+        bus_->Subscribe(onItemChanged_);
+    }
+}
+
+void CaptureGachaPanel::OnDestroy() {
+    if (subscribed_) GameMessageRouter::Instance().Unsubscribe(kResultRoute, routeSubscription_);
+    if (bus_ && bus_ == ActivityEvents::Bus()) bus_->Unsubscribe(onItemChanged_);
+}
+
+bool CaptureGachaPanel::OnCaptureClick(const DrawPtr& draw) {
+    if (!draw || state_ != State::Ready || lateResultExpected_) return false;
+    // The first cost held pays (the server's rule); short on every cost: the first one's shortfall.
+    if (!draw->costs.empty() && !ClawMachine::GetPayableCost(draw)) {
+        const auto& cost = draw->costs.front();
+        const int32_t key = ItemKeys::KeyOf(cost);
+        AudioController::Instance().PlaySound(ShopHelper::kSoundFail);
+        QuickFillUp::FillUp(key, cost.count() - ItemStorageAccess::GetCount(key));
+        return false;
+    }
+    state_ = State::Drawing;
+    waited_ = 0.0f;
+    if (onStartWork) onStartWork();
+    ClawMachine::RequestRandomReward(draw->drawId);
+    AudioController::Instance().PlaySound(ShopHelper::kSoundBuy);
+    return true;
+}
+
+void CaptureGachaPanel::Update() {
+    if (state_ != State::Drawing) return;
+    waited_ += engine::Time::UnscaledDeltaTime();
+    if (waited_ >= resultTimeoutSeconds) StopWithoutResult(true);
+}
+
+void CaptureGachaPanel::OnRequestFailed() {
+    if (state_ == State::Drawing) StopWithoutResult(true);
+}
+
+void CaptureGachaPanel::StopWithoutResult(bool badNetwork) {
+    if (onStopWithoutResult) onStopWithoutResult();
+    state_ = State::Ready;
+    lateResultExpected_ = badNetwork;
+    if (badNetwork) TipManager::ShowTip(engine::Localization::Get("label_bad_network"));
+}
+
+void CaptureGachaPanel::OnDrawResult(const ws_proto::GeneralMsgData& message) {
+    response::AnimalInfoResp resp;
+    if (!resp.ParseFromString(message.data())) {
+        engine::Log::Error("draw: " + message.event() + " does not decode");
+        return;
+    }
+    const bool late = lateResultExpected_ && state_ == State::Ready;
+    if (state_ != State::Drawing && !late) return;  // no draw waits for it
+    lateResultExpected_ = false;
+    if (resp.animalinfo_size() == 0) {
+        StopWithoutResult(false);
+        return;
+    }
+    reveal_.assign(resp.animalinfo().begin(), resp.animalinfo().end());
+    summary_ = reveal_;
+    skipped_ = false;
+    state_ = State::Revealing;
+}
+
+void CaptureGachaPanel::CloseReveal() {
+    if (state_ != State::Revealing || reveal_.empty()) return;
+    reveal_.erase(reveal_.begin());
+    if (skipped_) reveal_.clear();
+    if (!reveal_.empty()) return;
+    state_ = summary_.size() > 1 ? State::Summary : State::Ready;
+}
+
+void CaptureGachaPanel::SkipReveals() {
+    if (state_ == State::Revealing) skipped_ = true;
+}
+
+void CaptureGachaPanel::CloseSummary() {
+    if (state_ == State::Summary) state_ = State::Ready;
+}
+
+int32_t CaptureGachaPanel::SummaryRarity() const {
+    int32_t best = 0;
+    for (const auto& a : summary_) best = std::max(best, ItemAssets::Rarity(a.modelid()));
+    return best;
+}
+
+void CaptureGachaPanel::OnItemChanged(const ItemChangeEvent& e) {
+    if (e.info.source() != kItemSource) return;
+    for (const auto& item : e.info.balance())
+        if (IResourceCounter* counter = CollectTargetRegistry::Find(ItemKeys::KeyOf(item))) counter->RefreshNow();
+}

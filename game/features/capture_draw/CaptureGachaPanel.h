@@ -1,0 +1,68 @@
+#pragma once
+// The capture draw's interface logic: a draw button checks the costs and sends the draw once;
+// the server's pushed result is revealed one animal at a time, then summarised. An empty result,
+// or none within resultTimeoutSeconds, stops the machine and returns to ready ("label_bad_network"
+// when nothing came); a late result is still revealed once and nothing is re-requested. Main
+// thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "foundation/eventbus/EventBus.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
+
+namespace Core::Model::DrawCard {
+struct DrawCardInfo;
+}
+struct ItemChangeEvent;
+
+class CaptureGachaPanel : public engine::Behaviour {
+public:
+    enum class State { Ready, Drawing, Revealing, Summary };
+    using DrawPtr = std::shared_ptr<::Core::Model::DrawCard::DrawCardInfo>;
+    static constexpr const char* kResultRoute = "game.claw.random.rare.animal.reward";
+    static constexpr const char* kItemSource = "random.claw.rare.animal";
+
+    float resultTimeoutSeconds = 10.0f;
+    // The machine's hooks (the 3D content): work started, stopped without a result.
+    std::function<void()> onStartWork;
+    std::function<void()> onStopWithoutResult;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // Sends the draw unless a cost is short (fail sound and the shortage offer) or one waits.
+    bool OnCaptureClick(const DrawPtr& draw);
+    void OnDrawResult(const ws_proto::GeneralMsgData& message);
+    // The sender gave up on the request.
+    void OnRequestFailed();
+
+    State GetState() const { return state_; }
+    // The animal of the result dialog shown, or null.
+    const response::AnimalInfo* CurrentReveal() const { return reveal_.empty() ? nullptr : &reveal_.front(); }
+    // Closing a result dialog shows the next animal, or the summary after the last.
+    void CloseReveal();
+    // Ends the walk after the current dialog closes.
+    void SkipReveals();
+    void CloseSummary();
+    const std::vector<response::AnimalInfo>& Summary() const { return summary_; }
+    int32_t SummaryRarity() const;
+
+private:
+    void OnItemChanged(const ItemChangeEvent& e);
+    void StopWithoutResult(bool badNetwork);
+
+    State state_ = State::Ready;
+    float waited_ = 0.0f;
+    bool lateResultExpected_ = false;
+    bool skipped_ = false;
+    std::vector<response::AnimalInfo> reveal_, summary_;
+    uint64_t routeSubscription_ = 0;
+    bool subscribed_ = false;
+    EventHandler<ItemChangeEvent> onItemChanged_;
+    EventBus* bus_ = nullptr;
+};

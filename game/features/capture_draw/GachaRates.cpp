@@ -1,0 +1,76 @@
+#include "game/features/capture_draw/GachaRates.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/base/Format.h"
+#include "engine/l10n/Localization.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes3/ItemKeys.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "model/DrawArena.h"
+
+using namespace Core::Model::DrawCard;
+
+namespace {
+bool Holds(int32_t start, int32_t end, int32_t v) { return start <= v && (v < end || end == -1); }
+}  // namespace
+
+std::string GachaAnimalRatePanel::RateText(float probability) { return engine::Format("{0:F2}%", probability); }
+
+std::vector<GachaRateCellData> GachaAnimalRatePanel::BuildCells(const DrawCardInfo& info, const DrawShowCfg& cfg, Headers& headers) {
+    headers.Clear();
+    std::vector<GachaRateCellData> out;
+    const int32_t n = info.drawCnt;
+    std::shared_ptr<DrawReward> pool;
+    for (const auto& p : cfg.rewardPool)
+        if (p && Holds(p->start, p->end, n)) {
+            pool = p;
+            break;
+        }
+    std::shared_ptr<DrawRewardProbability> prob;
+    for (const auto& p : cfg.rewardProbability)
+        if (p && Holds(p->start, p->end, n)) {
+            prob = p;
+            break;
+        }
+    if (!pool || !prob || !prob->rarityShow) return out;
+    std::map<int32_t, std::vector<public_::Item>> groups;
+    for (const auto& item : pool->reward) groups[ItemAssets::Rarity(ItemKeys::KeyOf(item))].push_back(item);
+    int32_t index = 0;
+    for (const auto& r : *prob->rarityShow) {
+        if (!r) continue;
+        auto it = groups.find(r->rarity);
+        if (it == groups.end() || it->second.empty()) continue;
+        const int32_t c = int32_t(it->second.size());
+        headers.Set(index, r);
+        out.resize(out.size() + columnCount);
+        for (const auto& item : it->second) out.push_back({item});
+        const int32_t tail = columnCount - c % columnCount;
+        out.resize(out.size() + size_t(tail));
+        index += columnCount + c + tail;
+    }
+    return out;
+}
+
+void GachaAnimalRatePanel::ShowRates(int32_t drawType) {
+    cells.clear();
+    groupHeaders.Clear();
+    auto info = ClawMachine::GetFirstDraw(DrawType(drawType));
+    auto config = ClawMachine::DrawConfig();
+    if (!info || !config) return;
+    const auto* cfg = config->drawShowCfg.Find(info->drawShowRule);
+    if (!cfg || !*cfg) return;
+    cells = BuildCells(*info, **cfg, groupHeaders);
+}
+
+GachaRateGroupCtx GachaAnimalRatePanel::HeaderOf(int32_t firstCellIndex) const {
+    GachaRateGroupCtx ctx;
+    const auto* header = groupHeaders.Find(firstCellIndex);
+    if (!header || !*header) return ctx;
+    const int32_t rarity = (*header)->rarity;
+    if (!groupCtx.empty()) ctx = groupCtx[size_t(std::clamp<int32_t>(rarity, 0, int32_t(groupCtx.size()) - 1))];
+    ctx.Title = engine::Localization::Get("label_ui_rarity_" + std::to_string(rarity));
+    ctx.Rate = RateText((*header)->probability);
+    return ctx;
+}

@@ -1,0 +1,292 @@
+#include "sandbox/game/ShopScenario.h"
+
+#include <algorithm>
+
+#include "proto/game/request.pb.h"
+#include "protocol/model/ItemKey.h"
+#include "sandbox/game/GameServer.h"
+
+namespace sandbox::game {
+
+namespace {
+public_::Item Item(int32_t key, int64_t count) { return protocol::ItemFromKey(key, count); }
+
+response::Goods MakeGoods(int32_t id, public_::Item price, std::vector<public_::Item> rewards, int32_t buyLeft,
+                          const std::string& style, const std::string& sku = {}) {
+    response::Goods g;
+    g.set_id(id);
+    g.set_sku(sku);
+    *g.mutable_price() = price;
+    for (auto& r : rewards) *g.add_rewards() = r;
+    g.set_buyleft(buyLeft);
+    g.set_maxcnt(buyLeft);
+    g.set_styleid(style);
+    return g;
+}
+
+ws_proto::GeneralMsgData Message(const std::string& event, const google::protobuf::MessageLite& data, int32_t code = 1) {
+    ws_proto::GeneralMsgData msg;
+    msg.set_event(event);
+    msg.set_data(data.SerializeAsString());
+    msg.set_errcode(code);
+    return msg;
+}
+
+// The server's rates: rarity -> probability, and the animal models of each rarity.
+const std::vector<std::pair<int32_t, double>> kRates = {{1, 0.6}, {2, 0.3}, {3, 0.1}};
+const std::map<int32_t, std::vector<int32_t>> kPools = {{1, {10102, 10202}}, {2, {20102}}, {3, {30102}}};
+}  // namespace
+
+int32_t ShopScenario::RarityOf(int32_t modelKey) { return modelKey / 10000; }
+
+ShopScenario::ShopScenario(uint32_t seed, int64_t serverTime) : random_(seed) {
+    auto tab = [&](int32_t id, int32_t type, int32_t navbar, const std::string& style) {
+        auto* t = tabs_.add_tabs();
+        t->set_tabid(id);
+        t->set_tabtype(type);
+        t->set_displaynavbar(navbar);
+        t->set_styleid(style);
+        return t;
+    };
+    auto window = [](response::ShopTabItem* t, int32_t id, const std::string& style, std::vector<int32_t> goods, int64_t refresh) {
+        auto* w = t->add_windows();
+        w->set_windowid(id);
+        w->set_styleid(style);
+        w->set_refreshts(refresh);
+        for (int32_t g : goods) w->add_goodsids(g);
+    };
+    auto* main = tab(1, 1, 1, "main");
+    window(main, 101, "normal", {kCoinGoods, kGemGoods, kFreeGoods}, 0);
+    window(main, 102, "bundle", {kBundleGoods}, serverTime + 3600);
+    auto* money = tab(2, 1, 0, "money");
+    window(money, 201, "normal", {kMoneyGoods}, serverTime + 86400);
+    auto* other = tab(3, 2, 1, "main");
+    window(other, 301, "normal", {kCoinGoods}, 0);
+
+    *goods_.add_goods() = MakeGoods(kCoinGoods, Item(kCoin, 100), {Item(501, 3)}, 3, "normal");
+    *goods_.add_goods() = MakeGoods(kGemGoods, Item(kGem, 10), {Item(kCoin, 500)}, 99, "normal");
+    *goods_.add_goods() = MakeGoods(kFreeGoods, Item(kCoin, 0), {Item(501, 1)}, 1, "free");
+    *goods_.add_goods() = MakeGoods(kMoneyGoods, Item(kGem, 0), {Item(kGem, 100)}, 5, "normal", "gems_100");
+    auto bundle = MakeGoods(kBundleGoods, Item(kGem, 30), {Item(501, 4), Item(502, 4), Item(503, 4), Item(504, 4)}, 2, "bundle");
+    bundle.set_discount(2500);
+    *goods_.add_goods() = bundle;
+
+    auto* list = recommend_.add_recommendlist();
+    list->add_resourcelist(kCoin);
+    list->set_tabtype(1);
+    auto* range = list->add_recommenditemrange();
+    range->set_goodid(kGemGoods);
+    (*range->mutable_recommendrange())[kCoin].set_start(1);
+    (*range->mutable_recommendrange())[kCoin].set_end(-1);
+
+    for (auto [id, count] : std::vector<std::pair<int32_t, int32_t>>{{kMultiDraw, 10}, {kSingleDraw, 1}}) {
+        auto* d = draws_.add_drawinfo();
+        d->set_drawid(id);
+        d->set_drawcnt(count);
+        d->set_drawshowrule(kDrawShowRule);
+        *d->add_costs() = Item(kGem, 10 * count);
+        *d->add_costs() = Item(kDrawTicket, count);
+    }
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::LoginPushes() const {
+    std::lock_guard lock(mutex_);
+    return {Message("game.shop.tab.sync", tabs_), Message("game.shop.goods.sync", goods_),
+            Message("game.resource.recommend", recommend_), Message("game.draw.info", draws_)};
+}
+
+response::Goods* ShopScenario::Find(int32_t goodsId) {
+    for (auto& g : *goods_.mutable_goods())
+        if (g.id() == goodsId) return &g;
+    return nullptr;
+}
+
+void ShopScenario::SetBuyLeft(int32_t goodsId, int32_t left) {
+    std::lock_guard lock(mutex_);
+    if (auto* g = Find(goodsId)) g->set_buyleft(left);
+}
+
+int64_t ShopScenario::Count(int32_t key) const {
+    std::lock_guard lock(mutex_);
+    auto it = bag_.find(key);
+    return it == bag_.end() ? 0 : it->second;
+}
+
+int32_t ShopScenario::BuyLeft(int32_t goodsId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& g : goods_.goods())
+        if (g.id() == goodsId) return g.buyleft();
+    return -1;
+}
+
+void ShopScenario::ScriptNextDraw(bool emptyResult, bool silent) {
+    std::lock_guard lock(mutex_);
+    nextEmpty_ = emptyResult;
+    nextSilent_ = silent;
+}
+
+ws_proto::GeneralMsgData ShopScenario::Refusal(const std::string& event, int32_t code) {
+    ws_proto::GeneralMsgData msg;
+    msg.set_event(event);
+    msg.set_errcode(code);
+    return msg;
+}
+
+ws_proto::GeneralMsgData ShopScenario::ItemChange(const std::string& source, const std::vector<public_::Item>& gained,
+                                                  const std::vector<public_::Item>& spent,
+                                                  const std::vector<response::AnimalInfo>& animals) const {
+    response::ItemChangeInfo info;
+    info.set_source(source);
+    std::set<int32_t> keys;
+    auto add = [&](const public_::Item& item, int64_t signedCount) {
+        const int32_t key = protocol::ItemKeyOf(item);
+        auto* c = info.add_changes();
+        auto it = bag_.find(key);
+        const int64_t now = it == bag_.end() ? 0 : it->second;
+        *c->mutable_before() = Item(key, now - signedCount);
+        *c->mutable_item() = Item(key, signedCount);
+        keys.insert(key);
+    };
+    for (const auto& s : spent) add(s, -s.count());
+    for (const auto& g : gained) add(g, g.count());
+    for (int32_t key : keys) {
+        auto it = bag_.find(key);
+        *info.add_balance() = Item(key, it == bag_.end() ? 0 : it->second);
+    }
+    for (const auto& a : animals) *info.add_animalinfo() = a;
+    return Message("game.item.change", info);
+}
+
+ws_proto::GeneralMsgData ShopScenario::GoodsChange(int32_t goodsId) const {
+    response::GoodsChangeResp change;
+    for (const auto& g : goods_.goods())
+        if (g.id() == goodsId) (*change.mutable_goodsbuyleft())[goodsId] = g.buyleft();
+    return Message("game.shop.goods.change", change);
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::Handle(const std::string& operation, const std::string& event,
+                                                           const std::string& data) {
+    std::lock_guard lock(mutex_);
+    if (event != "shop.buy.goods" && event != "shop.multi.item.convert" && event != "claw.random.reward") return {};
+    if (!operations_.insert(operation).second) return {};
+    if (event == "shop.buy.goods") return Buy(data);
+    if (event == "shop.multi.item.convert") return Convert(data);
+    return Draw(data);
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::Buy(const std::string& data) {
+    request::BugGoodsReq req;
+    if (!req.ParseFromString(data) || req.goods_size() != 1) return {Refusal("shop.buy.goods", kErrBadRequest)};
+    const auto& info = req.goods(0);
+    response::Goods* goods = Find(info.id());
+    if (!goods || !goods->sku().empty()) return {Refusal("shop.buy.goods", kErrUnknownGoods)};
+    if (info.count() < 1 || goods->buyleft() < info.count()) return {Refusal("shop.buy.goods", kErrSoldOut)};
+    const int32_t priceKey = protocol::ItemKeyOf(goods->price());
+    const int64_t cost = goods->price().count() * info.count();
+    if (bag_[priceKey] < cost) return {Refusal("shop.buy.goods", kErrShort)};
+    bag_[priceKey] -= cost;
+    std::vector<public_::Item> gained;
+    for (const auto& r : goods->rewards()) {
+        bag_[protocol::ItemKeyOf(r)] += r.count() * info.count();
+        gained.push_back(Item(protocol::ItemKeyOf(r), r.count() * info.count()));
+    }
+    goods->set_buyleft(goods->buyleft() - info.count());
+    std::vector<public_::Item> spent;
+    if (cost > 0) spent.push_back(Item(priceKey, cost));
+    return {ItemChange("shop", gained, spent), GoodsChange(goods->id())};
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::Convert(const std::string& data) {
+    request::ShopMultiItemConvertReq req;
+    if (!req.ParseFromString(data) || req.itemconvert_size() == 0) return {Refusal("shop.multi.item.convert", kErrBadRequest)};
+    int64_t cost = 0;
+    for (const auto& c : req.itemconvert()) {
+        if (c.convertcnt() < 1) return {Refusal("shop.multi.item.convert", kErrBadRequest)};
+        cost += c.convertcnt() * convertRate_;
+    }
+    if (bag_[kGem] < cost) return {Refusal("shop.multi.item.convert", kErrShort)};
+    bag_[kGem] -= cost;
+    std::vector<public_::Item> gained;
+    for (const auto& c : req.itemconvert()) {
+        bag_[c.convertid()] += c.convertcnt();
+        gained.push_back(Item(c.convertid(), c.convertcnt()));
+    }
+    return {ItemChange("shop.item.convert", gained, {}), ItemChange("shop.item.convert.cost", {}, {Item(kGem, cost)})};
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data) {
+    request::ClawRandomRewardReq req;
+    if (!req.ParseFromString(data)) return {Refusal("claw.random.reward", kErrBadRequest)};
+    const response::DrawCostInfo* draw = nullptr;
+    for (const auto& d : draws_.drawinfo())
+        if (d.drawid() == req.clawid()) draw = &d;
+    if (!draw) return {Refusal("claw.random.reward", kErrUnknownDraw)};
+    const public_::Item* cost = nullptr;
+    for (const auto& c : draw->costs())
+        if (bag_[protocol::ItemKeyOf(c)] >= c.count()) {
+            cost = &c;
+            break;
+        }
+    if (!cost) return {Refusal("claw.random.reward", kErrShort)};
+    bag_[protocol::ItemKeyOf(*cost)] -= cost->count();
+    counter_ += draw->drawcnt();
+    const bool empty = nextEmpty_, silent = nextSilent_;
+    nextEmpty_ = nextSilent_ = false;
+    response::AnimalInfoResp result;
+    if (!empty) {
+        std::uniform_real_distribution<double> roll(0.0, 1.0);
+        for (int32_t i = 0; i < draw->drawcnt(); ++i) {
+            double r = roll(random_);
+            int32_t rarity = kRates.back().first;
+            for (const auto& [rar, p] : kRates) {
+                if (r < p) {
+                    rarity = rar;
+                    break;
+                }
+                r -= p;
+            }
+            const auto& pool = kPools.at(rarity);
+            response::AnimalInfo animal;
+            animal.set_id(nextAnimalId_++);
+            animal.set_star(1);
+            animal.set_modelid(pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random_)]);
+            animals_.push_back(animal);
+            *result.add_animalinfo() = animal;
+        }
+    }
+    std::vector<response::AnimalInfo> got(result.animalinfo().begin(), result.animalinfo().end());
+    auto change = ItemChange("random.claw.rare.animal", {}, {Item(protocol::ItemKeyOf(*cost), cost->count())}, got);
+    if (silent) return {change};
+    return {change, Message("game.claw.random.rare.animal.reward", result)};
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::PurchaseVerified(int32_t goodsId) {
+    std::lock_guard lock(mutex_);
+    response::Goods* goods = Find(goodsId);
+    if (!goods || goods->sku().empty() || goods->buyleft() < 1) return {};
+    std::vector<public_::Item> gained;
+    for (const auto& r : goods->rewards()) {
+        bag_[protocol::ItemKeyOf(r)] += r.count();
+        gained.push_back(r);
+    }
+    goods->set_buyleft(goods->buyleft() - 1);
+    ++grants_;
+    return {ItemChange("shop", gained, {}), GoodsChange(goodsId)};
+}
+
+int32_t ShopScenario::GoodsOfSku(const std::string& sku) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& g : goods_.goods())
+        if (!sku.empty() && g.sku() == sku) return g.id();
+    return 0;
+}
+
+void ShopScenario::Attach(GameServer& server, int32_t userId) {
+    server.SetEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
+        if (from != userId) return;
+        for (const auto& msg : Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()))
+            server.PushSequenced(userId, msg);
+    });
+}
+
+}  // namespace sandbox::game

@@ -1,0 +1,108 @@
+#pragma once
+// The sandbox game server's shop and draws: a fixture catalogue (tabs of several shop types,
+// windows with countdowns, bundles, goods for coins, gems, free and for money), a recommendation
+// and two Rare draws, and the server's own rules: it prices from its own bag, grants, deducts,
+// draws by its seeded source at its configured rates and counts draws towards the counter
+// reward. Each operation acts once. No transport: the host hands requests in and sends the
+// returned messages (Attach wires it to a GameServer, sequenced for the reliable layer's pulls).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
+
+namespace sandbox {
+class GameServer;
+}
+
+namespace sandbox::game {
+
+class ShopScenario {
+public:
+    static constexpr int32_t kCoin = 101;
+    static constexpr int32_t kGem = 3601;
+    static constexpr int32_t kDrawTicket = 701;
+    // Goods of the fixture.
+    static constexpr int32_t kCoinGoods = 1001;   // 100 coins -> 3 of item 501, 3 left
+    static constexpr int32_t kGemGoods = 1002;    // 10 gems -> 500 coins
+    static constexpr int32_t kFreeGoods = 1003;   // free, once
+    static constexpr int32_t kMoneyGoods = 1004;  // sku "gems_100" -> 100 gems
+    static constexpr int32_t kBundleGoods = 1005; // discount 2500, packs of 4
+    static constexpr int32_t kSingleDraw = 1;     // Rare, 1 animal
+    static constexpr int32_t kMultiDraw = 2;      // Rare, 10 animals
+    static constexpr int32_t kDrawShowRule = 11;
+    static constexpr int32_t kCounterId = 1;
+    // Refusal codes (error codes of the replies).
+    static constexpr int32_t kErrUnknownGoods = 50001;
+    static constexpr int32_t kErrSoldOut = 50002;
+    static constexpr int32_t kErrShort = 50003;
+    static constexpr int32_t kErrBadRequest = 50004;
+    static constexpr int32_t kErrUnknownDraw = 50005;
+
+    explicit ShopScenario(uint32_t seed = 7, int64_t serverTime = 1'700'000'000);
+
+    // Pushed after login: "game.shop.tab.sync", "game.shop.goods.sync", "game.resource.recommend",
+    // "game.draw.info".
+    std::vector<ws_proto::GeneralMsgData> LoginPushes() const;
+    // An event request ("shop.buy.goods", "shop.multi.item.convert", "claw.random.reward"); an
+    // operation seen before, or another event, gives nothing.
+    std::vector<ws_proto::GeneralMsgData> Handle(const std::string& operation, const std::string& event,
+                                                 const std::string& data);
+    // A store purchase the shop service verified: the goods' rewards, once per call.
+    std::vector<ws_proto::GeneralMsgData> PurchaseVerified(int32_t goodsId);
+    // The money goods sold under the sku, or 0.
+    int32_t GoodsOfSku(const std::string& sku) const;
+
+    // The draw service's scripted answers: the next draw gives no animals, or nothing at all.
+    void ScriptNextDraw(bool emptyResult, bool silent);
+    // How many coins a conversion of one unit costs the server (it may differ from the client's table).
+    void SetConvertRate(int64_t coinsPerUnit) { convertRate_ = coinsPerUnit; }
+    void Hold(int32_t key, int64_t count) { bag_[key] = count; }
+    void SetBuyLeft(int32_t goodsId, int32_t left);
+
+    int64_t Count(int32_t key) const;
+    int32_t BuyLeft(int32_t goodsId) const;
+    int64_t CounterProgress() const { return counter_; }
+    const std::vector<response::AnimalInfo>& Animals() const { return animals_; }
+    int32_t Grants() const { return grants_; }
+    // The rarity of an animal model key.
+    static int32_t RarityOf(int32_t modelKey);
+
+    // Serves `userId`'s event requests of `server` and sends the results as sequenced pushes.
+    void Attach(GameServer& server, int32_t userId);
+
+private:
+    response::Goods* Find(int32_t goodsId);
+    std::vector<ws_proto::GeneralMsgData> Buy(const std::string& data);
+    std::vector<ws_proto::GeneralMsgData> Convert(const std::string& data);
+    std::vector<ws_proto::GeneralMsgData> Draw(const std::string& data);
+    ws_proto::GeneralMsgData ItemChange(const std::string& source, const std::vector<public_::Item>& gained,
+                                        const std::vector<public_::Item>& spent,
+                                        const std::vector<response::AnimalInfo>& animals = {}) const;
+    ws_proto::GeneralMsgData GoodsChange(int32_t goodsId) const;
+    static ws_proto::GeneralMsgData Refusal(const std::string& event, int32_t code);
+
+    mutable std::mutex mutex_;
+    response::ShopTabResp tabs_;
+    response::ShopGoodsResp goods_;
+    response::DrawInfo draws_;
+    response::ResourceRecommend recommend_;
+    std::map<int32_t, int64_t> bag_;
+    std::set<std::string> operations_;
+    std::vector<response::AnimalInfo> animals_;
+    std::mt19937 random_;
+    int32_t nextAnimalId_ = 1;
+    int64_t counter_ = 0;
+    int64_t convertRate_ = 2;
+    int32_t grants_ = 0;
+    bool nextEmpty_ = false, nextSilent_ = false;
+};
+
+}  // namespace sandbox::game

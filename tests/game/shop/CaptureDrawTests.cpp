@@ -1,0 +1,229 @@
+// The capture draw against the sandbox server's seeded draws: costs checked, one request per
+// draw, results revealed in the reply's order then summarised; empty results and silence return
+// to ready.
+#include <gtest/gtest.h>
+
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "game/features/capture_draw/CaptureGachaPanel.h"
+#include "model/DrawArena.h"
+#include "sandbox/game/ShopScenario.h"
+#include "tests/game/shop/ShopFixture.h"
+
+namespace shop_test {
+namespace {
+
+using sandbox::game::ShopScenario;
+using State = CaptureGachaPanel::State;
+
+class CaptureDrawTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
+        auto rule = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
+        rule->drawType = int32_t(DrawType::Rare);
+        config->drawShowCfg.Set(ShopScenario::kDrawShowRule, rule);
+        ClawMachine::SetDrawConfig(config);
+        for (int32_t model : {10102, 10202, 20102, 30102}) {
+            auto assets = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+            assets->rarity = ShopScenario::RarityOf(model);
+            ConfigTables::Res->assetsModel.Set(model, assets);
+        }
+        router.Init();
+        Deliver(server.LoginPushes());
+        panel = engine::GameObject::Create("CapturePanel")->AddComponent<CaptureGachaPanel>();
+        panel->onStartWork = [this] { ++started; };
+        panel->onStopWithoutResult = [this] { ++stopped; };
+    }
+    void TearDown() override {
+        engine::DestroyImmediate(panel->GetGameObject());
+        ClawMachine::SetDrawConfig(nullptr);
+        ShopTest::TearDown();
+    }
+    void Deliver(const std::vector<ws_proto::GeneralMsgData>& messages) {
+        for (const auto& m : messages) {
+            router.OnMessage(m);
+            if (m.event() == CaptureGachaPanel::kResultRoute) lastResult = m;
+        }
+    }
+    void Serve() {
+        auto& sender = RequestSender::Instance();
+        while (sender.QueueLength() > 0) {
+            ws_proto::Req req = sender.queue().front();
+            ++requests;
+            Deliver(server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()));
+            ws_proto::Resp ack;
+            ack.set_operation(req.operation());
+            sender.OnResponse(ack);
+        }
+    }
+    void Both(int32_t key, int64_t count) {
+        Hold(key, count);
+        server.Hold(key, count);
+    }
+    ClawMachine::DrawPtr Draw(int32_t id) {
+        for (const auto& d : *ClawMachine::GetDraws(DrawType::Rare))
+            if (d->drawId == id) return d;
+        return nullptr;
+    }
+
+    ShopScenario server;
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    CaptureGachaPanel* panel = nullptr;
+    ws_proto::GeneralMsgData lastResult;
+    int started = 0, stopped = 0, requests = 0;
+};
+
+TEST_F(CaptureDrawTest, AShortCostFailsWithoutStartingTheMachine) {
+    Both(ShopScenario::kGem, 7);
+    EXPECT_FALSE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw)));
+    Serve();
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"SFX_UI_Button_Fail"}));
+    EXPECT_EQ(TipManager::Shown.back(), "label_resource_lack");  // nothing offers gems here
+}
+
+TEST_F(CaptureDrawTest, TenAnimalsAreRevealedInOrderThenSummarised) {
+    Both(ShopScenario::kDrawTicket, 10);
+    ASSERT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kMultiDraw)));
+    EXPECT_FALSE(panel->OnCaptureClick(Draw(ShopScenario::kMultiDraw)));  // never while one waits
+    Serve();
+    EXPECT_EQ(requests, 1);
+    ASSERT_EQ(panel->GetState(), State::Revealing);
+    const auto& animals = server.Animals();
+    ASSERT_EQ(animals.size(), 10u);
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_NE(panel->CurrentReveal(), nullptr);
+        EXPECT_EQ(panel->CurrentReveal()->id(), animals[i].id());
+        panel->CloseReveal();
+    }
+    EXPECT_EQ(panel->CurrentReveal()->id(), animals[2].id());
+    panel->SkipReveals();  // on the third: the summary follows once it closes
+    panel->CloseReveal();
+    ASSERT_EQ(panel->GetState(), State::Summary);
+    int32_t highest = 0;
+    for (const auto& a : animals) highest = std::max(highest, ShopScenario::RarityOf(a.modelid()));
+    EXPECT_EQ(panel->SummaryRarity(), highest);
+    panel->CloseSummary();
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kDrawTicket), 0);  // the server's balance
+}
+
+TEST_F(CaptureDrawTest, AnEmptyResultAndSilenceReturnToReady) {
+    Both(ShopScenario::kGem, 100);
+    server.ScriptNextDraw(true, false);
+    ASSERT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw)));
+    Serve();
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    EXPECT_EQ(stopped, 1);
+
+    server.ScriptNextDraw(false, true);
+    ASSERT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw)));
+    Serve();
+    for (int i = 0; i < 30 && panel->GetState() == State::Drawing; ++i) player_->Tick(0.5f);
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    EXPECT_EQ(stopped, 2);
+    EXPECT_EQ(TipManager::Shown.back(), "label_bad_network");
+    EXPECT_FALSE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw)));  // the result may still come
+
+    // The late result is revealed once; nothing was re-requested.
+    response::AnimalInfoResp late;
+    *late.add_animalinfo() = server.Animals().back();
+    ws_proto::GeneralMsgData msg;
+    msg.set_event(CaptureGachaPanel::kResultRoute);
+    msg.set_data(late.SerializeAsString());
+    router.OnMessage(msg);
+    ASSERT_EQ(panel->GetState(), State::Revealing);
+    panel->CloseReveal();
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    router.OnMessage(msg);
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    EXPECT_EQ(requests, 2);
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "game/features/capture_draw/GachaRates.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, RatesGroupByRarityInRowsOfFour) {
+    using namespace Core::Model::DrawCard;
+    auto cfg = std::make_shared<DrawShowCfg>();
+    auto pool = std::make_shared<DrawReward>();
+    pool->start = 1;
+    pool->end = -1;
+    for (int i = 0; i < 5; ++i) pool->reward.push_back(Item(10102, 1));   // rarity 1: 5
+    for (int i = 0; i < 8; ++i) pool->reward.push_back(Item(20102, 1));   // rarity 2: 8
+    pool->reward.push_back(Item(30102, 1));                               // rarity 3: not listed
+    cfg->rewardPool.push_back(pool);
+    auto prob = std::make_shared<DrawRewardProbability>();
+    prob->start = 1;
+    prob->end = -1;
+    prob->rarityShow.emplace();
+    for (auto [rarity, p] : std::vector<std::pair<int32_t, float>>{{2, 0.5f}, {4, 1.0f}, {1, 12.5f}}) {
+        auto r = std::make_shared<DrawRarityProbability>();
+        r->rarity = rarity;
+        r->probability = p;
+        prob->rarityShow->push_back(r);
+    }
+    cfg->rewardProbability.push_back(prob);
+    DrawCardInfo info;
+    info.drawCnt = 1;
+    GachaAnimalRatePanel::Headers headers;
+    auto cells = GachaAnimalRatePanel::BuildCells(info, *cfg, headers);
+    // Rarity 2: header row, 8 items, an empty row; rarity 1: header row, 4 + 1 items, 3 empty.
+    ASSERT_EQ(cells.size(), size_t(4 + 8 + 4 + 4 + 5 + 3));
+    EXPECT_EQ(headers.Count(), 2);
+    EXPECT_TRUE(headers.ContainsKey(0));
+    EXPECT_TRUE(headers.ContainsKey(16));
+    for (size_t i : {0u, 3u, 12u, 15u, 16u, 25u, 27u}) EXPECT_FALSE(cells[i].Item) << i;
+    for (size_t i : {4u, 11u, 20u, 24u}) EXPECT_TRUE(cells[i].Item) << i;
+    EXPECT_EQ(GachaAnimalRatePanel::RateText(0.5f), "0.50%");
+    EXPECT_EQ(GachaAnimalRatePanel::RateText(12.5f), "12.50%");
+
+    GachaAnimalRatePanel panel;
+    panel.groupHeaders = headers;
+    panel.groupCtx = {{"grey"}, {"green"}};  // fewer contexts than rarities: clamped
+    EXPECT_EQ(panel.HeaderOf(0).bgColor, "green");
+    EXPECT_EQ(panel.HeaderOf(0).Rate, "0.50%");
+
+    info.drawCnt = 0;  // outside every range
+    EXPECT_TRUE(GachaAnimalRatePanel::BuildCells(info, *cfg, headers).empty());
+    info.drawCnt = 1;
+    prob->rarityShow.reset();
+    EXPECT_TRUE(GachaAnimalRatePanel::BuildCells(info, *cfg, headers).empty());
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "game/views/animals/AnimalReveal.h"
+
+namespace shop_test {
+namespace {
+
+TEST(AnimalRevealTest, StarsPopAfterTheOldOnesAndRowsFollowTheStatOrder) {
+    auto pops = DrawCardAnimalView::StarPops(0, 3, 5);
+    ASSERT_EQ(pops.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pops[size_t(i)].index, i);
+        EXPECT_FLOAT_EQ(pops[size_t(i)].at, 0.36f * float(i) + 0.1f);
+    }
+    auto upgrade = DrawCardAnimalView::StarPops(2, 3, 5);  // star - 1 held: only the last pops
+    ASSERT_EQ(upgrade.size(), 1u);
+    EXPECT_EQ(upgrade[0].index, 2);
+    EXPECT_TRUE(DrawCardAnimalView::StarPops(0, 9, 0).empty());
+
+    // One row per career of the order, absent careers 0; careers outside the order give none.
+    auto rows = BaseAnimalAttrTab::Rows({{3, 30}, {1, 10}, {7, 70}}, {1, 2, 3});
+    EXPECT_EQ(rows, (std::vector<std::pair<int32_t, int64_t>>{{1, 10}, {2, 0}, {3, 30}}));
+}
+
+}  // namespace
+}  // namespace shop_test

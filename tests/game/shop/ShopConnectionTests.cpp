@@ -1,0 +1,150 @@
+// Purchases and draws over the real game connection to the sandbox server: a drop after the
+// server applied a request and before its acknowledgement re-sends the same operation, which
+// the server does not act on again; its pushes reach the client once, by the pulls.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/net/Reachability.h"
+#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/classes2/shop/ShopHelper.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "model/DrawArena.h"
+#include "network/kcp/ThreadMediator.h"
+#include "platform/account/LoginHelper.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/game/ShopScenario.h"
+#include "tests/game/shop/ShopFixture.h"
+
+namespace shop_test {
+namespace {
+
+using sandbox::game::ShopScenario;
+using Vantor::Framework::Account::Core::LoginHelper;
+using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+
+class ShopConnectionTest : public ShopTest {
+protected:
+    static void SetUpTestSuite() {
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+    }
+    void SetUp() override {
+        ShopTest::SetUp();
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        server.AcceptToken("tok-9", 9);
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = server.WsUrl();
+        GameSettings::Override(settings);
+        login->userId = 9;
+        login->token = "tok-9";
+        LoginHelper::SaveUserInfo(login);
+        router.Init();
+        channel.onPush = [this](const ws_proto::GeneralMsgData& m) {
+            router.OnMessage(m);
+            ++pushes[m.event()];
+        };
+        channel.onResponse = [](const ws_proto::Resp& r) { RequestSender::Instance().OnResponse(r); };
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+        RequestSender::Instance().SetOptions(options);
+        auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
+        auto rule = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
+        rule->drawType = int32_t(DrawType::Rare);
+        config->drawShowCfg.Set(ShopScenario::kDrawShowRule, rule);
+        ClawMachine::SetDrawConfig(config);
+        shop.Attach(server, 9);
+        channel.Connect(login);
+        ASSERT_TRUE(Pump([&] { return pushes["UserDataSyncAll"] == 1; }));
+        ItemStorageSet::Player().Base = GameData::User().baseData;
+        for (const auto& m : shop.LoginPushes()) server.PushSequenced(9, m);
+        ASSERT_TRUE(Pump([&] { return pushes["game.draw.info"] == 1; }));
+    }
+    void TearDown() override {
+        server.SetEventHandler(nullptr);
+        RequestSender::Instance().Reset();
+        RequestSender::Instance().SetOptions(MessageSendOptions{});
+        channel.Close();
+        Pump([] { return false; }, 0.05);
+        channel.onPush = nullptr;
+        channel.onResponse = nullptr;
+        LoginHelper::DeleteUserInfo();
+        ClawMachine::SetDrawConfig(nullptr);
+        ShopTest::TearDown();
+    }
+    // Frames of `dt` engine seconds, each after about 2 ms of wall time.
+    bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.005f) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player_->Tick(dt);
+            channel.DispatchMessageQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    void Both(int32_t key, int64_t count) {
+        Hold(key, count);
+        shop.Hold(key, count);
+    }
+    std::shared_ptr<Core::Model::ShopGoods::GoodsViewModel> G(int32_t id) {
+        return ShopGoodsSync::GetData().ViewModelDict.At(id);
+    }
+
+    sandbox::GameServer server;
+    ShopScenario shop;
+    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    std::map<std::string, int> pushes;
+};
+
+TEST_F(ShopConnectionTest, ADropAfterTheServerAppliedIsResentAndAppliedOnce) {
+    ASSERT_EQ(ShopHelper::GetTabs(1).size(), 2u);
+    Both(ShopScenario::kCoin, 250);
+    Both(ShopScenario::kGem, 100);
+    auto queueEmpty = [] { return RequestSender::Instance().QueueLength() == 0; };
+    sandbox::GameServer::Faults faults;
+    faults.dropBeforeAck = "shop.buy.goods";
+    server.SetFaults(faults);
+    ShopHelper::OnGoodsClick(G(ShopScenario::kCoinGoods), "");
+    auto* confirm = Top<ShopConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    confirm->Confirm();
+    ASSERT_TRUE(Pump(queueEmpty, 20, 0.05f));
+
+    faults.dropBeforeAck = "claw.random.reward";
+    server.SetFaults(faults);
+    ClawMachine::RequestRandomReward(ShopScenario::kMultiDraw);
+    ASSERT_TRUE(Pump(queueEmpty, 20, 0.05f));
+
+    // The next push behind the kept ones makes the reliable layer pull them.
+    ShopHelper::ConfirmPurchase(G(ShopScenario::kCoinGoods));
+    ASSERT_TRUE(Pump([&] { return pushes["game.shop.goods.change"] == 2 && pushes["game.claw.random.rare.animal.reward"] == 1; },
+                     10, 0.05f));
+    Pump([] { return false; }, 0.5, 0.05f);
+
+    std::map<std::string, int> sends;
+    for (const auto& req : server.EventRequests()) ++sends[req.operation()];
+    ASSERT_EQ(server.Acted().size(), 3u);
+    EXPECT_GE(sends[server.Acted()[0]], 2);  // re-sent with the same operation
+    EXPECT_GE(sends[server.Acted()[1]], 2);
+    EXPECT_EQ(pushes["game.item.change"], 3);  // once each
+    EXPECT_EQ(pushes["game.claw.random.rare.animal.reward"], 1);
+    EXPECT_EQ(shop.BuyLeft(ShopScenario::kCoinGoods), 1);
+    EXPECT_EQ(G(ShopScenario::kCoinGoods)->BuyLeft, 1);
+    for (int32_t key : {ShopScenario::kCoin, ShopScenario::kGem, 501})
+        EXPECT_EQ(ItemStorageAccess::GetCount(key), shop.Count(key)) << key;
+    EXPECT_EQ(shop.CounterProgress(), 10);
+    EXPECT_EQ(presented.size(), 2u);  // each purchase's gains, once
+}
+
+}  // namespace
+}  // namespace shop_test

@@ -1,0 +1,137 @@
+// A money goods from the shop: the store purchase through the payment kit and the sandbox shop
+// service, whose verification grants the goods through the game server's shop once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/net/Reachability.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/ProtectedStore.h"
+#include "engine/platform/SecretsFolder.h"
+#include "engine/platform/StoreCarrier.h"
+#include "game/classes2/shop/ShopEvents.h"
+#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/classes2/shop/ShopHelper.h"
+#include "game/classes3/PaymentExecutor.h"
+#include "game/classes3/rules/PushRouter.h"
+#include "model/Shop.h"
+#include "network/ws/ConnClient.h"
+#include "platform/pay/QuilletPay.h"
+#include "sandbox/game/ShopScenario.h"
+#include "sandbox/shop/ShopService.h"
+#include "sandbox/ws/WsServer.h"
+#include "tests/game/shop/ShopFixture.h"
+
+namespace shop_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Vantor::Pay;
+using engine::StoreCarrier;
+using sandbox::game::ShopScenario;
+using Vantor::Framework::Network::Ws::ConnClient;
+using Vantor::Framework::Network::Ws::ConnConfig;
+using Vantor::Framework::Network::Ws::ConnStates;
+
+class ShopPaymentTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        dir = fs::temp_directory_path() / ("shop_pay_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        engine::SecretsFolder::SetFolder((dir / "secrets").string());
+        engine::ProtectedStore::ResetKey();
+        engine::JavaClassRegistry::Clear();
+        engine::NativeMessages::Clear();
+        PaymentHandler::SetJournalPath((dir / "receipts").string());
+        config->URL = ws.Url("/ws");
+        config->AppId = "app";
+        config->BasicInfo = "dev=1";
+        shopService = std::make_unique<sandbox::ShopService>(ws, (dir / "ledger").string());
+        shopService->SetGrantHook([this](const std::string& sku) {
+            auto messages = scenario.PurchaseVerified(scenario.GoodsOfSku(sku));
+            std::lock_guard lock(mutex);
+            for (auto& m : messages) granted.push_back(m);
+        });
+        for (const auto& m : scenario.LoginPushes()) router.Dispatch(m);
+        verified = EventHandler<PurchaseVerifiedEvent>([this](const PurchaseVerifiedEvent& e) { verifiedGoods.push_back(e.GoodsId); });
+        bus.Subscribe(verified);
+        StoreCarrier::Install((dir / "ledger").string());
+        client = ConnClient::Conn(
+            config,
+            [this](const std::string& bytes) {
+                ws_proto::Resp resp;
+                if (resp.ParseFromString(bytes) && resp.has_pushdata() && executor)
+                    executor->OnPush(resp.pushdata().event(), resp.pushdata().errcode(), resp.pushdata().data());
+            },
+            [] {}, [](int) {}, [](const std::string&) {});
+        ASSERT_TRUE(Pump([this] { return client->State() == ConnStates::Open; }));
+        Game::Classes3::PaymentDialogs dialogs;
+        executor = std::make_shared<Game::Classes3::PaymentExecutor>([this](const std::string& b) { client->Send(b); }, dialogs);
+        executor->onPurchaseDone = [](int32_t goodsId) { ShopHelper::OnPurchaseVerified(goodsId); };
+        PaymentHandler::Setup(executor);
+    }
+    void TearDown() override {
+        PaymentHandler::Reset();
+        QuilletPay::Destroy();
+        StoreCarrier::Uninstall();
+        client.reset();
+        executor.reset();
+        engine::SecretsFolder::SetFolder("");
+        engine::ProtectedStore::ResetKey();
+        fs::remove_all(dir);
+        ShopTest::TearDown();
+    }
+    template <class Pred>
+    bool Pump(Pred pred, double seconds = 5) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!pred() && std::chrono::steady_clock::now() < deadline) {
+            player_->Tick(0.01f);
+            if (client) client->DispatchMessageQueue();
+            engine::NativeMessages::Dispatch();
+            std::vector<ws_proto::GeneralMsgData> messages;
+            {
+                std::lock_guard lock(mutex);
+                messages.swap(granted);
+            }
+            for (const auto& m : messages) router.Dispatch(m);
+        }
+        return pred();
+    }
+
+    fs::path dir;
+    sandbox::WsServer ws;
+    std::unique_ptr<sandbox::ShopService> shopService;
+    ShopScenario scenario;
+    PushRouter router;
+    std::mutex mutex;
+    std::vector<ws_proto::GeneralMsgData> granted;
+    std::shared_ptr<ConnConfig> config = std::make_shared<ConnConfig>();
+    std::shared_ptr<ConnClient> client;
+    std::shared_ptr<Game::Classes3::PaymentExecutor> executor;
+    EventHandler<PurchaseVerifiedEvent> verified;
+    std::vector<int32_t> verifiedGoods;
+};
+
+TEST_F(ShopPaymentTest, AMoneyGoodsIsOnePaymentAndOneGrant) {
+    auto goods = ShopGoodsSync::GetData().ViewModelDict.At(ShopScenario::kMoneyGoods);
+    ShopHelper::OnGoodsClick(goods, "");
+    player_->Tick(0.1f);
+    ShopHelper::OnGoodsClick(goods, "");  // a second tap while the payment runs starts nothing
+    ASSERT_TRUE(Pump([&] { return verifiedGoods.size() == 1 && ItemStorageAccess::GetCount(ShopScenario::kGem) == 100; }));
+    Pump([] { return false; }, 0.3);
+    EXPECT_EQ(StoreCarrier::PurchasesMade(), 1);
+    EXPECT_EQ(shopService->Grants(), 1);
+    EXPECT_EQ(scenario.Grants(), 1);
+    EXPECT_EQ(verifiedGoods, (std::vector<int32_t>{ShopScenario::kMoneyGoods}));
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), scenario.Count(ShopScenario::kGem));
+    EXPECT_EQ(goods->BuyLeft, 4);
+    EXPECT_TRUE(RequestSender::Instance().queue().empty());  // never "shop.buy.goods"
+    EXPECT_EQ(presented.size(), 1u);
+}
+
+}  // namespace
+}  // namespace shop_test

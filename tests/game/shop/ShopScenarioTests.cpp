@@ -1,0 +1,198 @@
+// The shop's rules against the sandbox server's shop: purchases, refusals, conversions and draws,
+// each acted on once by the server, whose pushes alone move the player's bag.
+#include <gtest/gtest.h>
+
+#include "engine/l10n/Localization.h"
+#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/classes2/shop/ShopHelper.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "game/classes3/rules/PushRouter.h"
+#include "model/DrawArena.h"
+#include "sandbox/game/ShopScenario.h"
+#include "tests/game/shop/ShopFixture.h"
+
+namespace shop_test {
+namespace {
+
+using sandbox::game::ShopScenario;
+
+class ShopScenarioTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
+        auto rule = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
+        rule->drawType = int32_t(DrawType::Rare);
+        config->drawShowCfg.Set(ShopScenario::kDrawShowRule, rule);
+        ClawMachine::SetDrawConfig(config);
+        Deliver(server.LoginPushes());
+    }
+    void TearDown() override {
+        ClawMachine::SetDrawConfig(nullptr);
+        ShopTest::TearDown();
+    }
+    void Deliver(const std::vector<ws_proto::GeneralMsgData>& messages) {
+        for (const auto& m : messages) {
+            if (m.errcode() != 1) refusals.push_back(m.errcode());
+            if (m.event() == "game.claw.random.rare.animal.reward") {
+                response::AnimalInfoResp resp;
+                ASSERT_TRUE(resp.ParseFromString(m.data()));
+                reply.assign(resp.animalinfo().begin(), resp.animalinfo().end());
+            }
+            router.Dispatch(m);
+        }
+    }
+    void Both(int32_t key, int64_t count) {
+        Hold(key, count);
+        server.Hold(key, count);
+    }
+    // Hands every waiting request to the server (as the connection would, acknowledged), and
+    // its pushes back to the client.
+    void Serve() {
+        auto& sender = RequestSender::Instance();
+        while (sender.QueueLength() > 0) {
+            ws_proto::Req req = sender.queue().front();
+            Deliver(server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()));
+            sent.push_back(req);
+            ws_proto::Resp ack;
+            ack.set_operation(req.operation());
+            sender.OnResponse(ack);
+        }
+    }
+    std::shared_ptr<Core::Model::ShopGoods::GoodsViewModel> G(int32_t id) {
+        return ShopGoodsSync::GetData().ViewModelDict.At(id);
+    }
+    bool BagIsTheServers(std::initializer_list<int32_t> keys) {
+        for (int32_t key : keys)
+            if (ItemStorageAccess::GetCount(key) != server.Count(key)) return false;
+        return true;
+    }
+
+    ShopScenario server;
+    PushRouter router;
+    std::vector<int32_t> refusals;
+    std::vector<ws_proto::Req> sent;
+    std::vector<response::AnimalInfo> reply;
+};
+
+TEST_F(ShopScenarioTest, ACoinPurchaseIsOneRequestAndTheServersGrant) {
+    Both(ShopScenario::kCoin, 250);
+    ShopHelper::OnGoodsClick(G(ShopScenario::kCoinGoods), "");
+    auto* confirm = Top<ShopConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    confirm->Confirm();
+    confirm->Confirm();
+    Serve();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(G(ShopScenario::kCoinGoods)->BuyLeft, 2);
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kCoin), 150);
+    EXPECT_EQ(ItemStorageAccess::GetCount(501), 3);
+    ASSERT_EQ(presented.size(), 1u);
+    // The same operation again (a re-send) is not acted on twice.
+    Deliver(server.Handle(sent[0].operation(), "shop.buy.goods", sent[0].sendmsgreq().data()));
+    EXPECT_EQ(server.Count(ShopScenario::kCoin), 150);
+    EXPECT_EQ(presented.size(), 1u);
+    EXPECT_TRUE(refusals.empty());
+}
+
+TEST_F(ShopScenarioTest, RefusedPurchasesMoveNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int32_t goods;
+        int32_t code;
+    };
+    const std::vector<Case> cases = {
+        {"sold out meanwhile", [&] { server.SetBuyLeft(ShopScenario::kCoinGoods, 0); }, ShopScenario::kCoinGoods,
+         ShopScenario::kErrSoldOut},
+        {"short on the server", [&] { server.Hold(ShopScenario::kCoin, 50); }, ShopScenario::kCoinGoods, ShopScenario::kErrShort},
+        {"unknown goods", [] {}, 4242, ShopScenario::kErrUnknownGoods},
+    };
+    for (const auto& c : cases) {
+        Both(ShopScenario::kCoin, 250);
+        server.SetBuyLeft(ShopScenario::kCoinGoods, 3);
+        c.arrange();
+        refusals.clear();
+        Core::Model::ShopGoods::GoodsViewModel goods;
+        goods.GoodsId = c.goods;
+        ShopHelper::SendBuyGoods(goods, 1);
+        Serve();
+        EXPECT_EQ(refusals, (std::vector<int32_t>{c.code})) << c.name;
+        EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kCoin), 250) << c.name;
+        EXPECT_EQ(ItemStorageAccess::GetCount(501), 0) << c.name;
+        EXPECT_TRUE(presented.empty()) << c.name;
+    }
+}
+
+TEST_F(ShopScenarioTest, GemShortfallOffersMoreOffersAndAFillUpOfFive) {
+    Both(ShopScenario::kCoin, 95);
+    ShopHelper::ConfirmPurchase(G(ShopScenario::kCoinGoods));
+    EXPECT_EQ(Sounds().back(), "SFX_UI_Button_Fail");  // nothing configured for coins here
+    EXPECT_TRUE(sent.empty());
+    SetQuickPurchase(ShopScenario::kCoin, {ShopScenario::kGemGoods});
+    engine::Localization::SetText("en", "label_purchase_more_resource", "{0} more {1}");
+    QuickFillUp::FillUp(ShopScenario::kCoin, 5);
+    auto* offer = Top<QuickPurCollectionDialog>();  // starts a quick purchase of 5
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->dialogContext->SubTitle.substr(0, 7), "5 more ");
+    SetQuickPurchase(ShopScenario::kGem, {ShopScenario::kMoneyGoods});
+    QuickFillUp::FillUp(ShopScenario::kGem, 3601);
+    auto* gems = Top<ShopConfirmDialog>();
+    ASSERT_NE(gems, nullptr);
+    EXPECT_TRUE(gems->ShowsRecommendMark());
+    ASSERT_TRUE(gems->ShowsMoreLink());
+    EXPECT_EQ(gems->BannerTab(), 0);  // the server recommends nothing for gems
+    QuickFillUp::ItemSet lack;
+    lack[ShopScenario::kCoin] = 50;
+    ASSERT_TRUE(QuickFillUp::TryShowRecommendedGoods(lack));  // the server's offer for coins
+    ASSERT_NE(Top<QuickFillUpDialog>(), nullptr);
+    EXPECT_EQ(Top<QuickFillUpDialog>()->BannerTab(), 1);
+    gems->Confirm();  // a money goods: never "shop.buy.goods"
+    Serve();
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ShopScenarioTest, AConversionChargedOtherwiseLeavesTheServersBag) {
+    Both(ShopScenario::kGem, 100);
+    server.SetConvertRate(3);  // the client's table is not consulted by the server
+    ShopHelper::SendMultiItemConvert({ItemKeys::MakeProtoItem(401, 10)});
+    Serve();
+    EXPECT_TRUE(BagIsTheServers({ShopScenario::kGem, 401}));
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), 70);
+    EXPECT_EQ(presented.size(), 1u);  // the gain; the cost only refreshes
+}
+
+TEST_F(ShopScenarioTest, DrawsPayTheFirstHeldCostAndTheAnimalsAreTheServers) {
+    ASSERT_EQ(ClawMachine::GetFirstDraw(DrawType::Rare)->drawId, ShopScenario::kSingleDraw);
+    Both(ShopScenario::kGem, 7);
+    EXPECT_FALSE(ClawMachine::IsAffordable(ClawMachine::GetFirstDraw(DrawType::Rare)));
+    Both(ShopScenario::kDrawTicket, 10);
+    Both(ShopScenario::kGem, 100);
+    ClawMachine::RequestRandomReward(ShopScenario::kMultiDraw);
+    Serve();
+    ASSERT_EQ(reply.size(), 10u);
+    for (size_t i = 0; i < reply.size(); ++i) EXPECT_EQ(reply[i].id(), server.Animals()[i].id());
+    EXPECT_EQ(server.Count(ShopScenario::kGem), 0);  // the first cost held pays
+    EXPECT_EQ(server.CounterProgress(), 10);
+    EXPECT_TRUE(BagIsTheServers({ShopScenario::kGem, ShopScenario::kDrawTicket}));
+
+    ShopScenario other(99);  // another seed gives other animals: the server's seed decides
+    other.Hold(ShopScenario::kGem, 100);
+    other.Handle("x", "claw.random.reward", sent[0].sendmsgreq().data());
+    ShopScenario same(7);
+    same.Hold(ShopScenario::kGem, 100);
+    same.Handle("x", "claw.random.reward", sent[0].sendmsgreq().data());
+    ASSERT_EQ(same.Animals().size(), 10u);
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(same.Animals()[i].modelid(), server.Animals()[i].modelid());
+
+    server.ScriptNextDraw(true, false);
+    reply.clear();
+    ClawMachine::RequestRandomReward(ShopScenario::kSingleDraw);
+    Serve();
+    EXPECT_TRUE(reply.empty());
+    EXPECT_EQ(server.CounterProgress(), 11);
+}
+
+}  // namespace
+}  // namespace shop_test
