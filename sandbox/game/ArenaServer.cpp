@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/datasync/DataSyncStartup.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "model/Animal.h"
 #include "model/Item.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
+#include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
 
 namespace sandbox::game {
@@ -57,6 +59,7 @@ void Then(ArenaServer::Outcome& out, std::function<void(ArenaServer::UserData&)>
 }  // namespace
 
 ArenaServer::ArenaServer(std::string selfId, int64_t now) : selfId_(std::move(selfId)), now_(now) {
+    DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);  // record packing
     owned_ = {{7, 1001}, {8, 1002}, {9, 1003}, {11, 1004}};
     layout_ = {7, 8};
     opponents_ = {"901", "902", "903"};

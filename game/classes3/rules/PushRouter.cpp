@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes3/rules/ArenaState.h"
 
 namespace {
@@ -15,6 +16,8 @@ constexpr Route kRoutes[] = {
     {ArenaState::kLogSyncEvent, &ArenaState::OnBattleLogSync},
     {ArenaState::kLogChangeEvent, &ArenaState::OnBattleLogChange},
     {ArenaState::kClaimReplyEvent, &ArenaState::OnPeriodClaimReply},
+    {ArenaBattleService::kStartEvent, &ArenaBattleService::OnStartResponse},
+    {ArenaBattleService::kFinishReplyEvent, &ArenaBattleService::OnFinishResponse},
 };
 }  // namespace
 
