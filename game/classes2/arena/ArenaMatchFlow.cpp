@@ -72,13 +72,15 @@ engine::Task<void> ArenaMatchFlow::CountdownRoutine(engine::CancellationToken to
 }
 
 void ArenaMatchFlow::BeginBattle() {
-    if (!routines_) routines_.emplace();
-    ClockRoutine(routines_->Token()).Forget();
     AudioController::Instance().StartMusicByKey(kBattleMusic);
     if (roster_) roster_->EnableAll();
     HudShown.Invoke();
     const int32_t speed = GameOptions::Instance().BattleSpeed();
     engine::Time::SetTimeScale(speed == 2 ? 2.f : 1.f);
+    // The clock last: a battle time of 0 ends the battle at once, and the end's time scale of 1
+    // must not be overwritten by the battle speed.
+    if (!routines_) routines_.emplace();
+    ClockRoutine(routines_->Token()).Forget();
 }
 
 engine::Task<void> ArenaMatchFlow::ClockRoutine(engine::CancellationToken token) {

@@ -121,14 +121,16 @@ TEST_F(ArenaMatchFlowTest, IntroThenCountdownThenTheClockDownToOneFinish) {
 
 TEST_F(ArenaMatchFlowTest, SpeedTwoRunsTheClockTwiceAsFastInRealTime) {
     GameOptions::Instance().SetBattleSpeed(2);
-    land->BattleRunning = true;
-    flow->StartCountdown();
+    flow->ShowBeforeBattle(resp);
+    Run(2.6);
     const double startReal = engine::Time::RealtimeSinceStartup();
     Run(2.01);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 2.f);
     Run(30.5);
     EXPECT_EQ(clock.back().second, 0);
     EXPECT_LT(engine::Time::RealtimeSinceStartup() - startReal, 33.0);
+    EXPECT_FALSE(land->BattleRunning);
+    EXPECT_EQ(Finishes(), 1u);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
 }
 
@@ -157,12 +159,13 @@ TEST_F(ArenaMatchFlowTest, AnExhaustedFieldEndsAtThatOperationOnce) {
 
 TEST_F(ArenaMatchFlowTest, ZeroBattleTimeEndsAtOnceAndAQuitBlocksTheFinish) {
     resp->set_battletime(0);
-    land->BattleRunning = true;
+    GameOptions::Instance().SetBattleSpeed(2);
     flow->ShowBeforeBattle(resp);
     Run(4.7);
     ASSERT_FALSE(clock.empty());
     EXPECT_EQ(clock.front().second, 0);
     EXPECT_EQ(Finishes(), 1u);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);  // not left at the battle speed
 
     flow->ShowBeforeBattle(resp);
     land->BattleRunning = false;  // the screen's quit cleared it first
