@@ -4,7 +4,9 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/services/RedDotService.h"
+#include "game/classes3/ItemStorageOps.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/GameData.h"
@@ -56,6 +58,13 @@ void ArenaState::SetConfig(std::shared_ptr<ArenaCfgBundle> config) { ConfigSlot(
 
 bool ArenaState::IsInActivePeriod() {
     return Core::Model::Component::Utils::IPeriodModelUtils::InActivePeriod(*ArenaInfo().arenaPeriod, ServerClock::Now());
+}
+
+int64_t ArenaState::TicketCount() {
+    int64_t count = 0;
+    for (auto* storage : ItemStorageSet::FromUser(GameData::User()).All())
+        if (storage) count += ItemStorageOps::GetCount(*storage, kTicketKey);
+    return count;
 }
 
 int32_t ArenaState::GetStageIndex(int32_t score) {

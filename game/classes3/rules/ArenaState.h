@@ -46,6 +46,8 @@ public:
     static void SetConfig(std::shared_ptr<Core::Model::Arena::ArenaCfgBundle> config);
 
     static bool IsInActivePeriod();
+    // The arena tickets held, over the base storage and every current land's storage.
+    static int64_t TicketCount();
     // The last stage whose range holds the score; null when none does.
     static std::shared_ptr<Core::Model::Arena::ArenaStage> GetStage(int32_t score);
     // The index of that stage in the table, -1 when none.
