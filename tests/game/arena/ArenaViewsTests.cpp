@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
+#include "game/classes2/services/RedDotService.h"
 #include "game/classes2/views/StageDisplay.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/UserStorage.h"
+#include "game/views/arena/ArenaBattleReport.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/GameData.h"
@@ -183,6 +188,56 @@ TEST_F(ArenaRankPanelTest, ClanListAsksForTheLastPeriod) {
     Deliver(Answer());
     EXPECT_EQ(panel.Items.size(), size_t(sandbox::game::ArenaServer::kRankClans));
     GameData::Reset();
+}
+
+
+TEST(ArenaBattleReportTest, RowsBarsAndTheSeenMark) {
+    std::map<std::string, int32_t> ints;
+    UserStorage::SetUp(3);
+    UserStorage::getInt = [&](const std::string& k, int32_t d) { return ints.count(k) ? ints[k] : d; };
+    UserStorage::setInt = [&](const std::string& k, int32_t v) { ints[k] = v; };
+    RedDotService::Instance().Reset();
+    ArenaState::SetBattleLogRedDot(true);
+    bool empty = false;
+    EXPECT_TRUE(ArenaBattleReport::Open(empty).empty());
+    EXPECT_TRUE(empty);
+    EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::ArenaReport), 0);  // an empty log still clears it
+
+    response::BattleLogInfo defence;
+    defence.set_logtype(2);
+    defence.set_result(1);
+    defence.set_ts(1000);
+    defence.mutable_selfinfo()->set_scorechange(5);
+    defence.mutable_otherinfo()->set_name("<color=red>Rival</color>");
+    defence.mutable_otherinfo()->set_beforescore(120);
+    ArenaState::BattleReport().LogList.push_back(defence);
+    ServerClock::Instance().SetServerTime(1030);
+    auto rows = ArenaBattleReport::Open(empty);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(empty);
+    EXPECT_FALSE(rows[0].IsAttack);
+    EXPECT_TRUE(rows[0].Victory);
+    EXPECT_EQ(rows[0].ResultKey, ArenaBattleReport::kVictory);
+    EXPECT_EQ(rows[0].ScoreChangeText, "+5");
+    EXPECT_EQ(rows[0].OpponentName, "&lt;color=red&gt;Rival&lt;/color&gt;");
+    EXPECT_EQ(rows[0].AgeSeconds, 30);
+    EXPECT_EQ(ArenaState::GetSeenBattleLogTs(), 1000);
+    ServerClock::Instance().Reset();
+    ArenaState::BattleReport().LogList.clear();
+    UserStorage::Clear();
+
+    struct Bar {
+        int32_t own, other;
+        float bar;
+    } bars[] = {{0, 0, 0.5f}, {0, 40, 0.01f}, {30, 10, 0.75f}, {-5, 5, 0.5f}};
+    for (const auto& b : bars) EXPECT_FLOAT_EQ(ArenaBattleReport::TotalsBar(b.own, b.other), b.bar) << b.own << ":" << b.other;
+    response::BattleInfo own;
+    own.add_animal()->set_score(8);
+    own.add_animal()->set_score(20);
+    EXPECT_EQ(ArenaBattleReport::TopOwnScore(own), 20);
+    EXPECT_FLOAT_EQ(ArenaBattleReport::AnimalBar(10, 20), 0.5f);
+    EXPECT_FLOAT_EQ(ArenaBattleReport::AnimalBar(50, 20), 1.f);  // the opponent's better animal: full
+    EXPECT_FLOAT_EQ(ArenaBattleReport::AnimalBar(5, 0), 0.f);
 }
 
 }  // namespace
