@@ -19,6 +19,7 @@
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "game/views/activity/ActivityMgr.h"
+#include "game/views/arena/ArenaCompleteDialog.h"
 #include "model/Activity.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -145,7 +146,12 @@ void ArenaBattleService::OnFinishResponse(const ws_proto::GeneralMsgData& messag
         TipManager::ShowTip(engine::Localization::Get("label_bad_network"));
         return;
     }
-    if (resp.finishtype() == public_::ArenaFinshType_Normal) State().resultArrived.Invoke(resp);
+    if (resp.finishtype() == public_::ArenaFinshType_Normal) {
+        auto context = std::make_shared<ArenaCompleteContext>();
+        context->Reply = resp;
+        DialogUtil::ShowDialog<ArenaCompleteDialog>(context, DialogShowOption::kStack);
+        State().resultArrived.Invoke(resp);
+    }
     int64_t exp = 0;
     for (const auto& item : resp.item())
         if (item.id() * 100 + item.type() == kBpExpKey) {

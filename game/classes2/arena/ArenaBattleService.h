@@ -55,7 +55,7 @@ public:
 
     static bool StartInFlight();
     static bool FinishInFlight();
-    // A normal finish's reply, for the result dialog.
+    // A normal finish's reply (the result dialog opens with it).
     static engine::Event<const response::ArenaFinishResp&>& ResultArrived();
     // Forgets the battle (tests, leaving the game).
     static void Reset();

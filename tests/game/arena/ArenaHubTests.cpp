@@ -21,6 +21,7 @@
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaEntry.h"
 #include "game/views/arena/ArenaLayoutView.h"
@@ -269,6 +270,92 @@ TEST_F(ArenaHubTest, PicksRefreshesAndTickets) {
     panel.OnCompetitorSelected("905");
     EXPECT_EQ(TipManager::Shown.back(), ArenaMatchSelectionPanel::kOffSeason);
     EXPECT_TRUE(Sent().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class ArenaCompleteTest : public ArenaHubTest {
+protected:
+    void SetUp() override {
+        ArenaHubTest::SetUp();
+        engine::Template::Register("Dialog/ArenaCompleteDialog", [](engine::GameObject& root) { root.AddComponent<ArenaCompleteDialog>(); });
+        engine::Template::Register("Dialog/ArenaStagePromotionDialog",
+                                   [](engine::GameObject& root) { root.AddComponent<ArenaStagePromotionDialog>(); });
+        auto stages = std::make_shared<Core::Model::Arena::ArenaCfgBundle>();
+        for (auto [start, end] : std::initializer_list<std::pair<int, int>>{{0, 100}, {100, 300}, {300, -1}}) {
+            auto s = std::make_shared<Core::Model::Arena::ArenaStage>();
+            s->start = start;
+            s->end = end;
+            s->stage = int32_t(stages->arenaStage.size()) + 1;
+            stages->arenaStage.push_back(s);
+        }
+        ArenaState::SetConfig(stages);
+    }
+    ArenaCompleteDialog* Open(int32_t before, int32_t after, bool win, std::initializer_list<int32_t> itemTypes = {}) {
+        auto context = std::make_shared<ArenaCompleteContext>();
+        context->Reply.set_beforescore(before);
+        context->Reply.set_afterscore(after);
+        context->Reply.set_scorechange(after - before);
+        context->Reply.set_winstate(win ? 1 : 0);
+        for (int32_t type : itemTypes) context->Reply.add_item()->set_type(type);
+        return DialogUtil::ShowDialog<ArenaCompleteDialog>(context);
+    }
+    int Promotions() const {
+        int n = 0;
+        for (auto* d : DialogUtil::Stack()) n += dynamic_cast<ArenaStagePromotionDialog*>(d) != nullptr;
+        return n;
+    }
+};
+
+TEST_F(ArenaCompleteTest, AVictoryCountsIntoTheNextStageAndPromotesOnce) {
+    auto* dialog = Open(290, 315, true, {1, 4});
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->scoreText, "+25");
+    EXPECT_FALSE(dialog->defeatGradient);
+    EXPECT_EQ(dialog->rewards.size(), 1u);  // type 4 left out
+    int64_t reached = -1;
+    for (int i = 0; i < 60 * 5; ++i) {
+        player_->Tick(1.f / 60);
+        if (reached < 0 && dialog->lastCounted >= 300) reached = engine::Time::FrameCount();
+    }
+    EXPECT_EQ(dialog->lastCounted, 315);
+    EXPECT_EQ(Promotions(), 1);
+    EXPECT_EQ(dialog->promotionFrame, reached);
+    EXPECT_EQ(dialog->stageItem.sliderText, "315");  // the top stage: the bare score
+    EXPECT_FLOAT_EQ(dialog->stageItem.sliderValue, 1.f);
+    EXPECT_TRUE(dialog->bottomShown);
+
+    auto* promotion = dynamic_cast<ArenaStagePromotionDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(promotion);
+    int closed = 0;
+    promotion->dialogContext->OnClosed = [&] { ++closed; };
+    promotion->OnContinueClick();  // to the reward comparison
+    promotion->OnContinueClick();  // the last tap closes
+    promotion->Close();
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ArenaCompleteTest, DefeatsAndUnchangedScores) {
+    auto* defeat = Open(120, 108, false);
+    EXPECT_EQ(defeat->scoreText, "-12");
+    EXPECT_TRUE(defeat->defeatGradient);
+    Run(5);
+    EXPECT_EQ(Promotions(), 0);
+    EXPECT_FALSE(defeat->rewardPanelShown);
+    defeat->Close();
+
+    auto* demotion = Open(305, 293, false);
+    Run(5);
+    EXPECT_EQ(Promotions(), 0);
+    demotion->Close();
+
+    auto* same = Open(0, 0, false, {1});
+    Run(6);
+    EXPECT_FALSE(same->scoreShown);
+    EXPECT_FALSE(same->bubbleShown);
+    EXPECT_TRUE(same->bottomShown);
 }
 
 }  // namespace
