@@ -30,6 +30,7 @@ void ArenaNpcRoster::SpawnSide(const response::MatchPlayer& player, int32_t side
         }
         const int32_t key = ElementIdOf(kAnimalElementType, spawnCounter_);
         npcs_[key] = npc;
+        sideByIndex_.push_back(side);
         athletes_[key] = Athlete{athlete.id(), side};
     }
 }
@@ -74,7 +75,13 @@ void ArenaNpcRoster::OnScoreChange(int32_t side, int32_t npcKey, int32_t npcScor
     if (npc && npc->Side == side) npc->Score = npcScore;
 }
 
+int32_t ArenaNpcRoster::IndexOf(int32_t npcKey) const {
+    if (npcKey < 100 || (npcKey - kAnimalElementType) % 100 != 0) return -1;
+    const int32_t index = (npcKey - kAnimalElementType) / 100 - 1;
+    return index >= 0 && index < int32_t(sideByIndex_.size()) ? index : -1;
+}
+
 int32_t ArenaNpcRoster::SideOf(int32_t npcKey) const {
-    const Npc* npc = npcs_.Find(npcKey);
-    return npc ? npc->Side : -1;
+    const int32_t index = IndexOf(npcKey);
+    return index < 0 ? -1 : sideByIndex_[size_t(index)];
 }

@@ -6,6 +6,7 @@
 // request read.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Dictionary.h"
 #include "engine/math/Vector3.h"
@@ -50,6 +51,9 @@ public:
     const engine::Dictionary<int32_t, Athlete>& Athletes() const { return athletes_; }
     // The side of an athlete's NPC key, or -1 (ArenaSide None) for any other operator.
     int32_t SideOf(int32_t npcKey) const;
+    // The spawn index (0-based) of an athlete's NPC key, or -1: a dense index for per-athlete tables.
+    int32_t IndexOf(int32_t npcKey) const;
+    int32_t Count() const { return spawnCounter_; }
 
     static int32_t ElementIdOf(int32_t type, int32_t index) { return type + 100 * index; }
 
@@ -59,6 +63,7 @@ private:
     int32_t NextOtherPriority();
 
     engine::Dictionary<int32_t, Npc> npcs_;
+    std::vector<int32_t> sideByIndex_;  // by spawn index
     engine::Dictionary<int32_t, Athlete> athletes_;
     int32_t spawnCounter_ = 0;
     int32_t selfPriority_ = 1;

@@ -19,6 +19,10 @@ int32_t Shown(int64_t v) {
     if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return int32_t(v);
 }
+using ScoreMap = Vantor::Observables::Runtime::ObservableDictionary<int32_t, int32_t>;
+// The land's score maps are written without announcing: every change is announced once, by the
+// score change event (announcing through the maps as well costs most of a scored operation).
+void Write(ScoreMap& map, int32_t key, int32_t value) { map.Set(key, value); }
 }  // namespace
 
 void ArenaScoreKeeper::Init(const response::ArenaBattleStartResp& resp, std::shared_ptr<ArenaLandData> land,
@@ -35,9 +39,14 @@ void ArenaScoreKeeper::Release() {
     roster_ = nullptr;
 }
 
+int64_t ArenaScoreKeeper::NpcTotal(int32_t npcKey) const {
+    const int32_t index = roster_ ? roster_->IndexOf(npcKey) : -1;
+    return index >= 0 && size_t(index) < npcTotals_.size() ? npcTotals_[size_t(index)] : 0;
+}
+
 void ArenaScoreKeeper::ClearScores() {
-    sideTotals_.Clear();
-    npcTotals_.Clear();
+    sideTotals_ = {};
+    npcTotals_.assign(roster_ ? size_t(roster_->Count()) : 0, 0);
     if (!land_) return;
     if (land_->SideScores) land_->SideScores->Clear();
     if (land_->NpcScores) land_->NpcScores->Clear();
@@ -46,8 +55,11 @@ void ArenaScoreKeeper::ClearScores() {
 void ArenaScoreKeeper::OnAfterOperate(const response::ElementOperateResp& resp) {
     if (!roster_) return;
     const int32_t npcKey = resp.operatefromid();
+    const int32_t index = roster_->IndexOf(npcKey);
+    if (index < 0) return;
     const int32_t side = roster_->SideOf(npcKey);
-    if (side < 0) return;
+    if (side != 0 && side != 1) return;
+    if (npcTotals_.size() < size_t(roster_->Count())) npcTotals_.resize(size_t(roster_->Count()), 0);
     int64_t points = 0;
     const auto& scores = calcRule_.itemscore();
     for (const auto& detail : resp.resplist())
@@ -55,15 +67,14 @@ void ArenaScoreKeeper::OnAfterOperate(const response::ElementOperateResp& resp) 
             auto entry = scores.find(item.id() * 100 + item.type());
             if (entry != scores.end()) points = SaturatingAdd(points, entry->second.score());
         }
-    int64_t& sideTotal = sideTotals_[side];
+    int64_t& sideTotal = sideTotals_[size_t(side)];
     sideTotal = SaturatingAdd(sideTotal, points);
-    int64_t& npcTotal = npcTotals_[npcKey];
+    int64_t& npcTotal = npcTotals_[size_t(index)];
     npcTotal = SaturatingAdd(npcTotal, points);
-    int64_t total = 0;
-    for (const auto& [s, v] : sideTotals_) total = SaturatingAdd(total, v);
+    const int64_t total = SaturatingAdd(sideTotals_[0], sideTotals_[1]);
     if (land_) {
-        if (land_->SideScores) land_->SideScores->SetItem(side, Shown(sideTotal));
-        if (land_->NpcScores) land_->NpcScores->SetItem(npcKey, Shown(npcTotal));
+        if (land_->SideScores) Write(*land_->SideScores, side, Shown(sideTotal));
+        if (land_->NpcScores) Write(*land_->NpcScores, npcKey, Shown(npcTotal));
     }
     ScoreChange change;
     change.Team = side;

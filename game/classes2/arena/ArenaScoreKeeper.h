@@ -2,10 +2,13 @@
 // Turns every operation of an arena athlete into points by the battle's scoring rule: each
 // product entry whose item key has an itemScore entry adds that score once (counts do not
 // enter). Keeps the running totals per side and per athlete in 64 bits, saturating, writes them
-// (capped to 32 bits) to the arena land's observable maps and announces each change. Operations
+// (capped to 32 bits) to the arena land's score maps (silently) and announces each change once,
+// through ScoreChanged. Operations
 // of anything that is not an athlete score nothing. Shows only; the server settles on its own.
 #include <cstdint>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Event.h"
@@ -28,8 +31,8 @@ public:
     void ClearScores();
     void OnAfterOperate(const response::ElementOperateResp& resp);
 
-    int64_t SideTotal(int32_t side) const { return sideTotals_.GetValueOrDefault(side, 0); }
-    int64_t NpcTotal(int32_t npcKey) const { return npcTotals_.GetValueOrDefault(npcKey, 0); }
+    int64_t SideTotal(int32_t side) const { return side == 0 || side == 1 ? sideTotals_[size_t(side)] : 0; }
+    int64_t NpcTotal(int32_t npcKey) const;
     // Raised after every scored operation (the event bus record's fields).
     engine::Event<const ScoreChange&> ScoreChanged;
 
@@ -37,6 +40,6 @@ private:
     public_::CalcRule calcRule_;
     std::shared_ptr<ArenaLandData> land_;
     const ArenaNpcRoster* roster_ = nullptr;
-    engine::Dictionary<int32_t, int64_t> sideTotals_;
-    engine::Dictionary<int32_t, int64_t> npcTotals_;
+    std::array<int64_t, 2> sideTotals_{};
+    std::vector<int64_t> npcTotals_;  // by the roster's spawn index
 };
