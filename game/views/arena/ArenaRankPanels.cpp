@@ -4,7 +4,25 @@
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "model/Animal.h"
+#include "game/views/arena/ArenaBattleReport.h"
 #include "proto/game/request.pb.h"
+#include "proto/social_proto_msg.pb.h"
+
+ArenaRankPlayerRow ArenaRankPlayerRow::Of(const response::RankUserInfo& record, bool isGlobalRank) {
+    ArenaRankPlayerRow row;
+    row.Rank = record.rank();
+    row.Name = ArenaBattleReport::EscapeMarkup(record.nickname());
+    social_sdk_ws::GroupInfo group;
+    if (!record.socialgroupinfo().empty() && group.ParseFromString(record.socialgroupinfo())) {
+        row.ClanShown = true;
+        row.ClanName = ArenaBattleReport::EscapeMarkup(group.groupname());
+        row.ClanFace = group.faceurl();
+    }
+    row.StageShown = isGlobalRank;
+    row.Score = record.score();
+    row.ScoreText = std::to_string(record.score());
+    return row;
+}
 
 ArenaRankBasePanel::ArenaRankBasePanel() = default;
 

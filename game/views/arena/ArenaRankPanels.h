@@ -12,6 +12,19 @@
 #include "proto/game/response.pb.h"
 #include "proto/public/public.pb.h"
 
+// One player row: rank badge, escaped name (peers' names go into rich text), the clan part only
+// when socialGroupInfo decodes to a clan, the stage badge on the world list.
+struct ArenaRankPlayerRow {
+    int32_t Rank = 0;
+    std::string Name;
+    bool ClanShown = false;
+    std::string ClanName, ClanFace;
+    bool StageShown = false;
+    int32_t Score = 0;
+    std::string ScoreText;
+    static ArenaRankPlayerRow Of(const response::RankUserInfo& record, bool isGlobalRank);
+};
+
 class ArenaRankBasePanel : public RankControlPanel<response::RankUserInfo> {
 public:
     using RankRespListener = std::function<void(const response::GameplayRankResp*)>;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "data/datasync/DataSyncStartup.h"
+#include "engine/msgpack/MessagePackSerializer.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "model/Animal.h"
 #include "model/Item.h"
 #include "model/UserData.h"
+#include "model/UserDataFormatters.h"
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/ArenaServer.h"
@@ -246,6 +250,20 @@ TEST_F(ArenaServerTest, RecordChangesReachTheClientsRecord) {
         ASSERT_EQ(user->arena->matchList.size(), 3u);
         EXPECT_EQ(user->arena->matchList[0]->userId, "904");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArenaServerTest, TheClientsArenaSectionEncodesToTheServersBytes) {
+    Core::Model::Base::UserData server_user;
+    server.FillUser(server_user);
+    const auto bytes = engine::MessagePackSerializer::Serialize(*server_user.arena);
+    auto client = engine::MessagePackSerializer::Deserialize<Core::Model::Arena::ArenaDataBundle>(std::span<const uint8_t>(bytes));
+    EXPECT_EQ(engine::MessagePackSerializer::Serialize(client), bytes);
+    EXPECT_EQ(client.matchList.size(), 3u);
+    EXPECT_EQ(client.layoutMap.Find(1)->get()->layoutAnimalId.size(), 2u);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "model/Animal.h"
 #include "model/DrawArena.h"
 #include "proto/game/request.pb.h"
+#include "proto/social_proto_msg.pb.h"
 #include "protocol/model/json/DocumentJson.h"
 #include "sandbox/game/ArenaServer.h"
 
@@ -238,6 +239,33 @@ TEST(ArenaBattleReportTest, RowsBarsAndTheSeenMark) {
     EXPECT_FLOAT_EQ(ArenaBattleReport::AnimalBar(10, 20), 0.5f);
     EXPECT_FLOAT_EQ(ArenaBattleReport::AnimalBar(50, 20), 1.f);  // the opponent's better animal: full
     EXPECT_FLOAT_EQ(ArenaBattleReport::AnimalBar(5, 0), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArenaRankPlayerRowTest, ClanOnlyWhenItDecodesAndNamesEscaped) {
+    social_sdk_ws::GroupInfo clan;
+    clan.set_groupname("<b>Farmers</b>");
+    clan.set_faceurl("https://example.org/c.png");
+    struct Case {
+        std::string bytes;
+        bool shown;
+    } cases[] = {{"", false}, {"\xff\xff\xff", false}, {clan.SerializeAsString(), true}};
+    for (const auto& c : cases) {
+        response::RankUserInfo record;
+        record.set_rank(4);
+        record.set_score(450);
+        record.set_nickname("Player <7>");
+        record.set_socialgroupinfo(c.bytes);
+        const auto row = ArenaRankPlayerRow::Of(record, true);
+        EXPECT_EQ(row.ClanShown, c.shown);
+        EXPECT_EQ(row.Name, "Player &lt;7&gt;");
+        EXPECT_EQ(row.ScoreText, "450");
+        if (c.shown) EXPECT_EQ(row.ClanName, "&lt;b&gt;Farmers&lt;/b&gt;");
+    }
+    EXPECT_FALSE(ArenaRankPlayerRow::Of(response::RankUserInfo(), false).StageShown);
 }
 
 }  // namespace
