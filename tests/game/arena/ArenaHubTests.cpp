@@ -13,6 +13,7 @@
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
@@ -20,6 +21,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/audio/AudioController.h"
+#include "game/homeland/arena/ArenaGame.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
@@ -28,7 +30,9 @@
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
+#include "model/Element.h"
 #include "model/Item.h"
+#include "model/Land.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "sandbox/game/ArenaServer.h"
@@ -356,6 +360,65 @@ TEST_F(ArenaCompleteTest, DefeatsAndUnchangedScores) {
     EXPECT_FALSE(same->scoreShown);
     EXPECT_FALSE(same->bubbleShown);
     EXPECT_TRUE(same->bottomShown);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole battle on the sandbox's field: both teams harvest every crop until none yields, the
+// server settles on its own numbers and the result dialog shows them.
+TEST_F(ArenaCompleteTest, ABattleOnTheServersFieldEndsWhenTheFieldIsExhausted) {
+    ASSERT_TRUE(ArenaBattleService::StartBattle("901"));
+    Answer();
+    ASSERT_TRUE(ArenaBattleService::StartResp());
+    RequestSender::Instance().Reset();
+    ArenaGame game;
+    ASSERT_TRUE(game.StartGame());
+    const auto& crops = game.MatchFlow().CropIds();
+    ASSERT_EQ(crops.size(), 6u);
+    auto& products = game.Land()->LocalData->eleProduct->productMap;
+    const auto& field = *ArenaBattleService::StartResp();
+    for (int32_t id : crops) {
+        auto stage = std::make_shared<Core::Model::WorldV2::Element::ProductStageData>();
+        stage->stage.SetValue(1);
+        auto info = std::make_shared<Core::Model::WorldV2::Element::ProductInfoData>();
+        info->allProductCnt.SetValue(3);
+        stage->productInfoMap[1] = info;
+        products[id] = stage;
+    }
+    Run(4.7);  // introduction and countdown
+    EXPECT_TRUE(game.Roster().Npcs().Find(105)->BehaviourEnabled);
+    const int32_t athletes[] = {105, 305, 205, 405, 505};
+    int op = 0;
+    bool sentEarly = false;
+    for (int32_t id : crops) {
+        const auto& attr = field.mapdata().eleattrmap().at(field.mapdata().landinfov2().elementinfomap().at(id).attrid());
+        const auto& product = attr.productinfo().randompool(0).item();
+        for (int harvest = 0; harvest < 3; ++harvest) {
+            sentEarly = sentEarly || !Sent().empty();
+            auto info = products[id]->productInfoMap[1];
+            info->productCnt.SetValue(info->productCnt.Value() + 1);
+            response::ElementOperateResp resp;
+            resp.set_operatefromid(athletes[op++ % 5]);
+            *resp.add_resplist()->add_products() = product;
+            game.OnOperateResp(resp);
+            Run(0.1);
+        }
+    }
+    EXPECT_FALSE(sentEarly);  // no finish before the last crop was taken
+    EXPECT_EQ(Sent(), std::vector<std::string>{"arena.battle.finish"});
+    EXPECT_EQ(game.ScoreKeeper().SideTotal(0) + game.ScoreKeeper().SideTotal(1), 36);
+    Answer();
+    auto* result = dynamic_cast<ArenaCompleteDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->dialogContext->Reply.self().totalscore(), game.ScoreKeeper().SideTotal(0));
+    EXPECT_EQ(result->dialogContext->Reply.afterscore(), server.Score());
+    EXPECT_EQ(server.Settlements(), 1);
+    Run(60);
+    EXPECT_EQ(Sent(), std::vector<std::string>{});  // the clock sends no second finish
+    game.StopGame();
+    EXPECT_EQ(ArenaBattleService::Roster, nullptr);
 }
 
 }  // namespace
