@@ -14,5 +14,7 @@ public:
     void SlideUi(bool in) { calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)"); }
     void SetHidden(bool hidden) { calls.push_back(hidden ? "SetHidden(true)" : "SetHidden(false)"); }
     void HideUi() { calls.push_back("HideUi"); }
+    // Shows the arena hub again (after a battle or a refused start).
+    void OnButtonShowArena() { calls.push_back("OnButtonShowArena"); }
     std::vector<std::string> calls;
 };

@@ -15,5 +15,7 @@ LandDetail::LandDetail()
 
 LandDetail::~LandDetail() = default;
 
-ArenaLandData::ArenaLandData() = default;
+ArenaLandData::ArenaLandData()
+    : SideScores(std::make_shared<Vantor::Observables::Runtime::ObservableDictionary<int32_t, int32_t>>()),
+      NpcScores(std::make_shared<Vantor::Observables::Runtime::ObservableDictionary<int32_t, int32_t>>()) {}
 ArenaLandData::~ArenaLandData() = default;

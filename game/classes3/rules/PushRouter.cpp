@@ -1,9 +1,11 @@
 #include "game/classes3/rules/PushRouter.h"
 
 #include "game/classes1/land/LandRegistry.h"
+#include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/shop/ResourceRecommendation.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopTabSync.h"
+#include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
 
@@ -16,6 +18,12 @@ PushRouter::PushRouter() {
     handlers_["game.shop.goods.change"] = &ShopGoodsSync::OnGoodsChange;
     handlers_["game.resource.recommend"] = &ResourceRecommendation::OnRecommendPush;
     handlers_["game.draw.info"] = &ClawMachine::OnDrawInfo;
+    handlers_[std::string(ArenaState::kSyncEvent)] = &ArenaState::OnArenaSync;
+    handlers_[std::string(ArenaState::kLogSyncEvent)] = &ArenaState::OnBattleLogSync;
+    handlers_[std::string(ArenaState::kLogChangeEvent)] = &ArenaState::OnBattleLogChange;
+    handlers_[std::string(ArenaState::kClaimReplyEvent)] = &ArenaState::OnPeriodClaimReply;
+    handlers_[std::string(ArenaBattleService::kStartEvent)] = &ArenaBattleService::OnStartResponse;
+    handlers_[std::string(ArenaBattleService::kFinishReplyEvent)] = &ArenaBattleService::OnFinishResponse;
 }
 
 void PushRouter::Dispatch(const ws_proto::GeneralMsgData& message) {

@@ -1,0 +1,87 @@
+#include "game/classes2/arena/ArenaNpcRoster.h"
+
+#include "engine/core/Log.h"
+#include "proto/game/response.pb.h"
+
+void ArenaNpcRoster::Init(const response::ArenaBattleStartResp& resp) {
+    const float scale = resp.mapdata().scalefactor();
+    SpawnSide(resp.self(), 0, scale);
+    SpawnSide(resp.other(), 1, scale);
+}
+
+void ArenaNpcRoster::SpawnSide(const response::MatchPlayer& player, int32_t side, float scale) {
+    for (int32_t i = 0; i < player.athletelist_size(); ++i) {
+        const auto& athlete = player.athletelist(i);
+        ++spawnCounter_;
+        Npc npc;
+        npc.Side = side;
+        npc.AthleteId = athlete.id();
+        npc.RoleId = athlete.modelid();
+        npc.AvoidancePriority = side == 1 ? NextOtherPriority() : NextSelfPriority();
+        npc.ModelKey = std::to_string(athlete.modelid()) + "_npc";
+        if (i < player.initposlist_size()) {
+            const auto& pos = player.initposlist(i);
+            if (pos.worldpos_size() >= 3)
+                npc.Position = engine::Vector3(pos.worldpos(0) * scale, pos.worldpos(1) * scale, pos.worldpos(2) * scale);
+            npc.Yaw = float(pos.worldrotate());
+        } else {
+            engine::Log::Warning("arena athlete " + std::to_string(athlete.id()) + " of side " + std::to_string(side) +
+                                 " has no start position: it stands at the origin");
+        }
+        const int32_t key = ElementIdOf(kAnimalElementType, spawnCounter_);
+        npcs_[key] = npc;
+        sideByIndex_.push_back(side);
+        athletes_[key] = Athlete{athlete.id(), side};
+    }
+}
+
+int32_t ArenaNpcRoster::NextSelfPriority() {
+    const int32_t priority = selfPriority_;
+    selfPriority_ += 2;
+    if (selfPriority_ > kMaxAvoidancePriority) selfPriority_ = 1;
+    return priority;
+}
+
+int32_t ArenaNpcRoster::NextOtherPriority() {
+    const int32_t priority = otherPriority_;
+    otherPriority_ += 2;
+    if (otherPriority_ > kMaxAvoidancePriority) otherPriority_ = 2;
+    return priority;
+}
+
+void ArenaNpcRoster::Release() {
+    for (auto& [key, npc] : npcs_) {
+        npc.BehaviourEnabled = false;
+        npc.Acting = false;
+    }
+}
+
+void ArenaNpcRoster::EnableAll() {
+    for (auto& [key, npc] : npcs_) {
+        npc.BehaviourEnabled = true;
+        npc.Acting = true;
+    }
+}
+
+void ArenaNpcRoster::StopAll() {
+    for (auto& [key, npc] : npcs_) {
+        npc.BehaviourEnabled = false;
+        npc.Acting = false;
+    }
+}
+
+void ArenaNpcRoster::OnScoreChange(int32_t side, int32_t npcKey, int32_t npcScore) {
+    Npc* npc = npcs_.Find(npcKey);
+    if (npc && npc->Side == side) npc->Score = npcScore;
+}
+
+int32_t ArenaNpcRoster::IndexOf(int32_t npcKey) const {
+    if (npcKey < 100 || (npcKey - kAnimalElementType) % 100 != 0) return -1;
+    const int32_t index = (npcKey - kAnimalElementType) / 100 - 1;
+    return index >= 0 && index < int32_t(sideByIndex_.size()) ? index : -1;
+}
+
+int32_t ArenaNpcRoster::SideOf(int32_t npcKey) const {
+    const int32_t index = IndexOf(npcKey);
+    return index < 0 ? -1 : sideByIndex_[size_t(index)];
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Both sides' athletes of an arena battle: each gets its NPC key (the element id 5 + 100 x its
+// spawn count), a distinct avoidance priority (odd for the player's side, even for the
+// opponent's, wrapping past 99), its start position and turn from the server, and a behaviour
+// switch that stays off until the battle begins. Holds the lookups the scoring and the finish
+// request read.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Dictionary.h"
+#include "engine/math/Vector3.h"
+
+namespace response {
+class ArenaBattleStartResp;
+class MatchPlayer;
+class AthleteInfo;
+}  // namespace response
+
+class ArenaNpcRoster {
+public:
+    static constexpr int32_t kAnimalElementType = 5;
+    static constexpr int32_t kMaxAvoidancePriority = 99;
+    static constexpr const char* kBehaviorTree = "ArenaNpcBehavior";
+
+    struct Npc {
+        int32_t Side = 0;
+        int32_t AthleteId = 0;
+        int32_t RoleId = 0;
+        int32_t AvoidancePriority = 0;
+        std::string ModelKey;   // the role's model key followed by "_npc"
+        engine::Vector3 Position{0, 0, 0};
+        float Yaw = 0;          // degrees about the vertical axis
+        bool BehaviourEnabled = false;
+        bool Acting = false;
+        int32_t Score = 0;      // the head label's number
+    };
+    struct Athlete {
+        int32_t Id = 0;
+        int32_t Side = 0;
+    };
+
+    void Init(const response::ArenaBattleStartResp& resp);
+    void Release();
+    void EnableAll();
+    void StopAll();
+    // The head label of the scoring athlete shows its new total; unknown sides or keys change nothing.
+    void OnScoreChange(int32_t side, int32_t npcKey, int32_t npcScore);
+
+    const engine::Dictionary<int32_t, Npc>& Npcs() const { return npcs_; }
+    const engine::Dictionary<int32_t, Athlete>& Athletes() const { return athletes_; }
+    // The side of an athlete's NPC key, or -1 (ArenaSide None) for any other operator.
+    int32_t SideOf(int32_t npcKey) const;
+    // The spawn index (0-based) of an athlete's NPC key, or -1: a dense index for per-athlete tables.
+    int32_t IndexOf(int32_t npcKey) const;
+    int32_t Count() const { return spawnCounter_; }
+
+    static int32_t ElementIdOf(int32_t type, int32_t index) { return type + 100 * index; }
+
+private:
+    void SpawnSide(const response::MatchPlayer& player, int32_t side, float scale);
+    int32_t NextSelfPriority();
+    int32_t NextOtherPriority();
+
+    engine::Dictionary<int32_t, Npc> npcs_;
+    std::vector<int32_t> sideByIndex_;  // by spawn index
+    engine::Dictionary<int32_t, Athlete> athletes_;
+    int32_t spawnCounter_ = 0;
+    int32_t selfPriority_ = 1;
+    int32_t otherPriority_ = 2;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// The battle result: the finish banner, the victory or defeat panel, then the server's score
+// counted from before to after on the stage badge while the rewards (items of type 4 left out)
+// pop in. A count that reaches the next stage's start opens the promotion once; a demotion never
+// does. Every number shown is the reply's.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/tasks/Cancellation.h"
+#include "engine/tasks/Task.h"
+#include "game/views/arena/ArenaStageItem.h"
+#include "proto/game/response.pb.h"
+#include "ui/dialogs/Dialog.h"
+
+class ArenaCompleteContext : public DialogContext {
+public:
+    response::ArenaFinishResp Reply;
+};
+
+class ArenaStagePromotionContext : public DialogContext {
+public:
+    ArenaScoreChange Change;
+    std::vector<public_::Item> Rewards;
+    std::function<void()> OnClosed;
+};
+
+// The promotion's steps; a tap on the continue prompt after the last one closes it.
+class ArenaStagePromotionDialog : public Dialog<ArenaStagePromotionContext> {
+public:
+    void OnContinueClick();
+    void Close() override;
+    int32_t stepsLeft = 0;  // further step panels after the badge burst
+
+protected:
+    void Show() override;
+
+private:
+    bool closed_ = false;
+};
+
+class ArenaCompleteDialog : public Dialog<ArenaCompleteContext> {
+public:
+    static constexpr double kScoreStart = 2.2;   // banner 0.8 s, result panel until 2.2 s
+    static constexpr double kCountDelay = 0.5;
+    static constexpr double kCountSeconds = 1.2;
+
+    void Close() override;
+    void OnDestroy() override;
+    // Leaves the battle scene.
+    void ClickClose();
+
+    ArenaStageItem stageItem;
+    std::string scoreText;
+    bool scoreShown = false;
+    bool defeatGradient = false;
+    bool bubbleShown = true;
+    bool rewardPanelShown = false;
+    bool bottomShown = false;
+    std::vector<public_::Item> rewards;
+    bool promotionShown = false;
+    int64_t promotionFrame = -1;  // the frame the promotion opened
+    int32_t lastCounted = 0;
+
+protected:
+    void Show() override;
+
+private:
+    engine::Task<void> Play(engine::CancellationToken token);
+    void OnScoreTick(float value);
+    std::optional<engine::CancellationTokenSource> sequence_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,149 @@
+#include "game/views/arena/ArenaDialogs.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/l10n/Localization.h"
+#include "engine/tasks/Waits.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/services/RedDotService.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/services/GameData.h"
+#include "game/features/audio/AudioController.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "model/DrawArena.h"
+#include "model/UserData.h"
+#include "ui/dialogs/DialogUtil.h"
+
+void ArenaRankDialog::Awake() {
+    syncSub_ = GameMessageRouter::Instance().Subscribe(ArenaState::kSyncEvent,
+                                                       [this](const ws_proto::GeneralMsgData& m) { OnArenaSync(m); });
+    claimSub_ = GameMessageRouter::Instance().Subscribe(ArenaState::kClaimReplyEvent,
+                                                        [this](const ws_proto::GeneralMsgData& m) { OnPeriodClaim(m); });
+    info_ = GameData::User().arenaInfo;
+    info_->rwdState.Register(engine::Delegate<void(int32_t)>(this, &ArenaRankDialog::OnRewardStateChanged));
+}
+
+void ArenaRankDialog::OnDestroy() {
+    GameMessageRouter::Instance().Unsubscribe(ArenaState::kSyncEvent, syncSub_);
+    GameMessageRouter::Instance().Unsubscribe(ArenaState::kClaimReplyEvent, claimSub_);
+    if (info_) info_->rwdState.UnRegisterEvent(engine::Delegate<void(int32_t)>(this, &ArenaRankDialog::OnRewardStateChanged));
+    info_.reset();
+    Dialog<DialogContext>::OnDestroy();
+}
+
+void ArenaRankDialog::Show() {
+    InitPanels();
+    RefreshHeader();
+    SetMainUiHidden(true);
+}
+
+void ArenaRankDialog::Close() {
+    Dialog<DialogContext>::Close();
+    SetMainUiHidden(false);
+}
+
+void ArenaRankDialog::SetMainUiHidden(bool hidden) {
+    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(hidden);
+}
+
+void ArenaRankDialog::InitPanels() {
+    auto listener = [this](const response::GameplayRankResp* reply) { ShowSelfRow(reply); };
+    seasonPanel.SetRankRespListener(listener);
+    worldPanel.SetRankRespListener(listener);
+    if (ArenaState::ArenaInfo().rwdState.Value() == 1) ArenaState::ClaimPeriodReward();
+}
+
+void ArenaRankDialog::RefreshHeader() {
+    const auto& info = ArenaState::ArenaInfo();
+    careerType = info.mainCareerType;
+    careerEnd = info.arenaPeriod ? info.arenaPeriod->offTime : 0;
+    SelectTab(ArenaRankTab::ArenaSeason);
+    const int32_t streak = ArenaState::GetLastPeriodStreak();
+    winStreakShown = streak > 1;
+    tipsText = engine::Format(engine::Localization::Get(kStreakText), streak);
+    startBtnShown = ArenaState::IsInActivePeriod();
+    seasonPanel.Init();
+}
+
+void ArenaRankDialog::ShowSelfRow(const response::GameplayRankResp* reply) {
+    selfRowShown = reply != nullptr;
+    if (reply) selfRow = reply->self();
+}
+
+void ArenaRankDialog::OnArenaSync(const ws_proto::GeneralMsgData&) {
+    RefreshHeader();
+    seasonPanel.Reload();
+}
+
+void ArenaRankDialog::OnPeriodClaim(const ws_proto::GeneralMsgData& message) {
+    if (message.errcode() != 1) return;
+    auto context = std::make_shared<ArenaSeasonEndContext>();
+    if (!context->Reply.ParseFromString(message.data())) {
+        engine::Log::Error("arena: the period claim reply does not decode");
+        return;
+    }
+    DialogUtil::ShowDialog<ArenaSeasonEndDialog>(context, DialogShowOption::kToast);
+}
+
+void ArenaRankDialog::OnRewardStateChanged(int32_t state) {
+    if (state == 1) ArenaState::ClaimPeriodReward();
+}
+
+void ArenaSeasonEndDialog::Show() {
+    if (!dialogContext) return;
+    const auto& reply = dialogContext->Reply;
+    change = ArenaScoreChange::Between(reply.oldscore(), reply.newscore());
+    rewards.assign(reply.rewards().begin(), reply.rewards().end());
+    stageItem.ShowChangeStart(change, true);
+    stageItem.sliderText = std::to_string(change.OldScore);
+    revealed = 0;
+    swapped = continueClickable = false;
+    revealTimes.clear();
+    swapTime = -1;
+    if (sequence_) sequence_->Cancel();
+    sequence_.emplace();
+    PlayShow(sequence_->Token()).Forget();
+}
+
+engine::Task<void> ArenaSeasonEndDialog::PlayShow(engine::CancellationToken token) {
+    auto alive = alive_;
+    try {
+        co_await engine::Delay(0.3333, engine::DelayType::Scaled, token);  // the badge's entrance
+        for (size_t i = 0; i < rewards.size(); ++i) {
+            if (!*alive) co_return;
+            ++revealed;
+            revealTimes.push_back(engine::Time::GameTime());
+            AudioController::Instance().PlayOneShotSfx(kRewardSound, 1.f);
+            if (i + 1 < rewards.size()) co_await engine::Delay(0.1, engine::DelayType::Scaled, token);
+        }
+        co_await engine::Delay(0.5, engine::DelayType::Scaled, token);
+        co_await engine::Delay(0.1667, engine::DelayType::Scaled, token);  // the icon fades to half
+        if (!*alive) co_return;
+        swapped = true;
+        swapTime = engine::Time::GameTime();
+        stageItem.ShowStageIcon(change.NewStage.get());
+        co_await engine::Delay(0.1334, engine::DelayType::Scaled, token);  // the pop
+        if (!*alive) co_return;
+        stageItem.ShowProgressInStage(change.NewScore, change.NewStage.get());
+        stageItem.sliderText = std::to_string(change.NewScore);
+        co_await engine::Delay(0.3333 + 0.3333, engine::DelayType::Scaled, token);  // the prompt's scale-up
+        if (!*alive) co_return;
+        continueClickable = true;
+    } catch (const engine::OperationCanceledException&) {
+    }
+}
+
+void ArenaSeasonEndDialog::Close() {
+    Dialog<ArenaSeasonEndContext>::Close();
+    if (sequence_) sequence_->Cancel();
+    sequence_.reset();
+}
+
+void ArenaSeasonEndDialog::OnDestroy() {
+    *alive_ = false;
+    if (sequence_) sequence_->Cancel();
+    Dialog<ArenaSeasonEndContext>::OnDestroy();
+}

@@ -1,0 +1,138 @@
+#include "game/views/arena/ArenaLayoutView.h"
+
+#include <algorithm>
+
+#include "engine/l10n/Localization.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/CompactNumber.h"
+#include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/services/GameData.h"
+#include "model/Animal.h"
+#include "model/DrawArena.h"
+#include "model/UserData.h"
+
+ArenaLayoutModel ArenaLayoutModel::FromPlayer(std::function<void(const std::vector<int32_t>&)> onSave) {
+    ArenaLayoutModel model;
+    model.TeamSize = std::clamp(ArenaState::ArenaInfo().layoutLimit, 0, std::max(0, ArenaState::MaxLayoutLimit));
+    model.Slots.assign(size_t(model.TeamSize), 0);
+    if (const auto* saved = ArenaState::ArenaData().layoutMap.Find(1); saved && *saved) {
+        const auto& ids = (*saved)->layoutAnimalId;
+        for (size_t i = 0; i < ids.size() && i < model.Slots.size(); ++i) model.Slots[i] = ids[i];
+    }
+    for (const auto& [id, animal] : GameData::User().animal->animalMap) model.Animals[id] = animal;
+    model.OnSave = std::move(onSave);
+    return model;
+}
+
+void ArenaLayoutView::Init(ArenaLayoutModel model) {
+    model_ = std::move(model);
+    model_.Slots.resize(size_t(std::max(0, model_.TeamSize)), 0);
+    BuildState();
+}
+
+void ArenaLayoutView::BuildState() {
+    teamSlots_.Clear();
+    for (size_t i = 0; i < model_.Slots.size(); ++i) {
+        const int32_t id = model_.Slots[i];
+        if (id == 0) continue;
+        const auto* animal = model_.Animals.Find(id);
+        if (!animal || !*animal || teamSlots_.ContainsKey(id)) {
+            model_.Slots[i] = 0;  // no longer owned (or twice): the slot is free
+            continue;
+        }
+        teamSlots_[id] = int32_t(i);
+    }
+    std::vector<std::shared_ptr<ArenaLayoutModel::AnimalData>> animals;
+    for (const auto& [id, animal] : model_.Animals)
+        if (animal) animals.push_back(animal);
+    std::sort(animals.begin(), animals.end(), [](const auto& a, const auto& b) {
+        if (a->star != b->star) return a->star > b->star;
+        if (a->modelId != b->modelId) return a->modelId > b->modelId;
+        return a->id > b->id;
+    });
+    cards_.clear();
+    for (const auto& animal : animals) {
+        const bool inTeam = teamSlots_.ContainsKey(animal->id);
+        cards_.push_back(Card{animal->id, inTeam, inTeam});
+    }
+}
+
+ArenaLayoutView::Card* ArenaLayoutView::FindCard(int32_t animalId) {
+    for (auto& card : cards_)
+        if (card.AnimalId == animalId) return &card;
+    return nullptr;
+}
+
+void ArenaLayoutView::OnCardClick(int32_t animalId) {
+    if (teamSlots_.ContainsKey(animalId)) {
+        RemoveFromTeam(animalId);
+    } else if (teamSlots_.Count() < model_.TeamSize) {
+        AddToTeam(animalId);
+    } else {
+        TipManager::ShowTip(engine::Localization::Get(kTeamFull));
+    }
+}
+
+void ArenaLayoutView::AddToTeam(int32_t animalId) {
+    if (!model_.Animals.ContainsKey(animalId)) return;
+    const auto free = std::find(model_.Slots.begin(), model_.Slots.end(), 0);
+    if (free == model_.Slots.end()) return;
+    *free = animalId;
+    teamSlots_[animalId] = int32_t(free - model_.Slots.begin());
+    if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = true;
+}
+
+void ArenaLayoutView::RemoveFromTeam(int32_t animalId) {
+    int32_t slot = -1;
+    if (!teamSlots_.TryGetValue(animalId, slot)) return;
+    teamSlots_.Remove(animalId);
+    model_.Slots[size_t(slot)] = 0;
+    if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = false;
+}
+
+void ArenaLayoutView::OnAutoClick() { AutoFill(); }
+
+void ArenaLayoutView::AutoFill() {
+    teamSlots_.Clear();
+    model_.Slots.assign(size_t(std::max(0, model_.TeamSize)), 0);
+    std::vector<std::shared_ptr<ArenaLayoutModel::AnimalData>> animals;
+    for (const auto& [id, animal] : model_.Animals)
+        if (animal) animals.push_back(animal);
+    std::stable_sort(animals.begin(), animals.end(), [](const auto& a, const auto& b) { return a->power.Value() > b->power.Value(); });
+    for (size_t i = 0; i < animals.size() && i < model_.Slots.size(); ++i) {
+        model_.Slots[i] = animals[i]->id;
+        teamSlots_[animals[i]->id] = int32_t(i);
+    }
+    for (auto& card : cards_) card.IsSelected = card.IsDimmed = teamSlots_.ContainsKey(card.AnimalId);
+}
+
+void ArenaLayoutView::OnSaveClick() {
+    std::vector<int32_t> ids;
+    for (int32_t id : model_.Slots)
+        if (id != 0) ids.push_back(id);
+    if (ids.empty()) {
+        TipManager::ShowTip(engine::Localization::Get(kLayoutEmpty));
+        return;
+    }
+    if (model_.OnSave) model_.OnSave(ids);
+}
+
+std::vector<int32_t> ArenaLayoutView::SlotModelIds() const {
+    std::vector<int32_t> ids;
+    for (int32_t id : model_.Slots) {
+        const auto* animal = id ? model_.Animals.Find(id) : nullptr;
+        ids.push_back(animal && *animal ? (*animal)->modelId : 0);
+    }
+    return ids;
+}
+
+int64_t ArenaLayoutView::Power() const {
+    int64_t power = 0;
+    for (int32_t id : model_.Slots) {
+        const auto* animal = id ? model_.Animals.Find(id) : nullptr;
+        if (animal && *animal) power += (*animal)->power.Value();
+    }
+    return power;
+}
+
+std::string ArenaLayoutView::PowerText() const { return CompactNumber::Format(Power()); }

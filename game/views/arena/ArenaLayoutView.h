@@ -1,0 +1,64 @@
+#pragma once
+// The arena line-up: a fixed number of team slots over the player's animals, the cards that
+// mark the chosen ones, the line-up's power, an automatic fill and the save (ids in slot order
+// without empties; nothing is sent for an empty line-up). An animal the player no longer owns
+// reads as an empty slot, so it is neither shown nor saved again.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Dictionary.h"
+
+namespace Core::Model::Animal {
+struct AnimalData;
+}
+
+struct ArenaLayoutModel {
+    using AnimalData = ::Core::Model::Animal::AnimalData;
+    int32_t TeamSize = 0;
+    std::vector<int32_t> Slots;  // animal id per slot, 0 = empty
+    engine::Dictionary<int32_t, std::shared_ptr<AnimalData>> Animals;
+    std::function<void(const std::vector<int32_t>&)> OnSave;
+
+    // From the player's record: TeamSize = layoutLimit, Slots from the saved attack line-up,
+    // Animals = the animal bundle.
+    static ArenaLayoutModel FromPlayer(std::function<void(const std::vector<int32_t>&)> onSave);
+};
+
+class ArenaLayoutView {
+public:
+    static constexpr const char* kTeamFull = "label_ui_team_full";
+    static constexpr const char* kLayoutEmpty = "label_ui_layout_limit_min";
+
+    struct Card {
+        int32_t AnimalId = 0;
+        bool IsSelected = false;
+        bool IsDimmed = false;
+    };
+
+    void Init(ArenaLayoutModel model);
+    void OnCardClick(int32_t animalId);
+    void OnAutoClick();
+    void OnSaveClick();
+
+    const engine::Dictionary<int32_t, int32_t>& TeamSlots() const { return teamSlots_; }
+    const std::vector<Card>& Cards() const { return cards_; }
+    const std::vector<int32_t>& Slots() const { return model_.Slots; }
+    // The model id per slot for the 3D line-up (0 for an empty slot).
+    std::vector<int32_t> SlotModelIds() const;
+    int64_t Power() const;
+    std::string PowerText() const;
+
+private:
+    void BuildState();
+    void AddToTeam(int32_t animalId);
+    void RemoveFromTeam(int32_t animalId);
+    void AutoFill();
+    Card* FindCard(int32_t animalId);
+
+    ArenaLayoutModel model_;
+    engine::Dictionary<int32_t, int32_t> teamSlots_;
+    std::vector<Card> cards_;
+};

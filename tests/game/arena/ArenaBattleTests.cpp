@@ -1,0 +1,320 @@
+// The arena battle's logic on the sandbox server's field: athletes, scoring, the land, the
+// start and finish round trips.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "data/observables/ObservableDictionary.h"
+#include "engine/core/Log.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/arena/ArenaBattleService.h"
+#include "game/classes2/arena/ArenaLandBuilder.h"
+#include "game/classes2/arena/ArenaNpcRoster.h"
+#include "game/classes2/arena/ArenaScoreKeeper.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes3/rules/PushRouter.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/views/activity/ActivityBpUtils.h"
+#include "proto/game/request.pb.h"
+#include "sandbox/game/ActivityScenario.h"
+#include "sandbox/game/ArenaServer.h"
+#include "tests/game/activities/ActivityFixture.h"
+#include "ui/dialogs/DialogUtil.h"
+
+using sandbox::game::ArenaServer;
+
+namespace {
+
+response::ArenaBattleStartResp Field() {
+    ArenaServer server;
+    request::ArenaBattleStartReq req;
+    req.set_otherid("901");
+    auto out = server.Handle("op", "arena.battle.start", req.SerializeAsString());
+    response::ArenaBattleStartResp resp;
+    EXPECT_TRUE(resp.ParseFromString(out.messages.at(0).data()));
+    return resp;
+}
+
+response::ElementOperateResp Operation(int32_t from, std::initializer_list<int32_t> productKeys) {
+    response::ElementOperateResp resp;
+    resp.set_operatefromid(from);
+    auto* detail = resp.add_resplist();
+    for (int32_t key : productKeys) {
+        auto* item = detail->add_products();
+        item->set_id(key / 100);
+        item->set_type(key % 100);
+        item->set_count(7);  // counts do not score
+    }
+    return resp;
+}
+
+TEST(ArenaNpcRosterTest, KeysPrioritiesAndStartPositions) {
+    auto resp = Field();
+    ArenaNpcRoster roster;
+    roster.Init(resp);
+    struct Case {
+        int32_t key, side, athlete, priority;
+    } cases[] = {{105, 0, 7, 1}, {205, 0, 8, 3}, {305, 1, 1, 2}, {405, 1, 2, 4}, {505, 1, 3, 6}};
+    ASSERT_EQ(roster.Npcs().Count(), 5);
+    for (const auto& c : cases) {
+        const auto* npc = roster.Npcs().Find(c.key);
+        ASSERT_TRUE(npc) << c.key;
+        EXPECT_EQ(npc->Side, c.side);
+        EXPECT_EQ(npc->AvoidancePriority, c.priority) << c.key;
+        EXPECT_EQ(roster.Athletes().Find(c.key)->Id, c.athlete);
+        EXPECT_FALSE(npc->BehaviourEnabled);
+    }
+    EXPECT_FLOAT_EQ(roster.Npcs().Find(305)->Position.z, 10.f);
+    EXPECT_FLOAT_EQ(roster.Npcs().Find(305)->Yaw, 180.f);
+    roster.EnableAll();
+    EXPECT_TRUE(roster.Npcs().Find(505)->BehaviourEnabled);
+    roster.StopAll();
+    EXPECT_FALSE(roster.Npcs().Find(505)->Acting);
+    EXPECT_EQ(roster.SideOf(1), -1);
+
+    // 51 athletes on one side wrap the priorities; athletes past the start positions stand at the origin.
+    response::ArenaBattleStartResp many;
+    for (int i = 0; i < 51; ++i) many.mutable_self()->add_athletelist()->set_id(i + 1);
+    engine::LogCapture capture;
+    ArenaNpcRoster big;
+    big.Init(many);
+    EXPECT_EQ(big.Npcs().Find(ArenaNpcRoster::ElementIdOf(5, 50))->AvoidancePriority, 99);
+    EXPECT_EQ(big.Npcs().Find(ArenaNpcRoster::ElementIdOf(5, 51))->AvoidancePriority, 1);
+    EXPECT_FLOAT_EQ(big.Npcs().Find(105)->Position.x, 0.f);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "stands at the origin"));
+}
+
+TEST(ArenaScoreKeeperTest, ProductsScoreOncePerEntryForAthletesOnly) {
+    auto resp = Field();
+    ArenaNpcRoster roster;
+    roster.Init(resp);
+    auto land = std::make_shared<ArenaLandData>();
+    ArenaScoreKeeper keeper;
+    keeper.Init(resp, land, &roster);
+    std::vector<ArenaScoreKeeper::ScoreChange> changes;
+    keeper.ScoreChanged.Add([&](const ArenaScoreKeeper::ScoreChange& c) { changes.push_back(c); });
+
+    keeper.OnAfterOperate(Operation(105, {1101, 1101, 1301}));  // 1 + 1 + 3
+    keeper.OnAfterOperate(Operation(1, {1301}));                // the player's own character
+    keeper.OnAfterOperate(Operation(305, {9999}));              // no score entry: 0, still announced
+    keeper.OnAfterOperate(Operation(205, {1201}));
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].Team, 0);
+    EXPECT_EQ(changes[0].NpcId, 105);
+    EXPECT_EQ(changes[0].NpcScore, 5);
+    EXPECT_EQ(changes[1].Team, 1);
+    EXPECT_EQ(changes[1].TeamScore, 0);
+    EXPECT_EQ(changes[2].TeamScore, 7);
+    EXPECT_EQ(changes[2].NpcScore, 2);
+    EXPECT_EQ(changes[2].TotalScore, 7);
+    EXPECT_EQ(land->SideScores->GetValueOrDefault(0, -1), 7);
+    EXPECT_EQ(land->SideScores->GetValueOrDefault(1, -1), 0);
+    EXPECT_EQ(land->NpcScores->GetValueOrDefault(305, -1), 0);
+    EXPECT_FALSE(land->NpcScores->ContainsKey(1));
+
+    // Huge rules saturate instead of wrapping.
+    (*resp.mutable_calcrule()->mutable_itemscore())[1101].set_score(std::numeric_limits<int32_t>::max());
+    keeper.Init(resp, land, &roster);
+    for (int i = 0; i < 3; ++i) keeper.OnAfterOperate(Operation(105, {1101, 1101}));
+    EXPECT_EQ(keeper.SideTotal(0), 6LL * std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(land->SideScores->GetValueOrDefault(0, 0), std::numeric_limits<int32_t>::max());
+    keeper.Release();
+    EXPECT_EQ(land->SideScores->Count(), 0);
+}
+
+TEST(ArenaLandBuilderTest, TheServersFieldBecomesOneRegionOfProfiles) {
+    auto resp = std::make_shared<response::ArenaBattleStartResp>(Field());
+    (*resp->mutable_mapdata()->mutable_landinfov2()->mutable_elementinfomap())[9].set_attrid(777);
+    auto& bare = (*resp->mutable_mapdata()->mutable_eleattrmap())[200];
+    bare.set_attrid(200);
+    (*resp->mutable_mapdata()->mutable_landinfov2()->mutable_elementinfomap())[10].set_attrid(200);
+    auto land = ArenaLandBuilder(resp, {}).BuildLandData();
+    EXPECT_EQ(land->ElementProfiles.Count(), 8);
+    const auto& crop = *land->ElementProfiles.Get(1);
+    ASSERT_TRUE(crop.attr && crop.attr->product);
+    EXPECT_EQ(crop.attr->eleType, 2);
+    EXPECT_EQ(crop.attr->product->productMinCnt, 3);
+    EXPECT_EQ(crop.attr->product->productMaxCnt, 3);
+    ASSERT_TRUE(crop.attr->level);
+    EXPECT_EQ(crop.attr->level->levelV2.at(0)->lv, 1);
+    EXPECT_EQ(crop.basic->tileId, 1);
+    EXPECT_EQ(land->Data->elementMap.Get(1)->tileId, 0);
+    EXPECT_EQ(land->ElementProfiles.Get(9)->attr, nullptr);       // unknown attribute: no attributes
+    EXPECT_EQ(land->ElementProfiles.Get(10)->attr->product, nullptr);  // no productInfo: no product part
+    ASSERT_EQ(land->Regions.Count(), 1);
+    EXPECT_EQ(land->Regions.Get(0)->themeId, 1);
+    EXPECT_FLOAT_EQ(land->ScaleFactor, 1.f);
+    ASSERT_TRUE(land->Environment);
+    EXPECT_TRUE(land->SideScores && land->NpcScores);
+
+    struct Case {
+        const char* name;
+        void (*spoil)(response::ArenaBattleStartResp&);
+    } cases[] = {
+        {"nan scale", [](response::ArenaBattleStartResp& r) { r.mutable_mapdata()->set_scalefactor(NAN); }},
+        {"zero scale", [](response::ArenaBattleStartResp& r) { r.mutable_mapdata()->set_scalefactor(0); }},
+        {"element", [](response::ArenaBattleStartResp& r) {
+             (*r.mutable_mapdata()->mutable_landinfov2()->mutable_elementinfomap())[1].set_worldpos(0, INFINITY);
+         }},
+        {"start position", [](response::ArenaBattleStartResp& r) { r.mutable_other()->mutable_initposlist(0)->set_worldpos(2, NAN); }},
+    };
+    EXPECT_TRUE(ArenaLandBuilder::IsPlayable(*resp));
+    for (const auto& c : cases) {
+        auto spoiled = *resp;
+        c.spoil(spoiled);
+        std::string reason;
+        EXPECT_FALSE(ArenaLandBuilder::IsPlayable(spoiled, &reason)) << c.name;
+        EXPECT_FALSE(reason.empty());
+    }
+}
+
+class ArenaBattleServiceTest : public activity_test::ActivityTest {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        DialogUtil::SetActiveScene("Home");
+        ActivityMgr::HandleActivityCenterDataSync(activities.SyncPush());
+        ArenaBattleService::Reset();
+        RequestSender::Instance().Reset();
+        TipManager::Reset();
+        land = std::make_shared<ArenaLandData>();
+        HomelandContext::LandDetail = land;
+    }
+    void TearDown() override {
+        HomelandContext::LandDetail.reset();
+        ArenaBattleService::Reset();
+        RequestSender::Instance().Reset();
+        DialogUtil::Destroy();
+        ActivityTest::TearDown();
+    }
+    ws_proto::GeneralMsgData Deliver(const ws_proto::GeneralMsgData& m) {
+        PushRouter().Dispatch(m);
+        return m;
+    }
+    // The last request of that event, decoded.
+    template <class T>
+    T LastSent(const std::string& event) {
+        T body;
+        for (const auto& req : RequestSender::Instance().queue())
+            if (req.sendmsgreq().event() == event) body.ParseFromString(req.sendmsgreq().data());
+        return body;
+    }
+    size_t Count(const std::string& event) {
+        size_t n = 0;
+        for (const auto& req : RequestSender::Instance().queue()) n += req.sendmsgreq().event() == event;
+        return n;
+    }
+    sandbox::game::ActivityScenario activities;
+    ArenaServer arena;
+    std::shared_ptr<ArenaLandData> land;
+};
+
+TEST_F(ArenaBattleServiceTest, QuickPicksStartOnceAndRefusalsGoBackWithTheTip) {
+    EXPECT_TRUE(ArenaBattleService::StartBattle("901"));
+    EXPECT_FALSE(ArenaBattleService::StartBattle("901"));
+    EXPECT_EQ(Count("arena.battle.start"), 1u);
+    EXPECT_EQ(LastSent<request::ArenaBattleStartReq>("arena.battle.start").otherid(), "901");
+
+    ws_proto::GeneralMsgData refused;
+    refused.set_event("arena.battle.start");
+    refused.set_errcode(ArenaServer::kErrNoTicket);
+    Deliver(refused);
+    EXPECT_FALSE(ArenaBattleService::StartInFlight());
+    EXPECT_EQ(ArenaBattleService::StartResp(), nullptr);
+    ASSERT_EQ(TipManager::Shown.size(), 1u);
+
+    // A field that cannot be played is a refusal too.
+    TipManager::Reset();
+    auto field = Field();
+    field.mutable_mapdata()->set_scalefactor(NAN);
+    ASSERT_TRUE(ArenaBattleService::StartBattle("901"));
+    ws_proto::GeneralMsgData bad;
+    bad.set_event("arena.battle.start");
+    bad.set_errcode(1);
+    bad.set_data(field.SerializeAsString());
+    engine::LogCapture capture;
+    Deliver(bad);
+    EXPECT_EQ(ArenaBattleService::StartResp(), nullptr);
+    EXPECT_EQ(TipManager::Shown.size(), 1u);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "scale"));
+}
+
+TEST_F(ArenaBattleServiceTest, FinishCarriesTheScoringAthletesAndTheReplyIsTakenOnce) {
+    // Settled by the sandbox on its own numbers; the client only forwards the statistics.
+    request::ArenaBattleStartReq start;
+    start.set_otherid("902");
+    auto started = arena.Handle("s1", "arena.battle.start", start.SerializeAsString());
+    ArenaBattleService::SendStartRequest("902");
+    Deliver(started.messages.at(0));
+    ASSERT_TRUE(ArenaBattleService::StartResp());
+    ArenaNpcRoster roster;
+    roster.Init(*ArenaBattleService::StartResp());
+    ArenaBattleService::Roster = &roster;
+    land->NpcScores->SetItem(105, 40);
+    land->NpcScores->SetItem(305, 2);
+    land->NpcScores->SetItem(9905, 1000);  // no athlete of that key: left out
+    ArenaBattleService::SendFinishRequest(public_::ArenaFinshType_Normal);
+    const auto finish = LastSent<request::ArenaBattleFinishReq>("arena.battle.finish");
+    EXPECT_EQ(finish.battleid(), ArenaBattleService::StartResp()->battleid());
+    EXPECT_EQ(finish.otherid(), "902");
+    ASSERT_EQ(finish.self().size(), 1u);
+    EXPECT_EQ(finish.self().at(7).score(), 40);
+    ASSERT_EQ(finish.other().size(), 1u);
+    EXPECT_EQ(finish.other().at(1).score(), 2);
+
+    std::vector<int32_t> shown;
+    ArenaBattleService::ResultArrived().Add([&](const response::ArenaFinishResp& r) { shown.push_back(r.afterscore()); });
+    auto settled = arena.Handle("f1", "arena.battle.finish", finish.SerializeAsString());
+    Deliver(settled.messages.at(0));
+    auto again = arena.Handle("f2", "arena.battle.finish", finish.SerializeAsString());  // re-sent: same reply
+    Deliver(again.messages.at(0));
+    EXPECT_EQ(shown, std::vector<int32_t>{25});  // 36 clamped vs 2: a win, one dialog
+    EXPECT_EQ(arena.Settlements(), 1);
+    EXPECT_EQ(arena.Tickets(), 4);
+    EXPECT_EQ(ActivityBpUtils::GetTempGetExp("bp7"), 10);
+}
+
+TEST_F(ArenaBattleServiceTest, ExitRepliesRecordExpOnlyAndRefusedFinishesSaySo) {
+    ArenaBattleService::SendStartRequest("901");
+    auto field = Field();
+    ws_proto::GeneralMsgData ok;
+    ok.set_event("arena.battle.start");
+    ok.set_errcode(1);
+    ok.set_data(field.SerializeAsString());
+    Deliver(ok);
+    std::vector<int32_t> shown;
+    ArenaBattleService::ResultArrived().Add([&](const response::ArenaFinishResp& r) { shown.push_back(r.afterscore()); });
+
+    ArenaBattleService::SendFinishRequest(public_::ArenaFinshType_Exit);
+    response::ArenaFinishResp exit;
+    exit.set_finishtype(public_::ArenaFinshType_Exit);
+    for (int64_t count : {4, 600}) {
+        auto* item = exit.add_item();
+        item->set_id(6);
+        item->set_type(4);
+        item->set_count(count);
+    }
+    exit.add_item()->set_id(1);
+    ws_proto::GeneralMsgData reply;
+    reply.set_event("game.arena.battle.finish");
+    reply.set_errcode(1);
+    reply.set_data(exit.SerializeAsString());
+    Deliver(reply);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(ActivityBpUtils::GetTempGetExp("bp7"), 604);
+
+    ArenaBattleService::SendFinishRequest(public_::ArenaFinshType_Normal);
+    ws_proto::GeneralMsgData refused;
+    refused.set_event("game.arena.battle.finish");
+    refused.set_errcode(ArenaServer::kErrUnknownBattle);
+    TipManager::Reset();
+    Deliver(refused);
+    EXPECT_EQ(TipManager::Shown.size(), 1u);
+    EXPECT_FALSE(ArenaBattleService::FinishInFlight());
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+// The arena hub, line-up, match selection and season end on the frame loop.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/l10n/Localization.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/arena/ArenaBattleService.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes2/services/RedDotService.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/features/audio/AudioController.h"
+#include "game/homeland/arena/ArenaGame.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/views/arena/ArenaCompleteDialog.h"
+#include "game/views/arena/ArenaDialogs.h"
+#include "game/views/arena/ArenaEntry.h"
+#include "game/views/arena/ArenaLayoutView.h"
+#include "game/views/arena/ArenaMatchSelectionPanel.h"
+#include "model/Animal.h"
+#include "model/DrawArena.h"
+#include "model/Element.h"
+#include "model/Item.h"
+#include "model/Land.h"
+#include "model/Social.h"
+#include "model/UserData.h"
+#include "sandbox/game/ArenaServer.h"
+#include "ui/dialogs/DialogUtil.h"
+
+using sandbox::game::ArenaServer;
+
+namespace {
+
+class ArenaHubTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        GameData::Reset();
+        ArenaState::Reset();
+        ArenaBattleService::Reset();
+        RequestSender::Instance().Reset();
+        RedDotService::Instance().Reset();
+        TipManager::Reset();
+        AudioController::Instance().played.clear();
+        GameMessageRouter::Instance().Init();
+        GameMessageRouter::Instance().SetTarget(GameData::UserPtr());
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        DialogUtil::SetActiveScene("Home");
+        engine::Template::Register("Dialog/ArenaRankDialog", [](engine::GameObject& root) { root.AddComponent<ArenaRankDialog>(); });
+        engine::Template::Register("Dialog/ArenaSeasonEndDialog",
+                                   [](engine::GameObject& root) { root.AddComponent<ArenaSeasonEndDialog>(); });
+        engine::Localization::SetText("en", ArenaRankDialog::kStreakText, "Streak {0}");
+        server.FillUser(GameData::User());
+        for (const auto& m : server.LoginPushes()) GameMessageRouter::Instance().OnMessage(m);
+        ServerClock::Instance().SetServerTime(1'700'000'000);
+        canvas = engine::GameObject::Create("Canvas")->AddComponent<CoreGameCanvas>();
+        HomelandContext::Canvas = canvas;
+    }
+    void TearDown() override {
+        HomelandContext::Canvas = nullptr;
+        DialogUtil::Destroy();
+        RequestSender::Instance().Reset();
+        GameMessageRouter::Instance().Init();
+        GameMessageRouter::Instance().SetTarget(nullptr);
+        ServerClock::Instance().Reset();
+        ArenaState::Reset();
+        ArenaBattleService::Reset();
+        GameData::Reset();
+        player_.reset();
+        engine::Time::SetClock(saved_);
+    }
+    void Run(double seconds, float step = 1.f / 60) {
+        for (double t = 0; t < seconds - 1e-6; t += step) player_->Tick(step);
+    }
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> events;
+        for (const auto& req : RequestSender::Instance().queue()) events.push_back(req.sendmsgreq().event());
+        return events;
+    }
+    // The queued requests answered by the sandbox and delivered (record changes included).
+    void Answer() {
+        auto queue = RequestSender::Instance().queue();
+        RequestSender::Instance().Reset();
+        for (const auto& req : queue) {
+            auto out = server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data());
+            if (!out.changes.empty()) {
+                protocol::UserDataSync sync;
+                for (const auto& item : out.changes) *sync.add_data_change_list() = item;
+                ws_proto::GeneralMsgData m;
+                m.set_event("game.arena.change");
+                m.set_datachange(sync.SerializeAsString());
+                GameMessageRouter::Instance().OnMessage(m);
+            }
+            for (const auto& m : out.messages) GameMessageRouter::Instance().OnMessage(m);
+        }
+    }
+    static std::shared_ptr<Core::Model::Animal::AnimalData> Animal(int32_t id, int32_t power) {
+        auto a = std::make_shared<Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = 1000 + id;
+        a->power.SetValue(power);
+        return a;
+    }
+
+    ArenaServer server;
+    CoreGameCanvas* canvas = nullptr;
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+};
+
+TEST_F(ArenaHubTest, HubHidesTheMainUiClaimsOnceAndOpensTheSeasonEnd) {
+    server.EndSeason();
+    for (const auto& m : server.LoginPushes()) GameMessageRouter::Instance().OnMessage(m);
+    ASSERT_EQ(ArenaState::ArenaInfo().rwdState.Value(), 1);
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>());
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(canvas->calls.back(), "SetHidden(true)");
+    EXPECT_TRUE(hub->startBtnShown);
+    EXPECT_FALSE(hub->winStreakShown);
+    auto sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "arena.period.reward.claim"), 1);
+    // A reopened hub before the reply claims nothing more.
+    ArenaState::ArenaInfo().rwdState.SetValue(0);
+    ArenaState::ArenaInfo().rwdState.SetValue(1);
+    sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "arena.period.reward.claim"), 1);
+    Answer();
+    EXPECT_TRUE(hub->selfRowShown);  // the season list's reply
+    ASSERT_FALSE(DialogUtil::Stack().empty());
+    auto* end = dynamic_cast<ArenaSeasonEndDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->rewards.size(), 1u);
+    EXPECT_EQ(server.ClaimsGranted(), 1);
+    hub->Close();
+    EXPECT_EQ(canvas->calls.back(), "SetHidden(false)");
+}
+
+TEST_F(ArenaHubTest, StreakTipFightButtonAndTheRewardAndGuideDots) {
+    auto& data = ArenaState::ArenaData();
+    data.arenaPeriodInfo.Find(data.lastPid.Value())->get()->streakCnt.SetValue(2);
+    ArenaState::ArenaInfo().arenaPeriod->offTime = 1'700'000'000 - 1;  // past the season's off time
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>());
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(hub->winStreakShown);
+    EXPECT_EQ(hub->tipsText, "Streak 2");
+    EXPECT_FALSE(hub->startBtnShown);
+
+    ArenaEntry entry;
+    entry.OnModuleEnabled();
+    EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::Arena), 1);  // the guide is not finished
+    ArenaState::ArenaInfo().rwdState.SetValue(1);
+    EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::Arena), 2);
+    GameData::User().moduleGuide->guideState.SetItem(ArenaEntry::kArenaGuide, 1);
+    EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::Arena), 1);
+    entry.OnModuleDisabled();
+    ArenaState::ArenaInfo().rwdState.SetValue(0);
+    EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::Arena), 1);  // no longer watched
+}
+
+TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
+    struct Case {
+        int rewards;
+        double swapAfterEntrance;
+    } cases[] = {{5, 0.4 + 0.5 + 0.1667}, {0, 0.5 + 0.1667}};
+    for (const auto& c : cases) {
+        auto context = std::make_shared<ArenaSeasonEndContext>();
+        context->Reply.set_oldscore(290);
+        context->Reply.set_newscore(0);
+        for (int i = 0; i < c.rewards; ++i) context->Reply.add_rewards()->set_id(i + 1);
+        const double opened = engine::Time::GameTime();
+        auto* end = DialogUtil::ShowDialog<ArenaSeasonEndDialog>(context, DialogShowOption::kToast);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->stageItem.sliderText, "290");
+        Run(0.5);
+        EXPECT_FALSE(end->continueClickable);
+        Run(2);
+        ASSERT_EQ(end->revealTimes.size(), size_t(c.rewards));
+        for (size_t i = 1; i < end->revealTimes.size(); ++i) EXPECT_NEAR(end->revealTimes[i] - end->revealTimes[i - 1], 0.1, 0.02);
+        ASSERT_TRUE(end->swapped);
+        EXPECT_NEAR(end->swapTime - opened, 0.3333 + c.swapAfterEntrance, 0.05) << c.rewards;
+        EXPECT_EQ(end->stageItem.sliderText, "0");
+        EXPECT_TRUE(end->continueClickable);
+        end->Close();
+    }
+}
+
+TEST_F(ArenaHubTest, LineUpKeepsOwnedAnimalsInSlotOrder) {
+    auto& animals = GameData::User().animal->animalMap;
+    for (auto [id, power] : std::initializer_list<std::pair<int, int>>{{7, 100}, {9, 300}, {11, 200}}) animals[id] = Animal(id, power);
+    auto& layout = *ArenaState::ArenaData().layoutMap.Find(1)->get();
+    layout.layoutAnimalId.clear();
+    for (int id : {7, 9, 42}) layout.layoutAnimalId.push_back(id);  // 42 is no longer owned
+    std::vector<std::vector<int32_t>> saved;
+    ArenaLayoutView view;
+    view.Init(ArenaLayoutModel::FromPlayer([&](const std::vector<int32_t>& ids) { saved.push_back(ids); }));
+    EXPECT_EQ(view.Slots(), (std::vector<int32_t>{7, 9, 0}));
+    int marked = 0;
+    for (const auto& card : view.Cards()) marked += card.IsSelected;
+    EXPECT_EQ(marked, 2);
+    EXPECT_EQ(view.Power(), 400);
+    view.OnCardClick(7);   // frees slot 1
+    view.OnCardClick(11);  // fills the first free slot
+    EXPECT_EQ(view.Slots(), (std::vector<int32_t>{11, 9, 0}));
+    view.OnCardClick(7);
+    view.OnCardClick(7);  // out again
+    view.OnSaveClick();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], (std::vector<int32_t>{11, 9}));
+    view.OnAutoClick();
+    EXPECT_EQ(view.Slots(), (std::vector<int32_t>{9, 11, 7}));
+    view.OnCardClick(42);
+    EXPECT_TRUE(TipManager::Shown.back() == ArenaLayoutView::kTeamFull);
+    for (int id : {9, 11, 7}) view.OnCardClick(id);
+    view.OnSaveClick();
+    EXPECT_EQ(TipManager::Shown.back(), ArenaLayoutView::kLayoutEmpty);
+    EXPECT_EQ(saved.size(), 1u);
+
+    ArenaState::SaveLayout(saved[0]);  // the sandbox takes it
+    Answer();
+    EXPECT_EQ(server.Layout(), (std::vector<int32_t>{11, 9}));
+}
+
+TEST_F(ArenaHubTest, PicksRefreshesAndTickets) {
+    ArenaMatchSelectionPanel panel;
+    int closed = 0;
+    panel.Init([&] { ++closed; });
+    ASSERT_EQ(panel.competitors.size(), 3u);
+    EXPECT_EQ(panel.powerText, "200");
+    panel.OnRefresh();
+    panel.OnRefresh();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"arena.refresh.match.list"});
+    Answer();
+    EXPECT_FALSE(panel.isRefreshing);
+    EXPECT_EQ(panel.competitors[0].UserId, "904");
+
+    auto ticketCount = [](int64_t n) {
+        auto item = std::make_shared<Core::Model::Component::Item::Item>();
+        item->id = 46;
+        item->type = 1;
+        item->count = n;
+        GameData::User().baseData->items.SetItem(ArenaState::kTicketKey, item);
+    };
+    ticketCount(1);
+    panel.OnCompetitorSelected("904");
+    panel.OnCompetitorSelected("904");  // a second quick pick
+    EXPECT_EQ(closed, 1);
+    auto sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "arena.battle.start"), 1);
+    Answer();
+    EXPECT_EQ(server.Tickets(), 4);
+    ArenaBattleService::Reset();
+
+    ticketCount(0);
+    panel.OnCompetitorSelected("905");
+    ASSERT_FALSE(AudioController::Instance().played.empty());
+    EXPECT_EQ(AudioController::Instance().played.back().name, ArenaMatchSelectionPanel::kFailSound);
+    EXPECT_TRUE(Sent().empty());
+
+    ArenaState::ArenaInfo().arenaPeriod->offTime = 1'700'000'000 - 1;
+    ticketCount(1);
+    panel.OnCompetitorSelected("905");
+    EXPECT_EQ(TipManager::Shown.back(), ArenaMatchSelectionPanel::kOffSeason);
+    EXPECT_TRUE(Sent().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class ArenaCompleteTest : public ArenaHubTest {
+protected:
+    void SetUp() override {
+        ArenaHubTest::SetUp();
+        engine::Template::Register("Dialog/ArenaCompleteDialog", [](engine::GameObject& root) { root.AddComponent<ArenaCompleteDialog>(); });
+        engine::Template::Register("Dialog/ArenaStagePromotionDialog",
+                                   [](engine::GameObject& root) { root.AddComponent<ArenaStagePromotionDialog>(); });
+        auto stages = std::make_shared<Core::Model::Arena::ArenaCfgBundle>();
+        for (auto [start, end] : std::initializer_list<std::pair<int, int>>{{0, 100}, {100, 300}, {300, -1}}) {
+            auto s = std::make_shared<Core::Model::Arena::ArenaStage>();
+            s->start = start;
+            s->end = end;
+            s->stage = int32_t(stages->arenaStage.size()) + 1;
+            stages->arenaStage.push_back(s);
+        }
+        ArenaState::SetConfig(stages);
+    }
+    ArenaCompleteDialog* Open(int32_t before, int32_t after, bool win, std::initializer_list<int32_t> itemTypes = {}) {
+        auto context = std::make_shared<ArenaCompleteContext>();
+        context->Reply.set_beforescore(before);
+        context->Reply.set_afterscore(after);
+        context->Reply.set_scorechange(after - before);
+        context->Reply.set_winstate(win ? 1 : 0);
+        for (int32_t type : itemTypes) context->Reply.add_item()->set_type(type);
+        return DialogUtil::ShowDialog<ArenaCompleteDialog>(context);
+    }
+    int Promotions() const {
+        int n = 0;
+        for (auto* d : DialogUtil::Stack()) n += dynamic_cast<ArenaStagePromotionDialog*>(d) != nullptr;
+        return n;
+    }
+};
+
+TEST_F(ArenaCompleteTest, AVictoryCountsIntoTheNextStageAndPromotesOnce) {
+    auto* dialog = Open(290, 315, true, {1, 4});
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->scoreText, "+25");
+    EXPECT_FALSE(dialog->defeatGradient);
+    EXPECT_EQ(dialog->rewards.size(), 1u);  // type 4 left out
+    int64_t reached = -1;
+    for (int i = 0; i < 60 * 5; ++i) {
+        player_->Tick(1.f / 60);
+        if (reached < 0 && dialog->lastCounted >= 300) reached = engine::Time::FrameCount();
+    }
+    EXPECT_EQ(dialog->lastCounted, 315);
+    EXPECT_EQ(Promotions(), 1);
+    EXPECT_EQ(dialog->promotionFrame, reached);
+    EXPECT_EQ(dialog->stageItem.sliderText, "315");  // the top stage: the bare score
+    EXPECT_FLOAT_EQ(dialog->stageItem.sliderValue, 1.f);
+    EXPECT_TRUE(dialog->bottomShown);
+
+    auto* promotion = dynamic_cast<ArenaStagePromotionDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(promotion);
+    int closed = 0;
+    promotion->dialogContext->OnClosed = [&] { ++closed; };
+    promotion->OnContinueClick();  // to the reward comparison
+    promotion->OnContinueClick();  // the last tap closes
+    promotion->Close();
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ArenaCompleteTest, DefeatsAndUnchangedScores) {
+    auto* defeat = Open(120, 108, false);
+    EXPECT_EQ(defeat->scoreText, "-12");
+    EXPECT_TRUE(defeat->defeatGradient);
+    Run(5);
+    EXPECT_EQ(Promotions(), 0);
+    EXPECT_FALSE(defeat->rewardPanelShown);
+    defeat->Close();
+
+    auto* demotion = Open(305, 293, false);
+    Run(5);
+    EXPECT_EQ(Promotions(), 0);
+    demotion->Close();
+
+    auto* same = Open(0, 0, false, {1});
+    Run(6);
+    EXPECT_FALSE(same->scoreShown);
+    EXPECT_FALSE(same->bubbleShown);
+    EXPECT_TRUE(same->bottomShown);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole battle on the sandbox's field: both teams harvest every crop until none yields, the
+// server settles on its own numbers and the result dialog shows them.
+TEST_F(ArenaCompleteTest, ABattleOnTheServersFieldEndsWhenTheFieldIsExhausted) {
+    ASSERT_TRUE(ArenaBattleService::StartBattle("901"));
+    Answer();
+    ASSERT_TRUE(ArenaBattleService::StartResp());
+    RequestSender::Instance().Reset();
+    ArenaGame game;
+    ASSERT_TRUE(game.StartGame());
+    const auto& crops = game.MatchFlow().CropIds();
+    ASSERT_EQ(crops.size(), 6u);
+    auto& products = game.Land()->LocalData->eleProduct->productMap;
+    const auto& field = *ArenaBattleService::StartResp();
+    for (int32_t id : crops) {
+        auto stage = std::make_shared<Core::Model::WorldV2::Element::ProductStageData>();
+        stage->stage.SetValue(1);
+        auto info = std::make_shared<Core::Model::WorldV2::Element::ProductInfoData>();
+        info->allProductCnt.SetValue(3);
+        stage->productInfoMap[1] = info;
+        products[id] = stage;
+    }
+    Run(4.7);  // introduction and countdown
+    EXPECT_TRUE(game.Roster().Npcs().Find(105)->BehaviourEnabled);
+    const int32_t athletes[] = {105, 305, 205, 405, 505};
+    int op = 0;
+    bool sentEarly = false;
+    for (int32_t id : crops) {
+        const auto& attr = field.mapdata().eleattrmap().at(field.mapdata().landinfov2().elementinfomap().at(id).attrid());
+        const auto& product = attr.productinfo().randompool(0).item();
+        for (int harvest = 0; harvest < 3; ++harvest) {
+            sentEarly = sentEarly || !Sent().empty();
+            auto info = products[id]->productInfoMap[1];
+            info->productCnt.SetValue(info->productCnt.Value() + 1);
+            response::ElementOperateResp resp;
+            resp.set_operatefromid(athletes[op++ % 5]);
+            *resp.add_resplist()->add_products() = product;
+            game.OnOperateResp(resp);
+            Run(0.1);
+        }
+    }
+    EXPECT_FALSE(sentEarly);  // no finish before the last crop was taken
+    EXPECT_EQ(Sent(), std::vector<std::string>{"arena.battle.finish"});
+    EXPECT_EQ(game.ScoreKeeper().SideTotal(0) + game.ScoreKeeper().SideTotal(1), 36);
+    Answer();
+    auto* result = dynamic_cast<ArenaCompleteDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->dialogContext->Reply.self().totalscore(), game.ScoreKeeper().SideTotal(0));
+    EXPECT_EQ(result->dialogContext->Reply.afterscore(), server.Score());
+    EXPECT_EQ(server.Settlements(), 1);
+    Run(60);
+    EXPECT_EQ(Sent(), std::vector<std::string>{});  // the clock sends no second finish
+    game.StopGame();
+    EXPECT_EQ(ArenaBattleService::Roster, nullptr);
+}
+
+}  // namespace
