@@ -141,12 +141,14 @@ struct GameServer::Impl {
         std::function<void(int32_t, const ws_proto::Req&)> handler;
         std::vector<std::string> answers;
         bool act = false;
+        int32_t userId = 0;
         {
             std::lock_guard lock(mutex);
             ++framesIn;
             auto it = links.find(from);
             if (it == links.end()) return;
             const Link link = *it;
+            userId = link.userId;
             User& user = UserOf(link.userId);
             if (req.identifier() == IdentifierConst::SendMsg) {
                 events.push_back(req);
@@ -188,7 +190,7 @@ struct GameServer::Impl {
                 if (bytes.size() && req.identifier() == IdentifierConst::SendMsg) ++acks;
             }
         }
-        if (act && handler) handler(from.userId, req);
+        if (act && handler) handler(userId, req);
     }
 };
 
