@@ -10,6 +10,8 @@
 #include "model/Social.h"
 #include "proto/game/request.pb.h"
 #include "protocol/model/ItemKey.h"
+#include "proto/game/response.pb.h"
+#include "sandbox/game/WishingScenario.h"
 #include "tests/game/homeland/HomelandFixture.h"
 
 namespace homeland_test {
@@ -168,3 +170,32 @@ TEST_F(ShellWishingTest, ARefusedClaimTakesItsBatchOutOfThePool) {
 
 }  // namespace
 }  // namespace homeland_test
+
+// The sandbox's well.
+namespace {
+
+TEST(WishingScenarioTest, GrantsWhatIsPaidAndPreRolledOnce) {
+    sandbox::game::WishingScenario s;
+    s.cost = protocol::ItemFromKey(901, 10);
+    s.bag[901] = 25;
+    s.pool = {protocol::ItemFromKey(101, 1)};
+    s.preRolled = {{protocol::ItemFromKey(101, 5)}, {protocol::ItemFromKey(201, 1)}, {protocol::ItemFromKey(101, 2)}};
+    request::ClawCounterRewardReq req;
+    req.set_id(4);
+    req.set_clawcnt(3);  // three asked, two paid for
+    auto out = s.Handle("c_1", "claw.counter.reward", req.SerializeAsString());
+    ASSERT_EQ(out.size(), 1u);
+    response::ItemChangeInfo change;
+    ASSERT_TRUE(change.ParseFromString(out[0].data()));
+    EXPECT_EQ(change.changes_size(), 2);
+    EXPECT_EQ(change.balance(0).count(), 5);
+    EXPECT_EQ(s.bag[101], 5);
+    EXPECT_EQ(s.bag[201], 1);
+    EXPECT_EQ(s.preRolled.size(), 3u);  // the next list
+    EXPECT_TRUE(s.Handle("c_1", "claw.counter.reward", req.SerializeAsString()).empty());
+    req.set_id(5);
+    EXPECT_EQ(s.Handle("c_2", "claw.counter.reward", req.SerializeAsString()).at(0).errcode(),
+              sandbox::game::WishingScenario::kErrNoCounter);
+}
+
+}  // namespace
