@@ -174,7 +174,7 @@ engine::Task<void> PhoneService::ShowPhone(engine::Vector3 pos) {
     if (stopPlayer) stopPlayer();
     dialogStack.Clear();
     if (slideInterface) slideInterface(true);
-    currentPose = PhonePose{pos, [this] { OnPhoneOpened(); }};
+    currentPose = PhonePose{pos, placement.ComputePose(pos), [this] { OnPhoneOpened(); }};
     view_ = makeView ? makeView() : nullptr;
     ++showing_;
     if (view_) view_->Open(currentPose);

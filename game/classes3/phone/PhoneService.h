@@ -17,6 +17,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/classes3/ConditionService.h"
+#include "game/classes3/phone/PhonePlacement.h"
 
 template <class T>
 class Dialog;
@@ -36,6 +37,7 @@ struct PhoneAppEntry {
 // Where the phone stands when it is up, and what runs when its opening move ends.
 struct PhonePose {
     engine::Vector3 buttonPosition;
+    PhonePlacementPose placed;
     std::function<void()> onOpened;
 };
 
@@ -77,6 +79,7 @@ public:
 
     std::map<ModuleType, PhoneAppEntry> apps;
     PhoneDialogStack dialogStack;
+    PhonePlacement placement;
     PhonePose currentPose;
     std::function<void()> messageNoticeAction;
     std::function<void()> afterCloseAction;
