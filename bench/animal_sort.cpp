@@ -8,6 +8,10 @@
 #include "BenchSupport.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/services/AnimalQuery.h"
+#include "game/classes3/services/GameData.h"
+#include "game/views/animals/AnimalUpgradePanel.h"
+#include "engine/core/GameObject.h"
+#include "model/UserData.h"
 #include "model/Animal.h"
 #include "model/Resource.h"
 #include "model/RoleBird.h"
@@ -82,8 +86,27 @@ void BM_SortForMaterialPick(benchmark::State& state) {
     bench::SetAllocationCounter(state, "allocs/sort", since);
 }
 
+// A tap on a card of the merge panel: the base chosen (materials sorted first), then taken back.
+void BM_MergePanelTap(benchmark::State& state) {
+    auto& map = GameData::User().animal->animalMap;
+    map.Clear();
+    for (const auto& item : Items()) map.Set(item->animal->id, item->animal);
+    auto* panel = engine::GameObject::Create("AnimalUpgradePanel")->AddComponent<AnimalUpgradePanel>();
+    panel->Init();
+    const long since = bench::Allocations();
+    for (auto _ : state) {
+        auto card = panel->candidates[panel->candidates.size() / 2];
+        panel->OnCandidateClick(*card);
+        panel->OnCandidateClick(*card);
+        benchmark::DoNotOptimize(panel->candidates.data());
+    }
+    bench::SetAllocationCounter(state, "allocs/tap", since, 2);
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MergePanelTap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StableSortPrecomputed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SortForUpgrade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SortForMaterialPick)->Unit(benchmark::kMicrosecond);
@@ -93,5 +116,7 @@ int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv, reporter, [](const bench::RatioReporter& r) {
         r.PrintRatio("upgrade order vs stable sort", "BM_SortForUpgrade", "BM_StableSortPrecomputed", 2.0);
         r.PrintRatio("material order vs stable sort", "BM_SortForMaterialPick", "BM_StableSortPrecomputed", 2.0);
+        // Two taps per iteration: within 3x of the sort each.
+        r.PrintRatio("two merge-panel taps vs stable sort", "BM_MergePanelTap", "BM_StableSortPrecomputed", 6.0);
     });
 }

@@ -9,6 +9,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "model/Animal.h"
+#include "model/RoleBird.h"
 #include "proto/game/request.pb.h"
 
 namespace {
@@ -68,12 +69,14 @@ void AnimalUpgradePanel::LoadCandidates() {
         };
         all.push_back(card);
     }
-    AnimalQuery::ItemSet partners;
-    candidates = AnimalQuery::SortForUpgrade(all, &partners);
+    partners_.clear();
+    candidates = AnimalQuery::SortForUpgrade(all, &partners_);
     for (auto& card : candidates) {
         card->IsDeployed = Deployed(card->animal->id);
-        card->ShowRedDot = partners.count(card.get()) > 0;
+        card->ShowRedDot = partners_.count(card.get()) > 0;
     }
+    // The cards' models, stars and deployment stay until the next load: so does the answer.
+    quickMergePossible_ = CanQuickMerge();
 }
 
 void AnimalUpgradePanel::ShowCandidates() {
@@ -83,10 +86,19 @@ void AnimalUpgradePanel::ShowCandidates() {
 }
 
 bool AnimalUpgradePanel::CanQuickMerge() const {
-    for (const auto& group : Groups(candidates)) {
-        size_t deployed = 0, free = 0;
-        for (const auto& card : group) (card->IsDeployed ? deployed : free)++;
+    // (model, star) with the deployed flag, sorted: each group's deployed and free counts.
+    const int32_t maxStar = AnimalQuery::GetMaxStar();
+    std::vector<std::pair<uint64_t, bool>> keys;
+    keys.reserve(candidates.size());
+    for (const auto& card : candidates)
+        if (card && card->animal && card->animal->star < maxStar)
+            keys.emplace_back((uint64_t(uint32_t(card->animal->modelId)) << 32) | uint32_t(card->animal->star), card->IsDeployed);
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < keys.size();) {
+        size_t deployed = 0, free = 0, j = i;
+        for (; j < keys.size() && keys[j].first == keys[i].first; ++j) (keys[j].second ? deployed : free)++;
         if ((deployed >= 1 && free >= 1) || (deployed == 0 && free >= 2)) return true;
+        i = j;
     }
     return false;
 }
@@ -210,7 +222,6 @@ void AnimalUpgradePanel::FixBaseAnimal() {
     selectedStar = base ? base->animal->star : 0;
     resultModel = selectedModelId;
     resultStar = selectedStar + 1;
-    RefreshCandidateStates();
 }
 
 void AnimalUpgradePanel::FillMergeSlots() {
@@ -234,19 +245,19 @@ void AnimalUpgradePanel::FillMergeSlots() {
 void AnimalUpgradePanel::RefreshCandidateStates() {
     const bool full = static_cast<int32_t>(selectedSlots.size()) >= mergeSlotCount;
     const int32_t baseId = selectedSlots.empty() ? 0 : selectedSlots.front().first;
+    const auto* rule = AnimalQuery::TryGetStarRule(selectedStar);
     for (auto& card : candidates) {
         const auto& a = *card->animal;
-        card->IsDimmed = a.id == baseId || full || a.modelId != selectedModelId ||
-                         !AnimalQuery::IsMaterialStar(selectedStar, a.star);
+        card->IsDimmed = a.id == baseId || full || a.modelId != selectedModelId || !rule || rule->ReqAnimalStar != a.star;
     }
 }
 
 void AnimalUpgradePanel::SortCandidates() {
     if (selectedSlots.size() > 1) return;
     if (selectedSlots.empty()) {
-        AnimalQuery::ItemSet partners;
-        candidates = AnimalQuery::SortForUpgrade(candidates, &partners);
-        for (auto& card : candidates) card->ShowRedDot = partners.count(card.get()) > 0;
+        // The partners are those of the load: the cards have not changed since.
+        candidates = AnimalQuery::SortForUpgrade(candidates);
+        for (auto& card : candidates) card->ShowRedDot = partners_.count(card.get()) > 0;
         return;
     }
     candidates = AnimalQuery::SortForMaterialPick(candidates, selectedSlots.front().first);
@@ -274,5 +285,5 @@ void AnimalUpgradePanel::OnMergeSlotClick(int32_t slot) {
 void AnimalUpgradePanel::RefreshMergeButtons() {
     const bool full = !slotIds.empty() && std::all_of(slotIds.begin(), slotIds.end(), [](int32_t id) { return id > 0; });
     normalMergeShown = full;
-    quickMergeShown = !full && CanQuickMerge();
+    quickMergeShown = !full && quickMergePossible_;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/classes2/views/AnimalListItemData.h"
+#include "game/classes3/services/AnimalQuery.h"
 #include "proto/general_proto_msg.pb.h"
 
 namespace request {
@@ -64,4 +65,6 @@ private:
     int32_t SlotOf(int32_t animalId) const;
     Item CardOf(int32_t animalId) const;
     uint64_t subscription_ = 0;
+    bool quickMergePossible_ = false;
+    AnimalQuery::ItemSet partners_;  // cards with a partner, as loaded
 };
