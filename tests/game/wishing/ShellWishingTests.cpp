@@ -5,7 +5,11 @@
 #include "engine/ui/Text.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/RequestSender.h"
+#include "game/views/wishing/ShellWishingEntry.h"
 #include "game/views/wishing/ShellWishingPanel.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
 #include "model/DrawArena.h"
 #include "model/Social.h"
 #include "proto/game/request.pb.h"
@@ -196,6 +200,27 @@ TEST(WishingScenarioTest, GrantsWhatIsPaidAndPreRolledOnce) {
     req.set_id(5);
     EXPECT_EQ(s.Handle("c_2", "claw.counter.reward", req.SerializeAsString()).at(0).errcode(),
               sandbox::game::WishingScenario::kErrNoCounter);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellWishingEntryTest, AWrappedProgressRunsToTheEndThenFromEmpty) {
+    auto saved = engine::Time::ClockPtr();
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        auto* entry = engine::GameObject::Create("ShellWishingEntry")->AddComponent<ShellWishingEntry>();
+        entry->SetFill(0.9f);
+        entry->AnimateProgress(1, 10);
+        for (int i = 0; i < 4; ++i) player.Tick(0.05f);  // 0.2 s: at the end
+        EXPECT_NEAR(entry->fill, 1.0f, 0.03f);
+        for (int i = 0; i < 5; ++i) player.Tick(0.05f);  // 0.45 s: at the new progress
+        EXPECT_NEAR(entry->fill, 0.1f, 1e-4);
+        EXPECT_EQ(ShellWishingEntry::Progress(5, 0), 0.0f);  // no span: empty
+        EXPECT_EQ(ShellWishingEntry::Progress(5, -3), 0.0f);
+    }
+    engine::Time::SetClock(saved);
 }
 
 }  // namespace
