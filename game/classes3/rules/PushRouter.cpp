@@ -8,6 +8,7 @@
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/classes3/services/MailStore.h"
 
 PushRouter::PushRouter() {
     handlers_["game.land.config"] = &LandRegistry::OnLandConfig;
@@ -18,6 +19,8 @@ PushRouter::PushRouter() {
     handlers_["game.shop.goods.change"] = &ShopGoodsSync::OnGoodsChange;
     handlers_["game.resource.recommend"] = &ResourceRecommendation::OnRecommendPush;
     handlers_["game.draw.info"] = &ClawMachine::OnDrawInfo;
+    handlers_["mail.sync"] = &MailStore::OnMailSync;
+    handlers_["mail.change"] = &MailStore::OnMailChange;
     handlers_[std::string(ArenaState::kSyncEvent)] = &ArenaState::OnArenaSync;
     handlers_[std::string(ArenaState::kLogSyncEvent)] = &ArenaState::OnBattleLogSync;
     handlers_[std::string(ArenaState::kLogChangeEvent)] = &ArenaState::OnBattleLogChange;

@@ -1,0 +1,16 @@
+#include "game/classes3/services/MailRequests.h"
+
+#include "game/classes3/services/EventRequestFactory.h"
+#include "game/classes3/services/RequestSender.h"
+#include "model/SocialMail.h"
+#include "proto/game/request.pb.h"
+
+void MailRequests::Claim(const Core::Model::Mail::MailData& mail) { Claim(mail.Id); }
+
+void MailRequests::Claim(uint64_t mailId) {
+    request::MailClaim claim;
+    claim.set_mailid(mailId);
+    RequestSender::Instance().Enqueue(EventRequestFactory::Create("mail.claim", &claim));
+}
+
+void MailRequests::Delete() { RequestSender::Instance().Enqueue(EventRequestFactory::Create("mail.delete")); }

@@ -1,0 +1,62 @@
+#pragma once
+// The account dialog (the player's id, the bind panel, log-out and delete-account), and the two
+// steps of deletion: typing the id shown, then the last confirmation that hands the deletion to
+// the login sequence.
+#include <functional>
+
+#include "engine/core/Ref.h"
+#include "ui/dialogs/Dialog.h"
+
+class LoginPanel;
+namespace engine::ui {
+class InputField;
+class Text;
+}  // namespace engine::ui
+
+enum class AccountDialogMode : int32_t { Bind = 0, Tips = 1 };
+
+class AccountContext : public DialogContext {
+public:
+    AccountDialogMode Mode = AccountDialogMode::Bind;
+    std::function<void()> OnClose;
+};
+
+class AccountDialog : public Dialog<AccountContext> {
+public:
+    engine::Ref<LoginPanel> loginPanel;
+    engine::Ref<engine::ui::Text> userId;
+    engine::Ref<engine::GameObject> bottomPanel;
+
+    // The login sequence's log-out and deletion and the phone's closing, wired by the client;
+    // without them they do nothing.
+    static inline std::function<void()> StartLogOut;
+    static inline std::function<void()> StartDeletion;
+    static inline std::function<void()> ClosePhone;
+
+    static AccountDialog* Build(engine::GameObject* root);
+    static AccountDialog* Open(AccountDialogMode mode, std::function<void()> onClose = nullptr);
+
+    void OnLogOutClick();
+    void OnDeleteClick();
+    void Close() override;
+
+protected:
+    void Show() override;
+};
+
+class AccountDeleteDialog : public Dialog<> {
+public:
+    engine::Ref<engine::ui::InputField> inputFrame;
+    engine::Ref<engine::ui::Text> userIdText;
+
+    static AccountDeleteDialog* Build(engine::GameObject* root);
+    void OnDeleteClick();
+
+protected:
+    void Show() override;
+};
+
+class AccountDeleteConfirmDialog : public Dialog<> {
+public:
+    void OnConfirmClick();
+};

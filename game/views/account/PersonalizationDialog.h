@@ -1,0 +1,71 @@
+#pragma once
+// The personalisation app of the phone: a gender and a head picture from the heads unlocked for
+// the account (locked heads are shown with their unlock hint); saving hands both to the caller.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/classes3/phone/PhoneDialog.h"
+#include "ui/dialogs/Dialog.h"
+
+enum class Gender : int32_t { Female = 0, Male = 1 };
+
+// One head cell's data.
+struct ProfileChoice {
+    std::string Avatar;
+    std::string Tip;  // the unlock hint's key
+    bool IsLocked = false;
+    std::function<bool(const std::string&)> IsSelected;
+    std::function<void(const ProfileChoice&)> OnClick;
+};
+
+struct GenderOption {
+    Gender Value = Gender::Female;
+    std::function<bool(Gender)> IsSelected;
+    std::function<void(const GenderOption&)> OnClick;
+};
+
+class PersonalizationContext : public DialogContext {
+public:
+    Gender CurrentGender = Gender::Female;
+    std::vector<Gender> Genders{Gender::Male, Gender::Female};
+    std::function<void(Gender, const std::string&)> OnSave;
+};
+
+// Published when the account's head lists changed.
+struct OnEventPlayerHeadListChange {};
+
+class PersonalizationDialog : public PhoneDialog {
+public:
+    engine::Ref<engine::GameObject> saveBtn;
+    engine::Ref<engine::GameObject> saveCloseBtn;
+    std::vector<GenderOption> genderItems;
+    std::vector<ProfileChoice> avatarItems;
+    Gender selectedGender = Gender::Female;
+    std::string selectedHead;
+    std::string currentHead;
+    std::shared_ptr<PersonalizationContext> context;
+
+    static PersonalizationDialog* Build(engine::GameObject* root);
+
+    void ShowWithContext(std::shared_ptr<DialogContext> ctx) override;
+    void SaveBtnClick();
+    void SaveCloseBtnClick() { Close(); }
+    void BackBtnClick() { Close(); }
+    void OnHeadListChanged(const OnEventPlayerHeadListChange&);
+    // The cells as drawn: selected and locked marks by position.
+    std::vector<bool> SelectedHeads() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    void Show() override;
+
+private:
+    void BuildHeads();
+    void Refresh();
+    void PickGender(const GenderOption& option);
+    void PickHead(const ProfileChoice& option);
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The merge panel: every animal below the highest star as cards, the merge slots (slot 0 holds
+// the base), the result preview one star up, and two buttons: merge the chosen animals, or merge
+// every possible pair at once (a deployed animal only ever gains a star). The server's
+// "animal.upgrade.star" reloads the cards.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "game/classes2/views/AnimalListItemData.h"
+#include "game/classes3/services/AnimalQuery.h"
+#include "proto/general_proto_msg.pb.h"
+
+namespace request {
+class UpdateAnimal;
+}
+
+class AnimalUpgradePanel : public engine::Behaviour {
+public:
+    using Item = std::shared_ptr<AnimalListItemData>;
+
+    int32_t mergeSlotCount = 2;
+    int32_t selectedModelId = -1;
+    int32_t selectedStar = 0;
+    std::vector<std::pair<int32_t, int32_t>> selectedSlots;  // animal id -> slot, in order of selection
+    std::vector<Item> candidates;
+    std::vector<int32_t> slotIds;        // the animal in each merge slot, 0 when empty
+    int32_t resultModel = 0, resultStar = 0;
+    bool quickMergeShown = false, normalMergeShown = false;
+
+    // The result dialogs (`RewardListDialog` for several records, `UpgradeSingleDialog` for one),
+    // opened by name; wired by the animal hub. Without it nothing opens.
+    static inline std::function<void(const std::string& dialog)> ShowResult;
+
+    void Init();
+    void LoadCandidates();
+    void ShowCandidates();
+    bool CanQuickMerge() const;
+    // The records of a quick merge over the cards, in grid order.
+    std::vector<request::UpdateAnimal> QuickMergeRecords() const;
+    void OnQuickMergeClick();
+    void OnNormalMergeClick();
+    void OnCandidateClick(AnimalListItemData& card);
+    void OnMergeSlotClick(int32_t slot);
+    void OnUpgradeStarMsg(const ws_proto::GeneralMsgData& message);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Select(AnimalListItemData& card);
+    void OnUnSelect(AnimalListItemData& card);
+    void RefreshSelection();
+    void FixBaseAnimal();
+    void FillMergeSlots();
+    void RefreshCandidateStates();
+    void SortCandidates();
+    void ClearSelection();
+    void RefreshMergeButtons();
+    void SendUpgrade(const std::vector<request::UpdateAnimal>& records);
+    int32_t SlotOf(int32_t animalId) const;
+    Item CardOf(int32_t animalId) const;
+    uint64_t subscription_ = 0;
+    bool quickMergePossible_ = false;
+    AnimalQuery::ItemSet partners_;  // cards with a partner, as loaded
+};

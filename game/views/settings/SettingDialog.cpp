@@ -1,0 +1,286 @@
+#include "game/views/settings/SettingDialog.h"
+
+#include "data/observables/ObservableProperty.h"
+#include "engine/core/GameObject.h"
+#include "engine/l10n/Localization.h"
+#include "engine/render/UrlOpener.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/components/WrappedSlider.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/common/HapticKit.h"
+#include "game/classes2/common/ProfileRequests.h"
+#include "game/classes3/NotifyService.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/settings/GraphicsQuality.h"
+#include "game/features/audio/AudioController.h"
+#include "game/features/settings/GameOptions.h"
+#include "game/views/account/AccountDialog.h"
+#include "engine/base/Text.h"
+#include "model/SocialMail.h"
+#include "model/UserData.h"
+
+namespace {
+
+constexpr float kSwitchSeconds = 0.25f;
+
+void Publish(const auto& event) {
+    if (EventBusObj* bus = EventBusObj::Instance(); bus && bus->MyEventBus) bus->MyEventBus->Publish(event);
+}
+
+WrappedSlider* MakeBar(engine::Transform* parent, const std::string& name) {
+    auto* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 60};
+    auto* bar = go->AddComponent<WrappedSlider>();
+    auto* mask = engine::GameObject::Create("mask", go->GetTransform());
+    bar->rectMask = mask->AddComponent<engine::ui::RectTransform>();
+    bar->rectMask->sizeDelta = {200, 60};
+    bar->bgRect = go->GetComponent<engine::ui::RectTransform>();
+    bar->fillImage = engine::GameObject::Create("fill", mask->GetTransform())->AddComponent<engine::ui::Image>();
+    return bar;
+}
+
+engine::ui::RectTransform* MakeHandle(engine::Transform* parent, const std::string& name) {
+    auto* rect = engine::GameObject::Create(name, parent)->AddComponent<engine::ui::RectTransform>();
+    rect->sizeDelta = {60, 60};
+    return rect;
+}
+
+}  // namespace
+
+SettingDialog* SettingDialog::Build(engine::GameObject* root) {
+    auto* d = root->AddComponent<SettingDialog>();
+    auto* t = root->GetTransform();
+    d->musicSlider = MakeBar(t, "musicSlider");
+    d->musicHandle = MakeHandle(t, "musicHandle");
+    d->sfxSlider = MakeBar(t, "sfxSlider");
+    d->sfxHandle = MakeHandle(t, "sfxHandle");
+    d->vibrateSlider = MakeBar(t, "vibrateSlider");
+    d->vibrateHandle = MakeHandle(t, "vibrateHandle");
+    d->qualitySlider = MakeBar(t, "qualitySlider");
+    d->qualityHandle = MakeHandle(t, "qualityHandle");
+    d->notifySlider = MakeBar(t, "notifySlider");
+    d->notifyHandle = MakeHandle(t, "notifyHandle");
+    return d;
+}
+
+WrappedSlider* SettingDialog::Bar(Switch which) {
+    switch (which) {
+        case Switch::Music: return musicSlider.Get();
+        case Switch::Sfx: return sfxSlider.Get();
+        case Switch::Vibrate: return vibrateSlider.Get();
+        case Switch::Quality: return qualitySlider.Get();
+        case Switch::Notify: return notifySlider.Get();
+    }
+    return nullptr;
+}
+
+engine::ui::RectTransform* SettingDialog::Handle(Switch which) {
+    switch (which) {
+        case Switch::Music: return musicHandle.Get();
+        case Switch::Sfx: return sfxHandle.Get();
+        case Switch::Vibrate: return vibrateHandle.Get();
+        case Switch::Quality: return qualityHandle.Get();
+        case Switch::Notify: return notifyHandle.Get();
+    }
+    return nullptr;
+}
+
+float SettingDialog::SwitchValue(Switch which) {
+    auto* bar = Bar(which);
+    return bar ? bar->value() : 0.0f;
+}
+
+float SettingDialog::HandleX(Switch which) {
+    auto* handle = Handle(which);
+    return handle ? handle->anchoredPosition.x : 0.0f;
+}
+
+void SettingDialog::SetSwitch(Switch which, float value) {
+    if (auto* bar = Bar(which)) bar->SetValue(value);
+    if (auto* handle = Handle(which)) handle->anchoredPosition = {value * HandleMoveDistance, handle->anchoredPosition.y};
+}
+
+void SettingDialog::AnimateSwitch(Switch which, float value) {
+    if (switchSequence) switchSequence->Kill();
+    WrappedSlider* bar = Bar(which);
+    engine::ui::RectTransform* handle = Handle(which);
+    auto sequence = engine::tween::NewSequence();
+    if (bar) {
+        engine::Ref<WrappedSlider> barRef(bar);
+        sequence->Join(engine::tween::ToFloat([barRef] { return barRef ? barRef->value() : 0.0f; },
+                                              [barRef](const float& v) {
+                                                  if (barRef) barRef->SetValue(v);
+                                              },
+                                              value, kSwitchSeconds)
+                           ->SetLink(bar)
+                           .shared_from_this());
+    }
+    if (handle) {
+        engine::Ref<engine::ui::RectTransform> h(handle);
+        sequence->Join(engine::tween::ToFloat([h] { return h ? h->anchoredPosition.x : 0.0f; },
+                                              [h](const float& x) {
+                                                  if (h) h->anchoredPosition = {x, h->anchoredPosition.y};
+                                              },
+                                              value * HandleMoveDistance, kSwitchSeconds)
+                           ->SetLink(handle)
+                           .shared_from_this());
+    }
+    engine::Ref<SettingDialog> self(this);
+    sequence->SetLink(this).OnComplete([self, which, value] {
+        if (self) self->SetSwitch(which, value);
+    });
+    switchSequence = sequence;
+}
+
+void SettingDialog::Awake() {
+    if (EventBusObj* bus = EventBusObj::Instance(); bus && bus->MyEventBus)
+        bus->MyEventBus->Subscribe<NotifySwitchChanged>(
+            EventHandler<NotifySwitchChanged>(this, &SettingDialog::OnNotifySettingChangedEvent));
+}
+
+void SettingDialog::OnDestroy() {
+    if (switchSequence) switchSequence->Kill();
+    if (EventBusObj* bus = EventBusObj::Instance(); bus && bus->MyEventBus)
+        bus->MyEventBus->Unsubscribe<NotifySwitchChanged>(
+            EventHandler<NotifySwitchChanged>(this, &SettingDialog::OnNotifySettingChangedEvent));
+}
+
+void SettingDialog::OnNotifySettingChangedEvent(const NotifySwitchChanged&) { OnNotifySettingChanged(); }
+
+void SettingDialog::OnNotifySettingChanged() {
+    SetSwitch(Switch::Notify, GameOptions::Instance().notifyOn ? 1.0f : 0.0f);
+}
+
+void SettingDialog::OnApplicationFocus(bool focused) {
+    if (focused) CheckNotifySetting();
+}
+
+void SettingDialog::CheckNotifySetting() {
+    if (!GameOptions::Instance().notifyOn) return;
+    // The system may have withdrawn the permission meanwhile: the switch follows it.
+    [](engine::Ref<SettingDialog> self) -> engine::Task<void> {
+        const bool granted = co_await NotifyService::Instance().GetPermissionAsync();
+        if (granted || !GameOptions::Instance().notifyOn) co_return;
+        GameOptions::Instance().SetNotifyOn(false);
+        Publish(NotifySwitchChanged{});
+        if (self) self->OnNotifySettingChanged();
+    }(engine::Ref<SettingDialog>(this))
+        .Forget();
+}
+
+void SettingDialog::Show() {
+    CheckNotifySetting();
+    const GameOptions& o = GameOptions::Instance();
+    SetSwitch(Switch::Music, o.bgmOn ? 1.0f : 0.0f);
+    SetSwitch(Switch::Sfx, o.sfxOn ? 1.0f : 0.0f);
+    SetSwitch(Switch::Vibrate, o.vibrateOn ? 1.0f : 0.0f);
+    SetSwitch(Switch::Quality, o.IsHighQuality() ? 1.0f : 0.0f);
+    SetSwitch(Switch::Notify, o.notifyOn ? 1.0f : 0.0f);
+}
+
+void SettingDialog::SelectMusicBtnClick() {
+    GameOptions& o = GameOptions::Instance();
+    o.SetBgmOn(!o.bgmOn);
+    AnimateSwitch(Switch::Music, o.bgmOn ? 1.0f : 0.0f);
+    AudioController::Instance().ApplyBgmSwitch();
+}
+
+void SettingDialog::SelectSfxBtnClick() {
+    GameOptions& o = GameOptions::Instance();
+    o.SetSfxOn(!o.sfxOn);
+    AnimateSwitch(Switch::Sfx, o.sfxOn ? 1.0f : 0.0f);
+    Publish(SoundEffectsToggledEvent{o.sfxOn});
+}
+
+void SettingDialog::SelectVibrateBtnClick() {
+    GameOptions& o = GameOptions::Instance();
+    o.SetVibrateOn(!o.vibrateOn);
+    AnimateSwitch(Switch::Vibrate, o.vibrateOn ? 1.0f : 0.0f);
+    HapticKit::Vibrate(50, HapticStyle::Soft);
+}
+
+void SettingDialog::SelectQualityBtnClick() {
+    GameOptions& o = GameOptions::Instance();
+    o.SetHighQuality(!o.IsHighQuality());
+    GraphicsQuality::Apply(static_cast<QualityTier>(o.QualityLevel()));
+    AnimateSwitch(Switch::Quality, o.IsHighQuality() ? 1.0f : 0.0f);
+}
+
+void SettingDialog::SelectNotifyBtnClick() { SelectNotifyAsync().Forget(); }
+
+engine::Task<void> SettingDialog::SelectNotifyAsync() {
+    engine::Ref<SettingDialog> self(this);
+    const bool granted = co_await NotifyService::Instance().GetPermissionAsync();
+    if (!granted || !self) co_return;  // the system's request or settings take over
+    GameOptions& o = GameOptions::Instance();
+    o.SetNotifyOn(!o.notifyOn);
+    self->AnimateSwitch(Switch::Notify, o.notifyOn ? 1.0f : 0.0f);
+    NotifyService::Instance().RegisterPushToken();
+}
+
+void SettingDialog::BtnPrivacyClick() { LegalLinks::OpenPrivacyPolicy(); }
+void SettingDialog::BtnServiceClick() { LegalLinks::OpenTermsOfService(); }
+void SettingDialog::BtnDiscord() { engine::UrlOpener::OpenURL(DiscordUrl); }
+void SettingDialog::BtnFaceBook() { engine::UrlOpener::OpenURL(FacebookUrl); }
+void SettingDialog::BtnAccountClick() { AccountDialog::Open(AccountDialogMode::Bind); }
+
+// ---- rename
+
+SettingRenameDialog* SettingRenameDialog::Build(engine::GameObject* root) {
+    auto* d = root->AddComponent<SettingRenameDialog>();
+    d->PlayerNameText = engine::GameObject::Create("PlayerNameText", root->GetTransform())->AddComponent<engine::ui::Text>();
+    d->InputFieldCom = engine::GameObject::Create("InputField", root->GetTransform())->AddComponent<engine::ui::InputField>();
+    return d;
+}
+
+int32_t SettingRenameDialog::Measure(const std::string& name) {
+    int32_t measure = 0;
+    for (char16_t unit : engine::text::ToUtf16(name)) measure += unit < 128 ? 1 : 2;
+    return measure;
+}
+
+void SettingRenameDialog::Awake() {
+    GameData::User().social->nickname.ViewRegister(
+        engine::Delegate<void(std::string)>(this, &SettingRenameDialog::OnNicknameChanged), this);
+    subscribed_ = true;
+}
+
+void SettingRenameDialog::OnDestroy() {
+    if (subscribed_)
+        GameData::User().social->nickname.ViewUnRegister(
+            engine::Delegate<void(std::string)>(this, &SettingRenameDialog::OnNicknameChanged));
+    subscribed_ = false;
+}
+
+void SettingRenameDialog::OnNicknameChanged(std::string) { Close(); }
+
+void SettingRenameDialog::Show() {
+    pendingName = GameData::User().social->nickname.Value();
+    if (PlayerNameText) PlayerNameText->text = pendingName;
+}
+
+void SettingRenameDialog::ContinueClick() {
+    if (pendingName == GameData::User().social->nickname.Value()) {
+        Close();
+        return;
+    }
+    const int32_t measure = Measure(pendingName);
+    auto& audio = AudioController::Instance();
+    if (measure < kMinMeasure || measure > kMaxMeasure) {
+        TipManager::ShowTip(engine::Localization::Format("label_ui_toast_input_num", kMinMeasure, kMaxMeasure));
+        audio.PlayOneShotSfx("SFX_UI_Button_Fail");
+        return;
+    }
+    if (SensitiveWords::Contains(pendingName)) {
+        TipManager::ShowTip(engine::Localization::Get("tip_text_illegal"));
+        audio.PlayOneShotSfx("SFX_UI_Button_Fail");
+        return;
+    }
+    audio.PlayOneShotSfx("SFX_Pop_Bubble_Single_1");
+    ProfileRequests::UpdateName(pendingName);
+}

@@ -1,0 +1,194 @@
+#include "game/views/storage/PlayerStorageDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/l10n/Localization.h"
+#include "engine/math/ColorUtility.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/ElementStorageLogic.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/services/EventRequestFactory.h"
+#include "game/classes3/services/RequestSender.h"
+#include "model/LandConfig.h"
+#include "model/Resource.h"
+#include "proto/game/request.pb.h"
+#include "protocol/model/ItemKey.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+
+const engine::HashSet<int32_t>* FilterItems() {
+    auto d = HomelandContext::LandDetail;
+    return d && d->OperationRule ? &d->OperationRule->filterItem : nullptr;
+}
+
+bool HasTag(int32_t key, const char* tag) {
+    if (!ConfigTables::Res) return false;
+    const auto* model = ConfigTables::Res->assetsModel.Find(key);
+    return model && *model && (*model)->tags.Contains(tag);
+}
+
+}  // namespace
+
+// ---- cell
+
+void PlayerStorageItem::Setup(PlayerStorageItemVm model, int32_t index) {
+    Model = std::move(model);
+    Index = index;
+    Redraw();
+}
+
+void PlayerStorageItem::Redraw() {
+    if (itemRoot) itemRoot->SetActive(Model.Item != nullptr);
+    if (countText && Model.Item) countText->text = std::to_string(Model.Item->count());
+}
+
+void PlayerStorageItem::OnItemClick() {
+    if (Model.OnClick) Model.OnClick(this);
+}
+
+PlayerStorageItem* PlayerStorageItem::Create(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("PlayerStorageItem", parent);
+    auto* cell = go->AddComponent<PlayerStorageItem>();
+    cell->itemRoot = engine::GameObject::Create("itemRoot", go->GetTransform());
+    cell->countText = engine::GameObject::Create("count", cell->itemRoot->GetTransform())->AddComponent<engine::ui::Text>();
+    go->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(cell, &PlayerStorageItem::OnItemClick);
+    return cell;
+}
+
+// ---- panel
+
+void PlayerStorageItemPanel::ShowTab(StorageTab tab) {
+    currentTab = tab;
+    std::vector<int32_t> keys;
+    if (const auto* filter = FilterItems())
+        for (int32_t key : *filter)
+            if (HasTag(key, TagOf(tab)) && ItemStorageAccess::GetCount(key) > 0) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    if (nullState) nullState->SetActive(keys.empty());
+    cells_.erase(std::remove_if(cells_.begin(), cells_.end(), [](const auto& c) { return !c; }), cells_.end());
+    while (cells_.size() < keys.size()) cells_.emplace_back(PlayerStorageItem::Create(GetGameObject()->GetTransform()));
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        const bool used = i < keys.size();
+        cells_[i]->GetGameObject()->SetActive(used);
+        if (!used) continue;
+        PlayerStorageItemVm vm;
+        vm.Item = std::make_shared<public_::Item>(protocol::ItemFromKey(keys[i], ItemStorageAccess::GetCount(keys[i])));
+        vm.OnClick = [self = engine::Ref<PlayerStorageItemPanel>(this)](PlayerStorageItem* cell) {
+            if (self) self->OpenDiscard(cell);
+        };
+        cells_[i]->Setup(std::move(vm), static_cast<int32_t>(i));
+    }
+    shown_ = keys.size();
+    RefreshCount();
+}
+
+void PlayerStorageItemPanel::RefreshCount() {
+    int64_t used = 0;
+    if (const auto* filter = FilterItems())
+        for (int32_t key : *filter) used += std::max<int64_t>(0, ItemStorageAccess::GetCount(key));
+    PlayerStorage storage;
+    const int64_t capacity = storage.GetCapacity(0);
+    const auto& color = used < capacity ? sufficientColor : insufficientColor;
+    if (countText)
+        countText->text = engine::Format("{0} <color=#{1}>{2}</color>/{3}", engine::Localization::Get("label_building_warehouse_7"),
+                                         engine::ColorUtility::ToHtmlStringRGB(color), used, capacity);
+}
+
+std::vector<PlayerStorageItem*> PlayerStorageItemPanel::Cells() const {
+    std::vector<PlayerStorageItem*> out;
+    for (size_t i = 0; i < cells_.size() && i < shown_; ++i)
+        if (cells_[i]) out.push_back(cells_[i].Get());
+    return out;
+}
+
+void PlayerStorageItemPanel::OpenDiscard(PlayerStorageItem* cell) {
+    if (!cell || !cell->Model.Item) return;
+    auto context = std::make_shared<DropItemContext>();
+    context->Item = cell->Model.Item;
+    engine::Ref<PlayerStorageItemPanel> self(this);
+    engine::Ref<PlayerStorageItem> target(cell);
+    auto item = cell->Model.Item;
+    context->onCloseAction = [self, target, item] {
+        if (!self) return;
+        if (item->count() < 1)
+            self->ShowTab(self->currentTab);
+        else if (target)
+            target->Redraw();
+        self->RefreshCount();
+    };
+    DialogUtil::ShowDialog<StorageItemDropDialog>(context, DialogShowOption::kToast);
+}
+
+// ---- dialog
+
+PlayerStorageDialog* PlayerStorageDialog::Build(engine::GameObject* root) {
+    auto* d = root->AddComponent<PlayerStorageDialog>();
+    auto* panel = engine::GameObject::Create("playerStorageItemPanel", root->GetTransform())->AddComponent<PlayerStorageItemPanel>();
+    panel->nullState = engine::GameObject::Create("nullState", root->GetTransform());
+    panel->countText = engine::GameObject::Create("countText", root->GetTransform())->AddComponent<engine::ui::Text>();
+    d->playerStorageItemPanel = panel;
+    return d;
+}
+
+void PlayerStorageDialog::Show() { SelectTab(StorageTab::Normal); }
+
+void PlayerStorageDialog::SelectTab(StorageTab tab) {
+    if (playerStorageItemPanel) playerStorageItemPanel->ShowTab(tab);
+}
+
+// ---- discard
+
+StorageItemDropDialog* StorageItemDropDialog::Build(engine::GameObject* root) {
+    auto* d = root->AddComponent<StorageItemDropDialog>();
+    d->itemCountDesc = engine::GameObject::Create("itemCountDesc", root->GetTransform())->AddComponent<engine::ui::Text>();
+    return d;
+}
+
+void StorageItemDropDialog::Show() {
+    selected = 0;
+    dropped_ = false;
+    owned = dialogContext && dialogContext->Item ? std::max<int64_t>(0, dialogContext->Item->count()) : 0;
+    sliderValue = 0.0f;
+    WriteAmount();
+}
+
+void StorageItemDropDialog::WriteAmount() {
+    if (itemCountDesc) itemCountDesc->text = engine::Format("<#46ca12>{0}</color><#636362>/{1}</color>", selected, owned);
+}
+
+void StorageItemDropDialog::OnButtonChangeCount(int64_t delta) {
+    selected = std::clamp<int64_t>(selected + delta, 0, owned);
+    WriteAmount();
+    sliderValue = owned > 0 ? static_cast<float>(static_cast<double>(selected) / static_cast<double>(owned)) : 0.0f;
+}
+
+void StorageItemDropDialog::OnSliderChanged(float value) {
+    sliderValue = value;
+    const double wanted = std::ceil(static_cast<double>(owned) * static_cast<double>(value));
+    selected = std::isfinite(wanted) ? std::clamp<int64_t>(static_cast<int64_t>(std::clamp(wanted, 0.0, 9.0e18)), 0, owned) : 0;
+    WriteAmount();
+}
+
+void StorageItemDropDialog::OnButtonDropItem() {
+    if (selected <= 0 || dropped_ || !dialogContext || !dialogContext->Item) return;
+    dropped_ = true;  // once per showing: a second tap while closing discards nothing more
+    auto& item = *dialogContext->Item;
+    const int32_t key = protocol::ItemKeyOf(item);
+    request::AddDestroyReq req;
+    *req.add_items() = protocol::ItemFromKey(key, selected);
+    item.set_count(owned - selected);
+    PlayerStorage storage;
+    storage.Remove(0, key, selected);
+    if (auto* counter = CollectTargetRegistry::Find(key)) counter->RefreshNow();
+    RequestSender::Instance().Enqueue(EventRequestFactory::Create("item.destroy", &req));
+    Close();
+}

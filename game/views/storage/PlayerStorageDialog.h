@@ -1,0 +1,95 @@
+#pragma once
+// The carried storage: the carried materials in two tabs (raw, processed) with the used amount
+// against the capacity, and the discard dialog of one material, which takes it out locally at
+// once and tells the server ("item.destroy").
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "proto/public/public.pb.h"
+#include "ui/dialogs/Dialog.h"
+
+namespace engine::ui {
+class Text;
+}
+
+enum class StorageTab : int32_t { Normal = 0, Advance = 1 };
+
+class PlayerStorageItem;
+
+struct PlayerStorageItemVm {
+    std::shared_ptr<public_::Item> Item;  // the material; the discard dialog writes its remaining count
+    std::function<void(PlayerStorageItem*)> OnClick;
+};
+
+class PlayerStorageItem : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> itemRoot;
+    engine::Ref<engine::ui::Text> countText;  // the reward display's count
+    int32_t Index = 0;
+    PlayerStorageItemVm Model;
+
+    void Setup(PlayerStorageItemVm model, int32_t index);
+    void Redraw();
+    void OnItemClick();
+    static PlayerStorageItem* Create(engine::Transform* parent);
+};
+
+class PlayerStorageItemPanel : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> nullState;
+    engine::Ref<engine::ui::Text> countText;
+    engine::Color sufficientColor{1, 1, 1, 1};
+    engine::Color insufficientColor{1, 0, 0, 1};
+    StorageTab currentTab = StorageTab::Normal;
+
+    static const char* TagOf(StorageTab tab) { return tab == StorageTab::Normal ? "raw_material" : "processed_material"; }
+
+    void ShowTab(StorageTab tab);
+    void RefreshCount();
+    // The shown cells, in list order.
+    std::vector<PlayerStorageItem*> Cells() const;
+
+private:
+    void OpenDiscard(PlayerStorageItem* cell);
+    std::vector<engine::Ref<PlayerStorageItem>> cells_;
+    size_t shown_ = 0;
+};
+
+class PlayerStorageDialog : public Dialog<> {
+public:
+    engine::Ref<PlayerStorageItemPanel> playerStorageItemPanel;
+
+    static PlayerStorageDialog* Build(engine::GameObject* root);
+    void SelectTab(StorageTab tab);
+
+protected:
+    void Show() override;
+};
+
+class DropItemContext : public DialogContext {
+public:
+    std::shared_ptr<public_::Item> Item;
+};
+
+class StorageItemDropDialog : public Dialog<DropItemContext> {
+public:
+    engine::Ref<engine::ui::Text> itemCountDesc;
+    float sliderValue = 0.0f;  // the slider, 0..1
+    int64_t selected = 0;
+    int64_t owned = 0;
+
+    static StorageItemDropDialog* Build(engine::GameObject* root);
+    void OnButtonChangeCount(int64_t delta);
+    void OnSliderChanged(float value);
+    void OnButtonDropItem();
+
+protected:
+    void Show() override;
+
+private:
+    void WriteAmount();
+    bool dropped_ = false;
+};

@@ -1,0 +1,151 @@
+#include "game/views/wishing/ShellWishingPanel.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/base/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/ElementStorageLogic.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/services/EventRequestFactory.h"
+#include "game/classes3/services/RequestSender.h"
+#include "model/DrawArena.h"
+#include "model/Item.h"
+#include "model/Social.h"
+#include "proto/game/request.pb.h"
+#include "protocol/model/ItemKey.h"
+
+ShellWishingPanel* ShellWishingPanel::Build(engine::GameObject* root) {
+    auto* panel = root->AddComponent<ShellWishingPanel>();
+    panel->claimableText = engine::GameObject::Create("claimableText", root->GetTransform())->AddComponent<engine::ui::Text>();
+    return panel;
+}
+
+int32_t ShellWishingPanel::AffordableWishes(int64_t owned, int64_t cost) {
+    if (cost <= 0 || owned <= 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(owned / cost, std::numeric_limits<int32_t>::max()));
+}
+
+int32_t ShellWishingPanel::CostKey() const { return model_.Info ? protocol::ItemKeyOf(model_.Info->drawCost) : 0; }
+
+int64_t ShellWishingPanel::OwnedCost() const { return model_.Info ? ItemStorageAccess::GetCount(CostKey()) : 0; }
+
+void ShellWishingPanel::Init(ShellWishingPanelModel model) {
+    model_ = std::move(model);
+    poolItems.clear();
+    poolIndex_.clear();
+    pendingWishes = 0;
+    claimSent = false;
+    affordableWishes = AffordableWishes(OwnedCost(), model_.Info ? model_.Info->drawCost.count() : 0);
+    if (model_.Rule)
+        for (const auto& reward : model_.Rule->rewardPool) {
+            public_::Item copy = reward;
+            copy.set_count(0);
+            poolIndex_.emplace(protocol::ItemKeyOf(copy), poolItems.size());
+            poolItems.push_back(copy);
+        }
+    batch_.assign(poolItems.size(), 0);
+    RefreshWishButton();
+    auto& router = GameMessageRouter::Instance();
+    if (!replySubscription_ && router.Initialized())
+        replySubscription_ = router.Subscribe("claw.counter.reward", [self = engine::Ref<ShellWishingPanel>(this)](const auto& m) {
+            if (self) self->OnClawReply(m);
+        });
+}
+
+void ShellWishingPanel::OnDestroy() {
+    if (replySubscription_) GameMessageRouter::Instance().Unsubscribe("claw.counter.reward", replySubscription_);
+    replySubscription_ = 0;
+}
+
+void ShellWishingPanel::RefreshWishButton() {
+    wishButtonIndex = affordableWishes - pendingWishes >= 1 ? 1 : 0;
+    const int64_t cost = model_.Info ? model_.Info->drawCost.count() : 0;
+    if (claimableText) claimableText->text = engine::Format("x{0}", OwnedCost() - cost * pendingWishes);
+}
+
+void ShellWishingPanel::Wish() {
+    if (!model_.Data || !model_.Info) return;
+    if (pendingWishes >= affordableWishes) {
+        if (ShowShortage) ShowShortage(CostKey(), model_.Info->drawCost.count());
+        return;
+    }
+    if (PlayerStorage().GetFreeSpace(0) < 1) {
+        TipManager::ShowTip(engine::Localization::Get("label_homeland_warehouse_full"));
+        return;
+    }
+    const int32_t before = pendingWishes;
+    auto items = DrawNext();
+    if (pendingWishes == before) return;
+    if (model_.Data->preRewards.Count() == pendingWishes) SendClaim();
+    RefreshWishButton();
+    if (model_.OnWish) model_.OnWish();
+    std::vector<public_::Item> flying;
+    for (const auto& item : items)
+        if (item.type() == 1) flying.push_back(item);
+    if (FlyResources && !flying.empty()) FlyResources(flying);
+}
+
+std::vector<public_::Item> ShellWishingPanel::DrawNext() {
+    std::vector<public_::Item> out;
+    if (pendingWishes >= affordableWishes || pendingWishes >= model_.Data->preRewards.Count()) return out;
+    const auto& pre = model_.Data->preRewards[pendingWishes];
+    if (pre)
+        for (const auto& reward : pre->rewards) {
+            if (!reward) continue;
+            auto it = poolIndex_.find(protocol::ItemKeyOf(reward->id, reward->type));
+            if (it == poolIndex_.end()) continue;  // not in the pool: neither counted nor flown
+            auto& pool = poolItems[it->second];
+            pool.set_count(pool.count() + reward->count);
+            batch_[it->second] += reward->count;
+            public_::Item item;
+            item.set_id(reward->id);
+            item.set_type(reward->type);
+            item.set_lv(reward->lv);
+            item.set_count(reward->count);
+            out.push_back(item);
+        }
+    ++pendingWishes;
+    return out;
+}
+
+void ShellWishingPanel::SendClaim() {
+    if (claimSent || pendingWishes <= 0 || !model_.Data) return;
+    claimSent = true;
+    request::ClawCounterRewardReq req;
+    req.set_id(model_.Data->id);
+    req.set_clawcnt(pendingWishes);
+    RequestSender::Instance().Enqueue(EventRequestFactory::Create("claw.counter.reward", &req));
+}
+
+void ShellWishingPanel::OnClawReply(const ws_proto::GeneralMsgData& message) {
+    if (message.errcode() > 1) {
+        // Refused: the batch was not granted, so its counts leave the pool.
+        engine::Log::Warning("claw.counter.reward refused: " + std::to_string(message.errcode()));
+        for (size_t i = 0; i < poolItems.size() && i < batch_.size(); ++i)
+            poolItems[i].set_count(std::max<int64_t>(0, poolItems[i].count() - batch_[i]));
+    }
+    std::fill(batch_.begin(), batch_.end(), 0);
+    pendingWishes = 0;
+    claimSent = false;
+    affordableWishes = AffordableWishes(OwnedCost(), model_.Info ? model_.Info->drawCost.count() : 0);
+    RefreshWishButton();
+}
+
+void ShellWishingPanel::OnStorageChanged() {
+    affordableWishes = AffordableWishes(OwnedCost(), model_.Info ? model_.Info->drawCost.count() : 0);
+    RefreshWishButton();
+}
+
+std::vector<public_::Item> ShellWishingPanel::FinishWishes() {
+    std::vector<public_::Item> won;
+    for (const auto& item : poolItems)
+        if (item.count() > 0) won.push_back(item);
+    SendClaim();
+    return won;
+}

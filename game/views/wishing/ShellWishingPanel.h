@@ -1,0 +1,75 @@
+#pragma once
+// The shell-wishing well's panel: the server rolls the rewards in advance, the panel reveals one
+// per wish without waiting, counts the pending wishes and claims them ("claw.counter.reward")
+// when the pre-rolled rewards run out or the dialog closes. Until the reply, the shown count of
+// cost items subtracts the pending wishes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "proto/general_proto_msg.pb.h"
+#include "proto/public/public.pb.h"
+
+namespace engine::ui {
+class Text;
+}
+namespace Core::Model::DrawCard {
+struct CounterRewardData;
+struct CounterRewardInfo;
+struct CounterRewardRuleInfo;
+}  // namespace Core::Model::DrawCard
+
+struct ShellWishingPanelModel {
+    std::shared_ptr<Core::Model::DrawCard::CounterRewardData> Data;
+    std::shared_ptr<Core::Model::DrawCard::CounterRewardInfo> Info;
+    std::shared_ptr<Core::Model::DrawCard::CounterRewardRuleInfo> Rule;
+    std::function<void()> OnWish;
+};
+
+class ShellWishingPanel : public engine::Behaviour {
+public:
+    engine::Ref<engine::ui::Text> claimableText;
+    int32_t wishButtonIndex = 0;  // 1 when a wish is affordable, else 0 (sprite and text colour)
+    int32_t pendingWishes = 0;
+    int32_t affordableWishes = 0;
+    bool claimSent = false;
+    std::vector<public_::Item> poolItems;
+
+    // The shortage prompt for the cost (key, count) and the flight of won resources, wired by
+    // their owners; without them nothing shows.
+    static inline std::function<void(int32_t key, int64_t count)> ShowShortage;
+    static inline std::function<void(const std::vector<public_::Item>&)> FlyResources;
+
+    static ShellWishingPanel* Build(engine::GameObject* root);
+    // Owned cost items over the cost per wish; saturates at the int range, 0 for a cost of 0.
+    static int32_t AffordableWishes(int64_t owned, int64_t cost);
+
+    void Init(ShellWishingPanelModel model);
+    void OnClaimClick() { Wish(); }
+    void OnClaimLongClick() { Wish(); }
+    void OnClawReply(const ws_proto::GeneralMsgData& message);
+    void OnStorageChanged();
+    // The dialog closes: the items won in this visit, then the pending wishes are claimed.
+    std::vector<public_::Item> FinishWishes();
+
+    void OnDestroy() override;
+
+private:
+    void Wish();
+    std::vector<public_::Item> DrawNext();
+    void SendClaim();
+    void RefreshWishButton();
+    int64_t OwnedCost() const;
+    int32_t CostKey() const;
+
+    ShellWishingPanelModel model_;
+    std::unordered_map<int32_t, size_t> poolIndex_;  // item key -> pool item
+    // What the pending batch revealed, by pool item: taken back when the server refuses it.
+    std::vector<int64_t> batch_;
+    uint64_t replySubscription_ = 0;
+};

@@ -1,0 +1,336 @@
+// The phone's settings, rename and account apps: switches and their stored options, vibration
+// feedback, notifications without permission, names measured and checked against the sensitive
+// words, the typed id of deletion, log-out offline; the sensitive-word table and legal links.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+#include "engine/l10n/Localization.h"
+#include "engine/net/Reachability.h"
+#include "engine/render/UrlOpener.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/components/WrappedSlider.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/common/ProfileRequests.h"
+#include "game/classes3/NotifyService.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/services/UserStorage.h"
+#include "game/features/audio/AudioController.h"
+#include "game/features/settings/GameOptions.h"
+#include "game/views/account/AccountDialog.h"
+#include "game/views/settings/SettingDialog.h"
+#include "model/SocialMail.h"
+#include "model/UserData.h"
+#include "platform/DesktopAPI.h"
+#include "platform/PlatformAPI.h"
+#include "platform/account/LoginHelper.h"
+#include "proto/game/request.pb.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+
+using Com::Vantor::Platform::DesktopAPI;
+using Com::Vantor::Platform::PlatformAPI;
+using Vantor::Framework::Account::Core::LoginHelper;
+using Switch = SettingDialog::Switch;
+
+std::shared_ptr<Core::Model::Social::SensitiveWordsCfg> Words(std::vector<std::string> words) {
+    auto cfg = std::make_shared<Core::Model::Social::SensitiveWordsCfg>();
+    cfg->words = std::make_shared<Core::Model::Social::SensitiveWordsData>();
+    cfg->words->list = std::move(words);
+    return cfg;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        dir = std::filesystem::temp_directory_path() / ("settings-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::Paths::SetPersistentDataPath(dir.string());
+        engine::Prefs::ResetShared();
+        UserStorage::SetUp(1);
+        GameOptions::Instance().Load();
+        desktop = std::make_shared<DesktopAPI>();
+        PlatformAPI::SetAPI(desktop);
+        engine::Localization::Clear();
+        engine::Localization::SetText("en", "label_ui_toast_input_num", "{0} to {1} letters");
+        engine::Localization::SetText("en", "tip_text_illegal", "Not allowed");
+        engine::Localization::SetText("en", "LoginFailMsg", "No connection");
+        engine::Localization::SetText("en", "Account_Delete_IDError", "Wrong id");
+        TipManager::Reset();
+        AudioController::Instance().played.clear();
+        engine::UrlOpener::Clear();
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        GameData::Reset();
+        auto login = std::make_shared<Vantor::Framework::Account::Core::Defines::LoginUserInfo>();
+        login->userId = 123;
+        LoginHelper::SaveUserInfo(login);
+        ServerClock::Instance().SetServerTime(1'700'000'000);
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) {
+            ws_proto::Req req;
+            ASSERT_TRUE(req.ParseFromString(bytes));
+            sent.push_back(req);
+        };
+        RequestSender::Instance().SetOptions(options);
+        SensitiveWords::SetTable(Words({"bad", "c++", "(x)"}));
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        Register<AccountDialog>("AccountDialog", [](engine::GameObject& root) { AccountDialog::Build(&root); });
+        Register<AccountDeleteDialog>("AccountDeleteDialog", [](engine::GameObject& root) { AccountDeleteDialog::Build(&root); });
+        Register<AccountDeleteConfirmDialog>("AccountDeleteConfirmDialog",
+                                             [](engine::GameObject& root) { root.AddComponent<AccountDeleteConfirmDialog>(); });
+    }
+    void TearDown() override {
+        AccountDialog::StartLogOut = nullptr;
+        AccountDialog::StartDeletion = nullptr;
+        RequestSender::Instance().Reset();
+        NotifyService::Instance().permissionWaiters.clear();
+        SensitiveWords::SetTable(nullptr);
+        LoginHelper::DeleteUserInfo();
+        ServerClock::Instance().Reset();
+        GameData::Reset();
+        PlatformAPI::SetAPI(nullptr);
+        player_.reset();
+        engine::Time::SetClock(saved_);
+        engine::Prefs::ResetShared();
+        std::filesystem::remove_all(dir);
+    }
+    template <class T>
+    void Register(const std::string& name, std::function<void(engine::GameObject&)> build) {
+        engine::Template::Register("Dialog/" + name, [build](engine::GameObject& root) {
+            root.AddComponent<engine::ui::RectTransform>();
+            root.AddComponent<engine::ui::Canvas>();
+            build(root);
+        });
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < int(seconds / 0.05 + 0.5); ++i) player_->Tick(0.05f);
+    }
+    size_t Vibrations() { return desktop->CallsNamed("Vibrate").size(); }
+    void GrantPermission(bool granted) {
+        ASSERT_FALSE(NotifyService::Instance().permissionWaiters.empty());
+        auto waiter = NotifyService::Instance().permissionWaiters.front();
+        NotifyService::Instance().permissionWaiters.pop_front();
+        waiter.TrySetResult(granted);
+        player_->Tick(0.01f);
+    }
+    template <class T>
+    T* Top() {
+        return dynamic_cast<T*>(DialogUtil::GetTopMostDialog());
+    }
+
+    std::filesystem::path dir;
+    std::shared_ptr<DesktopAPI> desktop;
+    std::vector<ws_proto::Req> sent;
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+};
+
+TEST_F(SettingsTest, SensitiveWordsMatchLiterallyIgnoringCaseAndMask) {
+    struct Case {
+        const char* text;
+        bool contains;
+        const char* masked;
+    };
+    for (const Case& c : std::vector<Case>{{"a BaD day", true, "a *** day"},
+                                            {"c++ fan", true, "*** fan"},
+                                            {"cc fan", false, "cc fan"},
+                                            {"(x) and x", true, "*** and x"},
+                                            {"clean", false, "clean"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SensitiveWords::Contains(c.text), c.contains);
+        EXPECT_EQ(SensitiveWords::Mask(c.text), c.masked);
+    }
+    SensitiveWords::SetTable(Words({}));
+    EXPECT_FALSE(SensitiveWords::Contains("anything"));  // an empty list matches nothing
+    EXPECT_EQ(SensitiveWords::Mask("anything"), "anything");
+    EXPECT_EQ(LegalLinks::MakeLink("Terms", "https://t.example/"),
+              "<color=#0076CF><link=\"https://t.example/\">Terms</link></color>");
+}
+
+TEST_F(SettingsTest, RenameMeasuresChecksWordsAndSendsOnlyANewName) {
+    GameData::User().social->nickname.SetValue("Old");
+    auto* dialog = SettingRenameDialog::Build(engine::GameObject::Create("SettingRenameDialog"));
+    dialog->ShowWithContext(nullptr);
+    EXPECT_EQ(dialog->PlayerNameText->text, "Old");
+    const std::string six = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";  // six of U+00E9
+    struct Case {
+        std::string name;
+        int32_t measure;
+        const char* toast;  // "" when accepted
+    };
+    for (const Case& c : std::vector<Case>{{"abcd", 4, ""},
+                                            {six, 12, ""},
+                                            {"abc", 3, "4 to 12 letters"},
+                                            {six + "\xC3\xA9", 14, "4 to 12 letters"},
+                                            {"myBAdName", 9, "Not allowed"}}) {
+        SCOPED_TRACE(c.name);
+        TipManager::Reset();
+        AudioController::Instance().played.clear();
+        sent.clear();
+        RequestSender::Instance().Reset();
+        EXPECT_EQ(SettingRenameDialog::Measure(c.name), c.measure);
+        dialog->OnEndEdit(c.name);
+        dialog->ContinueClick();
+        ASSERT_EQ(AudioController::Instance().played.size(), 1u);
+        if (*c.toast) {
+            EXPECT_EQ(TipManager::Shown, std::vector<std::string>{c.toast});
+            EXPECT_EQ(AudioController::Instance().played[0].name, "SFX_UI_Button_Fail");
+            EXPECT_TRUE(sent.empty());
+        } else {
+            EXPECT_TRUE(TipManager::Shown.empty());
+            EXPECT_EQ(AudioController::Instance().played[0].name, "SFX_Pop_Bubble_Single_1");
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].sendmsgreq().event(), "user.update.name");
+            request::UserReq req;
+            ASSERT_TRUE(req.ParseFromString(sent[0].sendmsgreq().data()));
+            EXPECT_EQ(req.nickname(), c.name);
+        }
+        EXPECT_TRUE(dialog->IsAlive());  // open until the server changes the name
+    }
+    // The server's change of the nickname closes it.
+    int closed = 0;
+    engine::Delegate<void(DialogBase*)> onClosed([&](DialogBase*) { ++closed; });
+    DialogBase::onDialogClosed().Add(onClosed);
+    GameData::User().social->nickname.SetValue("abcd");
+    EXPECT_EQ(closed, 1);
+    // The same name closes silently.
+    auto* again = SettingRenameDialog::Build(engine::GameObject::Create("SettingRenameDialog"));
+    again->ShowWithContext(nullptr);
+    sent.clear();
+    AudioController::Instance().played.clear();
+    again->ContinueClick();
+    EXPECT_EQ(closed, 2);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(AudioController::Instance().played.empty());
+    DialogBase::onDialogClosed().Remove(onClosed);
+}
+
+TEST_F(SettingsTest, SwitchesFollowTheStoredOptions) {
+    auto& o = GameOptions::Instance();
+    o.SetQualityLevel(2);
+    o.SetBgmOn(true);
+    auto* dialog = SettingDialog::Build(engine::GameObject::Create("SettingDialog"));
+    dialog->ShowWithContext(nullptr);
+    EXPECT_EQ(dialog->SwitchValue(Switch::Quality), 1.0f);  // 2 shows as high
+    EXPECT_EQ(dialog->HandleX(Switch::Quality), 95.0f);
+    EXPECT_EQ(dialog->SwitchValue(Switch::Music), 1.0f);
+    EXPECT_EQ(dialog->SwitchValue(Switch::Sfx), o.sfxOn ? 1.0f : 0.0f);
+
+    dialog->SelectQualityBtnClick();
+    EXPECT_EQ(o.QualityLevel(), 1);
+    dialog->SelectQualityBtnClick();
+    EXPECT_EQ(o.QualityLevel(), 3);
+    Run(0.1);
+    // Two quick taps on one switch: the switch ends where the stored option is.
+    dialog->SelectMusicBtnClick();
+    Run(0.1);
+    dialog->SelectMusicBtnClick();
+    Run(0.5);
+    EXPECT_TRUE(o.bgmOn);
+    EXPECT_EQ(dialog->SwitchValue(Switch::Music), 1.0f);
+    EXPECT_EQ(dialog->HandleX(Switch::Music), 95.0f);
+    EXPECT_EQ(dialog->SwitchValue(Switch::Quality), 1.0f);
+}
+
+TEST_F(SettingsTest, VibrationOnPulsesOnceOffNot) {
+    GameOptions::Instance().SetVibrateOn(false);
+    auto* dialog = SettingDialog::Build(engine::GameObject::Create("SettingDialog"));
+    dialog->ShowWithContext(nullptr);
+    dialog->SelectVibrateBtnClick();
+    ASSERT_EQ(Vibrations(), 1u);
+    EXPECT_EQ(desktop->CallsNamed("Vibrate")[0].args[0], "50");
+    dialog->SelectVibrateBtnClick();
+    EXPECT_EQ(Vibrations(), 1u);
+    EXPECT_FALSE(GameOptions::Instance().vibrateOn);
+}
+
+TEST_F(SettingsTest, NotificationsMoveOnlyWithPermission) {
+    auto* dialog = SettingDialog::Build(engine::GameObject::Create("SettingDialog"));
+    dialog->ShowWithContext(nullptr);
+    dialog->SelectNotifyBtnClick();
+    GrantPermission(false);
+    Run(0.5);
+    EXPECT_FALSE(GameOptions::Instance().notifyOn);
+    EXPECT_EQ(dialog->SwitchValue(Switch::Notify), 0.0f);
+    dialog->SelectNotifyBtnClick();
+    GrantPermission(true);
+    Run(0.5);
+    EXPECT_TRUE(GameOptions::Instance().notifyOn);
+    EXPECT_EQ(dialog->SwitchValue(Switch::Notify), 1.0f);
+    dialog->BtnPrivacyClick();
+    dialog->BtnDiscord();
+    EXPECT_EQ(engine::UrlOpener::Opened().size(), 2u);
+}
+
+TEST_F(SettingsTest, AccountDeletionNeedsTheExactId) {
+    int deletions = 0;
+    AccountDialog::StartDeletion = [&] { ++deletions; };
+    auto* account = AccountDialog::Open(AccountDialogMode::Bind);
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->userId->text, "ID:123");
+    EXPECT_TRUE(account->bottomPanel->ActiveSelf());
+    account->OnDeleteClick();
+    auto* typed = Top<AccountDeleteDialog>();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->userIdText->text, "ID:123");
+    for (const char* wrong : {" 123", "0123", "123 ", ""}) {
+        typed->inputFrame->SetText(wrong);
+        typed->OnDeleteClick();
+        EXPECT_EQ(Top<AccountDeleteDialog>(), typed) << wrong;
+    }
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"Wrong id"});  // one toast: repeats within 2 s
+    typed->inputFrame->SetText("123");
+    typed->OnDeleteClick();
+    auto* confirm = Top<AccountDeleteConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    confirm->OnConfirmClick();
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(Top<AccountDialog>(), account);
+
+    // Without a saved record every id is refused and none is shown.
+    LoginHelper::DeleteUserInfo();
+    account->OnDeleteClick();
+    auto* blind = Top<AccountDeleteDialog>();
+    ASSERT_NE(blind, nullptr);
+    EXPECT_FALSE(blind->userIdText->GetGameObject()->ActiveSelf());
+    blind->inputFrame->SetText("0");
+    blind->OnDeleteClick();
+    EXPECT_EQ(Top<AccountDeleteDialog>(), blind);
+    EXPECT_EQ(deletions, 1);
+}
+
+TEST_F(SettingsTest, AccountLogOutOfflineAndTipsMode) {
+    int logouts = 0, closes = 0;
+    AccountDialog::StartLogOut = [&] { ++logouts; };
+    auto* tips = AccountDialog::Open(AccountDialogMode::Tips, [&] { ++closes; });
+    ASSERT_NE(tips, nullptr);
+    EXPECT_FALSE(tips->bottomPanel->ActiveSelf());
+    engine::Reachability::Set(engine::NetworkReachability::NotReachable);
+    tips->OnLogOutClick();
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"No connection"});
+    EXPECT_EQ(logouts, 0);
+    EXPECT_EQ(closes, 0);
+    engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    tips->OnLogOutClick();
+    EXPECT_EQ(logouts, 1);
+    EXPECT_EQ(closes, 1);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The carried storage and its discard dialog on a limited land: tabs by tag, the used amount's
+// colour, rows after a discard, the amount picker's bounds, and what goes to the server.
+#include "engine/core/Template.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/views/storage/PlayerStorageDialog.h"
+#include "model/Resource.h"
+#include "proto/game/request.pb.h"
+#include "protocol/model/ItemKey.h"
+#include "tests/game/homeland/HomelandFixture.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace homeland_test {
+namespace {
+
+constexpr int32_t kWood = 201, kStone = 301, kPlank = 401, kUntagged = 501;
+
+class PlayerStorageTest : public HomelandFixture {
+protected:
+    void SetUp() override {
+        HomelandFixture::SetUp();
+        engine::Localization::Clear();
+        engine::Localization::SetText("en", "label_building_warehouse_7", "Carried");
+        ConfigTables::Res = std::make_shared<ResCfgBundle>();
+        for (auto [key, tag] : std::vector<std::pair<int32_t, const char*>>{
+                 {kWood, "raw_material"}, {kStone, "raw_material"}, {kPlank, "processed_material"}, {kUntagged, ""}}) {
+            auto asset = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+            asset->id = key;
+            if (*tag) asset->tags.Add(tag);
+            ConfigTables::Res->assetsModel.Set(key, asset);
+        }
+        detail_->OperationRule->resLimitType = 1;
+        detail_->OperationRule->filterItem = {kWood, kStone, kPlank, kUntagged};
+        detail_->Data->maxCapacity.SetValue(50);
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) {
+            ws_proto::Req r;
+            r.ParseFromString(bytes);
+            sent.push_back(r);
+        };
+        RequestSender::Instance().SetOptions(options);
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        engine::Template::Register("Dialog/StorageItemDropDialog", [this](engine::GameObject& root) {
+            root.AddComponent<engine::ui::RectTransform>();
+            root.AddComponent<engine::ui::Canvas>();
+            drops.emplace_back(StorageItemDropDialog::Build(&root));
+        });
+        dialog = PlayerStorageDialog::Build(engine::GameObject::Create("PlayerStorageDialog"));
+    }
+    void TearDown() override {
+        RequestSender::Instance().Reset();
+        HomelandFixture::TearDown();
+    }
+    PlayerStorageItemPanel& Panel() { return *dialog->playerStorageItemPanel; }
+    std::vector<int32_t> Keys() {
+        std::vector<int32_t> out;
+        for (auto* c : Panel().Cells()) out.push_back(protocol::ItemKeyOf(*c->Model.Item));
+        return out;
+    }
+    StorageItemDropDialog* Open(int32_t key) {
+        for (auto* c : Panel().Cells())
+            if (protocol::ItemKeyOf(*c->Model.Item) == key) {
+                c->OnItemClick();
+                return drops.empty() ? nullptr : drops.back().Get();
+            }
+        return nullptr;
+    }
+
+    PlayerStorageDialog* dialog = nullptr;
+    std::vector<engine::Ref<StorageItemDropDialog>> drops;
+    std::vector<ws_proto::Req> sent;
+};
+
+TEST_F(PlayerStorageTest, TabsListTaggedMaterialsAndTheUsedAmountTurnsRedWhenFull) {
+    dialog->ShowWithContext(nullptr);
+    EXPECT_TRUE(Panel().nullState->ActiveSelf());  // nothing carried
+    Give(kStone, 20);
+    Give(kWood, 20);
+    Give(kUntagged, 9);  // counts, shown in no tab
+    Give(kPlank, 0);
+    dialog->SelectTab(StorageTab::Normal);
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{kWood, kStone}));
+    EXPECT_EQ(Panel().countText->text, "Carried <color=#FFFFFF>49</color>/50");
+    dialog->SelectTab(StorageTab::Advance);
+    EXPECT_TRUE(Keys().empty());
+    EXPECT_TRUE(Panel().nullState->ActiveSelf());
+    Give(kPlank, 1);
+    dialog->SelectTab(StorageTab::Advance);
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{kPlank}));
+    EXPECT_EQ(Panel().countText->text, "Carried <color=#FF0000>50</color>/50");
+}
+
+TEST_F(PlayerStorageTest, TheAmountPickerStaysWithinWhatIsOwned) {
+    Give(kWood, 7);
+    dialog->ShowWithContext(nullptr);
+    auto* drop = Open(kWood);
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->itemCountDesc->text, "<#46ca12>0</color><#636362>/7</color>");
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int64_t selected;
+    };
+    for (const Step& s : std::vector<Step>{{"below 0", [&] { drop->OnButtonChangeCount(-1); }, 0},
+                                          {"one up", [&] { drop->OnButtonChangeCount(1); }, 1},
+                                          {"past the owned", [&] { drop->OnButtonChangeCount(100); }, 7},
+                                          {"slider 0.01", [&] { drop->OnSliderChanged(0.01f); }, 1},
+                                          {"slider end", [&] { drop->OnSliderChanged(1.0f); }, 7},
+                                          {"slider 0", [&] { drop->OnSliderChanged(0.0f); }, 0}}) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(drop->selected, s.selected);
+    }
+    drop->OnButtonDropItem();  // 0 selected: stays, sends nothing
+    EXPECT_TRUE(drop->IsAlive());
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(PlayerStorageTest, DiscardingAllRemovesTheRowAPartUpdatesItOncePerShowing) {
+    Give(kWood, 7);
+    Give(kStone, 5);
+    dialog->ShowWithContext(nullptr);
+    auto* drop = Open(kWood);
+    drop->OnButtonChangeCount(3);
+    drop->OnButtonDropItem();
+    drop->OnButtonDropItem();  // a second tap while it closes
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].sendmsgreq().event(), "item.destroy");
+    request::AddDestroyReq req;
+    ASSERT_TRUE(req.ParseFromString(sent[0].sendmsgreq().data()));
+    EXPECT_EQ(req.items(0).count(), 3);
+    EXPECT_EQ(protocol::ItemKeyOf(req.items(0)), kWood);
+    EXPECT_EQ(Held(kWood), 4);
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{kWood, kStone}));
+    EXPECT_EQ(Panel().Cells()[0]->countText->text, "4");
+
+    auto* all = Open(kStone);
+    all->OnSliderChanged(1.0f);
+    all->OnButtonDropItem();
+    EXPECT_EQ(Held(kStone), 0);
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{kWood}));
+    EXPECT_EQ(Panel().countText->text, "Carried <color=#FFFFFF>4</color>/50");
+}
+
+TEST_F(PlayerStorageTest, NothingOwnedLeavesTheSliderAtZero) {
+    auto item = std::make_shared<public_::Item>(protocol::ItemFromKey(kWood, 0));
+    auto context = std::make_shared<DropItemContext>();
+    context->Item = item;
+    auto* drop = DialogUtil::ShowDialog<StorageItemDropDialog>(context, DialogShowOption::kToast);
+    ASSERT_NE(drop, nullptr);
+    drop->OnButtonChangeCount(5);
+    EXPECT_EQ(drop->selected, 0);
+    EXPECT_EQ(drop->sliderValue, 0.0f);
+    drop->OnSliderChanged(1.0f);
+    EXPECT_EQ(drop->selected, 0);
+}
+
+}  // namespace
+}  // namespace homeland_test

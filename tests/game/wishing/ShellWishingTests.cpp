@@ -1,0 +1,226 @@
+// The shell-wishing panel: affordable wishes, the shown count, pre-rolled rewards revealed one
+// per wish, the claim of a batch (when they run out or at the close), a refused claim, and a
+// reward outside the pool.
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/views/wishing/ShellWishingEntry.h"
+#include "game/views/wishing/ShellWishingPanel.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "model/DrawArena.h"
+#include "model/Social.h"
+#include "proto/game/request.pb.h"
+#include "protocol/model/ItemKey.h"
+#include "proto/game/response.pb.h"
+#include "sandbox/game/WishingScenario.h"
+#include "tests/game/homeland/HomelandFixture.h"
+
+namespace homeland_test {
+namespace {
+
+using namespace Core::Model::DrawCard;
+
+constexpr int32_t kShell = 901;  // 9 * 100 + 1; cost: 10 shells per wish
+constexpr int32_t kCoin = 101, kGem = 201, kStray = 701;
+
+std::shared_ptr<Core::Model::Component::Item::Item> Reward(int32_t key, int64_t count) {
+    auto r = std::make_shared<Core::Model::Component::Item::Item>();
+    r->id = key / 100;
+    r->type = key % 100;
+    r->count = count;
+    return r;
+}
+
+class ShellWishingTest : public HomelandFixture {
+protected:
+    void SetUp() override {
+        HomelandFixture::SetUp();
+        GameMessageRouter::Instance().Init();
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) {
+            ws_proto::Req r;
+            r.ParseFromString(bytes);
+            sent.push_back(r);
+        };
+        RequestSender::Instance().SetOptions(options);
+        ShellWishingPanel::ShowShortage = [this](int32_t key, int64_t count) { shortages.emplace_back(key, count); };
+        ShellWishingPanel::FlyResources = [this](const std::vector<public_::Item>& items) {
+            for (const auto& i : items) flown.push_back(protocol::ItemKeyOf(i));
+        };
+        model.Data = std::make_shared<CounterRewardData>();
+        model.Data->id = 4;
+        for (auto rewards : std::vector<std::vector<std::pair<int32_t, int64_t>>>{
+                 {{kCoin, 5}}, {{kGem, 1}, {kStray, 9}}, {{kCoin, 2}}}) {
+            auto pre = std::make_shared<CounterPreReward>();
+            for (auto [key, count] : rewards) pre->rewards.push_back(Reward(key, count));
+            model.Data->preRewards.push_back(pre);
+        }
+        model.Info = std::make_shared<CounterRewardInfo>();
+        model.Info->drawCost = protocol::ItemFromKey(kShell, 10);
+        model.Rule = std::make_shared<CounterRewardRuleInfo>();
+        model.Rule->rewardPool = {protocol::ItemFromKey(kCoin, 1), protocol::ItemFromKey(kGem, 1)};
+        model.OnWish = [this] { ++wishes; };
+        panel = ShellWishingPanel::Build(engine::GameObject::Create("ShellWishingPanel"));
+    }
+    void TearDown() override {
+        ShellWishingPanel::ShowShortage = nullptr;
+        ShellWishingPanel::FlyResources = nullptr;
+        RequestSender::Instance().Reset();
+        GameMessageRouter::Instance().Init();
+        HomelandFixture::TearDown();
+    }
+    int64_t Pool(int32_t key) {
+        for (const auto& i : panel->poolItems)
+            if (protocol::ItemKeyOf(i) == key) return i.count();
+        return -1;
+    }
+    int64_t ClawCount(size_t i) {
+        request::ClawCounterRewardReq req;
+        EXPECT_TRUE(req.ParseFromString(sent.at(i).sendmsgreq().data()));
+        EXPECT_EQ(req.id(), 4);
+        return req.clawcnt();
+    }
+    void Reply(int32_t errCode) {
+        ws_proto::GeneralMsgData m;
+        m.set_event("claw.counter.reward");
+        m.set_errcode(errCode);
+        GameMessageRouter::Instance().OnMessage(m);
+    }
+
+    ShellWishingPanelModel model;
+    ShellWishingPanel* panel = nullptr;
+    std::vector<ws_proto::Req> sent;
+    std::vector<std::pair<int32_t, int64_t>> shortages;
+    std::vector<int32_t> flown;
+    int wishes = 0;
+};
+
+TEST_F(ShellWishingTest, AffordableWishesSaturate) {
+    struct Case {
+        int64_t owned, cost;
+        int32_t wishes;
+    };
+    for (const Case& c : std::vector<Case>{{25, 10, 2}, {9, 10, 0}, {5, 0, 0}, {3'000'000'000LL, 1, 2147483647}, {-5, 1, 0}})
+        EXPECT_EQ(ShellWishingPanel::AffordableWishes(c.owned, c.cost), c.wishes) << c.owned << "/" << c.cost;
+}
+
+TEST_F(ShellWishingTest, TwentyFiveShellsPayForTwoWishes) {
+    Give(kShell, 25);
+    panel->Init(model);
+    EXPECT_EQ(panel->affordableWishes, 2);
+    EXPECT_EQ(panel->wishButtonIndex, 1);
+    panel->OnClaimClick();
+    EXPECT_EQ(panel->claimableText->text, "x15");
+    EXPECT_EQ(Pool(kCoin), 5);
+    panel->OnClaimClick();
+    EXPECT_EQ(panel->wishButtonIndex, 0);
+    // The second pre-rolled reward: the gem counts; the stray key is neither counted nor flown.
+    EXPECT_EQ(Pool(kGem), 1);
+    EXPECT_EQ(flown, (std::vector<int32_t>{kCoin, kGem}));
+    panel->OnClaimClick();
+    EXPECT_EQ(shortages, (std::vector<std::pair<int32_t, int64_t>>{{kShell, 10}}));
+    EXPECT_EQ(wishes, 2);
+    EXPECT_TRUE(sent.empty());  // one pre-rolled reward left: nothing claimed yet
+    auto won = panel->FinishWishes();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ClawCount(0), 2);
+    EXPECT_EQ(won.size(), 2u);
+}
+
+TEST_F(ShellWishingTest, TheLastPreRolledRewardClaimsAtOnceAndTheCloseNothingMore) {
+    Give(kShell, 100);
+    panel->Init(model);
+    for (int i = 0; i < 4; ++i) panel->OnClaimClick();  // the fourth finds nothing pre-rolled
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ClawCount(0), 3);
+    EXPECT_EQ(wishes, 3);
+    panel->FinishWishes();
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(ShellWishingTest, ClosingAfterOneWishClaimsOneAndWithoutAWishNothing) {
+    Give(kShell, 100);
+    panel->Init(model);
+    EXPECT_TRUE(panel->FinishWishes().empty());
+    EXPECT_TRUE(sent.empty());
+    panel->OnClaimClick();
+    panel->FinishWishes();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ClawCount(0), 1);
+}
+
+TEST_F(ShellWishingTest, ARefusedClaimTakesItsBatchOutOfThePool) {
+    Give(kShell, 100);
+    panel->Init(model);
+    panel->OnClaimClick();
+    panel->FinishWishes();
+    Reply(1);  // granted: the coins stay won
+    EXPECT_EQ(panel->pendingWishes, 0);
+    EXPECT_EQ(Pool(kCoin), 5);
+    model.Data->preRewards.erase(model.Data->preRewards.begin());  // the server's next batch
+    panel->OnClaimClick();
+    panel->FinishWishes();
+    engine::LogCapture log;
+    Reply(40001);
+    EXPECT_EQ(Pool(kGem), 0);
+    EXPECT_EQ(Pool(kCoin), 5);
+    auto won = panel->FinishWishes();
+    ASSERT_EQ(won.size(), 1u);
+    EXPECT_EQ(protocol::ItemKeyOf(won[0]), kCoin);
+}
+
+}  // namespace
+}  // namespace homeland_test
+
+// The sandbox's well.
+namespace {
+
+TEST(WishingScenarioTest, GrantsWhatIsPaidAndPreRolledOnce) {
+    sandbox::game::WishingScenario s;
+    s.cost = protocol::ItemFromKey(901, 10);
+    s.bag[901] = 25;
+    s.pool = {protocol::ItemFromKey(101, 1)};
+    s.preRolled = {{protocol::ItemFromKey(101, 5)}, {protocol::ItemFromKey(201, 1)}, {protocol::ItemFromKey(101, 2)}};
+    request::ClawCounterRewardReq req;
+    req.set_id(4);
+    req.set_clawcnt(3);  // three asked, two paid for
+    auto out = s.Handle("c_1", "claw.counter.reward", req.SerializeAsString());
+    ASSERT_EQ(out.size(), 1u);
+    response::ItemChangeInfo change;
+    ASSERT_TRUE(change.ParseFromString(out[0].data()));
+    EXPECT_EQ(change.changes_size(), 2);
+    EXPECT_EQ(change.balance(0).count(), 5);
+    EXPECT_EQ(s.bag[101], 5);
+    EXPECT_EQ(s.bag[201], 1);
+    EXPECT_EQ(s.preRolled.size(), 3u);  // the next list
+    EXPECT_TRUE(s.Handle("c_1", "claw.counter.reward", req.SerializeAsString()).empty());
+    req.set_id(5);
+    EXPECT_EQ(s.Handle("c_2", "claw.counter.reward", req.SerializeAsString()).at(0).errcode(),
+              sandbox::game::WishingScenario::kErrNoCounter);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellWishingEntryTest, AWrappedProgressRunsToTheEndThenFromEmpty) {
+    auto saved = engine::Time::ClockPtr();
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        auto* entry = engine::GameObject::Create("ShellWishingEntry")->AddComponent<ShellWishingEntry>();
+        entry->SetFill(0.9f);
+        entry->AnimateProgress(1, 10);
+        for (int i = 0; i < 4; ++i) player.Tick(0.05f);  // 0.2 s: at the end
+        EXPECT_NEAR(entry->fill, 1.0f, 0.03f);
+        for (int i = 0; i < 5; ++i) player.Tick(0.05f);  // 0.45 s: at the new progress
+        EXPECT_NEAR(entry->fill, 0.1f, 1e-4);
+        EXPECT_EQ(ShellWishingEntry::Progress(5, 0), 0.0f);  // no span: empty
+        EXPECT_EQ(ShellWishingEntry::Progress(5, -3), 0.0f);
+    }
+    engine::Time::SetClock(saved);
+}
+
+}  // namespace
