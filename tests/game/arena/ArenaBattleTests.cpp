@@ -186,6 +186,7 @@ protected:
     }
     void TearDown() override {
         HomelandContext::LandDetail.reset();
+        ArenaBattleService::ResultArrived().Clear();  // the tests' listeners capture their locals
         ArenaBattleService::Reset();
         RequestSender::Instance().Reset();
         DialogUtil::Destroy();
