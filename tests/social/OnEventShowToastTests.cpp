@@ -4,6 +4,7 @@
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/views/social/ClanMainDialog.h"
 #include "game/views/social/OnEventShowToast.h"
 #include "social/SocialStoreFixture.h"
 #include "social/group/Group.h"
@@ -57,6 +58,33 @@ TEST_F(OnEventShowToastTest, JoinRepliesAndMissingClansToastWhileAlive) {
     engine::DestroyImmediate(object);
     Reply(1);
     group().listener->OnGroupInfoReq.Invoke(nullptr, std::nullopt);
+    EXPECT_TRUE(TipManager::Shown.empty());
+}
+
+TEST_F(OnEventShowToastTest, InvitationRepliesToastOnlyForTheirKnownCodes) {
+    auto* object = engine::GameObject::Create("ClanMainDialog");
+    auto* dialog = object->AddComponent<ClanMainDialog>();
+    dialog->ShowWithContext(std::make_shared<ClanMainContext>());
+    const std::string sent = engine::Localization::Get("label_ui_toast_guild_invite");
+    const std::string coolDown = engine::Localization::Get("label_ui_toast_guild_invite_cooldown");
+    struct Case {
+        int32_t code;
+        std::vector<std::string> toasts;
+    };
+    for (const Case& c : {Case{357, {coolDown}}, Case{1, {sent}}, Case{0, {sent}}, Case{400, {}}}) {
+        TipManager::Reset();
+        ws_proto::GeneralMsgData m;
+        m.set_event(ClanMainDialog::kInviteEvent);
+        m.set_errcode(c.code);
+        GameMessageRouter::Instance().OnMessage(m);
+        EXPECT_EQ(TipManager::Shown, c.toasts) << c.code;
+    }
+    engine::DestroyImmediate(object);
+    TipManager::Reset();
+    ws_proto::GeneralMsgData m;
+    m.set_event(ClanMainDialog::kInviteEvent);
+    m.set_errcode(1);
+    GameMessageRouter::Instance().OnMessage(m);
     EXPECT_TRUE(TipManager::Shown.empty());
 }
 
