@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/eventbus/EventBus.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes3/connection/ServerClock.h"
@@ -193,6 +194,32 @@ TEST_F(SocialInfoCacheTest, ClanAnswersKeepProsperityInMemory) {
     EXPECT_EQ(told, (std::vector<std::string>{"G1", "G2"}));
     EXPECT_EQ(SocialInfoCache::GetGroup("G2").Prosperity, 500);
     EXPECT_EQ(SocialInfoCache::GetGroup("G2").UpdateTime, 50'000);
+}
+
+TEST_F(SocialInfoCacheTest, ProfileListsAreReplacedInOrderAndAnnounced) {
+    EventBus bus;
+    int published = 0;
+    bus.Subscribe<EventProfileListChanged>(
+        EventHandler<EventProfileListChanged>([&](const EventProfileListChanged&) { ++published; }));
+    ProfileListSync::SetBus(&bus);
+    auto& data = ProfileListSync::GetProfileData();
+    data.lockList.push_back(std::make_shared<Core::Model::Social::ProfileInfo>());
+    response::UserProfileListResp resp;
+    for (const char* face : {"f2", "f1"}) resp.add_unlocklist()->set_profile(face);
+    auto* locked = resp.add_locklist();
+    locked->set_profile("f9");
+    locked->set_tipkey("label_unlock_f9");
+    Push("game.user.profile.list", resp.SerializeAsString());
+    ASSERT_EQ(data.unlockList.size(), 2u);
+    EXPECT_EQ(data.unlockList[0]->profile, "f2");
+    EXPECT_EQ(data.unlockList[1]->profile, "f1");
+    ASSERT_EQ(data.lockList.size(), 1u);
+    EXPECT_EQ(data.lockList[0]->tipKey, "label_unlock_f9");
+    EXPECT_EQ(published, 1);
+    Push("game.user.profile.list", "\x0a\xff");  // truncated: nothing changes
+    EXPECT_EQ(data.unlockList.size(), 2u);
+    EXPECT_EQ(published, 1);
+    ProfileListSync::SetBus(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventBus.h"
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes3/connection/ServerClock.h"
@@ -249,3 +251,39 @@ void SocialInfoCache::PruneStoredUsers() {
     PruneTable<LocalUser>(*db);
     PruneTable<LocalUserEx>(*db);
 }
+
+namespace {
+EventBus*& GivenBus() {
+    static EventBus* bus = nullptr;
+    return bus;
+}
+}  // namespace
+
+Core::Model::Social::UserProfileData& ProfileListSync::GetProfileData() {
+    return *GameData::User().social->userProfileDataList;
+}
+
+void ProfileListSync::OnProfileList(const ws_proto::GeneralMsgData& message) {
+    response::UserProfileListResp resp;
+    if (!Parse(message, resp)) return;
+    auto& data = GetProfileData();
+    data.unlockList.clear();
+    data.lockList.clear();
+    auto copy = [](const response::ProfileInfo& p) {
+        auto info = std::make_shared<Core::Model::Social::ProfileInfo>();
+        info->profile = p.profile();
+        info->tipKey = p.tipkey();
+        return info;
+    };
+    for (const auto& p : resp.unlocklist()) data.unlockList.push_back(copy(p));
+    for (const auto& p : resp.locklist()) data.lockList.push_back(copy(p));
+    if (EventBus* bus = Bus()) bus->Publish(EventProfileListChanged{});
+}
+
+EventBus* ProfileListSync::Bus() {
+    if (GivenBus()) return GivenBus();
+    EventBusObj* obj = EventBusObj::Instance();
+    return obj && obj->MyEventBus ? obj->MyEventBus->Bus() : nullptr;
+}
+
+void ProfileListSync::SetBus(EventBus* bus) { GivenBus() = bus; }

@@ -16,6 +16,7 @@
 namespace ws_proto {
 class GeneralMsgData;
 }
+class EventBus;
 
 struct SocialInfoEvents {
     engine::Event<const Com::Vantor::SocialSdk::LocalUser&, const Core::Model::Social::LocalUserEx&> onUserInfoChanged;
@@ -58,4 +59,19 @@ public:
 
     // Keeps the newest kMaxStoredUsers rows of each user table.
     static void PruneStoredUsers();
+};
+
+// Published when the player's face-picture lists changed.
+struct EventProfileListChanged {};
+
+// The face pictures the player has unlocked and not yet unlocked ("game.user.profile.list").
+class ProfileListSync {
+public:
+    static Core::Model::Social::UserProfileData& GetProfileData();
+    // Replaces both lists in the message's order, then publishes EventProfileListChanged. A
+    // payload that does not decode is logged and changes nothing.
+    static void OnProfileList(const ws_proto::GeneralMsgData& message);
+    // The bus given here, else the scene's event bus service; null when neither exists.
+    static EventBus* Bus();
+    static void SetBus(EventBus* bus);
 };

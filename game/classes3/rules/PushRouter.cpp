@@ -9,5 +9,6 @@ PushRouter::PushRouter() {
         {"social.user.info.query", &SocialInfoCache::OnUserInfoQuery},
         {"social.user.info.list", &SocialInfoCache::OnUserInfoList},
         {"social.group.info.list", &SocialInfoCache::OnGroupInfoList},
+        {"game.user.profile.list", &ProfileListSync::OnProfileList},
     };
 }
