@@ -17,6 +17,8 @@
 #include "game/classes3/settings/GraphicsQuality.h"
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/classes3/services/GameplayRequests.h"
+#include "game/classes2/services/ClanOrderSettlement.h"
+#include "game/classes2/services/GiftService.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/views/activity/ActivityMsgHandler.h"
 #include "game/classes3/settings/GameSettings.h"
@@ -89,6 +91,8 @@ void ConnectionController::SetUpConnection() {
     auto enqueue = [](ws_proto::Req request) { RequestSender::Instance().Enqueue(std::move(request)); };
     DefaultSocialRequest::EnqueueFunc = enqueue;
     GameplayRequests::Sender = enqueue;
+    GiftService::Sender = enqueue;
+    ClanOrderSettlement::Sender = enqueue;
     ActivityMsgHandler::Sender = enqueue;
     channel.onResponse = [](const ws_proto::Resp& r) { RequestSender::Instance().OnResponse(r); };
     Connect();

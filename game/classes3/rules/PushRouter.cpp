@@ -4,6 +4,7 @@
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/shop/ResourceRecommendation.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes2/shop/ShopTabSync.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/rules/ClawMachine.h"
@@ -21,6 +22,12 @@ PushRouter::PushRouter() {
     handlers_["game.draw.info"] = &ClawMachine::OnDrawInfo;
     handlers_["mail.sync"] = &MailStore::OnMailSync;
     handlers_["mail.change"] = &MailStore::OnMailChange;
+    handlers_["game.user.info.change"] = &SocialInfoCache::OnUserInfoChange;
+    handlers_["game.main.home.lv.change"] = &SocialInfoCache::OnMainHomeLevelChange;
+    handlers_["social.user.info.query"] = &SocialInfoCache::OnUserInfoQuery;
+    handlers_["social.user.info.list"] = &SocialInfoCache::OnUserInfoList;
+    handlers_["social.group.info.list"] = &SocialInfoCache::OnGroupInfoList;
+    handlers_["game.user.profile.list"] = &ProfileListSync::OnProfileList;
     handlers_[std::string(ArenaState::kSyncEvent)] = &ArenaState::OnArenaSync;
     handlers_[std::string(ArenaState::kLogSyncEvent)] = &ArenaState::OnBattleLogSync;
     handlers_[std::string(ArenaState::kLogChangeEvent)] = &ArenaState::OnBattleLogChange;
