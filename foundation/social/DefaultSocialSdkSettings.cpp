@@ -8,6 +8,16 @@
 #include "foundation/social/DefaultSocialUsersImpl.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "foundation/contexts/Context.h"
+#include "game/classes2/chat/ChatTranslateCache.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/LanguageList.h"
+#include "game/classes3/services/GameData.h"
+#include "game/views/camera/ViewCameraManager.h"
+#include "model/SocialMail.h"
+#include "platform/PlatformAPI.h"
+#include "social/clan/ClanConfig.h"
+#include "social/conversation/ConversationHandler.h"
+#include "social/friend/Friend.h"
 #include "social/controller/SocialController.h"
 #include "social/handlers/PlayerServices.h"
 #include "social/sdk/SocialSdk.h"
@@ -57,15 +67,38 @@ void DefaultSocialSdkSettings::Setup(engine::GameObject* host, std::function<voi
     Kit::SetLocalization(std::make_shared<DefaultSocialLocalizationImpl>());
     Kit::SetUsers(std::make_shared<DefaultSocialUsersImpl>());
     Kit::GetServerTimestampFunc = [] { return ServerClockNow ? ServerClockNow() : int64_t(0); };
+    Kit::GetClanConfig = []() -> std::shared_ptr<const Com::Vantor::SocialSdk::ClanConfig> {
+        auto bundle = GameData::Config().social();
+        return bundle ? bundle->socialGroupCfg : nullptr;
+    };
     Kit::ShowTipFunc = [](const std::string& key) {
         if (ShowTips) ShowTips(key);
     };
-    Kit::GetGroupReqPerPageCountLimit = [] { return 50; };
+    Kit::GetUICameraFunc = []() -> engine::Camera* {
+        ViewCameraManager* cameras = ViewCameraManager::Instance();
+        return cameras ? cameras->GetCamera(CameraTag::UI) : nullptr;
+    };
+    Kit::GetGroupReqPerPageCountLimit = [] { return PerPageCountLimit; };
+    Kit::CopyToClipboardFunc = [](const std::string& text) {
+        Com::Vantor::Platform::PlatformAPI::API().CopyToClipboard(text);
+        return false;
+    };
+    Kit::GetLanguageNameFunc = [](const std::string& code) { return LanguageNames::NameOf(code); };
     Kit::EventAddTopicFinish = [](int32_t) {};
     engine::Delegate<void(std::string, int32_t)> handler(&DefaultSocialSdkSettings::HandleRedDot);
     Kit::EventRedDot.Remove(handler);
     Kit::EventRedDot.Add(handler);
     SetAvatarConfig();
+    RefreshRedDot();
+    ChatTranslateCache::Clear();
+}
+
+void DefaultSocialSdkSettings::RefreshRedDot() {
+    if (!Kit::DbOrNull()) return;  // no player database yet: nothing to count
+    Com::Vantor::SocialSdk::ConversationHandler::CheckRedChat();
+    if (auto group = Com::Vantor::SocialSdk::SocialController::Instance().group) group->CheckRedGuildApplication();
+    Kit::SendEventRedDot(Kit::RedDotKey_FriendsApplication,
+                         Com::Vantor::SocialSdk::FriendDB::GetActiveApplicationCount() > 0 ? 1 : 0);
 }
 
 void DefaultSocialSdkSettings::SetAvatarConfig() {
@@ -114,13 +147,18 @@ void DefaultSocialSdkSettings::HandleRedDot(std::string key, int32_t count) {
     if (manager) manager->SetInvoke(path, count, false);
 }
 
-DefaultSocialDbImpl::DefaultSocialDbImpl(const std::string& userId) {
-    // Version 1 brings the extended local user table; its record type joins the list with it.
-    DBUpgradeConfig config;
-    config.NewVersion = NewDbVersion;
-    config.UpgradeConfig[1] = {&engine::TypeOf<Com::Vantor::SocialSdk::LocalUser>()};
-    DB::Connect(userId, config);
+const DBUpgradeConfig& DefaultSocialDbImpl::DbUpgradeConfig() {
+    // Version 1 brings the extended local user table.
+    static const DBUpgradeConfig config = [] {
+        DBUpgradeConfig c;
+        c.NewVersion = NewDbVersion;
+        c.UpgradeConfig[1] = {&engine::TypeOf<Core::Model::Social::LocalUserEx>()};
+        return c;
+    }();
+    return config;
 }
+
+DefaultSocialDbImpl::DefaultSocialDbImpl(const std::string& userId) { DB::Connect(userId, DbUpgradeConfig()); }
 
 void DefaultSocialDbImpl::Write(const engine::TypeDescriptor& type, const std::vector<const void*>& items, bool orReplace,
                                 bool clearFirst) {

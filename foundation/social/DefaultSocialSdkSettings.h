@@ -11,6 +11,7 @@
 #include "social/sdk/DbInterface.h"
 
 class RedDotManager;
+struct DBUpgradeConfig;
 namespace engine {
 class GameObject;
 }
@@ -28,6 +29,8 @@ public:
     static constexpr int32_t ChatModule = 17;
     static constexpr int32_t FriendModule = 16;
     static constexpr int32_t ClanModule = 18;
+    // The page size of group-request lists.
+    static constexpr int32_t PerPageCountLimit = 50;
 
     // The game's red-dot tree and its module unlock check (set by the game's start-up).
     static inline std::function<RedDotManager*()> GetRedDotManager;
@@ -52,6 +55,9 @@ public:
     // application instance's object.
     static void Setup(engine::GameObject* host, std::function<void()> onConnected);
     static void InitRedDotCounter();
+    // Recomputes the chat, clan-application and friend-application red dots from the stored
+    // records; nothing before the player's database is open.
+    static void RefreshRedDot();
     // The kit's red-dot event as a path of the game's red-dot tree.
     static void HandleRedDot(std::string key, int32_t count);
 };
@@ -59,6 +65,8 @@ public:
 class DefaultSocialDbImpl : public Com::Vantor::SocialSdk::DbInterface {
 public:
     static constexpr int32_t NewDbVersion = 1;
+    // NewDbVersion with the record types whose tables change at each version.
+    static const DBUpgradeConfig& DbUpgradeConfig();
     // Opens the user's encrypted database, bringing its tables to NewDbVersion.
     explicit DefaultSocialDbImpl(const std::string& userId);
 

@@ -9,6 +9,7 @@
 #include "engine/tasks/Waits.h"
 #include "foundation/launcher/AppInstance.h"
 #include "foundation/launcher/GameSettingsConfig.h"
+#include "game/classes3/settings/GameSettings.h"
 #include "network/ws/ConnClient.h"
 #include "network/ws/ConnConfig.h"
 #include "social/controller/SocialController.h"
@@ -119,19 +120,6 @@ std::string DefaultSocialWebsocketImpl::GetPlatformId() {
     return SocialHostEnvironment::IsIPhonePlayer && SocialHostEnvironment::IsIPhonePlayer() ? "2" : "1";
 }
 
-std::string DefaultSocialWebsocketImpl::BasicInfo(const std::string& base64Header, int32_t appId) {
-    std::string json = engine::Base64::Decode(base64Header);
-    while (!json.empty() && (json.back() == ' ' || json.back() == '\n' || json.back() == '\r' || json.back() == '\t'))
-        json.pop_back();
-    // Only the object's own closing brace goes: a member holding "}" keeps it.
-    if (!json.empty() && json.back() == '}') json.pop_back();
-    size_t last = json.find_last_not_of(" \t\r\n");
-    bool empty = last == std::string::npos || json[last] == '{';
-    if (json.empty()) json = "{";
-    json += std::string(empty ? "" : ",") + "\"appid\":" + std::to_string(appId) + "}";
-    return engine::Base64::Encode(json);
-}
-
 std::shared_ptr<ConnConfig> DefaultSocialWebsocketImpl::GetConnConfig(const std::string& url) {
     auto config = std::make_shared<ConnConfig>();
     config->URL = url;
@@ -145,13 +133,13 @@ std::shared_ptr<ConnConfig> DefaultSocialWebsocketImpl::GetConnConfig(const std:
     config->NextWaitTimeStep = 5.0f;
     std::string appId = Call(SocialHostEnvironment::GetAppId);
     config->AppId = appId;
-    int32_t id = 0;
     try {
-        id = std::stoi(appId);
-    } catch (const std::exception&) {
-        engine::Log::Warning("social: application id is not a number");
+        config->BasicInfo = GameSettings::AppendAppId(Call(SocialHostEnvironment::GetHttpHeader), appId);
+    } catch (const engine::FormatException& e) {
+        // The service refuses the connection without it; the connection still starts so the
+        // refusal is seen and retried like any other.
+        engine::Log::Warning(std::string("social: no basic-info header: ") + e.what());
     }
-    config->BasicInfo = BasicInfo(Call(SocialHostEnvironment::GetHttpHeader), id);
     config->AutoReconnectConfig = std::make_shared<Vantor::Framework::Network::Client::AutoReconnectConfig>();
     config->AutoReconnectConfig->isEnable = true;
     config->AutoReconnectConfig->GetConnectUrlTask = [this, alive = alive_]() -> engine::Task<std::string> {

@@ -66,8 +66,6 @@ public:
     engine::Task<std::string> GetConnectUrl();
     std::shared_ptr<Vantor::Framework::Network::Ws::ConnConfig> GetConnConfig(const std::string& url);
     static std::string GetPlatformId();
-    // The basic-information header with the application id added as the last member.
-    static std::string BasicInfo(const std::string& base64Header, int32_t appId);
 
     // One received frame (ConnClient's message callback).
     void OnMessageCallback(const std::string& bytes);

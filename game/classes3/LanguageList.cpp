@@ -13,3 +13,9 @@ engine::Task<void> LanguageList::LoadLanguage() {
     engine::Log::Info(bytes ? "[LanguageList] language_conf: " + std::to_string(bytes->size()) + " bytes"
                             : std::string("[LanguageList] language_conf is absent"));
 }
+
+std::string LanguageNames::NameOf(const std::string& code) {
+    std::string name;
+    LanguageList::Instance().Languages.TryGetValue(code, name);
+    return name;
+}

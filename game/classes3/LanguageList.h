@@ -12,5 +12,11 @@ public:
     static constexpr const char* kLanguageModel = "language_conf";
     engine::Task<void> InitLanguage();
     engine::Task<void> LoadLanguage();
-    engine::Dictionary<std::string, std::string> Languages;
+    engine::Dictionary<std::string, std::string> Languages;  // display name by language code
+};
+
+class LanguageNames {
+public:
+    // The display name of a language code from the language manifest; empty when it has none.
+    static std::string NameOf(const std::string& code);
 };

@@ -33,15 +33,29 @@ void SocialServer::AddToken(const std::string& token, const std::string& user) {
     tokens_[token] = user;
 }
 
+void SocialServer::SetTokenChecker(std::function<int32_t(const std::string& token)> checker) {
+    std::lock_guard lock(mutex_);
+    tokenChecker_ = std::move(checker);
+}
+
 uint64_t SocialServer::Open(const Handshake& h, Sink sink) {
     std::string user;
+    std::function<int32_t(const std::string&)> checker;
     {
         std::lock_guard lock(mutex_);
         auto it = tokens_.find(h.token);
-        if (it == tokens_.end() || !h.platformID || !h.nacosGroup || !h.appId || !h.cookie ||
+        if (it != tokens_.end()) user = it->second;
+        else checker = tokenChecker_;
+    }
+    if (user.empty() && checker && !h.token.empty()) {
+        const int32_t id = checker(h.token);
+        if (id > 0) user = std::to_string(id);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (user.empty() || !h.platformID || !h.nacosGroup || !h.appId || !h.cookie ||
             h.cookie->find("Basic-Info=") == std::string::npos)
             return 0;
-        user = it->second;
         uint64_t id = nextConnection_++;
         connections_[id] = {user, std::move(sink)};
         PushBounds(user);

@@ -48,8 +48,11 @@ public:
     // Called with the user of each new connection, after its bounds (the login syncs).
     std::function<void(const std::string& user)> OnOpened;
 
-    // Tokens of the account service and the user each stands for.
+    // A fixed token and the user it stands for (tests without an account service).
     void AddToken(const std::string& token, const std::string& user);
+    // Asks the account service for the user id of a token not added by AddToken (0: unknown).
+    // Called without this server's lock held.
+    void SetTokenChecker(std::function<int32_t(const std::string& token)> checker);
     // The connection's id, or 0 when refused (403: unknown token, a missing value).
     uint64_t Open(const Handshake& handshake, Sink sink);
     void Close(uint64_t connection);
@@ -116,6 +119,7 @@ private:
 
     mutable std::recursive_mutex mutex_;
     std::map<std::string, std::string> tokens_;
+    std::function<int32_t(const std::string&)> tokenChecker_;
     std::map<uint64_t, std::pair<std::string, Sink>> connections_;
     uint64_t nextConnection_ = 1;
     std::map<std::string, std::map<int32_t, Topic>> topics_;

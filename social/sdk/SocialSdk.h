@@ -10,6 +10,10 @@
 #include "engine/base/Event.h"
 #include "social/user/UserAvatarConfig.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace Com::Vantor::SocialSdk {
 
 class WebsocketInterface;
@@ -38,6 +42,12 @@ public:
     static std::function<void(const std::string&)> ShowTipFunc;
     // The game's social limits (the host returns its SocialGroupCfg).
     static std::function<std::shared_ptr<const ClanConfig>()> GetClanConfig;
+    // The camera of the game's interface.
+    static std::function<engine::Camera*()> GetUICameraFunc;
+    // Copies the text; true when the kit should show its own confirmation.
+    static std::function<bool(const std::string&)> CopyToClipboardFunc;
+    // The display name of a language code, empty when unknown.
+    static std::function<std::string(const std::string&)> GetLanguageNameFunc;
 
     // Red-dot key and count.
     static inline engine::Event<std::string, int32_t> EventRedDot;

@@ -18,10 +18,17 @@
 #include "foundation/launcher/AppInstance.h"
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "game/classes2/chat/ChatTranslateCache.h"
+#include "game/classes3/LanguageList.h"
+#include "game/views/camera/ViewCameraManager.h"
+#include "platform/DesktopAPI.h"
+#include "platform/PlatformAPI.h"
 #include "social/handlers/PlayerServices.h"
 #include "social/sdk/SocialSdk.h"
 #include "social/sdk/UsersInterface.h"
 #include "network/ws/ConnClient.h"
+#include "sandbox/account/AccountService.h"
+#include "sandbox/http/HttpServer.h"
 #include "sandbox/social/SocialWsServer.h"
 #include "social/controller/SocialController.h"
 #include "social/protocol/SocialProto.h"
@@ -92,15 +99,6 @@ TEST_F(HostTest, HandshakeDeliveryAndEventCallbacks) {
     server.Service().PushUnsequenced("42", 8, "other", {});
     ASSERT_TRUE(Pump([&] { return dispatched == 2; }));
     EXPECT_EQ(seen, (std::vector<std::string>{"second"}));
-}
-
-TEST(HostBasicInfo, AppIdIsAppendedAsTheLastMember) {
-    auto decode = [](const std::string& json) {
-        return engine::Base64::Decode(DefaultSocialWebsocketImpl::BasicInfo(engine::Base64::Encode(json), 71));
-    };
-    EXPECT_EQ(decode("{}"), "{\"appid\":71}");
-    EXPECT_EQ(decode("{\"a\":1}"), "{\"a\":1,\"appid\":71}");
-    EXPECT_EQ(decode("{\"a\":{\"b\":2}}"), "{\"a\":{\"b\":2},\"appid\":71}");
 }
 
 TEST_F(HostTest, AnEmptyAddressIsTriedFiveTimesTwoSecondsApart) {
@@ -182,6 +180,44 @@ TEST_F(HostTest, ASecondSetupDisposesTheEarlierPlayerServices) {
     Com::Vantor::Contexts::Context::SetPlayerContext(nullptr);
 }
 
+TEST_F(HostTest, SetupFillsTheCameraClipboardAndLanguageHooksAndClearsTranslations) {
+    namespace sdk = Com::Vantor::SocialSdk;
+    using Com::Vantor::Platform::PlatformAPI;
+    auto* camerasGo = engine::GameObject::Create("ViewCameraManager");
+    auto* cameras = camerasGo->AddComponent<ViewCameraManager>();
+    auto* uiGo = engine::GameObject::Create("UICamera");
+    auto* camera = uiGo->AddComponent<engine::Camera>();
+    cameras->Register(CameraTag::UI, camera);
+    auto platform = std::make_shared<Com::Vantor::Platform::DesktopAPI>();
+    auto previous = PlatformAPI::APIPtr();
+    PlatformAPI::SetAPI(platform);
+    LanguageList::Instance().Languages.Set("de", std::string("Deutsch"));
+    ChatTranslateCache::pendingTexts.Add(std::string("bonjour"));
+    ChatTranslateCache::translatedByMsgId.Set("m1", std::string("hello"));
+    ChatTranslateCache::currentRequest = "m2";
+
+    DefaultSocialSdkSettings::Setup(host, nullptr);
+    EXPECT_EQ(sdk::SocialSdk::GetUICameraFunc(), camera);
+    EXPECT_FALSE(sdk::SocialSdk::CopyToClipboardFunc("room 12"));
+    auto copies = platform->CallsNamed("CopyToClipboard");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].args, (std::vector<std::string>{"room 12"}));
+    EXPECT_EQ(sdk::SocialSdk::GetLanguageNameFunc("de"), "Deutsch");
+    EXPECT_EQ(sdk::SocialSdk::GetLanguageNameFunc("xx"), "");
+    EXPECT_TRUE(sdk::SocialSdk::GetClanConfig);
+    EXPECT_EQ(ChatTranslateCache::pendingTexts.Count(), 0);
+    EXPECT_EQ(ChatTranslateCache::translatedByMsgId.Count(), 0);
+    EXPECT_TRUE(ChatTranslateCache::currentRequest.empty());
+
+    engine::DestroyImmediate(uiGo);
+    engine::DestroyImmediate(camerasGo);
+    EXPECT_EQ(sdk::SocialSdk::GetUICameraFunc(), nullptr);
+    LanguageList::Instance().Languages.Clear();
+    PlatformAPI::SetAPI(previous);
+    sdk::SocialSdk::Reset();
+    Com::Vantor::Contexts::Context::SetPlayerContext(nullptr);
+}
+
 TEST_F(HostTest, AnUnknownTokenIsRefusedAtTheHandshake) {
     SocialHostEnvironment::GetLoginToken = [] { return std::string("forged"); };
     auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
@@ -190,6 +226,32 @@ TEST_F(HostTest, AnUnknownTokenIsRefusedAtTheHandshake) {
     EXPECT_FALSE(server.Transport().Connections()[0].accepted);
     EXPECT_FALSE(ws->IsConnected());
     EXPECT_EQ(server.Service().UserOf(1), std::nullopt);
+}
+
+TEST_F(HostTest, AnAccountServiceTokenBindsTheConnectionToItsUser) {
+    sandbox::HttpServer http;
+    sandbox::AccountService accounts{http};
+    const int32_t userId = accounts.AddAccountWithIdentity(1, "device-1");
+    const std::string token = accounts.TokenOf(userId).value();
+    ASSERT_FALSE(token.empty());
+    server.Service().SetTokenChecker([&](const std::string& t) { return accounts.UserIdOfToken(t); });
+    auto open = [&](const std::string& t) {
+        return server.Service().Open({t, "1", "", "71", "Basic-Info=e30="}, [](const std::string&) {});
+    };
+    EXPECT_EQ(open("forged"), 0u);
+    EXPECT_EQ(open(""), 0u);
+    EXPECT_NE(open("tok"), 0u);  // an added token still stands
+
+    SocialHostEnvironment::GetLoginToken = [&] { return token; };
+    SocialHostEnvironment::GetLoginUserId = [&] { return std::to_string(userId); };
+    auto* ws = DefaultSocialWebsocketImpl::Create(host, nullptr);
+    ASSERT_TRUE(Pump([&] { return ws->IsConnected(); }));
+    const auto& connections = server.Transport().Connections();
+    ASSERT_FALSE(connections.empty());
+    EXPECT_TRUE(connections.back().accepted);
+    bool bound = false;
+    for (uint64_t id = 1; id < 8; ++id) bound |= server.Service().UserOf(id) == std::to_string(userId);
+    EXPECT_TRUE(bound);
 }
 
 TEST_F(HostTest, SaveRunsOnFocusLossAndQuitToo) {

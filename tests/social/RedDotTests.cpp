@@ -5,6 +5,9 @@
 
 #include "foundation/kit/RedDotManager.h"
 #include "foundation/social/DefaultSocialSdkSettings.h"
+#include "model/SocialMail.h"
+#include "social/SocialStoreFixture.h"
+#include "social/friend/LocalFriend.h"
 
 namespace {
 
@@ -45,4 +48,49 @@ TEST(SocialRedDot, HandleRedDotMapsKeysOntoTheTree) {
     DefaultSocialSdkSettings::GetRedDotManager = nullptr;
     DefaultSocialSdkSettings::IsModuleUnlocked = nullptr;
     EXPECT_EQ(DefaultSocialSdkSettings::chatRedDots().Count(), 5);
+}
+
+namespace {
+
+class StoredRedDotTest : public social_test::SocialStoreFixture {};
+namespace sdk = Com::Vantor::SocialSdk;
+
+}  // namespace
+
+TEST_F(StoredRedDotTest, RefreshRaisesEveryKeyFromTheStoredRecords) {
+    DefaultSocialSdkSettings::RefreshRedDot();
+    auto count = [&](const std::string& key) {
+        int32_t last = -1, seen = 0;
+        for (const auto& [k, c] : redDots)
+            if (k == key) last = c, ++seen;
+        EXPECT_EQ(seen, 1) << key;
+        return last;
+    };
+    for (const char* key : {"PrivateChat", "ClanChat", "GroupChat", "TeamChat", "WorldChat"}) EXPECT_EQ(count(key), 0);
+    EXPECT_EQ(count("ClanMainApplication"), 0);
+    EXPECT_EQ(count("FriendsApplication"), 0);
+
+    redDots.clear();
+    sdk::SocialSdk::Db().InsertItem(sdk::LocalFriendRequest{"8", sdk::LocalFriendRequest::UnhandledApplication});
+    sdk::SocialSdk::Db().InsertItem(sdk::LocalFriendRequest{"9", sdk::LocalFriendRequest::UnhandledApplication});
+    sdk::SocialSdk::Db().InsertItem(sdk::LocalFriendRequest{"10", sdk::LocalFriendRequest::RejectApplication});
+    DefaultSocialSdkSettings::RefreshRedDot();
+    EXPECT_EQ(count("FriendsApplication"), 1);  // a flag, not the count
+}
+
+TEST_F(StoredRedDotTest, AnOlderDatabaseGetsTheExtendedUserTableAtVersionOne) {
+    DB::connection()->Execute("DROP TABLE IF EXISTS \"LocalUserEx\"");
+    DB::connection()->Execute("CREATE TABLE \"LocalUserEx\" (\"UserID\" varchar primary key not null)");
+    engine::Prefs::Shared().SetInt(DBUpgrade::VersionKey(self), 0);
+    engine::Prefs::Shared().Save();
+    DB::Close();
+    sdk::SocialSdk::SetDb(std::make_shared<DefaultSocialDbImpl>(self));
+    EXPECT_EQ(engine::Prefs::Shared().GetInt(DBUpgrade::VersionKey(self), 0), 1);
+    Core::Model::Social::LocalUserEx ex;
+    ex.UserID = "9";
+    ex.MainHomeLv = 5;
+    sdk::SocialSdk::Db().InsertOrReplace(ex);
+    auto back = sdk::SocialSdk::Db().Get<Core::Model::Social::LocalUserEx>(std::string("9"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->MainHomeLv, 5);
 }
