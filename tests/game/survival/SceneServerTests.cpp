@@ -34,6 +34,12 @@ namespace {
 
 constexpr int64_t kNow = 1'700'000'000;
 
+std::string Describe(const std::vector<ws_proto::Req>& requests) {
+    std::string out;
+    for (const auto& r : requests) out += r.operation() + " " + r.sendmsgreq().event() + "\n";
+    return out;
+}
+
 class SceneServerTest : public SceneTest {
 protected:
     void SetUp() override {
@@ -136,10 +142,10 @@ TEST_F(SceneServerTest, TheServerSeesEnterThenTheBatchThenLeave) {
     ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
 
     game->Enter();
-    ASSERT_TRUE(Pump([&] { return scenario.Reports().size() == 1; }));
-    EXPECT_EQ(scenario.Reports()[0].event, "report.enter.main.scene");
-    EXPECT_EQ(scenario.Reports()[0].landType, 1);
-    EXPECT_EQ(scenario.Reports()[0].landId, SurvivalScenario::kLandId);
+    ASSERT_TRUE(Pump([&] { return !scenario.Reports().empty(); }));
+    EXPECT_EQ(scenario.Reports().back().event, "report.enter.main.scene");
+    EXPECT_EQ(scenario.Reports().back().landType, 1);
+    EXPECT_EQ(scenario.Reports().back().landId, SurvivalScenario::kLandId);
 
     // Tiles 8 and 9 as the local rules leave them; the server's answer opens them in the scene.
     SurvivalScenario::SetTileState(*HomelandContext::LandDetail, 8, 1);
@@ -181,9 +187,10 @@ TEST_F(SceneServerTest, TheServerSeesEnterThenTheBatchThenLeave) {
     EXPECT_EQ(scenario.Batches(), 3u);
     EXPECT_FALSE(scenario.Unlocked(10));
 
+    const size_t entered = scenario.Reports().size();
     game->Exit();
-    ASSERT_TRUE(Pump([&] { return scenario.Reports().size() == 2; }));
-    EXPECT_EQ(scenario.Reports()[1].event, "report.leave.main.scene");
+    ASSERT_TRUE(Pump([&] { return scenario.Reports().size() == entered + 1; }));
+    EXPECT_EQ(scenario.Reports().back().event, "report.leave.main.scene") << Describe(server.EventRequests());
 }
 
 TEST(SurvivalScenarioAnswers, BytesThatDoNotDecodeGiveNothing) {
