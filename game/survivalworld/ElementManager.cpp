@@ -88,26 +88,30 @@ void ElementManager::InitGroup(ElementGroupEntity* g) {
 void ElementManager::HandleOperateResp(const response::ElementOperateResp& resp) {
     auto* entities = HomelandContext::MapData.get();
     if (!entities) return;
-    const auto& list = resp.unlockelementlist();
+    // The registered elements the answer unlocks, each once (unknown and repeated ids skipped).
+    std::vector<const response::UnlockElementData*> list;
+    for (const auto& u : resp.unlockelementlist())
+        if (Registered(u.id()) &&
+            std::none_of(list.begin(), list.end(), [&](const response::UnlockElementData* x) { return x->id() == u.id(); }))
+            list.push_back(&u);
     if (!list.empty()) {
-        for (const auto& u : list)
-            if (EleEntity* e = Registered(u.id())) InitElement(e);
-        for (const auto& u : list)
-            if (EleEntity* e = Registered(u.id())) {
-                if (auto* fx = dynamic_cast<IUnlockEffect*>(e)) fx->PlayUnlock();
-                PopAnimation::PlayUnlockItems(u.id(), u.items_size());
-            }
+        for (const auto* u : list) InitElement(Registered(u->id()));
+        for (const auto* u : list) {
+            EleEntity* e = Registered(u->id());
+            if (auto* fx = dynamic_cast<IUnlockEffect*>(e)) fx->PlayUnlock();
+            PopAnimation::PlayUnlockItems(u->id(), u->items_size());
+        }
         // Buckets by configured group, in order of first appearance.
         std::vector<std::pair<int32_t, std::vector<const response::UnlockElementData*>>> buckets;
         const LandDetail* land = HomelandContext::LandDetail.get();
-        for (const auto& u : list) {
-            if (!Registered(u.id()) || !land) continue;
-            const auto* profile = land->ElementProfiles.Find(u.id());
+        for (const auto* u : list) {
+            if (!land) continue;
+            const auto* profile = land->ElementProfiles.Find(u->id());
             if (!profile || !*profile || !(*profile)->basic || (*profile)->basic->groupId == 0) continue;
             const int32_t gid = (*profile)->basic->groupId;
             auto b = std::find_if(buckets.begin(), buckets.end(), [&](auto& x) { return x.first == gid; });
             if (b == buckets.end()) b = buckets.insert(buckets.end(), {gid, {}});
-            b->second.push_back(&u);
+            b->second.push_back(u);
         }
         for (auto& [gid, bucket] : buckets) {
             const engine::Ref<ElementGroupEntity>* found = entities->ElementGroups().Find(gid);

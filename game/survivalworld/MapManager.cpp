@@ -1,7 +1,9 @@
 #include "game/survivalworld/MapManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -120,20 +122,20 @@ void MapManager::HandleOperateResp(const response::ElementOperateResp& resp) {
         const engine::Ref<TileEntity>* found = entities->Tiles().Find(id);
         return found ? found->Get() : nullptr;
     };
-    const auto& list = resp.unlockelementlist();
+    // The known tiles the answer unlocks, each once (unknown and repeated ids skipped).
+    std::vector<const response::UnlockElementData*> list;
+    for (const auto& u : resp.unlockelementlist())
+        if (find(u.id()) &&
+            std::none_of(list.begin(), list.end(), [&](const response::UnlockElementData* x) { return x->id() == u.id(); }))
+            list.push_back(&u);
     if (!list.empty()) {
-        bool known = false;
-        for (const auto& u : list)
-            if (TileEntity* t = find(u.id())) InitTile(t), known = true;
-        for (const auto& u : list)
-            if (TileEntity* t = find(u.id())) {
-                if (auto* fx = dynamic_cast<IUnlockEffect*>(t)) fx->PlayUnlock();
-                PopAnimation::PlayUnlockItems(u.id(), u.items_size());
-            }
-        if (known) {
-            RefreshAllTileEdges();
-            due_.push_back(engine::Time::GameTime() + kRebuildDelay);
+        for (const auto* u : list) InitTile(find(u->id()));
+        for (const auto* u : list) {
+            if (auto* fx = dynamic_cast<IUnlockEffect*>(find(u->id()))) fx->PlayUnlock();
+            PopAnimation::PlayUnlockItems(u->id(), u->items_size());
         }
+        RefreshAllTileEdges();
+        due_.push_back(engine::Time::GameTime() + kRebuildDelay);
     }
     for (const auto& d : resp.resplist())
         if (TileEntity* t = find(d.id()))

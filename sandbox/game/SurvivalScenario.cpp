@@ -1,16 +1,20 @@
 #include "sandbox/game/SurvivalScenario.h"
 
+#include "sandbox/game/GameServer.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
+#include "engine/core/Log.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/MapGrid.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survivalworld/MapEntity.h"
 #include "game/survivalworld/TileEntity.h"
+#include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 
 namespace sandbox {
@@ -128,6 +132,80 @@ std::string SurvivalScenario::AnswerUnlockTile(int32_t tileId, int32_t landId) {
     r.set_landid(landId);
     r.add_unlockelementlist()->set_id(tileId);
     return r.SerializeAsString();
+}
+
+SurvivalScenario::SurvivalScenario() {
+    for (const TileSpec& s : Tiles()) unlocked_[s.id] = s.unlocked;
+}
+
+std::vector<std::string> SurvivalScenario::AnswerBatch(const std::string& data) {
+    request::ElementOperateBatchReq batch;
+    if (!batch.ParseFromString(data)) {
+        engine::Log::Warning("survival sandbox: an element batch that does not decode");
+        return {};
+    }
+    std::lock_guard lock(mutex_);
+    ++batches_;
+    std::vector<std::string> answers;
+    for (const auto& req : batch.batchlist()) {
+        if (req.landid() != kLandId) continue;
+        response::ElementOperateResp resp;
+        resp.set_behavior(req.behavior());
+        resp.set_landid(kLandId);
+        if (req.behavior() == public_::ElementOperateUnlockTile) {
+            // Map keys in order, so the answer does not depend on the encoder's map order.
+            std::set<int32_t> ids;
+            for (const auto& [id, info] : req.operatemap()) ids.insert(id);
+            for (int32_t id : ids) {
+                auto tile = unlocked_.find(id);
+                if (tile == unlocked_.end() || tile->second) continue;
+                tile->second = true;
+                resp.add_unlockelementlist()->set_id(id);
+            }
+        } else {
+            std::set<int32_t> ids;
+            for (const auto& [id, info] : req.operatemap()) ids.insert(id);
+            for (int32_t id : ids) resp.add_resplist()->set_id(id);
+        }
+        answers.push_back(resp.SerializeAsString());
+    }
+    return answers;
+}
+
+void SurvivalScenario::Serve(GameServer& server, int32_t userId) {
+    server.SetEventHandler([this, &server, userId](int32_t user, const ws_proto::Req& req) {
+        if (user != userId) return;
+        const std::string& event = req.sendmsgreq().event();
+        if (event == "report.enter.main.scene" || event == "report.leave.main.scene") {
+            Report report{event};
+            request::ReportEnterMainSceneReq body;
+            if (event == "report.enter.main.scene" && body.ParseFromString(req.sendmsgreq().data())) {
+                report.landType = body.landtype();
+                report.landId = body.landid();
+            }
+            std::lock_guard lock(mutex_);
+            reports_.push_back(std::move(report));
+        } else if (event == "element.operate.batch.v2") {
+            for (const std::string& answer : AnswerBatch(req.sendmsgreq().data()))
+                server.Push(user, "element.operate.batch.v2", answer);
+        }
+    });
+}
+
+std::vector<SurvivalScenario::Report> SurvivalScenario::Reports() const {
+    std::lock_guard lock(mutex_);
+    return reports_;
+}
+
+size_t SurvivalScenario::Batches() const {
+    std::lock_guard lock(mutex_);
+    return batches_;
+}
+
+bool SurvivalScenario::Unlocked(int32_t tileId) const {
+    std::lock_guard lock(mutex_);
+    auto tile = unlocked_.find(tileId);
+    return tile != unlocked_.end() && tile->second;
 }
 
 }  // namespace sandbox

@@ -1,0 +1,204 @@
+// The fixture land against the sandbox game server over a real connection: the server sees the
+// scene's enter report, one batch frame of element operations, answers them (unlocks of locked
+// tiles only, each once) and sees the leave report.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "SurvivalTestSupport.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/net/Reachability.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "game/survivalworld/MapEntity.h"
+#include "game/survivalworld/TileEntity.h"
+#include "network/kcp/ThreadMediator.h"
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/game/SurvivalScenario.h"
+
+using namespace survivaltest;
+using sandbox::SurvivalScenario;
+using Vantor::Framework::Account::Core::LoginHelper;
+using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+
+namespace {
+
+constexpr int64_t kNow = 1'700'000'000;
+
+std::string Describe(const std::vector<ws_proto::Req>& requests) {
+    std::string out;
+    for (const auto& r : requests) out += r.operation() + " " + r.sendmsgreq().event() + "\n";
+    return out;
+}
+
+class SceneServerTest : public SceneTest {
+protected:
+    void SetUp() override {
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        server.AcceptToken("tok-5", 5);
+        server.SetServerTime(kNow);
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = server.WsUrl();
+        GameSettings::Override(settings);
+        login->userId = 5;
+        login->token = "tok-5";
+        LoginHelper::SaveUserInfo(login);
+        GameData::Reset();
+        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
+        router.Init();
+        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        // The server's answers to the batch, handed to the scene as they come.
+        router.Subscribe("element.operate.batch.v2", [this](const ws_proto::GeneralMsgData& m) {
+            response::ElementOperateResp resp;
+            ASSERT_TRUE(resp.ParseFromString(m.data()));
+            answers.push_back(resp);
+            game->HandleOperateResp(resp);
+        });
+        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
+        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+        sender.SetOptions(options);
+        scenario.Serve(server, 5);
+
+        fixture = SurvivalScenario::Build();
+        game->mapEntity = fixture;
+        game->mapCreator->map = fixture;
+        game->fill = [](LandDetail& l) { SurvivalScenario::FillLand(l); };
+    }
+    void TearDown() override {
+        if (game->Live()) game->Exit();
+        server.SetEventHandler(nullptr);
+        sender.Reset();
+        channel.Close();
+        Pump([] { return false; }, 0.05);
+        channel.onPush = nullptr;
+        channel.onResponse = nullptr;
+        router.Init();
+        LoginHelper::DeleteUserInfo();
+        ServerClock::Instance().Reset();
+        GameData::Reset();
+        engine::NavMesh::Clear();
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player->Tick(0.002f);
+            channel.DispatchMessageQueue();
+            std::this_thread::sleep_for(std::chrono::microseconds(2000));
+        }
+        return true;
+    }
+    size_t BatchFrames() {
+        size_t n = 0;
+        for (const auto& req : server.EventRequests()) n += req.sendmsgreq().event() == "element.operate.batch.v2";
+        return n;
+    }
+    std::multiset<int32_t> AnsweredUnlocks() const {
+        std::multiset<int32_t> ids;
+        for (const auto& a : answers)
+            for (const auto& u : a.unlockelementlist()) ids.insert(u.id());
+        return ids;
+    }
+    TileEntity* TileById(int32_t id) {
+        const engine::Ref<TileEntity>* found = HomelandContext::MapData->Tiles().Find(id);
+        return found ? found->Get() : nullptr;
+    }
+    static request::ElementOperateReq Op(public_::ElementOperate behaviour, int32_t from, std::vector<int32_t> ids,
+                                         int32_t landId = SurvivalScenario::kLandId) {
+        request::ElementOperateReq r;
+        r.set_behavior(behaviour);
+        r.set_landid(landId);
+        r.set_operatefromid(from);
+        for (int32_t id : ids) (*r.mutable_operatemap())[id].set_eleid(id);
+        return r;
+    }
+
+    sandbox::GameServer server;
+    SurvivalScenario scenario;
+    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    RequestSender& sender = RequestSender::Instance();
+    std::vector<response::ElementOperateResp> answers;
+    MapEntity* fixture = nullptr;
+    int syncAll = 0;
+};
+
+TEST_F(SceneServerTest, TheServerSeesEnterThenTheBatchThenLeave) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+
+    game->Enter();
+    ASSERT_TRUE(Pump([&] { return !scenario.Reports().empty(); }));
+    EXPECT_EQ(scenario.Reports().back().event, "report.enter.main.scene");
+    EXPECT_EQ(scenario.Reports().back().landType, 1);
+    EXPECT_EQ(scenario.Reports().back().landId, SurvivalScenario::kLandId);
+
+    // Tiles 8 and 9 as the local rules leave them; the server's answer opens them in the scene.
+    SurvivalScenario::SetTileState(*HomelandContext::LandDetail, 8, 1);
+    SurvivalScenario::SetTileState(*HomelandContext::LandDetail, 9, 1);
+    auto& batcher = HomelandContext::Dispatcher->Batcher();
+    // Two crop updates of two actors wait; the unlock (8 and 9, an unknown id, an unlocked tile)
+    // sends all three in one frame.
+    batcher.Add(Op(public_::ElementOperateCropUpdate, 0, {100}), {100});
+    batcher.Add(Op(public_::ElementOperateCropUpdate, 3, {200}), {200});
+    EXPECT_FALSE(Pump([&] { return BatchFrames() > 0; }, 0.05));
+    batcher.Add(Op(public_::ElementOperateUnlockTile, 0, {8, 99, 1, 9}), {8, 99, 1, 9});
+    ASSERT_TRUE(Pump([&] { return answers.size() == 3; })) << answers.size() << " answers";
+    EXPECT_EQ(BatchFrames(), 1u);
+    EXPECT_EQ(answers[0].behavior(), public_::ElementOperateCropUpdate);
+    ASSERT_EQ(answers[0].resplist_size(), 1);
+    EXPECT_EQ(answers[0].resplist(0).id(), 100);
+    ASSERT_EQ(answers[1].resplist_size(), 1);
+    EXPECT_EQ(answers[1].resplist(0).id(), 200);
+    EXPECT_EQ(answers[2].behavior(), public_::ElementOperateUnlockTile);
+    EXPECT_EQ(AnsweredUnlocks(), (std::multiset<int32_t>{8, 9}));
+    for (const auto& a : answers) EXPECT_EQ(a.landid(), SurvivalScenario::kLandId);
+    EXPECT_TRUE(scenario.Unlocked(8));
+    EXPECT_TRUE(scenario.Unlocked(9));
+    EXPECT_FALSE(scenario.Unlocked(99));
+    EXPECT_TRUE(TileById(8)->IsInitialised());
+    EXPECT_TRUE(TileById(9)->IsInitialised());
+    EXPECT_FALSE(TileById(10)->IsInitialised());
+
+    // Another land's unlock, sent by releasing "Movement", goes unanswered; 9 again is answered
+    // without unlocks.
+    batcher.Add(Op(public_::ElementOperateCropUpdate, 0, {10}, 8), {10});
+    stick->DriverPress({0, 1});
+    stick->DriverRelease();
+    batcher.Add(Op(public_::ElementOperateUnlockTile, 0, {9}), {9});
+    ASSERT_TRUE(Pump([&] { return answers.size() == 4; }));
+    EXPECT_EQ(answers[3].behavior(), public_::ElementOperateUnlockTile);
+    EXPECT_EQ(answers[3].unlockelementlist_size(), 0);
+    EXPECT_EQ(BatchFrames(), 3u);
+    EXPECT_EQ(scenario.Batches(), 3u);
+    EXPECT_FALSE(scenario.Unlocked(10));
+
+    const size_t entered = scenario.Reports().size();
+    game->Exit();
+    ASSERT_TRUE(Pump([&] { return scenario.Reports().size() == entered + 1; }));
+    EXPECT_EQ(scenario.Reports().back().event, "report.leave.main.scene") << Describe(server.EventRequests());
+}
+
+TEST(SurvivalScenarioAnswers, BytesThatDoNotDecodeGiveNothing) {
+    engine::Log::SetConsole(false);
+    SurvivalScenario scenario;
+    EXPECT_TRUE(scenario.AnswerBatch(std::string("\xff\xff\xff", 3)).empty());
+    EXPECT_EQ(scenario.Batches(), 0u);
+    engine::Log::SetConsole(true);
+}
+
+}  // namespace
