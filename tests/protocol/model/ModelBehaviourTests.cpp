@@ -3,10 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "model/Activity.h"
 #include "model/Element.h"
 #include "model/Resource.h"
 #include "model/UserData.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+#include "engine/platform/ProtectedStore.h"
+#include "engine/platform/SecretsFolder.h"
+#include "platform/account/LoginHelper.h"
+#include "tests/protocol/model/RecordTestSupport.h"
 #include "protocol/model/arena/ArenaBattleReportDataUtil.h"
 #include "protocol/model/json/DocumentJson.h"
 #include "protocol/model/mail/MailDataBundleExt.h"
@@ -177,6 +186,48 @@ TEST(UserDataJson, LocalStoreWritesOnlyItsThreeSections) {
     protocol::ReadDocument(json, back);
     EXPECT_EQ(back.social->nickname.Value(), "Mia");
     EXPECT_EQ(protocol::WriteDocument(back), json);
+}
+
+// The root's login is the account service's at each read: never a copy, never stored or written.
+TEST(UserDataLogin, ReadsTheAccountServiceEveryTime) {
+    namespace fs = std::filesystem;
+    using Vantor::Framework::Account::Core::LoginHelper;
+    using Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+    const fs::path dir = fs::temp_directory_path() / ("userdata_login_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    engine::Paths::SetPersistentDataPath((dir / "data").string());
+    engine::SecretsFolder::SetFolder((dir / "secrets").string());
+    LoginHelper::Reset();
+
+    Core::Model::Base::UserData root;
+    EXPECT_FALSE(root.loginInfo());
+    const auto login = [](int32_t id, const char* token) {
+        auto r = std::make_shared<LoginUserInfo>();
+        r->userId = id;
+        r->token = token;
+        return r;
+    };
+    LoginHelper::SaveUserInfo(login(41, "secret-token"));
+    ASSERT_TRUE(root.loginInfo());
+    EXPECT_EQ(root.loginInfo()->userId, 41);
+
+    const auto bytes = recordtest::Encode(root);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("secret-token"), std::string::npos);
+    EXPECT_EQ(protocol::WriteDocument(root).dump().find("secret-token"), std::string::npos);
+
+    recordtest::DecodeInto(bytes, root);  // a snapshot
+    LoginHelper::SaveUserInfo(login(42, "next"));
+    ASSERT_TRUE(root.loginInfo());
+    EXPECT_EQ(root.loginInfo()->userId, 42);
+
+    engine::Prefs::ResetShared();
+    LoginHelper::Reset();
+    engine::ProtectedStore::ResetKey();
+    engine::SecretsFolder::SetFolder("");
+    engine::Paths::SetPersistentDataPath("");
+    fs::remove_all(dir);
 }
 
 TEST(FreshRecords, ProfilesStartEmpty) {

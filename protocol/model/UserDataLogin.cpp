@@ -1,0 +1,10 @@
+#include "model/UserData.h"
+#include "platform/account/LoginHelper.h"
+
+namespace Core::Model::Base {
+
+Vantor::Framework::Account::Core::Defines::UserInfoRef UserData::loginInfo() const {
+    return Vantor::Framework::Account::Core::LoginHelper::GetLoginUserInfo();
+}
+
+}  // namespace Core::Model::Base
