@@ -1,3 +1,4 @@
+// The player record's loginInfo: the account kit's current login, read on every call (never stored).
 #include "model/UserData.h"
 #include "platform/account/LoginHelper.h"
 
