@@ -285,6 +285,86 @@ bool FastEnum(const ColumnPlan& plan, void* target, std::string_view cell, Scrat
     return false;
 }
 
+// Bits of the commas and backslashes of a cell of at most 64 bytes.
+inline void CellMasks(std::string_view cell, uint64_t& commas, uint64_t& escapes) {
+    alignas(16) char block[64] = {};
+    std::memcpy(block, cell.data(), cell.size());
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), backslash = _mm_set1_epi8('\\');
+    uint64_t c = 0, e = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        c |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
+        e |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)))) << (16 * i);
+    }
+    commas = c;
+    escapes = e;
+#else
+    commas = escapes = 0;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        commas |= static_cast<uint64_t>(cell[i] == ',') << i;
+        escapes |= static_cast<uint64_t>(cell[i] == '\\') << i;
+    }
+#endif
+}
+
+// Bits [from, to) of a word (to <= 64).
+inline uint64_t BitRange(size_t from, size_t to) {
+    const uint64_t below = to == 64 ? ~uint64_t{0} : ~(~uint64_t{0} << to);
+    return below & (~uint64_t{0} << from);
+}
+
+// ForEachElement for a cell of 1..64 bytes, from its bit masks: the same elements, with the
+// number of them told to reserve first.
+template <class Reserve, class Fn>
+void ForEachShortElement(std::string_view val, std::string& pending, std::string& unescaped, Reserve reserve, Fn fn) {
+    uint64_t commas, escapes;
+    CellMasks(val, commas, escapes);
+    size_t start = 0;
+    if (!escapes) {
+        reserve(static_cast<size_t>(std::popcount(commas)) + 1);
+        for (uint64_t m = commas; m; m &= m - 1) {
+            const size_t comma = static_cast<size_t>(std::countr_zero(m));
+            fn(val.substr(start, comma - start));
+            start = comma + 1;
+        }
+        fn(val.substr(start));
+        return;
+    }
+    // Pieces with an odd number of backslashes join the next piece; the others end an element.
+    size_t count = 0;
+    for (uint64_t m = commas;; m &= m - 1) {
+        const size_t end = m ? static_cast<size_t>(std::countr_zero(m)) : val.size();
+        count += (std::popcount(escapes & BitRange(start, end)) & 1) == 0;
+        if (!m) break;
+        start = end + 1;
+    }
+    reserve(count);
+    bool havePending = false;
+    start = 0;
+    for (uint64_t m = commas;; m &= m - 1) {
+        const size_t end = m ? static_cast<size_t>(std::countr_zero(m)) : val.size();
+        const std::string_view piece = val.substr(start, end - start);
+        const uint64_t inPiece = escapes & BitRange(start, end);
+        if (std::popcount(inPiece) & 1) {
+            // ends in an escaping backslash: joined with the next piece by a comma
+            if (havePending) pending.push_back(',');
+            else pending.clear();
+            pending.append(piece.substr(0, piece.size() - 1));
+            havePending = true;
+        } else if (!havePending) {
+            fn(inPiece ? Unescape(piece, '\\', unescaped) : piece);
+        } else {
+            pending.push_back(',');
+            pending.append(piece);
+            fn(Unescape(pending, '\\', unescaped));
+            havePending = false;
+        }
+        if (!m) break;
+        start = end + 1;
+    }
+}
+
 // A list cell: each element read as FillList reads it, straight from the cell where it holds no
 // escape.
 template <class E>
@@ -292,6 +372,22 @@ bool FastList(const ColumnPlan& plan, void* target, std::string_view cell, Scrat
     auto& list = *static_cast<std::vector<E>*>(target);
     list.clear();
     if (cell.empty()) return true;
+    const auto add = [&](std::string_view piece) {
+        if constexpr (std::is_same_v<E, std::string>) {
+            if (!piece.empty() && TrimmedAscii(piece)) return void(list.emplace_back(piece));
+        }
+        E& e = list.emplace_back();
+        if (PlainValue(piece, e)) return;
+        try {
+            if (!plan.convert->ParseInto(*plan.value, TrimView(piece, s.trimmed), &e)) e = E{};
+        } catch (const engine::Exception&) {
+            e = E{};  // one bad element stays at its default
+        }
+    };
+    if (cell.size() <= 64) {
+        ForEachShortElement(cell, s.pending, s.element, [&](size_t n) { list.reserve(n); }, add);
+        return true;
+    }
     // The element count: pieces between commas with an even number of backslashes (the others
     // join the next piece, or are dropped at the end).
     size_t n = 0;
@@ -305,18 +401,7 @@ bool FastList(const ColumnPlan& plan, void* target, std::string_view cell, Scrat
         }
     }
     list.reserve(n + !odd);
-    ForEachElement(cell, s.pending, s.element, [&](std::string_view piece) {
-        if constexpr (std::is_same_v<E, std::string>) {
-            if (!piece.empty() && TrimmedAscii(piece)) return void(list.emplace_back(piece));
-        }
-        E& e = list.emplace_back();
-        if (PlainValue(piece, e)) return;
-        try {
-            if (!plan.convert->ParseInto(*plan.value, TrimView(piece, s.trimmed), &e)) e = E{};
-        } catch (const engine::Exception&) {
-            e = E{};  // one bad element stays at its default
-        }
-    });
+    ForEachElement(cell, s.pending, s.element, add);
     return true;
 }
 
@@ -491,84 +576,127 @@ size_t CountNewlines(std::string_view s) {
     return count;
 }
 
-// Bit k set where p[k] is a comma, for the first n <= 64 bytes.
-uint64_t CommaMask(const char* p, size_t n) {
-    char block[64];
-    if (n < 64) {
-        std::memset(block, 0, sizeof block);
-        std::memcpy(block, p, n);
-        p = block;
-    }
-    uint64_t mask = 0;
+// Bits k set where p[k] is a comma and where it is a double quote, for 64 bytes.
+inline void BlockMasks(const char* p, uint64_t& commas, uint64_t& quotes) {
 #if defined(__SSE2__)
-    const __m128i commas = _mm_set1_epi8(',');
+    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
+    uint64_t c = 0, q = 0;
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        mask |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas)))) << (16 * i);
+        c |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
+        q |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * i);
     }
+    commas = c;
+    quotes = q;
 #else
-    for (size_t i = 0; i < 64; ++i) mask |= static_cast<uint64_t>(p[i] == ',') << i;
+    uint64_t c = 0, q = 0;
+    for (size_t i = 0; i < 64; ++i) {
+        c |= static_cast<uint64_t>(p[i] == ',') << i;
+        q |= static_cast<uint64_t>(p[i] == '"') << i;
+    }
+    commas = c;
+    quotes = q;
 #endif
-    return mask;
 }
 
-// Splits at commas into out[0..n) and returns n. A piece starting with a double quote opens a
-// quoted field that closes on a piece ending with one; `open` tells whether one stayed open.
-// Cells are views of the line, or of `arena` for unquoted fields (at least the line's size, so
-// it never moves while the row is read).
-size_t SplitRow(std::string_view line, std::vector<std::string_view>& out, std::string& arena, bool& open) {
-    // Locals, not the references: stores through char pointers could alias them.
-    if (out.size() < line.size() + 1) out.resize(line.size() + 1);  // at most one cell per byte, plus one
-    std::string_view* const cells = out.data();
-    size_t n = 0;
-    if (arena.size() < line.size()) arena.resize(line.size());
-    char* const written = arena.data();
-    size_t used = 0;
-    auto close = [&](size_t from, size_t to) {
-        const std::string_view inner = line.substr(from + 1, to - from - 2);
-        if (!Contains(inner, '"')) {
-            cells[n++] = inner;
-            return;
-        }
-        char* const begin = written + used;
-        char* w = begin;
-        for (size_t i = 0; i < inner.size(); ++i) {
-            if (inner[i] == '"') {
-                if (++i < inner.size()) *w++ = inner[i];
-            } else {
-                *w++ = inner[i];
-            }
-        }
-        used += static_cast<size_t>(w - begin);
-        cells[n++] = std::string_view(begin, static_cast<size_t>(w - begin));
-    };
-    bool isOpen = false;
-    size_t start = 0, fieldStart = 0;
-    auto piece = [&](size_t end) {
-        const std::string_view p = line.substr(start, end - start);
-        if (!isOpen) {
-            if (!p.empty() && p.front() == '"') {
-                fieldStart = start;
-                if (p.size() >= 2 && p.back() == '"') close(fieldStart, end);
-                else isOpen = true;
-            } else {
-                cells[n++] = p;
-            }
-        } else if (!p.empty() && p.back() == '"') {
-            close(fieldStart, end);
-            isOpen = false;
-        }
-        start = end + 1;
-    };
-    for (size_t base = 0; base < line.size(); base += 64) {
-        for (uint64_t mask = CommaMask(line.data() + base, std::min<size_t>(64, line.size() - base)); mask;
-             mask &= mask - 1)
-            piece(base + static_cast<size_t>(std::countr_zero(mask)));
+// The first set bit at or after position p of a bit row of `words` words, or npos.
+inline size_t NextBit(const uint64_t* bits, size_t words, size_t p) {
+    size_t w = p >> 6;
+    if (w >= words) return std::string_view::npos;
+    uint64_t m = bits[w] & (~uint64_t{0} << (p & 63));
+    while (!m) {
+        if (++w == words) return std::string_view::npos;
+        m = bits[w];
     }
-    piece(line.size());
-    open = isOpen;
-    return n;
+    return w * 64 + static_cast<size_t>(std::countr_zero(m));
 }
+
+// The cells of one line in one pass over bit masks of its commas and double quotes.
+//
+// A cell starting with a double quote is a quoted field: it ends at the first double quote after
+// the opening one that a comma or the line's end follows, may hold commas, and loses one double
+// quote of each pair (a lone one before the end is dropped with it: `"a"b"` gives `ab`). Without
+// such an end the field stays open. Any other cell ends at the next comma, quotes and all.
+// Cells are views of the line, or of the arena for quoted fields that hold double quotes.
+class RowSplitter {
+public:
+    // The number of cells of line, valid until the next call; open: a quoted field stayed open
+    // (the cells before it are given). Bytes from the line's start up to limit may be read.
+    size_t Split(std::string_view line, const char* limit, bool& open) {
+        const size_t len = line.size();
+        if (cells_.size() < len + 1) cells_.resize(len + 1);  // at most one cell per byte, plus one
+        if (arena_.size() < len) arena_.resize(len);          // never moves while the row is read
+        const size_t words = (len + 63) / 64;
+        if (masks_.size() < 3 * words) masks_.resize(3 * words);
+        uint64_t* const commas = masks_.data();
+        uint64_t* const quotes = commas + words;
+        uint64_t* const closers = quotes + words;  // a double quote before a comma or the end
+        for (size_t w = 0; w < words; ++w) {
+            const size_t base = w * 64;
+            if (limit - (line.data() + base) >= 64) {
+                BlockMasks(line.data() + base, commas[w], quotes[w]);
+                if (len - base < 64) {
+                    const uint64_t keep = ~(~uint64_t{0} << (len - base));
+                    commas[w] &= keep;
+                    quotes[w] &= keep;
+                }
+            } else {
+                char block[64] = {};
+                std::memcpy(block, line.data() + base, len - base);
+                BlockMasks(block, commas[w], quotes[w]);
+            }
+        }
+        for (size_t w = 0; w < words; ++w)
+            closers[w] = quotes[w] & ((commas[w] >> 1) | (w + 1 < words ? commas[w + 1] << 63 : 0));
+        if (len && line[len - 1] == '"') closers[(len - 1) >> 6] |= uint64_t{1} << ((len - 1) & 63);
+
+        std::string_view* const cells = cells_.data();
+        char* const written = arena_.data();
+        size_t n = 0, used = 0, s = 0;
+        open = false;
+        for (;;) {
+            if (s < len && line[s] == '"') {
+                const size_t q = NextBit(closers, words, s + 1);
+                if (q == std::string_view::npos) {
+                    open = true;
+                    return n;
+                }
+                const std::string_view inner = line.substr(s + 1, q - s - 1);
+                if (NextBit(quotes, words, s + 1) == q) {
+                    cells[n++] = inner;
+                } else {
+                    char* const begin = written + used;
+                    char* w = begin;
+                    for (size_t i = 0; i < inner.size(); ++i) {
+                        if (inner[i] == '"') {
+                            if (++i < inner.size()) *w++ = inner[i];
+                        } else {
+                            *w++ = inner[i];
+                        }
+                    }
+                    used += static_cast<size_t>(w - begin);
+                    cells[n++] = std::string_view(begin, static_cast<size_t>(w - begin));
+                }
+                if (q + 1 == len) return n;
+                s = q + 2;
+            } else {
+                const size_t c = NextBit(commas, words, s);
+                if (c == std::string_view::npos) {
+                    cells[n++] = line.substr(s);
+                    return n;
+                }
+                cells[n++] = line.substr(s, c - s);
+                s = c + 1;
+            }
+        }
+    }
+    const std::string_view* Cells() const noexcept { return cells_.data(); }
+
+private:
+    std::vector<std::string_view> cells_;
+    std::string arena_;
+    std::vector<uint64_t> masks_;
+};
 
 }  // namespace
 
@@ -608,12 +736,11 @@ std::vector<std::string> CsvHelper::ReadTitle(std::string_view titleStr) {
 }
 
 std::vector<std::string> CsvHelper::ReadLine(std::string_view line) {
-    std::vector<std::string_view> cells;
-    std::string arena;
+    RowSplitter splitter;
     bool open = false;
-    const size_t n = SplitRow(line, cells, arena, open);
+    const size_t n = splitter.Split(line, line.data() + line.size(), open);
     if (open) throw engine::FormatException("A quoted field is not closed at the end of the line.");
-    return std::vector<std::string>(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n));
+    return std::vector<std::string>(splitter.Cells(), splitter.Cells() + n);
 }
 
 std::string CsvHelper::DelESC(std::string_view str, char esc) {
@@ -663,8 +790,7 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
     std::string_view line;
     int number = 0;
     bool have = nextLine(line, number);
-    std::vector<std::string_view> cells;
-    std::string arena;
+    RowSplitter splitter;
     bool open = false;
     while (have) {
         if (line.size() == 1 && line[0] == '"')
@@ -673,8 +799,8 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
         const bool comment = line[0] == note || (line[0] == '"' && line[1] == note);
         if (!comment) break;
         if (!state.lastNote) state.lastNote.emplace();
-        const size_t n = SplitRow(line, cells, arena, open);
-        state.lastNote->emplace_back(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n));
+        const size_t n = splitter.Split(line, content.data() + content.size(), open);
+        state.lastNote->emplace_back(splitter.Cells(), splitter.Cells() + n);
         have = nextLine(line, number);
     }
     if (!have) throw engine::IndexOutOfRangeException("The table has no title line.");
@@ -703,7 +829,8 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
     for (const engine::MemberDescriptor* m : columns) plans.push_back(PlanFor(m));
     Scratch scratch;
     while (nextLine(line, number)) {
-        const size_t n = SplitRow(line, cells, arena, open);
+        const size_t n = splitter.Split(line, content.data() + content.size(), open);
+        const std::string_view* const cells = splitter.Cells();
         if (open)
             throw engine::FormatException("Table line " + std::to_string(number) +
                                           ": a quoted field is not closed at the end of the line.");

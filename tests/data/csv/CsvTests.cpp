@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -363,6 +364,148 @@ TEST(CsvNumbers, ShortDecimalsAreCorrectlyRounded) {
         ASSERT_TRUE(SameBits(f, fr)) << text;
         ASSERT_TRUE(SameBits(d, dr)) << text;
     }
+}
+
+// ---- the splitters against simple reference readers ----
+
+std::vector<std::string> Pieces(std::string_view s) {
+    std::vector<std::string> out(1);
+    for (char c : s) {
+        if (c == ',') out.emplace_back();
+        else out.back().push_back(c);
+    }
+    return out;
+}
+
+std::string Unescaped(std::string_view s, char esc) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == esc) {
+            if (++i < s.size()) out.push_back(s[i]);
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+// A line's cells, piece by piece: a piece starting with a double quote opens a field that the
+// first piece ending with one (other than the opening quote) closes; none when one stays open.
+std::optional<std::vector<std::string>> ReferenceCells(std::string_view line) {
+    std::vector<std::string> out;
+    std::string field;
+    bool open = false;
+    for (const std::string& p : Pieces(line)) {
+        if (!open) {
+            if (p.empty() || p[0] != '"') {
+                out.push_back(p);
+                continue;
+            }
+            field = p;
+            open = p.size() < 2 || p.back() != '"';
+        } else {
+            field += "," + p;
+            open = p.empty() || p.back() != '"';
+        }
+        if (!open) out.push_back(Unescaped(field.substr(1, field.size() - 2), '"'));
+    }
+    if (open) return std::nullopt;
+    return out;
+}
+
+// An array cell's elements: a piece with an odd number of backslashes loses its last byte and
+// joins the next piece by a comma (dropped at the end); each element is then unescaped.
+std::vector<std::string> ReferenceArray(std::string_view val) {
+    std::vector<std::string> out;
+    if (val.empty()) return out;
+    std::string pending;
+    bool havePending = false;
+    for (const std::string& p : Pieces(val)) {
+        if (std::count(p.begin(), p.end(), '\\') % 2 == 1) {
+            pending = (havePending ? pending + "," : std::string()) + p.substr(0, p.size() - 1);
+            havePending = true;
+        } else {
+            out.push_back(Unescaped(havePending ? pending + "," + p : p, '\\'));
+            havePending = false;
+        }
+    }
+    return out;
+}
+
+std::string RandomText(std::mt19937_64& rng, size_t maxSize, std::string_view alphabet) {
+    std::string s(rng() % (maxSize + 1), ' ');
+    for (char& c : s) c = alphabet[rng() % alphabet.size()];
+    return s;
+}
+
+// Lines of commas, quotes, escapes and text across the scanner's 64-byte blocks.
+TEST(CsvText, SplittersMatchReferenceReaders) {
+    std::mt19937_64 rng(13);
+    for (int n = 0; n < 40000; ++n) {
+        const std::string line = RandomText(rng, n % 4 ? 40 : 200, n % 2 ? ",\",\"a\\ " : ",\"aaaaaaaab\\1");
+        SCOPED_TRACE(line);
+        const auto expected = ReferenceCells(line);
+        if (expected) {
+            ASSERT_EQ(CsvHelper::ReadLine(line), *expected);
+        } else {
+            ASSERT_THROW(CsvHelper::ReadLine(line), engine::FormatException);
+        }
+        ASSERT_EQ(CsvHelper::SpiltArray(line), ReferenceArray(line));
+    }
+}
+
+// Random tables: the direct fill gives what the general way gives, values or the same error.
+TEST_F(CsvRead, RandomTablesFillAsTheGeneralWay) {
+    // Per column: forms that read (mostly) and forms that fail the read.
+    const std::vector<std::string> text = {"1", "-2", "0.5", "x", " ", "\\", "\\,", ",", "\"", "\"\"", "true",
+                                           "Fire", "7", "300", "-", ".", "99999999999", "\xC3\xA9"};
+    const std::vector<std::vector<std::string>> good = {
+        {"1", "-2", "7", "0042", " 5", "1\\2", ""},   {"1", "-2", "300", " 9 ", ""},
+        {"1", "7", "300", "0", ""},                 {"-2", "123456789012", " 4", ""},
+        {"0.5", "-0", "1.25", " 2", "16777217", ""}, {"0.1", "-0.0", "2.5", "1e-5 ", ""},
+        {"true", "False", " TRUE", ""},             {"Fire", "Water", "water", "2", ""}};
+    const std::vector<std::string> bad = {"x", "99999999999", "-", "1.2.3", "Earth", "yes"};
+    auto cell = [&](std::mt19937_64& rng, size_t column) {
+        std::string c;
+        if (column >= good.size()) {
+            for (size_t k = rng() % 5; k > 0; --k) c += text[rng() % text.size()];
+        } else {
+            c = rng() % 40 ? good[column][rng() % good[column].size()] : bad[rng() % bad.size()];
+        }
+        if (rng() % 3 == 0) {
+            std::string q = "\"";
+            for (char ch : c) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            c = q + "\"";
+        }
+        return c;
+    };
+    std::mt19937_64 rng(17);
+    size_t filled = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string table = "i,s,u,l,f,d,b,e,t,ni,ws,fl\n";
+        for (size_t r = rng() % 4 + 1; r > 0; --r) {
+            for (size_t c = 0; c < 12; ++c) table += (c ? "," : "") + cell(rng, c);
+            table += "\n";
+        }
+        SCOPED_TRACE(table);
+        std::string a, b;
+        std::vector<Direct> direct;
+        std::vector<Shadow> general;
+        try { direct = CsvHelper::ReadContent<Direct>(table, '#'); } catch (const engine::Exception& e) { a = e.what(); }
+        try { general = CsvHelper::ReadContent<Shadow>(table, '#'); } catch (const engine::Exception& e) { b = e.what(); }
+        ASSERT_EQ(a, b);
+        ASSERT_EQ(direct.size(), general.size());
+        filled += direct.size();
+        for (size_t r = 0; r < direct.size(); ++r) {
+            const Direct& x = direct[r];
+            const Direct& y = general[r].v;
+            ASSERT_TRUE(x.i == y.i && x.s == y.s && x.u == y.u && x.l == y.l && SameBits(x.f, y.f) &&
+                        SameBits(x.d, y.d) && x.b == y.b && x.e == y.e && x.t == y.t && x.ni == y.ni && x.ws == y.ws &&
+                        x.fl.size() == y.fl.size());
+            for (size_t k = 0; k < x.fl.size(); ++k) ASSERT_TRUE(SameBits(x.fl[k], y.fl[k]));
+        }
+    }
+    EXPECT_GT(filled, 100u);  // enough tables read through to compare values
 }
 
 }  // namespace csvtest
