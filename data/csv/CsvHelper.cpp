@@ -308,6 +308,22 @@ inline void CellMasks(std::string_view cell, uint64_t& commas, uint64_t& escapes
 #endif
 }
 
+// The number of set bits (few, in cells): no library call where the target lacks an instruction.
+inline size_t BitCount(uint64_t x) {
+    size_t n = 0;
+    for (; x; x &= x - 1) ++n;
+    return n;
+}
+
+// Whether x has an odd number of set bits.
+inline bool OddBits(uint64_t x) {
+    x ^= x >> 32;
+    x ^= x >> 16;
+    x ^= x >> 8;
+    x ^= x >> 4;
+    return (0x6996u >> (x & 0xF)) & 1;
+}
+
 // Bits [from, to) of a word (to <= 64).
 inline uint64_t BitRange(size_t from, size_t to) {
     const uint64_t below = to == 64 ? ~uint64_t{0} : ~(~uint64_t{0} << to);
@@ -322,20 +338,20 @@ void ForEachShortElement(std::string_view val, std::string& pending, std::string
     CellMasks(val, commas, escapes);
     size_t start = 0;
     if (!escapes) {
-        reserve(static_cast<size_t>(std::popcount(commas)) + 1);
+        reserve(BitCount(commas) + 1);
         for (uint64_t m = commas; m; m &= m - 1) {
             const size_t comma = static_cast<size_t>(std::countr_zero(m));
-            fn(val.substr(start, comma - start));
+            fn(std::string_view(val.data() + start, comma - start));
             start = comma + 1;
         }
-        fn(val.substr(start));
+        fn(std::string_view(val.data() + start, val.size() - start));
         return;
     }
     // Pieces with an odd number of backslashes join the next piece; the others end an element.
     size_t count = 0;
     for (uint64_t m = commas;; m &= m - 1) {
         const size_t end = m ? static_cast<size_t>(std::countr_zero(m)) : val.size();
-        count += (std::popcount(escapes & BitRange(start, end)) & 1) == 0;
+        count += !OddBits(escapes & BitRange(start, end));
         if (!m) break;
         start = end + 1;
     }
@@ -344,9 +360,9 @@ void ForEachShortElement(std::string_view val, std::string& pending, std::string
     start = 0;
     for (uint64_t m = commas;; m &= m - 1) {
         const size_t end = m ? static_cast<size_t>(std::countr_zero(m)) : val.size();
-        const std::string_view piece = val.substr(start, end - start);
+        const std::string_view piece(val.data() + start, end - start);
         const uint64_t inPiece = escapes & BitRange(start, end);
-        if (std::popcount(inPiece) & 1) {
+        if (OddBits(inPiece)) {
             // ends in an escaping backslash: joined with the next piece by a comma
             if (havePending) pending.push_back(',');
             else pending.clear();
@@ -385,7 +401,24 @@ bool FastList(const ColumnPlan& plan, void* target, std::string_view cell, Scrat
         }
     };
     if (cell.size() <= 64) {
-        ForEachShortElement(cell, s.pending, s.element, [&](size_t n) { list.reserve(n); }, add);
+        if constexpr (std::is_same_v<E, std::string>) {
+            ForEachShortElement(cell, s.pending, s.element, [&](size_t n) { list.reserve(n); }, add);
+        } else {
+            // Numbers gathered on the stack (at most 65 pieces in 64 bytes), stored at once.
+            E values[65];
+            size_t n = 0;
+            ForEachShortElement(cell, s.pending, s.element, [](size_t) {}, [&](std::string_view piece) {
+                E& e = values[n++];
+                e = E{};
+                if (PlainValue(piece, e)) return;
+                try {
+                    if (!plan.convert->ParseInto(*plan.value, TrimView(piece, s.trimmed), &e)) e = E{};
+                } catch (const engine::Exception&) {
+                    e = E{};  // one bad element stays at its default
+                }
+            });
+            list.assign(values, values + n);
+        }
         return true;
     }
     // The element count: pieces between commas with an even number of backslashes (the others
@@ -661,7 +694,7 @@ public:
                     open = true;
                     return n;
                 }
-                const std::string_view inner = line.substr(s + 1, q - s - 1);
+                const std::string_view inner(line.data() + s + 1, q - s - 1);
                 if (NextBit(quotes, words, s + 1) == q) {
                     cells[n++] = inner;
                 } else {
@@ -682,10 +715,10 @@ public:
             } else {
                 const size_t c = NextBit(commas, words, s);
                 if (c == std::string_view::npos) {
-                    cells[n++] = line.substr(s);
+                    cells[n++] = std::string_view(line.data() + s, len - s);
                     return n;
                 }
-                cells[n++] = line.substr(s, c - s);
+                cells[n++] = std::string_view(line.data() + s, c - s);
                 s = c + 1;
             }
         }
