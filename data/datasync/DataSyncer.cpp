@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "data/datasync/PointerCache.h"
+#include "engine/base/DerivedRecords.h"
 #include "engine/core/Log.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 
@@ -170,6 +171,21 @@ struct TypeFacts {
         }
     }
     const TypeFacts& Element() const { return elementFacts.Get(*element); }
+
+    // Whether a record of this type may be of a derived type (asked of the registry again once a
+    // descriptor declaring a base was built since); one that cannot is its own real type.
+    bool MayBeDerived() const {
+        const uint64_t version = engine::DerivedRecordsVersion();
+        if (version != derivedSeen_.load(std::memory_order_acquire)) {
+            derived_.store(engine::HasDerivedRecords(*type), std::memory_order_relaxed);
+            derivedSeen_.store(version, std::memory_order_release);
+        }
+        return derived_.load(std::memory_order_relaxed);
+    }
+
+private:
+    mutable std::atomic<uint64_t> derivedSeen_{~uint64_t{0}};
+    mutable std::atomic<bool> derived_{true};
 };
 
 // One set of facts per type for the process; each thread finds it without locking.
@@ -355,9 +371,11 @@ inline ObjectRef Deref(ObjectRef cur, bool& isNone) {
 }
 
 // Deref along the facts: cur and facts move together to the object and its type's facts.
-inline void DerefFacts(ObjectRef& cur, const TypeFacts*& facts, std::string_view segment) {
+// Inlined: cur stays in registers across the walk.
+[[gnu::always_inline]] inline void DerefFacts(ObjectRef& cur, const TypeFacts*& facts, std::string_view segment) {
     for (;;) {
         if (facts->kind == TypeKind::Record) {
+            if (!facts->MayBeDerived()) return;
             auto [runtime, p] = cur.type->RuntimeType(cur.value);
             if (runtime != cur.type) facts = &FactsOf(*runtime);
             cur = ObjectRef(runtime, p);

@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "engine/base/DerivedRecords.h"
 #include "engine/base/Format.h"
 #include "engine/base/Number.h"
 
@@ -387,6 +390,7 @@ struct RegistryState {
     std::mutex mutex;
     std::unordered_map<std::type_index, const TypeDescriptor*> byId;
     std::unordered_map<std::string, const TypeDescriptor*> byName;
+    std::unordered_set<const TypeDescriptor*> bases;  // declared as the base of a built descriptor
 };
 RegistryState& Registry() {
     static RegistryState* state = new RegistryState();  // lives for the process
@@ -396,10 +400,25 @@ RegistryState& Registry() {
 
 void TypeRegistry::Add(const TypeDescriptor& type) {
     RegistryState& r = Registry();
+    // The base chain first: naming a base may build its descriptor (and add it) now.
+    std::vector<const TypeDescriptor*> bases;
+    for (const TypeDescriptor* b = type.Base(); b; b = b->Base()) bases.push_back(b);
     std::lock_guard<std::mutex> lock(r.mutex);
     r.byId.emplace(type.Id(), &type);
     r.byName.emplace(type.Name(), &type);
     r.byName.emplace(type.FullName(), &type);
+    if (!bases.empty()) {
+        r.bases.insert(bases.begin(), bases.end());
+        detail::derivedRecordsVersion.fetch_add(1, std::memory_order_release);
+    }
+}
+bool HasDerivedRecords(const TypeDescriptor& type) {
+    RegistryState& r = Registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.bases.count(&type) != 0;
+}
+namespace detail {
+std::atomic<uint64_t> derivedRecordsVersion{0};
 }
 const TypeDescriptor* TypeRegistry::FindByName(std::string_view name) {
     RegistryState& r = Registry();

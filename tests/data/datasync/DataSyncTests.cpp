@@ -451,3 +451,43 @@ TEST_F(DataSyncTest, MemberLookupAndGetPropertyValue) {
 }
 
 }  // namespace
+
+namespace synctest {
+
+struct Animal {
+    virtual ~Animal() = default;
+    ObservableProperty<int32_t> age;
+};
+ENGINE_REFLECT(Animal, ENGINE_FIELD(age))
+struct Dog : Animal {
+    ObservableProperty<int32_t> bark;
+};
+ENGINE_REFLECT_DERIVED(Dog, Animal, ENGINE_FIELD(bark))
+struct Kennel {
+    std::shared_ptr<Animal> pet;
+};
+ENGINE_REFLECT(Kennel, ENGINE_FIELD(pet))
+
+}  // namespace synctest
+
+namespace {
+
+// A record is walked as its real type, also when the derived descriptor is built after earlier
+// walks through the base.
+TEST_F(DataSyncTest, RecordsAreWalkedAsTheirRealType) {
+    Kennel kennel;
+    kennel.pet = std::make_shared<Animal>();
+    DataSyncer::ExecuteSync(kennel, "pet.age", Pack(int32_t{3}), false);
+    EXPECT_EQ(kennel.pet->age.Value(), 3);
+    EXPECT_FALSE(DataSyncer::SetPropertyValue(ObjectRef::Of(kennel), "pet.bark", Pack(int32_t{1}), false));
+
+    auto dog = std::make_shared<Dog>();
+    engine::TypeRegistry::Register<Dog>();
+    kennel.pet = dog;
+    DataSyncer::ExecuteSync(kennel, "pet.bark", Pack(int32_t{7}), false);
+    DataSyncer::ExecuteSync(kennel, "pet.age", Pack(int32_t{4}), false);
+    EXPECT_EQ(dog->bark.Value(), 7);
+    EXPECT_EQ(dog->age.Value(), 4);
+}
+
+}  // namespace
