@@ -324,8 +324,9 @@ inline bool OddBits(uint64_t x) {
     return (0x6996u >> (x & 0xF)) & 1;
 }
 
-// Bits [from, to) of a word (to <= 64).
+// Bits [from, to) of a word (to <= 64; none when from >= to).
 inline uint64_t BitRange(size_t from, size_t to) {
+    if (from >= to) return 0;
     const uint64_t below = to == 64 ? ~uint64_t{0} : ~(~uint64_t{0} << to);
     return below & (~uint64_t{0} << from);
 }

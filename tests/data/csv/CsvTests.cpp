@@ -454,6 +454,21 @@ TEST(CsvText, SplittersMatchReferenceReaders) {
     }
 }
 
+// List cells of exactly 64 bytes (one mask word) ending in an empty piece, read directly and the
+// general way.
+TEST_F(CsvRead, FullWordListCellsEndingInAComma) {
+    for (const std::string& cell : {std::string(62, 'a') + "\\,", "a\\," + std::string(60, 'b') + ",", std::string(63, '1') + ","}) {
+        ASSERT_EQ(cell.size(), 64u);
+        const std::string table = "ws,ni\n\"" + cell + "\",\"" + cell + "\"\n";
+        const auto direct = CsvHelper::ReadContent<Direct>(table, '#');
+        const auto general = CsvHelper::ReadContent<Shadow>(table, '#');
+        ASSERT_EQ(direct.size(), 1u);
+        EXPECT_EQ(direct[0].ws, ReferenceArray(cell));
+        EXPECT_EQ(direct[0].ws, general[0].v.ws);
+        EXPECT_EQ(direct[0].ni, general[0].v.ni);
+    }
+}
+
 // Random tables: the direct fill gives what the general way gives, values or the same error.
 TEST_F(CsvRead, RandomTablesFillAsTheGeneralWay) {
     // Per column: forms that read (mostly) and forms that fail the read.
