@@ -674,8 +674,8 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
                 return true;
             }
             parentObjects.push_back({cur, via});
-            // A reference that holds its record is followed at once; anything else (an empty
-            // reference, a member behind accessors) takes the general walk.
+            // A member held in place, or a reference that holds its record, is followed at once;
+            // anything else (an empty reference, a member behind accessors) takes the general walk.
             const TypeFacts* nextFacts = &slot->facts.Get(member.Type());
             void* address = member.Address(cur.value);
             void* target = address && nextFacts->kind == TypeKind::SharedPtr ? nextFacts->nullable->Value(address) : nullptr;
@@ -683,6 +683,8 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
             if (target) {
                 next = ObjectRef(nextFacts->element, target);
                 nextFacts = &nextFacts->Element();
+            } else if (address && nextFacts->kind != TypeKind::SharedPtr) {
+                next = ObjectRef(nextFacts->type, address);  // a member held in place
             } else {
                 next = WalkMember(cur, member, keep);
             }
