@@ -315,15 +315,6 @@ inline size_t BitCount(uint64_t x) {
     return n;
 }
 
-// Whether x has an odd number of set bits.
-inline bool OddBits(uint64_t x) {
-    x ^= x >> 32;
-    x ^= x >> 16;
-    x ^= x >> 8;
-    x ^= x >> 4;
-    return (0x6996u >> (x & 0xF)) & 1;
-}
-
 // Bits [from, to) of a word (to <= 64; none when from >= to).
 inline uint64_t BitRange(size_t from, size_t to) {
     if (from >= to) return 0;
@@ -349,10 +340,17 @@ void ForEachShortElement(std::string_view val, std::string& pending, std::string
         return;
     }
     // Pieces with an odd number of backslashes join the next piece; the others end an element.
+    // Bit i of prefix: whether bytes [0, i] hold an odd number of them.
+    uint64_t prefix = escapes;
+    for (int shift = 1; shift < 64; shift <<= 1) prefix ^= prefix << shift;
+    const auto odd = [prefix](size_t from, size_t to) {
+        const uint64_t upTo = to ? prefix >> (to - 1) : 0, before = from ? prefix >> (from - 1) : 0;
+        return ((upTo ^ before) & 1) != 0;
+    };
     size_t count = 0;
     for (uint64_t m = commas;; m &= m - 1) {
         const size_t end = m ? static_cast<size_t>(std::countr_zero(m)) : val.size();
-        count += !OddBits(escapes & BitRange(start, end));
+        count += !odd(start, end);
         if (!m) break;
         start = end + 1;
     }
@@ -362,15 +360,14 @@ void ForEachShortElement(std::string_view val, std::string& pending, std::string
     for (uint64_t m = commas;; m &= m - 1) {
         const size_t end = m ? static_cast<size_t>(std::countr_zero(m)) : val.size();
         const std::string_view piece(val.data() + start, end - start);
-        const uint64_t inPiece = escapes & BitRange(start, end);
-        if (OddBits(inPiece)) {
+        if (odd(start, end)) {
             // ends in an escaping backslash: joined with the next piece by a comma
             if (havePending) pending.push_back(',');
             else pending.clear();
             pending.append(piece.substr(0, piece.size() - 1));
             havePending = true;
         } else if (!havePending) {
-            fn(inPiece ? Unescape(piece, '\\', unescaped) : piece);
+            fn(escapes & BitRange(start, end) ? Unescape(piece, '\\', unescaped) : piece);
         } else {
             pending.push_back(',');
             pending.append(piece);
