@@ -141,13 +141,16 @@ void BM_SubmitCropUpdate(benchmark::State& state) {
     ElementOperateDispatcher dispatcher([](ws_proto::Req r) { benchmark::DoNotOptimize(r); });
     dispatcher.Attach(&logic);
     std::vector<request::ElementOperateReq> reqs;
-    for (int i = 0; i < 64; ++i) reqs.push_back(Harvest(1000 + i, 2));
-    const std::vector<int32_t> order{0};
+    std::vector<std::vector<int32_t>> orders;  // made once: the loop measures Submit alone
+    for (int i = 0; i < 64; ++i) {
+        reqs.push_back(Harvest(1000 + i, 2));
+        orders.push_back({1000 + i});
+    }
     int i = 0;
     const long before = bench::Allocations();
     for (auto _ : state) {
-        const auto& r = reqs[static_cast<size_t>(i++ % 64)];
-        dispatcher.Submit(r, {r.operatemap().begin()->first});
+        const auto n = static_cast<size_t>(i++ % 64);
+        dispatcher.Submit(reqs[n], orders[n]);
     }
     bench::SetAllocationCounter(state, "allocs/op", before);
     dispatcher.Detach();

@@ -100,8 +100,8 @@ ConfigTables::Ptr<M::WorldV2::LandConfig::MapAttrCfgBundle> ConfigTables::elemen
 ConfigTables::Ptr<M::WorldV2::ElementConfig::ElementSkinCfgBundle> ConfigTables::elementSkin() {
     return Installed(Skins, *holders_->elementSkin);
 }
-ConfigTables::Ptr<M::WorldV2::BirdConfig::BirdCfgBundle> ConfigTables::bird() { return holders_->bird->Value(); }
-ConfigTables::Ptr<M::WorldV2::RoleConfig::RoleCfgBundle> ConfigTables::role() { return holders_->role->Value(); }
+ConfigTables::Ptr<M::WorldV2::BirdConfig::BirdCfgBundle> ConfigTables::bird() { return Installed(Birds, *holders_->bird); }
+ConfigTables::Ptr<M::WorldV2::RoleConfig::RoleCfgBundle> ConfigTables::role() { return Installed(Roles, *holders_->role); }
 ConfigTables::Ptr<M::Room::RoomCfgBundle> ConfigTables::room() { return holders_->room->Value(); }
 ConfigTables::Ptr<M::MiniGame::GameplayCfgBundle> ConfigTables::gameplay() { return holders_->gameplay->Value(); }
 ConfigTables::Ptr<M::Activity::ActivityCfgBundle> ConfigTables::activity() { return holders_->activity->Value(); }
@@ -126,6 +126,10 @@ ConfigTables::Ptr<M::Dynamic::DynamicCfgBundle> ConfigTables::dynamicOutput() { 
 ConfigTables::Ptr<M::Advertise::AdvertiseCfgBundle> ConfigTables::advertise() { return holders_->advertise->Value(); }
 ConfigTables::Ptr<M::Social::SocialCfgBundle> ConfigTables::social() { return holders_->social->Value(); }
 ConfigTables::Ptr<M::Social::SensitiveWordsCfg> ConfigTables::sensitiveWords() { return holders_->sensitiveWords->Value(); }
+
+void ConfigTables::InstallHomelandRules() {
+    resource(), elementAttr(), elementSkin(), props(), accountLevel(), role(), bird();
+}
 
 std::shared_ptr<IConfigTable> ConfigTables::Table(const std::string& tableName) const {
     auto all = holders_->byName();

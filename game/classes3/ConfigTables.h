@@ -4,9 +4,10 @@
 // preloaded; a read that yields nothing is tried again at the next read. The game data owns one
 // set and replaces it at logout.
 //
-// The homeland rules read five bundles through the static members below (resources, map
-// attributes, element skins, effects, account levels): what was installed there, else what the
-// holders of the current set have loaded (a read through a holder installs it).
+// The homeland rules read seven bundles through the static members below (resources, map
+// attributes, element skins, effects, account levels, player roles, birds): what was installed
+// there, else what the holders of the current set have loaded (a read through a holder installs
+// it; InstallHomelandRules reads them all).
 #include <map>
 #include <memory>
 #include <string>
@@ -123,6 +124,9 @@ public:
     bool TryGetLandInfo(const std::string& landName, Ptr<LandInfo>& info);
     // The segment lands of a module (a table named by the module).
     bool TryGetSegmentLands(const std::string& moduleName, Ptr<SegmentLands>& lands);
+
+    // Reads the homeland rules' bundles through this set's holders, installing each that loads.
+    void InstallHomelandRules();
 
     // Installed bundles of the homeland rules (none: not loaded yet, every lookup missing).
     static std::shared_ptr<::Core::Model::WorldV2::Resource::ResCfgBundle> Res;

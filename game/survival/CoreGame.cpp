@@ -12,6 +12,8 @@
 #include "game/classes1/land/LandRegistry.h"
 #include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes2/homeland/LandDetail.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/services/GameData.h"
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/PushNotifyHandler.h"
 #include "game/features/AudioController.h"
@@ -77,6 +79,7 @@ void CoreGame::StartScene() {
     landOwnerId_ = CurrentUserId();
     HomelandContext::Game = this;
     HomelandContext::Canvas = gameCanvas;
+    GameData::Config().InstallHomelandRules();
     HomelandContext::Logic = std::make_shared<HomelandLogic>();
     HomelandContext::Dispatcher = std::make_shared<ElementOperateDispatcher>();
     HomelandContext::ProductSync = std::make_shared<ProductCountSync>();

@@ -442,6 +442,19 @@ void GameServer::PushSequenced(int32_t userId, ws_proto::GeneralMsgData message)
     impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, message));
 }
 
+void GameServer::Update(int32_t userId,
+                        const std::function<std::vector<ws_proto::GeneralMsgData>(UserData&)>& change) {
+    std::lock_guard lock(impl_->mutex);
+    auto& user = impl_->UserOf(userId);
+    if (!change) return;
+    for (auto& message : change(*user.data)) {
+        message.set_topic(kUserTopic);
+        message.set_seqid(++user.seq);
+        user.kept[message.seqid()] = message;
+        impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, message));
+    }
+}
+
 void GameServer::PushUserDataSyncAll(int32_t userId) {
     std::lock_guard lock(impl_->mutex);
     ws_proto::GeneralMsgData msg;

@@ -97,6 +97,10 @@ public:
     // A push that carries an error code (errCode), unsequenced.
     void Push(int32_t userId, const std::string& event, const std::string& data, int32_t errCode = 1);
 
+    // Runs `change` on the user's record with the server's lock held, then pushes each message it
+    // returns as the user's next numbered message. `change` must not call back into this server.
+    void Update(int32_t userId, const std::function<std::vector<ws_proto::GeneralMsgData>(UserData&)>& change);
+
     // Pushes `message` as the user's next numbered message (kept for the reliable layer's pulls)
     // to the user's open connections.
     void PushSequenced(int32_t userId, ws_proto::GeneralMsgData message);

@@ -126,7 +126,29 @@ bool CropUpdateMerger::TryFold(request::ElementOperateReq& previous, std::vector
 
 // --- batcher ------------------------------------------------------------------------------------
 
-ElementOperateBatcher::ElementOperateBatcher(Sink sink) : sink_(std::move(sink)) {}
+namespace {
+constexpr size_t kArenaBlock = 64 * 1024;
+}
+
+ElementOperateBatcher::ElementOperateBatcher(Sink sink)
+    : sink_(std::move(sink)),
+      block_(std::make_unique<char[]>(kArenaBlock)),
+      arena_(std::make_unique<google::protobuf::Arena>(block_.get(), kArenaBlock)),
+      batch_(google::protobuf::Arena::CreateMessage<request::ElementOperateBatchReq>(arena_.get())) {}
+
+void ElementOperateBatcher::ResetBatch() {
+    batch_ = nullptr;
+    arena_->Reset();
+    batch_ = google::protobuf::Arena::CreateMessage<request::ElementOperateBatchReq>(arena_.get());
+    for (auto& order : orders_) {
+        order.clear();
+        spareOrders_.push_back(std::move(order));
+    }
+    orders_.clear();
+    size_ = 0;
+    lastBody_ = 0;
+    lastFramed_ = 0;
+}
 
 std::string ElementOperateBatcher::Encode(const google::protobuf::MessageLite& message) {
     std::string bytes;
@@ -144,8 +166,8 @@ void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const
     IElementOperateMerger* merger = nullptr;
     const bool mergeable = ElementOperateMergerRegistry::TryGetMerger(request.behavior(), merger);
     bool folded = false;
-    if (mergeable && batch_.batchlist_size() > 0) {
-        auto& last = *batch_.mutable_batchlist(batch_.batchlist_size() - 1);
+    if (mergeable && batch_->batchlist_size() > 0) {
+        auto& last = *batch_->mutable_batchlist(batch_->batchlist_size() - 1);
         if (auto* crop = dynamic_cast<CropUpdateMerger*>(merger)) {
             // The entry's new size from what the fold changed, not a recount of the entry.
             int64_t delta = 0;
@@ -167,8 +189,14 @@ void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const
         }
     }
     if (!folded) {
-        *batch_.add_batchlist() = request;
-        orders_.push_back(order);
+        *batch_->add_batchlist() = request;
+        std::vector<int32_t> kept;
+        if (!spareOrders_.empty()) {
+            kept = std::move(spareOrders_.back());
+            spareOrders_.pop_back();
+        }
+        kept.assign(order.begin(), order.end());
+        orders_.push_back(std::move(kept));
         lastBody_ = request.ByteSizeLong();
         lastFramed_ = Framed(lastBody_);
         size_ += lastFramed_;
@@ -177,13 +205,9 @@ void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const
 }
 
 void ElementOperateBatcher::Flush() {
-    if (batch_.batchlist_size() == 0) return;
-    ws_proto::Req req = EventRequestFactory::CreateFromBytes("element.operate.batch.v2", Encode(batch_));
-    batch_.clear_batchlist();
-    orders_.clear();
-    size_ = 0;
-    lastBody_ = 0;
-    lastFramed_ = 0;
+    if (batch_->batchlist_size() == 0) return;
+    ws_proto::Req req = EventRequestFactory::CreateFromBytes("element.operate.batch.v2", Encode(*batch_));
+    ResetBatch();
     if (sink_)
         sink_(std::move(req));
     else

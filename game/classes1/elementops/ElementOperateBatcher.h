@@ -59,7 +59,7 @@ public:
     void Add(const request::ElementOperateReq& request, const std::vector<int32_t>& order);
     void Flush();
 
-    const request::ElementOperateBatchReq& Batch() const { return batch_; }
+    const request::ElementOperateBatchReq& Batch() const { return *batch_; }
     const std::vector<std::vector<int32_t>>& Orders() const { return orders_; }
     // The encoded size of Batch(), kept up to date per Add.
     size_t TrackedSize() const { return size_; }
@@ -68,9 +68,16 @@ public:
     static std::string Encode(const google::protobuf::MessageLite& message);
 
 private:
+    void ResetBatch();
+
     Sink sink_;
-    request::ElementOperateBatchReq batch_;
+    // The pending batch lives on an arena that is reset when the batch leaves: entries, their maps
+    // and copies cost no allocation once the first block has grown to a batch's size.
+    std::unique_ptr<char[]> block_;
+    std::unique_ptr<google::protobuf::Arena> arena_;
+    request::ElementOperateBatchReq* batch_ = nullptr;
     std::vector<std::vector<int32_t>> orders_;
+    std::vector<std::vector<int32_t>> spareOrders_;  // emptied orders, their capacity kept
     size_t size_ = 0;
     size_t lastBody_ = 0;    // encoded size of the last entry
     size_t lastFramed_ = 0;  // with its tag and length

@@ -33,6 +33,24 @@ EventBus* Bus() {
     EngineEventBus* e = o ? o->MyEventBus.Get() : nullptr;
     return e ? e->Bus() : nullptr;
 }
+constexpr size_t kArenaBlock = 16 * 1024;
+
+// The usual order: each id of the map once (a short order is checked pairwise, without a copy).
+bool IsExactOrder(const Req& r, const std::vector<int32_t>& order) {
+    const auto n = static_cast<size_t>(r.operatemap_size());
+    if (order.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!r.operatemap().count(order[i])) return false;
+        if (n > 16) continue;
+        for (size_t j = 0; j < i; ++j)
+            if (order[j] == order[i]) return false;
+    }
+    if (n <= 16) return true;
+    std::vector<int32_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 // The ids of the request's map: those of `order` first (once each), then any it missed, by key.
 std::vector<int32_t> WalkOrder(const Req& r, const std::vector<int32_t>& order) {
     std::vector<int32_t> walk;
@@ -83,7 +101,10 @@ std::vector<public_::Item> ToVector(const google::protobuf::RepeatedPtrField<pub
 }
 }  // namespace
 
-ElementOperateDispatcher::ElementOperateDispatcher(ElementOperateBatcher::Sink sink) : batcher_(std::move(sink)) {
+ElementOperateDispatcher::ElementOperateDispatcher(ElementOperateBatcher::Sink sink)
+    : batcher_(std::move(sink)),
+      block_(std::make_unique<char[]>(kArenaBlock)),
+      arena_(std::make_unique<google::protobuf::Arena>(block_.get(), kArenaBlock)) {
     handlers_.assign(public_::ElementOperateInvalid + 1, nullptr);
     handlers_[public_::ElementOperateCropUpdate] = &ElementOperateDispatcher::OnCropUpdate;
     handlers_[public_::ElementOperateUpgrade] = &ElementOperateDispatcher::OnUpgrade;
@@ -147,11 +168,20 @@ void ElementOperateDispatcher::Submit(const Req& request, const std::vector<int3
                              " submitted while the dispatcher is not attached; dropped.");
         return;
     }
-    Req r = request;
-    const Walk walk = WalkOrder(r, order);
+    struct Depth {
+        ElementOperateDispatcher& d;
+        explicit Depth(ElementOperateDispatcher& owner) : d(owner) { ++d.depth_; }
+        ~Depth() {
+            if (--d.depth_ == 0) d.arena_->Reset();
+        }
+    } depth(*this);
+    Req& r = *google::protobuf::Arena::CreateMessage<Req>(arena_.get());
+    r.CopyFrom(request);
+    std::vector<int32_t> walked;
+    const Walk& walk = IsExactOrder(r, order) ? order : (walked = WalkOrder(r, order));
     const auto b = static_cast<size_t>(r.behavior());
     if (b < handlers_.size() && handlers_[b]) {
-        Resp resp;
+        Resp& resp = *google::protobuf::Arena::CreateMessage<Resp>(arena_.get());
         resp.set_behavior(r.behavior());
         resp.set_operatefromid(r.operatefromid());
         resp.set_landid(r.landid());
@@ -210,7 +240,8 @@ void ElementOperateDispatcher::StoreProduct(const Req& r, const public_::Item& i
 
 void ElementOperateDispatcher::OnCropUpdate(Req& r, const Walk& walk, Resp& resp) {
     auto& products = logic_->Products();
-    std::vector<public_::Item> items;
+    std::vector<public_::Item> nested;
+    std::vector<public_::Item>& items = depth_ == 1 ? harvested_ : nested;
     for (int32_t id : walk) {
         auto& info = InfoOf(r, id);
         products.Harvest(id, info.influencemap(), items);

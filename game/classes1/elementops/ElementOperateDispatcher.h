@@ -79,6 +79,12 @@ private:
 
     HomelandLogic* logic_ = nullptr;
     ElementOperateBatcher batcher_;
+    // Each operation's working copy and local result live on this arena, reset when the
+    // outermost Submit returns (a handler's event may submit again inside it).
+    std::unique_ptr<char[]> block_;
+    std::unique_ptr<google::protobuf::Arena> arena_;
+    int depth_ = 0;
+    std::vector<public_::Item> harvested_;  // reused by the outermost crop update
     std::vector<Handler> handlers_;  // by behaviour value
     EventBus* subscribed_ = nullptr;
 };

@@ -9,15 +9,19 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/tasks/DelayClock.h"
-#include "engine/tasks/Task.h"
-#include "engine/tasks/Waits.h"
+#include "engine/tasks/Scheduler.h"
 
 namespace {
 
 constexpr float kNever = std::numeric_limits<float>::infinity();
 
 float Now() { return static_cast<float>(engine::Time::RealtimeSinceStartup()); }
+
+// The earlier of two due times; a due time that is not a number is due at every pass.
+float Earlier(float a, float b) {
+    if (b != b) return -kNever;
+    return b < a ? b : a;
+}
 
 std::string Describe(const std::exception& e) {
     if (auto* managed = dynamic_cast<const engine::Exception*>(&e))
@@ -37,7 +41,8 @@ struct TimerService::State {
         bool used = false;
     };
     std::vector<Slot> slots;
-    std::vector<float> due;  // by slot (free slots: never): a pass first scans this dense array
+    std::vector<float> due;  // by slot (free slots: never)
+    float earliest = kNever;  // at most the earliest due time: a pass before it does nothing
     std::vector<int32_t> freeSlots;
     engine::Dictionary<std::string, int32_t> index;
     int32_t head = -1;
@@ -51,6 +56,16 @@ struct TimerService::State {
     // The next slot of the walk in progress; moved back when a callback removes that slot.
     int32_t cursor = -1;
     bool walking = false;
+
+    // The loop: one node of the frame loop's Update queue, not a coroutine. A frame between passes
+    // costs one clock check; the node holds its state while queued.
+    struct Wake : engine::detail::ScheduleNode {
+        State* owner = nullptr;
+        TimerService* service = nullptr;
+        std::shared_ptr<State> keep;  // set while queued
+        double deadline = 0;  // in unscaled time: one second after the pass
+        uint64_t generation = 0;
+    } wake;
 
     int32_t Find(std::string_view key) const {
         const int32_t* slot = index.Find(key);
@@ -75,6 +90,7 @@ struct TimerService::State {
         slot.seq = nextSeq++;
         slot.used = true;
         due[s] = dueTime;
+        earliest = Earlier(earliest, dueTime);
         if (tail >= 0) slots[tail].next = s; else head = s;
         tail = s;
         ++count;
@@ -109,6 +125,7 @@ struct TimerService::State {
         for (int32_t i = static_cast<int32_t>(slots.size()) - 1; i >= 0; --i) freeSlots.push_back(i);
         index.Clear();
         std::fill(due.begin(), due.end(), kNever);
+        earliest = kNever;
         head = tail = -1;
         count = 0;
         cursor = -1;
@@ -156,9 +173,7 @@ bool TimerService::Contains(std::string_view key) const { return state_->Find(ke
 
 void TimerService::RunPass(float now) {
     State& s = *state_;
-    bool anyDue = false;
-    for (float d : s.due) anyDue |= !(d > now);
-    if (!anyDue) return;
+    if (s.earliest > now) return;
     const uint64_t limit = s.nextSeq;  // entries appended during the walk wait for the next pass
     const bool outer = !s.walking;
     const int32_t savedCursor = s.cursor;
@@ -182,28 +197,60 @@ void TimerService::RunPass(float now) {
     }
     s.walking = !outer;
     s.cursor = outer ? -1 : savedCursor;
+    if (outer) {
+        float earliest = kNever;
+        for (float d : s.due) earliest = Earlier(earliest, d);
+        s.earliest = earliest;
+    }
 }
 
 void TimerService::StartTimerLoop() {
     State& s = *state_;
     const uint64_t generation = ++s.generation;
-    auto loop = [](std::shared_ptr<State> state, TimerService* self, uint64_t gen) -> engine::Task<void> {
-        for (;;) {
-            if (!state->isRunning || state->generation != gen) co_return;
-            self->RunPass(Now());
-            if (state->generation != gen) co_return;  // stopped and restarted inside a callback
-            if (state->count == 0) {
-                state->isRunning = false;
-                co_return;
-            }
-            // One second of unscaled time, measured as engine::Delay does, inside this frame of
-            // the loop: a pass costs no allocation.
-            engine::detail::DelayClock second(1.0, engine::DelayType::Unscaled);
-            second.Start();
-            do {
-                co_await engine::Yield(engine::PlayerLoopTiming::Update);
-            } while (!second.Elapsed());
-        }
+    RunPass(Now());
+    if (s.generation != generation) return;  // stopped and restarted inside a callback
+    if (s.count == 0) {
+        s.isRunning = false;
+        return;
+    }
+    auto& wake = s.wake;
+    wake.owner = &s;
+    wake.service = this;
+    wake.generation = generation;
+    // One second of unscaled time from this frame (never due in the frame it starts in).
+    wake.deadline = engine::Time::UnscaledTime() + 1.0;
+    if (!wake.keep) {  // not queued yet (a queued node takes the new generation)
+        wake.keep = state_;
+        wake.run = &TimerService::RunWake;
+        engine::detail::ScheduleOnMainThread(engine::PlayerLoopTiming::Update, &wake);
+    }
+}
+
+void TimerService::RunWake(engine::detail::ScheduleNode* node) noexcept {
+    auto& wake = *static_cast<State::Wake*>(node);
+    State& s = *wake.owner;
+    auto stop = [&wake] {
+        std::shared_ptr<State> keep = std::move(wake.keep);  // may end the state: nothing after
     };
-    loop(state_, this, generation).Forget();
+    if (!s.isRunning || s.generation != wake.generation) return stop();
+    if (engine::Time::UnscaledTime() < wake.deadline) {
+        engine::detail::ScheduleOnMainThread(engine::PlayerLoopTiming::Update, &wake);
+        return;
+    }
+    const uint64_t generation = wake.generation;
+    wake.service->RunPass(Now());
+    if (s.generation != generation) {
+        // Stopped inside a callback, maybe restarted: a restart took this queued node over.
+        if (s.isRunning && s.generation == wake.generation && wake.keep) {
+            engine::detail::ScheduleOnMainThread(engine::PlayerLoopTiming::Update, &wake);
+            return;
+        }
+        return stop();
+    }
+    if (s.count == 0) {
+        s.isRunning = false;
+        return stop();
+    }
+    wake.deadline = engine::Time::UnscaledTime() + 1.0;
+    engine::detail::ScheduleOnMainThread(engine::PlayerLoopTiming::Update, &wake);
 }

@@ -6,12 +6,17 @@
 //
 // Storage: an ordered list of slots (insertion order, linked by index) with a key index, and the
 // due times in a dense array that a pass scans before it walks the list; a pass allocates nothing.
+// The loop is one node of the frame loop's Update queue (no coroutine resumed per frame).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine::detail {
+struct ScheduleNode;
+}
 
 class TimerService {
 public:
@@ -38,5 +43,6 @@ public:
 private:
     struct State;
     void StartTimerLoop();
+    static void RunWake(engine::detail::ScheduleNode* node) noexcept;
     std::shared_ptr<State> state_;
 };

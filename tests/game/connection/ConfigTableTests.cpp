@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/tasks/CompletionSource.h"
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/connection/ConfigTable.h"
 #include "game/classes3/services/CsvModelRegistry.h"
@@ -171,6 +172,18 @@ TEST_F(ConfigTableTest, GameDataTablesLoadByNameAndResetLoadsAgain) {
     ConfigLoader::ClearCache();
     ASSERT_NE(GameData::Config().role(), nullptr);
     EXPECT_EQ(syncReads["localConfig_role_config"], 2);
+}
+
+TEST_F(ConfigTableTest, InstallingTheHomelandRulesFillsThePlayerRolesFromTheRoleTable) {
+    engine::LogCapture quiet;
+    files["localConfig_role_config"] = R"({"playerRoleCfg": {"106": {"basicAttr": {"2": 1.0}}}})";
+    ConfigTables::Reset();
+    EXPECT_FALSE(ElementOperateDispatcher::IsPlayerRole(106));
+    GameData::Config().InstallHomelandRules();
+    ASSERT_NE(ConfigTables::Roles, nullptr);
+    EXPECT_TRUE(ElementOperateDispatcher::IsPlayerRole(106));
+    EXPECT_FALSE(ElementOperateDispatcher::IsPlayerRole(107));
+    EXPECT_EQ(ConfigTables::Birds, nullptr);  // no bird table: nothing installed
 }
 
 TEST_F(ConfigTableTest, CsvRegistryParsesEveryRegisteredFile) {

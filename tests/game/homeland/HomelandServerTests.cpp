@@ -1,0 +1,467 @@
+// The homeland against the sandbox's homeland server: its checks and recomputation on their own,
+// then the client's dispatcher over a real connection (WebSocket and KCP), where the server's
+// answer and data changes correct what the client applied locally.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "data/configurator/ConfigLoader.h"
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "engine/msgpack/MessagePackSerializer.h"
+#include "engine/net/Reachability.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
+#include "game/classes1/land/LandDetailBuilder.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/HomelandLogic.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes2/homeland/LandDetailIndexer.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/ItemStorageOps.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "model/Element.h"
+#include "model/Land.h"
+#include "model/LandConfig.h"
+#include "model/UserData.h"
+#include "model/UserDataFormatters.h"
+#include "network/kcp/ThreadMediator.h"
+#include "platform/account/LoginHelper.h"
+#include "proto/general_proto_msg.pb.h"
+#include "proto/protocol/dataSync.pb.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/game/HomelandScenario.h"
+
+using sandbox::HomelandScenario;
+using Vantor::Framework::Account::Core::LoginHelper;
+using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+
+namespace {
+
+using Core::Model::Base::UserData;
+using request::ElementOperateReq;
+constexpr int32_t kPlayer = 106, kWood = 201, kStone = 301, kCorn = 701;
+constexpr int32_t kHome = 107;       // levelled 1 -> 2: 80 wood, 20 stone, 300 s
+constexpr int32_t kWarehouse = 203;  // levelled 1 -> 2: 40 wood, 120 s
+constexpr int32_t kUser = 5;
+
+std::string Unhex(const std::string& hex) {
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+ElementOperateReq Op(public_::ElementOperate behaviour, std::map<int32_t, std::map<int32_t, int64_t>> invest,
+                     int32_t from = kPlayer, int32_t land = HomelandScenario::kLandId) {
+    ElementOperateReq r;
+    r.set_behavior(behaviour);
+    r.set_operatefromid(from);
+    r.set_landid(land);
+    for (const auto& [id, items] : invest) {
+        auto& info = (*r.mutable_operatemap())[id];
+        info.set_eleid(id);
+        for (const auto& [key, n] : items) (*info.mutable_investmap())[key] = n;
+    }
+    return r;
+}
+
+ElementOperateReq Claim(int32_t eleId, int64_t corn) {
+    ElementOperateReq r = Op(public_::ElementOperateCropUpdate, {{eleId, {}}});
+    (*r.mutable_outputmap())[kCorn] = corn;
+    return r;
+}
+
+std::string Batch(std::vector<ElementOperateReq> reqs) {
+    request::ElementOperateBatchReq b;
+    for (auto& r : reqs) *b.add_batchlist() = std::move(r);
+    return b.SerializeAsString();
+}
+
+int64_t HeldIn(const UserData& u, int32_t key) {
+    const auto* record = u.baseData->items.Find(key);
+    return record && *record ? (*record)->count : 0;
+}
+
+std::shared_ptr<Core::Model::WorldV2::Element::ElementData> ElementIn(const UserData& u, int32_t id) {
+    const auto* land = u.landPool->detailMap.Find(HomelandScenario::kLandId);
+    if (!land || !*land) return nullptr;
+    const auto* e = (*land)->elementMap.Find(id);
+    return e ? *e : nullptr;
+}
+
+std::vector<std::string> Patterns(const ws_proto::GeneralMsgData& msg) {
+    protocol::UserDataSync sync;
+    EXPECT_TRUE(sync.ParseFromString(msg.datachange()));
+    std::vector<std::string> out;
+    for (const auto& item : sync.data_change_list()) out.push_back(item.pattern());
+    return out;
+}
+
+class HomelandScenarioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+    }
+    void SetUp() override { scenario.Seed(user, {{kWood, 100}, {kStone, 20}}); }
+    std::vector<ws_proto::GeneralMsgData> Send(std::vector<ElementOperateReq> reqs) { return scenario.Answer(user, Batch(std::move(reqs))); }
+
+    HomelandScenario scenario;
+    UserData user;
+};
+
+TEST_F(HomelandScenarioTest, TheDocumentsSeedTheLand) {
+    ASSERT_FALSE(scenario.Land().elementMap.Empty());
+    ASSERT_NE(ElementIn(user, kHome), nullptr);
+    EXPECT_EQ(ElementIn(user, kHome)->levelStage->lv.Value(), 1);
+    EXPECT_EQ(ElementIn(user, 207)->levelStage->lv.Value(), 0);  // a configured initial level
+    EXPECT_EQ(user.landPool->currentLandId.GetValueOrDefault(2, 0), HomelandScenario::kLandId);
+    EXPECT_EQ(HeldIn(user, kWood), 100);
+}
+
+TEST_F(HomelandScenarioTest, AnUpgradeIsPaidFromTheServersStockAndStartedWhenPaid) {
+    auto out = Send({Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 50}}}}),
+                     Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 70}, {kStone, 20}}}})});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].event(), "element.operate.batch.v2");
+    EXPECT_EQ(out[0].errcode(), 1);
+    response::ElementOperateBatchResp answer;
+    ASSERT_TRUE(answer.ParseFromString(out[0].data()));
+    ASSERT_EQ(answer.resplist_size(), 2);
+    // The second offer is cut to what the cost still needs: 30 wood.
+    ASSERT_EQ(answer.resplist(1).resplist_size(), 1);
+    EXPECT_EQ(answer.resplist(1).resplist(0).costs(0).count(), 30);
+    EXPECT_EQ(HeldIn(user, kWood), 20);
+    EXPECT_EQ(HeldIn(user, kStone), 0);
+    const auto home = ElementIn(user, kHome);
+    EXPECT_EQ(home->levelStage->lv.Value(), 1);
+    EXPECT_EQ(home->levelStage->endTime.Value(), scenario.Now() + 300);
+    EXPECT_TRUE(home->levelStage->investedResMap.Empty());
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.301",
+                                                          "landPool.detailMap.1001.elementMap.107"}));
+    // The data change carries the server's records.
+    protocol::UserDataSync sync;
+    ASSERT_TRUE(sync.ParseFromString(out[0].datachange()));
+    const auto& v = sync.data_change_list(0).value();
+    auto wood = engine::MessagePackSerializer::Deserialize<Core::Model::Component::Item::Item>(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(v.data()), v.size()));
+    EXPECT_EQ(wood.count, 20);
+}
+
+TEST_F(HomelandScenarioTest, RefusedRequestsChangeNothingAndCarryTheServersValues) {
+    struct Case {
+        const char* name;
+        ElementOperateReq req;
+        int32_t code;
+    } cases[] = {
+        {"more wood than held", Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 80}}}, {kWarehouse, {{kWood, 40}}}}),
+         HomelandScenario::kNotEnough},
+        {"an item the cost does not name", Op(public_::ElementOperateUpgrade, {{kHome, {{kCorn, 1}}}}), HomelandScenario::kNotAllowed},
+        {"a negative amount", Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, -5}}}}), HomelandScenario::kNotAllowed},
+        {"an unknown element", Op(public_::ElementOperateUpgrade, {{9999, {{kWood, 1}}}}), HomelandScenario::kUnknownId},
+        {"not a player role", Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 1}}}}, 107), HomelandScenario::kNotAPlayer},
+        {"another land", Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 1}}}}, kPlayer, 7), HomelandScenario::kOtherLand},
+        {"a time skip of an idle element", Op(public_::ElementOperateReduceTs, {{kHome, {}}}), HomelandScenario::kNotAllowed},
+    };
+    for (const auto& c : cases) {
+        auto out = Send({c.req});
+        ASSERT_EQ(out.size(), 1u) << c.name;
+        EXPECT_EQ(out[0].errcode(), c.code) << c.name;
+        EXPECT_EQ(out[0].errmsg(), "0:" + std::to_string(static_cast<int>(c.req.behavior())) + ":" + std::to_string(c.code)) << c.name;
+        response::ElementOperateBatchResp answer;
+        ASSERT_TRUE(answer.ParseFromString(out[0].data()));
+        EXPECT_EQ(answer.resplist(0).resplist_size(), 0) << c.name;
+        EXPECT_EQ(HeldIn(user, kWood), 100) << c.name;
+        EXPECT_TRUE(ElementIn(user, kHome)->levelStage->investedResMap.Empty()) << c.name;
+    }
+    // The refusal restores what the client will have changed: the offered items and the element.
+    auto out = Send({cases[0].req});
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "landPool.detailMap.1001.elementMap.107",
+                                                          "landPool.detailMap.1001.elementMap.203"}));
+
+    scenario.Refuse(public_::ElementOperateUpgrade);
+    out = Send({Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 10}}}}), Op(public_::ElementOperateStore, {{203, {}}})});
+    EXPECT_EQ(out[0].errcode(), HomelandScenario::kRefusedByCommand);
+    EXPECT_EQ(out[0].errmsg(), "0:2:4001");  // the store after it went through
+    EXPECT_EQ(HeldIn(user, kWood), 100);
+}
+
+TEST_F(HomelandScenarioTest, CropClaimsAreCutToTheAllowanceAndTilesToTheirCost) {
+    scenario.SetCropAllowance(kWarehouse, 12);
+    auto out = Send({Claim(kWarehouse, 10000)});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kCorn), 12);
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.701"}));
+    Send({Claim(kWarehouse, 5), Claim(kWarehouse, -3)});
+    EXPECT_EQ(HeldIn(user, kCorn), 12);  // used up; a negative claim takes nothing
+
+    // Tile 2 costs 20 wood and gives 50 of item 101; tile 1 is open already, 77 is unknown.
+    out = Send({Op(public_::ElementOperateUnlockTile, {{2, {}}, {1, {}}, {77, {}}})});
+    response::ElementOperateBatchResp answer;
+    ASSERT_TRUE(answer.ParseFromString(out[0].data()));
+    ASSERT_EQ(answer.resplist(0).unlockelementlist_size(), 1);
+    EXPECT_EQ(answer.resplist(0).unlockelementlist(0).id(), 2);
+    EXPECT_EQ(HeldIn(user, kWood), 80);
+    EXPECT_EQ(HeldIn(user, 101), 50);
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.201",
+                                                          "landPool.detailMap.1001.tileMap.2"}));
+}
+
+TEST_F(HomelandScenarioTest, BadBatchesAreIgnoredAndPushFaultsApply) {
+    engine::LogCapture quiet;
+    EXPECT_TRUE(scenario.Answer(user, std::string("\xff\xff\xff", 3)).empty());
+    std::vector<ElementOperateReq> many(HomelandScenario::kMaxRequests + 1, Op(public_::ElementOperateStore, {{203, {}}}));
+    EXPECT_TRUE(Send(many).empty());
+    EXPECT_TRUE(scenario.Answer(user, std::string(HomelandScenario::kMaxBatchBytes + 1, '\0')).empty());
+    EXPECT_EQ(scenario.Batches(), 0u);
+
+    scenario.WithholdPush(true);
+    EXPECT_TRUE(Send({Op(public_::ElementOperateUpgrade, {{kWarehouse, {{kWood, 40}}}})}).empty());
+    EXPECT_EQ(HeldIn(user, kWood), 60);  // acted on, only the push withheld
+    scenario.WithholdPush(false);
+    scenario.DuplicatePush(true);
+    EXPECT_EQ(Send({Op(public_::ElementOperateStore, {{203, {}}})}).size(), 2u);
+    EXPECT_EQ(scenario.Batches(), 2u);
+}
+
+// The client's side over a real connection.
+class HomelandServerTest : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite() {
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+    }
+    void SetUp() override {
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        scenario.Serve(server, kUser, {{kWood, 100}, {kStone, 20}});
+        server.AcceptToken("tok-5", kUser);
+        server.SetServerTime(scenario.Now());
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
+        GameSettings::Override(settings);
+        login->userId = kUser;
+        login->token = "tok-5";
+        LoginHelper::SaveUserInfo(login);
+        GameData::Reset();
+        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
+        ConfigLoader::ClearCache();
+        ConfigLoader::AssetFileLoader = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+            const std::string path = engine::Paths::ResourcesPath() + "/" + name + ".json";
+            if (!engine::File::Exists(path)) return std::nullopt;
+            return engine::File::ReadAllBytes(path);
+        };
+        router.Init();
+        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        router.Subscribe("element.operate.batch.v2", [this](const ws_proto::GeneralMsgData&) { ++answers; });
+        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
+        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+        sender.SetOptions(options);
+
+        channel.Connect(login);
+        ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+        EnterLand();
+    }
+    void TearDown() override {
+        if (dispatcher) dispatcher->Detach();
+        if (logic) logic->Release();
+        server.SetEventHandler(nullptr);
+        sender.Reset();
+        channel.Close();
+        Pump([] { return false; }, 0.05);
+        channel.onPush = nullptr;
+        channel.onResponse = nullptr;
+        router.Init();
+        HomelandContext::Reset();
+        ItemStorageSet::Player() = ItemStorageSet();
+        ConfigLoader::AssetFileLoader = nullptr;
+        ConfigLoader::ClearCache();
+        LoginHelper::DeleteUserInfo();
+        ServerClock::Instance().Reset();
+        GameData::Reset();
+        ConfigTables::Reset();
+    }
+    // The homeland as the scene starts it: the rules' tables, the land's detail over the user's
+    // record, the storage set, the logic and the dispatcher.
+    void EnterLand() {
+        GameData::Config().InstallHomelandRules();
+        ASSERT_TRUE(ElementOperateDispatcher::IsPlayerRole(kPlayer));
+        auto detail = HomelandLandDetailBuilder({HomelandScenario::kLandType, HomelandScenario::kLandId, nullptr}).CreateLandDetail();
+        detail->Data = *GameData::User().landPool->detailMap.Find(HomelandScenario::kLandId);
+        std::shared_ptr<ConfigTables::LandInfo> info;
+        ASSERT_TRUE(GameData::Config().TryGetLandInfo("land_1001", info));
+        LandDetailBuilder::FillProfiles(*detail, *info, ConfigTables::MapAttr.get());
+        LandDetailIndexer::BuildElementIndices(*detail);
+        HomelandContext::LandDetail = detail;
+        ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
+        logic = std::make_shared<HomelandLogic>();
+        HomelandContext::Logic = logic;
+        logic->Init();
+        dispatcher = std::make_shared<ElementOperateDispatcher>();
+        HomelandContext::Dispatcher = dispatcher;
+        dispatcher->Attach(logic.get());
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.002f) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player.Tick(dt);
+            channel.DispatchMessageQueue();
+            std::this_thread::sleep_for(std::chrono::microseconds(2000));
+        }
+        return true;
+    }
+    template <class V>
+    static std::string Pack(const V& value) {
+        auto bytes = engine::MessagePackSerializer::Serialize(value);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    template <class Dict>
+    static std::map<int32_t, std::string> Entries(const Dict& dict) {
+        std::map<int32_t, std::string> out;
+        for (const auto& [key, value] : dict) out[key] = Pack(value);
+        return out;
+    }
+    template <class Dict>
+    static std::map<int32_t, std::string> Entries(const std::shared_ptr<Dict>& dict) { return dict ? Entries(*dict) : std::map<int32_t, std::string>{}; }
+    // The 16 synchronised sections; maps by content (a map's order depends on its history).
+    static bool Same(const UserData& a, const UserData& b) {
+        auto land = [](const UserData& u) {
+            std::map<int32_t, std::string> out;
+            const auto* d = u.landPool->detailMap.Find(HomelandScenario::kLandId);
+            if (!d || !*d) return out;
+            for (const auto& [id, e] : (*d)->elementMap) out[id] = Pack(*e);
+            for (const auto& [id, t] : (*d)->tileMap) out[100000 + id] = Pack(*t);
+            return out;
+        };
+        return Entries(a.baseData->items) == Entries(b.baseData->items) && land(a) == land(b) &&
+               Pack(a.baseData->tempItems) == Pack(b.baseData->tempItems) && Pack(*a.buff) == Pack(*b.buff) &&
+               Pack(*a.effect) == Pack(*b.effect) && Pack(*a.outputData) == Pack(*b.outputData) &&
+               Pack(*a.moduleGuide) == Pack(*b.moduleGuide) && Pack(*a.home) == Pack(*b.home) &&
+               Pack(*a.advertise) == Pack(*b.advertise) && Pack(*a.animal) == Pack(*b.animal) &&
+               Pack(*a.prosperityData) == Pack(*b.prosperityData) && Pack(*a.guildData) == Pack(*b.guildData) &&
+               Pack(*a.socialData) == Pack(*b.socialData) && Pack(*a.arena) == Pack(*b.arena) &&
+               Pack(*a.rewardCounter) == Pack(*b.rewardCounter) && Pack(*a.operationsLand) == Pack(*b.operationsLand) &&
+               Entries(a.landPool->metaMap) == Entries(b.landPool->metaMap);
+    }
+    bool SameAsServer() { return Same(GameData::User(), *server.User(kUser)); }
+    size_t BatchFrames() {
+        size_t n = 0;
+        for (const auto& req : server.EventRequests()) n += req.sendmsgreq().event() == "element.operate.batch.v2";
+        return n;
+    }
+    int64_t ClientHeld(int32_t key) { return HeldIn(GameData::User(), key); }
+
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    sandbox::GameServer server;
+    HomelandScenario scenario;
+    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    RequestSender& sender = RequestSender::Instance();
+    std::shared_ptr<HomelandLogic> logic;
+    std::shared_ptr<ElementOperateDispatcher> dispatcher;
+    int syncAll = 0;
+    int answers = 0;
+};
+
+TEST_P(HomelandServerTest, TheHarvestAndInvestmentArriveAsTheirBytes) {
+    const std::string bytes = Unhex(
+        "0a200801106a1a100805120c08052204080010033802600220e9072a0508bd0510030a160802106a1a0d0807120908071a0508c901100a20e907");
+    request::ElementOperateBatchReq batch;
+    ASSERT_TRUE(batch.ParseFromString(bytes));
+    auto& batcher = dispatcher->Batcher();
+    batcher.Add(batch.batchlist(0), {5});
+    batcher.Add(batch.batchlist(1), {7});  // another behaviour: the batch leaves
+    ASSERT_TRUE(Pump([&] { return answers == 1; }));
+    ASSERT_EQ(BatchFrames(), 1u);
+    EXPECT_EQ(server.EventRequests().back().sendmsgreq().data(), bytes);
+    // Neither element is on the land: both refused, the client's records put back.
+    EXPECT_EQ(scenario.ErrCodes(), (std::vector<int32_t>{HomelandScenario::kUnknownId}));
+    EXPECT_TRUE(SameAsServer());
+}
+
+TEST_P(HomelandServerTest, ATamperedCropClaimEndsWithTheServersCount) {
+    scenario.SetCropAllowance(kWarehouse, 7);
+    ItemStorageOps::Add(*GameData::User().baseData, kCorn, 10000);  // what a tampered client applied
+    dispatcher->Batcher().Add(Claim(kWarehouse, 10000), {kWarehouse});
+    dispatcher->Flush();
+    ASSERT_TRUE(Pump([&] { return answers == 1; }));
+    EXPECT_EQ(ClientHeld(kCorn), 7);
+    EXPECT_EQ(HeldIn(*server.User(kUser), kCorn), 7);
+    EXPECT_TRUE(SameAsServer());
+}
+
+TEST_P(HomelandServerTest, ARefusedUpgradeRestoresLevelInvestmentsAndWood) {
+    // The server's wood drops to 50 unseen by the client, which pays 80 wood and 20 stone.
+    server.Update(kUser, [](UserData& u) {
+        (*u.baseData->items.Find(kWood))->count = 50;
+        return std::vector<ws_proto::GeneralMsgData>{};
+    });
+    dispatcher->Submit(Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 80}, {kStone, 20}}}}));
+    EXPECT_EQ(ClientHeld(kWood), 20);
+    EXPECT_NE(ElementIn(GameData::User(), kHome)->levelStage->endTime.Value(), 0);  // started locally
+    ASSERT_TRUE(Pump([&] { return answers == 1; }));
+    EXPECT_EQ(scenario.ErrCodes(), (std::vector<int32_t>{HomelandScenario::kNotEnough}));
+    EXPECT_EQ(ClientHeld(kWood), 50);
+    EXPECT_EQ(ClientHeld(kStone), 20);
+    const auto home = ElementIn(GameData::User(), kHome);
+    EXPECT_EQ(home->levelStage->lv.Value(), 1);
+    EXPECT_EQ(home->levelStage->endTime.Value(), 0);
+    EXPECT_TRUE(home->levelStage->investedResMap.Empty());
+    EXPECT_TRUE(SameAsServer());
+}
+
+TEST_P(HomelandServerTest, ALostAckResendsAfterThreeSecondsAndTheServerActsOnce) {
+    sandbox::GameServer::Faults faults;
+    faults.answerAcks = false;
+    server.SetFaults(faults);
+    dispatcher->Submit(Op(public_::ElementOperateUpgrade, {{kWarehouse, {{kWood, 40}}}}));
+    ASSERT_TRUE(Pump([&] { return BatchFrames() == 1; }));
+    server.SetFaults({});
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Pump([&] { return BatchFrames() == 2; }, 10));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(2500));
+    ASSERT_TRUE(Pump([&] { return server.AcksSent() >= 1 && answers >= 1; }));
+    EXPECT_EQ(scenario.Batches(), 1u);
+    EXPECT_EQ(server.Acted().size(), 1u);
+    EXPECT_EQ(HeldIn(*server.User(kUser), kWood), 60);
+    EXPECT_EQ(ClientHeld(kWood), 60);
+}
+
+TEST_P(HomelandServerTest, AnUpgradeFinishedByBothClocksEndsOneLevelUp) {
+    dispatcher->Submit(Op(public_::ElementOperateUpgrade, {{kWarehouse, {{kWood, 40}}}}));
+    ASSERT_TRUE(Pump([&] { return answers == 1; }));
+    EXPECT_EQ(scenario.ErrCodes(), (std::vector<int32_t>{1}));
+    // The client's clock first: two minutes of frames.
+    for (int i = 0; i < 130; ++i) player.Tick(1.0f);
+    scenario.SetNow(server, kUser, scenario.Now() + 121);
+    ASSERT_TRUE(Pump([&] { return ElementIn(GameData::User(), kWarehouse)->levelStage->endTime.Value() == 0; }));
+    Pump([] { return false; }, 0.1);
+    EXPECT_EQ(ElementIn(GameData::User(), kWarehouse)->levelStage->lv.Value(), 2);
+    EXPECT_EQ(ElementIn(*server.User(kUser), kWarehouse)->levelStage->lv.Value(), 2);
+    EXPECT_TRUE(SameAsServer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, HomelandServerTest, ::testing::Values("ws", "kcp"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
