@@ -58,6 +58,7 @@
 #include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
 #include "sandbox/host/SandboxHost.h"
+#include "social/sdk/SocialReliableMsgCacheImpl.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ constexpr const char* kHomeScene = "CoreScene_Homeland";
 
 // The login-failure dialog, once shown.
 engine::Ref<LoginFailDialog> g_failDialog;
+// The embedded sandbox (none against real servers).
+sandbox::SandboxHost* g_host = nullptr;
 
 // The first scene and the templates its DontDestroyLoader instantiates.
 void RegisterScene() {
@@ -128,7 +131,13 @@ public:
         if (scene != kHomeScene) return;
         ++session.socialSetups;
         session.socialConnected = false;
-        SocialStartup::OnEnterHome([] { client::Session::Get().socialConnected = true; });
+        SocialStartup::OnEnterHome([] { client::Session::Get().socialConnected = true; }, [] {
+            // A returning user's stored topic numbers: the fresh sandbox continues them.
+            if (!g_host) return;
+            const std::string user = LoginHelper::GetUserId();
+            for (const auto& row : Com::Vantor::SocialSdk::SocialReliableMsgCacheImpl().Query())
+                if (row.Id > 0 && row.Local > 0) g_host->ResumeSocialTopic(user, row.Id, uint32_t(row.Local));
+        });
     }
     void OnLeave() override {}
 };
@@ -383,6 +392,7 @@ int main(int argc, char** argv) {
                 Com::Vantor::Platform::PlatformSettings::kResourceName);
             if (!platform) platform = std::make_shared<Com::Vantor::Platform::PlatformSettings>();
             host = std::make_unique<sandbox::SandboxHost>(sandbox::SandboxHost::Options{platform->appId, platform->basicInfo});
+            g_host = host.get();
             RestoreReturningUser(*host);
             host->Apply();
             sandbox::ConfigServer* config = &host->Config();
@@ -423,6 +433,7 @@ int main(int argc, char** argv) {
             }
         }
         if (failure.empty() && runner.Failed()) failure = runner.FailedStep();
+        g_host = nullptr;
         if (host)
             engine::Log::Info("client: the sandbox registered " +
                               std::to_string(host->Accounts().CallsTo("passport/guest/register").size()) +

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/assets/SettingsOverrides.h"
+#include "engine/io/Resources.h"
 #include "foundation/launcher/GameSettingsConfig.h"
 #include "model/UserData.h"
 #include "proto/social_proto_msg.pb.h"
@@ -160,6 +161,8 @@ SandboxHost::~SandboxHost() {
 
 void SandboxHost::Apply() const {
     engine::SettingsOverrides::Set("ConfigSettings", {{"configVersionUrl", ConfigUrl()}});
+    // Over the built-in game settings only: a build without them fails its start naming the step.
+    if (!engine::Resources::Find(GameSettingsConfig::kResourceName)) return;
     engine::SettingsOverrides::Set(GameSettingsConfig::kResourceName, {{"UrlLogin", AccountUrl()},
                                                                         {"UrlEmailLogin", EmailUrl()},
                                                                         {"UrlWs", GameWsUrl()},
@@ -168,6 +171,11 @@ void SandboxHost::Apply() const {
 
 bool SandboxHost::RestoreAccount(int32_t userId, const std::string& token) {
     return impl_->accounts.RestoreAccount(userId, token);
+}
+
+void SandboxHost::ResumeSocialTopic(const std::string& user, int32_t topic, uint32_t delivered) {
+    auto& service = impl_->social.Service();
+    if (delivered > service.MaxSeq(user, topic)) service.SetMinSeq(user, topic, delivered);
 }
 
 std::string SandboxHost::ConfigUrl() const { return impl_->config.PublishUrl(); }

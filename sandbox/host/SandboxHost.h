@@ -47,6 +47,9 @@ public:
     // A guest login kept by the client from an earlier run: the fresh account service takes it
     // back, as a real service would still know it. False when refused.
     bool RestoreAccount(int32_t userId, const std::string& token);
+    // The social topic numbers a returning user's client holds: the fresh social service numbers
+    // that user's next messages of the topic above them, as a real service would.
+    void ResumeSocialTopic(const std::string& user, int32_t topic, uint32_t delivered);
 
     std::string ConfigUrl() const;  // the publication
     std::string AccountUrl() const;

@@ -38,7 +38,8 @@ void SocialStartup::InstallHooks() {
     };
 }
 
-void SocialStartup::OnEnterHome(std::function<void()> onConnected) {
+void SocialStartup::OnEnterHome(std::function<void()> onConnected, const std::function<void()>& beforeConnect) {
     DefaultSocialSdkSettings::PreSetup();
+    if (beforeConnect) beforeConnect();
     DefaultSocialSdkSettings::Setup(nullptr, std::move(onConnected));
 }

@@ -9,6 +9,7 @@ public:
     // Fills DefaultSocialSdkSettings' hooks and SocialHostEnvironment from the game.
     static void InstallHooks();
     // Opens the player's social database and sets the kit up on the application instance's
-    // object (connecting the social WebSocket); `onConnected` runs once it is connected.
-    static void OnEnterHome(std::function<void()> onConnected = {});
+    // object (connecting the social WebSocket); `onConnected` runs once it is connected,
+    // `beforeConnect` once the database is open, before the connection starts.
+    static void OnEnterHome(std::function<void()> onConnected = {}, const std::function<void()>& beforeConnect = {});
 };
