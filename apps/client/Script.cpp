@@ -101,7 +101,8 @@ const std::string& BuiltinScript() {
   {"step": "sync_config", "limit": 20},
   {"step": "chat", "text": "hello there", "limit": 20},
   {"step": "claim", "what": "mail", "limit": 10},
-  {"step": "expect", "value": "coins", "equals": 100}
+  {"step": "expect", "value": "coins", "equals": 100},
+  {"step": "match_server_data"}
 ]
 )";
     return script;

@@ -150,12 +150,13 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[1/7] login as guest ...\n", "[1/7] login as guest ... ok ",
-                                   "[2/7] wait for scene ... ok ", "[3/7] check ... ok ", "(land_type = 2)",
-                                   "[4/7] synchronise the configuration ... ok ",
-                                   "[5/7] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[6/7] claim ... ok ", "(coins 0 -> 100)", "[7/7] check ... ok ",
-                                   "summary", "7 of 7 steps passed", "(--fast)"}) {
+    for (const std::string line : {"[1/8] login as guest ...\n", "[1/8] login as guest ... ok ",
+                                   "[2/8] wait for scene ... ok ", "[3/8] check ... ok ", "(land_type = 2)",
+                                   "[4/8] synchronise the configuration ... ok ",
+                                   "[5/8] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[6/8] claim ... ok ", "(coins 0 -> 100)", "[7/8] check ... ok ",
+                                   "[8/8] player data equals the server's ... ok ",
+                                   "summary", "8 of 8 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -265,7 +266,23 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("7 of 7 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("8 of 8 steps passed"), std::string::npos) << again.output;
+}
+
+TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
+    for (const char* event : {"game.login.check", "UserDataSyncAll"}) {
+        SCOPED_TRACE(event);
+        std::filesystem::remove_all(dataDir_ / "data");
+        const std::string script = WriteFile("drop.json", std::string(R"([{"step": "sandbox_fault", "close_after_push": ")") +
+                                                              event + R"("},
+            {"step": "login_guest", "limit": 40},
+            {"step": "wait_scene", "scene": "CoreScene_Homeland"},
+            {"step": "match_server_data"}])");
+        RunResult r = RunClient(Dirs() + " --fast --verbose --script '" + script + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("close_connect"), std::string::npos) << r.output;  // it did drop
+        EXPECT_NE(r.output.find("4 of 4 steps passed"), std::string::npos) << r.output;
+    }
 }
 
 }  // namespace
