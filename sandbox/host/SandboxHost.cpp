@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -30,6 +31,7 @@ namespace sw = social_sdk_ws;
 namespace kit = Com::Vantor::SocialSdk;
 
 constexpr const char* kPeerToken = "sandbox-peer";
+constexpr int32_t kSendIdentifier = 1003;  // a client's request frame
 
 // The models the configuration server publishes: the current client settings, a newer bird
 // table and a newer activity table.
@@ -108,8 +110,13 @@ struct SandboxHost::Impl {
                                     .count();
                 out.set_sendtime(ms);
                 out.set_createtime(ms);
-                social.Service().OnFrame(peerConnection, kit::WSUtils::Wrap(kit::Topics::TopicChat, "chat.send", &out));
-                ++answered;
+                try {
+                    social.Service().OnFrame(peerConnection, kit::WSUtils::Wrap(kSendIdentifier, kit::Topics::TopicChat,
+                                                                                "chat.send", &out));
+                    ++answered;
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "sandbox: the second user could not answer: %s\n", e.what());
+                }
             }
             lock.lock();
         }
