@@ -285,4 +285,26 @@ TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
     }
 }
 
+TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
+    const auto sandboxBinary = ClientBinary().parent_path() / "sandbox";
+    if (!std::filesystem::exists(sandboxBinary)) GTEST_SKIP() << "sandbox binary not built";
+    const std::string config = (dataDir_ / "servers.json").string();
+    // The sandbox writes its addresses, the client plays the built-in session against them.
+    const std::string command = "'" + sandboxBinary.string() + "' --write-config '" + config +
+                                "' >/dev/null 2>&1 & sb=$!; for i in $(seq 100); do [ -s '" + config +
+                                "' ] && break; sleep 0.1; done; '" + ClientBinary().string() + "' " + Dirs() +
+                                " --fast --server-config '" + config + "' 2>&1; rc=$?; kill $sb; wait $sb; exit $rc";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("(9001 answered 'hello from Robin: hello there')"), std::string::npos) << out;
+    EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
+    EXPECT_NE(out.find("8 of 8 steps passed"), std::string::npos) << out;
+}
+
 }  // namespace
