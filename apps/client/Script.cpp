@@ -102,7 +102,8 @@ const std::string& BuiltinScript() {
   {"step": "chat", "text": "hello there", "limit": 20},
   {"step": "claim", "what": "mail", "limit": 10},
   {"step": "expect", "value": "coins", "equals": 100},
-  {"step": "match_server_data"}
+  {"step": "match_server_data"},
+  {"step": "logout", "limit": 10}
 ]
 )";
     return script;

@@ -35,6 +35,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
@@ -49,6 +50,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/SocialStartup.h"
 #include "game/views/SplashPage.h"
+#include "game/views/account/LoginGroupDialog.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "model/UserData.h"
@@ -124,6 +126,7 @@ public:
     void OnEnter() override {
         auto& session = client::Session::Get();
         session.entered = scene;
+        if (scene == LandSceneSwitcher::kEmptyScene) return;  // logged out
         const auto& land = GameData::User().landPool;
         engine::Log::Info("client: logged in as " + LoginHelper::GetUserId() + ", entered " + scene);
         engine::Log::Info("client: player data: current land type " + std::to_string(land ? land->currentLandType : 0) +
@@ -151,7 +154,7 @@ void RegisterLoginScenes() {
         engine::SceneManager::RegisterScene(name, [name](engine::Scene&) {
             auto* root = engine::GameObject::Create(name);
             root->SetTag(SceneLoader::kLifecycleTag);
-            if (name != LandSceneSwitcher::kEmptyScene) root->AddComponent<LandSceneLifecycle>()->scene = name;
+            root->AddComponent<LandSceneLifecycle>()->scene = name;
         });
     engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
     // The login-failure dialog (retry, quit, a game error) ends the login step; its widgets come
@@ -160,6 +163,19 @@ void RegisterLoginScenes() {
         root.AddComponent<engine::ui::RectTransform>();
         root.AddComponent<engine::ui::Canvas>();
         g_failDialog = engine::Ref<LoginFailDialog>(root.AddComponent<LoginFailDialog>());
+    });
+    // The login choice shown after a logout: its buttons, by name, for the script's taps.
+    engine::Template::Register("Dialog/LoginGroupDialog", [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>();
+        root.AddComponent<engine::ui::Canvas>();
+        auto* dialog = root.AddComponent<LoginGroupDialog>();
+        for (auto [name, ref] : {std::pair{"Email", &dialog->email}, std::pair{"Facebook", &dialog->facebook},
+                                 std::pair{"Google", &dialog->google}, std::pair{"Apple", &dialog->apple},
+                                 std::pair{"Guest", &dialog->guest}}) {
+            auto* button = engine::GameObject::Create(name, root.GetTransform());
+            button->AddComponent<engine::ui::RectTransform>();
+            *ref = engine::Ref<engine::ui::Button>(button->AddComponent<engine::ui::Button>());
+        }
     });
 }
 

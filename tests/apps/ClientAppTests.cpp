@@ -150,13 +150,13 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[1/8] login as guest ...\n", "[1/8] login as guest ... ok ",
-                                   "[2/8] wait for scene ... ok ", "[3/8] check ... ok ", "(land_type = 2)",
-                                   "[4/8] synchronise the configuration ... ok ",
-                                   "[5/8] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[6/8] claim ... ok ", "(coins 0 -> 100)", "[7/8] check ... ok ",
-                                   "[8/8] player data equals the server's ... ok ",
-                                   "summary", "8 of 8 steps passed", "(--fast)"}) {
+    for (const std::string line : {"[1/9] login as guest ...\n", "[1/9] login as guest ... ok ",
+                                   "[2/9] wait for scene ... ok ", "[3/9] check ... ok ", "(land_type = 2)",
+                                   "[4/9] synchronise the configuration ... ok ",
+                                   "[5/9] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[6/9] claim ... ok ", "(coins 0 -> 100)", "[7/9] check ... ok ",
+                                   "[8/9] player data equals the server's ... ok ", "[9/9] log out ... ok ",
+                                   "summary", "9 of 9 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -266,7 +266,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("8 of 8 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("9 of 9 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -304,7 +304,21 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_NE(out.find("(9001 answered 'hello from Robin: hello there')"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
-    EXPECT_NE(out.find("8 of 8 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("9 of 9 steps passed"), std::string::npos) << out;
+}
+
+TEST_F(ClientAppTest, TapsWidgetsByPath) {
+    // After the logout the login choice is up: its guest button takes the tap; a button that is
+    // not there ends the step at its limit, naming it.
+    const std::string script = WriteFile("tap.json", R"([{"step": "login_guest"}, {"step": "logout"},
+        {"step": "tap", "widget": "Dialog/LoginGroupDialog(Clone)/Guest"},
+        {"step": "wait_scene", "scene": "EmptyScene"},
+        {"step": "tap", "widget": "Dialog/LoginGroupDialog(Clone)/Nothing", "limit": 1}])");
+    RunResult r = RunClient(Dirs() + " --fast --script '" + script + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("[3/5] tap ... ok 0.00 s (Dialog/LoginGroupDialog(Clone)/Guest)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[4/5] wait for scene ... ok "), std::string::npos) << r.output;
+    EXPECT_EQ(LastLine(r.output), "client: step 5 (tap, line 4) failed: no result within 1.00 s") << r.output;
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
+#include "game/classes2/services/LandSceneSwitcher.h"
 #include "game/classes3/connection/ConfigSync.h"
+#include "game/classes3/connection/LoginSequence.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/MailRequests.h"
 #include "model/Item.h"
@@ -57,17 +59,18 @@ std::string Join(const std::vector<std::string>& names) {
     return out;
 }
 
-// An object by path of names from the roots of every loaded scene ("Canvas/Panel/Ok").
+// An object by path of names from the roots of every loaded scene ("Canvas/Panel/Ok"); a root's
+// own name may hold '/' (an instantiated template: "Dialog/LoginGroupDialog(Clone)/Guest").
 engine::GameObject* FindWidget(const std::string& path) {
-    const std::string root = path.substr(0, path.find('/'));
-    const std::string rest = path.size() > root.size() ? path.substr(root.size() + 1) : std::string();
     std::vector<engine::Scene*> scenes{&engine::SceneManager::DontDestroyOnLoadScene()};
     for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) scenes.push_back(&engine::SceneManager::GetSceneAt(i));
     for (auto* scene : scenes)
         for (auto* object : scene->GetRootGameObjects()) {
-            if (object->Name() != root) continue;
-            if (rest.empty()) return object;
-            if (auto* t = object->GetTransform()->Find(rest)) return t->GetGameObject();
+            const std::string& root = object->Name();
+            if (path == root) return object;
+            if (path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 || path[root.size()] != '/')
+                continue;
+            if (auto* t = object->GetTransform()->Find(path.substr(root.size() + 1))) return t->GetGameObject();
         }
     return nullptr;
 }
@@ -76,7 +79,7 @@ const StepRegistration kLoginGuest{"login_guest", "login as guest", 30.0, [](con
     return [](StepRun& run) {
         const Session& s = Session::Get();
         if (!s.loginFailure.empty()) return run.Fail("login failed: " + s.loginFailure);
-        if (s.entered.empty()) return StepResult::Running;
+        if (s.entered.empty() || s.entered == LandSceneSwitcher::kEmptyScene) return StepResult::Running;
         return run.Pass("user " + LoginHelper::GetUserId());
     };
 }};
@@ -223,6 +226,32 @@ const StepRegistration kClaim{"claim", "claim", 10.0, [](const StepArgs& args) -
         }
         if (Coins() == *before) return StepResult::Running;
         return run.Pass("coins " + std::to_string(*before) + " -> " + std::to_string(Coins()));
+    };
+}};
+
+// Logs out: the empty scene, the account kit's logout, the login choice shown again.
+const StepRegistration kLogout{"logout", "log out", 10.0, [](const StepArgs&) -> StepFn {
+    struct State {
+        engine::Task<void> task;
+        bool done = false;
+        std::string error;
+    };
+    auto state = std::make_shared<State>();
+    return [state](StepRun& run) {
+        if (run.FirstFrame()) {
+            state->task = [](std::shared_ptr<State> s) -> engine::Task<void> {
+                try {
+                    co_await LoginSequence::DoLogOut();
+                } catch (const std::exception& e) {
+                    s->error = e.what();
+                }
+                s->done = true;
+            }(state);
+        }
+        if (!state->done) return StepResult::Running;
+        if (!state->error.empty()) return run.Fail("logout failed: " + state->error);
+        Session::Get().socialConnected = false;
+        return run.Pass(LoginHelper::GetLoginUserInfo() ? "login kept" : "signed out");
     };
 }};
 
