@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/client/Runner.h"
 #include "apps/client/Script.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
@@ -32,7 +32,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
@@ -213,127 +212,8 @@ std::string ApplyServerConfig(const std::string& path) {
     return {};
 }
 
-void DumpTree(std::ostream& out, engine::GameObject* object, int depth) {
-    out << std::string(size_t(depth) * 2, ' ') << object->Name();
-    std::string types;
-    for (auto* component : object->GetComponents<engine::Component>())
-        types += (types.empty() ? "" : ", ") + component->TypeName();
-    out << " [" << types << "]" << (object->ActiveSelf() ? "" : " (inactive)") << "\n";
-    auto* t = object->GetTransform();
-    for (int i = 0; i < t->ChildCount(); ++i) DumpTree(out, t->GetChild(i)->GetGameObject(), depth + 1);
-}
-
-void DumpInterface(const std::filesystem::path& file) {
-    std::ofstream out(file);
-    std::vector<engine::Scene*> scenes{&engine::SceneManager::DontDestroyOnLoadScene()};
-    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) scenes.push_back(&engine::SceneManager::GetSceneAt(i));
-    for (auto* scene : scenes) {
-        out << "scene " << scene->Name() << "\n";
-        for (auto* root : scene->GetRootGameObjects()) DumpTree(out, root, 1);
-    }
-}
-
-struct StepOutcome {
-    std::string label;
-    std::string result = "not run";
-    double gameSeconds = 0, realSeconds = 0;
-    std::string detail;
-};
-
-std::string Seconds(double s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", s);
-    return buf;
-}
-
 }  // namespace
 
-namespace client {
-
-// Plays the steps on the frame loop.
-class Runner {
-public:
-    Runner(std::vector<ScriptStep> steps, sandbox::SandboxHost* host) : steps_(std::move(steps)), host_(host) {
-        outcomes_.resize(steps_.size());
-        for (size_t i = 0; i < steps_.size(); ++i) outcomes_[i].label = steps_[i].label;
-    }
-
-    bool Done() const { return current_ >= steps_.size() || failed_; }
-    bool Failed() const { return failed_; }
-    std::string FailedStep() const { return failedStep_; }
-    const std::vector<StepOutcome>& Outcomes() const { return outcomes_; }
-    std::filesystem::path uiDump;
-
-    // Runs the current step once (after the frame).
-    void Frame() {
-        if (Done()) return;
-        ScriptStep& step = steps_[current_];
-        if (!started_) {
-            started_ = true;
-            run_ = StepRun();
-            run_.startedAt_ = engine::Time::RealtimeSinceStartup();
-            run_.sandbox_ = host_;
-            realStart_ = std::chrono::steady_clock::now();
-            std::printf("%s ...\n", Prefix().c_str());
-            std::fflush(stdout);
-        } else {
-            ++run_.frame_;
-        }
-        StepResult result;
-        try {
-            result = step.run(run_);
-        } catch (const std::exception& e) {
-            result = run_.Fail(std::string("stopped by an error: ") + e.what());
-        }
-        if (result == StepResult::Running && run_.Elapsed() > step.limit)
-            result = run_.Fail("no result within " + Seconds(step.limit) + " s");
-        if (result == StepResult::Running) return;
-        StepOutcome& outcome = outcomes_[current_];
-        outcome.gameSeconds = run_.Elapsed();
-        outcome.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart_).count();
-        outcome.detail = run_.Detail();
-        const bool passed = result == StepResult::Passed;
-        outcome.result = passed ? "ok" : "FAILED";
-        std::string end = Prefix() + " ... " + outcome.result + " " + Seconds(outcome.gameSeconds) + " s";
-        if (!outcome.detail.empty()) end += passed ? " (" + outcome.detail + ")" : ": " + outcome.detail;
-        std::printf("%s\n", end.c_str());
-        std::fflush(stdout);
-        if (!uiDump.empty()) {
-            std::string name = step.def->name;
-            for (int n = 2; dumped_.count(name); ++n) name = step.def->name + "-" + std::to_string(n);
-            dumped_.insert(name);
-            DumpInterface(uiDump / (name + ".txt"));
-        }
-        if (!passed) {
-            failed_ = true;
-            failedStep_ = "step " + std::to_string(current_ + 1) + " (" + step.def->name + ", line " +
-                          std::to_string(step.line) + ") failed: " + outcome.detail;
-            return;
-        }
-        ++current_;
-        started_ = false;
-    }
-
-private:
-    std::string Prefix() const {
-        char buf[32];
-        const int width = int(std::to_string(steps_.size()).size());
-        std::snprintf(buf, sizeof buf, "[%*zu/%zu]", width, current_ + 1, steps_.size());
-        return std::string(buf) + " " + steps_[current_].label;
-    }
-
-    std::vector<ScriptStep> steps_;
-    sandbox::SandboxHost* host_;
-    std::vector<StepOutcome> outcomes_;
-    size_t current_ = 0;
-    bool started_ = false, failed_ = false;
-    std::string failedStep_;
-    StepRun run_;
-    std::chrono::steady_clock::time_point realStart_;
-    std::set<std::string> dumped_;
-};
-
-}  // namespace client
 
 int main(int argc, char** argv) {
     engine::CommandLine line;
@@ -390,7 +270,7 @@ int main(int argc, char** argv) {
     });
 
     std::string failure;
-    std::vector<StepOutcome> outcomes;
+    std::vector<client::StepOutcome> outcomes;
     int64_t framesRun = 0;
     double gameSeconds = 0;
     const auto realStart = std::chrono::steady_clock::now();
@@ -466,18 +346,7 @@ int main(int argc, char** argv) {
     engine::Log::RemoveSink(sink);
 
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-    int passed = 0;
-    std::printf("\nsummary\n  %-3s %-34s %-8s %8s %8s\n", "#", "step", "result", "game s", "real s");
-    for (size_t i = 0; i < outcomes.size(); ++i) {
-        const auto& o = outcomes[i];
-        passed += o.result == "ok";
-        std::printf("  %-3zu %-34s %-8s %8s %8s\n", i + 1, o.label.c_str(), o.result.c_str(),
-                    o.result == "not run" ? "" : Seconds(o.gameSeconds).c_str(),
-                    o.result == "not run" ? "" : Seconds(o.realSeconds).c_str());
-    }
-    std::printf("  %d of %zu steps passed; %lld frames, %s s game time, %s s real time (%s)\n", passed, outcomes.size(),
-                static_cast<long long>(framesRun), Seconds(gameSeconds).c_str(), Seconds(realSeconds).c_str(),
-                fast ? "--fast" : "real clock");
+    client::Runner::PrintSummary(outcomes, framesRun, gameSeconds, realSeconds, fast);
     std::printf("client: stopped after %lld frames\n", static_cast<long long>(framesRun));
     std::fflush(stdout);
     if (!failure.empty()) {
