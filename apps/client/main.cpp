@@ -1,24 +1,28 @@
-// The headless client's main job: parses the command line, embeds the sandbox's servers
-// (configuration server, account service, game server), loads the first scene (launcher,
-// framework start, application-wide objects) and runs the frame loop on the real clock. The
-// start hands over to the login (guest account, game connection, launch checks, the land scene);
-// once the land scene is entered, it synchronises the configuration once over HTTP against the
-// sandbox (until the login's own configuration sync takes this over), prints a summary and exits.
+// The headless client's main job: reads the command line and a session script, starts the
+// sandbox's stand-in servers in this process (or points the settings at real servers with
+// --server-config), loads the first scene (launcher, framework start, application-wide objects,
+// then the login) and plays the script's steps on the frame loop, one line per step as it starts
+// and ends, then a summary table.
 //
-// Exit codes: 0 done; 1 a start step, the configuration sync or the login failed (one line
-// names it); 2 bad command line.
-#include <algorithm>
+// Exit codes: 0 every step passed; 1 a step or a start step failed (the summary says which and
+// why); 2 bad command line or script.
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "data/configurator/ConfigLoader.h"
-#include "data/configurator/ConfigManager.h"
-#include "data/configurator/ConfigUpdateModes.h"
+#include <nlohmann/json.hpp>
+
+#include "apps/client/Runner.h"
+#include "apps/client/Script.h"
+#include "apps/client/Session.h"
+#include "apps/client/Steps.h"
 #include "engine/assets/SettingsOverrides.h"
 #include "engine/core/Clock.h"
 #include "engine/core/CommandLine.h"
@@ -30,7 +34,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
-#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
@@ -38,61 +42,51 @@
 #include "foundation/launcher/AssetStartup.h"
 #include "foundation/launcher/DontDestroyLoader.h"
 #include "foundation/launcher/FrameworkInit.h"
-#include "foundation/launcher/GameSettingsConfig.h"
 #include "foundation/launcher/GameLauncher.h"
 #include "game/classes2/services/LandSceneSwitcher.h"
-#include "game/classes3/connection/ConfigSync.h"
 #include "game/classes3/connection/LoginSequence.h"
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/classes3/services/GameData.h"
+#include "game/classes3/services/SocialStartup.h"
+#include "game/views/SplashPage.h"
+#include "game/views/account/LoginGroupDialog.h"
+#include "game/views/camera/ViewCameraManager.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "model/UserData.h"
-#include "game/views/SplashPage.h"
-#include "game/views/camera/ViewCameraManager.h"
 #include "network/kcp/ThreadMediator.h"
 #include "platform/DesktopAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
-#include "sandbox/game/GameServer.h"
-#include "sandbox/http/HttpServer.h"
+#include "sandbox/host/SandboxHost.h"
+#include "social/sdk/SocialReliableMsgCacheImpl.h"
 
 namespace {
 
 using Kind = engine::CommandLineOption::Kind;
+using Vantor::Framework::Account::Core::LoginHelper;
 
 const std::vector<engine::CommandLineOption> kOptions = {
-    {"frames", Kind::Count, "N", "stop after at most N frames (default 900)"},
+    {"script", Kind::Value, "FILE", "play this session script (default: the built-in session)"},
+    {"server-config", Kind::Value, "FILE", "settings of real servers to play against (no sandbox)"},
+    {"fast", Kind::Flag, "", "run frames as fast as possible on a manual clock"},
+    {"frames", Kind::Count, "N", "stop after at most N frames (default 18000)"},
     {"data-dir", Kind::Value, "PATH", "persistent data folder"},
+    {"secrets-dir", Kind::Value, "PATH", "folder of the local keys"},
+    {"verbose", Kind::Flag, "", "print the whole engine log (default: warnings and errors)"},
+    {"ui-dump", Kind::Value, "DIR", "write the interface tree of each step's last frame to DIR/<step>.txt"},
     {"help", Kind::Flag, "", "show this help and exit"},
 };
 
-constexpr int64_t kDefaultFrames = 900;
+constexpr int64_t kDefaultFrames = 18000;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr const char* kFirstScene = "CoreScene_Launch";
-// How long downloads may take once the publication was handled.
-constexpr double kDownloadSeconds = 10.0;
-// How long the login may take from the hand-over to the land scene (its own launch checks give
-// up after 10 s with the login-failure dialog).
-constexpr double kLoginSeconds = 30.0;
+constexpr const char* kHomeScene = "CoreScene_Homeland";
 
-using Vantor::Framework::Account::Core::LoginHelper;
-
-// The models the embedded configuration server publishes: a newer bird table, the current
-// client settings and a newer activity table.
-void PublishModels(sandbox::ConfigServer& server) {
-    server.Publish("client_settings_config", 1,
-                   R"({"networkCfg":{"launchCheckTimeout":10000,"reLoginTime":600,"messageSendQueueMaxSize":50,)"
-                   R"("messageSendTimeout":3000,"messageSendMaxRetry":3}})",
-                   2);
-    server.Publish("bird_config", 3,
-                   R"({"birds":[{"id":1,"name":"sparrow","speed":2.5},{"id":2,"name":"robin","speed":3.0},)"
-                   R"({"id":3,"name":"swift","speed":4.5}]})",
-                   1);
-    server.Publish("common_activity_config", 2,
-                   R"({"activities":[{"id":101,"type":1,"open":true},{"id":102,"type":2,"open":false}]})", 0);
-    server.SetControllerVersion(7);
-}
+// The login-failure dialog, once shown.
+engine::Ref<LoginFailDialog> g_failDialog;
+// The embedded sandbox (none against real servers).
+sandbox::SandboxHost* g_host = nullptr;
 
 // The first scene and the templates its DontDestroyLoader instantiates.
 void RegisterScene() {
@@ -123,19 +117,30 @@ void RegisterScene() {
     });
 }
 
-// What the login reached: the land scene it entered, or the failure dialog it showed.
-struct LoginState {
-    std::string entered;  // the land scene, once entered
-    engine::Ref<LoginFailDialog> failDialog;
-};
-LoginState g_login;
-
-// An empty land scene's lifecycle: reports the entry. The scenes' content comes with the
-// homeland views.
+// A land scene's lifecycle: reports the entry; entering the home sets the social kit up. The
+// scenes' content comes with the homeland views.
 class LandSceneLifecycle : public engine::Behaviour, public ISceneLifecycle {
 public:
     std::string scene;
-    void OnEnter() override { g_login.entered = scene; }
+    void OnEnter() override {
+        auto& session = client::Session::Get();
+        session.entered = scene;
+        if (scene == LandSceneSwitcher::kEmptyScene) return;  // logged out
+        const auto& land = GameData::User().landPool;
+        engine::Log::Info("client: logged in as " + LoginHelper::GetUserId() + ", entered " + scene);
+        engine::Log::Info("client: player data: current land type " + std::to_string(land ? land->currentLandType : 0) +
+                          ", " + std::to_string(land ? land->metaMap.Count() : 0) + " land(s)");
+        if (scene != kHomeScene) return;
+        ++session.socialSetups;
+        session.socialConnected = false;
+        SocialStartup::OnEnterHome([] { client::Session::Get().socialConnected = true; }, [] {
+            // A returning user's stored topic numbers: the fresh sandbox continues them.
+            if (!g_host) return;
+            const std::string user = LoginHelper::GetUserId();
+            for (const auto& row : Com::Vantor::SocialSdk::SocialReliableMsgCacheImpl().Query())
+                if (row.Id > 0 && row.Local > 0) g_host->ResumeSocialTopic(user, row.Id, uint32_t(row.Local));
+        });
+    }
     void OnLeave() override {}
 };
 
@@ -148,69 +153,67 @@ void RegisterLoginScenes() {
         engine::SceneManager::RegisterScene(name, [name](engine::Scene&) {
             auto* root = engine::GameObject::Create(name);
             root->SetTag(SceneLoader::kLifecycleTag);
-            if (name != LandSceneSwitcher::kEmptyScene) root->AddComponent<LandSceneLifecycle>()->scene = name;
+            root->AddComponent<LandSceneLifecycle>()->scene = name;
         });
     engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
-    // The login-failure dialog (retry, quit, a game error) ends the job; its widgets come with
-    // the interface.
+    // The login-failure dialog (retry, quit, a game error) ends the login step; its widgets come
+    // with the interface.
     engine::Template::Register("Dialog/LoginFailDialog", [](engine::GameObject& root) {
         root.AddComponent<engine::ui::RectTransform>();
         root.AddComponent<engine::ui::Canvas>();
-        g_login.failDialog = engine::Ref<LoginFailDialog>(root.AddComponent<LoginFailDialog>());
+        g_failDialog = engine::Ref<LoginFailDialog>(root.AddComponent<LoginFailDialog>());
     });
-}
-
-// The seeded world of a new sandbox user: a homeland as the current land.
-void SeedUser(Core::Model::Base::UserData& user) {
-    auto meta = std::make_shared<Core::Model::WorldV2::Land::LandMetaData>();
-    meta->id = 1;
-    meta->landType = 2;
-    user.landPool->metaMap.SetItem(meta->id, meta);
-    user.landPool->currentLandType = meta->landType;
+    // The login choice shown after a logout: its buttons, by name, for the script's taps.
+    engine::Template::Register("Dialog/LoginGroupDialog", [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>();
+        root.AddComponent<engine::ui::Canvas>();
+        auto* dialog = root.AddComponent<LoginGroupDialog>();
+        for (auto [name, ref] : {std::pair{"Email", &dialog->email}, std::pair{"Facebook", &dialog->facebook},
+                                 std::pair{"Google", &dialog->google}, std::pair{"Apple", &dialog->apple},
+                                 std::pair{"Guest", &dialog->guest}}) {
+            auto* button = engine::GameObject::Create(name, root.GetTransform());
+            button->AddComponent<engine::ui::RectTransform>();
+            *ref = engine::Ref<engine::ui::Button>(button->AddComponent<engine::ui::Button>());
+        }
+    });
 }
 
 // A login kept from an earlier run belongs to an account of an earlier sandbox: the fresh
 // account service takes it back, as a real service would still know it.
-void RestoreReturningUser(sandbox::AccountService& accounts) {
+void RestoreReturningUser(sandbox::SandboxHost& host) {
     for (const auto& record : {LoginHelper::GetLoginUserInfo(), LoginHelper::GetGuestUserInfo()})
-        if (record && record->token) accounts.RestoreAccount(record->userId, *record->token);
+        if (record && record->token && host.RestoreAccount(record->userId, *record->token))
+            engine::Log::Info("client: returning user " + std::to_string(record->userId) + " (stored login)");
 }
 
-std::string Join(const std::vector<std::string>& names) {
-    std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ",") + n;
-    return out;
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw client::ScriptError(path + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-struct SyncState {
-    bool started = false;
-    bool finished = false;  // the publication was handled (downloads may still run)
-    double finishedAt = 0;
-    std::string error;
-    std::vector<std::string> updated;
-};
-
-engine::Task<void> SyncOverHttp(SyncState* state) {
-    engine::Log::Info("client: configuration sync over HTTP against the sandbox");
-    auto mode = std::make_shared<HttpConfigUpdateMode>(
-        [](const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
-            ConfigSync::ReqConfigByHttp(url, std::move(onSuccess));
-        },
-        [state](const std::string& name) {
-            state->updated.push_back(name);
-            auto bytes = ConfigLoader::LoadFileContent(name);
-            engine::Log::Info("client: config " + name + " " + std::to_string(bytes ? bytes->size() : 0) + " bytes");
-        });
+// A --server-config file: {"<settings record>": {"<field>": value, ...}, ...}, e.g. the game
+// settings' service addresses and the configuration publication. Put over the built-in settings.
+std::string ApplyServerConfig(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "server config " + path + ": cannot be read";
+    nlohmann::ordered_json doc;
     try {
-        co_await ConfigManager::Initialize(mode);
+        doc = nlohmann::ordered_json::parse(in);
     } catch (const std::exception& e) {
-        state->error = e.what();
+        return "server config " + path + ": not valid JSON: " + e.what();
     }
-    state->finished = true;
-    state->finishedAt = engine::Time::RealtimeSinceStartup();
+    if (!doc.is_object() || doc.empty()) return "server config " + path + ": expects an object of settings records";
+    for (const auto& [name, fields] : doc.items())
+        if (!fields.is_object()) return "server config " + path + ": \"" + name + "\" is not an object";
+    for (const auto& [name, fields] : doc.items()) engine::SettingsOverrides::Set(name, fields);
+    return {};
 }
 
 }  // namespace
+
 
 int main(int argc, char** argv) {
     engine::CommandLine line;
@@ -227,105 +230,112 @@ int main(int argc, char** argv) {
     engine::CommandLine::SetCurrent(line);
     if (auto dataDir = line.Value("data-dir")) engine::Paths::SetPersistentDataPath(*dataDir);
     const int64_t frames = line.Count("frames", kDefaultFrames);
+    const bool fast = line.Has("fast");
+    const bool verbose = line.Has("verbose");
 
-    int exitCode = 0;
-    std::string failure;
+    // The script is read whole before anything starts.
+    RegisterScene();
+    RegisterLoginScenes();
+    std::vector<client::ScriptStep> steps;
     try {
-        engine::Player player(std::make_shared<engine::RealClock>());
+        const auto script = line.Value("script");
+        steps = client::ParseScript(script ? ReadFile(*script) : client::BuiltinScript(), script.value_or("built-in script"));
+    } catch (const client::ScriptError& e) {
+        std::fprintf(stderr, "client: %s\n", e.what());
+        return 2;
+    }
+    std::filesystem::path uiDump;
+    if (auto dir = line.Value("ui-dump")) {
+        std::error_code ec;
+        std::filesystem::create_directories(*dir, ec);
+        if (ec || !std::filesystem::is_directory(*dir)) {
+            std::fprintf(stderr, "client: --ui-dump %s: not a folder\n", dir->c_str());
+            return 2;
+        }
+        uiDump = *dir;
+    }
+    const auto serverConfig = line.Value("server-config");
+    if (serverConfig) {
+        if (std::string error = ApplyServerConfig(*serverConfig); !error.empty()) {
+            std::fprintf(stderr, "client: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    // The engine's log: warnings and above unless --verbose.
+    engine::Log::SetConsole(false);
+    const int sink = engine::Log::AddSink([verbose](const engine::LogEntry& entry) {
+        if (verbose || entry.level != engine::LogLevel::Info)
+            std::fprintf(stderr, "[%s] %s\n", engine::ToString(entry.level), entry.text.c_str());
+    });
+
+    std::string failure;
+    std::vector<client::StepOutcome> outcomes;
+    int64_t framesRun = 0;
+    double gameSeconds = 0;
+    const auto realStart = std::chrono::steady_clock::now();
+    try {
+        std::shared_ptr<engine::IClock> clock;
+        if (fast) clock = std::make_shared<engine::ManualClock>();
+        else clock = std::make_shared<engine::RealClock>();
+        engine::Player player(clock);
         ThreadMediator::Setup();  // transports hand their callbacks to the main thread through it
 
-        // The sandbox's configuration server checks the identification this build sends.
-        auto platform = engine::LoadSettingsRecord<Com::Vantor::Platform::PlatformSettings>(
-            Com::Vantor::Platform::PlatformSettings::kResourceName);
-        if (!platform) platform = std::make_shared<Com::Vantor::Platform::PlatformSettings>();
-        sandbox::ConfigServer server(platform->appId, platform->basicInfo);
-        PublishModels(server);
-        engine::SettingsOverrides::Set("ConfigSettings", {{"configVersionUrl", server.PublishUrl()}});
-        engine::Log::Info("client: engine started, configuration server at " + server.BaseUrl());
-
-        // The sandbox's account service issues the tokens its game server accepts.
-        sandbox::HttpServer accountHttp;
-        sandbox::AccountService accounts(accountHttp);
-        sandbox::GameServer game;
-        game.SetTokenChecker([&accounts](const std::string& token) { return accounts.UserIdOfToken(token); });
-        game.SetUserSetup(SeedUser);
-        RestoreReturningUser(accounts);
-        // Over the built-in settings only: a build without them fails its start naming the step.
-        if (engine::Resources::Find(GameSettingsConfig::kResourceName))
-            engine::SettingsOverrides::Set(GameSettingsConfig::kResourceName,
-                                           {{"UrlLogin", accounts.AccountBaseUrl()},
-                                            {"UrlEmailLogin", accounts.EmailBaseUrl()},
-                                            {"UrlWs", game.WsUrl()}});
-        engine::Log::Info("client: account service at " + accounts.AccountBaseUrl() + ", game server at " +
-                          game.WsUrl());
-
-        RegisterScene();
-        RegisterLoginScenes();
+        std::unique_ptr<sandbox::SandboxHost> host;
+        if (!serverConfig) {
+            // The sandbox's configuration server checks the identification this build sends.
+            auto platform = engine::LoadSettingsRecord<Com::Vantor::Platform::PlatformSettings>(
+                Com::Vantor::Platform::PlatformSettings::kResourceName);
+            if (!platform) platform = std::make_shared<Com::Vantor::Platform::PlatformSettings>();
+            host = std::make_unique<sandbox::SandboxHost>(sandbox::SandboxHost::Options{platform->appId, platform->basicInfo});
+            g_host = host.get();
+            RestoreReturningUser(*host);
+            host->Apply();
+            sandbox::ConfigServer* config = &host->Config();
+            client::Session::Get().configRequests = [config](const std::string& model) { return config->RequestCount(model); };
+            engine::Log::Info("client: sandbox: configuration " + host->ConfigUrl() + ", accounts " + host->AccountUrl() +
+                              ", game " + host->GameWsUrl() + " and " + host->GameKcpUrl() + ", social " + host->SocialUrl());
+        }
+        SocialStartup::InstallHooks();
         engine::SceneManager::LoadScene(kFirstScene);
 
-        SyncState sync;
-        engine::Task<void> syncTask;
-        double launchedAt = 0;
-        bool enteredLogged = false;
+        client::Runner runner(std::move(steps), host.get());
+        runner.uiDump = uiDump;
         auto next = std::chrono::steady_clock::now();
         double last = engine::Time::Clock().RealSeconds();
-        for (int64_t frame = 1; frame <= frames && !player.QuitRequested(); ++frame) {
-            double now = engine::Time::Clock().RealSeconds();
-            player.Tick(float(now - last));
-            last = now;
+        for (int64_t frame = 1; frame <= frames && !player.QuitRequested() && !runner.Done(); ++frame) {
+            if (fast) {
+                player.Tick(float(kFrameSeconds));
+            } else {
+                const double now = engine::Time::Clock().RealSeconds();
+                player.Tick(float(now - last));
+                last = now;
+            }
+            ++framesRun;
             if (!FrameworkInit::failedStep.empty()) {
                 failure = "start step " + FrameworkInit::failedStep + " failed";
                 break;
             }
-            if (GameLauncher::launched && launchedAt == 0) launchedAt = engine::Time::RealtimeSinceStartup();
-            if (!g_login.entered.empty() && !enteredLogged) {
-                enteredLogged = true;
-                const auto& land = GameData::User().landPool;
-                engine::Log::Info("client: logged in as " + LoginHelper::GetUserId() + ", entered " + g_login.entered);
-                engine::Log::Info("client: player data: current land type " +
-                                  std::to_string(land ? land->currentLandType : 0) + ", " +
-                                  std::to_string(land ? land->metaMap.Count() : 0) + " land(s)");
-            }
-            // After the login's own configuration sync (a launch check): the configuration
-            // manager runs one synchronisation at a time.
-            if (enteredLogged && !sync.started) {
-                sync.started = true;
-                syncTask = SyncOverHttp(&sync);
-            }
-            if (g_login.failDialog && g_login.failDialog->dialogContext) {
-                failure = "login failed: " + g_login.failDialog->dialogContext->Message;
-                break;
-            }
-            if (launchedAt > 0 && !enteredLogged &&
-                engine::Time::RealtimeSinceStartup() - launchedAt > kLoginSeconds) {
-                failure = "login failed: no land scene after " + std::to_string(int(kLoginSeconds)) + " s";
-                break;
-            }
-            const bool syncDone = sync.finished && ConfigLoader::PendingVersionWrites() == 0 &&
-                                  (ConfigManager::IsAllSyncDone() || !sync.error.empty() ||
-                                   engine::Time::RealtimeSinceStartup() - sync.finishedAt > kDownloadSeconds);
-            if (syncDone) break;
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(kFrameSeconds));
-            std::this_thread::sleep_until(next);
-        }
-        if (failure.empty() && sync.finished) {
-            std::vector<std::string> downloaded, current;
-            for (const auto& name : sync.updated)
-                (server.RequestCount(name) > 0 ? downloaded : current).push_back(name);
-            auto pending = ConfigManager::PendingModels();
-            std::sort(downloaded.begin(), downloaded.end());  // downloads finish in any order
-            std::sort(current.begin(), current.end());
-            engine::Log::Info("client: config sync summary: downloaded " + std::to_string(downloaded.size()) + " [" +
-                              Join(downloaded) + "], current " + std::to_string(current.size()) + " [" +
-                              Join(current) + "], pending " + std::to_string(pending.size()) + " [" +
-                              Join(pending) + "]");
-            if (!sync.error.empty()) {
-                failure = "configuration sync failed: " + sync.error;
-            } else if (!pending.empty()) {
-                failure = "configuration sync left models pending: " + Join(pending);
+            if (g_failDialog && g_failDialog->dialogContext && client::Session::Get().loginFailure.empty())
+                client::Session::Get().loginFailure = g_failDialog->dialogContext->Message;
+            runner.Frame();
+            if (fast) {
+                // The servers' threads answer between frames.
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            } else {
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(kFrameSeconds));
+                std::this_thread::sleep_until(next);
             }
         }
+        if (failure.empty() && runner.Failed()) failure = runner.FailedStep();
+        g_host = nullptr;
+        if (host)
+            engine::Log::Info("client: the sandbox registered " +
+                              std::to_string(host->Accounts().CallsTo("passport/guest/register").size()) +
+                              " new guest account(s)");
+        outcomes = runner.Outcomes();
+        gameSeconds = engine::Time::RealtimeSinceStartup();
         LoginSequence::controller().Stop();  // the connection closes before the servers stop
         player.Quit();
         engine::Prefs::ResetShared();  // pending settings reach the disk before exit
@@ -333,9 +343,15 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         failure = std::string("stopped by an error: ") + e.what();
     }
+    engine::Log::RemoveSink(sink);
+
+    const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+    client::Runner::PrintSummary(outcomes, framesRun, gameSeconds, realSeconds, fast);
+    std::printf("client: stopped after %lld frames\n", static_cast<long long>(framesRun));
+    std::fflush(stdout);
     if (!failure.empty()) {
         std::fprintf(stderr, "client: %s\n", failure.c_str());
-        exitCode = 1;
+        return 1;
     }
-    return exitCode;
+    return 0;
 }

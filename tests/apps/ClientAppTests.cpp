@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -53,6 +55,16 @@ protected:
         if (!std::filesystem::exists(ClientBinary())) GTEST_SKIP() << "client binary not built: " << ClientBinary();
         dataDir_ = std::filesystem::temp_directory_path() / ("client-app-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+    }
+    // The data folder and the keys' folder (never the user's own).
+    std::string Dirs() const {
+        return "--data-dir '" + (dataDir_ / "data").string() + "' --secrets-dir '" + (dataDir_ / "secrets").string() + "'";
+    }
+    std::string WriteFile(const std::string& name, const std::string& text) const {
+        auto path = dataDir_ / name;
+        std::ofstream(path) << text;
+        return path.string();
     }
     void TearDown() override { std::filesystem::remove_all(dataDir_); }
     std::filesystem::path dataDir_;
@@ -64,14 +76,14 @@ TEST_F(ClientAppTest, FlagsAndExitCodes) {
         int exitCode;
         const char* output;  // part of what it prints
     };
-    const std::string data = " --data-dir '" + dataDir_.string() + "'";
+    const std::string data = " " + Dirs();
     const Case cases[] = {
         {"--help", 0, "usage: client"},
         {"--frames 0" + data, 0, "stopped after 0 frames"},
         {"--frames=1" + data, 0, "stopped after 1 frames"},
         {"--frames ten", 2, "'--frames' expects a whole number >= 0, got 'ten'"},
         {"--frames", 2, "'--frames' needs a value"},
-        {"--fast", 2, "unknown option '--fast'"},
+        {"--fst", 2, "unknown option '--fst'"},
         {"extra", 2, "unexpected argument 'extra'"},
     };
     for (const auto& c : cases) {
@@ -86,8 +98,8 @@ TEST_F(ClientAppTest, FlagsAndExitCodes) {
     }
 }
 
-TEST_F(ClientAppTest, MainJobStartsAndSynchronisesTheConfiguration) {
-    RunResult first = RunClient("--data-dir '" + dataDir_.string() + "'");
+TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
+    RunResult first = RunClient(Dirs() + " --fast --verbose");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     size_t at = 0;
     const std::vector<std::string> inOrder = {
@@ -121,10 +133,10 @@ TEST_F(ClientAppTest, MainJobStartsAndSynchronisesTheConfiguration) {
         "account_login_success, ",
         "connect_server_success",
         R"(ws_connect, {"info":"",)",
-        "[SplashPage] progress 100%",
         "client: logged in as 123, entered CoreScene_Homeland",
         "client: player data: current land type 2, 1 land(s)",
-        "client: configuration sync over HTTP against the sandbox",
+        "[SplashPage] progress 100%",
+        "client: configuration sync over HTTP",
         "client: config sync summary: ",
     };
     for (const auto& line : login) {
@@ -136,11 +148,29 @@ TEST_F(ClientAppTest, MainJobStartsAndSynchronisesTheConfiguration) {
     // Issued tokens are "tk" and 24 hex digits: none is logged.
     EXPECT_FALSE(std::regex_search(first.output, std::regex("tk[0-9a-f]{24}"))) << first.output;
 
-    RunResult second = RunClient("--data-dir '" + dataDir_.string() + "'");
+    // One line per step as it starts and as it ends, then the summary.
+    at = 0;
+    for (const std::string line : {"[1/9] login as guest ...\n", "[1/9] login as guest ... ok ",
+                                   "[2/9] wait for scene ... ok ", "[3/9] check ... ok ", "(land_type = 2)",
+                                   "[4/9] synchronise the configuration ... ok ",
+                                   "[5/9] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[6/9] claim ... ok ", "(coins 0 -> 100)", "[7/9] check ... ok ",
+                                   "[8/9] player data equals the server's ... ok ", "[9/9] log out ... ok ",
+                                   "summary", "9 of 9 steps passed", "(--fast)"}) {
+        SCOPED_TRACE(line);
+        size_t i = first.output.find(line, at);
+        ASSERT_NE(i, std::string::npos) << first.output;
+        at = i;
+    }
+
+    RunResult second = RunClient(Dirs() + " --fast --verbose");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("client: config sync summary: downloaded 0 [], current 3 [bird_config,client_settings_config,"), std::string::npos)
         << second.output;
-    // The login stored by the first run logs in again against a fresh sandbox.
+    EXPECT_NE(first.output.find("client: the sandbox registered 1 new guest account(s)"), std::string::npos);
+    // The login stored by the first run logs in again against a fresh sandbox: no new guest.
+    EXPECT_NE(second.output.find("client: returning user 123 (stored login)"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos);
     EXPECT_NE(second.output.find("client: logged in as 123, entered CoreScene_Homeland"), std::string::npos)
         << second.output;
 }
@@ -148,9 +178,147 @@ TEST_F(ClientAppTest, MainJobStartsAndSynchronisesTheConfiguration) {
 TEST_F(ClientAppTest, FailedStartStepExitsNonZeroNamingIt) {
     auto emptyAssets = dataDir_ / "no-assets";
     std::filesystem::create_directories(emptyAssets);
-    RunResult r = RunClient("--data-dir '" + dataDir_.string() + "'", "CLIENT_ASSETS_DIR='" + emptyAssets.string() + "'");
+    RunResult r = RunClient(Dirs(), "CLIENT_ASSETS_DIR='" + emptyAssets.string() + "'");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(LastLine(r.output), "client: start step 13 AccountService.Startup failed") << r.output;
+}
+
+TEST_F(ClientAppTest, BadScriptsAreRefusedBeforeAnythingStarts) {
+    struct Case {
+        const char* text;
+        const char* reason;  // the line and the reason
+    };
+    const Case cases[] = {
+        {"[\n  {\"step\": \"login_guest\"},\n  {\"step\": \"expect\" \"value\": 1}\n]", "script.json:3: not valid JSON: "},
+        {"[\n  {\"step\": \"login_guest\"},\n  {\"step\": \"plnt\"}\n]", "script.json:3: unknown step 'plnt'"},
+        {"[{\"step\": \"login_guest\", \"limit\": -1}]", "script.json:1: \"limit\" must be 0 or more, got -1"},
+        {"[\n{\"step\": \"expect\", \"value\": \"nothing\", \"equals\": 1}]", "script.json:2: expect: unknown value 'nothing'"},
+        {"[\n\n{\"step\": \"wait_scene\", \"scene\": \"Nowhere\"}]", "script.json:3: wait_scene: unknown scene 'Nowhere'"},
+        {"[{\"step\": \"tap\", \"widget\": \"Canvas//Ok\"}]", "script.json:1: tap: bad widget path 'Canvas//Ok'"},
+        {"[{\"step\": \"chat\"}]", "script.json:1: chat: missing \"text\""},
+        {"{\"step\": \"login_guest\"}", "script.json:1: a script is a JSON list of steps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string script = WriteFile("script.json", c.text);
+        RunResult r = RunClient(Dirs() + " --fast --script '" + script + "'");
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;  // nothing started
+    }
+    RunResult missing = RunClient(Dirs() + " --script '" + (dataDir_ / "none.json").string() + "'");
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_NE(missing.output.find("none.json: cannot be read"), std::string::npos) << missing.output;
+}
+
+TEST_F(ClientAppTest, WrongExpectationFailsNamingTheStep) {
+    const std::string script = WriteFile("script.json",
+                                         "[\n  {\"step\": \"login_guest\"},\n"
+                                         "  {\"step\": \"expect\", \"value\": \"land_type\", \"equals\": 3},\n"
+                                         "  {\"step\": \"expect\", \"value\": \"lands\", \"equals\": 1}\n]");
+    RunResult r = RunClient(Dirs() + " --fast --script '" + script + "' --ui-dump '" + (dataDir_ / "ui").string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("[2/3] check ... FAILED "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1 of 3 steps passed"), std::string::npos) << r.output;
+    EXPECT_EQ(LastLine(r.output), "client: step 2 (expect, line 3) failed: land_type is 2, expected 3") << r.output;
+    // The interface tree of each step's last frame.
+    std::ifstream dump(dataDir_ / "ui" / "login_guest.txt");
+    std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("CoreScene_Homeland"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ / "ui" / "expect.txt"));
+}
+
+TEST_F(ClientAppTest, ServerConfigThatDoesNotWorkFailsTheStart) {
+    struct Case {
+        std::string config;  // empty: no file
+        const char* output;
+    };
+    const Case cases[] = {
+        {"", "server config "},
+        {"{not json", "not valid JSON"},
+        {"[1]", "expects an object of settings records"},
+        // Nothing answers there: the login's time limit ends the wait.
+        {R"({"GameSettings_release": {"UrlLogin": "http://127.0.0.1:9/account", "UrlWs": "ws://127.0.0.1:9/ws"},
+             "ConfigSettings": {"configVersionUrl": "http://127.0.0.1:9/config/publish"}})",
+         "client: step 1 (login_guest, line 1) failed: "},
+    };
+    const std::string script = WriteFile("script.json", R"([{"step": "login_guest", "limit": 15}])");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        const std::string file = c.config.empty() ? (dataDir_ / "none.json").string() : WriteFile("servers.json", c.config);
+        RunResult r = RunClient(Dirs() + " --fast --script '" + script + "' --server-config '" + file + "'");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("sandbox:"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
+    // Logged in, then held on a widget that never comes until the process is killed.
+    const std::string hold = WriteFile("hold.json", R"([{"step": "login_guest"},
+        {"step": "tap", "widget": "Never/There", "limit": 100000}])");
+    RunResult killed = RunClient(Dirs() + " --fast --verbose --script '" + hold + "'", "timeout -s KILL 8");
+    ASSERT_NE(killed.output.find("[1/2] login as guest ... ok "), std::string::npos) << killed.output;
+    EXPECT_EQ(killed.output.find("summary"), std::string::npos) << killed.output;  // it never ended
+
+    RunResult again = RunClient(Dirs() + " --fast --verbose");
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
+        << again.output;
+    EXPECT_NE(again.output.find("9 of 9 steps passed"), std::string::npos) << again.output;
+}
+
+TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
+    for (const char* event : {"game.login.check", "UserDataSyncAll"}) {
+        SCOPED_TRACE(event);
+        std::filesystem::remove_all(dataDir_ / "data");
+        const std::string script = WriteFile("drop.json", std::string(R"([{"step": "sandbox_fault", "close_after_push": ")") +
+                                                              event + R"("},
+            {"step": "login_guest", "limit": 40},
+            {"step": "wait_scene", "scene": "CoreScene_Homeland"},
+            {"step": "match_server_data"}])");
+        RunResult r = RunClient(Dirs() + " --fast --verbose --script '" + script + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("close_connect"), std::string::npos) << r.output;  // it did drop
+        EXPECT_NE(r.output.find("4 of 4 steps passed"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
+    const auto sandboxBinary = ClientBinary().parent_path() / "sandbox";
+    if (!std::filesystem::exists(sandboxBinary)) GTEST_SKIP() << "sandbox binary not built";
+    const std::string config = (dataDir_ / "servers.json").string();
+    // The sandbox writes its addresses, the client plays the built-in session against them.
+    const std::string command = "'" + sandboxBinary.string() + "' --write-config '" + config +
+                                "' >/dev/null 2>&1 & sb=$!; for i in $(seq 100); do [ -s '" + config +
+                                "' ] && break; sleep 0.1; done; '" + ClientBinary().string() + "' " + Dirs() +
+                                " --fast --server-config '" + config + "' 2>&1; rc=$?; kill $sb; wait $sb; exit $rc";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("(9001 answered 'hello from Robin: hello there')"), std::string::npos) << out;
+    EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
+    EXPECT_NE(out.find("9 of 9 steps passed"), std::string::npos) << out;
+}
+
+TEST_F(ClientAppTest, TapsWidgetsByPath) {
+    // After the logout the login choice is up: its guest button takes the tap; a button that is
+    // not there ends the step at its limit, naming it.
+    const std::string script = WriteFile("tap.json", R"([{"step": "login_guest"}, {"step": "logout"},
+        {"step": "tap", "widget": "Dialog/LoginGroupDialog(Clone)/Guest"},
+        {"step": "wait_scene", "scene": "EmptyScene"},
+        {"step": "tap", "widget": "Dialog/LoginGroupDialog(Clone)/Nothing", "limit": 1}])");
+    RunResult r = RunClient(Dirs() + " --fast --script '" + script + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("[3/5] tap ... ok 0.00 s (Dialog/LoginGroupDialog(Clone)/Guest)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[4/5] wait for scene ... ok "), std::string::npos) << r.output;
+    EXPECT_EQ(LastLine(r.output), "client: step 5 (tap, line 4) failed: no result within 1.00 s") << r.output;
 }
 
 }  // namespace

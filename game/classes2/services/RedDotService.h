@@ -40,6 +40,7 @@ public:
     // Every bound badge shows 0; all nodes are forgotten.
     void Reset();
     const RedDotManager& Manager() const { return manager_; }
+    RedDotManager& Manager() { return manager_; }
 
 private:
     RedDotManager manager_;

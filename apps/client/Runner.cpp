@@ -1,0 +1,120 @@
+#include "apps/client/Runner.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace client {
+
+namespace {
+
+void DumpTree(std::ostream& out, engine::GameObject* object, int depth) {
+    out << std::string(size_t(depth) * 2, ' ') << object->Name();
+    std::string types;
+    for (auto* component : object->GetComponents<engine::Component>())
+        types += (types.empty() ? "" : ", ") + component->TypeName();
+    out << " [" << types << "]" << (object->ActiveSelf() ? "" : " (inactive)") << "\n";
+    auto* t = object->GetTransform();
+    for (int i = 0; i < t->ChildCount(); ++i) DumpTree(out, t->GetChild(i)->GetGameObject(), depth + 1);
+}
+
+void DumpInterface(const std::filesystem::path& file) {
+    std::ofstream out(file);
+    std::vector<engine::Scene*> scenes{&engine::SceneManager::DontDestroyOnLoadScene()};
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) scenes.push_back(&engine::SceneManager::GetSceneAt(i));
+    for (auto* scene : scenes) {
+        out << "scene " << scene->Name() << "\n";
+        for (auto* root : scene->GetRootGameObjects()) DumpTree(out, root, 1);
+    }
+}
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", s);
+    return buf;
+}
+
+}  // namespace
+
+Runner::Runner(std::vector<ScriptStep> steps, sandbox::SandboxHost* host) : steps_(std::move(steps)), host_(host) {
+    outcomes_.resize(steps_.size());
+    for (size_t i = 0; i < steps_.size(); ++i) outcomes_[i].label = steps_[i].label;
+}
+
+void Runner::Frame() {
+    if (Done()) return;
+    ScriptStep& step = steps_[current_];
+    if (!started_) {
+        started_ = true;
+        run_ = StepRun();
+        run_.startedAt_ = engine::Time::RealtimeSinceStartup();
+        run_.sandbox_ = host_;
+        realStart_ = std::chrono::steady_clock::now();
+        std::printf("%s ...\n", Prefix().c_str());
+        std::fflush(stdout);
+    } else {
+        ++run_.frame_;
+    }
+    StepResult result;
+    try {
+        result = step.run(run_);
+    } catch (const std::exception& e) {
+        result = run_.Fail(std::string("stopped by an error: ") + e.what());
+    }
+    if (result == StepResult::Running && run_.Elapsed() > step.limit)
+        result = run_.Fail("no result within " + Seconds(step.limit) + " s");
+    if (result == StepResult::Running) return;
+    StepOutcome& outcome = outcomes_[current_];
+    outcome.gameSeconds = run_.Elapsed();
+    outcome.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart_).count();
+    outcome.detail = run_.Detail();
+    const bool passed = result == StepResult::Passed;
+    outcome.result = passed ? "ok" : "FAILED";
+    std::string end = Prefix() + " ... " + outcome.result + " " + Seconds(outcome.gameSeconds) + " s";
+    if (!outcome.detail.empty()) end += passed ? " (" + outcome.detail + ")" : ": " + outcome.detail;
+    std::printf("%s\n", end.c_str());
+    std::fflush(stdout);
+    if (!uiDump.empty()) {
+        std::string name = step.def->name;
+        for (int n = 2; dumped_.count(name); ++n) name = step.def->name + "-" + std::to_string(n);
+        dumped_.insert(name);
+        DumpInterface(uiDump / (name + ".txt"));
+    }
+    if (!passed) {
+        failed_ = true;
+        failedStep_ = "step " + std::to_string(current_ + 1) + " (" + step.def->name + ", line " +
+                      std::to_string(step.line) + ") failed: " + outcome.detail;
+        return;
+    }
+    ++current_;
+    started_ = false;
+}
+
+std::string Runner::Prefix() const {
+    char buf[32];
+    const int width = int(std::to_string(steps_.size()).size());
+    std::snprintf(buf, sizeof buf, "[%*zu/%zu]", width, current_ + 1, steps_.size());
+    return std::string(buf) + " " + steps_[current_].label;
+}
+
+void Runner::PrintSummary(const std::vector<StepOutcome>& outcomes, int64_t frames, double gameSeconds,
+                          double realSeconds, bool fast) {
+    int passed = 0;
+    std::printf("\nsummary\n  %-3s %-34s %-8s %8s %8s\n", "#", "step", "result", "game s", "real s");
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const auto& o = outcomes[i];
+        passed += o.result == "ok";
+        const bool ran = o.result != "not run";
+        std::printf("  %-3zu %-34s %-8s %8s %8s\n", i + 1, o.label.c_str(), o.result.c_str(),
+                    ran ? Seconds(o.gameSeconds).c_str() : "", ran ? Seconds(o.realSeconds).c_str() : "");
+    }
+    std::printf("  %d of %zu steps passed; %lld frames, %s s game time, %s s real time (%s)\n", passed,
+                outcomes.size(), static_cast<long long>(frames), Seconds(gameSeconds).c_str(),
+                Seconds(realSeconds).c_str(), fast ? "--fast" : "real clock");
+}
+
+}  // namespace client

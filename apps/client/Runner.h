@@ -1,0 +1,57 @@
+#pragma once
+// Plays a script's steps on the frame loop: one step at a time, called once after each frame,
+// a line as each starts and as it ends, its time limit in the clock's seconds, the interface
+// tree of its last frame with --ui-dump; then a summary table.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/client/Script.h"
+#include "apps/client/Steps.h"
+
+namespace client {
+
+struct StepOutcome {
+    std::string label;
+    std::string result = "not run";  // "ok", "FAILED"
+    double gameSeconds = 0, realSeconds = 0;
+    std::string detail;
+};
+
+class Runner {
+public:
+    Runner(std::vector<ScriptStep> steps, sandbox::SandboxHost* host);
+
+    // Where each step's interface tree goes (DIR/<step>.txt); empty: nowhere.
+    std::filesystem::path uiDump;
+
+    // Runs the current step once (after the frame).
+    void Frame();
+    bool Done() const { return current_ >= steps_.size() || failed_; }
+    bool Failed() const { return failed_; }
+    // "step 2 (expect, line 3) failed: <reason>".
+    const std::string& FailedStep() const { return failedStep_; }
+    const std::vector<StepOutcome>& Outcomes() const { return outcomes_; }
+
+    // The summary table of `outcomes` with the run's frames and times.
+    static void PrintSummary(const std::vector<StepOutcome>& outcomes, int64_t frames, double gameSeconds,
+                             double realSeconds, bool fast);
+
+private:
+    std::string Prefix() const;
+
+    std::vector<ScriptStep> steps_;
+    sandbox::SandboxHost* host_;
+    std::vector<StepOutcome> outcomes_;
+    size_t current_ = 0;
+    bool started_ = false, failed_ = false;
+    std::string failedStep_;
+    StepRun run_;
+    std::chrono::steady_clock::time_point realStart_;
+    std::set<std::string> dumped_;
+};
+
+}  // namespace client

@@ -1,0 +1,112 @@
+#include "apps/client/Script.h"
+
+#include <nlohmann/json.hpp>
+
+namespace client {
+
+namespace {
+
+int LineAt(const std::string& text, size_t offset) {
+    int line = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+// The line of each element of the top-level array, in order (a scan outside strings).
+std::vector<int> ElementLines(const std::string& text) {
+    std::vector<int> lines;
+    int depth = 0, line = 1;
+    bool inString = false, escaped = false, expectElement = false;
+    for (char c : text) {
+        if (c == '\n') ++line;
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (depth == 1 && expectElement && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ']') {
+            lines.push_back(line);
+            expectElement = false;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth == 1) expectElement = true;
+        } else if (c == ']' || c == '}') --depth;
+        else if (c == ',' && depth == 1) expectElement = true;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<ScriptStep> ParseScript(const std::string& text, const std::string& source) {
+    nlohmann::ordered_json doc;
+    try {
+        doc = nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+        throw ScriptError(source + ":" + std::to_string(LineAt(text, e.byte > 0 ? e.byte - 1 : 0)) +
+                          ": not valid JSON: " + what);
+    }
+    if (!doc.is_array()) throw ScriptError(source + ":1: a script is a JSON list of steps");
+    if (doc.empty()) throw ScriptError(source + ":1: the script has no steps");
+    const std::vector<int> lines = ElementLines(text);
+    std::vector<ScriptStep> steps;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const int line = i < lines.size() ? lines[i] : 1;
+        const auto fail = [&](const std::string& reason) {
+            throw ScriptError(source + ":" + std::to_string(line) + ": " + reason);
+        };
+        const auto& item = doc[i];
+        if (!item.is_object()) fail("a step is an object with \"step\"");
+        auto name = item.find("step");
+        if (name == item.end() || !name->is_string()) fail("a step needs \"step\" with its name");
+        ScriptStep step;
+        step.line = line;
+        step.def = FindStep(name->get<std::string>());
+        if (!step.def) fail("unknown step '" + name->get<std::string>() + "'");
+        step.limit = step.def->defaultLimit;
+        if (auto limit = item.find("limit"); limit != item.end()) {
+            if (!limit->is_number()) fail("\"limit\" must be a number of seconds");
+            step.limit = limit->get<double>();
+            if (!(step.limit >= 0)) fail("\"limit\" must be 0 or more, got " + limit->dump());
+        }
+        step.label = step.def->title;
+        nlohmann::ordered_json args = item;
+        args.erase("step");
+        args.erase("limit");
+        if (auto title = args.find("title"); title != args.end()) {
+            if (!title->is_string()) fail("\"title\" must be a string");
+            step.label = title->get<std::string>();
+            args.erase("title");
+        }
+        try {
+            step.run = step.def->make(StepArgs(args));
+        } catch (const ScriptError& e) {
+            fail(step.def->name + ": " + e.what());
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+const std::string& BuiltinScript() {
+    static const std::string script = R"([
+  {"step": "login_guest", "limit": 30},
+  {"step": "wait_scene", "scene": "CoreScene_Homeland", "limit": 10},
+  {"step": "expect", "value": "land_type", "equals": 2},
+  {"step": "sync_config", "limit": 20},
+  {"step": "chat", "text": "hello there", "limit": 20},
+  {"step": "claim", "what": "mail", "limit": 10},
+  {"step": "expect", "value": "coins", "equals": 100},
+  {"step": "match_server_data"},
+  {"step": "logout", "limit": 10}
+]
+)";
+    return script;
+}
+
+}  // namespace client

@@ -1,0 +1,273 @@
+// The steps of the start-up road: the login, scenes, the configuration sync, taps on the
+// interface, the social kit's chat, the mail claim, and checks of the client's state.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/client/Session.h"
+#include "apps/client/Steps.h"
+#include "data/configurator/ConfigLoader.h"
+#include "data/configurator/ConfigManager.h"
+#include "data/configurator/ConfigUpdateModes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/Button.h"
+#include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/classes3/connection/ConfigSync.h"
+#include "game/classes3/connection/LoginSequence.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/MailRequests.h"
+#include "model/Item.h"
+#include "model/UserData.h"
+#include "platform/account/LoginHelper.h"
+#include "protocol/model/ItemKey.h"
+#include "sandbox/host/SandboxHost.h"
+#include "social/chat/ChatIntegration.h"
+#include "social/chat/ChatNotify.h"
+#include "social/chat/MsgStruct.h"
+#include "social/controller/SocialController.h"
+
+namespace client {
+
+Session& Session::Get() {
+    static Session session;
+    return session;
+}
+
+namespace {
+
+using Vantor::Framework::Account::Core::LoginHelper;
+namespace kit = Com::Vantor::SocialSdk;
+
+constexpr int32_t kCoinId = 1, kCoinType = 1;
+
+int64_t Coins() {
+    const auto& user = GameData::User();
+    if (!user.baseData) return 0;
+    auto* held = user.baseData->items.Find(protocol::ItemKeyOf(kCoinId, kCoinType));
+    return held && *held ? (*held)->count : 0;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ",") + n;
+    return out;
+}
+
+// An object by path of names from the roots of every loaded scene ("Canvas/Panel/Ok"); a root's
+// own name may hold '/' (an instantiated template: "Dialog/LoginGroupDialog(Clone)/Guest").
+engine::GameObject* FindWidget(const std::string& path) {
+    std::vector<engine::Scene*> scenes{&engine::SceneManager::DontDestroyOnLoadScene()};
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) scenes.push_back(&engine::SceneManager::GetSceneAt(i));
+    for (auto* scene : scenes)
+        for (auto* object : scene->GetRootGameObjects()) {
+            const std::string& root = object->Name();
+            if (path == root) return object;
+            if (path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 || path[root.size()] != '/')
+                continue;
+            if (auto* t = object->GetTransform()->Find(path.substr(root.size() + 1))) return t->GetGameObject();
+        }
+    return nullptr;
+}
+
+const StepRegistration kLoginGuest{"login_guest", "login as guest", 30.0, [](const StepArgs&) -> StepFn {
+    return [](StepRun& run) {
+        const Session& s = Session::Get();
+        if (!s.loginFailure.empty()) return run.Fail("login failed: " + s.loginFailure);
+        if (s.entered.empty() || s.entered == LandSceneSwitcher::kEmptyScene) return StepResult::Running;
+        return run.Pass("user " + LoginHelper::GetUserId());
+    };
+}};
+
+const StepRegistration kWaitScene{"wait_scene", "wait for scene", 10.0, [](const StepArgs& args) -> StepFn {
+    const std::string scene = args.String("scene");
+    if (!engine::SceneManager::IsRegistered(scene)) throw ScriptError("unknown scene '" + scene + "'");
+    return [scene](StepRun& run) {
+        if (Session::Get().entered != scene) return StepResult::Running;
+        return run.Pass(scene);
+    };
+}};
+
+const StepRegistration kExpect{"expect", "check", 0.0, [](const StepArgs& args) -> StepFn {
+    const std::string name = args.String("value");
+    auto read = FindValue(name);
+    if (!read) throw ScriptError("unknown value '" + name + "' (known: " + Join(ValueNames()) + ")");
+    const std::string expected = args.Text("equals");
+    return [name, read, expected](StepRun& run) {
+        const std::string actual = read();
+        if (actual != expected) return run.Fail(name + " is " + actual + ", expected " + expected);
+        return run.Pass(name + " = " + actual);
+    };
+}};
+
+const StepRegistration kTap{"tap", "tap", 5.0, [](const StepArgs& args) -> StepFn {
+    const std::string widget = args.String("widget");
+    if (widget.empty() || widget.front() == '/' || widget.back() == '/' || widget.find("//") != std::string::npos)
+        throw ScriptError("bad widget path '" + widget + "'");
+    return [widget](StepRun& run) {
+        auto* object = FindWidget(widget);
+        if (!object || !object->ActiveInHierarchy()) return StepResult::Running;
+        auto* button = object->GetComponent<engine::ui::Button>();
+        if (!button) return run.Fail("'" + widget + "' is not a button");
+        if (!button->Click()) return run.Fail("'" + widget + "' does not take a tap");
+        return run.Pass(widget);
+    };
+}};
+
+// The configuration sync over HTTP (after the login's own sync: the configuration manager runs
+// one at a time).
+struct SyncState {
+    bool finished = false;  // the publication was handled (downloads may still run)
+    double finishedAt = 0;
+    std::string error;
+    std::vector<std::string> updated;
+    engine::Task<void> task;
+};
+
+engine::Task<void> SyncOverHttp(std::shared_ptr<SyncState> state) {
+    engine::Log::Info("client: configuration sync over HTTP");
+    auto mode = std::make_shared<HttpConfigUpdateMode>(
+        [](const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
+            ConfigSync::ReqConfigByHttp(url, std::move(onSuccess));
+        },
+        [state](const std::string& name) {
+            state->updated.push_back(name);
+            auto bytes = ConfigLoader::LoadFileContent(name);
+            engine::Log::Info("client: config " + name + " " + std::to_string(bytes ? bytes->size() : 0) + " bytes");
+        });
+    try {
+        co_await ConfigManager::Initialize(mode);
+    } catch (const std::exception& e) {
+        state->error = e.what();
+    }
+    state->finished = true;
+    state->finishedAt = engine::Time::RealtimeSinceStartup();
+}
+
+// How long downloads may take once the publication was handled.
+constexpr double kDownloadSeconds = 10.0;
+
+const StepRegistration kSyncConfig{"sync_config", "synchronise the configuration", 20.0, [](const StepArgs&) -> StepFn {
+    auto state = std::make_shared<SyncState>();
+    return [state](StepRun& run) {
+        if (run.FirstFrame()) state->task = SyncOverHttp(state);
+        const bool done = state->finished && ConfigLoader::PendingVersionWrites() == 0 &&
+                          (ConfigManager::IsAllSyncDone() || !state->error.empty() ||
+                           engine::Time::RealtimeSinceStartup() - state->finishedAt > kDownloadSeconds);
+        if (!done) return StepResult::Running;
+        std::vector<std::string> downloaded, current;
+        const auto& requests = Session::Get().configRequests;
+        for (const auto& name : state->updated)
+            (!requests || requests(name) > 0 ? downloaded : current).push_back(name);
+        auto pending = ConfigManager::PendingModels();
+        std::sort(downloaded.begin(), downloaded.end());  // downloads finish in any order
+        std::sort(current.begin(), current.end());
+        const std::string summary = "downloaded " + std::to_string(downloaded.size()) + " [" + Join(downloaded) +
+                                    "], current " + std::to_string(current.size()) + " [" + Join(current) +
+                                    "], pending " + std::to_string(pending.size()) + " [" + Join(pending) + "]";
+        engine::Log::Info("client: config sync summary: " + summary);
+        if (!state->error.empty()) return run.Fail("configuration sync failed: " + state->error);
+        if (!pending.empty()) return run.Fail("configuration sync left models pending: " + Join(pending));
+        return run.Pass(summary);
+    };
+}};
+
+// A line to another user through the social kit the start-up set up; passes on their answer.
+const StepRegistration kChat{"chat", "chat", 20.0, [](const StepArgs& args) -> StepFn {
+    struct State {
+        std::string to, text, answer;
+        bool sent = false;
+        std::shared_ptr<std::vector<std::string>> received = std::make_shared<std::vector<std::string>>();
+    };
+    auto state = std::make_shared<State>();
+    state->to = args.String("to", sandbox::SandboxHost::kPeerUserId);
+    state->text = args.String("text");
+    if (state->text.empty()) throw ScriptError("\"text\" is empty");
+    state->answer = args.String("answer", "");
+    return [state](StepRun& run) {
+        if (!Session::Get().socialConnected) return StepResult::Running;
+        auto& controller = kit::SocialController::Instance();
+        if (!state->sent) {
+            if (!controller.ChatNotify_ || !controller.Integration) return run.Fail("the social kit is not set up");
+            std::weak_ptr<std::vector<std::string>> received = state->received;
+            const std::string from = state->to;
+            controller.ChatNotify_->Listener->OnRecvNewMessage.Add([received, from](const std::shared_ptr<kit::MsgStruct>& m) {
+                if (auto r = received.lock(); r && m && m->SendID == from) r->push_back(m->Content);
+            });
+            kit::MsgStruct message;
+            message.Content = state->text;
+            controller.Integration->SendNormalMessage(message, state->to, 1);
+            state->sent = true;
+            engine::Log::Info("client: chat to " + state->to + ": " + state->text);
+        }
+        if (state->received->empty()) return StepResult::Running;
+        const std::string& got = state->received->front();
+        if (!state->answer.empty() && got != state->answer)
+            return run.Fail("answer was '" + got + "', expected '" + state->answer + "'");
+        return run.Pass(state->to + " answered '" + got + "'");
+    };
+}};
+
+// Claims every new mail; passes once the granted coins reached the player's data.
+const StepRegistration kClaim{"claim", "claim", 10.0, [](const StepArgs& args) -> StepFn {
+    const std::string what = args.String("what");
+    if (what != "mail") throw ScriptError("nothing to claim of '" + what + "' (known: mail)");
+    auto before = std::make_shared<int64_t>(0);
+    return [before](StepRun& run) {
+        if (run.FirstFrame()) {
+            *before = Coins();
+            MailRequests::ClaimAll();
+            return StepResult::Running;
+        }
+        if (Coins() == *before) return StepResult::Running;
+        return run.Pass("coins " + std::to_string(*before) + " -> " + std::to_string(Coins()));
+    };
+}};
+
+// Logs out: the empty scene, the account kit's logout, the login choice shown again.
+const StepRegistration kLogout{"logout", "log out", 10.0, [](const StepArgs&) -> StepFn {
+    struct State {
+        engine::Task<void> task;
+        bool done = false;
+        std::string error;
+    };
+    auto state = std::make_shared<State>();
+    return [state](StepRun& run) {
+        if (run.FirstFrame()) {
+            state->task = [](std::shared_ptr<State> s) -> engine::Task<void> {
+                try {
+                    co_await LoginSequence::DoLogOut();
+                } catch (const std::exception& e) {
+                    s->error = e.what();
+                }
+                s->done = true;
+            }(state);
+        }
+        if (!state->done) return StepResult::Running;
+        if (!state->error.empty()) return run.Fail("logout failed: " + state->error);
+        Session::Get().socialConnected = false;
+        return run.Pass(LoginHelper::GetLoginUserInfo() ? "login kept" : "signed out");
+    };
+}};
+
+const ValueRegistration kUserId{"user_id", [] { return LoginHelper::GetUserId(); }};
+const ValueRegistration kScene{"scene", [] { return Session::Get().entered; }};
+const ValueRegistration kLandType{"land_type", [] {
+    const auto& land = GameData::User().landPool;
+    return std::to_string(land ? land->currentLandType : 0);
+}};
+const ValueRegistration kLands{"lands", [] {
+    const auto& land = GameData::User().landPool;
+    return std::to_string(land ? land->metaMap.Count() : 0);
+}};
+const ValueRegistration kCoins{"coins", [] { return std::to_string(Coins()); }};
+const ValueRegistration kSocial{"social_connected", [] { return std::string(Session::Get().socialConnected ? "true" : "false"); }};
+
+}  // namespace
+
+}  // namespace client

@@ -1,0 +1,71 @@
+// The player's data the client holds against the sandbox game server's copy of that user.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/client/Steps.h"
+#include "engine/msgpack/MessagePackSerializer.h"
+#include "game/classes3/services/GameData.h"
+#include "model/UserData.h"
+#include "model/UserDataFormatters.h"
+#include "platform/account/LoginHelper.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/host/SandboxHost.h"
+
+namespace client {
+
+namespace {
+
+using Core::Model::Base::UserData;
+
+// The sections of the record whose encodings differ.
+// (Sections are encoded within the record: theirs with one section of mine put in.)
+std::vector<std::string> DifferentSections(const UserData& mine, const UserData& theirs) {
+    std::vector<std::string> out;
+    const auto reference = engine::MessagePackSerializer::Serialize(theirs);
+    if (engine::MessagePackSerializer::Serialize(mine) == reference) return out;
+#define CLIENT_SECTION(name)                                                          \
+    {                                                                                 \
+        UserData mixed = theirs;                                                      \
+        mixed.name = mine.name;                                                       \
+        if (engine::MessagePackSerializer::Serialize(mixed) != reference) out.push_back(#name); \
+    }
+    CLIENT_SECTION(baseData) CLIENT_SECTION(buff) CLIENT_SECTION(effect) CLIENT_SECTION(outputData)
+    CLIENT_SECTION(moduleGuide) CLIENT_SECTION(home) CLIENT_SECTION(advertise) CLIENT_SECTION(animal)
+    CLIENT_SECTION(prosperityData) CLIENT_SECTION(exposureData) CLIENT_SECTION(guildData) CLIENT_SECTION(socialData)
+    CLIENT_SECTION(arena) CLIENT_SECTION(landPool) CLIENT_SECTION(rewardCounter) CLIENT_SECTION(operationsLand)
+    CLIENT_SECTION(social) CLIENT_SECTION(landPoolLocal) CLIENT_SECTION(drawCardInfo) CLIENT_SECTION(mailData)
+    CLIENT_SECTION(activity) CLIENT_SECTION(shopTab) CLIENT_SECTION(shopGoods) CLIENT_SECTION(resourceRecommend)
+    CLIENT_SECTION(worldObserver) CLIENT_SECTION(arenaInfo) CLIENT_SECTION(arenaBattleReport)
+#undef CLIENT_SECTION
+    return out;
+}
+
+// Passes when every encoded section equals the sandbox's copy (sections in "skip" aside: data the
+// client keeps of its own). Against real servers there is no copy to compare: skipped.
+const StepRegistration kMatchServerData{
+    "match_server_data", "player data equals the server's", 5.0, [](const StepArgs& args) -> StepFn {
+        std::set<std::string> skip;
+        if (args.Has("skip")) {
+            if (!args.Json()["skip"].is_array()) throw ScriptError("\"skip\" must be a list of section names");
+            for (const auto& name : args.Json()["skip"]) {
+                if (!name.is_string()) throw ScriptError("\"skip\" must be a list of section names");
+                skip.insert(name.get<std::string>());
+            }
+        }
+        return [skip](StepRun& run) {
+            if (!run.Sandbox()) return run.Pass("skipped: no embedded sandbox to compare with");
+            const int32_t user = std::stoi(Vantor::Framework::Account::Core::LoginHelper::GetUserId());
+            auto theirs = run.Sandbox()->Game().User(user);
+            if (!theirs) return run.Fail("the sandbox has no user " + std::to_string(user));
+            std::string differ;
+            for (const auto& name : DifferentSections(GameData::User(), *theirs))
+                if (!skip.count(name)) differ += (differ.empty() ? "" : ", ") + name;
+            if (!differ.empty()) return run.Fail("sections differ: " + differ);
+            return run.Pass("27 sections" + std::string(skip.empty() ? "" : ", " + std::to_string(skip.size()) + " skipped"));
+        };
+    }};
+
+}  // namespace
+
+}  // namespace client

@@ -1,0 +1,202 @@
+#include "sandbox/host/SandboxHost.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "engine/assets/SettingsOverrides.h"
+#include "engine/io/Resources.h"
+#include "foundation/launcher/GameSettingsConfig.h"
+#include "model/UserData.h"
+#include "proto/social_proto_msg.pb.h"
+#include "sandbox/account/AccountService.h"
+#include "sandbox/config/ConfigServer.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/game/MailScenario.h"
+#include "sandbox/http/HttpServer.h"
+#include "sandbox/social/SocialWsServer.h"
+#include "social/sdk/Constant.h"
+#include "social/sdk/TopicType.h"
+#include "social/sdk/WSUtils.h"
+
+namespace sandbox {
+
+namespace {
+
+namespace sw = social_sdk_ws;
+namespace kit = Com::Vantor::SocialSdk;
+
+constexpr const char* kPeerToken = "sandbox-peer";
+constexpr int32_t kSendIdentifier = 1003;  // a client's request frame
+
+// The models the configuration server publishes: the current client settings, a newer bird
+// table and a newer activity table.
+void PublishModels(ConfigServer& server) {
+    server.Publish("client_settings_config", 1,
+                   R"({"networkCfg":{"launchCheckTimeout":10000,"reLoginTime":600,"messageSendQueueMaxSize":50,)"
+                   R"("messageSendTimeout":3000,"messageSendMaxRetry":3}})",
+                   2);
+    server.Publish("bird_config", 3,
+                   R"({"birds":[{"id":1,"name":"sparrow","speed":2.5},{"id":2,"name":"robin","speed":3.0},)"
+                   R"({"id":3,"name":"swift","speed":4.5}]})",
+                   1);
+    server.Publish("common_activity_config", 2,
+                   R"({"activities":[{"id":101,"type":1,"open":true},{"id":102,"type":2,"open":false}]})", 0);
+    server.SetControllerVersion(7);
+}
+
+// A new user's record: a homeland as the current land.
+void SeedUser(Core::Model::Base::UserData& user) {
+    auto meta = std::make_shared<Core::Model::WorldV2::Land::LandMetaData>();
+    meta->id = 1;
+    meta->landType = 2;
+    user.landPool->metaMap.SetItem(meta->id, meta);
+    user.landPool->currentLandType = meta->landType;
+}
+
+}  // namespace
+
+struct SandboxHost::Impl {
+    explicit Impl(const Options& o)
+        : options(o), config(o.appId, o.basicInfo), accounts(accountHttp),
+          mail(kFirstGuest, o.now ? o.now : int64_t(std::time(nullptr))) {}
+
+    Options options;
+    ConfigServer config;
+    HttpServer accountHttp;
+    AccountService accounts;
+    GameServer game;
+    SocialWsServer social;
+    game::MailScenario mail;
+
+    uint64_t peerConnection = 0;
+    std::atomic<int32_t> answered{0};
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread peer;
+
+    // The second user: answers each text line sent to them, through the service as a client
+    // of its own would.
+    void RunPeer() {
+        size_t seen = 0;
+        std::unique_lock lock(mutex);
+        while (!stop) {
+            wake.wait_for(lock, std::chrono::milliseconds(10));
+            if (stop) break;
+            lock.unlock();
+            const auto log = social.Service().Chat().Log();
+            for (; seen < log.size(); ++seen) {
+                const sw::MsgData& in = log[seen];
+                if (in.recvid() != kPeerUserId || in.sendid() == kPeerUserId || in.sessiontype() != 1 ||
+                    in.contenttype() != kit::Constant::Text)
+                    continue;
+                sw::MsgData out;
+                out.set_sendid(kPeerUserId);
+                out.set_recvid(in.sendid());
+                out.set_sessiontype(1);
+                out.set_contenttype(kit::Constant::Text);
+                out.set_msgfrom(in.msgfrom());
+                out.set_senderplatformid(in.senderplatformid());
+                out.set_sendernickname(kPeerName);
+                out.set_content(AnswerTo(in.content()));
+                out.set_clientmsgid("peer-" + in.clientmsgid());
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
+                out.set_sendtime(ms);
+                out.set_createtime(ms);
+                try {
+                    social.Service().OnFrame(peerConnection, kit::WSUtils::Wrap(kSendIdentifier, kit::Topics::TopicChat,
+                                                                                "chat.send", &out));
+                    ++answered;
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "sandbox: the second user could not answer: %s\n", e.what());
+                }
+            }
+            lock.lock();
+        }
+    }
+};
+
+SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(options)) {
+    Impl& s = *impl_;
+    PublishModels(s.config);
+
+    // The game and social servers accept the tokens the account service issues.
+    s.game.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
+    s.game.SetUserSetup(SeedUser);
+    s.mail.Serve(s.game);
+
+    auto& service = s.social.Service();
+    service.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
+    service.AddToken(kPeerToken, kPeerUserId);
+    service.Chat().SetLoginSync(true);
+    s.social.EnableLoginSyncs(true);
+    s.social.Friends().AddUser(kPeerUserId, kPeerName);
+    // Every user who logs in is the peer's friend (before the login syncs list the friends).
+    auto loginSyncs = service.OnOpened;
+    service.OnOpened = [&s, loginSyncs](const std::string& user) {
+        if (user != kPeerUserId && !s.social.Friends().FriendsOf(user).count(kPeerUserId)) {
+            s.social.Friends().AddUser(user, "Player " + user);
+            s.social.Friends().MakeFriends(user, kPeerUserId);
+        }
+        if (loginSyncs) loginSyncs(user);
+    };
+    SocialServer::Handshake peer;
+    peer.token = kPeerToken;
+    peer.platformID = "1";
+    peer.nacosGroup = "";
+    peer.appId = options.appId;
+    peer.cookie = "Basic-Info=" + options.basicInfo;
+    s.peerConnection = service.Open(peer, [](const std::string&) {});
+    s.peer = std::thread([&s] { s.RunPeer(); });
+}
+
+SandboxHost::~SandboxHost() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stop = true;
+    }
+    impl_->wake.notify_all();
+    impl_->peer.join();
+}
+
+void SandboxHost::Apply() const {
+    engine::SettingsOverrides::Set("ConfigSettings", {{"configVersionUrl", ConfigUrl()}});
+    // Over the built-in game settings only: a build without them fails its start naming the step.
+    if (!engine::Resources::Find(GameSettingsConfig::kResourceName)) return;
+    engine::SettingsOverrides::Set(GameSettingsConfig::kResourceName, {{"UrlLogin", AccountUrl()},
+                                                                        {"UrlEmailLogin", EmailUrl()},
+                                                                        {"UrlWs", GameWsUrl()},
+                                                                        {"UrlSocialWs", SocialUrl()}});
+}
+
+bool SandboxHost::RestoreAccount(int32_t userId, const std::string& token) {
+    return impl_->accounts.RestoreAccount(userId, token);
+}
+
+void SandboxHost::ResumeSocialTopic(const std::string& user, int32_t topic, uint32_t delivered) {
+    auto& service = impl_->social.Service();
+    if (delivered > service.MaxSeq(user, topic)) service.SetMinSeq(user, topic, delivered);
+}
+
+std::string SandboxHost::ConfigUrl() const { return impl_->config.PublishUrl(); }
+std::string SandboxHost::AccountUrl() const { return impl_->accounts.AccountBaseUrl(); }
+std::string SandboxHost::EmailUrl() const { return impl_->accounts.EmailBaseUrl(); }
+std::string SandboxHost::GameWsUrl() const { return impl_->game.WsUrl(); }
+std::string SandboxHost::GameKcpUrl() const { return impl_->game.KcpUrl(); }
+std::string SandboxHost::SocialUrl() const { return impl_->social.Url(); }
+
+ConfigServer& SandboxHost::Config() { return impl_->config; }
+AccountService& SandboxHost::Accounts() { return impl_->accounts; }
+GameServer& SandboxHost::Game() { return impl_->game; }
+SocialWsServer& SandboxHost::Social() { return impl_->social; }
+game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
+int32_t SandboxHost::Answered() const { return impl_->answered; }
+
+}  // namespace sandbox

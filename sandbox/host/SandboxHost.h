@@ -1,0 +1,75 @@
+#pragma once
+// Every stand-in server of the client in one object, each on its own I/O thread on 127.0.0.1:
+// the configuration file server, the account service, the game server (KCP and WebSocket) and
+// the social server, with one seeded world: a homeland as every new user's current land, the
+// reward mails of the first guest, and a second user who answers each chat line sent to them.
+// Ports are ephemeral unless given (the `sandbox` program). Apply writes the chosen addresses
+// into the client's settings (in memory: nothing is written outside the data folder).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace sandbox {
+
+class AccountService;
+class ConfigServer;
+class GameServer;
+class HttpServer;
+class SocialWsServer;
+namespace game {
+class MailScenario;
+}
+
+class SandboxHost {
+public:
+    // The answering second user of the social server and its token.
+    static constexpr const char* kPeerUserId = "9001";
+    static constexpr const char* kPeerName = "Robin";
+    // The first guest the account service registers (the mails' owner).
+    static constexpr int32_t kFirstGuest = 123;
+    // What the peer answers to a line.
+    static std::string AnswerTo(const std::string& line) { return "hello from " + std::string(kPeerName) + ": " + line; }
+
+    struct Options {
+        std::string appId;      // the identification the configuration server expects
+        std::string basicInfo;  // its Basic-Info header
+        int64_t now = 0;        // the mails' send time (Unix seconds; 0: now)
+    };
+
+    explicit SandboxHost(const Options& options);
+    ~SandboxHost();
+    SandboxHost(const SandboxHost&) = delete;
+    SandboxHost& operator=(const SandboxHost&) = delete;
+
+    // Writes the addresses into the client's settings overrides: the configuration publication,
+    // the account and e-mail services, the game server's WebSocket and the social WebSocket.
+    void Apply() const;
+    // A guest login kept by the client from an earlier run: the fresh account service takes it
+    // back, as a real service would still know it. False when refused.
+    bool RestoreAccount(int32_t userId, const std::string& token);
+    // The social topic numbers a returning user's client holds: the fresh social service numbers
+    // that user's next messages of the topic above them, as a real service would.
+    void ResumeSocialTopic(const std::string& user, int32_t topic, uint32_t delivered);
+
+    std::string ConfigUrl() const;  // the publication
+    std::string AccountUrl() const;
+    std::string EmailUrl() const;
+    std::string GameWsUrl() const;
+    std::string GameKcpUrl() const;
+    std::string SocialUrl() const;
+
+    ConfigServer& Config();
+    AccountService& Accounts();
+    GameServer& Game();
+    SocialWsServer& Social();
+    game::MailScenario& Mail();
+    // Chat lines the peer answered.
+    int32_t Answered() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sandbox
