@@ -573,7 +573,7 @@ void ArenaServer::SetNow(int64_t now) {
 }
 
 void ArenaServer::Attach(GameServer& server, int32_t userId) {
-    server.SetEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
+    server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
         if (from != userId) return;
         Deliver(server, userId, Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()));
     });

@@ -131,7 +131,7 @@ struct GameServer::Impl {
     std::vector<Handshake> handshakes;
     std::vector<ws_proto::Req> events;
     std::vector<std::string> actedOrder;
-    std::function<void(int32_t, const ws_proto::Req&)> eventHandler;
+    std::vector<GameServer::EventHandler> eventHandlers;
     size_t acks = 0, framesIn = 0, framesOut = 0;
     // Last: stopped first, while what its actions use still stands.
     std::unique_ptr<Delayer> delayer = std::make_unique<Delayer>();
@@ -236,7 +236,7 @@ struct GameServer::Impl {
 
     // An envelope from a connection; caller holds no lock.
     void OnReq(const Link& from, const ws_proto::Req& req) {
-        std::function<void(int32_t, const ws_proto::Req&)> handler;
+        std::vector<GameServer::EventHandler> handlers;
         std::vector<std::string> answers;
         bool act = false;
         bool dropAfter = false;
@@ -255,7 +255,7 @@ struct GameServer::Impl {
                 if (user.acted.insert(req.operation()).second) {
                     actedOrder.push_back(req.operation());
                     act = true;
-                    handler = eventHandler;
+                    handlers = eventHandlers;
                 }
                 if (!faults.dropBeforeAck.empty() && req.sendmsgreq().event() == faults.dropBeforeAck) {
                     faults.dropBeforeAck.clear();  // once
@@ -298,7 +298,8 @@ struct GameServer::Impl {
             for (const Link& link : std::vector<Link>(links.begin(), links.end()))
                 if (link.userId == userId) CloseLink(link);
         }
-        if (act && handler) handler(userId, req);
+        if (act)
+            for (const auto& handler : handlers) handler(userId, req);
     }
 };
 
@@ -528,9 +529,15 @@ size_t GameServer::OpenConnections() const {
     return impl_->links.size();
 }
 
-void GameServer::SetEventHandler(std::function<void(int32_t, const ws_proto::Req&)> handler) {
+void GameServer::SetEventHandler(EventHandler handler) {
     std::lock_guard lock(impl_->mutex);
-    impl_->eventHandler = std::move(handler);
+    impl_->eventHandlers.clear();
+    if (handler) impl_->eventHandlers.push_back(std::move(handler));
+}
+
+void GameServer::AddEventHandler(EventHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    if (handler) impl_->eventHandlers.push_back(std::move(handler));
 }
 
 }  // namespace sandbox

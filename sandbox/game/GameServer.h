@@ -114,8 +114,12 @@ public:
     size_t FramesSent() const;
     size_t OpenConnections() const;
 
-    // Called for each new event request (once per operation), on a server thread.
-    void SetEventHandler(std::function<void(int32_t userId, const ws_proto::Req& req)> handler);
+    // Handlers called for each new event request (once per operation), on a server thread, in the
+    // order they were added; each ignores the events that are not its own. Set replaces them all
+    // (nullptr: none), Add keeps the others, so several scenarios can serve one server.
+    using EventHandler = std::function<void(int32_t userId, const ws_proto::Req& req)>;
+    void SetEventHandler(EventHandler handler);
+    void AddEventHandler(EventHandler handler);
 
     struct Impl;
 

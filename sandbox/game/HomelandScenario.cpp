@@ -168,7 +168,7 @@ void HomelandScenario::Seed(UserData& user, const std::map<int32_t, int64_t>& st
 
 void HomelandScenario::Serve(GameServer& server, int32_t userId, std::map<int32_t, int64_t> stock) {
     server.SetUserSetup([this, stock = std::move(stock)](UserData& user) { Seed(user, stock); });
-    server.SetEventHandler([this, &server, userId](int32_t user, const ws_proto::Req& req) {
+    server.AddEventHandler([this, &server, userId](int32_t user, const ws_proto::Req& req) {
         if (user != userId || req.sendmsgreq().event() != "element.operate.batch.v2") return;
         const std::string data = req.sendmsgreq().data();
         server.Update(user, [this, &data](UserData& record) { return Answer(record, data); });

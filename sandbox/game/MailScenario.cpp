@@ -133,7 +133,7 @@ std::vector<ws_proto::GeneralMsgData> MailScenario::Handle(const std::string& op
 }
 
 void MailScenario::Serve(sandbox::GameServer& server) {
-    server.SetEventHandler([this, &server](int32_t userId, const ws_proto::Req& req) {
+    server.AddEventHandler([this, &server](int32_t userId, const ws_proto::Req& req) {
         if (userId != userId_) return;
         const auto before = [this] {
             std::lock_guard lock(mutex_);

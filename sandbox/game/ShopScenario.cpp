@@ -282,7 +282,7 @@ int32_t ShopScenario::GoodsOfSku(const std::string& sku) const {
 }
 
 void ShopScenario::Attach(GameServer& server, int32_t userId) {
-    server.SetEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
+    server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
         if (from != userId) return;
         for (const auto& msg : Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()))
             server.PushSequenced(userId, msg);

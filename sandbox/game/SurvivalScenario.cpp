@@ -173,7 +173,7 @@ std::vector<std::string> SurvivalScenario::AnswerBatch(const std::string& data) 
 }
 
 void SurvivalScenario::Serve(GameServer& server, int32_t userId) {
-    server.SetEventHandler([this, &server, userId](int32_t user, const ws_proto::Req& req) {
+    server.AddEventHandler([this, &server, userId](int32_t user, const ws_proto::Req& req) {
         if (user != userId) return;
         const std::string& event = req.sendmsgreq().event();
         if (event == "report.enter.main.scene" || event == "report.leave.main.scene") {
