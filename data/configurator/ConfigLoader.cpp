@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
+#include "protocol/model/json/DocumentJson.h"
 
 namespace configurator_detail {
 namespace {
@@ -41,7 +42,8 @@ void ReadDocument(const Bytes& data, void* out, const engine::TypeDescriptor& ty
         throw engine::FormatException("configuration content is larger than 64 MiB");
     if (!WithinDepth(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))) throw engine::FormatException("JSON nesting is deeper than 128.");
     auto json = nlohmann::ordered_json::parse(data.begin(), data.end());
-    engine::FromJsonDocument(json, out, type);
+    // The document reader that also reads the protocol's messages (items, costs) of a record.
+    protocol::ReadDocument(json, out, type);
 }
 
 void LogDeserializeFailure(const std::exception& e) { engine::Log::Info(e.what()); }
