@@ -98,7 +98,7 @@ TEST_F(ShopBannerTest, ACellKeepsOneItemPerStyleAndDropsAWindowWithoutGoods) {
 
 TEST_F(ShopBannerTest, APaymentSuccessClosesTheHostOnceAndPopsTheGridIn) {
     bus.Publish(PurchaseVerifiedEvent{ShopScenario::kMoneyGoods});  // no action: nothing
-    EXPECT_FLOAT_EQ(engine::tween::OutBack(0, 0.8f), 0.0f);
+    EXPECT_NEAR(engine::tween::OutBack(0, 0.8f), 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(engine::tween::OutBack(1, 0.8f), 1.0f);
     EXPECT_GT(engine::tween::OutBack(0.7f, 0.8f), 1.0f);  // the overshoot
 

@@ -14,6 +14,7 @@
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/PushRouter.h"
 #include "model/DrawArena.h"
+#include "platform/PlatformAPI.h"
 #include "sandbox/game/ShopScenario.h"
 #include "sandbox/http/HttpServer.h"
 #include "tests/game/shop/ShopFixture.h"
@@ -32,6 +33,8 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "data");
         fs::create_directories(root / "assets");
+        savedData = engine::Paths::PersistentDataPath();
+        savedAssets = engine::Paths::ResourcesPath();
         engine::Paths::SetPersistentDataPath((root / "data").string());
         engine::Paths::SetResourcesPath((root / "assets").string());
         ConfigLoader::ClearCache();
@@ -45,8 +48,10 @@ protected:
         Pump([] { return ConfigLoader::PendingVersionWrites() == 0; });
         ConfigManager::Reset();
         ConfigLoader::ClearCache();
-        engine::Paths::SetPersistentDataPath("");
-        engine::Paths::SetResourcesPath("");
+        // The platform read its settings under the folders of this test: the next user makes its own.
+        Com::Vantor::Platform::PlatformAPI::SetAPI(nullptr);
+        engine::Paths::SetPersistentDataPath(savedData);
+        engine::Paths::SetResourcesPath(savedAssets);
         fs::remove_all(root);
         ShopTest::TearDown();
     }
@@ -61,6 +66,7 @@ protected:
     }
 
     fs::path root;
+    std::string savedData, savedAssets;
     sandbox::HttpServer http;
     ShopScenario server;
     PushRouter router;
