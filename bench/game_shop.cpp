@@ -122,6 +122,7 @@ struct OpenShop {
         player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         GameData::Reset();
         ActivityEvents::SetBus(&bus);
+        TimeKit::SetupServerTimeGetter([] { return int64_t(1'700'000'000); });
         engine::GameObject::Create("CountDownCenter")->AddComponent<CountDownCenter>();
         engine::Template::Register("ShopTabs/ShopTabItem_main", [](engine::GameObject& r) { r.AddComponent<ShopTabView>(); });
         engine::Template::Register("ShopWindows/ShopWindowItem_normal",
@@ -143,7 +144,7 @@ struct OpenShop {
             for (auto& w : *tab.mutable_windows())
                 if (countdowns < kCountdowns && w.windowid() % 4 == 0) {
                     w.set_styleid("countdown");
-                    w.set_refreshts(TimeKit::GetServerTime() + 3600 + countdowns * 7);
+                    w.set_refreshts(TimeKit::GetServerTime() + 365 * 86400 + countdowns * 7);  // outlives the run
                     ++countdowns;
                 }
         }
@@ -174,6 +175,7 @@ void BM_ShopFrameWith50Countdowns(benchmark::State& state) {
     const long before = bench::Allocations();
     for (auto _ : state) shop.player->Tick(1.0f / 60);
     bench::SetAllocationCounter(state, "allocs/frame", before, 1);
+    state.counters["countdowns"] = CountDownCenter::DefaultCenter() ? CountDownCenter::DefaultCenter()->Count() : 0;
 }
 
 void BM_ShopRefreshAfterUnchangedSync(benchmark::State& state) {

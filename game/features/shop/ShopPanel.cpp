@@ -29,15 +29,16 @@ using Core::Model::Shop::TabViewModel;
 using Core::Model::Shop::WindowViewModel;
 
 namespace {
-// Takes the first view of `reusable` whose style is `style` out of it.
+// Takes the first view of `reusable` whose style is `style` out of it (its slot is left empty,
+// so a rebuild in the same order takes each view from the front without moving the others).
 template <class T>
-T* TakeByStyle(std::vector<T*>& reusable, const std::string& style) {
-    for (auto it = reusable.begin(); it != reusable.end(); ++it) {
-        if ((*it)->StyleId() == style) {
-            T* view = *it;
-            reusable.erase(it);
-            return view;
-        }
+T* TakeByStyle(std::vector<T*>& reusable, size_t& first, const std::string& style) {
+    for (size_t i = first; i < reusable.size(); ++i) {
+        T* view = reusable[i];
+        if (!view || view->StyleId() != style) continue;
+        reusable[i] = nullptr;
+        while (first < reusable.size() && !reusable[first]) ++first;
+        return view;
     }
     return nullptr;
 }
@@ -127,8 +128,10 @@ void ShopWindowItemBase::Build() {
     auto goods = window_ ? ShopGoodsHelper::GetWindowGoods(*window_) : std::vector<GoodsPtr>{};
     std::vector<ShopGoodsItem*> reusable = std::move(goodsItems_);
     goodsItems_.clear();
+    goodsItems_.reserve(goods.size());
+    size_t first = 0;
     for (const auto& g : goods) {
-        ShopGoodsItem* item = TakeByStyle(reusable, g->StyleId);
+        ShopGoodsItem* item = TakeByStyle(reusable, first, g->StyleId);
         if (!item) {
             engine::Template t;
             if (!ShopHelper::TryLoadGoodsTemplate(g->StyleId, t)) continue;
@@ -138,7 +141,8 @@ void ShopWindowItemBase::Build() {
         item->Init(g, purchase_);
         goodsItems_.push_back(item);
     }
-    for (ShopGoodsItem* left : reusable) engine::DestroyImmediate(left->GetGameObject());
+    for (ShopGoodsItem* left : reusable)
+        if (left) engine::DestroyImmediate(left->GetGameObject());
     const size_t want = Fillers(goodsItems_.size(), columns);
     while (fillers_.size() > want) {
         engine::DestroyImmediate(fillers_.back());
@@ -194,9 +198,10 @@ void ShopTabView::Init(const std::shared_ptr<TabViewModel>& tab, PurchaseAction 
     windowModels_ = ShopHelper::GetWindows(tab->TabId);
     std::vector<ShopWindowItemBase*> reusable = std::move(windowItems_);
     windowItems_.clear();
+    size_t first = 0;
     for (const auto& window : windowModels_) {
         if (!ShopGoodsHelper::HasWindowGoods(*window)) continue;
-        ShopWindowItemBase* item = TakeByStyle(reusable, window->StyleId);
+        ShopWindowItemBase* item = TakeByStyle(reusable, first, window->StyleId);
         if (!item) {
             engine::Template t;
             if (!ShopHelper::TryLoadWindowTemplate(window->StyleId, t)) continue;
@@ -207,7 +212,8 @@ void ShopTabView::Init(const std::shared_ptr<TabViewModel>& tab, PurchaseAction 
         item->GetTransform()->SetAsLastSibling();
         windowItems_.push_back(item);
     }
-    for (ShopWindowItemBase* left : reusable) engine::DestroyImmediate(left->GetGameObject());
+    for (ShopWindowItemBase* left : reusable)
+        if (left) engine::DestroyImmediate(left->GetGameObject());
     GetGameObject()->SetActive(!windowItems_.empty());
 }
 
