@@ -297,6 +297,11 @@ void ShopPanelBase::Refresh() {
     for (ShopTabView* left : reusable) engine::DestroyImmediate(left->GetGameObject());
 }
 
+void ShopHomePanel::Refresh() {
+    ShopPanelBase::Refresh();
+    Content()->GetGameObject()->SetActive(!tabViews_.empty());
+}
+
 ScrollWithTabComponent* ShopPanel::Scroller() {
     if (!scrollWithTabComponent) {
         auto* own = GetGameObject()->GetComponent<ScrollWithTabComponent>();

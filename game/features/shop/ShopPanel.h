@@ -168,6 +168,12 @@ private:
     EventBus* bus_ = nullptr;
 };
 
+// The home screen's panel: no buttons; its content shows only while it has a tab view.
+class ShopHomePanel : public ShopPanelBase {
+public:
+    void Refresh() override;
+};
+
 // Pairs the navigation bar's buttons with the tab views by position: a button scrolls its tab to
 // the top of the view port (0.5 s tween), and scrolling by hand moves the selection along.
 class ScrollWithTabComponent : public engine::Behaviour {

@@ -330,3 +330,35 @@ TEST_F(ShopTest, ACountdownWindowTicksUntilFinishedAndLeavesTheCentreWhenDestroy
 
 }  // namespace
 }  // namespace shop_test
+
+#include "game/features/shop/ShopDialog.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs) {
+    engine::Template::Register("Dialog/ShopDialog", [](engine::GameObject& r) {
+        auto* dialog = r.AddComponent<ShopDialog>();
+        auto* inner = engine::GameObject::Create("ShopPanel", r.GetTransform())->AddComponent<ShopPanel>();
+        dialog->shopPanel = engine::Ref<ShopPanel>(inner);
+    });
+    auto* dialog = DialogUtil::ShowDialog<ShopDialog>(std::make_shared<ShopDialogContext>());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->shopPanel->TabViews().size(), 2u);
+    EXPECT_EQ(dialog->shopPanel->SelectedIndex(), 0);
+
+    auto* home = engine::GameObject::Create("Home")->AddComponent<ShopHomePanel>();
+    auto* content = engine::GameObject::Create("Content", home->GetTransform());
+    home->content = engine::Ref<engine::Transform>(content->GetTransform());
+    home->tabType = ShopTabType::HomeLeft;  // tab 3
+    home->Init();
+    EXPECT_EQ(home->TabViews().size(), 1u);
+    EXPECT_TRUE(content->ActiveSelf());
+    home->tabType = ShopTabType::HomeRight;  // none
+    home->Refresh();
+    EXPECT_TRUE(home->TabViews().empty());
+    EXPECT_FALSE(content->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace shop_test
