@@ -1,11 +1,13 @@
 #include "game/views/animals/RewardListDialog.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/OutBack.h"
 #include "engine/tween/Tween.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
+#include "game/views/animals/ResCardRarity.h"
 #include "model/Animal.h"
 #include "proto/general_proto_msg.pb.h"
 
@@ -44,11 +46,15 @@ void RewardListDialog::BuildList(const std::vector<response::AnimalInfo>& animal
     const auto sorted = AnimalQuery::SortAnimals(data);
     for (size_t i = 0; i < sorted.size(); ++i) {
         const auto& animal = *sorted[i];
-        auto* item = engine::GameObject::Create("RewardListItem", parent)->AddComponent<RewardListItem>();
+        engine::GameObject* go = engine::Template::IsRegistered(rewardTemplate) ? engine::Instantiate(rewardTemplate, parent) : nullptr;
+        if (!go) go = engine::GameObject::Create("RewardListItem", parent);
+        auto* item = go->GetComponent<RewardListItem>();
+        if (!item) item = go->AddComponent<RewardListItem>();
         item->AnimalId = animal.id;
         item->ModelId = animal.modelId;
         item->Star = animal.star;
         item->Rarity = AnimalQuery::GetRarity(animal.modelId);
+        if (auto* frame = item->rarity.Get()) frame->SetRarity(item->Rarity);
         engine::Transform* t = item->GetTransform();
         t->SetLocalScale(engine::Vector3(0, 0, 0));
         engine::Ref<engine::Transform> target(t);

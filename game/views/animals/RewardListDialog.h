@@ -29,9 +29,12 @@ struct AnimalRewardListContext : DialogContext {
     std::string ResultEvent;
 };
 
-// One row: the animal's model, rarity and stars.
+class ResCardRarity;
+
+// One row: the animal's model, rarity (its frame) and stars.
 class RewardListItem : public engine::Behaviour {
 public:
+    engine::Ref<ResCardRarity> rarity;
     int32_t AnimalId = 0, ModelId = 0, Rarity = 0, Star = 0;
 };
 
@@ -41,6 +44,8 @@ public:
     static constexpr float kPopStep = 0.1f;
 
     engine::Ref<engine::Transform> rewardParent;  // parent of the rows (own object when empty)
+    // The row template ("RewardListItem" when registered, else a plain row).
+    std::string rewardTemplate = "RewardListItem";
 
     void OnResult(const ws_proto::GeneralMsgData& message);
     void Close() override;

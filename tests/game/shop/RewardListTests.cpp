@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "game/views/animals/ResCardRarity.h"
 #include "game/views/animals/RewardListDialog.h"
 #include "sandbox/game/ShopScenario.h"
 #include "tests/game/shop/ShopFixture.h"
@@ -31,6 +32,14 @@ protected:
             ConfigTables::Res->assetsModel.Set(model, asset);
         }
         engine::Template::Register("Dialog/RewardListDialog", [](engine::GameObject& r) { r.AddComponent<RewardListDialog>(); });
+        engine::Template::Register("RewardListItem", [](engine::GameObject& r) {
+            auto* item = r.AddComponent<RewardListItem>();
+            auto* frame = engine::GameObject::Create("Rarity", r.GetTransform())->AddComponent<ResCardRarity>();
+            frame->image = engine::Ref<engine::ui::Image>(frame->GetGameObject()->AddComponent<engine::ui::Image>());
+            for (const char* name : {"none", "common", "rare", "epic"})
+                frame->sprites.push_back(std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{name, {64, 64}}));
+            item->rarity = engine::Ref<ResCardRarity>(frame);
+        });
     }
     static std::vector<int32_t> Ids(const RewardListDialog& d) {
         std::vector<int32_t> ids;
@@ -50,6 +59,8 @@ TEST_F(RewardListTest, RarestFirstThenStarModelAndIdEachPoppingInAfterThePreviou
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Ids(*dialog), (std::vector<int32_t>{2, 4, 3, 5, 1}));  // shown at once
     EXPECT_EQ(dialog->Items()[0]->Rarity, 3);
+    EXPECT_EQ(dialog->Items()[0]->rarity->image->sprite->name, "epic");  // its frame
+    EXPECT_EQ(dialog->Items()[4]->rarity->image->sprite->name, "common");
     for (auto* item : dialog->Items()) EXPECT_EQ(Scale(item), 0.0f);
     for (int i = 0; i < 5; ++i) player_->Tick(0.05f);  // 0.25 s in
     const auto& items = dialog->Items();
@@ -59,6 +70,19 @@ TEST_F(RewardListTest, RarestFirstThenStarModelAndIdEachPoppingInAfterThePreviou
     EXPECT_EQ(Scale(items[4]), 0.0f);
     for (int i = 0; i < 20; ++i) player_->Tick(0.05f);
     for (auto* item : items) EXPECT_FLOAT_EQ(Scale(item), 1.0f);
+}
+
+TEST_F(RewardListTest, ARarityPastTheFramesListShowsNone) {
+    auto* frame = engine::GameObject::Create("Frame")->AddComponent<ResCardRarity>();
+    auto* image = frame->GetGameObject()->AddComponent<engine::ui::Image>();
+    frame->sprites = {nullptr, std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"common", {1, 1}})};
+    frame->SetRarity(1);
+    ASSERT_NE(image->sprite, nullptr);
+    EXPECT_EQ(image->sprite->name, "common");
+    for (int32_t rarity : {2, -1}) {
+        frame->SetRarity(rarity);
+        EXPECT_EQ(image->sprite, nullptr) << rarity;
+    }
 }
 
 TEST_F(RewardListTest, TheServersResultFillsTheListAndAnEmptyOneCloses) {
