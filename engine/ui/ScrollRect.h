@@ -14,6 +14,8 @@ public:
     RectTransform* content = nullptr;
     bool vertical = true;
     bool horizontal = false;
+    // Drags carry on after release; programmed scrolls switch it off while they run.
+    bool inertia = true;
     // Called with the normalised position after every change of the content's position.
     Event<Vector2> onValueChanged;
 

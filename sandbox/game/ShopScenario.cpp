@@ -95,6 +95,46 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::LoginPushes() const {
             Message("game.resource.recommend", recommend_), Message("game.draw.info", draws_)};
 }
 
+std::string ShopScenario::DrawConfigJson() {
+    std::string pool, rates;
+    for (const auto& [rarity, models] : kPools)
+        for (int32_t key : models) {
+            if (!pool.empty()) pool += ",";
+            pool += "{\"Id\":" + std::to_string(key / 100) + ",\"Type\":" + std::to_string(key % 100) + ",\"Count\":1}";
+        }
+    for (const auto& [rarity, p] : kRates) {
+        if (!rates.empty()) rates += ",";
+        rates += "{\"rarity\":" + std::to_string(rarity) + ",\"probability\":" + std::to_string(p * 100) + "}";
+    }
+    return "{\"drawShowCfg\":{\"" + std::to_string(kDrawShowRule) + "\":{\"rewardPool\":[{\"start\":0,\"end\":-1,\"reward\":[" + pool +
+           "]}],\"rewardProbability\":[{\"start\":0,\"end\":-1,\"rarityShow\":[" + rates + "]}],\"drawType\":1}}}";
+}
+
+std::string ShopScenario::ResourceConfigJson() {
+    return "{\"quickPurCfg\":{\"" + std::to_string(kCoin) + "\":{\"itemId\":" + std::to_string(kCoin) + ",\"goodsId\":[" +
+           std::to_string(kGemGoods) + "]}}}";
+}
+
+std::string ShopScenario::ConfigSync(const std::string& baseUrl, int32_t version) {
+    response::ConfigSyncData sync;
+    for (const char* name : {"draw_config", "basic_resource_cfg"}) {
+        auto* item = sync.add_configlist();
+        item->set_module(name);
+        item->set_url(baseUrl + "/cfg/" + name);
+        item->set_configversion(version);
+        item->set_requireitem(true);
+    }
+    return sync.SerializeAsString();
+}
+
+ws_proto::GeneralMsgData ShopScenario::BagSync() const {
+    std::lock_guard lock(mutex_);
+    response::ItemChangeInfo info;
+    info.set_source("login");
+    for (const auto& [key, count] : bag_) *info.add_balance() = Item(key, count);
+    return Message("game.item.change", info);
+}
+
 response::Goods* ShopScenario::Find(int32_t goodsId) {
     for (auto& g : *goods_.mutable_goods())
         if (g.id() == goodsId) return &g;

@@ -51,6 +51,17 @@ public:
     // Pushed after login: "game.shop.tab.sync", "game.shop.goods.sync", "game.resource.recommend",
     // "game.draw.info".
     std::vector<ws_proto::GeneralMsgData> LoginPushes() const;
+    // The configuration the server publishes for its shop: "draw_config" (the draw rule's pools
+    // and rarity probabilities, in percent, as the server draws) and "basic_resource_cfg" (the
+    // quick purchase offers: coins by the gem goods), as JSON documents; and the
+    // "game.config.sync" data (an encoded ConfigSyncData) naming both, served under `baseUrl`
+    // + "/cfg/<name>".
+    static std::string DrawConfigJson();
+    static std::string ResourceConfigJson();
+    static std::string ConfigSync(const std::string& baseUrl, int32_t version = 1);
+    // The whole bag as balances ("game.item.change" from "login", no changes): what a client
+    // that starts again learns of the server's counts.
+    ws_proto::GeneralMsgData BagSync() const;
     // An event request ("shop.buy.goods", "shop.multi.item.convert", "claw.random.reward"); an
     // operation seen before, or another event, gives nothing.
     std::vector<ws_proto::GeneralMsgData> Handle(const std::string& operation, const std::string& event,

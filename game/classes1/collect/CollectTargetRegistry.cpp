@@ -8,6 +8,10 @@ std::unordered_map<int32_t, std::vector<IResourceCounter*>>& Lists() {
     static std::unordered_map<int32_t, std::vector<IResourceCounter*>> lists;
     return lists;
 }
+IResourceCounter*& FallbackSlot() {
+    static IResourceCounter* fallback = nullptr;
+    return fallback;
+}
 }  // namespace
 
 void CollectTargetRegistry::Register(int32_t key, IResourceCounter* counter) {
@@ -33,10 +37,21 @@ void CollectTargetRegistry::Remove(int32_t key, IResourceCounter* counter) {
 
 IResourceCounter* CollectTargetRegistry::Find(int32_t key) {
     auto it = Lists().find(key);
-    if (it == Lists().end()) return nullptr;
+    if (it == Lists().end()) return FallbackSlot();
     for (auto r = it->second.rbegin(); r != it->second.rend(); ++r)
         if ((*r)->IsActive() && (*r)->Accepts()) return *r;
-    return nullptr;
+    return FallbackSlot();
 }
 
-void CollectTargetRegistry::Clear() { Lists().clear(); }
+void CollectTargetRegistry::Clear() {
+    Lists().clear();
+    FallbackSlot() = nullptr;
+}
+
+void CollectTargetRegistry::SetFallback(IResourceCounter* counter) { FallbackSlot() = counter; }
+
+IResourceCounter* CollectTargetRegistry::Fallback() { return FallbackSlot(); }
+
+void CollectTargetRegistry::ClearFallback(IResourceCounter* counter) {
+    if (FallbackSlot() == counter) FallbackSlot() = nullptr;
+}

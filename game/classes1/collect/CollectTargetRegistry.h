@@ -27,7 +27,12 @@ public:
     // Moves the counter to the front of its key's list; marks it inactive.
     static void Deactivate(int32_t key, IResourceCounter* counter);
     static void Remove(int32_t key, IResourceCounter* counter);
-    // The receiving counter of a key, or none.
+    // The receiving counter of a key, else the fallback (none when there is none).
     static IResourceCounter* Find(int32_t key);
     static void Clear();
+    // The target of the keys no live counter takes (a reward bar's stand-in).
+    static void SetFallback(IResourceCounter* counter);
+    static IResourceCounter* Fallback();
+    // Clears the fallback only while it is `counter`.
+    static void ClearFallback(IResourceCounter* counter);
 };

@@ -12,19 +12,22 @@ bool ShopGoodsHelper::TryGetGoods(int32_t goodsId, GoodsPtr& goods) {
 
 std::vector<ShopGoodsHelper::GoodsPtr> ShopGoodsHelper::GetWindowGoods(const ::Core::Model::Shop::WindowViewModel& window) {
     std::vector<GoodsPtr> out;
+    out.reserve(window.GoodsIds.size());
+    const auto& dict = ShopGoodsSync::GetData().ViewModelDict;
     for (int32_t id : window.GoodsIds) {
-        GoodsPtr goods;
-        if (!TryGetGoods(id, goods)) continue;
-        if (goods->BuyLeft == 0 && goods->Destroy != 0) continue;
-        out.push_back(std::move(goods));
+        const auto* found = dict.Find(id);
+        if (!found || !*found) continue;
+        if ((*found)->BuyLeft == 0 && (*found)->Destroy != 0) continue;
+        out.push_back(*found);
     }
     return out;
 }
 
 bool ShopGoodsHelper::HasWindowGoods(const ::Core::Model::Shop::WindowViewModel& window) {
+    const auto& dict = ShopGoodsSync::GetData().ViewModelDict;
     for (int32_t id : window.GoodsIds) {
-        GoodsPtr goods;
-        if (TryGetGoods(id, goods) && !(goods->BuyLeft == 0 && goods->Destroy != 0)) return true;
+        const auto* found = dict.Find(id);
+        if (found && *found && !((*found)->BuyLeft == 0 && (*found)->Destroy != 0)) return true;
     }
     return false;
 }

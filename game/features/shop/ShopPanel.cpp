@@ -5,7 +5,15 @@
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/base/Format.h"
 #include "engine/l10n/Localization.h"
+#include "foundation/kit/CountDownCenter.h"
+#include "foundation/kit/TimeKit.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/Waits.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/shop/ShopChangeHandler.h"
 #include "game/classes2/shop/ShopEvents.h"
@@ -21,15 +29,16 @@ using Core::Model::Shop::TabViewModel;
 using Core::Model::Shop::WindowViewModel;
 
 namespace {
-// Takes the first view of `reusable` whose style is `style` out of it.
+// Takes the first view of `reusable` whose style is `style` out of it (its slot is left empty,
+// so a rebuild in the same order takes each view from the front without moving the others).
 template <class T>
-T* TakeByStyle(std::vector<T*>& reusable, const std::string& style) {
-    for (auto it = reusable.begin(); it != reusable.end(); ++it) {
-        if ((*it)->StyleId() == style) {
-            T* view = *it;
-            reusable.erase(it);
-            return view;
-        }
+T* TakeByStyle(std::vector<T*>& reusable, size_t& first, const std::string& style) {
+    for (size_t i = first; i < reusable.size(); ++i) {
+        T* view = reusable[i];
+        if (!view || view->StyleId() != style) continue;
+        reusable[i] = nullptr;
+        while (first < reusable.size() && !reusable[first]) ++first;
+        return view;
     }
     return nullptr;
 }
@@ -119,8 +128,10 @@ void ShopWindowItemBase::Build() {
     auto goods = window_ ? ShopGoodsHelper::GetWindowGoods(*window_) : std::vector<GoodsPtr>{};
     std::vector<ShopGoodsItem*> reusable = std::move(goodsItems_);
     goodsItems_.clear();
+    goodsItems_.reserve(goods.size());
+    size_t first = 0;
     for (const auto& g : goods) {
-        ShopGoodsItem* item = TakeByStyle(reusable, g->StyleId);
+        ShopGoodsItem* item = TakeByStyle(reusable, first, g->StyleId);
         if (!item) {
             engine::Template t;
             if (!ShopHelper::TryLoadGoodsTemplate(g->StyleId, t)) continue;
@@ -130,7 +141,8 @@ void ShopWindowItemBase::Build() {
         item->Init(g, purchase_);
         goodsItems_.push_back(item);
     }
-    for (ShopGoodsItem* left : reusable) engine::DestroyImmediate(left->GetGameObject());
+    for (ShopGoodsItem* left : reusable)
+        if (left) engine::DestroyImmediate(left->GetGameObject());
     const size_t want = Fillers(goodsItems_.size(), columns);
     while (fillers_.size() > want) {
         engine::DestroyImmediate(fillers_.back());
@@ -146,6 +158,35 @@ void ShopWindowItemBase::OnGoodsChanged(const GoodsPtr& goods) {
     Build();
 }
 
+// ---- countdown window ----
+
+void ShopWindowItemHomeValentines::Init(const std::shared_ptr<WindowViewModel>& window, PurchaseAction) {
+    window_ = window;
+    if (!window_) return;
+    std::string key = engine::Format("ShopWindowItemHome_{0}_{1}_{2}", window_->StyleId, window_->TabId, window_->WindowId);
+    auto* center = CountDownCenter::DefaultCenter();
+    if (!countDownKey_.empty() && key != countDownKey_ && center) center->StopCountDown(countDownKey_);
+    countDownKey_ = std::move(key);
+    if (!refreshTime) return;
+    refreshTime->GetGameObject()->SetActive(true);
+    if (center)
+        center->JoinCountDown(CountdownSeconds(window_->RefreshTs, TimeKit::GetServerTime()), countDownKey_,
+                              CountDownCenter::Callback(this, &ShopWindowItemHomeValentines::OnTick));
+}
+
+void ShopWindowItemHomeValentines::OnTick(int32_t seconds) {
+    if (!refreshTime) return;
+    if (seconds > 0)
+        refreshTime->text = TimeKit::TimeLeftFormat(seconds);
+    else
+        refreshTime->text = engine::Localization::Get("label_league_finished");
+}
+
+void ShopWindowItemHomeValentines::OnDestroy() {
+    if (countDownKey_.empty()) return;
+    if (auto* center = CountDownCenter::DefaultCenter()) center->StopCountDown(countDownKey_);
+}
+
 // ---- tab view ----
 
 engine::Transform* ShopTabView::Content() { return tabRectTransform ? tabRectTransform.Get() : GetTransform(); }
@@ -157,9 +198,10 @@ void ShopTabView::Init(const std::shared_ptr<TabViewModel>& tab, PurchaseAction 
     windowModels_ = ShopHelper::GetWindows(tab->TabId);
     std::vector<ShopWindowItemBase*> reusable = std::move(windowItems_);
     windowItems_.clear();
+    size_t first = 0;
     for (const auto& window : windowModels_) {
         if (!ShopGoodsHelper::HasWindowGoods(*window)) continue;
-        ShopWindowItemBase* item = TakeByStyle(reusable, window->StyleId);
+        ShopWindowItemBase* item = TakeByStyle(reusable, first, window->StyleId);
         if (!item) {
             engine::Template t;
             if (!ShopHelper::TryLoadWindowTemplate(window->StyleId, t)) continue;
@@ -170,7 +212,8 @@ void ShopTabView::Init(const std::shared_ptr<TabViewModel>& tab, PurchaseAction 
         item->GetTransform()->SetAsLastSibling();
         windowItems_.push_back(item);
     }
-    for (ShopWindowItemBase* left : reusable) engine::DestroyImmediate(left->GetGameObject());
+    for (ShopWindowItemBase* left : reusable)
+        if (left) engine::DestroyImmediate(left->GetGameObject());
     GetGameObject()->SetActive(!windowItems_.empty());
 }
 
@@ -254,6 +297,25 @@ void ShopPanelBase::Refresh() {
     for (ShopTabView* left : reusable) engine::DestroyImmediate(left->GetGameObject());
 }
 
+void ShopHomePanel::Refresh() {
+    ShopPanelBase::Refresh();
+    Content()->GetGameObject()->SetActive(!tabViews_.empty());
+}
+
+ScrollWithTabComponent* ShopPanel::Scroller() {
+    if (!scrollWithTabComponent) {
+        auto* own = GetGameObject()->GetComponent<ScrollWithTabComponent>();
+        if (!own) own = GetGameObject()->AddComponent<ScrollWithTabComponent>();
+        scrollWithTabComponent = engine::Ref<ScrollWithTabComponent>(own);
+    }
+    return scrollWithTabComponent.Get();
+}
+
+void ShopPanel::Init(int32_t tabId) {
+    Refresh();
+    ScrollToTab(tabId);
+}
+
 void ShopPanel::Refresh() {
     ShopPanelBase::Refresh();
     std::vector<std::shared_ptr<TabViewModel>> bar;
@@ -271,26 +333,158 @@ void ShopPanel::Refresh() {
         if (!button) button = engine::GameObject::Create("TabBtn", parent)->AddComponent<TabBtn>();
         buttons_.push_back(button);
     }
+    ScrollWithTabComponent* scroller = Scroller();
     for (size_t i = 0; i < bar.size(); ++i) {
         const int32_t tabId = bar[i]->TabId;
-        buttons_[i]->Init(ShopChangeHandler::GetTabName(tabId), [this, tabId] {
-            ScrollToTab(tabId);
+        engine::Ref<ScrollWithTabComponent> target(scroller);
+        buttons_[i]->Init(ShopChangeHandler::GetTabName(tabId), [target, tabId] {
+            if (auto* s = target.Get()) s->ScrollToTab(tabId);
             AudioController::Instance().PlaySound(ShopHelper::kSoundBuy);
         });
     }
-    if (!buttons_.empty()) SelectTab(selectedIndex_ < 0 ? 0 : selectedIndex_);
+    scroller->Init(tabViews_, buttons_);
 }
 
-void ShopPanel::SelectTab(int32_t position) {
+int32_t ShopPanel::SelectedIndex() const {
+    return scrollWithTabComponent ? scrollWithTabComponent->SelectedIndex() : -1;
+}
+
+namespace {
+engine::Task<void> ScrollAtEndOfFrame(engine::Ref<ScrollWithTabComponent> scroller, int32_t tabId) {
+    co_await engine::EndOfFrame();
+    if (auto* s = scroller.Get()) s->ScrollToTab(tabId);
+}
+
+engine::ui::RectTransform* RectOf(ShopTabView* view) {
+    engine::Transform* t = view->tabRectTransform ? view->tabRectTransform.Get() : view->GetTransform();
+    return t->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+}
+// The top edge of the tab below the top of the content (0 or negative going down).
+float TopInContent(ShopTabView* view, const engine::ui::RectTransform* content) {
+    const auto* r = RectOf(view);
+    if (!r || !content) return 0.0f;
+    return r->ScreenRect().yMax() - content->ScreenRect().yMax();
+}
+float HeightOf(ShopTabView* view) {
+    const auto* r = RectOf(view);
+    return r ? r->rect().height : 0.0f;
+}
+}  // namespace
+
+void ShopPanel::ScrollToTab(int32_t tabId) { ScrollAtEndOfFrame(engine::Ref<ScrollWithTabComponent>(Scroller()), tabId).Forget(); }
+
+// ---- scroll with tabs ----
+
+void ScrollWithTabComponent::Start() { Bind(); }
+
+void ScrollWithTabComponent::OnDestroy() {
+    Unbind();
+    if (tween_) tween_->Kill(false);
+    tween_.reset();
+}
+
+void ScrollWithTabComponent::Bind() {
+    engine::ui::ScrollRect* view = scrollView.Get();
+    if (view == bound_) return;
+    Unbind();
+    if (!view) return;
+    view->onValueChanged.Add({this, &ScrollWithTabComponent::OnValueChange});
+    bound_ = view;
+}
+
+void ScrollWithTabComponent::Unbind() {
+    if (bound_ && scrollView.Get() == bound_) bound_->onValueChanged.Remove({this, &ScrollWithTabComponent::OnValueChange});
+    bound_ = nullptr;
+}
+
+void ScrollWithTabComponent::Init(std::vector<ShopTabView*> tabViews, std::vector<TabBtn*> buttons) {
+    Bind();
+    tabViews_ = std::move(tabViews);
+    tabButtons_ = std::move(buttons);
+    if (!tabButtons_.empty()) SelectTab(selectedIndex_ < 0 ? 0 : selectedIndex_);
+}
+
+void ScrollWithTabComponent::SelectTab(int32_t position) {
     selectedIndex_ = position;
-    for (size_t j = 0; j < buttons_.size(); ++j) buttons_[j]->SetSelected(int32_t(j) == position);
+    for (size_t j = 0; j < tabButtons_.size(); ++j) tabButtons_[j]->SetSelected(int32_t(j) == position);
 }
 
-void ShopPanel::ScrollToTab(int32_t tabId) {
-    for (size_t i = 0; i < tabViews_.size(); ++i) {
+float ScrollWithTabComponent::MaxScroll() const {
+    if (!content || !viewPort) return 0.0f;
+    return content->rect().height - viewPort->rect().height;
+}
+
+float ScrollWithTabComponent::Clamp(float v) const {
+    if (v < 0) return 0.0f;
+    return std::min(v, std::max(MaxScroll(), 0.0f));
+}
+
+void ScrollWithTabComponent::ScrollToTab(int32_t tabId) {
+    size_t position = tabViews_.size();
+    for (size_t i = 0; i < tabViews_.size(); ++i)
         if (tabViews_[i]->TabId == tabId) {
-            SelectTab(int32_t(i));
-            return;
+            position = i;
+            break;
         }
+    if (position == tabViews_.size()) return;
+    SelectTab(int32_t(position));
+    engine::ui::RectTransform* c = content.Get();
+    if (!c) return;
+    const float y = TopInContent(tabViews_[position], c);
+    const float from = Clamp(c->anchoredPosition.y);
+    const float to = Clamp(std::min(-y, c->sizeDelta.y));
+    if (tween_) tween_->Kill(false);
+    if (auto* view = scrollView.Get()) view->inertia = false;
+    isAutoScrolling_ = true;
+    engine::Ref<ScrollWithTabComponent> self(this);
+    tween_ = engine::tween::ToFloat(
+        [from] { return from; },
+        [self](const float& v) {
+            ScrollWithTabComponent* s = self.Get();
+            if (!s || !s->content) return;
+            const engine::Vector2 at{0.0f, v};
+            if (auto* view = s->scrollView.Get(); view && view->content == s->content.Get())
+                view->SetContentAnchoredPosition(at);
+            else
+                s->content->anchoredPosition = at;
+        },
+        to, ScrollSeconds);
+    tween_->SetLink(this).OnComplete([self] {
+        ScrollWithTabComponent* s = self.Get();
+        if (!s) return;
+        if (auto* view = s->scrollView.Get()) view->inertia = true;
+        s->isAutoScrolling_ = false;
+    });
+}
+
+bool ScrollWithTabComponent::Reached(size_t i) const {
+    if (i >= tabViews_.size() || !tabViews_[i]->IsActiveAndEnabled() || !content) return false;
+    const float b = TopInContent(tabViews_[i], content.Get());
+    const float c = content->anchoredPosition.y;
+    const float d = viewPort ? viewPort->rect().height : 0.0f;
+    const float e = HeightOf(tabViews_[i]);
+    if (int32_t(i) < selectedIndex_) return c < 0.3f * e - b;
+    return ReachRatio * std::min(d, e) - b < c + d;
+}
+
+void ScrollWithTabComponent::OnValueChange(engine::Vector2 normalized) {
+    if (normalized.y >= 1.0f || normalized.y <= 0.0f || isAutoScrolling_) return;
+    const bool down = normalized.y < lastScrollPosition_.y;
+    size_t candidate = tabViews_.size();
+    if (down) {
+        for (size_t i = size_t(std::max(selectedIndex_ + 1, 0)); i < tabViews_.size(); ++i)
+            if (tabViews_[i]->IsActiveAndEnabled()) {
+                candidate = i;
+                break;
+            }
+    } else {
+        for (size_t i = 0; int32_t(i) < selectedIndex_ && i < tabViews_.size(); ++i)
+            if (tabViews_[i]->IsActiveAndEnabled()) {
+                candidate = i;
+                break;
+            }
     }
+    if (candidate == tabViews_.size()) candidate = 0;
+    if (Reached(candidate)) SelectTab(int32_t(candidate));
+    lastScrollPosition_ = normalized;
 }

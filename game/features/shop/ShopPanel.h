@@ -12,7 +12,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "engine/math/Vector2.h"
 #include "foundation/eventbus/EventBus.h"
+
+namespace engine::ui {
+class RectTransform;
+class ScrollRect;
+}  // namespace engine::ui
+namespace engine::tween {
+class Tween;
+}
 
 namespace Core::Model::Shop {
 struct TabViewModel;
@@ -58,8 +67,8 @@ public:
     engine::Ref<engine::Transform> goodsContent;  // parent of goods items and fillers (own object when empty)
     int32_t columns = 0;
 
-    void Init(const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& window, PurchaseAction purchase);
-    void OnGoodsChanged(const GoodsPtr& goods);
+    virtual void Init(const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& window, PurchaseAction purchase);
+    virtual void OnGoodsChanged(const GoodsPtr& goods);
     bool HasVisibleGoods() const;
     const std::string& StyleId() const;
     const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& Window() const { return window_; }
@@ -70,14 +79,32 @@ public:
     // The fillers that complete the last row of `count` items in `columns` (none for 0 columns).
     static size_t Fillers(size_t count, int32_t columns);
 
+protected:
+    std::shared_ptr<::Core::Model::Shop::WindowViewModel> window_;
+
 private:
     engine::Transform* Content();
     void Build();
 
-    std::shared_ptr<::Core::Model::Shop::WindowViewModel> window_;
     PurchaseAction purchase_;
     std::vector<ShopGoodsItem*> goodsItems_;
     std::vector<engine::GameObject*> fillers_;
+};
+
+// A window of the home shop that shows only its refresh countdown ("label_league_finished" once
+// it has passed), ticked by the countdown centre under "ShopWindowItemHome_{style}_{tab}_{window}".
+class ShopWindowItemHomeValentines : public ShopWindowItemBase {
+public:
+    engine::Ref<engine::ui::Text> refreshTime;
+
+    void Init(const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& window, PurchaseAction purchase) override;
+    void OnGoodsChanged(const GoodsPtr&) override {}
+    void OnDestroy() override;
+    const std::string& CountDownKey() const { return countDownKey_; }
+
+private:
+    void OnTick(int32_t seconds);
+    std::string countDownKey_;
 };
 
 // One tab: a window item per window with visible goods, in configuration order.
@@ -141,20 +168,73 @@ private:
     EventBus* bus_ = nullptr;
 };
 
+// The home screen's panel: no buttons; its content shows only while it has a tab view.
+class ShopHomePanel : public ShopPanelBase {
+public:
+    void Refresh() override;
+};
+
+// Pairs the navigation bar's buttons with the tab views by position: a button scrolls its tab to
+// the top of the view port (0.5 s tween), and scrolling by hand moves the selection along.
+class ScrollWithTabComponent : public engine::Behaviour {
+public:
+    // Share of a tab (or of the view port, when smaller) that must be in view, scrolling down,
+    // for it to become selected.
+    static constexpr float ReachRatio = 0.7f;
+    static constexpr float ScrollSeconds = 0.5f;
+
+    engine::Ref<engine::ui::RectTransform> content;   // the scrolled content, anchored at the top
+    engine::Ref<engine::ui::RectTransform> viewPort;  // the visible area
+    engine::Ref<engine::ui::ScrollRect> scrollView;   // its value changes drive OnValueChange
+
+    void Start() override;
+    void OnDestroy() override;
+    // Keeps both lists; with buttons, selects the position selected before (0 the first time).
+    void Init(std::vector<ShopTabView*> tabViews, std::vector<TabBtn*> buttons);
+    void SelectTab(int32_t position);
+    // Selects the tab's position and scrolls its top to the top of the view port, or as far as
+    // the content goes; nothing for an unknown tab.
+    void ScrollToTab(int32_t tabId);
+    // A scroll position change (y 1 at the top, 0 at the bottom); ignored at either end and
+    // during a programmed scroll.
+    void OnValueChange(engine::Vector2 normalized);
+    int32_t SelectedIndex() const { return selectedIndex_; }
+    bool IsAutoScrolling() const { return isAutoScrolling_; }
+
+private:
+    bool Reached(size_t position) const;
+    float MaxScroll() const;
+    float Clamp(float v) const;
+    void Bind();
+    void Unbind();
+
+    std::vector<ShopTabView*> tabViews_;
+    std::vector<TabBtn*> tabButtons_;
+    int32_t selectedIndex_ = -1;
+    engine::Vector2 lastScrollPosition_{0.0f, 0.0f};
+    bool isAutoScrolling_ = false;
+    engine::ui::ScrollRect* bound_ = nullptr;
+    std::shared_ptr<engine::tween::Tween> tween_;
+};
+
 // The panel with a navigation bar: one TabBtn per tab that wants one ("ShopTabBtn" template, or a
 // plain button), paired by position with the tab views.
 class ShopPanel : public ShopPanelBase {
 public:
     engine::Ref<engine::Transform> tabBtnContent;
+    // Made on the panel's object at the first rebuild when the template sets none.
+    engine::Ref<ScrollWithTabComponent> scrollWithTabComponent;
 
+    using ShopPanelBase::Init;
+    // Rebuilds, then scrolls to the tab at the end of the frame.
+    void Init(int32_t tabId);
     void Refresh() override;
-    // Selects the tab's position and plays the click sound; nothing for an unknown tab.
+    // At the end of the current frame, once the layout stands: ScrollWithTabComponent.ScrollToTab.
     void ScrollToTab(int32_t tabId);
-    void SelectTab(int32_t position);
-    int32_t SelectedIndex() const { return selectedIndex_; }
+    int32_t SelectedIndex() const;
     const std::vector<TabBtn*>& Buttons() const { return buttons_; }
+    ScrollWithTabComponent* Scroller();
 
 private:
     std::vector<TabBtn*> buttons_;
-    int32_t selectedIndex_ = -1;
 };

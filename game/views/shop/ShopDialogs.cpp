@@ -6,6 +6,7 @@
 #include "game/classes2/shop/QuickPurchase.h"
 #include "game/classes2/shop/ResourceRecommendation.h"
 #include "game/classes3/ItemKeys.h"
+#include "game/features/shop/ShopExBanner.h"
 
 namespace {
 int32_t RecommendedTab(const std::vector<public_::Item>& items) {
@@ -14,16 +15,37 @@ int32_t RecommendedTab(const std::vector<public_::Item>& items) {
     int32_t tab = 0;
     return ResourceRecommendation::TryGetRecommendedTab(set, tab) ? tab : 0;
 }
+
+// The dialogs have no opening animation here: the banner takes the close as soon as they show.
+// It closes a dialog that has not acted yet, once.
+template <class D>
+void HandCloseToBanner(D* dialog, bool& acted) {
+    ShopExBanner* banner = dialog->exBanner.Get();
+    if (!banner) return;
+    engine::Ref<D> self(dialog);
+    bool* flag = &acted;
+    banner->SetOnPurchaseSuccess([self, flag] {
+        D* d = self.Get();
+        if (!d || *flag) return;
+        *flag = true;
+        d->Close();
+    });
+}
 }  // namespace
 
 void ShopConfirmDialog::Show() {
     acted_ = false;
     bannerTab_ = ShowsMoreLink() ? RecommendedTab(dialogContext->DisplayItems) : 0;
+    if (ShowsMoreLink())
+        if (auto* banner = exBanner.Get()) banner->SetShopType(ShopTabType(bannerTab_));
+    HandCloseToBanner(this, acted_);
 }
 
 void QuickFillUpDialog::Show() {
     acted_ = false;
     bannerTab_ = dialogContext ? RecommendedTab(dialogContext->LackItems) : 0;
+    if (auto* banner = exBanner.Get()) banner->SetShopType(ShopTabType(bannerTab_));
+    HandCloseToBanner(this, acted_);
 }
 
 void ShopConfirmDialog::Confirm() {

@@ -1,10 +1,17 @@
 #pragma once
 // The shop's purchase dialogs: the confirmation, the quick purchase offers and the quick fill-up.
 // A dialog's action runs at most once per showing; the dialog closes with it.
+#include "engine/core/Ref.h"
 #include "game/classes2/shop/ShopContexts.h"
+
+class ShopExBanner;
 
 class ShopConfirmDialog : public Dialog<ShopConfirmContext> {
 public:
+    // With a more-offers link it shows the recommended tab's windows; a payment success closes
+    // the dialog through it.
+    engine::Ref<ShopExBanner> exBanner;
+
     // Runs OnConfirm (once) and closes.
     void Confirm();
     // Runs OnMore (once) and closes; nothing without one.
@@ -39,6 +46,9 @@ public:
 
 class QuickFillUpDialog : public Dialog<QuickFillUpContext> {
 public:
+    // The recommended tab's windows for the lacking items; a payment success closes the dialog.
+    engine::Ref<ShopExBanner> exBanner;
+
     // The first cost the player cannot pay starts a quick purchase of the missing part (or the
     // "label_resource_lack" tip) and the dialog stays; when all are held it closes and runs
     // OnConfirm, once.

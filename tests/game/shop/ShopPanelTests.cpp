@@ -157,3 +157,208 @@ TEST_F(ShopTest, CostRowsWarnWhileShortAndRecolourOnGain) {
 
 }  // namespace
 }  // namespace shop_test
+
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace shop_test {
+namespace {
+
+// Three tabs with buttons, 600, 300 and 400 high, in a 500-high view port: the content scrolls
+// 0..800.
+class ShopScrollTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        RegisterTemplates();
+        auto pushes = server.LoginPushes();
+        response::ShopTabResp tabs;
+        ASSERT_TRUE(tabs.ParseFromString(pushes[0].data()));
+        tabs.mutable_tabs(1)->set_displaynavbar(1);
+        auto* third = tabs.add_tabs();
+        *third = tabs.tabs(0);
+        third->set_tabid(4);
+        for (auto& w : *third->mutable_windows()) w.set_windowid(w.windowid() + 300);
+        for (size_t i = 1; i < pushes.size(); ++i) router.Dispatch(pushes[i]);
+        ShopTabSync::ApplyTabs(tabs);
+
+        auto* port = engine::GameObject::Create("ViewPort");
+        viewPort = engine::ui::RectTransform::Of(port);
+        viewPort->sizeDelta = {400, 500};
+        auto* contentGo = engine::GameObject::Create("Content", port->GetTransform());
+        content = engine::ui::RectTransform::Of(contentGo);
+        content->anchorMin = content->anchorMax = content->pivot = {0.5f, 1.0f};
+        content->sizeDelta = {400, 1300};
+        scroll = port->AddComponent<engine::ui::ScrollRect>();
+        scroll->viewport = viewPort;
+        scroll->content = content;
+
+        auto* go = engine::GameObject::Create("ShopPanel");
+        auto* scroller = go->AddComponent<ScrollWithTabComponent>();
+        scroller->content = engine::Ref<engine::ui::RectTransform>(content);
+        scroller->viewPort = engine::Ref<engine::ui::RectTransform>(viewPort);
+        scroller->scrollView = engine::Ref<engine::ui::ScrollRect>(scroll);
+        panel = go->AddComponent<ShopPanel>();
+        panel->scrollWithTabComponent = engine::Ref<ScrollWithTabComponent>(scroller);
+        panel->content = engine::Ref<engine::Transform>(contentGo->GetTransform());
+        panel->Init();
+        ASSERT_EQ(panel->TabViews().size(), 3u);
+        float top = 0;
+        const float heights[] = {600, 300, 400};
+        for (size_t i = 0; i < 3; ++i) {
+            const float height = heights[i];
+            auto* r = engine::ui::RectTransform::Of(panel->TabViews()[i]->GetGameObject());
+            r->anchorMin = r->anchorMax = r->pivot = {0.5f, 1.0f};
+            r->anchoredPosition = {0, -top};
+            r->sizeDelta = {400, height};
+            top += height;
+        }
+        player_->Tick(0.01f);  // the scroller binds to the scroll view
+    }
+    void Frames(float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) player_->Tick(0.05f);
+    }
+    void ScrollBy(float y) { scroll->SetContentAnchoredPosition({0, y}); }
+    std::vector<bool> Highlighted() const {
+        std::vector<bool> out;
+        for (auto* b : panel->Buttons()) out.push_back(b->Selected());
+        return out;
+    }
+
+    ShopScenario server;
+    PushRouter router;
+    ShopPanel* panel = nullptr;
+    engine::ui::RectTransform *viewPort = nullptr, *content = nullptr;
+    engine::ui::ScrollRect* scroll = nullptr;
+};
+
+TEST_F(ShopScrollTest, AButtonSelectsAtOnceAndScrollsTheTabToTheTopOrTheEnd) {
+    ASSERT_EQ(panel->Buttons().size(), 3u);
+    EXPECT_EQ(Highlighted(), (std::vector<bool>{true, false, false}));
+
+    panel->Buttons()[1]->Click();
+    EXPECT_EQ(Highlighted(), (std::vector<bool>{false, true, false}));  // at once
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"SFX_Pop_Bubble_Single_1"}));
+    EXPECT_TRUE(panel->Scroller()->IsAutoScrolling());
+    EXPECT_FALSE(scroll->inertia);
+    player_->Tick(0.05f);
+    player_->Tick(0.2f);
+    const float mid = content->anchoredPosition.y;
+    EXPECT_GT(mid, 0.0f);
+    EXPECT_LT(mid, 600.0f);
+    ScrollBy(50);  // a drag event during the programmed scroll changes nothing
+    EXPECT_EQ(panel->SelectedIndex(), 1);
+    Frames(0.6f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 600.0f);  // the tab's top at the view port's top
+    EXPECT_FALSE(panel->Scroller()->IsAutoScrolling());
+    EXPECT_TRUE(scroll->inertia);
+
+    panel->Buttons()[2]->Click();
+    Frames(0.7f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 800.0f);  // as far as the content goes
+    EXPECT_EQ(panel->SelectedIndex(), 2);
+
+    // The panel's own scroll waits for the end of the frame; an unknown tab does nothing.
+    panel->ScrollToTab(1);
+    EXPECT_EQ(panel->SelectedIndex(), 2);
+    player_->Tick(0.01f);
+    EXPECT_EQ(panel->SelectedIndex(), 0);
+    Frames(0.7f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0.0f);
+    panel->ScrollToTab(99);
+    Frames(0.1f);
+    EXPECT_EQ(panel->SelectedIndex(), 0);
+    EXPECT_FALSE(panel->Scroller()->IsAutoScrolling());
+}
+
+TEST_F(ShopScrollTest, ScrollingMovesTheSelectionExceptAtEitherEnd) {
+    struct Step {
+        float y;
+        int32_t selected;
+    };
+    // Down: tab 1 (top 600, 300 high) is reached once 70 % of it is in view (y > 310); the end
+    // (y 800, normalised 0) and the top (0, normalised 1) are ignored. Up: back to tab 0 once the
+    // view port's top is within 30 % of it (y < 180).
+    for (auto [y, selected] : std::vector<Step>{{100, 0}, {250, 0}, {350, 1}, {800, 1}, {0, 1}, {400, 1}, {200, 1}, {150, 0}}) {
+        ScrollBy(y);
+        EXPECT_EQ(panel->SelectedIndex(), selected) << "at " << y;
+    }
+    // A rebuild keeps the selected position.
+    ScrollBy(350);
+    ASSERT_EQ(panel->SelectedIndex(), 1);
+    panel->Refresh();
+    EXPECT_EQ(Highlighted(), (std::vector<bool>{false, true, false}));
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "foundation/kit/CountDownCenter.h"
+#include "foundation/kit/TimeKit.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(ShopTest, ACountdownWindowTicksUntilFinishedAndLeavesTheCentreWhenDestroyed) {
+    auto* center = engine::GameObject::Create("CountDownCenter")->AddComponent<CountDownCenter>();
+    engine::Localization::SetText("en", "label_league_finished", "finished");
+    auto window = std::make_shared<Core::Model::Shop::WindowViewModel>();
+    window->TabId = 4;
+    window->WindowId = 401;
+    window->StyleId = "countdown";
+    window->RefreshTs = TimeKit::GetServerTime() + 3;
+    auto* go = engine::GameObject::Create("Window");
+    auto* item = go->AddComponent<ShopWindowItemHomeValentines>();
+    item->refreshTime = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Time", go->GetTransform())->AddComponent<engine::ui::Text>());
+    item->Init(window, nullptr);
+    EXPECT_EQ(item->CountDownKey(), "ShopWindowItemHome_countdown_4_401");
+    EXPECT_TRUE(center->HasCountDown(item->CountDownKey()));
+    EXPECT_TRUE(item->GoodsItems().empty());
+    player_->Tick(0.1f);
+    const std::string left = item->refreshTime->text;
+    EXPECT_TRUE(left == TimeKit::TimeLeftFormat(3) || left == TimeKit::TimeLeftFormat(2)) << left;
+    for (int i = 0; i < 40; ++i) player_->Tick(0.1f);
+    EXPECT_EQ(item->refreshTime->text, "finished");
+
+    window->RefreshTs = TimeKit::GetServerTime() + 60;
+    item->Init(window, nullptr);
+    ASSERT_TRUE(center->HasCountDown(item->CountDownKey()));
+    engine::DestroyImmediate(go);
+    EXPECT_FALSE(center->HasCountDown("ShopWindowItemHome_countdown_4_401"));
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "game/features/shop/ShopDialog.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs) {
+    engine::Template::Register("Dialog/ShopDialog", [](engine::GameObject& r) {
+        auto* dialog = r.AddComponent<ShopDialog>();
+        auto* inner = engine::GameObject::Create("ShopPanel", r.GetTransform())->AddComponent<ShopPanel>();
+        dialog->shopPanel = engine::Ref<ShopPanel>(inner);
+    });
+    auto* dialog = DialogUtil::ShowDialog<ShopDialog>(std::make_shared<ShopDialogContext>());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->shopPanel->TabViews().size(), 2u);
+    EXPECT_EQ(dialog->shopPanel->SelectedIndex(), 0);
+
+    auto* home = engine::GameObject::Create("Home")->AddComponent<ShopHomePanel>();
+    auto* content = engine::GameObject::Create("Content", home->GetTransform());
+    home->content = engine::Ref<engine::Transform>(content->GetTransform());
+    home->tabType = ShopTabType::HomeLeft;  // tab 3
+    home->Init();
+    EXPECT_EQ(home->TabViews().size(), 1u);
+    EXPECT_TRUE(content->ActiveSelf());
+    home->tabType = ShopTabType::HomeRight;  // none
+    home->Refresh();
+    EXPECT_TRUE(home->TabViews().empty());
+    EXPECT_FALSE(content->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace shop_test

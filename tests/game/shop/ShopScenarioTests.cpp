@@ -194,5 +194,37 @@ TEST_F(ShopScenarioTest, DrawsPayTheFirstHeldCostAndTheAnimalsAreTheServers) {
     EXPECT_EQ(server.CounterProgress(), 11);
 }
 
+// The process dies after its requests left and the server applied them, before any answer came:
+// the client starts again from nothing and learns the server's state at login.
+TEST_F(ShopScenarioTest, AStartAfterAKillResendsNothingAndShowsTheServersState) {
+    Both(ShopScenario::kCoin, 250);
+    Both(ShopScenario::kGem, 100);
+    ShopHelper::OnGoodsClick(G(ShopScenario::kCoinGoods), "");
+    ASSERT_NE(Top<ShopConfirmDialog>(), nullptr);
+    Top<ShopConfirmDialog>()->Confirm();
+    ClawMachine::RequestRandomReward(ShopScenario::kMultiDraw);
+    auto& sender = RequestSender::Instance();
+    ASSERT_EQ(sender.QueueLength(), 2u);
+    for (const auto& req : sender.queue())  // applied by the server; the answers are lost
+        server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data());
+    ASSERT_EQ(server.Count(ShopScenario::kCoin), 150);
+
+    // Killed: nothing of the process survives; the shop keeps no journal of coin purchases.
+    sender.Reset();
+    GameData::Reset();
+    ItemStorageSet::Player().Base = std::make_shared<::Core::Model::Base::BaseData>();
+    presented.clear();
+    Deliver(server.LoginPushes());
+    Deliver({server.BagSync()});
+    player_->Tick(0.5f);
+    EXPECT_EQ(sender.QueueLength(), 0u);  // nothing re-sent
+    for (int32_t key : {ShopScenario::kCoin, ShopScenario::kGem, ShopScenario::kDrawTicket, 501})
+        EXPECT_EQ(ItemStorageAccess::GetCount(key), server.Count(key)) << key;
+    EXPECT_EQ(G(ShopScenario::kCoinGoods)->BuyLeft, server.BuyLeft(ShopScenario::kCoinGoods));
+    EXPECT_EQ(G(ShopScenario::kCoinGoods)->BuyLeft, 2);
+    EXPECT_TRUE(presented.empty());  // balances only: no gains shown again
+    EXPECT_EQ(server.Animals().size(), 10u);
+}
+
 }  // namespace
 }  // namespace shop_test

@@ -1,0 +1,68 @@
+#pragma once
+// The list of animals a multiple draw or an upgrade gave: shown at once from the context, or when
+// the server's result arrives; rarest first, then by star, model and id, each row popping in
+// 0.1 s after the one before. An empty result closes the dialog. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "proto/game/response.pb.h"
+#include "ui/dialogs/Dialog.h"
+
+namespace engine {
+class Transform;
+namespace tween {
+class Tween;
+}
+}  // namespace engine
+namespace ws_proto {
+class GeneralMsgData;
+}
+
+struct AnimalRewardListContext : DialogContext {
+    std::string Title;
+    int32_t Rarity = 0;
+    std::vector<response::AnimalInfo> Animals;
+    // The push whose animal list the dialog waits for (empty: none).
+    std::string ResultEvent;
+};
+
+class ResCardRarity;
+
+// One row: the animal's model, rarity (its frame) and stars.
+class RewardListItem : public engine::Behaviour {
+public:
+    engine::Ref<ResCardRarity> rarity;
+    int32_t AnimalId = 0, ModelId = 0, Rarity = 0, Star = 0;
+};
+
+class RewardListDialog : public Dialog<AnimalRewardListContext> {
+public:
+    static constexpr float kPopSeconds = 0.35f;
+    static constexpr float kPopStep = 0.1f;
+
+    engine::Ref<engine::Transform> rewardParent;  // parent of the rows (own object when empty)
+    // The row template ("RewardListItem" when registered, else a plain row).
+    std::string rewardTemplate = "RewardListItem";
+
+    void OnResult(const ws_proto::GeneralMsgData& message);
+    void Close() override;
+    void OnDestroy() override;
+    const std::vector<RewardListItem*>& Items() const { return items_; }
+    const std::string& TitleText() const { return title_; }
+
+protected:
+    void Show() override;
+
+private:
+    void BuildList(const std::vector<response::AnimalInfo>& animals);
+    void Unsubscribe();
+    void StopPops();
+
+    std::vector<RewardListItem*> items_;
+    std::vector<std::shared_ptr<engine::tween::Tween>> pops_;
+    std::string title_, event_;
+    uint64_t subscription_ = 0;
+};
