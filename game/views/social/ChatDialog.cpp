@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -263,4 +264,20 @@ ChatDialog* ChatDialog::Build(engine::GameObject& root) {
     bubbleObject->SetActive(false);
     field->bubble = engine::Ref<ChatMsgBubble>(bubble);
     return dialog;
+}
+
+void ChatDialog::RegisterTemplate() {
+    engine::Template::Register("Dialog/ChatDialog", [](engine::GameObject& root) { Build(root); });
+}
+
+ChatField* ChatDialog::Field() const {
+    ChatPanel* panel = chatPanel.Get();
+    return panel ? panel->chatField.Get() : nullptr;
+}
+
+void ChatDialog::SendLine(const std::string& line) {
+    ChatField* field = Field();
+    if (!field) return;
+    if (auto* input = field->chatInput.Get()) input->SetText(line);
+    if (auto* panel = chatPanel.Get()) panel->OnSendClick();
 }

@@ -96,6 +96,11 @@ public:
     static bool IsShown(const engine::ui::CanvasGroup* group);
     // Builds a whole dialog (panel, field, list, input, bubble, tabs) under `root`.
     static ChatDialog* Build(engine::GameObject& root);
+    // Registers "Dialog/ChatDialog" (built by Build) for DialogUtil::ShowDialog<ChatDialog>.
+    static void RegisterTemplate();
+    // Types the line into the open chat's input and presses send.
+    void SendLine(const std::string& line);
+    ChatField* Field() const;
 
 protected:
     void Show() override;

@@ -453,3 +453,13 @@ void ChatField::OnKeyBoardChanged(float) { AdjustKeyboardSize(); }
 void ChatField::AdjustKeyboardSize() {
     if (auto* list = chatList.Get(); list && list->Count() > 0) list->ScrollToEnd();
 }
+
+std::vector<std::string> ChatField::RowLines() const {
+    std::vector<std::string> out;
+    ChatList* list = chatList.Get();
+    for (int i = 0; list && i < list->Count(); ++i) {
+        const ChatItemData* item = list->ItemAt(i);
+        if (item && item->Message) out.push_back(item->Sender.Nickname + ": " + ChatViewExt::GetContentText(*item->Message));
+    }
+    return out;
+}

@@ -134,6 +134,8 @@ public:
     int32_t SessionType() const { return sessionType_; }
     const std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct>& Composed() const { return localMsgStruct_; }
     const engine::HashSet<std::string>& RequestedUserIds() const { return requestedUserIds_; }
+    // The shown rows, oldest first, as "<nickname>: <text>" (the list's one-line texts).
+    std::vector<std::string> RowLines() const;
     // Smooth scrolls to the newest message since the field was made.
     int FollowCount() const { return follows_; }
 
