@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Base64.h"
 #include "engine/core/GameObject.h"
+#include "foundation/social/DefaultSocialRequest.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
 #include "engine/tween/Tween.h"
@@ -500,10 +504,51 @@ TEST_F(ChatViewTest, InviteCard) {
     ChatContentGuildInvite::Build(*root);
     auto* card = root->GetComponent<ChatContentGuildInvite>();
     // Bad content hides the card.
-    auto bad = Msg("bad", "B", 110, "not an invitation");
+    auto bad = Msg("bad", "B", 110, "x");
+    bad->OriginContent = "%%%";
     card->Bind(Item(bad), nullptr);
     EXPECT_FALSE(card->HasInvite());
     EXPECT_FALSE(root->ActiveSelf());
+
+    root->SetActive(true);
+    response::CustomMsg custom;
+    custom.set_customtype(public_::CustomType_Group_Invite);
+    auto* invite = custom.mutable_invitedata();
+    invite->set_groupid("G1");
+    invite->set_groupname("Oaks");
+    invite->set_membercount(30);
+    invite->set_groupprofile("face://oak");
+    auto good = Msg("inv", "B", 110, "");
+    good->OriginContent = engine::Base64::Encode(custom.SerializeAsString());
+    card->Bind(Item(good), nullptr);
+    ASSERT_TRUE(card->HasInvite());
+    EXPECT_EQ(card->clanName->text, "Oaks");
+    EXPECT_EQ(card->clanMember->text, "30/30");
+    EXPECT_EQ(card->clanAvatar->text, "face://oak");
+    // Rebinding the same message loads nothing.
+    const int shows = card->ClanShows();
+    card->Bind(Item(good), nullptr);
+    EXPECT_EQ(card->ClanShows(), shows);
+
+    // Join at the limit: full; one below: the join request; in a clan: already in one.
+    std::vector<ws_proto::Req> sent;
+    DefaultSocialRequest::EnqueueFunc = [&](ws_proto::Req r) { sent.push_back(std::move(r)); };
+    card->OnButtonJoin();
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_guild_full"});
+    EXPECT_TRUE(sent.empty());
+    config->clanMemberLimit = 31;
+    TipManager::Reset();
+    card->OnButtonJoin();
+    EXPECT_TRUE(TipManager::Shown.empty());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].sendmsgreq().event(), "social.group.join");
+    kit::LocalGroup mine;
+    mine.GroupID = "C";
+    mine.GroupType = int32_t(kit::GroupType::Clan);
+    kit::GroupDB::InsertOrReplace(mine);
+    card->OnButtonJoin();
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_guild_apply_had_guild"});
+    DefaultSocialRequest::EnqueueFunc = nullptr;
 }
 
 }  // namespace
