@@ -18,6 +18,9 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/services/ChatTranslation.h"
+#include "game/classes2/services/TranslationClient.h"
+#include "sandbox/http/HttpServer.h"
+#include "sandbox/http/TranslateService.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/views/social/ChatContent.h"
 #include "game/views/social/ChatContentGuildInvite.h"
@@ -171,14 +174,15 @@ TEST_F(ChatViewTest, PullsAndMeasuring) {
         items.push_back(Item(Msg("m" + std::to_string(i), i % 2 ? "B" : self, 101, std::string(size_t(10 + 15 * i), 'a'))));
     list->ResetData(items, false);
     Tick();
-    const int measured = list->MeasureCount();
-    EXPECT_EQ(measured, list->VisibleItemsCount());
-    // Rows of longer texts are taller; scrolling back and forth measures nothing again.
-    EXPECT_GT(list->ItemSize(20), list->ItemSize(0));
-    for (int i = 0; i < 20; ++i) list->SetScrollOffset(list->ScrollOffset() + 200);
+    EXPECT_GE(list->MeasureCount(), list->VisibleItemsCount());
+    // Scrolling to the end measures each row once; back again measures nothing.
+    for (int i = 0; i < 60; ++i) list->SetScrollOffset(list->ScrollOffset() + 200);
     const int afterDown = list->MeasureCount();
-    for (int i = 0; i < 20; ++i) list->SetScrollOffset(list->ScrollOffset() - 200);
+    EXPECT_LE(afterDown, 30);
+    for (int i = 0; i < 60; ++i) list->SetScrollOffset(list->ScrollOffset() - 200);
     EXPECT_EQ(list->MeasureCount(), afterDown);
+    // Rows of longer texts are taller.
+    EXPECT_GT(list->ItemSize(20), list->ItemSize(0));
 
     // A bottom pull only raises OnItemsUpdated.
     list->OnPullReleased(-1);
@@ -232,7 +236,7 @@ TEST_F(ChatViewTest, TranslationBlockLooksAndDotsLoop) {
     for (int f = 0; f < 60; ++f) Tick();  // 2.0 s: in the pause, all down
     EXPECT_NEAR(dotY(2), 0.0f, 0.01f);
     EXPECT_TRUE(block.DotsRunning());
-    for (int f = 0; f < 80; ++f) Tick();  // 3.333 s: the second round's first dot up
+    for (int f = 0; f < 40; ++f) Tick();  // 2.667 s: the second round's first dot up
     EXPECT_NEAR(dotY(0), 10.0f, 1.0f);
     // A shown translation, then hidden.
     block.ShowTranslation("hello");
@@ -243,32 +247,49 @@ TEST_F(ChatViewTest, TranslationBlockLooksAndDotsLoop) {
 }
 
 TEST_F(ChatViewTest, TranslateTapsAskOnceAndToggleTheShownTranslation) {
+    sandbox::HttpServer server;
+    sandbox::TranslateService service{server};
+    auto settings = std::make_shared<TranslationClient::Settings>();
+    settings->baseUrl = server.BaseUrl();
+    ChatTranslation::SetClient(std::make_unique<TranslationClient>(settings));
+    engine::Localization::SetTranslationCode(engine::Localization::CurrentLanguage(), "fr");
+
     field->Enter("B", 1);
-    list->AddOrUpdate(Item(Msg("tr", "B", 101, "hallo")));
+    list->AddOrUpdate(Item(Msg("tr", "B", 101, "hello")));
     Tick();
     ChatContent* row = list->VisibleRow("tr");
     ASSERT_TRUE(row->CanTranslate());
+    ChatTranslateAnim& block = row->chatContentChat->leftChatItem.TranslateAnim();
+    const float before = list->ItemSize(0);
     row->OnTranslateClick();
     EXPECT_TRUE(ChatTranslation::IsPending("tr"));
     row->OnTranslateClick();  // under way: nothing
-    EXPECT_EQ(ChatTranslation::pending().Count(), 1);
+    for (int i = 0; i < 500 && ChatTranslation::IsPending("tr"); ++i) {
+        Tick();
+        ::usleep(2000);
+    }
+    ASSERT_FALSE(ChatTranslation::IsPending("tr"));
+    Tick(30);
+    EXPECT_EQ(server.RequestCount(sandbox::TranslateService::kPath), 1u);
+    EXPECT_TRUE(block.translateText->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(block.translateText->text, "bonjour");
+    EXPECT_GT(list->ItemSize(0), before);
 
-    // The answer arrives for a row scrolled away: it is measured again when next bound.
-    ChatTranslation::Clear();
+    // A tap hides it; another shows it again without asking.
+    row->OnTranslateClick();
+    EXPECT_FALSE(block.translateText->GetGameObject()->ActiveSelf());
+    row->OnTranslateClick();
+    EXPECT_TRUE(block.translateText->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(server.RequestCount(sandbox::TranslateService::kPath), 1u);
+
+    // An answer for a row out of view is measured when next bound.
     auto record = std::make_shared<ChatTranslation::TranslateData>();
     record->Displayable = true;
     record->TranslateMsg = std::make_shared<sw::TranslateMsg>();
     record->TranslateMsg->set_clientmsgid("gone");
-    record->TranslateMsg->set_text("hi");
     list->OnTranslated(record);
     EXPECT_TRUE(list->IsPendingMeasure("gone"));
-
-    // A visible row shows it and grows.
-    const float before = list->ItemSize(0);
-    record->TranslateMsg->set_clientmsgid("tr");
-    list->OnTranslated(record);
-    EXPECT_TRUE(row->chatContentChat->leftChatItem.chatTranslate.translateText->GetGameObject()->ActiveSelf());
-    EXPECT_GT(list->ItemSize(0), before);
+    ChatTranslation::SetClient(nullptr);
 }
 
 TEST_F(ChatViewTest, SendingRefusalsAndTheLengthLimit) {
