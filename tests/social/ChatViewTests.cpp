@@ -92,7 +92,13 @@ protected:
         m->Status = status;
         return m;
     }
-    ChatItemData Item(const std::shared_ptr<kit::MsgStruct>& m) { return ChatItemData{m, {m->SendID, "N" + m->SendID}, {}}; }
+    static ChatItemData Item(const std::shared_ptr<kit::MsgStruct>& m, const std::string& name = {}) {
+        ChatItemData item;
+        item.Message = m;
+        item.Sender.UserID = m->SendID;
+        item.Sender.Nickname = name.empty() ? "N" + m->SendID : name;
+        return item;
+    }
     std::vector<std::string> ListIds() const {
         std::vector<std::string> out;
         for (int i = 0; i < list->Count(); ++i) out.push_back(list->ItemAt(i)->ClientMsgID());
@@ -323,7 +329,9 @@ TEST_F(ChatViewTest, SendingRefusalsAndTheLengthLimit) {
             EXPECT_EQ(sent[0].content(), c.sent);
             EXPECT_EQ(input->Text(), "");
         }
-        if (!c.tip.empty()) EXPECT_EQ(TipManager::Shown, std::vector<std::string>{c.tip});
+        if (!c.tip.empty()) {
+            EXPECT_EQ(TipManager::Shown, std::vector<std::string>{c.tip});
+        }
     }
     // An empty limit list sends nothing.
     config->chatMaxLimit.clear();
@@ -404,7 +412,7 @@ TEST_F(ChatViewTest, MentionsAndBubble) {
     auto theirs = Msg("g1", "B");
     theirs->SessionType = 5;
     theirs->RecvID = "C";
-    ChatItemData item{theirs, {"B", "Mira"}, {}};
+    ChatItemData item = Item(theirs, "Mira");
     field->OnMsgOperation(item, MsgOperation::Mention);
     EXPECT_EQ(input->Text(), "@Mira ");
     ASSERT_TRUE(field->Composed()->AtElem);
@@ -429,17 +437,17 @@ TEST_F(ChatViewTest, MentionsAndBubble) {
 
     // One to one: no mentions, and the bubble hides the mention action.
     field->Enter("B", 1);
-    field->OnMsgOperation(ChatItemData{Msg("p1", "B"), {"B", "Mira"}, {}}, MsgOperation::Mention);
+    field->OnMsgOperation(Item(Msg("p1", "B"), "Mira"), MsgOperation::Mention);
     EXPECT_EQ(input->Text(), "");
-    field->OnMessageOperation(nullptr, ChatItemData{Msg("p1", "B"), {"B", "Mira"}, {}});
+    field->OnMessageOperation(nullptr, Item(Msg("p1", "B"), "Mira"));
     EXPECT_FALSE(bubble->mention->ActiveSelf());
     // The player's own: revoke shown; revoking sends it and removes the row.
     auto own = Msg("o1", self);
-    list->AddOrUpdate(ChatItemData{own, {self, "Me"}, {}});
-    field->OnMessageOperation(nullptr, ChatItemData{own, {self, "Me"}, {}});
+    list->AddOrUpdate(Item(own, "Me"));
+    field->OnMessageOperation(nullptr, Item(own, "Me"));
     EXPECT_TRUE(bubble->revokes[0]->ActiveSelf());
     websocket->sent.clear();
-    field->OnMsgOperation(ChatItemData{own, {self, "Me"}, {}}, MsgOperation::Revoke);
+    field->OnMsgOperation(Item(own, "Me"), MsgOperation::Revoke);
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].contenttype(), 111);
     EXPECT_EQ(list->IndexOf("o1"), -1);
