@@ -27,6 +27,7 @@
 #include "game/classes3/connection/ServerClock.h"
 #include "game/views/social/ChatDialog.h"
 #include "game/views/social/ChatField.h"
+#include "model/SocialMail.h"
 #include "sandbox/social/SocialSeeds.h"
 #include "sandbox/social/SocialWsServer.h"
 #include "social/controller/SocialController.h"
@@ -74,6 +75,9 @@ protected:
         host = engine::GameObject::Create("AppInstance");
         DefaultSocialSdkSettings::Setup(host, [this] { connected = true; });
         ASSERT_TRUE(Pump([&] { return connected; }));
+        auto config = std::make_shared<Core::Model::Social::SocialGroupCfg>();
+        config->chatMaxLimit = {50, 200};
+        kit::SocialSdk::GetClanConfig = [config] { return config; };
         ASSERT_TRUE(Pump([&] { return kit::FriendDB::IsFriend(SocialSeeds::kFriend) && !SocialQueries::GetWorldChannelGroupId().empty(); }));
 
         auto* canvas = engine::GameObject::Create("Canvas");

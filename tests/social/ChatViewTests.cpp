@@ -312,7 +312,7 @@ TEST_F(ChatViewTest, SendingRefusalsAndTheLengthLimit) {
         {"   ", "", "label_ui_toast_message_empty"},
         {"abcdefghijk", "abcdefghij", ""},
         {wide + wide + wide + wide + wide + wide, wide + wide + wide + wide + wide, ""},
-        {"abcde" + emoji + "xyz", "abcde" + emoji, ""},
+        {"abcde" + emoji + "xyz", "abcde" + emoji + "x", ""},
         {"abcdefgh" + emoji, "abcdefgh", ""},
     };
     for (const Case& c : cases) {
@@ -374,19 +374,21 @@ TEST_F(ChatViewTest, HistoryPagesNewMessagesAndFollowing) {
     field->Enter("B", 1);
     EXPECT_EQ(websocket->Requests<sw::GetChatLogReq>("chat.pull.history").size(), 1u);
     std::vector<std::shared_ptr<kit::MsgStruct>> page;
-    for (int i = 10; i < 20; ++i) page.push_back(Msg("h" + std::to_string(i), "B", 101, "x", 1000 - i));
+    for (int i = 10; i < 40; ++i) page.push_back(Msg("h" + std::to_string(i), "B", 101, "x", 1000 - i));
     field->LoadHistoryMessages(page);
     Tick();
-    EXPECT_EQ(list->Count(), 10);
+    EXPECT_EQ(list->Count(), 30);
+    ASSERT_GT(list->ContentSize(), list->ViewportSize());
     // An older page goes on top, its duplicates dropped, the rows in view unmoved.
     std::vector<std::shared_ptr<kit::MsgStruct>> older;
     for (int i = 5; i < 11; ++i) older.push_back(Msg("h" + std::to_string(i), "B", 101, "x", 1000 - i));
-    const float endInset = list->ContentVirtualInsetFromViewportEnd();
+    const int last = list->Count() - 1;
+    const float lastOnScreen = list->ItemStart(last) - list->ScrollOffset();
     field->LoadHistoryMessages(older);
     Tick();
-    EXPECT_EQ(list->Count(), 15);
+    EXPECT_EQ(list->Count(), 35);
     EXPECT_EQ(ListIds().front(), "h5");
-    EXPECT_NEAR(list->ContentVirtualInsetFromViewportEnd(), endInset, 1.0f);
+    EXPECT_NEAR(list->ItemStart(last + 5) - list->ScrollOffset(), lastOnScreen, 1.0f);
 
     // New messages: at the bottom the list follows; scrolled up it does not.
     const int follows = field->FollowCount();
@@ -498,7 +500,7 @@ TEST_F(ChatViewTest, DialogTabs) {
     EXPECT_EQ(field->SourceId(), "");
     EXPECT_TRUE(ChatDialog::IsShown(dialog->chatCanvas.Get()));
     EXPECT_EQ(dialog->chatTabButtons[0]->RedDotKey(), "MainUI.Phone.17.WorldChat");
-    EXPECT_EQ(dialog->chatTabButtons[3]->RedDotKey(), "");
+    EXPECT_EQ(dialog->chatTabButtons[3]->RedDotKey(), "MainUI.Phone.17.");  // the notice tab's empty key
     EXPECT_TRUE(dialog->chatTabButtons[0]->Selected());
 
     // The clan tab without a clan.

@@ -60,6 +60,8 @@ void ChatInput::Setup(std::shared_ptr<sk::MsgStruct> msgStruct, std::function<vo
     atIndexStack_.clear();
     memberStack_.clear();
     lastLength_ = int(Text().size());
+    // A text left in the field from the previous chat is the new chat's composed text.
+    if (msgStruct_) msgStruct_->Content = TrimEnd(Text());
     if (auto* q = quoteGroup.Get()) q->SetActive(false);
 }
 
