@@ -90,4 +90,19 @@ TEST_F(ClanHallTest, TheEntryPulsesForClanOrderOutputOnly) {
     EXPECT_FALSE(entry->Pulsing());
 }
 
+TEST_F(ClanHallTest, LosingTheClanClosesTheHall) {
+    int closed = 0;
+    engine::Delegate<void(DialogBase*)> onClosed([&](DialogBase* d) { closed += d == dialog; });
+    DialogBase::onDialogClosed().Add(onClosed);
+    dialog->OnJoinedGroupDeleted(std::nullopt);  // still in the clan: stays
+    EXPECT_EQ(closed, 0);
+    sdk::LocalGroup clan;
+    clan.GroupID = "C";
+    clan.GroupType = int32_t(sdk::GroupType::Clan);
+    sdk::SocialSdk::Db().DeleteItem(clan);
+    dialog->OnJoinedGroupDeleted(clan);
+    EXPECT_EQ(closed, 1);
+    DialogBase::onDialogClosed().Remove(onClosed);
+}
+
 }  // namespace
