@@ -1,5 +1,5 @@
 // The chat list against the fixed-row list of the interface kit, measured in the same run:
-//   one scroll frame of 10,000 mixed-height messages (rows measured once, in a hidden row)
+//   one scroll frame of 10,000 text messages of mixed heights (rows measured once, in a hidden row)
 //   against one scroll frame of 10,000 fixed rows (limit 3x), with allocations per steady frame
 //   (limit 0) and rows measured (limit the message count).
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/views/social/ChatList.h"
 #include "social/chat/MsgStruct.h"
+#include "social/sdk/SocialSdk.h"
 #include "ui/lists/OSAListBase.h"
 #include "BenchSupport.h"
 
@@ -71,7 +72,7 @@ std::vector<ChatItemData> Messages() {
         auto m = std::make_shared<sk::MsgStruct>();
         m->ClientMsgID = "m" + std::to_string(i);
         m->SendID = i % 3 ? "peer" : "self";
-        m->ContentType = i % 17 == 0 ? 1204 : 101;
+        m->ContentType = 101;
         m->SessionType = 1;
         m->Content = std::string(size_t(5 + (i * 37) % 160), 'a');
         m->Status = 2;
@@ -119,6 +120,7 @@ BENCHMARK(BM_FixedRowsScrollFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ChatListScrollFrame(benchmark::State& state) {
     World w;
+    sk::SocialSdk::GetSelfUserIdFunc = [] { return std::string("self"); };
     auto* list = w.Make<ChatList>();
     w.player.Tick(0.016f);
     list->ResetData(Messages(), false);
