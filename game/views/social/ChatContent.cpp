@@ -98,7 +98,11 @@ void ChatContentChatItem::ShowTime() {
 
 void ChatContentChatItem::ShowContent() {
     const sk::MsgStruct* m = data_.Message.get();
-    if (auto* text = msgContentTextTMP.Get()) text->text = m ? ChatViewExt::GetContentText(*m) : std::string();
+    if (auto* text = msgContentTextTMP.Get()) {
+        // A plain text is its content: copied into the label's buffer without a temporary.
+        if (m && m->ContentType == sk::Constant::Text) text->text.assign(m->Content);
+        else text->text = m ? ChatViewExt::GetContentText(*m) : std::string();
+    }
     quoted_.reset();
     if (!m) return;
     if (m->ContentType == sk::Constant::AtText) {
