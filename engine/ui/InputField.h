@@ -1,6 +1,7 @@
 #pragma once
-// A single-line text input: its text, a character limit, and the change event (called when the
-// text is set to a different value).
+// A text input: its text, a character limit, the change event (called when the text is set to a
+// different value), focus and end-of-edit events, and (multi-line) a height that grows with the
+// text.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,8 +25,56 @@ public:
         onValueChanged.Invoke(text_);
     }
 
+    // Focus and editing: Select and Deselect fire their events on a change of focus; EndEdit
+    // (the player's done key or a focus loss) fires onEndEdit with the text.
+    Event<const std::string&> onSelect;
+    Event<const std::string&> onDeselect;
+    Event<const std::string&> onEndEdit;
+    bool isFocused() const { return focused_; }
+    void Select() {
+        if (focused_) return;
+        focused_ = true;
+        onSelect.Invoke(text_);
+    }
+    void Deselect() {
+        if (!focused_) return;
+        focused_ = false;
+        onEndEdit.Invoke(text_);
+        onDeselect.Invoke(text_);
+    }
+    void EndEdit() { onEndEdit.Invoke(text_); }
+
+    // A field of several lines grows with its text: lineHeight per line (a line every
+    // charactersPerLine UTF-8 code points and at each newline), between minLines and maxLines.
+    bool multiLine = false;
+    float lineHeight = 40.0f;
+    int32_t charactersPerLine = 24;
+    int32_t minLines = 1;
+    int32_t maxLines = 4;
+    int32_t LineCount() const {
+        if (!multiLine) return 1;
+        int32_t lines = 1, run = 0;
+        for (size_t i = 0; i < text_.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text_[i]);
+            if (c == '\n') {
+                ++lines;
+                run = 0;
+                continue;
+            }
+            if ((c & 0xC0) == 0x80) continue;
+            if (charactersPerLine > 0 && run == charactersPerLine) {
+                ++lines;
+                run = 0;
+            }
+            ++run;
+        }
+        return lines < minLines ? minLines : (lines > maxLines ? maxLines : lines);
+    }
+    float Height() const { return static_cast<float>(LineCount()) * lineHeight; }
+
 private:
     std::string text_;
+    bool focused_ = false;
 };
 
 }  // namespace engine::ui

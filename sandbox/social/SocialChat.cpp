@@ -132,6 +132,16 @@ void SocialChat::TouchConversation(const std::string& owner, const sw::MsgData& 
 void SocialChat::OnSend(const std::string& user, const sw::SendMsgReq& req) {
     sw::MsgData msg;
     msg.ParseFromString(req.data());
+    if (sendCheck_) {
+        if (const int32_t refusal = sendCheck_(user, msg); refusal != 0) {
+            sw::MsgDataResp resp;
+            resp.set_errcode(refusal);
+            resp.set_clientmsgid(msg.clientmsgid());
+            resp.set_sendtime(msg.sendtime());
+            server_.PushUnsequenced(user, kTopicChat, "chat.send", resp.SerializeAsString());
+            return;
+        }
+    }
     std::optional<int32_t> code = 0;
     if (!replies_.empty()) {
         code = replies_.front();
@@ -256,6 +266,11 @@ void SocialChat::OnOpened(const std::string& user) {
     sw::SyncConversationResp sync;
     for (const auto& [id, c] : conversations_[user]) *sync.add_conversationlist() = c;
     server_.Push(user, kTopicConversation, "topic.conversation.sync", sync.SerializeAsString());
+}
+
+void SocialChat::SetSendCheck(SendCheck check) {
+    std::lock_guard lock(server_.Mutex());
+    sendCheck_ = std::move(check);
 }
 
 }  // namespace sandbox

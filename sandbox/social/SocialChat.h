@@ -9,6 +9,7 @@
 // NotifyConversation pushes a 1300 tip. Thread-safe (under the server's lock).
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -53,6 +54,11 @@ public:
     // Called by the server when a user's connection opens.
     void OnOpened(const std::string& user);
 
+    // Judges each "chat.send" before anything else: a non-zero code is the reply's errCode and
+    // the message is neither taken nor echoed (a scripted reply is not used up).
+    using SendCheck = std::function<int32_t(const std::string& user, const social_sdk_ws::MsgData& msg)>;
+    void SetSendCheck(SendCheck check);
+
 private:
     void OnSend(const std::string& user, const social_sdk_ws::SendMsgReq& req);
     void OnHistory(const std::string& user, const social_sdk_ws::SendMsgReq& req);
@@ -74,6 +80,7 @@ private:
     std::set<std::string> accepted_;
     std::map<std::string, size_t> acceptCount_;
     std::map<std::string, std::map<std::string, social_sdk_ws::Conversation>> conversations_;  // user -> id -> record
+    SendCheck sendCheck_;
 };
 
 }  // namespace sandbox

@@ -561,4 +561,16 @@ void SocialGroups::Register() {
     }
 }
 
+void SocialGroups::SetMuteSwitch(const std::string& groupId, int32_t muteSwitch) {
+    std::lock_guard lock(mutex_);
+    auto it = groups_.find(groupId);
+    if (it != groups_.end()) it->second.info.set_muteswitch(muteSwitch);
+}
+
+int32_t SocialGroups::RoleLevelOf(const std::string& groupId, const std::string& user) const {
+    std::lock_guard lock(mutex_);
+    auto it = groups_.find(groupId);
+    return it == groups_.end() ? 0 : RoleOf(it->second, user);
+}
+
 }  // namespace sandbox

@@ -64,6 +64,10 @@ public:
     void DropEmbeddedRecords(bool on) { dropEmbedded_ = on; }
     void ErrorPage(int32_t page) { errorPage_ = page; }
     void LoseNextReplies(int n) { loseReplies_ = n; }
+    // The group's mute switch as its syncs carry it (1: only the owner and managers speak).
+    void SetMuteSwitch(const std::string& groupId, int32_t muteSwitch);
+    // The user's role level in the group; 0 when not a member.
+    int32_t RoleLevelOf(const std::string& groupId, const std::string& user) const;
 
 private:
     using Send = social_sdk_ws::SendMsgReq;

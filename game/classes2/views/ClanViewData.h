@@ -52,3 +52,8 @@ class ClanHallContext : public DialogContext {};
 class ClanRecContext : public DialogContext {};
 class ClanMainContext : public DialogContext {};
 class ClanOrderContext : public DialogContext {};
+// The clan detail dialog's context: the clan shown, with its join action.
+class ClanDetailContext : public DialogContext {
+public:
+    Com::Vantor::SocialSdk::LocalGroup Group;
+};

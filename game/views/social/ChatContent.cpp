@@ -1,0 +1,297 @@
+#include "game/views/social/ChatContent.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "social/protocol/SocialProto.h"
+#include "engine/core/Template.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/social/ChatViewExt.h"
+#include "game/classes2/services/ChatTranslation.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/views/social/ChatContentGuildInvite.h"
+#include "social/controller/SocialController.h"
+#include "social/controller/SocialHelper.h"
+#include "social/chat/ChatConst.h"
+#include "social/sdk/Constant.h"
+#include "social/translate/TranslateHandler.h"
+
+namespace sk = Com::Vantor::SocialSdk;
+
+namespace {
+constexpr float kRowWidth = 900.0f;
+constexpr float kTextWidth = 600.0f;
+constexpr float kSidePadding = 40.0f;  // the name and the bubble's margins
+constexpr float kNameHeight = 30.0f;
+constexpr float kQuoteGap = 10.0f;
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (auto* o = object.Get()) o->SetActive(active);
+}
+bool Active(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveSelf(); }
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name, float width = 0) {
+    auto* go = engine::GameObject::Create(name, parent.GetTransform());
+    auto* rt = go->AddComponent<engine::ui::RectTransform>();
+    if (width > 0) rt->sizeDelta = {width, 0};
+    return go;
+}
+engine::ui::Text* Label(engine::GameObject& parent, const char* name, float width = kTextWidth) {
+    auto* text = Child(parent, name, width)->AddComponent<engine::ui::Text>();
+    text->fontSize = 28;
+    return text;
+}
+
+void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem& side, bool withTranslation) {
+    engine::GameObject* root = Child(parent, name, kRowWidth);
+    side.root = engine::Ref<engine::GameObject>(root);
+    side.nameText = engine::Ref<engine::ui::Text>(Label(*root, "Name"));
+    side.timeText = engine::Ref<engine::ui::Text>(Label(*root, "Time"));
+    side.msgContentTextTMP = engine::Ref<engine::ui::Text>(Label(*root, "Message"));
+    engine::GameObject* quote = Child(*root, "QuoteBg");
+    side.quoteBg = engine::Ref<engine::GameObject>(quote);
+    side.quoteTextTMP = engine::Ref<engine::ui::Text>(Label(*quote, "Quote"));
+    quote->SetActive(false);
+    engine::GameObject* resend = Child(*root, "Resend");
+    side.resendBtn = engine::Ref<engine::GameObject>(resend);
+    resend->SetActive(false);
+    if (!withTranslation) return;
+    engine::GameObject* block = Child(*root, "Translate", kTextWidth);
+    ChatTranslateAnim& t = side.chatTranslate;
+    t.layoutContentRect = engine::Ref<engine::ui::RectTransform>(block->GetComponent<engine::ui::RectTransform>());
+    t.layoutContentElement = engine::Ref<engine::ui::LayoutElement>(block->AddComponent<engine::ui::LayoutElement>());
+    engine::GameObject* line = Child(*block, "Line", kTextWidth);
+    t.dividingLine = engine::Ref<engine::GameObject>(line);
+    engine::GameObject* loading = Child(*block, "Loading");
+    t.loadingCanvasGroup = engine::Ref<engine::ui::CanvasGroup>(loading->AddComponent<engine::ui::CanvasGroup>());
+    for (const char* dot : {"Dot0", "Dot1", "Dot2"})
+        t.loadingDots.emplace_back(Child(*loading, dot)->GetComponent<engine::ui::RectTransform>());
+    engine::ui::Text* text = Label(*block, "Text");
+    t.translateText = engine::Ref<engine::ui::Text>(text);
+    t.RestoreState(false, false, false, {});
+}
+}  // namespace
+
+// ---- ChatContentChatItem ----
+
+void ChatContentChatItem::Bind(const ChatItemData& data, std::function<void()> onClick) {
+    data_ = data;
+    onClick_ = std::move(onClick);
+    shownUserId_ = data.Sender.UserID;
+    if (auto* name = nameText.Get()) name->text = data.Sender.Nickname;
+    SetActive(resendBtn, data.Message && data.Message->Status == sk::ChatConst::MsgStatusSendFailed);
+    ShowTime();
+    ShowContent();
+    ShowQuote();
+}
+
+void ChatContentChatItem::ShowTime() {
+    if (!timeText || !data_.Message) return;
+    const int64_t seconds = ServerClock::Now() - data_.Message->SendTime / 1000;
+    timeText->text = ChatViewExt::GetIntervalByStamp(int32_t(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
+}
+
+void ChatContentChatItem::ShowContent() {
+    const sk::MsgStruct* m = data_.Message.get();
+    if (auto* text = msgContentTextTMP.Get()) {
+        // A plain text is its content: copied into the label's buffer without a temporary.
+        if (m && m->ContentType == sk::Constant::Text) text->text.assign(m->Content);
+        else text->text = m ? ChatViewExt::GetContentText(*m) : std::string();
+    }
+    quoted_.reset();
+    if (!m) return;
+    if (m->ContentType == sk::Constant::AtText) {
+        if (m->AtElem) quoted_ = m->AtElem->QuoteMessage;
+    } else if (m->QuoteElem) {
+        quoted_ = m->QuoteElem->QuoteMessage;
+    }
+}
+
+void ChatContentChatItem::ShowQuote() {
+    if (!quoteBg || !quoteTextTMP) return;
+    if (quoted_) quoteTextTMP->text = ChatViewExt::GetContentText(*quoted_);
+    quoteBg->SetActive(quoted_ != nullptr);
+}
+
+void ChatContentChatItem::OnMessageClick() {
+    if (onClick_) onClick_();
+}
+
+void ChatContentChatItem::OnResendClick() {
+    auto& controller = sk::SocialController::Instance();
+    if (data_.Message && controller.ChatHandler_) controller.ChatHandler_->Resend(*data_.Message);
+}
+
+float ChatContentChatItem::Height() const {
+    float h = kSidePadding + kNameHeight;
+    if (auto* text = msgContentTextTMP.Get()) h += text->preferredHeight();
+    if (Active(quoteBg) && quoteTextTMP) h += kQuoteGap + quoteTextTMP->preferredHeight();
+    return h + chatTranslate.Height();
+}
+
+// ---- ChatContentChat ----
+
+bool ChatContentChat::CanShow(int32_t t) const {
+    return t == sk::Constant::Text || t == sk::Constant::AtText || t == sk::Constant::Quote;
+}
+
+void ChatContentChat::SetActive(bool active) {
+    if (auto* go = SceneObject()) go->SetActive(active);
+}
+
+void ChatContentChat::Bind(const ChatItemData& data, std::function<void()> onClick) {
+    data_ = data;
+    own_ = data.Message && sk::SocialHelper::IsSelf(data.Message->SendID);
+    ::SetActive(rightChatItem.root, own_);
+    ::SetActive(leftChatItem.root, !own_);
+    (own_ ? rightChatItem : leftChatItem).Bind(data, std::move(onClick));
+    if (!own_) RefreshTranslateState();
+}
+
+bool ChatContentChat::CanTranslate() const {
+    return data_.Message && !sk::SocialHelper::IsSelf(data_.Message->SendID) &&
+           sk::TranslateHandler::IsTextContent(data_.Message->ContentType);
+}
+
+void ChatContentChat::OnTranslateClick(const ChatRefreshItem& refresh) {
+    if (!CanTranslate()) return;
+    const std::string& id = data_.Message->ClientMsgID;
+    if (ChatTranslation::IsPending(id)) return;
+    auto [found, record] = ChatTranslation::TryGetTranslation(id);
+    if (found && record) {
+        record->Displayable = !record->Displayable;
+        if (record->Displayable) ShowTranslation(record->TranslateMsg ? record->TranslateMsg->text() : std::string());
+        else HideTranslation();
+    } else {
+        leftChatItem.TranslateAnim().ShowLoading();
+        ChatTranslation::Translate(id, ChatViewExt::GetContentText(*data_.Message), engine::Localization::CurrentLanguage())
+            .Forget();
+    }
+    if (refresh) refresh(id);
+}
+
+void ChatContentChat::ShowTranslation(const std::string& text) { leftChatItem.TranslateAnim().ShowTranslation(text); }
+
+void ChatContentChat::HideTranslation() { leftChatItem.TranslateAnim().HideTranslation(); }
+
+void ChatContentChat::RefreshTranslateState() {
+    if (!data_.Message) return;
+    const std::string& id = data_.Message->ClientMsgID;
+    auto [found, record] = ChatTranslation::TryGetTranslation(id);
+    leftChatItem.TranslateAnim().RestoreFromData(ChatTranslation::IsPending(id), found && record, record);
+}
+
+float ChatContentChat::Height() const { return own_ ? rightChatItem.Height() : leftChatItem.Height(); }
+
+// ---- ChatContentNotice ----
+
+bool ChatContentNotice::CanShow(int32_t t) const {
+    return (t >= 1500 && t <= 1599) || t == sk::Constant::Revoke || t == sk::Constant::FriendAddedNotification;
+}
+
+void ChatContentNotice::SetActive(bool active) {
+    if (auto* go = SceneObject()) go->SetActive(active);
+}
+
+void ChatContentNotice::Bind(const ChatItemData& data, std::function<void()>) {
+    if (auto* text = noticeText.Get()) text->text = data.Message ? ChatViewExt::GetContentText(*data.Message) : std::string();
+}
+
+// ---- ChatContent ----
+
+void ChatContent::RegisterTemplate() {
+    engine::Template::Register(kTemplate, [](engine::GameObject& root) { BuildRow(root); });
+}
+
+void ChatContent::BuildRow(engine::GameObject& root) {
+    auto* rt = root.GetOrAddComponent<engine::ui::RectTransform>();
+    rt->sizeDelta = {kRowWidth, 100};
+    auto* row = root.AddComponent<ChatContent>();
+    engine::GameObject* content = Child(root, "Content", kRowWidth);
+    row->contentRect = engine::Ref<engine::ui::RectTransform>(content->GetComponent<engine::ui::RectTransform>());
+
+    engine::GameObject* chatObject = Child(*content, "Chat", kRowWidth);
+    auto* chat = chatObject->AddComponent<ChatContentChat>();
+    BuildSide(*chatObject, "Left", chat->leftChatItem, true);
+    BuildSide(*chatObject, "Right", chat->rightChatItem, false);
+    row->chatContentChat = engine::Ref<ChatContentChat>(chat);
+
+    engine::GameObject* noticeObject = Child(*content, "Notice", kRowWidth);
+    auto* notice = noticeObject->AddComponent<ChatContentNotice>();
+    notice->noticeText = engine::Ref<engine::ui::Text>(Label(*noticeObject, "Text"));
+
+    engine::GameObject* inviteObject = Child(*content, "Invite", kRowWidth);
+    ChatContentGuildInvite::Build(*inviteObject);
+
+    for (engine::GameObject* o : {chatObject, noticeObject, inviteObject}) row->subObjList.emplace_back(o);
+}
+
+const std::vector<IChatSubContent*>& ChatContent::SubContents() {
+    if (!collected_) {
+        collected_ = true;
+        for (const auto& o : subObjList)
+            if (auto* go = o.Get())
+                if (auto* sub = go->GetComponent<IChatSubContent>()) subContents_.push_back(sub);
+        shown_.assign(subContents_.size(), false);
+    }
+    return subContents_;
+}
+
+void ChatContent::Bind(const ChatItemData& data, ChatItemOperate onItemOperate, ChatRefreshItem onRefreshItem) {
+    ++binds_;
+    data_ = data;
+    onItemOperate_ = std::move(onItemOperate);
+    onRefreshItem_ = std::move(onRefreshItem);
+    RefreshSubContents();
+}
+
+void ChatContent::RefreshSubContents() {
+    const auto& subs = SubContents();
+    const int32_t type = data_.Message ? data_.Message->ContentType : 0;
+    for (size_t i = 0; i < subs.size(); ++i) {
+        const bool show = subs[i]->CanShow(type);
+        subs[i]->SetActive(show);
+        shown_[i] = show;
+        if (show) {
+            subs[i]->Bind(data_, [this] {
+                if (onItemOperate_) onItemOperate_(this, data_);
+            });
+        }
+    }
+}
+
+void ChatContent::OnTranslateClick() {
+    if (auto* chat = chatContentChat.Get()) chat->OnTranslateClick(onRefreshItem_);
+}
+
+void ChatContent::ShowTranslation(const std::string& text) {
+    if (auto* chat = chatContentChat.Get()) chat->ShowTranslation(text);
+}
+
+bool ChatContent::CanTranslate() const {
+    auto* chat = chatContentChat.Get();
+    return chat && chat->CanTranslate();
+}
+
+std::vector<IChatSubContent*> ChatContent::ShownSubContents() const {
+    std::vector<IChatSubContent*> out;
+    for (size_t i = 0; i < subContents_.size(); ++i)
+        if (shown_[i]) out.push_back(subContents_[i]);
+    return out;
+}
+
+float ChatContent::MeasureHeight() const {
+    float h = 0;
+    for (size_t i = 0; i < subContents_.size(); ++i) {
+        if (!shown_[i]) continue;
+        if (auto* chat = dynamic_cast<ChatContentChat*>(subContents_[i])) h += chat->Height();
+        else if (dynamic_cast<ChatContentNotice*>(subContents_[i])) h += ChatContentNotice::kHeight;
+        else if (dynamic_cast<ChatContentGuildInvite*>(subContents_[i])) h += ChatContentGuildInvite::kHeight;
+    }
+    return std::max(h, 1.0f);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// One row of a chat list: a sub-content per kind of message, of which only the one accepting the
+// message's content type is shown. Text rows (101, 106, 114) show the player's own messages on
+// the right and everybody else's on the left, with the time, the quoted message, a resend button
+// for a failed send and (left only) the translation block; notices (1500-1599, 111, 1204) are one
+// line; a clan invitation (110) is a card.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "foundation/kit/WrappedEngineBehaviour.h"
+#include "game/classes1/chat/ChatItemData.h"
+#include "game/views/social/ChatTranslateAnim.h"
+
+namespace engine {
+class GameObject;
+namespace ui {
+class RectTransform;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+class ChatContent;
+using ChatItemOperate = std::function<void(ChatContent*, const ChatItemData&)>;
+using ChatRefreshItem = std::function<void(const std::string& clientMsgId)>;
+
+// One side of a text row.
+class ChatContentChatItem {
+public:
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::ui::Text> nameText;  // the sender's head and name
+    engine::Ref<engine::ui::Text> timeText;
+    engine::Ref<engine::ui::Text> msgContentTextTMP;
+    engine::Ref<engine::ui::Text> quoteTextTMP;
+    engine::Ref<engine::GameObject> quoteBg;
+    engine::Ref<engine::GameObject> resendBtn;
+    ChatTranslateAnim chatTranslate;
+
+    void Bind(const ChatItemData& data, std::function<void()> onClick);
+    void OnMessageClick();
+    void OnResendClick();
+    ChatTranslateAnim& TranslateAnim() { return chatTranslate; }
+    const std::string& ShownUserId() const { return shownUserId_; }
+    float Height() const;
+
+private:
+    void ShowTime();
+    void ShowContent();
+    void ShowQuote();
+
+    ChatItemData data_;
+    std::function<void()> onClick_;
+    std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> quoted_;
+    std::string shownUserId_;
+};
+
+class ChatContentChat : public WrappedEngineBehaviour, public IChatSubContent {
+public:
+    ChatContentChatItem leftChatItem;
+    ChatContentChatItem rightChatItem;
+
+    bool CanShow(int32_t contentType) const override;
+    void SetActive(bool active) override;
+    void Bind(const ChatItemData& data, std::function<void()> onClick) override;
+    bool CanTranslate() const;
+    void OnTranslateClick(const ChatRefreshItem& refresh);
+    void ShowTranslation(const std::string& text);
+    void HideTranslation();
+    void RefreshTranslateState();
+    bool IsOwn() const { return own_; }
+    float Height() const;
+
+private:
+    ChatItemData data_;
+    bool own_ = false;
+};
+
+class ChatContentNotice : public WrappedEngineBehaviour, public IChatSubContent {
+public:
+    static constexpr float kHeight = 60.0f;
+    engine::Ref<engine::ui::Text> noticeText;
+
+    bool CanShow(int32_t contentType) const override;
+    void SetActive(bool active) override;
+    void Bind(const ChatItemData& data, std::function<void()> onClick) override;
+};
+
+class ChatContent : public WrappedEngineBehaviour {
+public:
+    // The row template's name; Register makes it.
+    static constexpr const char* kTemplate = "Chat/ChatRow";
+    static void RegisterTemplate();
+    // Builds a row under `root` (the template's body).
+    static void BuildRow(engine::GameObject& root);
+
+    engine::Ref<engine::ui::RectTransform> contentRect;
+    engine::Ref<ChatContentChat> chatContentChat;
+    std::vector<engine::Ref<engine::GameObject>> subObjList;
+
+    engine::ui::RectTransform* ContentRect() const { return contentRect.Get(); }
+    const ChatItemData& Data() const { return data_; }
+
+    void Bind(const ChatItemData& data, ChatItemOperate onItemOperate, ChatRefreshItem onRefreshItem);
+    void RefreshSubContents();
+    void OnTranslateClick();
+    void ShowTranslation(const std::string& text);
+    bool CanTranslate() const;
+    // The height the row's layout gives for what it shows now.
+    float MeasureHeight() const;
+    // The sub-contents shown now.
+    std::vector<IChatSubContent*> ShownSubContents() const;
+    // Binds of this row since it was made.
+    int BindCount() const { return binds_; }
+
+private:
+    const std::vector<IChatSubContent*>& SubContents();
+
+    ChatItemData data_;
+    ChatItemOperate onItemOperate_;
+    ChatRefreshItem onRefreshItem_;
+    std::vector<IChatSubContent*> subContents_;
+    std::vector<bool> shown_;
+    bool collected_ = false;
+    int binds_ = 0;
+};

@@ -1,0 +1,283 @@
+#include "game/views/social/ChatDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/kit/EngineKit.h"
+#include "game/classes2/common/SocialQueries.h"
+#include "game/classes2/common/SocialViewModels.h"
+#include "game/views/social/ChatField.h"
+#include "game/views/social/ChatList.h"
+#include "social/conversation/ConversationDBUtil.h"
+#include "social/conversation/ConversationHandler.h"
+#include "social/conversation/LocalConversation.h"
+#include "social/controller/SocialController.h"
+#include "social/controller/SocialHelper.h"
+#include "social/group/LocalGroup.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace sk = Com::Vantor::SocialSdk;
+
+namespace {
+void ShowGroup(engine::ui::CanvasGroup* group, bool shown) {
+    if (group) EngineKit::SetCanvasGroupActive(group, shown);
+}
+engine::GameObject* Node(const char* name, engine::GameObject& parent) {
+    auto* go = engine::GameObject::Create(name, parent.GetTransform());
+    go->AddComponent<engine::ui::RectTransform>();
+    return go;
+}
+}  // namespace
+
+// ---- ChatTabButton ----
+
+void ChatTabButton::Init(std::function<void(ChatTab)> onSelect) {
+    onSelect_ = std::move(onSelect);
+    selected_ = false;
+}
+
+void ChatTabButton::SetRedDotKey(const std::string& key) {
+    if (!key.empty()) redDotKey_ = key;
+}
+
+void ChatTabButton::OnClick() {
+    if (onSelect_) onSelect_(ChatTab(tabIndex));
+}
+
+// ---- ConversationPanel ----
+
+void ConversationPanel::Init(std::function<void(const ConversationViewModel&)> onOpen) { onOpen_ = std::move(onOpen); }
+
+void ConversationPanel::Show(bool refresh) {
+    if (!refresh && !rows_.empty()) return;
+    rows_.clear();
+    for (const sk::LocalConversation& c : sk::ConversationDBUtil::GetAllLocalConversationList())
+        if (c.ConversationType == 1) rows_.push_back(ConversationViewModels::FromConversation(c));
+    std::stable_sort(rows_.begin(), rows_.end(), [](const ConversationViewModel& a, const ConversationViewModel& b) {
+        if (a.IsPinned != b.IsPinned) return a.IsPinned;
+        return a.LatestMsgSendTime > b.LatestMsgSendTime;
+    });
+}
+
+void ConversationPanel::Open(const ConversationViewModel& model) {
+    if (onOpen_) onOpen_(model);
+}
+
+// ---- ChatPanel ----
+
+void ChatPanel::OnSendClick() {
+    if (auto* field = chatField.Get()) field->OnSendMessage();
+}
+
+void ChatPanel::OnBackClick() {
+    if (auto* field = chatField.Get()) field->ClearData();
+    if (onBack) onBack();
+}
+
+// ---- ChatDialog ----
+
+bool ChatDialog::IsShown(const engine::ui::CanvasGroup* group) { return group && std::fabs(group->alpha - 1.0f) <= 0.01f; }
+
+void ChatDialog::ShowWithContext(std::shared_ptr<DialogContext> context) {
+    dialogContext = std::dynamic_pointer_cast<ChatDialogContext>(context);
+    PhoneDialog::ShowWithContext(std::move(context));
+}
+
+void ChatDialog::SetTitle(const std::string& text) {
+    if (auto* t = title.Get()) t->text = text;
+}
+
+void ChatDialog::Show() {
+    sk::ConversationHandler::InsertWorldChannel();
+    for (auto& ref : chatTabButtons) {
+        ChatTabButton* button = ref.Get();
+        if (!button) continue;
+        button->Init([this](ChatTab tab) { SelectTab(tab); });
+        if (button->tabIndex >= 0 && button->tabIndex <= int32_t(ChatTab::Tip)) {
+            const auto& info = ChatTabInfo::Of(ChatTab(button->tabIndex));
+            button->SetRedDotKey("MainUI.Phone." + std::to_string(kChatModule) + "." + std::string(info.redDotKey));
+        }
+    }
+    if (auto* list = conversationPanel.Get()) list->Init([this](const ConversationViewModel& m) { OpenConversation(m); });
+    SelectTab(dialogContext ? dialogContext->Tab : ChatTab::World);
+    if (dialogContext) {
+        if (!dialogContext->Title.empty()) SetTitle(dialogContext->Title);
+        if (dialogContext->Tab == ChatTab::PrivateChat) {
+            ShowGroup(chatListCanvas.Get(), false);
+            ShowGroup(chatCanvas.Get(), true);
+            OpenChat(dialogContext->TargetId, ChatTabInfo::Of(ChatTab::PrivateChat).sessionType);
+        }
+    }
+}
+
+void ChatDialog::SelectTab(ChatTab tab) {
+    for (size_t i = 0; i < chatTabButtons.size(); ++i)
+        if (auto* b = chatTabButtons[i].Get()) b->SetSelected(int32_t(i) == int32_t(tab));
+    tab_ = tab;
+    sessionType_ = int32_t(tab) >= 0 && int32_t(tab) <= int32_t(ChatTab::Tip) ? ChatTabInfo::Of(tab).sessionType : 0;
+    if (auto* v = noMessageView.Get()) v->SetActive(false);
+    ShowGroup(chatInputCanvas.Get(), true);
+    auto noMessage = [this](const char* key) {
+        if (auto* v = noMessageView.Get()) v->SetActive(true);
+        if (auto* t = noMessageText.Get()) t->text = engine::Localization::Get(key);
+    };
+    switch (tab) {
+        case ChatTab::World:
+            ShowGroup(chatListCanvas.Get(), false);
+            ShowGroup(chatCanvas.Get(), true);
+            SetTitle(engine::Localization::Get("label_ui_chat_world_title"));
+            OpenChat(SocialQueries::GetWorldChannelGroupId(), sessionType_);
+            break;
+        case ChatTab::Club: {
+            ShowGroup(chatListCanvas.Get(), false);
+            ShowGroup(chatCanvas.Get(), true);
+            auto clan = SocialQueries::GetJoinedClan();
+            if (clan && clan->GroupID) {
+                SetTitle(clan->GroupName.value_or(""));
+                OpenChat(*clan->GroupID, sessionType_);
+            } else {
+                SetTitle(engine::Localization::Get("label_ui_chat_guild_title"));
+                noMessage("label_ui_no_guild");
+                ShowGroup(chatCanvas.Get(), false);
+            }
+            break;
+        }
+        case ChatTab::PrivateChat:
+            SetTitle(engine::Localization::Get("label_ui_chat_friend_title"));
+            ShowGroup(chatListCanvas.Get(), true);
+            ShowGroup(chatCanvas.Get(), false);
+            if (auto* list = conversationPanel.Get()) list->Show(true);
+            break;
+        case ChatTab::Tip: {
+            SetTitle(engine::Localization::Get("label_ui_notice"));
+            std::vector<std::shared_ptr<sk::MsgStruct>> page;
+            if (auto& chat = sk::SocialController::Instance().ChatHandler_)
+                page = chat->GetHistoryMessageList(sk::SocialHelper::UserId(), sessionType_, 10, "");
+            ShowGroup(chatListCanvas.Get(), false);
+            ShowGroup(chatInputCanvas.Get(), false);
+            if (!page.empty()) ShowGroup(chatCanvas.Get(), true);
+            else noMessage("label_ui_no_notify");
+            break;
+        }
+    }
+}
+
+void ChatDialog::OpenChat(const std::string& targetId, int32_t sessionType) {
+    ChatPanel* panel = chatPanel.Get();
+    ChatField* field = panel ? panel->chatField.Get() : nullptr;
+    if (!field) return;
+    field->ClearData();
+    panel->onBack = [this] { Close(); };
+    field->Enter(targetId, sessionType);
+}
+
+void ChatDialog::OpenConversation(const ConversationViewModel& model) {
+    ShowGroup(chatListCanvas.Get(), false);
+    ShowGroup(chatCanvas.Get(), true);
+    SetTitle(model.DisplayName());
+    OpenChat(model.UserID, model.SessionType);
+}
+
+void ChatDialog::OnAppBackButton() {
+    if (tab_ == ChatTab::PrivateChat && IsShown(chatCanvas.Get())) {
+        SetTitle(engine::Localization::Get("label_ui_chat_friend_title"));
+        ShowGroup(chatListCanvas.Get(), true);
+        ShowGroup(chatCanvas.Get(), false);
+        if (auto* panel = chatPanel.Get())
+            if (auto* field = panel->chatField.Get()) field->ClearData();
+        return;
+    }
+    Close();
+}
+
+void ChatDialog::ShowChatMuteSetting() {
+    DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, "ChatMuteSettingDialog");
+}
+
+ChatDialog* ChatDialog::Build(engine::GameObject& root) {
+    root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    auto* dialog = root.AddComponent<ChatDialog>();
+    auto group = [&](const char* name) {
+        auto* g = Node(name, root)->AddComponent<engine::ui::CanvasGroup>();
+        return engine::Ref<engine::ui::CanvasGroup>(g);
+    };
+    dialog->chatCanvas = group("ChatArea");
+    dialog->chatListCanvas = group("ConversationList");
+    dialog->chatInputCanvas = group("InputLine");
+    dialog->title = engine::Ref<engine::ui::Text>(Node("Title", root)->AddComponent<engine::ui::Text>());
+    engine::GameObject* none = Node("NoMessage", root);
+    dialog->noMessageView = engine::Ref<engine::GameObject>(none);
+    dialog->noMessageText = engine::Ref<engine::ui::Text>(Node("Text", *none)->AddComponent<engine::ui::Text>());
+    none->SetActive(false);
+    dialog->conversationPanel =
+        engine::Ref<ConversationPanel>(dialog->chatListCanvas->GetGameObject()->AddComponent<ConversationPanel>());
+    for (int32_t i = 0; i < 4; ++i) {
+        auto* b = Node("Tab", root)->AddComponent<ChatTabButton>();
+        b->tabIndex = i;
+        dialog->chatTabButtons.emplace_back(b);
+    }
+
+    engine::GameObject* area = dialog->chatCanvas->GetGameObject();
+    auto* panel = Node("ChatPanel", *area)->AddComponent<ChatPanel>();
+    dialog->chatPanel = engine::Ref<ChatPanel>(panel);
+    engine::GameObject* fieldObject = Node("ChatField", *panel->GetGameObject());
+    auto* field = fieldObject->AddComponent<ChatField>();
+    panel->chatField = engine::Ref<ChatField>(field);
+
+    // The list: 900 x 1200 with its viewport.
+    engine::GameObject* listObject = Node("ChatList", *fieldObject);
+    auto* listRect = listObject->GetComponent<engine::ui::RectTransform>();
+    listRect->anchorMin = listRect->anchorMax = {0, 0};
+    listRect->pivot = {0, 0};
+    listRect->sizeDelta = {900, 1200};
+    auto* viewport = Node("Viewport", *listObject)->GetComponent<engine::ui::RectTransform>();
+    viewport->anchorMin = {0, 0};
+    viewport->anchorMax = {1, 1};
+    viewport->sizeDelta = {0, 0};
+    auto* list = listObject->AddComponent<ChatList>();
+    list->_Params.viewport = engine::Ref<engine::ui::RectTransform>(viewport);
+    field->chatList = engine::Ref<ChatList>(list);
+
+    engine::GameObject* inputObject = Node("ChatInput", *dialog->chatInputCanvas->GetGameObject());
+    auto* inputField = Node("Field", *inputObject)->AddComponent<engine::ui::InputField>();
+    inputField->multiLine = true;
+    auto* input = inputObject->AddComponent<ChatInput>();
+    input->resizeVerticalInputField = engine::Ref<engine::ui::InputField>(inputField);
+    engine::GameObject* quote = Node("Quote", *inputObject);
+    input->quoteGroup = engine::Ref<engine::GameObject>(quote);
+    input->quoteField = engine::Ref<engine::ui::Text>(Node("Text", *quote)->AddComponent<engine::ui::Text>());
+    quote->SetActive(false);
+    field->chatInput = engine::Ref<ChatInput>(input);
+
+    engine::GameObject* bubbleObject = Node("Bubble", *fieldObject);
+    auto* bubble = bubbleObject->AddComponent<ChatMsgBubble>();
+    bubble->revokes.emplace_back(Node("Revoke", *bubbleObject));
+    bubble->mention = engine::Ref<engine::GameObject>(Node("Mention", *bubbleObject));
+    bubbleObject->SetActive(false);
+    field->bubble = engine::Ref<ChatMsgBubble>(bubble);
+    return dialog;
+}
+
+void ChatDialog::RegisterTemplate() {
+    engine::Template::Register("Dialog/ChatDialog", [](engine::GameObject& root) { Build(root); });
+}
+
+ChatField* ChatDialog::Field() const {
+    ChatPanel* panel = chatPanel.Get();
+    return panel ? panel->chatField.Get() : nullptr;
+}
+
+void ChatDialog::SendLine(const std::string& line) {
+    ChatField* field = Field();
+    if (!field) return;
+    if (auto* input = field->chatInput.Get()) input->SetText(line);
+    if (auto* panel = chatPanel.Get()) panel->OnSendClick();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The phone's chat app: the world, clan, private and notice tabs over one chat panel and the
+// private conversation list. Opened without a context it starts on the world tab; with a
+// private-tab context it opens that player's chat. The phone's app button steps back from an
+// open private chat to the list, else closes the dialog.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "foundation/kit/WrappedEngineBehaviour.h"
+#include "game/classes2/common/ChatTabInfo.h"
+#include "game/classes3/phone/PhoneDialog.h"
+#include "game/views/social/ConversationViewModel.h"
+
+namespace engine::ui {
+class CanvasGroup;
+class Text;
+}  // namespace engine::ui
+class ChatField;
+
+class ChatDialogContext : public DialogContext {
+public:
+    ChatTab Tab = ChatTab::World;
+    std::string Title;
+    std::string TargetId;
+};
+
+// A tab button: its tab index, the selected look and the red dot it is bound to.
+class ChatTabButton : public WrappedEngineBehaviour {
+public:
+    int32_t tabIndex = 0;
+    void Init(std::function<void(ChatTab)> onSelect);
+    void SetSelected(bool selected) { selected_ = selected; }
+    // Binds only a non-empty key.
+    void SetRedDotKey(const std::string& key);
+    void OnClick();
+    bool Selected() const { return selected_; }
+    const std::string& RedDotKey() const { return redDotKey_; }
+
+private:
+    std::function<void(ChatTab)> onSelect_;
+    bool selected_ = false;
+    std::string redDotKey_;
+};
+
+// The private conversation list (one-to-one conversations, newest first).
+class ConversationPanel : public WrappedEngineBehaviour {
+public:
+    void Init(std::function<void(const ConversationViewModel&)> onOpen);
+    void Show(bool refresh);
+    void Open(const ConversationViewModel& model);
+    const std::vector<ConversationViewModel>& Rows() const { return rows_; }
+
+private:
+    std::function<void(const ConversationViewModel&)> onOpen_;
+    std::vector<ConversationViewModel> rows_;
+};
+
+class ChatPanel : public WrappedEngineBehaviour {
+public:
+    engine::Ref<ChatField> chatField;
+    std::function<void()> onBack;
+    void Init(std::function<void()> back) { onBack = std::move(back); }
+    void OnSendClick();
+    void OnBackClick();
+};
+
+class ChatDialog : public PhoneDialog {
+public:
+    static constexpr int32_t kChatModule = 17;
+
+    engine::Ref<ChatPanel> chatPanel;
+    engine::Ref<ConversationPanel> conversationPanel;
+    std::vector<engine::Ref<ChatTabButton>> chatTabButtons;
+    engine::Ref<engine::ui::Text> title;
+    engine::Ref<engine::GameObject> noMessageView;
+    engine::Ref<engine::ui::Text> noMessageText;
+    engine::Ref<engine::ui::CanvasGroup> chatInputCanvas;
+    engine::Ref<engine::ui::CanvasGroup> chatCanvas;
+    engine::Ref<engine::ui::CanvasGroup> chatListCanvas;
+
+    std::shared_ptr<ChatDialogContext> dialogContext;
+
+    void ShowWithContext(std::shared_ptr<DialogContext> context) override;
+    void OnAppBackButton() override;
+    void ShowChatMuteSetting();
+    void SelectTab(ChatTab tab);
+    void OpenChat(const std::string& targetId, int32_t sessionType);
+    void OpenConversation(const ConversationViewModel& model);
+
+    ChatTab CurrentTab() const { return tab_; }
+    int32_t CurrentSessionType() const { return sessionType_; }
+    static bool IsShown(const engine::ui::CanvasGroup* group);
+    // Builds a whole dialog (panel, field, list, input, bubble, tabs) under `root`.
+    static ChatDialog* Build(engine::GameObject& root);
+    // Registers "Dialog/ChatDialog" (built by Build) for DialogUtil::ShowDialog<ChatDialog>.
+    static void RegisterTemplate();
+    // Types the line into the open chat's input and presses send.
+    void SendLine(const std::string& line);
+    ChatField* Field() const;
+
+protected:
+    void Show() override;
+
+private:
+    void SetTitle(const std::string& text);
+    ChatTab tab_ = ChatTab::World;
+    int32_t sessionType_ = 0;
+};

@@ -1,0 +1,180 @@
+#include "game/views/social/ChatList.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/classes2/services/ChatTranslation.h"
+#include "social/protocol/SocialProto.h"
+#include "social/translate/TranslateHandler.h"
+
+namespace {
+// The list that hears finished translations (the one made last).
+ChatList* g_translationListener = nullptr;
+}  // namespace
+
+ChatList::ChatList() {
+    refresh_ = [this](const std::string& id) { RefreshItem(id); };
+}
+
+void ChatList::Awake() {
+    if (!_Params.ItemPrefab.IsValid() && !_Params.ItemPrefabObject) {
+        if (!engine::Template::IsRegistered(ChatContent::kTemplate)) ChatContent::RegisterTemplate();
+        _Params.ItemPrefab = engine::Template::Get(ChatContent::kTemplate);
+    }
+    g_translationListener = this;
+    ChatTranslation::events().onTranslated = [](const std::shared_ptr<ChatTranslation::TranslateData>& record) {
+        if (g_translationListener) g_translationListener->OnTranslated(record);
+    };
+}
+
+void ChatList::OnDestroy() {
+    if (g_translationListener == this) {
+        g_translationListener = nullptr;
+        ChatTranslation::events().onTranslated = nullptr;
+    }
+    measureHolder_.reset();
+}
+
+void ChatList::OnInitialized() {
+    OSAListBase::OnInitialized();
+    // The hidden measuring row.
+    measureHolder_ = std::make_unique<ChatRowHolder>();
+    if (_Params.ItemPrefabObject)
+        measureHolder_->Init(_Params.ItemPrefabObject.Get(), _Params.content.Get(), -1);
+    else
+        measureHolder_->Init(_Params.ItemPrefab, _Params.content.Get(), -1);
+    if (measureHolder_->root) {
+        measureHolder_->root->SetName("MeasureHolder");
+        measureHolder_->root->SetActive(false);
+    }
+}
+
+void ChatList::MarkForMeasure(const ChatItemData& item) {
+    KnownMessageIds.Add(item.ClientMsgID());
+    pendingMeasureIds_.Add(item.ClientMsgID());
+}
+
+void ChatList::MarkAllForMeasure(const std::vector<ChatItemData>& items) {
+    for (const ChatItemData& item : items) MarkForMeasure(item);
+}
+
+void ChatList::ResetData(const std::vector<ChatItemData>& items, bool keepEndEdge) {
+    MarkAllForMeasure(items);
+    if (Data) Data->ResetItems(items, keepEndEdge);
+}
+
+void ChatList::InsertItems(int index, const std::vector<ChatItemData>& items, bool keepEndEdge) {
+    MarkAllForMeasure(items);
+    if (Data) Data->InsertItems(index, items, keepEndEdge);
+}
+
+int ChatList::IndexOf(const std::string& id) const {
+    if (!Data) return -1;
+    for (int i = 0; i < Data->Count(); ++i)
+        if ((*Data)[i].ClientMsgID() == id) return i;
+    return -1;
+}
+
+const ChatItemData* ChatList::ItemAt(int index) const {
+    return Data && index >= 0 && index < Data->Count() ? &(*Data)[index] : nullptr;
+}
+
+void ChatList::AddOrUpdate(const ChatItemData& item) {
+    if (!Data) return;
+    if (KnownMessageIds.Contains(item.ClientMsgID())) {
+        if (int i = IndexOf(item.ClientMsgID()); i >= 0) {
+            (*Data)[i] = item;
+            if (ChatRowHolder* h = GetItemViewsHolderIfVisible(i)) SetViewsHolderData(h, item);
+            return;
+        }
+    }
+    MarkForMeasure(item);
+    Data->InsertItemsAtEnd(std::vector<ChatItemData>{item});
+}
+
+bool ChatList::Remove(const std::string& id) {
+    const int i = IndexOf(id);
+    if (i < 0) return false;
+    Data->RemoveItems(i, 1);
+    return true;
+}
+
+int ChatList::LastVisibleIndex() const {
+    int last = -1;
+    for (int i = 0; i < VisibleItemsCount(); ++i) last = std::max(last, GetBaseItemViewsHolder(i)->ItemIndex);
+    return last;
+}
+
+void ChatList::OnPullReleased(float sign) {
+    if (sign > 0 && VisibleItemsCount() > 0 && Data) {
+        int first = -1;
+        for (int i = 0; i < VisibleItemsCount(); ++i) {
+            const int index = GetBaseItemViewsHolder(i)->ItemIndex;
+            if (first < 0 || index < first) first = index;
+        }
+        if (first >= 0 && first < Data->Count()) {
+            EarliestMessage = (*Data)[first].Message;
+            if (OnLoadEarlier) OnLoadEarlier();
+        }
+    }
+    OnItemsUpdated.Invoke();
+}
+
+ChatContent* ChatList::VisibleRow(const std::string& id) const {
+    if (!Data) return nullptr;
+    for (int i = 0; i < VisibleItemsCount(); ++i) {
+        auto* h = GetItemViewsHolder(i);
+        if (h && h->cell && h->ItemIndex < Data->Count() && (*Data)[h->ItemIndex].ClientMsgID() == id) return h->cell;
+    }
+    return nullptr;
+}
+
+void ChatList::RefreshItem(const std::string& id) {
+    if (!Data) return;
+    for (int i = 0; i < VisibleItemsCount(); ++i) {
+        auto* h = GetItemViewsHolder(i);
+        if (!h || !h->cell || h->ItemIndex >= Data->Count() || (*Data)[h->ItemIndex].ClientMsgID() != id) continue;
+        ++measures_;
+        const float height = h->cell->MeasureHeight();
+        if (height != ItemSize(h->ItemIndex)) RequestChangeItemSize(h->ItemIndex, height);
+        return;
+    }
+}
+
+void ChatList::OnTranslated(const std::shared_ptr<ChatTranslation::TranslateData>& record) {
+    if (!record || !record->TranslateMsg) return;
+    const std::string& id = record->TranslateMsg->clientmsgid();
+    ChatContent* row = VisibleRow(id);
+    if (!row) {
+        pendingMeasureIds_.Add(id);
+        return;
+    }
+    row->ShowTranslation(record->TranslateMsg->text());
+    RefreshItem(id);
+}
+
+void ChatList::ScrollToEnd() {
+    if (Count() == 0) return;
+    SetNormalizedPosition(0);
+}
+
+void ChatList::BindRow(ChatContent* row, const ChatItemData& model) { row->Bind(model, onItemOperate, refresh_); }
+
+void ChatList::SetViewsHolderData(ChatRowHolder* holder, const ChatItemData& model) {
+    if (!holder->cell) return;
+    BindRow(holder->cell, model);
+    const std::string& id = model.ClientMsgID();
+    if (!pendingMeasureIds_.Contains(id)) return;
+    pendingMeasureIds_.Remove(id);
+    ChatContent* measuring = measureHolder_ ? measureHolder_->cell : holder->cell;
+    if (measuring != holder->cell) BindRow(measuring, model);
+    ++measures_;
+    const float height = measuring->MeasureHeight();
+    if (holder->ItemIndex >= 0 && height != ItemSize(holder->ItemIndex)) RequestChangeItemSize(holder->ItemIndex, height);
+}
+
+void ChatList::PostRebuildLayoutDueToScrollViewSizeChange() {
+    if (Data) MarkAllForMeasure(Data->List());
+}

@@ -1,0 +1,69 @@
+#pragma once
+// One conversation as a recycling list of rows of varying height, oldest at the top. Rows are
+// measured once, in a hidden row, when their message is new to the list, its translation
+// changed off screen, or the view was resized; other binds keep their size. New messages are
+// appended, known ids replaced in place, older pages inserted at the top with the end edge kept.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/HashSet.h"
+#include "game/classes1/chat/ChatItemData.h"
+#include "game/views/social/ChatContent.h"
+#include "ui/lists/OSAListBase.h"
+
+namespace Com::Vantor::SocialSdk {
+struct SocialTranslateData;
+}
+
+using ChatRowHolder = BaseViewHolder<ChatContent>;
+
+class ChatList : public OSAListBase<ChatItemData, ChatRowHolder> {
+public:
+    engine::HashSet<std::string> KnownMessageIds;
+    int PageSize = 10;
+    std::function<void()> OnLoadEarlier;
+    std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> EarliestMessage;
+    ChatItemOperate onItemOperate;
+
+    ChatList();
+
+    void ResetData(const std::vector<ChatItemData>& items, bool keepEndEdge);
+    void InsertItems(int index, const std::vector<ChatItemData>& items, bool keepEndEdge);
+    void AddOrUpdate(const ChatItemData& item);
+    // Removes the first item of that id; false when there is none.
+    bool Remove(const std::string& clientMsgId);
+    int LastVisibleIndex() const;
+    int Count() const { return Data ? Data->Count() : 0; }
+    const ChatItemData* ItemAt(int index) const;
+    int IndexOf(const std::string& clientMsgId) const;
+    void OnPullReleased(float sign);
+    void RefreshItem(const std::string& clientMsgId);
+    void OnTranslated(const std::shared_ptr<Com::Vantor::SocialSdk::SocialTranslateData>& record);
+    void ScrollToEnd();
+    // The row showing that message, or null when it is not visible.
+    ChatContent* VisibleRow(const std::string& clientMsgId) const;
+
+    void MarkForMeasure(const ChatItemData& item);
+    void MarkAllForMeasure(const std::vector<ChatItemData>& items);
+    bool IsPendingMeasure(const std::string& clientMsgId) const { return pendingMeasureIds_.Contains(clientMsgId); }
+    // Rows measured since the list was made.
+    int MeasureCount() const { return measures_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    void OnInitialized() override;
+    void SetViewsHolderData(ChatRowHolder* holder, const ChatItemData& model) override;
+    void PostRebuildLayoutDueToScrollViewSizeChange() override;
+
+private:
+    void BindRow(ChatContent* row, const ChatItemData& model);
+
+    engine::HashSet<std::string> pendingMeasureIds_;
+    std::unique_ptr<ChatRowHolder> measureHolder_;
+    ChatRefreshItem refresh_;
+    int measures_ = 0;
+};

@@ -1,0 +1,128 @@
+#include "game/views/social/ClanCreateDialog.h"
+
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/l10n/Localization.h"
+#include "foundation/social/DefaultSocialRequest.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/common/ProfileRequests.h"
+#include "game/classes2/common/SocialQueries.h"
+#include "game/classes2/homeland/QuickFillUp.h"
+#include "model/SocialMail.h"
+#include "social/clan/ClanConfig.h"
+#include "social/controller/SocialController.h"
+#include "social/protocol/SocialProto.h"
+
+namespace sk = Com::Vantor::SocialSdk;
+
+namespace {
+std::shared_ptr<const Core::Model::Social::SocialGroupCfg> Config() {
+    return std::dynamic_pointer_cast<const Core::Model::Social::SocialGroupCfg>(SocialQueries::GetClanConfig());
+}
+// Outside [first, last]: toasts the bounds.
+bool OutOfBounds(int32_t length, const std::vector<int32_t>& bounds) {
+    if (bounds.empty()) return false;
+    if (length >= bounds.front() && length <= bounds.back()) return false;
+    TipManager::ShowTip(engine::Localization::Format("label_ui_toast_input_num", bounds.front(), bounds.back()));
+    return true;
+}
+}  // namespace
+
+int32_t ClanSettingView::Utf16Length(const std::string& text) {
+    int32_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        n += c >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+void ClanSettingView::Init(const ClanSettingData& model) {
+    Source = model;
+    Edited = model;
+}
+
+bool ClanSettingView::Validate() const {
+    auto config = Config();
+    if (!config) engine::Log::Warning("clan settings: no clan configuration; lengths not bounded");
+    if (config && OutOfBounds(Utf16Length(Edited.GroupName), config->clanNameLimit)) return false;
+    if (config && OutOfBounds(Utf16Length(Edited.Introduction), config->clanNotificationLimit)) return false;
+    if (SensitiveWords::Contains(Edited.GroupName) || SensitiveWords::Contains(Edited.Introduction)) {
+        TipManager::ShowTip(engine::Localization::Get("tip_text_illegal"));
+        return false;
+    }
+    return true;
+}
+
+ClanSettingData ClanCreateDialog::CreateDefaultSettings() {
+    ClanSettingData d;
+    d.GroupName = "...";
+    d.Introduction = "...";
+    d.Lang = engine::Localization::CurrentLanguage();
+    auto config = Config();
+    if (config && !config->clanDefaultProfile.empty()) {
+        static std::mt19937 random{std::random_device{}()};
+        std::uniform_int_distribution<size_t> pick(0, config->clanDefaultProfile.size() - 1);
+        d.FaceURL = config->clanDefaultProfile[pick(random)].profile;
+    } else {
+        engine::Log::Warning("clan creation: no default clan faces");
+    }
+    if (config && !config->clanVerifyOption.empty() && config->clanVerifyOption.front())
+        d.NeedVerification = config->clanVerifyOption.front()->option;
+    return d;
+}
+
+void ClanCreateDialog::Show() { settingView.Init(CreateDefaultSettings()); }
+
+bool ClanCreateDialog::OnCreateClick() {
+    if (!settingView.Validate()) return false;
+    auto config = Config();
+    if (config) {
+        for (const sk::ResourceData& cost : config->createClanSpend) {
+            const int64_t held = ownedCount ? ownedCount(cost.JoinId) : ItemStorageAccess::GetCount(cost.JoinId);
+            const int64_t balance = held - cost.Num;
+            if (balance >= 0) continue;
+            if (fillUp) fillUp(cost.JoinId, -balance);
+            else QuickFillUp::FillUp(cost.JoinId, -balance);
+            return false;
+        }
+    }
+    Close();
+    social_sdk_ws::GroupInfo info;
+    info.set_groupname(settingView.Edited.GroupName);
+    info.set_faceurl(settingView.Edited.FaceURL);
+    info.set_lang(settingView.Edited.Lang);
+    info.set_introduction(settingView.Edited.Introduction);
+    info.set_grouptype(2);
+    info.set_needverification(settingView.Edited.NeedVerification);
+    DefaultSocialRequest::CreateGroup(info, {});
+    return true;
+}
+
+ClanSettingData ClanSettingDialog::CreateSettings(const sk::LocalGroup& group) {
+    ClanSettingData d = ClanSettingData::FromGroup(group);
+    if (d.Introduction.empty()) d.Introduction = "...";
+    return d;
+}
+
+void ClanSettingDialog::Show() {
+    if (dialogContext) settingView.Init(CreateSettings(dialogContext->Group));
+}
+
+bool ClanSettingDialog::OnConfirmClick() {
+    if (!settingView.Validate() || !dialogContext) return false;
+    Close();
+    social_sdk_ws::GroupInfoForSet set;
+    set.set_groupid(dialogContext->Group.GroupID.value_or(""));
+    set.set_groupname(settingView.Edited.GroupName);
+    set.set_introduction(settingView.Edited.Introduction);
+    set.set_faceurl(settingView.Edited.FaceURL);
+    set.set_lang(settingView.Edited.Lang);
+    set.mutable_needverification()->set_value(settingView.Edited.NeedVerification);
+    if (auto& group = sk::SocialController::Instance().group) group->SetGroupInfo(set);
+    TipManager::ShowTip(engine::Localization::Get("label_ui_toast_modify_success"));
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The clan hall: a scene with the hall and the clan order board (a press on a building followed
+// by a release anywhere is a tap; touches are ignored while a dialog opened from the hall is up;
+// the board's "Open" state follows the clan order red dot), the hall dialog over it (closed when
+// the player loses the clan), and the home screen's clan entry pulse for clan order output.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/Delegate.h"
+#include "engine/core/Ref.h"
+#include "foundation/kit/WrappedEngineBehaviour.h"
+#include "social/group/LocalGroup.h"
+#include "game/classes2/views/ClanViewData.h"
+#include "ui/dialogs/Dialog.h"
+
+namespace engine {
+namespace tween {
+class Sequence;
+}
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+class ClanHallScene : public WrappedEngineBehaviour {
+public:
+    static constexpr float kPressScale = 0.9f;
+    static constexpr float kPressSeconds = 0.1f;
+
+    engine::Ref<engine::GameObject> clanHallObj;
+    engine::Ref<engine::GameObject> clanOrderObj;
+    std::function<void()> OnHallClick;
+    std::function<void()> OnOrderClick;
+    bool inputBlocked = false;
+
+    // The primary pointer went down over `hit` (what the ray from the scene camera hit, or null).
+    void OnPointerDown(engine::GameObject* hit);
+    void OnPointerUp();
+    void SetOrderOpen(bool open) { orderOpen_ = open; }
+    bool OrderOpen() const { return orderOpen_; }
+    engine::GameObject* Pressed() const { return pressed_.Get(); }
+
+private:
+    void ScaleTo(engine::GameObject* building, float scale);
+    engine::Ref<engine::GameObject> pressed_;
+    bool orderOpen_ = false;
+};
+
+class ClanHallDialog : public Dialog<ClanHallContext> {
+public:
+    engine::Ref<engine::ui::Text> clanIDText;
+    engine::Ref<engine::ui::Text> clanNameText;
+    engine::Ref<engine::ui::Text> clanIcon;
+    engine::Ref<ClanHallScene> scene;
+    // Opens a dialog stacked over the hall with that close action; DialogUtil by name unless
+    // replaced.
+    std::function<void(const std::string& dialog, std::function<void()> onClosed)> openDialog;
+
+    ~ClanHallDialog() override;
+    void OnClanHallClick();
+    void OnClanOrderClick();
+    void OnOrderDotChanged(int32_t count);
+    void OnGroupInfoChanged(const std::optional<Com::Vantor::SocialSdk::LocalGroup>& group);
+    void OnJoinedGroupDeleted(const std::optional<Com::Vantor::SocialSdk::LocalGroup>& group);
+    void Close() override;
+    const Com::Vantor::SocialSdk::LocalGroup& Clan() const { return clan_; }
+
+protected:
+    void Show() override;
+
+private:
+    void ShowClanInfo();
+    void Open(const std::string& dialog);
+    void Teardown();
+    Com::Vantor::SocialSdk::LocalGroup clan_;
+    bool subscribed_ = false;
+    engine::Delegate<void(const std::optional<Com::Vantor::SocialSdk::LocalGroup>&)> infoChanged_, deleted_;
+};
+
+// The home screen's clan entry: pulses (1.1 over 0.3 s, back over 0.2 s) on clan order output.
+class ClanEntry : public WrappedEngineBehaviour {
+public:
+    static constexpr int32_t kSocialOrder = 11;
+    void OnDynamicOutput(int32_t activityType);
+    bool Pulsing() const;
+    ~ClanEntry() override;
+
+private:
+    std::shared_ptr<engine::tween::Sequence> pulseSequence_;
+};

@@ -1,0 +1,585 @@
+// The chat dialog, field, list and rows on the chat kit (a real encrypted store, pushes fed to
+// the controller), laid out headless.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Base64.h"
+#include "engine/core/GameObject.h"
+#include "foundation/social/DefaultSocialRequest.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
+#include "engine/core/Time.h"
+#include "engine/l10n/Localization.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/services/ChatTranslation.h"
+#include "game/classes2/services/TranslationClient.h"
+#include "sandbox/http/HttpServer.h"
+#include "sandbox/http/TranslateService.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/views/social/ChatContent.h"
+#include "game/views/social/ChatContentGuildInvite.h"
+#include "game/views/social/ChatDialog.h"
+#include "game/views/social/ChatField.h"
+#include "game/views/social/ChatList.h"
+#include "model/SocialMail.h"
+#include "social/ChatTestSupport.h"
+#include "social/chat/ChatDbUtil.h"
+#include "social/friend/LocalFriend.h"
+#include "social/group/GroupDB.h"
+#include "social/group/GroupTypes.h"
+#include "social/group/LocalGroup.h"
+
+namespace {
+
+using namespace chat_test;
+using engine::GameObject;
+
+class ChatViewTest : public ChatKitTest {
+protected:
+    void SetUp() override {
+        ChatKitTest::SetUp();
+        ServerClock::Instance().SetServerTime(kServerSeconds);
+        TipManager::Reset();
+        ChatTranslation::Clear();
+        kit::SocialSdk::ShowTipFunc = [this](const std::string& t) { kitTips.push_back(t); };
+        config = std::make_shared<Core::Model::Social::SocialGroupCfg>();
+        config->chatMaxLimit = {5, 10};
+        config->clanMemberLimit = 30;
+        kit::SocialSdk::GetClanConfig = [this] { return config; };
+        AddFriend("B");
+
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<engine::ui::Canvas>()->size = {1080, 1920};
+        canvas->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+        dialog = ChatDialog::Build(*GameObject::Create("ChatDialog", canvas->GetTransform()));
+        field = dialog->chatPanel->chatField.Get();
+        list = field->chatList.Get();
+        input = field->chatInput.Get();
+        Tick();
+    }
+    void TearDown() override {
+        kit::SocialSdk::GetClanConfig = nullptr;
+        kit::SocialSdk::ShowTipFunc = nullptr;
+        ChatTranslation::Clear();
+        TipManager::Reset();
+        ChatKitTest::TearDown();
+    }
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) player.Tick(1.0f / 60.0f);
+    }
+    static void AddFriend(const std::string& id) {
+        kit::LocalFriend f;
+        f.FriendUserID = id;
+        kit::SocialSdk::Db().InsertOrReplace(f);
+    }
+    // A message `age` seconds old.
+    std::shared_ptr<kit::MsgStruct> Msg(const std::string& id, const std::string& from, int32_t type = 101,
+                                        const std::string& text = "hello", int64_t age = 10, int32_t status = 2) {
+        auto m = std::make_shared<kit::MsgStruct>();
+        m->ClientMsgID = id;
+        m->SendID = from;
+        m->RecvID = from == self ? "B" : self;
+        m->SessionType = 1;
+        m->ContentType = type;
+        m->Content = text;
+        m->SendTime = (kServerSeconds - age) * 1000;
+        m->Status = status;
+        return m;
+    }
+    static ChatItemData Item(const std::shared_ptr<kit::MsgStruct>& m, const std::string& name = {}) {
+        ChatItemData item;
+        item.Message = m;
+        item.Sender.UserID = m->SendID;
+        item.Sender.Nickname = name.empty() ? "N" + m->SendID : name;
+        return item;
+    }
+    std::vector<std::string> ListIds() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->Count(); ++i) out.push_back(list->ItemAt(i)->ClientMsgID());
+        return out;
+    }
+    std::vector<sw::MsgData> Sent() const { return websocket->Requests<sw::MsgData>("chat.send"); }
+    void Type(const std::string& text) { input->SetText(text); }
+
+    std::shared_ptr<Core::Model::Social::SocialGroupCfg> config;
+    std::vector<std::string> kitTips;
+    ChatDialog* dialog = nullptr;
+    ChatField* field = nullptr;
+    ChatList* list = nullptr;
+    ChatInput* input = nullptr;
+};
+
+TEST_F(ChatViewTest, RowsShowOnlyThePartOfTheirKind) {
+    field->Enter("B", 1);
+    list->ResetData({Item(Msg("pic", "B", 102)), Item(Msg("mine", self)), Item(Msg("theirs", "B")),
+                     Item(Msg("notice", "B", 1204)), Item(Msg("failed", self, 101, "x", 10, 3))},
+                    false);
+    Tick();
+    ChatContent* pic = list->VisibleRow("pic");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_TRUE(pic->ShownSubContents().empty());
+
+    ChatContent* mine = list->VisibleRow("mine");
+    ASSERT_EQ(mine->ShownSubContents().size(), 1u);
+    ChatContentChat* chat = mine->chatContentChat.Get();
+    EXPECT_TRUE(chat->IsOwn());
+    EXPECT_TRUE(chat->rightChatItem.root->ActiveSelf());
+    EXPECT_FALSE(chat->leftChatItem.root->ActiveSelf());
+    EXPECT_FALSE(mine->CanTranslate());
+
+    ChatContentChat* theirs = list->VisibleRow("theirs")->chatContentChat.Get();
+    EXPECT_FALSE(theirs->IsOwn());
+    EXPECT_TRUE(theirs->leftChatItem.root->ActiveSelf());
+    EXPECT_EQ(theirs->leftChatItem.msgContentTextTMP->text, "hello");
+    EXPECT_EQ(theirs->leftChatItem.ShownUserId(), "B");
+
+    EXPECT_NE(dynamic_cast<ChatContentNotice*>(list->VisibleRow("notice")->ShownSubContents().at(0)), nullptr);
+    // Resend only at status 3.
+    EXPECT_TRUE(list->VisibleRow("failed")->chatContentChat->rightChatItem.resendBtn->ActiveSelf());
+    EXPECT_FALSE(chat->rightChatItem.resendBtn->ActiveSelf());
+}
+
+TEST_F(ChatViewTest, TimeLabelsByAge) {
+    struct Case {
+        int64_t age;
+        std::string text;
+    };
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_ui_chat_hourmin", "{0}h{1}m");
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_ui_chat_hour", "{0}h");
+    field->Enter("B", 1);
+    for (const Case& c : {Case{59, "label_ui_chat_justnow"}, Case{3660, "1h1m"}, Case{7200, "2h"}}) {
+        const std::string id = "t" + std::to_string(c.age);
+        list->AddOrUpdate(Item(Msg(id, "B", 101, "hi", c.age)));
+        Tick();
+        ASSERT_NE(list->VisibleRow(id), nullptr) << c.age;
+        EXPECT_EQ(list->VisibleRow(id)->chatContentChat->leftChatItem.timeText->text, c.text) << c.age;
+    }
+}
+
+TEST_F(ChatViewTest, PullsAndMeasuring) {
+    field->Enter("B", 1);
+    int updated = 0, loads = 0;
+    list->OnItemsUpdated.Add(engine::Delegate<void()>([&] { ++updated; }));
+    list->OnLoadEarlier = [&] { ++loads; };
+    list->EarliestMessage.reset();
+
+    // No rows: a top pull loads nothing.
+    list->OnPullReleased(1);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(list->EarliestMessage, nullptr);
+    EXPECT_EQ(updated, 1);
+
+    std::vector<ChatItemData> items;
+    for (int i = 0; i < 30; ++i)
+        items.push_back(Item(Msg("m" + std::to_string(i), i % 2 ? "B" : self, 101, std::string(size_t(10 + 15 * i), 'a'))));
+    list->ResetData(items, false);
+    Tick();
+    EXPECT_GE(list->MeasureCount(), list->VisibleItemsCount());
+    // Scrolling to the end measures each row once; back again measures nothing.
+    for (int i = 0; i < 60; ++i) list->SetScrollOffset(list->ScrollOffset() + 200);
+    const int afterDown = list->MeasureCount();
+    EXPECT_LE(afterDown, 30);
+    for (int i = 0; i < 60; ++i) list->SetScrollOffset(list->ScrollOffset() - 200);
+    EXPECT_EQ(list->MeasureCount(), afterDown);
+    // Rows of longer texts are taller.
+    EXPECT_GT(list->ItemSize(20), list->ItemSize(0));
+
+    // A bottom pull only raises OnItemsUpdated.
+    list->OnPullReleased(-1);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(updated, 2);
+    list->SetScrollOffset(0);
+    list->OnPullReleased(1);
+    EXPECT_EQ(loads, 1);
+    ASSERT_NE(list->EarliestMessage, nullptr);
+    EXPECT_EQ(list->EarliestMessage->ClientMsgID, "m0");
+}
+
+TEST_F(ChatViewTest, KnownIdsReplaceInPlaceOthersAppend) {
+    field->Enter("B", 1);
+    list->AddOrUpdate(Item(Msg("a", "B")));
+    list->AddOrUpdate(Item(Msg("b", "B")));
+    list->AddOrUpdate(Item(Msg("a", "B", 101, "edited")));
+    Tick();
+    EXPECT_EQ(ListIds(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(list->VisibleRow("a")->chatContentChat->leftChatItem.msgContentTextTMP->text, "edited");
+    // A known id no longer in the list (after a reset) is appended.
+    list->ResetData({Item(Msg("c", "B"))}, false);
+    list->AddOrUpdate(Item(Msg("a", "B")));
+    EXPECT_EQ(ListIds(), (std::vector<std::string>{"c", "a"}));
+}
+
+TEST_F(ChatViewTest, TranslationBlockLooksAndDotsLoop) {
+    field->Enter("B", 1);
+    list->AddOrUpdate(Item(Msg("tr", "B", 101, "hallo")));
+    Tick();
+    ChatTranslateAnim& block = list->VisibleRow("tr")->chatContentChat->leftChatItem.TranslateAnim();
+    // Shown without a translation: neither line nor text.
+    block.RestoreState(false, false, true, "x");
+    EXPECT_FALSE(block.dividingLine->ActiveSelf());
+    EXPECT_FALSE(block.translateText->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(block.translateText->text, "");
+    // Translating: loading look, the dots bouncing a third of a second apart, then a pause.
+    block.RestoreState(true, false, false, {});
+    EXPECT_TRUE(block.dividingLine->ActiveSelf());
+    EXPECT_TRUE(block.DotsRunning());
+    EXPECT_FALSE(block.translateText->GetGameObject()->ActiveSelf());
+    auto dotY = [&](size_t i) { return block.loadingDots[i]->anchoredPosition.y; };
+    // At 0.3333 s the first dot is at its top, the second leaves, the third waits.
+    for (int f = 0; f < 20; ++f) Tick();  // 0.333 s
+    EXPECT_NEAR(dotY(0), 10.0f, 0.8f);
+    EXPECT_NEAR(dotY(1), 0.0f, 0.8f);
+    EXPECT_EQ(dotY(2), 0.0f);
+    for (int f = 0; f < 40; ++f) Tick();  // 1.0 s: the third dot at its top
+    EXPECT_NEAR(dotY(2), 10.0f, 0.8f);
+    EXPECT_NEAR(dotY(0), 0.0f, 0.01f);
+    for (int f = 0; f < 60; ++f) Tick();  // 2.0 s: in the pause, all down
+    EXPECT_NEAR(dotY(2), 0.0f, 0.01f);
+    EXPECT_TRUE(block.DotsRunning());
+    for (int f = 0; f < 40; ++f) Tick();  // 2.667 s: the second round's first dot up
+    EXPECT_NEAR(dotY(0), 10.0f, 1.0f);
+    // A shown translation, then hidden.
+    block.ShowTranslation("hello");
+    EXPECT_FALSE(block.DotsRunning());
+    EXPECT_TRUE(block.translateText->GetGameObject()->ActiveSelf());
+    block.HideTranslation();
+    EXPECT_FALSE(block.dividingLine->ActiveSelf());
+}
+
+TEST_F(ChatViewTest, TranslateTapsAskOnceAndToggleTheShownTranslation) {
+    sandbox::HttpServer server;
+    sandbox::TranslateService service{server};
+    auto settings = std::make_shared<TranslationClient::Settings>();
+    settings->baseUrl = server.BaseUrl();
+    ChatTranslation::SetClient(std::make_unique<TranslationClient>(settings));
+    engine::Localization::SetTranslationCode(engine::Localization::CurrentLanguage(), "fr");
+
+    field->Enter("B", 1);
+    list->AddOrUpdate(Item(Msg("tr", "B", 101, "hello")));
+    Tick();
+    ChatContent* row = list->VisibleRow("tr");
+    ASSERT_TRUE(row->CanTranslate());
+    ChatTranslateAnim& block = row->chatContentChat->leftChatItem.TranslateAnim();
+    const float before = list->ItemSize(0);
+    row->OnTranslateClick();
+    EXPECT_TRUE(ChatTranslation::IsPending("tr"));
+    row->OnTranslateClick();  // under way: nothing
+    for (int i = 0; i < 500 && ChatTranslation::IsPending("tr"); ++i) {
+        Tick();
+        ::usleep(2000);
+    }
+    ASSERT_FALSE(ChatTranslation::IsPending("tr"));
+    Tick(30);
+    EXPECT_EQ(server.RequestCount(sandbox::TranslateService::kPath), 1u);
+    EXPECT_TRUE(block.translateText->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(block.translateText->text, "bonjour");
+    EXPECT_GT(list->ItemSize(0), before);
+
+    // A tap hides it; another shows it again without asking.
+    row->OnTranslateClick();
+    EXPECT_FALSE(block.translateText->GetGameObject()->ActiveSelf());
+    row->OnTranslateClick();
+    EXPECT_TRUE(block.translateText->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(server.RequestCount(sandbox::TranslateService::kPath), 1u);
+
+    // An answer for a row out of view is measured when next bound.
+    auto record = std::make_shared<ChatTranslation::TranslateData>();
+    record->Displayable = true;
+    record->TranslateMsg = std::make_shared<sw::TranslateMsg>();
+    record->TranslateMsg->set_clientmsgid("gone");
+    list->OnTranslated(record);
+    EXPECT_TRUE(list->IsPendingMeasure("gone"));
+    ChatTranslation::SetClient(nullptr);
+}
+
+TEST_F(ChatViewTest, SendingRefusalsAndTheLengthLimit) {
+    field->Enter("B", 1);
+    struct Case {
+        std::string text;
+        std::string sent;  // empty: nothing sent
+        std::string tip;
+    };
+    const std::string wide = "\xe4\xbd\xa0";  // one character above 127: counts 2
+    const std::string emoji = "\xf0\x9f\x98\x80";  // outside the basic plane: counts 4, kept whole
+    const std::vector<Case> cases = {
+        {"", "", "label_ui_toast_message_empty"},
+        {"   ", "", "label_ui_toast_message_empty"},
+        {"abcdefghijk", "abcdefghij", ""},
+        {wide + wide + wide + wide + wide + wide, wide + wide + wide + wide + wide, ""},
+        {"abcde" + emoji + "xyz", "abcde" + emoji + "x", ""},
+        {"abcdefgh" + emoji, "abcdefgh", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        websocket->sent.clear();
+        TipManager::Reset();
+        Type(c.text);
+        field->OnSendMessage();
+        const auto sent = Sent();
+        if (c.sent.empty()) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].content(), c.sent);
+            EXPECT_EQ(input->Text(), "");
+        }
+        if (!c.tip.empty()) {
+            EXPECT_EQ(TipManager::Shown, std::vector<std::string>{c.tip});
+        }
+    }
+    // An empty limit list sends nothing.
+    config->chatMaxLimit.clear();
+    websocket->sent.clear();
+    TipManager::Reset();
+    Type("hello");
+    field->OnSendMessage();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_message_empty"});
+}
+
+TEST_F(ChatViewTest, RefusedTargets) {
+    // A former friend, a muted clan, and the world tab without a channel.
+    kit::LocalGroup clan;
+    clan.GroupID = "C";
+    clan.GroupType = int32_t(kit::GroupType::Clan);
+    clan.MuteSwitch = 1;
+    kit::GroupDB::InsertOrReplace(clan);
+    struct Case {
+        std::string target;
+        int32_t session;
+        std::string tip;
+    };
+    for (const Case& c : {Case{"X", 1, "label_ui_toast_17"}, Case{"C", 5, "group_mute_switch_on"}, Case{"", 8, ""}}) {
+        SCOPED_TRACE(c.session);
+        TipManager::Reset();
+        websocket->sent.clear();
+        field->Enter(c.target, c.session);
+        Type("hello");
+        field->OnSendMessage();
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(TipManager::Shown, c.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tip});
+        EXPECT_EQ(input->Text(), "hello");  // a refusal keeps the text
+    }
+    EXPECT_TRUE(kit::ChatDbUtil::GetMessageList("", 8, 10, 0).empty());
+}
+
+TEST_F(ChatViewTest, HistoryPagesNewMessagesAndFollowing) {
+    // Nothing stored: the service is asked.
+    field->Enter("B", 1);
+    EXPECT_EQ(websocket->Requests<sw::GetChatLogReq>("chat.pull.history").size(), 1u);
+    std::vector<std::shared_ptr<kit::MsgStruct>> page;
+    for (int i = 10; i < 40; ++i) page.push_back(Msg("h" + std::to_string(i), "B", 101, "x", 1000 - i));
+    field->LoadHistoryMessages(page);
+    Tick();
+    EXPECT_EQ(list->Count(), 30);
+    ASSERT_GT(list->ContentSize(), list->ViewportSize());
+    // An older page goes on top, its duplicates dropped, the rows in view unmoved.
+    std::vector<std::shared_ptr<kit::MsgStruct>> older;
+    for (int i = 5; i < 11; ++i) older.push_back(Msg("h" + std::to_string(i), "B", 101, "x", 1000 - i));
+    const int last = list->Count() - 1;
+    const float lastOnScreen = list->ItemStart(last) - list->ScrollOffset();
+    field->LoadHistoryMessages(older);
+    Tick();
+    EXPECT_EQ(list->Count(), 35);
+    EXPECT_EQ(ListIds().front(), "h5");
+    EXPECT_NEAR(list->ItemStart(last + 5) - list->ScrollOffset(), lastOnScreen, 1.0f);
+
+    // New messages: at the bottom the list follows; scrolled up it does not.
+    const int follows = field->FollowCount();
+    Receive(Message("n1", "B", self, 1, "new", (kServerSeconds - 1) * 1000));
+    EXPECT_EQ(ListIds().back(), "n1");
+    EXPECT_EQ(field->FollowCount(), follows + 1);
+    list->SetScrollOffset(0);
+    Tick();
+    Receive(Message("n2", "B", self, 1, "new", (kServerSeconds - 1) * 1000));
+    EXPECT_EQ(ListIds().back(), "n2");
+    EXPECT_EQ(field->FollowCount(), follows + 1);
+    // Other chats are ignored; a mention (106) shows.
+    Receive(Message("other", "Z", self, 1, "x", kServerSeconds * 1000));
+    EXPECT_EQ(list->IndexOf("other"), -1);
+}
+
+TEST_F(ChatViewTest, MentionsAndBubble) {
+    kit::LocalGroup clan;
+    clan.GroupID = "C";
+    clan.GroupType = int32_t(kit::GroupType::Clan);
+    kit::GroupDB::InsertOrReplace(clan);
+    field->Enter("C", 5);
+    auto theirs = Msg("g1", "B");
+    theirs->SessionType = 5;
+    theirs->RecvID = "C";
+    ChatItemData item = Item(theirs, "Mira");
+    field->OnMsgOperation(item, MsgOperation::Mention);
+    EXPECT_EQ(input->Text(), "@Mira ");
+    ASSERT_TRUE(field->Composed()->AtElem);
+    EXPECT_EQ(field->Composed()->AtElem->AtUserList, std::vector<std::string>{"B"});
+    // Deleting the closing blank drops the whole mention and its id.
+    Type("@Mira");
+    EXPECT_EQ(input->Text(), "");
+    EXPECT_TRUE(field->Composed()->AtElem->AtUserList.empty());
+
+    // The bubble: another's message hides revoke; a group chat offers mention.
+    field->OnMessageOperation(nullptr, item);
+    ChatMsgBubble* bubble = field->bubble.Get();
+    EXPECT_TRUE(bubble->IsShown());
+    EXPECT_FALSE(bubble->revokes[0]->ActiveSelf());
+    EXPECT_TRUE(bubble->mention->ActiveSelf());
+    // Revoking another's message sends nothing and removes nothing.
+    list->AddOrUpdate(item);
+    websocket->sent.clear();
+    field->OnMsgOperation(item, MsgOperation::Revoke);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(list->IndexOf("g1"), 0);
+
+    // One to one: no mentions, and the bubble hides the mention action.
+    field->Enter("B", 1);
+    field->OnMsgOperation(Item(Msg("p1", "B"), "Mira"), MsgOperation::Mention);
+    EXPECT_EQ(input->Text(), "");
+    field->OnMessageOperation(nullptr, Item(Msg("p1", "B"), "Mira"));
+    EXPECT_FALSE(bubble->mention->ActiveSelf());
+    // The player's own: revoke shown; revoking sends it and removes the row.
+    auto own = Msg("o1", self);
+    list->AddOrUpdate(Item(own, "Me"));
+    field->OnMessageOperation(nullptr, Item(own, "Me"));
+    EXPECT_TRUE(bubble->revokes[0]->ActiveSelf());
+    websocket->sent.clear();
+    field->OnMsgOperation(Item(own, "Me"), MsgOperation::Revoke);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].contenttype(), 111);
+    EXPECT_EQ(list->IndexOf("o1"), -1);
+}
+
+TEST_F(ChatViewTest, AnotherPlayersRevokeRemovesOnlyTheirOwnMessage) {
+    field->Enter("B", 1);
+    Receive(Message("mine", self, "B", 1, "x", kServerSeconds * 1000));
+    Receive(Message("theirs", "B", self, 1, "y", kServerSeconds * 1000));
+    ASSERT_EQ(ListIds(), (std::vector<std::string>{"mine", "theirs"}));
+    Receive(Message("r1", "B", self, 1, "mine", kServerSeconds * 1000, 111));
+    EXPECT_EQ(list->IndexOf("mine"), 0);
+    Receive(Message("r2", "B", self, 1, "theirs", kServerSeconds * 1000, 111));
+    EXPECT_EQ(list->IndexOf("theirs"), -1);
+}
+
+TEST_F(ChatViewTest, SendFailuresTipAndShowARow) {
+    field->Enter("B", 1);
+    struct Case {
+        int32_t code;
+        std::string tip;
+    };
+    int n = 0;
+    for (const Case& c : {Case{220, "label_ui_toast_msg_too_frequent"}, Case{601, "label_ui_toast_17"}, Case{1009, "label_ui_toast_17"},
+                          Case{500, ""}}) {
+        SCOPED_TRACE(c.code);
+        kitTips.clear();
+        Type("hello " + std::to_string(++n));
+        field->OnSendMessage();
+        const auto sent = Sent();
+        ASSERT_FALSE(sent.empty());
+        sw::MsgDataResp resp;
+        resp.set_errcode(c.code);
+        resp.set_clientmsgid(sent.back().clientmsgid());
+        Push("chat.send", resp.SerializeAsString());
+        EXPECT_EQ(kitTips, c.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tip});
+        const int i = list->IndexOf(sent.back().clientmsgid());
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(list->ItemAt(i)->Message->Status, 3);
+    }
+}
+
+TEST_F(ChatViewTest, DialogTabs) {
+    // Without a context: the world tab, entered with the empty target when no channel is known.
+    dialog->ShowWithContext(nullptr);
+    EXPECT_EQ(dialog->CurrentTab(), ChatTab::World);
+    EXPECT_EQ(field->SessionType(), 8);
+    EXPECT_EQ(field->SourceId(), "");
+    EXPECT_TRUE(ChatDialog::IsShown(dialog->chatCanvas.Get()));
+    EXPECT_EQ(dialog->chatTabButtons[0]->RedDotKey(), "MainUI.Phone.17.WorldChat");
+    EXPECT_EQ(dialog->chatTabButtons[3]->RedDotKey(), "MainUI.Phone.17.");  // the notice tab's empty key
+    EXPECT_TRUE(dialog->chatTabButtons[0]->Selected());
+
+    // The clan tab without a clan.
+    dialog->chatTabButtons[1]->OnClick();
+    EXPECT_TRUE(dialog->noMessageView->ActiveSelf());
+    EXPECT_EQ(dialog->noMessageText->text, "label_ui_no_guild");
+    EXPECT_FALSE(ChatDialog::IsShown(dialog->chatCanvas.Get()));
+
+    // Notices never show the input line.
+    dialog->SelectTab(ChatTab::Tip);
+    EXPECT_FALSE(ChatDialog::IsShown(dialog->chatInputCanvas.Get()));
+    EXPECT_EQ(dialog->noMessageText->text, "label_ui_no_notify");
+
+    // From a player's card: the private chat with that player, titled with the name; the app
+    // button returns to the list.
+    auto context = std::make_shared<ChatDialogContext>();
+    context->Tab = ChatTab::PrivateChat;
+    context->Title = "Mira";
+    context->TargetId = "B";
+    dialog->ShowWithContext(context);
+    EXPECT_EQ(dialog->title->text, "Mira");
+    EXPECT_EQ(field->SourceId(), "B");
+    EXPECT_EQ(field->SessionType(), 1);
+    dialog->OnAppBackButton();
+    EXPECT_TRUE(ChatDialog::IsShown(dialog->chatListCanvas.Get()));
+    EXPECT_EQ(field->SourceId(), "");
+    EXPECT_EQ(dialog->title->text, "label_ui_chat_friend_title");
+}
+
+TEST_F(ChatViewTest, InviteCard) {
+    auto* root = GameObject::Create("Card");
+    ChatContentGuildInvite::Build(*root);
+    auto* card = root->GetComponent<ChatContentGuildInvite>();
+    // Bad content hides the card.
+    auto bad = Msg("bad", "B", 110, "x");
+    bad->OriginContent = "%%%";
+    card->Bind(Item(bad), nullptr);
+    EXPECT_FALSE(card->HasInvite());
+    EXPECT_FALSE(root->ActiveSelf());
+
+    root->SetActive(true);
+    response::CustomMsg custom;
+    custom.set_customtype(public_::CustomType_Group_Invite);
+    auto* invite = custom.mutable_invitedata();
+    invite->set_groupid("G1");
+    invite->set_groupname("Oaks");
+    invite->set_membercount(30);
+    invite->set_groupprofile("face://oak");
+    auto good = Msg("inv", "B", 110, "");
+    good->OriginContent = engine::Base64::Encode(custom.SerializeAsString());
+    card->Bind(Item(good), nullptr);
+    ASSERT_TRUE(card->HasInvite());
+    EXPECT_EQ(card->clanName->text, "Oaks");
+    EXPECT_EQ(card->clanMember->text, "30/30");
+    EXPECT_EQ(card->clanAvatar->text, "face://oak");
+    // Rebinding the same message loads nothing.
+    const int shows = card->ClanShows();
+    card->Bind(Item(good), nullptr);
+    EXPECT_EQ(card->ClanShows(), shows);
+
+    // Join at the limit: full; one below: the join request; in a clan: already in one.
+    std::vector<ws_proto::Req> sent;
+    DefaultSocialRequest::EnqueueFunc = [&](ws_proto::Req r) { sent.push_back(std::move(r)); };
+    card->OnButtonJoin();
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_guild_full"});
+    EXPECT_TRUE(sent.empty());
+    config->clanMemberLimit = 31;
+    TipManager::Reset();
+    card->OnButtonJoin();
+    EXPECT_TRUE(TipManager::Shown.empty());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].sendmsgreq().event(), "social.group.join");
+    kit::LocalGroup mine;
+    mine.GroupID = "C";
+    mine.GroupType = int32_t(kit::GroupType::Clan);
+    kit::GroupDB::InsertOrReplace(mine);
+    card->OnButtonJoin();
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_guild_apply_had_guild"});
+    DefaultSocialRequest::EnqueueFunc = nullptr;
+}
+
+}  // namespace

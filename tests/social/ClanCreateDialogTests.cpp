@@ -1,0 +1,118 @@
+// Clan creation and settings: validation, the creation cost and the requests.
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/l10n/Localization.h"
+#include "foundation/social/DefaultSocialRequest.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/common/ProfileRequests.h"
+#include "game/views/social/ClanCreateDialog.h"
+#include "model/SocialMail.h"
+#include "proto/game/request.pb.h"
+#include "proto/general_proto_msg.pb.h"
+#include "social/SocialStoreFixture.h"
+#include "social/clan/ClanConfig.h"
+
+namespace {
+
+using namespace social_test;
+using engine::GameObject;
+
+class ClanCreateDialogTest : public SocialStoreFixture {
+protected:
+    void SetUp() override {
+        SocialStoreFixture::SetUp();
+        TipManager::Reset();
+        config = std::make_shared<Core::Model::Social::SocialGroupCfg>();
+        config->clanNameLimit = {3, 12};
+        config->clanNotificationLimit = {0, 120};
+        for (auto [join, num] : {std::pair{1, 100}, std::pair{2, 50}}) {
+            sdk::ResourceData r;
+            r.JoinId = join;
+            r.Num = num;
+            config->createClanSpend.push_back(r);
+        }
+        sdk::SocialSdk::GetClanConfig = [this] { return config; };
+        engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_ui_toast_input_num", "{0}-{1}");
+        auto words = std::make_shared<Core::Model::Social::SensitiveWordsCfg>();
+        words->words = std::make_shared<Core::Model::Social::SensitiveWordsData>();
+        words->words->list = {"Bad"};
+        SensitiveWords::SetTable(words);
+        DefaultSocialRequest::EnqueueFunc = [this](ws_proto::Req r) { sent.push_back(r.sendmsgreq().event()); };
+        dialog = GameObject::Create("ClanCreate")->AddComponent<ClanCreateDialog>();
+        dialog->ownedCount = [this](int32_t id) { return held[id]; };
+        dialog->fillUp = [this](int32_t id, int64_t missing) { offers.emplace_back(id, missing); };
+        dialog->ShowWithContext(nullptr);
+    }
+    void TearDown() override {
+        DefaultSocialRequest::EnqueueFunc = nullptr;
+        SensitiveWords::SetTable(nullptr);
+        sdk::SocialSdk::GetClanConfig = nullptr;
+        TipManager::Reset();
+        SocialStoreFixture::TearDown();
+    }
+
+    engine::Player player{clock};
+    std::shared_ptr<Core::Model::Social::SocialGroupCfg> config;
+    ClanCreateDialog* dialog = nullptr;
+    std::map<int32_t, int64_t> held{{1, 100}, {2, 50}};
+    std::vector<std::pair<int32_t, int64_t>> offers;
+    std::vector<std::string> sent;
+};
+
+TEST_F(ClanCreateDialogTest, NameLimitsAndBannedWords) {
+    struct Case {
+        std::string name;
+        bool ok;
+        std::string toast;
+    };
+    for (const Case& c : {Case{"ab", false, "3-12"}, Case{"abc", true, ""}, Case{"abcdefghijkl", true, ""},
+                          Case{"abcdefghijklm", false, "3-12"}, Case{"so bAD clan", false, "tip_text_illegal"}}) {
+        TipManager::Reset();
+        dialog->settingView.Edited.GroupName = c.name;
+        EXPECT_EQ(dialog->settingView.Validate(), c.ok) << c.name;
+        EXPECT_EQ(TipManager::Shown, c.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toast}) << c.name;
+    }
+    // The default name "..." is 3 long: with a lower bound of 4 it fails.
+    config->clanNameLimit = {4, 12};
+    dialog->settingView.Edited.GroupName = "...";
+    EXPECT_FALSE(dialog->settingView.Validate());
+}
+
+TEST_F(ClanCreateDialogTest, TheFirstShortCostIsOfferedForItsExactLack) {
+    dialog->settingView.Edited.GroupName = "Oaks";
+    held[2] = 20;
+    EXPECT_FALSE(dialog->OnCreateClick());
+    EXPECT_EQ(offers, (std::vector<std::pair<int32_t, int64_t>>{{2, 30}}));
+    EXPECT_TRUE(sent.empty());
+    held[2] = 50;
+    EXPECT_TRUE(dialog->OnCreateClick());
+    EXPECT_EQ(sent, std::vector<std::string>{"social.group.create"});
+}
+
+TEST_F(ClanCreateDialogTest, DefaultsWithoutFacesOrOptions) {
+    auto d = ClanCreateDialog::CreateDefaultSettings();
+    EXPECT_EQ(d.GroupName, "...");
+    EXPECT_EQ(d.FaceURL, "");
+    EXPECT_EQ(d.NeedVerification, 0);
+    config->clanDefaultProfile = {{"face://a"}};
+    auto option = std::make_shared<Core::Model::Social::OptionData>();
+    option->option = 2;
+    config->clanVerifyOption = {option};
+    d = ClanCreateDialog::CreateDefaultSettings();
+    EXPECT_EQ(d.FaceURL, "face://a");
+    EXPECT_EQ(d.NeedVerification, 2);
+}
+
+TEST_F(ClanCreateDialogTest, SavingSettingsToastsAtOnce) {
+    auto* settings = GameObject::Create("ClanSetting")->AddComponent<ClanSettingDialog>();
+    auto context = std::make_shared<ClanSettingContext>();
+    context->Group.GroupID = "G";
+    context->Group.GroupName = "Oaks";
+    settings->ShowWithContext(context);
+    EXPECT_EQ(settings->settingView.Edited.Introduction, "...");
+    socket->Take();
+    EXPECT_TRUE(settings->OnConfirmClick());
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_modify_success"});
+}
+
+}  // namespace

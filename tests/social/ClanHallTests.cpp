@@ -1,0 +1,108 @@
+// The clan hall scene and dialog, and the clan entry's pulse.
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/views/social/ClanHall.h"
+#include "social/SocialStoreFixture.h"
+#include "social/group/GroupTypes.h"
+
+namespace {
+
+using namespace social_test;
+using engine::GameObject;
+
+class ClanHallTest : public SocialStoreFixture {
+protected:
+    void SetUp() override {
+        SocialStoreFixture::SetUp();
+        sdk::LocalGroup clan;
+        clan.GroupID = "C";
+        clan.GroupName = "Oaks";
+        clan.GroupType = int32_t(sdk::GroupType::Clan);
+        sdk::GroupDB::InsertOrReplace(clan);
+        auto* root = GameObject::Create("ClanHall");
+        dialog = root->AddComponent<ClanHallDialog>();
+        dialog->clanNameText = engine::Ref<engine::ui::Text>(GameObject::Create("Name", root->GetTransform())->AddComponent<engine::ui::Text>());
+        auto* sceneObject = GameObject::Create("HallScene");
+        scene = sceneObject->AddComponent<ClanHallScene>();
+        hall = GameObject::Create("Hall", sceneObject->GetTransform());
+        board = GameObject::Create("Board", sceneObject->GetTransform());
+        scene->clanHallObj = engine::Ref<GameObject>(hall);
+        scene->clanOrderObj = engine::Ref<GameObject>(board);
+        dialog->scene = engine::Ref<ClanHallScene>(scene);
+        dialog->openDialog = [this](const std::string& name, std::function<void()> onClosed) {
+            opened.push_back(name);
+            closeOpened = std::move(onClosed);
+        };
+        dialog->ShowWithContext(nullptr);
+    }
+    void Run(float seconds) {
+        for (int i = 0, n = int(seconds * 100 + 0.5f); i < n; ++i) player.Tick(0.01f);
+    }
+
+    engine::Player player{clock};
+    ClanHallDialog* dialog = nullptr;
+    ClanHallScene* scene = nullptr;
+    GameObject *hall = nullptr, *board = nullptr;
+    std::vector<std::string> opened;
+    std::function<void()> closeOpened;
+};
+
+TEST_F(ClanHallTest, APressReleasedAnywhereOpensAndTapsWaitWhileOpen) {
+    EXPECT_EQ(dialog->clanNameText->text, "Oaks");
+    scene->OnPointerDown(hall);
+    Run(0.2f);
+    EXPECT_NEAR(hall->GetTransform()->LocalScale().x, 0.9f, 1e-3f);
+    scene->OnPointerUp();  // released elsewhere: still a tap
+    EXPECT_EQ(opened, std::vector<std::string>{"ClanMainDialog"});
+    EXPECT_TRUE(scene->inputBlocked);
+    scene->OnPointerDown(board);
+    scene->OnPointerUp();
+    EXPECT_EQ(opened.size(), 1u);
+    closeOpened();
+    scene->OnPointerDown(board);
+    scene->OnPointerUp();
+    EXPECT_EQ(opened.back(), "ClanOrderMainDialog");
+    // A press on nothing is no tap.
+    closeOpened();
+    scene->OnPointerDown(nullptr);
+    scene->OnPointerUp();
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(ClanHallTest, TheBoardOpensWithTheOrderDot) {
+    for (auto [count, open] : {std::pair{1, true}, std::pair{0, false}, std::pair{3, true}}) {
+        dialog->OnOrderDotChanged(count);
+        EXPECT_EQ(scene->OrderOpen(), open) << count;
+    }
+}
+
+TEST_F(ClanHallTest, TheEntryPulsesForClanOrderOutputOnly) {
+    auto* entry = GameObject::Create("ClanEntry")->AddComponent<ClanEntry>();
+    entry->OnDynamicOutput(3);
+    EXPECT_FALSE(entry->Pulsing());
+    entry->OnDynamicOutput(ClanEntry::kSocialOrder);
+    Run(0.3f);
+    EXPECT_NEAR(entry->GetTransform()->LocalScale().x, 1.1f, 0.01f);
+    Run(0.25f);
+    EXPECT_NEAR(entry->GetTransform()->LocalScale().x, 1.0f, 0.01f);
+    EXPECT_FALSE(entry->Pulsing());
+}
+
+TEST_F(ClanHallTest, LosingTheClanClosesTheHall) {
+    int closed = 0;
+    engine::Delegate<void(DialogBase*)> onClosed([&](DialogBase* d) { closed += d == dialog; });
+    DialogBase::onDialogClosed().Add(onClosed);
+    dialog->OnJoinedGroupDeleted(std::nullopt);  // still in the clan: stays
+    EXPECT_EQ(closed, 0);
+    sdk::LocalGroup clan;
+    clan.GroupID = "C";
+    clan.GroupType = int32_t(sdk::GroupType::Clan);
+    sdk::SocialSdk::Db().DeleteItem(clan);
+    dialog->OnJoinedGroupDeleted(clan);
+    EXPECT_EQ(closed, 1);
+    DialogBase::onDialogClosed().Remove(onClosed);
+}
+
+}  // namespace
