@@ -154,8 +154,10 @@ void CropStageGroupEntity::Init() {
         warnedNoRecord_ = true;
         engine::Log::Warning("crop field " + std::to_string(groupId) + ": no stage record; not farmed");
     }
+    plots_.clear();
     for (EleEntity* e : entities)
         if (auto* plot = dynamic_cast<CropStageEntity*>(e)) {
+            plots_.push_back(plot);
             plot->Group = this;
             plot->ActorEntered = [this](CropStageEntity* p, Character* a) { OnMemberEnter(p, a); };
             plot->ActorExited = [this](CropStageEntity* p, Character* a) { OnMemberExit(p, a); };
@@ -266,19 +268,26 @@ std::vector<int32_t> CropStageGroupEntity::CollectAndSend(Character* character, 
     std::vector<int32_t> order;
     std::vector<request::OperateElementInfo> ops;
     int32_t total = 0, done = 0;
-    std::shared_ptr<ElementInfoProfile> profile;
+    const LandDetail* land = HomelandContext::LandDetail.get();
+    if (!land || !land->Data) return order;
+    const auto* products = land->LocalData && land->LocalData->eleProduct ? &land->LocalData->eleProduct->productMap : nullptr;
+    const ElementInfoProfile* profile = nullptr;
     const int32_t next = NextStage(), current = CurrentStage();
+    const FarmOperateType type = action->OperateType();
     const Detector* detector = character->GetDetector();
-    for (EleEntity* e : entities) {
-        auto* plot = dynamic_cast<CropStageEntity*>(e);
-        if (!plot || !plot->HasData()) continue;
+    // One lookup per plot and no reference counting: this runs every physics step.
+    for (CropStageEntity* plot : plots_) {
+        if (!land->Data->elementMap.ContainsKey(plot->id)) continue;
         ++total;
-        if (!profile) ElementDataExtensions::TryGetProfile(plot->id, profile);
-        if (plot->Stage() == next) {
+        if (!profile)
+            if (const auto* p = land->ElementProfiles.Find(plot->id); p && *p) profile = p->get();
+        const auto* stageData = products ? products->Find(plot->id) : nullptr;
+        const int32_t stage = stageData && *stageData ? (*stageData)->stage.Value() : 0;
+        if (stage == next) {
             ++done;
             continue;
         }
-        if (action->OperateType() != plot->CurrentOperateType()) continue;
+        if (type != plot->OperateTypeOf(stage)) continue;
         if (detector && detector->Contains(plot->GetTransform()->Position())) {
             ++done;
             order.push_back(plot->id);

@@ -115,5 +115,6 @@ private:
     std::shared_ptr<::Core::Model::WorldV2::Element::ProductGroupStageData> stageData_;
     std::map<Character*, int32_t> actorsInside_;
     std::vector<Character*> farming_;
+    std::vector<CropStageEntity*> plots_;  // the members that are plots, set at Init
     bool warnedNoRecord_ = false;
 };
