@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenShapes.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementProductLogic.h"
 #include "game/classes2/homeland/ModelAliases.h"
@@ -70,6 +71,26 @@ void CropResProgressAnimBroken::PlayHarvest(int32_t newRemaining, Character* cha
     }
 }
 
+namespace {
+void Shake(std::shared_ptr<engine::tween::Tween>& tween, engine::Transform* root, engine::GameObject* owner) {
+    if (tween) tween->Kill(true);
+    tween.reset();
+    if (!root) return;
+    tween = tw::DOShakeRotation(root, 0.3f, 15, 50, 90, true);
+    tween->SetLink(owner);
+}
+}  // namespace
+
+void CropResProgressAnimBroken::PlayHitEffect() {
+    ++hits;
+    Shake(shakeTween, shakeRoot, GetGameObject());
+}
+
+void CropResProgressAnimDrop::PlayHitEffect() {
+    ++hits;
+    Shake(shakeTween, treeRoot, GetGameObject());
+}
+
 // --- drop look ----------------------------------------------------------------------------------
 
 void CropResProgressAnimDrop::Init(int32_t type) {
@@ -131,8 +152,7 @@ void CropResProgressAnimDrop::DropFruits(int32_t newRemaining, Character* charac
                                ->SetEase(tw::Ease::Linear)
                                .shared_from_this());
             engine::Ref<Character> who(character);
-            seq->Insert(0.5f, tw::ToVector3([ct] { return ct->Position(); }, [ct](const engine::Vector3& v) { ct->SetPosition(v); },
-                                            t2, 0.4f));
+            seq->Insert(0.5f, tw::DOJump(ct, t2, 1, 1, 0.4f));
             seq->AppendCallback([this, clone, who] {
                 Character* c = who.Get();
                 if (!c) return;

@@ -4,6 +4,7 @@
 // and drives a progress look of the units left: produce states with an empty root and a walkable
 // obstacle at 0 (broken look), or one hanging fruit per unit that drops when taken (drop look).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/survivalworld/CropEntity.h"
@@ -11,7 +12,10 @@
 class Interactable;
 namespace engine {
 class Collider;
+namespace tween {
+class Tween;
 }
+}  // namespace engine
 
 class CropProgressAnim : public engine::Behaviour {
 public:
@@ -32,8 +36,10 @@ public:
     int32_t total = 0, remaining = 0;
     int hits = 0;
     std::vector<int32_t> flownCounts;  // the count of each item flight
+    std::shared_ptr<engine::tween::Tween> shakeTween;
     void ShowProgress(int32_t remaining, int32_t total) override;
-    void PlayHitEffect() override { ++hits; }
+    // The shake: 0.3 s, strength 15, vibrato 50, randomness 90, fading out; replaces the last.
+    void PlayHitEffect() override;
     void PlayHarvest(int32_t remaining, Character* character) override;
 };
 
@@ -41,13 +47,15 @@ class CropResProgressAnimDrop : public CropProgressAnim {
 public:
     engine::Transform* fruitsRoot = nullptr;
     engine::Transform* fruitDropRoot = nullptr;
+    engine::Transform* treeRoot = nullptr;
+    std::shared_ptr<engine::tween::Tween> shakeTween;
     std::vector<engine::GameObject*> fruits;
     int32_t remaining = 0, total = 0;
     int hits = 0;
     std::vector<engine::GameObject*> clones;  // dropped fruits in flight
     void Init(int32_t type) override;
     void ShowProgress(int32_t remaining, int32_t total) override;
-    void PlayHitEffect() override { ++hits; }
+    void PlayHitEffect() override;
     void PlayHarvest(int32_t remaining, Character* character) override { DropFruits(remaining, character); }
     void SpawnFruits();
     void DropFruits(int32_t newRemaining, Character* character);

@@ -245,8 +245,9 @@ void SurvivalRoad::Wait(float seconds) {
 
 void SurvivalRoad::ExitSurvival() {
     if (scene_->game && scene_->game->Live()) {
+        const std::string line = "exit_survival: stages " + PlotStages() + "; bag " + Bag();
         scene_->game->Exit();
-        Print("exit_survival: stages " + PlotStages() + "; bag " + Bag());
+        Print(line);
     }
     if (answerSub_) GameMessageRouter::Instance().Unsubscribe("element.operate.batch.v2", answerSub_);
     answerSub_ = 0;

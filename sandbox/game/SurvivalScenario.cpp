@@ -217,6 +217,7 @@ MapEntity* SurvivalScenario::Build() {
                 for (int k = 0; k < 5; ++k)
                     Child(look->fruitsRoot->GetGameObject(), "Slot_" + std::to_string(k), {0.3f * (k - 2), 0, 0.4f});
                 look->fruitDropRoot = Child(go, "DropRoot", {0, 1, 0});
+                look->treeRoot = Child(go, "Tree");
                 node->anim = look;
             }
             auto* g = go->AddComponent<Gatherable>();

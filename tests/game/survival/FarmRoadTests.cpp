@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -241,6 +243,7 @@ TEST_F(FarmRoadTest, SowWaterHarvestAndGatherAgainstTheServer) {
     EXPECT_NE(answers.back().errMsg.find("99 clamped to 5"), std::string::npos) << answers.back().errMsg;
 
     road->ExitSurvival();
+    if (std::getenv("SURVIVAL_ROAD_PRINT")) std::printf("%s", Lines().c_str());
     EXPECT_NE(Lines().find("batch sent:"), std::string::npos);
     EXPECT_NE(Lines().find("answer:"), std::string::npos);
 }

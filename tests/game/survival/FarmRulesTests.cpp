@@ -1,8 +1,11 @@
 // The sandbox's crop-update checks, the drop look, workers and the character actions' edge cases.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SurvivalTestSupport.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenShapes.h"
 #include "game/features/farm/BackItemManager.h"
 #include "game/features/env/EnvInteraction.h"
 #include "game/survival/ActionBasic.h"
@@ -198,16 +201,49 @@ TEST_F(FarmActorTest, TheDropLookDropsOneFruitPerUnitAndNothingPastItsSlots) {
     EXPECT_FALSE(look->fruits[0]->ActiveSelf());
     EXPECT_FALSE(look->fruits[1]->ActiveSelf());
     EXPECT_TRUE(look->fruits[2]->ActiveSelf());
-    // Above the drop root a clone rises for 0.2 s, then falls to 0.45.
+    // Above the drop root a clone rises for 0.2 s, falls to 0.45 by 0.5 s, then jumps for 0.4 s
+    // to its second target, two units out from the drop root, at 0.45.
+    engine::Transform* clone = look->clones[0]->GetTransform();
     Frames(8);
-    EXPECT_GT(look->clones[0]->GetTransform()->Position().y, 1.5f);
-    Frames(40);
-    EXPECT_NEAR(look->clones[0]->GetTransform()->Position().y, 0.45f, 1e-3);
+    EXPECT_GT(clone->Position().y, 1.5f);
+    Frames(23);  // 0.5 s: the fall ends as the jump begins
+    EXPECT_NEAR(clone->Position().y, 0.45f, 0.1f);
+    Frames(29);
+    EXPECT_NEAR(clone->Position().y, 0.45f, 1e-4);
+    const engine::Vector3 out = clone->Position() - look->fruitDropRoot->Position();
+    EXPECT_NEAR(std::sqrt(out.x * out.x + out.z * out.z), (std::sqrt(0.25f + 0.25f) + 2) * std::sqrt(0.5f), 0.05f);
     // Eight units over five slots: the three without a fruit drop nothing.
     look->ShowProgress(8, 8);
     const size_t before = look->clones.size();
     look->PlayHarvest(0, nullptr);
     EXPECT_EQ(look->clones.size(), before + 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FarmActorTest, ShapedTweensEndOnTheirValues) {
+    auto* go = engine::GameObject::Create("Shaped");
+    engine::Transform* t = go->GetTransform();
+    // A 0.4 s jump of power 1: at its middle 1 unit above the line, at its end on the target.
+    auto jump = engine::tween::DOJump(t, {2, 0, 0}, 1, 1, 0.4f);
+    Frames(13);  // the first frame only starts it: 0.2 s in
+    EXPECT_NEAR(t->Position().y, 1.0f, 0.05f);
+    Frames(20);
+    EXPECT_NEAR(t->Position().x, 2.0f, 1e-5);
+    EXPECT_NEAR(t->Position().y, 0.0f, 1e-5);
+    // A shake moves the rotation and ends where it started; a punch ends at the start scale.
+    auto shake = engine::tween::DOShakeRotation(t, 0.3f, 15, 50, 90, true);
+    Frames(5);
+    EXPECT_GT(engine::Quaternion::Angle(t->LocalRotation(), engine::Quaternion::identity), 0.1f);
+    Frames(30);
+    EXPECT_NEAR(engine::Quaternion::Angle(t->LocalRotation(), engine::Quaternion::identity), 0.0f, 1e-3);
+    auto punch = engine::tween::DOPunchScale(t, {0.2f, 0.2f, 0.2f}, 0.4f, 1, 1);
+    Frames(13);
+    EXPECT_GT(t->LocalScale().x, 1.05f);
+    Frames(30);
+    EXPECT_NEAR(t->LocalScale().x, 1.0f, 1e-5);
 }
 
 }  // namespace
