@@ -5,7 +5,12 @@
 #include "SurvivalTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "game/survival/CharacterNPC.h"
+#include "game/survival/CharacterPathfind.h"
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ModelAliases.h"
@@ -246,6 +251,55 @@ TEST_F(FarmViewTest, GatheringEveryFourthHitAndTheBrokenLook) {
     EXPECT_EQ(tree->Remaining(), 3);
     p->StopCurrentAction();
     EXPECT_EQ(p->Data().GatherProgress, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FarmViewTest, ASowingWorkerWalksFromPlotToPlotAndItsUpdatesStayLocal) {
+    engine::Random::InitState(7);
+    RequestSender::Instance().Reset();
+    auto* go = engine::GameObject::Create("Worker");
+    go->SetActive(false);
+    go->GetTransform()->SetPosition({6.5f, 0, 1.5f});
+    auto* body = go->AddComponent<engine::CapsuleCollider>();
+    body->radius = 0.3f;
+    body->height = 1.2f;
+    body->center = {0, 0.6f, 0};
+    auto* agent = go->AddComponent<engine::NavAgent>();
+    agent->speed = 3.5f;
+    agent->acceleration = 1000;
+    agent->radius = 0.3f;
+    go->AddComponent<CharacterPathfind>();
+    auto* det = engine::GameObject::Create("Detector", go->GetTransform())->AddComponent<Detector>();
+    det->sectorRadius = 1.5f;
+    auto* w = go->AddComponent<CharacterNPC>();
+    go->SetActive(true);
+    NpcSpawnArgs args;
+    args.Id = 900;
+    w->Init(args, {{static_cast<int32_t>(BasicAttr::MoveSpeed), 3.5f}});
+    auto* seeding = ActionBasic::Find<ActionFarmSeeding>();
+    w->StartAction(seeding, Entity<CropStageEntity>(300)->GetGameObject()->GetComponent<Interactable>(), false);
+    ASSERT_EQ(w->CurrentAction(), seeding);
+    auto allAt = [&](int32_t stage) {
+        for (int32_t id : SurvivalScenario::Plots())
+            if (Entity<CropStageEntity>(id)->Stage() != stage) return false;
+        return true;
+    };
+    int frames = 0;
+    while (!allAt(2) && frames < 60 * 60) Frames(1), ++frames;
+    ASSERT_TRUE(allAt(2)) << "sown after " << frames << " frames";
+    // The field moved on: the worker takes the plots' watering action and walks on.
+    for (int i = 0; i < 120 && w->CurrentAction() == seeding; ++i) Frames(1);
+    ASSERT_NE(w->CurrentAction(), nullptr);
+    EXPECT_EQ(w->CurrentAction()->id, "FarmWatering");
+    // No plot left that needs the next stage: the worker gives up.
+    for (int32_t id : SurvivalScenario::Plots()) SetStage(id, 3);
+    for (int i = 0; i < 60 * 10 && w->CurrentAction(); ++i) Frames(1);
+    EXPECT_EQ(w->CurrentAction(), nullptr);
+    EXPECT_TRUE(SentEvents("element.").empty());
+    EXPECT_TRUE(HomelandContext::Dispatcher->Batcher().Batch().batchlist().empty());
 }
 
 }  // namespace
