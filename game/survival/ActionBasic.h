@@ -1,10 +1,15 @@
 #pragma once
 // A stateless action definition shared by every character; per-use state lives on the character
-// or the target. Definitions are registered by folder and loaded into the registry by LoadAll.
+// or the target. Definitions of a resources folder ("Actions") are data: "<folder>/index" lists
+// them ({"actions": [{"class": ..., "id": ..., fields}]}), each made by its registered class and
+// read from its fields. Definitions registered in code join those of their folder.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 class Character;
 class Interactable;
@@ -18,9 +23,14 @@ public:
     virtual void Tick(Character*, Interactable*) {}
     virtual void OnAnimEvent(Character*, Interactable*, std::string_view) {}
     virtual bool CanPerform(Character*, Interactable*) { return true; }
+    // The definition's own fields of its data entry (absent ones keep their defaults).
+    virtual void Read(const nlohmann::json&) {}
 
-    // The built-in definitions of a resources folder ("Actions").
+    using Factory = std::function<std::shared_ptr<ActionBasic>()>;
+    static void RegisterClass(std::string name, Factory factory);
     static void RegisterAsset(std::string folder, std::shared_ptr<ActionBasic> action);
+    // The folder's data entries (unknown classes and malformed entries logged and skipped), then
+    // its definitions registered in code.
     static void LoadAll(std::string_view folder);
     static ActionBasic* FindById(std::string_view id);
     template <class T>

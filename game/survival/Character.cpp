@@ -7,6 +7,7 @@
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterAnim.h"
+#include "game/survival/CharacterToolHolder.h"
 #include "game/survival/Interactable.h"
 
 namespace {
@@ -29,6 +30,8 @@ Character::~Character() {
 void Character::Awake() {
     if (data_) return;
     anim_ = GetComponentInChildren<CharacterAnim>(true);
+    tools_ = GetComponentInChildren<CharacterToolHolder>(true);
+    detector_ = GetComponentInChildren<::Detector>(true);
     if (anim_) {
         anim_->onTrigger.Add(engine::Delegate<void(const std::string&)>(this, &Character::OnAnimTrigger));
         anim_->CalAtkSpeedFunc = [this](float length) { return ActionAnimSpeed(length); };
@@ -259,4 +262,10 @@ int32_t Character::ResolveMoveState(int32_t requested) const {
     if (data_->IsRiding && data_->VehicleEnabled) return kSkateUp;
     if (IsMoving()) return kMove;
     return requested;
+}
+
+void Character::PlaySound(const std::string& name, bool, float) {
+    if (name.empty()) return;
+    if (soundsPlayed.size() >= 64) soundsPlayed.erase(soundsPlayed.begin());
+    soundsPlayed.push_back(name);
 }

@@ -19,6 +19,8 @@ class ActionBasic;
 class Interactable;
 class CharacterAttributes;
 class CharacterAnim;
+class CharacterToolHolder;
+class Detector;
 
 // One thing to do: an action on a target, where to stand, and whether it resumes an interrupted one.
 struct InteractionTask {
@@ -87,6 +89,13 @@ public:
     CharacterData& Data() { return *data_; }
     CharacterAttributes& Attributes() { return *attributes_; }
     CharacterAnim* Anim() const { return anim_; }
+    // The tool models and the view sector among the character's children, or none.
+    CharacterToolHolder* ToolHolder() const { return tools_; }
+    ::Detector* GetDetector() const { return detector_; }
+    // Plays a named sound on the character (recorded: the last names played).
+    virtual void PlaySound(const std::string& name, bool loop = false, float volume = 1);
+    std::vector<std::string> soundsPlayed;
+    engine::Ref<engine::GameObject> actionEffectObject;  // the seed effect, made once
     float GetBaseMoveSpeed() const;
     float GetMoveSpeed() const;
     // Clip length L played at L / (1 / AttackSpeed): one cycle lasts 1 / AttackSpeed seconds.
@@ -104,6 +113,13 @@ protected:
     virtual void OnInit() {}
     virtual void OnRelease() {}
     void OnAnimTrigger(const std::string& id) { OnActionAnimEvent(id); }
+    void SetCurrentRequest(const std::optional<InteractionTask>& r) { SetCurrent(r ? &*r : nullptr); }
+    void SetPendingAction(ActionBasic* a) { pendingAction_ = a; }
+    InteractionTask PopRequest() {
+        InteractionTask r = queue_.front();
+        queue_.pop_front();
+        return r;
+    }
 
 private:
     InteractionTask MakeRequest(ActionBasic* action, Interactable* target, bool resumed);
@@ -113,6 +129,8 @@ private:
     std::unique_ptr<CharacterData> data_;
     std::unique_ptr<CharacterAttributes> attributes_;
     CharacterAnim* anim_ = nullptr;
+    CharacterToolHolder* tools_ = nullptr;
+    ::Detector* detector_ = nullptr;
     ActionBasic* pendingAction_ = nullptr;
     std::optional<InteractionTask> current_;
     engine::Ref<Interactable> targetRef_;  // the current target while it lives

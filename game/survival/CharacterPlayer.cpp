@@ -11,6 +11,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/survival/CharacterAnim.h"
+#include "game/classes1/AutoHarvester.h"
 
 namespace {
 EventBus* Bus() {
@@ -26,6 +27,9 @@ float DeltaAngle(float from, float to) {
 }
 }  // namespace
 
+CharacterPlayer::CharacterPlayer() : autoInteract_(std::make_unique<AutoHarvester>(this)) {}
+CharacterPlayer::~CharacterPlayer() = default;
+
 void CharacterPlayer::Awake() {
     Character::Awake();
     motor_ = GetComponent<engine::CharacterMotor>();
@@ -38,6 +42,7 @@ void CharacterPlayer::Update() {
     // The input reader: the "Movement" joystick's axis drives the motor while it is enabled.
     if (motor_ && motor_->IsActiveAndEnabled())
         if (engine::Joystick* stick = engine::Joystick::TryFind("Movement")) motor_->axisInput = stick->axis();
+    if (IsInitialised()) autoInteract_->Step();
 }
 
 void CharacterPlayer::FixedUpdate() {

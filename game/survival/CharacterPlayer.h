@@ -17,8 +17,13 @@ class Tween;
 }
 }  // namespace engine
 
+class AutoHarvester;
+
 class CharacterPlayer : public Character {
 public:
+    CharacterPlayer();
+    ~CharacterPlayer() override;
+    AutoHarvester& AutoInteract() { return *autoInteract_; }
     static constexpr float kFacingTime = 0.3f;
     int32_t id = 0;
     std::vector<std::string> tags;
@@ -50,4 +55,5 @@ private:
     engine::Rigidbody* body_ = nullptr;
     std::shared_ptr<engine::tween::Tween> facingTween_;
     OperateFlushEvent flushEvent_;
+    std::unique_ptr<AutoHarvester> autoInteract_;
 };

@@ -16,6 +16,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/PushNotifyHandler.h"
+#include "game/classes3/connection/GameMessageRouter.h"
 #include "game/features/AudioController.h"
 #include "game/homeland/EnvironmentManager.h"
 #include "game/homeland/ExposureManager.h"
@@ -136,6 +137,8 @@ void CoreGame::SubscribeEvents() {
         bus->Subscribe<ElementOperatedEvent>(EventHandler<ElementOperatedEvent>(this, &CoreGame::OnOperateRespEvent));
         bus->Subscribe<OperateOutputEvent>(EventHandler<OperateOutputEvent>(this, &CoreGame::OnDynamicOutput));
     }
+    answerSubscription_ = GameMessageRouter::Instance().Subscribe(
+        "element.operate.batch.v2", [this](const ws_proto::GeneralMsgData& m) { OnBatchAnswer(m.data(), m.errcode(), m.errmsg()); });
 }
 
 void CoreGame::UnsubscribeEvents() {
@@ -146,6 +149,18 @@ void CoreGame::UnsubscribeEvents() {
         bus->Unsubscribe<ElementOperatedEvent>(EventHandler<ElementOperatedEvent>(this, &CoreGame::OnOperateRespEvent));
         bus->Unsubscribe<OperateOutputEvent>(EventHandler<OperateOutputEvent>(this, &CoreGame::OnDynamicOutput));
     }
+    GameMessageRouter::Instance().Unsubscribe("element.operate.batch.v2", answerSubscription_);
+    answerSubscription_ = 0;
+}
+
+void CoreGame::OnBatchAnswer(const std::string& data, int32_t errCode, const std::string& errMsg) {
+    response::ElementOperateBatchResp batch;
+    if (!batch.ParseFromString(data)) {
+        engine::Log::Warning("CoreGame: a batch answer that does not decode; skipped");
+        return;
+    }
+    if (errCode > 1) engine::Log::Warning("CoreGame: the server refused part of a batch (" + std::to_string(errCode) + "): " + errMsg);
+    for (const auto& resp : batch.resplist()) HandleOperateResp(resp);
 }
 
 void CoreGame::OnDestroy() {

@@ -72,7 +72,9 @@ public:
     virtual void StartScene();
     virtual void StopScene();
     virtual std::unique_ptr<ILandDataFactory> CreateLandDataFactory() = 0;
-    // Answers of other lands, or with no scene running, are skipped.
+    // Answers of other lands, or with no scene running, are skipped. The local result of each
+    // operation comes on the bus; the server's answers come as "element.operate.batch.v2" pushes
+    // (one ElementOperateBatchResp per batch), handed here entry by entry.
     virtual void HandleOperateResp(const response::ElementOperateResp& resp);
 
     void SaveLocalLandData();
@@ -84,6 +86,7 @@ private:
     void OnAppSuspend();
     void OnOperateRespEvent(const ElementOperatedEvent& e);
     void OnDynamicOutput(const OperateOutputEvent& e);
+    void OnBatchAnswer(const std::string& data, int32_t errCode, const std::string& errMsg);
     void FlushOperations();
     EventBus* Bus() const;
 
@@ -92,4 +95,5 @@ private:
     bool live_ = false;
     bool subscribed_ = false;
     bool joystickBound_ = false;
+    uint64_t answerSubscription_ = 0;  // the server's batch answers
 };

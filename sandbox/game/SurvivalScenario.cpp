@@ -1,49 +1,164 @@
 #include "sandbox/game/SurvivalScenario.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "sandbox/game/GameServer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Resources.h"
 #include "engine/math/Quaternion.h"
+#include "engine/msgpack/MessagePackSerializer.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
-#include "engine/core/Log.h"
+#include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/MapGrid.h"
+#include "game/features/farm/LandIconCustom.h"
 #include "game/homeland/EleEntity.h"
+#include "game/survival/ActionBasic.h"
+#include "game/survival/CharacterActions.h"
+#include "game/survival/FarmActions.h"
+#include "game/survival/Interactable.h"
+#include "game/survival/PlantActionBase.h"
+#include "game/survivalworld/CropEntity.h"
+#include "game/survivalworld/CropResProgressEntity.h"
 #include "game/survivalworld/MapEntity.h"
 #include "game/survivalworld/TileEntity.h"
+#include "model/ElementConfig.h"
+#include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
+#include "proto/protocol/dataSync.pb.h"
+#include "protocol/model/ItemKey.h"
+#include "protocol/model/json/DocumentJson.h"
 
 namespace sandbox {
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
+struct StageCfg {
+    bool isProduct = false;
+    int32_t next = 0;
+};
+struct AttrCfg {
+    int32_t initStage = 1;
+    int32_t units = 0;
+    public_::Item item;
+    std::map<int32_t, StageCfg> stages;
+};
+
+struct Fixture {
+    std::vector<SurvivalScenario::TileSpec> tiles;
+    std::vector<SurvivalScenario::ElementSpec> elements;
+    std::map<int32_t, Json> attrJson;
+    std::map<int32_t, AttrCfg> attrs;
+    std::vector<int32_t> operateTypes;
+};
+
+const Fixture& F() {
+    static const Fixture f = [] {
+        Fixture x;
+        auto text = engine::Resources::LoadText("Survival/fixture_land");
+        if (!text) {
+            engine::Log::Error("survival sandbox: no \"Survival/fixture_land\" data");
+            return x;
+        }
+        const Json doc = Json::parse(*text);
+        for (const auto& t : doc.at("tiles"))
+            x.tiles.push_back({t.at("id").get<int32_t>(), t.at("cell")[0].get<int32_t>(), t.at("cell")[1].get<int32_t>(),
+                               t.value("yaw", 0.0f), t.value("unlocked", false)});
+        for (const auto& e : doc.at("elements")) {
+            SurvivalScenario::ElementSpec s{e.at("id").get<int32_t>(), e.value("group", 0), e.value("attr", 0),
+                                            e.value("kind", std::string()), 0, 0, 0, e.value("data", false)};
+            if (e.contains("pos")) s.x = e["pos"][0], s.y = e["pos"][1], s.z = e["pos"][2];
+            x.elements.push_back(s);
+        }
+        for (const auto& [key, a] : doc.at("elementAttrs").items()) {
+            const int32_t id = std::stoi(key);
+            x.attrJson[id] = a;
+            AttrCfg c;
+            if (a.contains("init")) c.initStage = a["init"].value("initStage", 1);
+            if (a.contains("product")) {
+                c.units = a["product"].value("productMinCnt", 0);
+                const auto& pool = a["product"].at("randomPool");
+                if (!pool.empty()) {
+                    const auto& it = pool[0].at("item");
+                    c.item.set_id(it.value("id", 0));
+                    c.item.set_type(it.value("type", 0));
+                    c.item.set_count(it.value("count", 0));
+                }
+            }
+            for (const auto& [sk, s] : a.at("productStage").at("productStages").items())
+                c.stages[std::stoi(sk)] = {s.value("isProductFlag", false), s.value("nextStage", 0)};
+            x.attrs[id] = c;
+        }
+        for (const auto& o : doc.at("plotOperateTypes")) x.operateTypes.push_back(o.get<int32_t>());
+        return x;
+    }();
+    return f;
+}
+
 float CellCentre(int32_t n) { return n > 0 ? (static_cast<float>(n) - 0.5f) * 6 : (static_cast<float>(n) + 0.5f) * 6; }
 
-engine::BoxCollider* Box(engine::GameObject* parent, engine::Vector3 local, engine::Vector3 size, const char* name) {
+engine::BoxCollider* Box(engine::GameObject* parent, engine::Vector3 local, engine::Vector3 size, const char* name,
+                         bool trigger = false) {
     auto* go = engine::GameObject::Create(name);
     go->GetTransform()->SetParent(parent->GetTransform(), false);
     go->GetTransform()->SetLocalPosition(local);
     auto* b = go->AddComponent<engine::BoxCollider>();
     b->size = size;
+    b->isTrigger = trigger;
     return b;
+}
+
+engine::Transform* Child(engine::GameObject* parent, const std::string& name, engine::Vector3 local = {}) {
+    auto* go = engine::GameObject::Create(name, parent->GetTransform());
+    go->GetTransform()->SetLocalPosition(local);
+    return go->GetTransform();
+}
+
+// A trigger volume on the element's own object that relays characters to its listeners.
+void Trigger(engine::GameObject* go, engine::Vector3 size) {
+    auto* b = go->AddComponent<engine::BoxCollider>();
+    b->size = size;
+    b->center = {0, size.y / 2, 0};
+    b->isTrigger = true;
+    go->AddComponent<TriggerRelay>();
+}
+
+SurvivalScenario::Stage NewStage(const AttrCfg& c) {
+    SurvivalScenario::Stage s;
+    s.stage = c.initStage;
+    if (c.units > 0) s.products[0] = {protocol::ItemKeyOf(c.item), static_cast<int32_t>(c.item.count()), 0, c.units};
+    return s;
+}
+
+template <class V>
+std::string Pack(const V& value) {
+    auto bytes = engine::MessagePackSerializer::Serialize(value);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
 
-const std::vector<SurvivalScenario::TileSpec>& SurvivalScenario::Tiles() {
-    static const std::vector<TileSpec> tiles{
-        {1, 1, 1, 0, true},  {2, 2, 1, 0, true},  {3, 3, 1, 0, true},  {4, 1, 2, 0, true},
-        {5, 2, 2, 90, true}, {6, 3, 2, 0, true},  {7, 5, 1, 0, false}, {8, 6, 1, 0, false},
-        {9, 7, 1, 0, false}, {10, 5, 2, 0, false}, {11, 6, 2, 0, false}, {12, 7, 2, 0, false},
-    };
-    return tiles;
+const std::vector<SurvivalScenario::TileSpec>& SurvivalScenario::Tiles() { return F().tiles; }
+const std::vector<SurvivalScenario::ElementSpec>& SurvivalScenario::Elements() { return F().elements; }
+
+std::vector<int32_t> SurvivalScenario::Plots() {
+    std::vector<int32_t> out;
+    for (const auto& e : Elements())
+        if (e.kind == "plot") out.push_back(e.id);
+    return out;
 }
 
 MapEntity* SurvivalScenario::Build() {
+    ActionBasic::LoadAll("Actions");
     auto* mapObject = engine::GameObject::Create("Map");
     auto* map = mapObject->AddComponent<MapEntity>();
     auto* surface = mapObject->AddComponent<engine::NavSurface>();
@@ -56,25 +171,82 @@ MapEntity* SurvivalScenario::Build() {
         go->GetTransform()->SetRotation(engine::Quaternion::Euler(0, s.yaw, 0));
         auto* t = go->AddComponent<TileEntity>();
         t->id = s.id;
-        Box(go, {0, -0.5f, 0}, {6, 1, 6}, "Ground");
         t->edgeWalls = {Box(go, {0, 1, 2.9f}, {6, 2, 0.2f}, "WallUp"), Box(go, {2.9f, 1, 0}, {0.2f, 2, 6}, "WallRight"),
                         Box(go, {0, 1, -2.9f}, {6, 2, 0.2f}, "WallDown"), Box(go, {-2.9f, 1, 0}, {0.2f, 2, 6}, "WallLeft")};
         map->tileEntities.push_back(t);
     }
-    // A bridge between the islands (cell x 4, z 1) that only walls separate.
+    // The ground: one box per island (no seams for the character to catch on) and a bridge
+    // between them (cell x 4, z 1) that only walls separate.
+    Box(mapObject, {9, -0.5f, 6}, {18, 1, 12}, "GroundWest");
+    Box(mapObject, {33, -0.5f, 6}, {18, 1, 12}, "GroundEast");
     Box(mapObject, {21, -0.5f, 3}, {6, 1, 2}, "Bridge");
-    const int32_t elements[4][2] = {{100, 1}, {101, 1}, {200, 2}, {201, 2}};
-    for (const auto& e : elements) {
-        auto* go = engine::GameObject::Create("Ele_" + std::to_string(e[0]));
+    std::vector<FarmOperateType> operateTypes;
+    for (int32_t o : F().operateTypes) operateTypes.push_back(static_cast<FarmOperateType>(o));
+    std::map<int32_t, std::vector<EleEntity*>> members;
+    for (const ElementSpec& e : Elements()) {
+        auto* go = engine::GameObject::Create("Ele_" + std::to_string(e.id));
         go->GetTransform()->SetParent(mapObject->GetTransform());
-        go->AddComponent<EleEntity>()->id = e[0];
-        map->eleEntities.push_back(go->GetComponent<EleEntity>());
+        go->GetTransform()->SetPosition({e.x, e.y, e.z});
+        EleEntity* entity = nullptr;
+        if (e.kind == "plot") {
+            auto* plant = Child(go, "Plant")->GetGameObject()->AddComponent<PlantActionBase>();
+            plant->root = go->GetTransform();
+            plant->ground = Child(plant->GetGameObject(), "Ground");
+            Trigger(go, {0.9f, 2, 0.9f});
+            auto* plot = go->AddComponent<CropStageEntity>();
+            plot->plantAction = plant;
+            plot->OperateTypes = operateTypes;
+            auto* i = go->AddComponent<Interactable>();
+            i->use_range = 0.5f;
+            i->actions = {ActionBasic::Find<ActionFarmSeeding>(), ActionBasic::Find<ActionFarmWatering>(),
+                          ActionBasic::Find<ActionFarmHarvesting>()};
+            entity = plot;
+        } else if (e.kind == "node_broken" || e.kind == "node_drop") {
+            Trigger(go, {4, 2, 4});
+            auto* node = go->AddComponent<CropResProgressEntity>();
+            if (e.kind == "node_broken") {
+                auto* look = go->AddComponent<CropResProgressAnimBroken>();
+                look->shakeRoot = Child(go, "Shake", {0, 1, 0});
+                for (int k = 1; k <= 3; ++k) look->produceStates.push_back(Child(go, "Produce_" + std::to_string(k)));
+                look->emptyRoot = Child(go, "EmptyRoot");
+                look->obsCollider = Box(go, {0, 1, 0}, {1, 2, 1}, "Obstacle");
+                node->anim = look;
+            } else {
+                auto* look = go->AddComponent<CropResProgressAnimDrop>();
+                look->fruitsRoot = Child(go, "Fruits", {0, 1.5f, 0});
+                for (int k = 0; k < 5; ++k)
+                    Child(look->fruitsRoot->GetGameObject(), "Slot_" + std::to_string(k), {0.3f * (k - 2), 0, 0.4f});
+                look->fruitDropRoot = Child(go, "DropRoot", {0, 1, 0});
+                look->treeRoot = Child(go, "Tree");
+                node->anim = look;
+            }
+            auto* g = go->AddComponent<Gatherable>();
+            g->harvest_tool = 703;
+            g->harvest_anim = "Collection";
+            auto* i = go->AddComponent<Interactable>();
+            i->use_range = 1.5f;
+            i->actions = {ActionBasic::Find<ActionGather>()};
+            entity = node;
+        } else {
+            entity = go->AddComponent<EleEntity>();
+        }
+        entity->id = e.id;
+        map->eleEntities.push_back(entity);
+        if (e.group) members[e.group].push_back(entity);
     }
-    for (int32_t g : {1, 2}) {
-        auto* go = engine::GameObject::Create("Group_" + std::to_string(g));
+    for (const auto& [gid, list] : members) {
+        auto* go = engine::GameObject::Create("Group_" + std::to_string(gid));
         go->GetTransform()->SetParent(mapObject->GetTransform());
-        auto* group = go->AddComponent<ElementGroupEntity>();
-        group->groupId = g;
+        ElementGroupEntity* group = nullptr;
+        if (gid == kFieldGroup) {
+            auto* field = go->AddComponent<CropStageGroupEntity>();
+            field->entities = list;
+            field->landIcon = Child(go, "LandIcon", {0, 2, 0})->GetGameObject()->AddComponent<LandIconCustom>();
+            group = field;
+        } else {
+            group = go->AddComponent<ElementGroupEntity>();
+        }
+        group->groupId = gid;
         map->eleGroupEntities.push_back(group);
     }
     return map;
@@ -87,12 +259,12 @@ void SurvivalScenario::FillLand(LandDetail& land) {
         SetTileCell(land, s.id, s.cellX, s.cellZ, true);
         if (s.unlocked) SetTileState(land, s.id, 1);
     }
-    SetElementData(land, 100);
-    SetElementData(land, 200);
-    SetElementGroup(land, 100, 1);
-    SetElementGroup(land, 101, 1);
-    SetElementGroup(land, 200, 2);
-    SetElementGroup(land, 201, 2);
+    if (!land.LocalData->eleProduct)
+        land.LocalData->eleProduct = std::make_shared<::Core::Model::WorldV2::Element::ElementProductData>();
+    for (const ElementSpec& e : Elements()) {
+        SetElementGroup(land, e.id, e.group, e.attr);
+        if (e.data) SetElementData(land, e.id);
+    }
 }
 
 void SurvivalScenario::SetTileState(LandDetail& land, int32_t id, int32_t state) {
@@ -112,12 +284,18 @@ void SurvivalScenario::SetTileCell(LandDetail& land, int32_t id, int32_t cellX, 
     land.TileProfiles[id] = std::move(profile);
 }
 
-void SurvivalScenario::SetElementGroup(LandDetail& land, int32_t id, int32_t groupId) {
+void SurvivalScenario::SetElementGroup(LandDetail& land, int32_t id, int32_t groupId, int32_t attrId) {
     auto profile = std::make_shared<homeland_model::ElementInfoProfile>();
     profile->basic->id = id;
     profile->basic->groupId = groupId;
+    profile->basic->attrId = attrId;
+    auto a = F().attrJson.find(attrId);
+    if (attrId != 0 && a != F().attrJson.end()) {
+        profile->attr = std::make_shared<homeland_model::ElementAttrInfo>();
+        protocol::ReadDocument(a->second, *profile->attr);
+    }
     land.ElementProfiles[id] = std::move(profile);
-    land.ElementsByGroup[groupId].Add(id);
+    if (groupId != 0) land.ElementsByGroup[groupId].Add(id);
 }
 
 void SurvivalScenario::SetElementData(LandDetail& land, int32_t id) {
@@ -136,40 +314,112 @@ std::string SurvivalScenario::AnswerUnlockTile(int32_t tileId, int32_t landId) {
 
 SurvivalScenario::SurvivalScenario() {
     for (const TileSpec& s : Tiles()) unlocked_[s.id] = s.unlocked;
+    for (const ElementSpec& e : Elements()) {
+        auto a = F().attrs.find(e.attr);
+        if (e.data && a != F().attrs.end()) stages_[e.id] = NewStage(a->second);
+    }
 }
 
-std::vector<std::string> SurvivalScenario::AnswerBatch(const std::string& data) {
+void SurvivalScenario::AnswerCropUpdate(const void* reqPtr, void* respPtr, BatchAnswer& out) {
+    const auto& req = *static_cast<const request::ElementOperateReq*>(reqPtr);
+    auto& resp = *static_cast<response::ElementOperateResp*>(respPtr);
+    std::set<int32_t> ids;
+    for (const auto& [id, info] : req.operatemap()) ids.insert(id);
+    auto refuse = [&](int32_t id, const std::string& why) {
+        out.errCode = kErrRefused;
+        if (!out.errMsg.empty()) out.errMsg += "; ";
+        out.errMsg += "element " + std::to_string(id) + " refused: " + why;
+    };
+    for (int32_t id : ids) {
+        const auto& info = req.operatemap().at(id);
+        auto st = stages_.find(id);
+        const ElementSpec* spec = nullptr;
+        for (const auto& e : Elements())
+            if (e.id == id) spec = &e;
+        if (st == stages_.end() || !spec) {
+            refuse(id, "unknown element");
+            continue;
+        }
+        Stage& stage = st->second;
+        if (info.state() != stage.stage) {
+            refuse(id, "stage " + std::to_string(info.state()) + " is not " + std::to_string(stage.stage));
+            continue;
+        }
+        bool bad = false;
+        for (const auto& [key, n] : info.influencemap())
+            if (!stage.products.count(key) || n < 0 || n > 1'000'000) bad = true;
+        if (bad) {
+            refuse(id, "malformed influence");
+            continue;
+        }
+        const AttrCfg& cfg = F().attrs.at(spec->attr);
+        const StageCfg sc = cfg.stages.count(stage.stage) ? cfg.stages.at(stage.stage) : StageCfg{};
+        auto* detail = resp.add_resplist();
+        detail->set_id(id);
+        std::vector<std::pair<int32_t, int32_t>> take(info.influencemap().begin(), info.influencemap().end());
+        std::sort(take.begin(), take.end());
+        for (const auto& [key, n] : take) {
+            Product& p = stage.products.at(key);
+            const int32_t left = p.all - p.taken;
+            const int32_t got = std::min(n, left);
+            if (got < n) {
+                out.errCode = kErrRefused;
+                if (!out.errMsg.empty()) out.errMsg += "; ";
+                out.errMsg += "element " + std::to_string(id) + " product " + std::to_string(key) + ": " + std::to_string(n) +
+                              " clamped to " + std::to_string(got);
+            }
+            p.taken += got;
+            if (sc.isProduct && got > 0) {
+                const int64_t count = static_cast<int64_t>(p.preResCnt) * got;
+                *detail->add_products() = protocol::ItemFromKey(p.resId, count);
+                out.granted[p.resId] += count;
+            }
+        }
+        const bool allTaken = std::all_of(stage.products.begin(), stage.products.end(),
+                                          [](const auto& kv) { return kv.second.taken >= kv.second.all; });
+        if (allTaken && sc.next != 0) {
+            stage.stage = sc.next;
+            for (auto& [key, p] : stage.products) p.taken = 0;
+        }
+    }
+}
+
+SurvivalScenario::BatchAnswer SurvivalScenario::AnswerBatch(const std::string& data) {
+    BatchAnswer out;
     request::ElementOperateBatchReq batch;
     if (!batch.ParseFromString(data)) {
         engine::Log::Warning("survival sandbox: an element batch that does not decode");
-        return {};
+        return out;
     }
     std::lock_guard lock(mutex_);
     ++batches_;
-    std::vector<std::string> answers;
+    response::ElementOperateBatchResp answer;
     for (const auto& req : batch.batchlist()) {
         if (req.landid() != kLandId) continue;
-        response::ElementOperateResp resp;
+        response::ElementOperateResp& resp = *answer.add_resplist();
         resp.set_behavior(req.behavior());
         resp.set_landid(kLandId);
+        resp.set_operatefromid(req.operatefromid());
+        std::set<int32_t> ids;
+        for (const auto& [id, info] : req.operatemap()) ids.insert(id);
         if (req.behavior() == public_::ElementOperateUnlockTile) {
-            // Map keys in order, so the answer does not depend on the encoder's map order.
-            std::set<int32_t> ids;
-            for (const auto& [id, info] : req.operatemap()) ids.insert(id);
             for (int32_t id : ids) {
                 auto tile = unlocked_.find(id);
                 if (tile == unlocked_.end() || tile->second) continue;
                 tile->second = true;
                 resp.add_unlockelementlist()->set_id(id);
             }
+        } else if (req.behavior() == public_::ElementOperateCropUpdate && ids.size() &&
+                   std::any_of(ids.begin(), ids.end(), [&](int32_t id) { return stages_.count(id) != 0; })) {
+            AnswerCropUpdate(&req, &resp, out);
         } else {
-            std::set<int32_t> ids;
-            for (const auto& [id, info] : req.operatemap()) ids.insert(id);
             for (int32_t id : ids) resp.add_resplist()->set_id(id);
         }
-        answers.push_back(resp.SerializeAsString());
     }
-    return answers;
+    out.data = answer.SerializeAsString();
+    if (out.errCode != 1) engine::Log::Warning("survival sandbox: " + out.errMsg);
+    answers_.push_back(out);
+    return out;
 }
 
 void SurvivalScenario::Serve(GameServer& server, int32_t userId) {
@@ -186,8 +436,33 @@ void SurvivalScenario::Serve(GameServer& server, int32_t userId) {
             std::lock_guard lock(mutex_);
             reports_.push_back(std::move(report));
         } else if (event == "element.operate.batch.v2") {
-            for (const std::string& answer : AnswerBatch(req.sendmsgreq().data()))
-                server.Push(user, "element.operate.batch.v2", answer);
+            BatchAnswer a = AnswerBatch(req.sendmsgreq().data());
+            if (a.data.empty() && a.errCode == 1) return;
+            if (!a.granted.empty()) {
+                using ItemRecord = Core::Model::Component::Item::Item;
+                auto record = server.User(user);
+                std::vector<protocol::DataChangeItem> changes;
+                std::map<int32_t, ItemRecord> after;
+                for (const auto& [key, n] : a.granted) {
+                    ItemRecord item;
+                    item.id = key / 100;
+                    item.type = key % 100;
+                    const auto* held = record && record->baseData ? record->baseData->items.Find(key) : nullptr;
+                    item.count = (held && *held ? (*held)->count : 0) + n;
+                    after[key] = item;
+                    protocol::DataChangeItem c;
+                    c.set_pattern("baseData.items." + std::to_string(key));
+                    c.set_value(Pack(item));
+                    changes.push_back(std::move(c));
+                }
+                server.Change(
+                    user,
+                    [after](GameServer::UserData& u) {
+                        for (const auto& [key, item] : after) u.baseData->items.SetItem(key, std::make_shared<ItemRecord>(item));
+                    },
+                    changes);
+            }
+            server.Push(user, "element.operate.batch.v2", a.data, a.errCode == 1 ? 1 : a.errCode);
         }
     });
 }
@@ -206,6 +481,17 @@ bool SurvivalScenario::Unlocked(int32_t tileId) const {
     std::lock_guard lock(mutex_);
     auto tile = unlocked_.find(tileId);
     return tile != unlocked_.end() && tile->second;
+}
+
+std::vector<SurvivalScenario::BatchAnswer> SurvivalScenario::Answers() const {
+    std::lock_guard lock(mutex_);
+    return answers_;
+}
+
+SurvivalScenario::Stage SurvivalScenario::StageOf(int32_t elementId) const {
+    std::lock_guard lock(mutex_);
+    auto it = stages_.find(elementId);
+    return it == stages_.end() ? Stage{} : it->second;
 }
 
 }  // namespace sandbox

@@ -1,10 +1,19 @@
 #pragma once
-// The survival fixture land of land type 1 (id 7): two islands of six 6 x 6 tiles each (cells x 1..3
-// and x 5..7, z 1..2), six tiles unlocked, the tile of cell (2, 2) turned 90 degrees; each tile has
-// ground and four edge walls; four elements in two groups. Build makes the scene objects under a
-// map entity; the land data and the server's UnlockTile answer come from the same description.
+// The survival fixture land of land type 1 (id 7), read from the "Survival/fixture_land" data:
+// two islands of six 6 x 6 tiles each (cells x 1..3 and x 5..7, z 1..2), six tiles unlocked, the
+// tile of cell (2, 2) turned 90 degrees; each tile has ground and four edge walls; elements in two
+// plain groups, a crop field of ten plots (group 101) and two resource nodes (a broken-look tree,
+// a drop-look bush) with their configuration. Build makes the scene objects under a map entity;
+// the land data and the server's answers come from the same description.
+//
 // An instance is the server's side of the land: Serve hooks it onto a GameServer, records the
-// scene enter and leave reports and answers each "element.operate.batch.v2" entry.
+// scene enter and leave reports and answers each "element.operate.batch.v2" batch with one
+// ElementOperateBatchResp. Crop updates are checked against the server's own product stages:
+// the stage must be the element's current one and each influence at most what is left of that
+// product; an inflated amount is clamped, anything malformed (unknown element or product,
+// negative or huge amount, wrong stage) is refused and nothing of it applied. Granted items go
+// into the user's record and out as "baseData.items.<key>" changes. An answer with refusals or
+// clamps carries error code 3 and says which in its message.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,48 +33,83 @@ class SurvivalScenario {
 public:
     static constexpr int32_t kLandType = 1;
     static constexpr int32_t kLandId = 7;
+    static constexpr int32_t kFieldGroup = 101;
+    static constexpr int32_t kTree = 400;  // broken look
+    static constexpr int32_t kBush = 401;  // drop look
+    static constexpr int32_t kErrRefused = 3;
     struct TileSpec {
         int32_t id;
         int32_t cellX, cellZ;
         float yaw;
         bool unlocked;
     };
+    struct ElementSpec {
+        int32_t id;
+        int32_t group;
+        int32_t attr;      // 0: none
+        std::string kind;  // "plot", "node_broken", "node_drop" or "" (a plain element)
+        float x, y, z;
+        bool data;  // has element data (unlocked)
+    };
     static const std::vector<TileSpec>& Tiles();
+    static const std::vector<ElementSpec>& Elements();
+    // The ids of the crop field's plots, in order.
+    static std::vector<int32_t> Plots();
     // The scene objects (tiles with ground and walls, elements, groups, a walkable surface).
     static MapEntity* Build();
     static void FillLand(LandDetail& land);
     // Land data records of a tile (its grid cell, shown while locked) and of an element.
     static void SetTileState(LandDetail& land, int32_t id, int32_t state);
     static void SetTileCell(LandDetail& land, int32_t id, int32_t cellX, int32_t cellZ, bool visibleWhenLocked);
-    static void SetElementGroup(LandDetail& land, int32_t id, int32_t groupId);
+    static void SetElementGroup(LandDetail& land, int32_t id, int32_t groupId, int32_t attrId = 0);
     static void SetElementData(LandDetail& land, int32_t id);
     // The server's answer to unlocking a tile: serialised ElementOperateResp (behaviour UnlockTile).
     static std::string AnswerUnlockTile(int32_t tileId, int32_t landId = kLandId);
 
-    // A scene report as the server saw it: "report.enter.main.scene" {land type, land id} or
-    // "report.leave.main.scene" (no body).
     struct Report {
         std::string event;
         int32_t landType = 0, landId = 0;
     };
+    // One product of an element as the server holds it.
+    struct Product {
+        int32_t resId = 0, preResCnt = 0, taken = 0, all = 0;
+    };
+    struct Stage {
+        int32_t stage = 0;
+        std::map<int32_t, Product> products;  // by product key (slot)
+    };
+    // What one batch gave: the encoded ElementOperateBatchResp, its error code and message, and
+    // the items granted (key -> count).
+    struct BatchAnswer {
+        std::string data;
+        int32_t errCode = 1;
+        std::string errMsg;
+        std::map<int32_t, int64_t> granted;
+    };
 
     SurvivalScenario();
-    // The answers (serialised ElementOperateResp) to one encoded ElementOperateBatchReq, one per
-    // entry of this land, in order; entries of other lands are skipped. An UnlockTile answer lists
-    // the locked fixture tiles it unlocks, each once: unknown, already unlocked and repeated ids
-    // are left out. Bytes that do not decode give nothing.
-    std::vector<std::string> AnswerBatch(const std::string& data);
-    // Reports and batches of `userId` in, answers out as "element.operate.batch.v2" pushes.
+    // The answer to one encoded ElementOperateBatchReq: one ElementOperateResp per entry of this
+    // land, in order; entries of other lands are skipped. Bytes that do not decode give nothing.
+    BatchAnswer AnswerBatch(const std::string& data);
+    // Reports and batches of `userId` in; answers out as one "element.operate.batch.v2" push per
+    // batch, after the user's record took the granted items (pushed as changes).
     void Serve(GameServer& server, int32_t userId);
 
     std::vector<Report> Reports() const;
     size_t Batches() const;
     bool Unlocked(int32_t tileId) const;
+    // The server's product stage of an element (stage 0 for none).
+    Stage StageOf(int32_t elementId) const;
+    // Every batch answer given so far, in order.
+    std::vector<BatchAnswer> Answers() const;
 
 private:
+    void AnswerCropUpdate(const void* req, void* resp, BatchAnswer& out);
     mutable std::mutex mutex_;
     std::map<int32_t, bool> unlocked_;  // by tile id
+    std::map<int32_t, Stage> stages_;   // by element id
     std::vector<Report> reports_;
+    std::vector<BatchAnswer> answers_;
     size_t batches_ = 0;
 };
 

@@ -206,6 +206,7 @@ void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const
 
 void ElementOperateBatcher::Flush() {
     if (batch_->batchlist_size() == 0) return;
+    if (onFlush) onFlush(*batch_);
     ws_proto::Req req = EventRequestFactory::CreateFromBytes("element.operate.batch.v2", Encode(*batch_));
     ResetBatch();
     if (sink_)

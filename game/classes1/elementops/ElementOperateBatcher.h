@@ -64,6 +64,9 @@ public:
     // The encoded size of Batch(), kept up to date per Add.
     size_t TrackedSize() const { return size_; }
 
+    // Sees every batch as it leaves (tools and scripted runs print them); none by default.
+    static inline std::function<void(const request::ElementOperateBatchReq&)> onFlush;
+
     // Deterministic encoding (map keys sorted).
     static std::string Encode(const google::protobuf::MessageLite& message);
 

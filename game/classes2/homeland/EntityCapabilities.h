@@ -1,5 +1,7 @@
 #pragma once
 // Optional capabilities of map entities (least form of the interfaces).
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace response {
@@ -38,4 +40,21 @@ public:
     };
     static inline std::vector<Played> played;
     static void PlayUnlockItems(int entityId, int itemCount) { played.push_back({entityId, itemCount}); }
+};
+
+// What characters harvest: whether it can be harvested now, the hit feedback, and the report of a
+// harvest (resource key -> amount) by a character.
+class Character;
+class IHarvestable {
+public:
+    virtual ~IHarvestable() = default;
+    virtual bool CanHarvest() const = 0;
+    virtual void PlayHitEffect() = 0;
+    virtual void Harvest(Character* character, const std::vector<std::pair<int32_t, int32_t>>& yield) = 0;
+};
+// The next units a hit takes (resource key -> amount); empty when everything is taken.
+class IHarvestYield {
+public:
+    virtual ~IHarvestYield() = default;
+    virtual std::vector<std::pair<int32_t, int32_t>> NextYield() const = 0;
 };

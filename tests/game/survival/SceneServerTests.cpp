@@ -58,12 +58,12 @@ protected:
         TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
         router.Init();
         router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
-        // The server's answers to the batch, handed to the scene as they come.
+        // The server's answers to each batch (the scene subscribes to them itself).
         router.Subscribe("element.operate.batch.v2", [this](const ws_proto::GeneralMsgData& m) {
-            response::ElementOperateResp resp;
-            ASSERT_TRUE(resp.ParseFromString(m.data()));
-            answers.push_back(resp);
-            game->HandleOperateResp(resp);
+            response::ElementOperateBatchResp batch;
+            ASSERT_TRUE(batch.ParseFromString(m.data()));
+            ++pushes;
+            for (const auto& resp : batch.resplist()) answers.push_back(resp);
         });
         channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
         channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
@@ -135,6 +135,7 @@ protected:
     std::vector<response::ElementOperateResp> answers;
     MapEntity* fixture = nullptr;
     int syncAll = 0;
+    int pushes = 0;
 };
 
 TEST_F(SceneServerTest, TheServerSeesEnterThenTheBatchThenLeave) {
@@ -159,6 +160,7 @@ TEST_F(SceneServerTest, TheServerSeesEnterThenTheBatchThenLeave) {
     batcher.Add(Op(public_::ElementOperateUnlockTile, 0, {8, 99, 1, 9}), {8, 99, 1, 9});
     ASSERT_TRUE(Pump([&] { return answers.size() == 3; })) << answers.size() << " answers";
     EXPECT_EQ(BatchFrames(), 1u);
+    EXPECT_EQ(pushes, 1);  // one answer per batch
     EXPECT_EQ(answers[0].behavior(), public_::ElementOperateCropUpdate);
     ASSERT_EQ(answers[0].resplist_size(), 1);
     EXPECT_EQ(answers[0].resplist(0).id(), 100);
@@ -196,7 +198,7 @@ TEST_F(SceneServerTest, TheServerSeesEnterThenTheBatchThenLeave) {
 TEST(SurvivalScenarioAnswers, BytesThatDoNotDecodeGiveNothing) {
     engine::Log::SetConsole(false);
     SurvivalScenario scenario;
-    EXPECT_TRUE(scenario.AnswerBatch(std::string("\xff\xff\xff", 3)).empty());
+    EXPECT_TRUE(scenario.AnswerBatch(std::string("\xff\xff\xff", 3)).data.empty());
     EXPECT_EQ(scenario.Batches(), 0u);
     engine::Log::SetConsole(true);
 }

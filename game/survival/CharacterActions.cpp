@@ -1,0 +1,246 @@
+#include "game/survival/CharacterActions.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Transform.h"
+#include "game/classes1/character/CharacterAttributes.h"
+#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/features/effects/Haptics.h"
+#include "game/features/env/EnvInteraction.h"
+#include "game/features/farm/BackItemManager.h"
+#include "game/features/reward_display/RewardAnimator.h"
+#include "game/survival/Character.h"
+#include "game/survival/CharacterAnim.h"
+#include "game/survival/CharacterNPC.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survival/CharacterToolHolder.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/HeadTipBubble.h"
+#include "game/survival/Interactable.h"
+#include "game/survivalworld/BuildingStorage.h"
+#include "protocol/model/ItemKey.h"
+
+namespace {
+template <class T>
+T* On(Interactable* t) {
+    if (!t) return nullptr;
+    engine::GameObject* go = t->GetGameObject();
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<T*>(go->GetComponentAt(i))) return c;
+    return nullptr;
+}
+void HideTools(Character* c) {
+    if (CharacterToolHolder* h = c->ToolHolder()) h->HideAllTools();
+}
+void StopAnim(Character* c) {
+    if (CharacterAnim* a = c->Anim()) a->StopActionAnim();
+}
+}  // namespace
+
+// --- construction -------------------------------------------------------------------------------
+
+void ActionConstruction::Read(const nlohmann::json& e) {
+    construction_anim = e.value("construction_anim", construction_anim);
+    construction_anim_event = e.value("construction_anim_event", construction_anim_event);
+    construction_tool = e.value("construction_tool", construction_tool);
+    construction_tool_Effect = e.value("construction_tool_Effect", construction_tool_Effect);
+    construction_audio = e.value("construction_audio", construction_audio);
+}
+
+void ActionConstruction::Start(Character* c, Interactable* t) {
+    HideTools(c);
+    if (CharacterAnim* a = c->Anim(); a && !construction_anim.empty()) a->SetActionAnim(construction_anim, true);
+    if (CharacterToolHolder* h = c->ToolHolder(); h && construction_tool) h->ShowTool(construction_tool);
+    if (t) c->FacePoint(t->GetTransform()->Position());
+}
+
+void ActionConstruction::OnAnimEvent(Character* c, Interactable*, std::string_view name) {
+    if (name != construction_anim_event) return;
+    c->PlaySound(construction_audio);
+}
+
+void ActionConstruction::End(Character* c, Interactable*) {
+    if (auto* npc = dynamic_cast<CharacterNPC*>(c)) {
+        npc->Resume();
+        npc->PlaySound("Construction_Unlock");
+    }
+    StopAnim(c);
+    HideTools(c);
+}
+
+// --- fishing ------------------------------------------------------------------------------------
+
+bool ActionFishing::CanPerform(Character*, Interactable* t) {
+    CropFishPondEntity* pond = On<CropFishPondEntity>(t);
+    return pond && pond->CanFish();
+}
+
+void ActionFishing::Start(Character* c, Interactable* t) {
+    CropFishPondEntity* pond = On<CropFishPondEntity>(t);
+    if (!pond) return;
+    HideTools(c);
+    const engine::Vector3 at = pond->swimArea ? pond->swimArea->Position() : t->GetTransform()->Position();
+    if (auto* p = dynamic_cast<CharacterPlayer*>(c)) {
+        p->DisableController();
+        p->LockJoystick();
+    }
+    c->FacePoint(at);
+    if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Fishing_Toss);
+    pond->KeepFishable = true;
+    if (CharacterToolHolder* h = c->ToolHolder()) h->ShowTool(dynamic_cast<CharacterPlayer*>(c) ? 203 : 603);
+}
+
+void ActionFishing::OnAnimEvent(Character* c, Interactable* t, std::string_view name) {
+    CropFishPondEntity* pond = On<CropFishPondEntity>(t);
+    if (!pond) return;
+    auto* player = dynamic_cast<CharacterPlayer*>(c);
+    if (name == "beforeattack") {
+        if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Fishing_Idle);
+        pond->SetBiting(true);
+    } else if (name == "afterattack") {
+        if (player) Haptics::Vibrate(20, Haptics::Style::Soft);
+        pond->SetBiting(false);
+    } else if (name == "afterliftrod") {
+        pond->KeepFishable = false;
+        if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Idle);
+        if (player) {
+            if (pond->CanHarvest()) pond->ShowFishingDialog();
+            player->UnlockJoystick();
+            player->EnableController();
+            if (auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas)) canvas->HideUi();
+        } else if (pond->CanHarvest()) {
+            Start(c, t);
+        }
+    }
+}
+
+void ActionFishing::Tick(Character* c, Interactable* t) {
+    CropFishPondEntity* pond = On<CropFishPondEntity>(t);
+    if (!pond || dynamic_cast<CharacterPlayer*>(c) || pond->CanFish()) return;
+    StopAnim(c);
+    HideTools(c);
+    c->AbortCurrentAction();
+}
+
+void ActionFishing::End(Character* c, Interactable* t) {
+    CropFishPondEntity* pond = On<CropFishPondEntity>(t);
+    if (!pond) return;
+    StopAnim(c);
+    HideTools(c);
+    if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Idle);
+    if (auto* p = dynamic_cast<CharacterPlayer*>(c); p && pond->FishCount() < 1) {
+        p->UnlockJoystick();
+        p->EnableController();
+    }
+}
+
+// --- gathering ----------------------------------------------------------------------------------
+
+void ActionGather::Read(const nlohmann::json& e) { harvest_anim_event = e.value("harvest_anim_event", harvest_anim_event); }
+
+bool ActionGather::CanPerform(Character*, Interactable* t) {
+    IHarvestable* h = On<IHarvestable>(t);
+    return h && h->CanHarvest();
+}
+
+void ActionGather::Start(Character* c, Interactable* t) {
+    Gatherable* g = On<Gatherable>(t);
+    if (!g) return;
+    HideTools(c);
+    if (CharacterAnim* a = c->Anim()) a->SetActionAnim(g->harvest_anim, true);
+    if (CharacterToolHolder* h = c->ToolHolder(); h && g->harvest_tool) h->ShowTool(g->harvest_tool);
+    c->FacePoint(t->GetTransform()->Position());
+    if (auto* npc = dynamic_cast<CharacterNPC*>(c)) npc->LowerAvoidancePriority();
+}
+
+void ActionGather::OnAnimEvent(Character* c, Interactable* t, std::string_view name) {
+    if (name != harvest_anim_event) return;
+    IHarvestable* h = On<IHarvestable>(t);
+    IHarvestYield* y = On<IHarvestYield>(t);
+    if (!h || !y) return;
+    h->PlayHitEffect();
+    float& progress = c->Data().GatherProgress;
+    progress += c->Attributes().Final(BasicAttr::HarvestCoefficient);
+    if (progress < 1) return;
+    progress = 0;
+    h->Harvest(c, y->NextYield());
+}
+
+void ActionGather::End(Character* c, Interactable*) {
+    StopAnim(c);
+    HideTools(c);
+    c->Data().GatherProgress = 0;
+    if (auto* npc = dynamic_cast<CharacterNPC*>(c)) npc->RestoreAvoidancePriority();
+}
+
+// --- walking, resting, storing ------------------------------------------------------------------
+
+bool ActionMove::CanPerform(Character* c, Interactable* t) { return dynamic_cast<CharacterNPC*>(c) && t; }
+
+void ActionMove::Start(Character* c, Interactable* t) {
+    if (auto* npc = dynamic_cast<CharacterNPC*>(c)) npc->ApproachTarget(t, false);
+}
+
+void ActionMove::Tick(Character* c, Interactable* t) {
+    auto* npc = dynamic_cast<CharacterNPC*>(c);
+    if (npc && t && npc->HasArrived()) npc->StopCurrentAction();
+}
+
+bool ActionResting::CanPerform(Character* c, Interactable* t) {
+    if (c->CurrentRequest() && c->CurrentTarget() == t) return true;
+    return t && !t->IsFull();
+}
+
+void ActionResting::Start(Character* c, Interactable* t) {
+    if (!dynamic_cast<CharacterNPC*>(c) || !t) return;
+    c->FacePoint(t->GetTransform()->Position());
+    if (IEnvInteract* env = On<IEnvInteract>(t)) EnvInteractRouter::Enter(c, env);
+    else if (CharacterAnim* a = c->Anim()) a->StartIdleVariants(true);
+}
+
+void ActionResting::End(Character* c, Interactable* t) {
+    if (!dynamic_cast<CharacterNPC*>(c) || !t) return;
+    if (IEnvInteract* env = On<IEnvInteract>(t)) {
+        EnvInteractRouter::Leave(c, env);
+    } else if (CharacterAnim* a = c->Anim()) {
+        a->StopIdleVariants();
+        a->SetMoveState(MoveState::Idle);
+    }
+}
+
+bool ActionStore::CanPerform(Character* c, Interactable* t) {
+    return dynamic_cast<CharacterNPC*>(c) && On<BuildingStorage>(t);
+}
+
+void ActionStore::Start(Character* c, Interactable* t) {
+    if (t) c->FacePoint(t->GetTransform()->Position());
+    StopAnim(c);
+    HideTools(c);
+    c->AbortCurrentAction();
+    BuildingStorage* storage = On<BuildingStorage>(t);
+    auto* npc = dynamic_cast<CharacterNPC*>(c);
+    if (!storage || !npc) return;
+    storage->Refresh();
+    BackItemManager* back = npc->BackItems();
+    if (!back) return;
+    WareHouseTopInfo* top = On<WareHouseTopInfo>(t);
+    for (const auto& [key, count] : back->Items()) {
+        if (RewardAnimator* r = RewardAnimator::Instance()) {
+            RewardDropRequest req;
+            req.Position = npc->GetTransform()->Position();
+            req.Item = protocol::ItemFromKey(key, count);
+            req.Target = top ? top->GetItemIconTransform(key) : t->GetTransform();
+            req.TargetKind = DropTarget::NpcWareHouse;
+            r->DropRewards(req);
+        } else if (top) {
+            top->GetItemIconTransform(key);
+        }
+    }
+    back->Clear();
+}
+
+bool ActionEnvInteract::CanPerform(Character* c, Interactable* t) {
+    return dynamic_cast<CharacterPlayer*>(c) && On<IEnvInteract>(t);
+}

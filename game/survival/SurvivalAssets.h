@@ -1,0 +1,16 @@
+#pragma once
+// The survival scene's data-made assets: the object templates of "Survival/templates"
+// ("HeadTipBubble", "Tool_<key>"; children by name and the known components) and the character
+// controller made from the clips of the "Actions" data (a bool and a clip per action animation).
+#include <memory>
+
+namespace engine {
+class AnimatorController;
+}
+
+class SurvivalAssets {
+public:
+    // Registers each template of the data that is not registered yet; returns how many it read.
+    static int RegisterTemplates();
+    static std::shared_ptr<engine::AnimatorController> CharacterController();
+};

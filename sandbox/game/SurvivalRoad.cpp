@@ -1,0 +1,278 @@
+#include "sandbox/game/SurvivalRoad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
+#include "engine/physics/CharacterController.h"
+#include "game/classes1/elementops/ElementOperateBatcher.h"
+#include "game/classes1/land/LandDetailBuilder.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/services/GameData.h"
+#include "game/features/farm/FarmEnterDialog.h"
+#include "game/homeland/EnvironmentManager.h"
+#include "game/homeland/ExposureManager.h"
+#include "game/homeland/InteractBubbleManager.h"
+#include "game/homeland/MapCreator.h"
+#include "game/homeland/RoleManager.h"
+#include "game/homeland/TargetIndicatorController.h"
+#include "game/survival/CharacterAnim.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survival/CharacterToolHolder.h"
+#include "game/survival/CoreGame.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/Interactable.h"
+#include "game/survival/SurvivalAssets.h"
+#include "game/survivalworld/CropEntity.h"
+#include "game/survivalworld/ElementManager.h"
+#include "game/survivalworld/MapManager.h"
+#include "game/survivalworld/SummonedManager.h"
+#include "model/UserData.h"
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "sandbox/game/SurvivalScenario.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace sandbox {
+
+namespace {
+
+class SurvivalGame : public CoreGame {
+public:
+    std::unique_ptr<ILandDataFactory> CreateLandDataFactory() override {
+        struct Factory : LandDetailBuilder {
+            explicit Factory(MapEntity* m) : LandDetailBuilder(LandLoadArgs{SurvivalScenario::kLandType, SurvivalScenario::kLandId, m}) {}
+            std::shared_ptr<LandDetail> CreateLandDetail() override {
+                auto land = LandDetailBuilder::CreateLandDetail();
+                SurvivalScenario::FillLand(*land);
+                return land;
+            }
+        };
+        return std::make_unique<Factory>(mapEntity);
+    }
+};
+
+std::string F1(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f", v);
+    return b;
+}
+
+std::string DescribeBatch(const request::ElementOperateBatchReq& batch) {
+    std::ostringstream o;
+    o << "batch sent:";
+    for (const auto& r : batch.batchlist()) {
+        o << " [op " << static_cast<int>(r.behavior()) << " from " << r.operatefromid();
+        std::vector<int32_t> ids;
+        for (const auto& [id, info] : r.operatemap()) ids.push_back(id);
+        std::sort(ids.begin(), ids.end());
+        for (int32_t id : ids) {
+            const auto& info = r.operatemap().at(id);
+            o << " " << id << "@" << info.state();
+            for (const auto& [k, n] : info.influencemap()) o << "{" << k << ":" << n << "}";
+        }
+        o << "]";
+    }
+    return o.str();
+}
+
+std::string DescribeAnswer(const ws_proto::GeneralMsgData& m) {
+    response::ElementOperateBatchResp batch;
+    std::ostringstream o;
+    if (!batch.ParseFromString(m.data())) return "answer: undecodable";
+    o << "answer:";
+    for (const auto& r : batch.resplist()) {
+        o << " [op " << static_cast<int>(r.behavior());
+        for (const auto& d : r.resplist()) {
+            o << " " << d.id();
+            for (const auto& p : d.products()) o << "+" << (p.type() + p.id() * 100) << "x" << p.count();
+        }
+        o << "]";
+    }
+    if (m.errcode() > 1) o << " error " << m.errcode();
+    return o.str();
+}
+
+}  // namespace
+
+struct SurvivalRoad::Scene {
+    SurvivalGame* game = nullptr;
+};
+
+SurvivalRoad::SurvivalRoad(std::function<void()> frame, std::function<void(const std::string&)> print)
+    : frame_(std::move(frame)), print_(std::move(print)), scene_(std::make_unique<Scene>()) {}
+
+SurvivalRoad::~SurvivalRoad() {
+    ExitSurvival();
+    ElementOperateBatcher::onFlush = nullptr;
+}
+
+void SurvivalRoad::Print(const std::string& line) const {
+    if (print_) print_(line);
+}
+
+CoreGame* SurvivalRoad::Game() const { return scene_->game; }
+
+bool SurvivalRoad::EnterSurvival() {
+    if (scene_->game && scene_->game->Live()) return false;
+    if (!DialogUtil::Pipeline()) DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    SurvivalAssets::RegisterTemplates();
+    if (!engine::Joystick::TryFind("Movement")) {
+        stick_ = engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>();
+        stick_->joystickName = "Movement";
+    } else {
+        stick_ = engine::Joystick::TryFind("Movement");
+    }
+    MapEntity* map = SurvivalScenario::Build();
+    // The player at the start of tile 1, facing +x.
+    auto* go = engine::GameObject::Create("Player");
+    go->SetActive(false);
+    go->GetTransform()->SetPosition({3, 0, 3});
+    auto* cc = go->AddComponent<engine::CharacterController>();
+    cc->radius = 0.4f;
+    cc->height = 1.8f;
+    cc->center = {0, 0.9f, 0};
+    go->AddComponent<engine::CharacterMotor>()->movementThreshold = 0.1f;
+    auto* model = engine::GameObject::Create("Model", go->GetTransform());
+    model->AddComponent<engine::Animator>()->SetController(SurvivalAssets::CharacterController());
+    model->AddComponent<CharacterAnim>();
+    auto* hand = engine::GameObject::Create("HandLeft", model->GetTransform());
+    go->AddComponent<CharacterToolHolder>()->handLeft = hand->GetTransform();
+    auto* det = engine::GameObject::Create("Detector", go->GetTransform())->AddComponent<Detector>();
+    det->sectorRadius = 1.5f;
+    det->sectorAngle = 90;
+    player_ = go->AddComponent<CharacterPlayer>();
+    player_->id = kPlayerId;
+    go->SetActive(true);
+    player_->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::MoveSpeed)] = 4;
+    player_->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::AttackSpeed)] = 1;
+    player_->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::HarvestCoefficient)] = 1;
+
+    root_ = engine::GameObject::Create("SurvivalScene");
+    root_->SetTag("SceneLifecycle");
+    auto* game = root_->AddComponent<SurvivalGame>();
+    game->mapEntity = map;
+    game->mapCreator = root_->AddComponent<MapCreator>();
+    game->mapCreator->map = map;
+    game->mapManager = root_->AddComponent<MapManager>();
+    game->envManager = root_->AddComponent<EnvironmentManager>();
+    game->eleManager = root_->AddComponent<ElementManager>();
+    game->roleManager = root_->AddComponent<RoleManager>();
+    game->roleManager->player = player_;
+    game->summonedManager = root_->AddComponent<SummonedManager>();
+    game->exposureManager = root_->AddComponent<ExposureManager>();
+    game->interactBubbleManager = root_->AddComponent<InteractBubbleManager>();
+    game->targetIndicatorController = root_->AddComponent<TargetIndicatorController>();
+    game->gameCanvas = root_->AddComponent<CoreGameCanvas>();
+    scene_->game = game;
+
+    ElementOperateBatcher::onFlush = [this](const request::ElementOperateBatchReq& b) {
+        ++batchesSent;
+        Print(DescribeBatch(b));
+    };
+    answerSub_ = GameMessageRouter::Instance().Subscribe("element.operate.batch.v2", [this](const ws_proto::GeneralMsgData& m) {
+        ++answers;
+        Print(DescribeAnswer(m));
+    });
+    game->Enter();
+    Print("enter_survival: land " + std::to_string(SurvivalScenario::kLandId) + " (type " +
+          std::to_string(SurvivalScenario::kLandType) + "), " + std::to_string(SurvivalScenario::Plots().size()) +
+          " plots; stages " + PlotStages() + "; bag " + Bag());
+    return true;
+}
+
+bool SurvivalRoad::MoveTo(float x, float z, float reach, float seconds) {
+    if (!player_ || !stick_) return false;
+    bool arrived = false;
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !arrived; ++i) {
+        const engine::Vector3 p = player_->GetTransform()->Position();
+        const float dx = x - p.x, dz = z - p.z;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (d <= reach) {
+            arrived = true;
+            break;
+        }
+        stick_->DriverPress({dx / d, dz / d});
+        frame_();
+    }
+    stick_->DriverRelease();
+    frame_();
+    const engine::Vector3 p = player_->GetTransform()->Position();
+    Print("move_to (" + F1(x) + ", " + F1(z) + "): at (" + F1(p.x) + ", " + F1(p.z) + ")" + (arrived ? "" : " (not reached)") +
+          "; stages " + PlotStages() + (Prompt() ? "; prompt tool " + std::to_string(Prompt()->ToolItemKey()) : ""));
+    return arrived;
+}
+
+void SurvivalRoad::Hold(float dx, float dz, float seconds) {
+    if (!stick_) return;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        stick_->DriverPress({dx, dz});
+        frame_();
+    }
+    stick_->DriverRelease();
+    frame_();
+}
+
+FarmEnterDialog* SurvivalRoad::Prompt() const {
+    for (DialogBase* d : DialogUtil::Stack())
+        if (auto* f = dynamic_cast<FarmEnterDialog*>(d)) return f;
+    return nullptr;
+}
+
+bool SurvivalRoad::Act(float seconds) {
+    FarmEnterDialog* prompt = Prompt();
+    if (prompt) {
+        Print("act: confirm tool " + std::to_string(prompt->ToolItemKey()) + " seed " + std::to_string(prompt->PlantResId()));
+        prompt->Confirm();
+    } else {
+        Print("act: no prompt open");
+    }
+    Wait(seconds);
+    return prompt != nullptr;
+}
+
+void SurvivalRoad::Wait(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frame_();
+}
+
+void SurvivalRoad::ExitSurvival() {
+    if (scene_->game && scene_->game->Live()) {
+        const std::string line = "exit_survival: stages " + PlotStages() + "; bag " + Bag();
+        scene_->game->Exit();
+        Print(line);
+    }
+    if (answerSub_) GameMessageRouter::Instance().Unsubscribe("element.operate.batch.v2", answerSub_);
+    answerSub_ = 0;
+}
+
+std::string SurvivalRoad::PlotStages() const {
+    std::string out;
+    std::shared_ptr<homeland_model::ProductStageData> d;
+    for (int32_t id : SurvivalScenario::Plots()) {
+        int32_t stage = 0;
+        if (ElementDataExtensions::TryGetProductStage(id, d) && d) stage = d->stage.Value();
+        out += (out.empty() ? "" : " ") + std::to_string(id) + ":" + std::to_string(stage);
+    }
+    return out;
+}
+
+int64_t SurvivalRoad::BagCount(int32_t key) const {
+    auto user = GameData::UserPtr();
+    if (!user || !user->baseData) return 0;
+    const auto* item = user->baseData->items.Find(key);
+    return item && *item ? (*item)->count : 0;
+}
+
+std::string SurvivalRoad::Bag() const {
+    return "1101=" + std::to_string(BagCount(1101)) + " 2101=" + std::to_string(BagCount(2101));
+}
+
+}  // namespace sandbox

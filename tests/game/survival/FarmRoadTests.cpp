@@ -1,0 +1,251 @@
+// The survival loop against the sandbox game server on 127.0.0.1, on the manual clock: the
+// player walks onto the crop field, confirms the prompt, sows, waters and harvests the ten plots
+// with the scripted joystick, then gathers the tree; the server checks every crop update against
+// its own stages and the bag ends at the server's counts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/net/Reachability.h"
+#include "engine/ui/DumpTree.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes1/elementops/ElementOperateBatcher.h"
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
+#include "game/classes1/land/LandRegistry.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/LocalStorage.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "game/features/farm/FarmEnterDialog.h"
+#include "game/survival/CharacterAnim.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survival/CharacterToolHolder.h"
+#include "game/survival/CoreGame.h"
+#include "game/survivalworld/CropResProgressEntity.h"
+#include "model/RoleBird.h"
+#include "model/UserData.h"
+#include "network/kcp/ThreadMediator.h"
+#include "platform/account/LoginHelper.h"
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/game/SurvivalRoad.h"
+#include "sandbox/game/SurvivalScenario.h"
+
+using sandbox::SurvivalRoad;
+using sandbox::SurvivalScenario;
+using Vantor::Framework::Account::Core::LoginHelper;
+using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+
+namespace {
+
+class FarmRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+        clock = std::make_shared<engine::ManualClock>();
+        player = std::make_unique<engine::Player>(clock);
+        engine::Time::SetFixedDeltaTime(0.02f);
+        auto* busObject = engine::GameObject::Create("Bus");
+        auto* bus = busObject->AddComponent<EngineEventBus>();
+        busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+        bus->Bus()->Subscribe<EventFarmExit>(EventHandler<EventFarmExit>(this, &FarmRoadTest::OnFarmExit));
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        server.AcceptToken("tok-5", 5);
+        server.SetServerTime(1'700'000'000);
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = server.WsUrl();
+        GameSettings::Override(settings);
+        login->userId = 5;
+        login->token = "tok-5";
+        LoginHelper::SaveUserInfo(login);
+        LandRegistry::Reset();
+        RequestSender::Instance().Reset();
+        LocalUserDataStore::ClearHandlers();
+        GameData::Reset();
+        // The player's id is a player role: its crop updates go to the server.
+        ConfigTables::Roles = std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>();
+        ConfigTables::Roles->playerRoleCfg.Set(SurvivalRoad::kPlayerId, std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfg>());
+        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
+        router.Init();
+        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
+        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+        sender.SetOptions(options);
+        scenario.Serve(server, 5);
+        road = std::make_unique<SurvivalRoad>([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
+    }
+    void TearDown() override {
+        road.reset();
+        server.SetEventHandler(nullptr);
+        sender.Reset();
+        channel.Close();
+        Settle(0.05);
+        channel.onPush = nullptr;
+        channel.onResponse = nullptr;
+        router.Init();
+        LoginHelper::DeleteUserInfo();
+        ServerClock::Instance().Reset();
+        GameData::Reset();
+        ConfigTables::Roles.reset();
+        engine::NavMesh::Clear();
+        player.reset();
+        HomelandContext::Clear();
+        engine::Log::SetConsole(true);
+    }
+    void Frame() {
+        player->Tick(1.0f / 60.0f);
+        channel.DispatchMessageQueue();
+    }
+    // Frames on the manual clock while the network catches up, until done (false on time-out).
+    bool Pump(const std::function<bool()>& done, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player->Tick(0.002f);
+            channel.DispatchMessageQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    void Settle(double seconds) {
+        Pump([] { return false; }, seconds);
+    }
+    void OnFarmExit(const EventFarmExit& e) { farmExits.push_back(e.GroupId); }
+    std::string Lines() const {
+        std::string out;
+        for (const auto& l : lines) out += l + "\n";
+        return out;
+    }
+    int StageOn(int32_t id) { return scenario.StageOf(id).stage; }
+    bool ServerAll(int stage) {
+        for (int32_t id : SurvivalScenario::Plots())
+            if (StageOn(id) != stage) return false;
+        return true;
+    }
+
+    std::shared_ptr<engine::ManualClock> clock;
+    std::unique_ptr<engine::Player> player;
+    sandbox::GameServer server;
+    SurvivalScenario scenario;
+    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    RequestSender& sender = RequestSender::Instance();
+    std::unique_ptr<SurvivalRoad> road;
+    std::vector<std::string> lines;
+    std::vector<int32_t> farmExits;
+    int syncAll = 0;
+};
+
+TEST_F(FarmRoadTest, SowWaterHarvestAndGatherAgainstTheServer) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+    ASSERT_TRUE(road->EnterSurvival());
+    ASSERT_TRUE(Pump([&] { return !scenario.Reports().empty(); }));
+    CharacterPlayer* p = road->Player();
+
+    // Onto the field: the prompt offers sowing (tool 803) with the field's seed.
+    road->MoveTo(6.3f, 3);
+    ASSERT_NE(road->Prompt(), nullptr) << Lines();
+    EXPECT_EQ(road->Prompt()->ToolItemKey(), 803);
+    EXPECT_EQ(road->Prompt()->PlantResId(), 1101);
+    const std::string dump = engine::ui::DumpTree();
+    EXPECT_NE(dump.find("ToolIcon_803"), std::string::npos);
+    EXPECT_NE(dump.find("SeedIcon_1101"), std::string::npos);
+
+    // The confirm starts sowing: the seed bag in the left hand, "Seeding" on, the speed bonus.
+    ASSERT_TRUE(road->Act());
+    EXPECT_EQ(p->ToolHolder()->CurrentTool(), 803);
+    ASSERT_NE(p->ToolHolder()->CurrentToolObject(), nullptr);
+    EXPECT_EQ(p->ToolHolder()->CurrentToolObject()->Name(), "Tool_803");
+    EXPECT_EQ(p->ToolHolder()->CurrentToolObject()->GetTransform()->Parent()->GetGameObject()->Name(), "HandLeft");
+    EXPECT_TRUE(p->Anim()->Animator()->GetBool("Seeding"));
+    EXPECT_FLOAT_EQ(p->GetBonusValue(BasicAttr::MoveSpeed), 0.5f);
+
+    // Walking along the field sows every plot; the tenth completes the field, the action stops,
+    // the batch leaves and the prompt offers watering.
+    road->MoveTo(11.5f, 3);
+    ASSERT_TRUE(Pump([&] { return ServerAll(2); })) << Lines();
+    EXPECT_EQ(road->PlotStages(), "300:2 301:2 302:2 303:2 304:2 305:2 306:2 307:2 308:2 309:2");
+    ASSERT_NE(road->Prompt(), nullptr) << Lines();
+    EXPECT_EQ(road->Prompt()->ToolItemKey(), 903);
+    EXPECT_EQ(p->CurrentAction(), nullptr);
+
+    ASSERT_TRUE(road->Act());
+    EXPECT_EQ(p->ToolHolder()->CurrentTool(), 903);
+    road->MoveTo(11.8f, 3);  // to the field's end, so the turn faces the last plots
+    road->MoveTo(6.3f, 3);
+    ASSERT_TRUE(Pump([&] { return ServerAll(3); })) << Lines();
+    ASSERT_NE(road->Prompt(), nullptr) << Lines();
+    EXPECT_EQ(road->Prompt()->ToolItemKey(), 503);
+
+    // Harvesting: 3 of 1101 per plot on both sides; the bag shows the server's count.
+    ASSERT_TRUE(road->Act());
+    road->MoveTo(11.5f, 3);
+    ASSERT_TRUE(Pump([&] { return ServerAll(1); })) << Lines();
+    ASSERT_TRUE(Pump([&] { return road->BagCount(1101) == 30; })) << Lines() << road->Bag();
+    EXPECT_EQ(server.User(5)->baseData->items.Find(1101)->get()->count, 30);
+
+    // Off the field: the exit event; then to the tree, which the player gathers by itself.
+    road->MoveTo(13.6f, 3);
+    EXPECT_EQ(farmExits, std::vector<int32_t>{SurvivalScenario::kFieldGroup});
+    road->Wait(6);
+    ASSERT_TRUE(Pump([&] { return road->BagCount(2101) == 5; })) << Lines() << road->Bag();
+    EXPECT_EQ(StageOn(SurvivalScenario::kTree), 2);
+    const engine::Ref<EleEntity>* treeEntity = HomelandContext::MapData->Elements().Find(SurvivalScenario::kTree);
+    ASSERT_NE(treeEntity, nullptr);
+    auto* tree = dynamic_cast<CropResProgressAnimBroken*>(dynamic_cast<CropResProgressEntity*>(treeEntity->Get())->anim);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->remaining, 0);
+    EXPECT_TRUE(tree->emptyRoot->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(tree->obsCollider->isTrigger);
+
+    // An inflated amount for the bush is clamped by the server, which says so; the bag follows
+    // the server.
+    request::ElementOperateReq inflated;
+    inflated.set_behavior(public_::ElementOperateCropUpdate);
+    inflated.set_landid(SurvivalScenario::kLandId);
+    inflated.set_operatefromid(SurvivalRoad::kPlayerId);
+    auto& info = (*inflated.mutable_operatemap())[SurvivalScenario::kBush];
+    info.set_eleid(SurvivalScenario::kBush);
+    info.set_state(1);
+    (*info.mutable_influencemap())[0] = 99;
+    HomelandContext::Dispatcher->Batcher().Add(inflated, {SurvivalScenario::kBush});
+    HomelandContext::Dispatcher->Flush();
+    ASSERT_TRUE(Pump([&] { return road->BagCount(2101) == 10; })) << Lines() << road->Bag();
+    const auto answers = scenario.Answers();
+    EXPECT_EQ(answers.back().errCode, SurvivalScenario::kErrRefused);
+    EXPECT_NE(answers.back().errMsg.find("99 clamped to 5"), std::string::npos) << answers.back().errMsg;
+
+    road->ExitSurvival();
+    if (std::getenv("SURVIVAL_ROAD_PRINT")) std::printf("%s", Lines().c_str());
+    EXPECT_NE(Lines().find("batch sent:"), std::string::npos);
+    EXPECT_NE(Lines().find("answer:"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// Crop fields, plots, plant views and resource nodes on the fixture land (no server: the batch
+// stays in the request sender's queue).
+#include <gtest/gtest.h>
+
+#include "SurvivalTestSupport.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "game/survival/CharacterNPC.h"
+#include "game/survival/CharacterPathfind.h"
+#include "game/classes1/character/CharacterAttributes.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ModelAliases.h"
+#include "game/features/effects/EffectPool.h"
+#include "game/features/effects/Haptics.h"
+#include "game/features/farm/FarmEnterDialog.h"
+#include "game/features/farm/LandIconCustom.h"
+#include "game/survival/ActionBasic.h"
+#include "game/survival/CharacterActions.h"
+#include "game/survival/CharacterAnim.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survival/FarmActions.h"
+#include "game/survival/Interactable.h"
+#include "game/survival/PlantActionBase.h"
+#include "game/survival/SurvivalAssets.h"
+#include "game/survivalworld/CropEntity.h"
+#include "game/survivalworld/CropResProgressEntity.h"
+#include "engine/physics/CharacterController.h"
+#include "sandbox/game/SurvivalScenario.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+using namespace survivaltest;
+using sandbox::SurvivalScenario;
+using engine::Vector3;
+
+namespace {
+
+class FarmViewTest : public SceneTest {
+protected:
+    void SetUp() override {
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        SurvivalAssets::RegisterTemplates();
+        fixture = SurvivalScenario::Build();
+        game->mapEntity = fixture;
+        game->mapCreator->map = fixture;
+        game->fill = [](LandDetail& l) { SurvivalScenario::FillLand(l); };
+        // A fresh land each test (a left scene keeps its local data in the pool).
+        if (auto* pool = LandRegistry::LocalLandPool()) pool->detailMap.Clear();
+        game->Enter();
+    }
+    void TearDown() override { engine::NavMesh::Clear(); }
+    template <class T>
+    T* Entity(int32_t id) {
+        const engine::Ref<EleEntity>* found = HomelandContext::MapData->Elements().Find(id);
+        return found ? dynamic_cast<T*>(found->Get()) : nullptr;
+    }
+    CropStageGroupEntity* Field() {
+        return dynamic_cast<CropStageGroupEntity*>(HomelandContext::MapData->ElementGroups().At(SurvivalScenario::kFieldGroup).Get());
+    }
+    static void SetStage(int32_t id, int32_t stage) {
+        std::shared_ptr<homeland_model::ProductStageData> d;
+        ASSERT_TRUE(ElementDataExtensions::TryGetProductStage(id, d) && d);
+        d->stage.SetValue(stage);
+    }
+    // A player standing at `at`, facing +x, with a 1.5-unit 90-degree detector.
+    CharacterPlayer* MakePlayer(Vector3 at) {
+        auto* go = engine::GameObject::Create("Player");
+        go->SetActive(false);
+        go->GetTransform()->SetPosition(at);
+        go->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+        auto* model = engine::GameObject::Create("Model", go->GetTransform());
+        model->AddComponent<engine::Animator>()->SetController(SurvivalAssets::CharacterController());
+        model->AddComponent<CharacterAnim>();
+        auto* det = engine::GameObject::Create("Detector", go->GetTransform())->AddComponent<Detector>();
+        det->sectorRadius = 1.5f;
+        auto* p = go->AddComponent<CharacterPlayer>();
+        p->id = 106;
+        go->SetActive(true);
+        p->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::AttackSpeed)] = 1;
+        p->Init();
+        return p;
+    }
+    MapEntity* fixture = nullptr;
+};
+
+TEST_F(FarmViewTest, NineOfTenDoneCompletesTheFieldEightDoesNot) {
+    auto* seeding = ActionBasic::Find<ActionFarmSeeding>();
+    ASSERT_NE(seeding, nullptr);
+    CharacterPlayer* p = MakePlayer({6.3f, 0, 3});
+    // Only plots 300 and 305 lie in the detector.
+    const struct {
+        int doneBefore;  // plots 301.. already at the next stage
+        std::vector<int32_t> sent;
+    } cases[] = {
+        {7, {300, 305, 309}},  // 7 + 2 = 9 of 10: the tenth joins the same operation
+        {6, {300, 305}},       // 8 of 10: nothing extra
+    };
+    auto group = HomelandContext::LandDetail->LocalData->eleProduct->productGroupMap.At(SurvivalScenario::kFieldGroup);
+    for (const auto& c : cases) {
+        group->stage.SetValue(1);
+        group->nexStage.SetValue(2);
+        for (int32_t id : SurvivalScenario::Plots()) SetStage(id, 1);
+        const std::vector<int32_t> others{301, 302, 303, 304, 306, 307, 308};
+        for (int i = 0; i < c.doneBefore; ++i) SetStage(others[static_cast<size_t>(i)], 2);
+        EXPECT_EQ(Field()->CollectAndSend(p, seeding), c.sent) << c.doneBefore;
+    }
+    // The operation carries each plot's remaining count and its stage.
+    const auto op = Entity<CropStageEntity>(309)->BuildPlotOperation();
+    EXPECT_EQ(op.influencemap().at(0), 1);
+}
+
+TEST_F(FarmViewTest, AHarvestStageNeverCompletesTheRest) {
+    auto* reaping = ActionBasic::Find<ActionFarmHarvesting>();
+    CharacterPlayer* p = MakePlayer({6.3f, 0, 3});
+    for (int32_t id : SurvivalScenario::Plots()) SetStage(id, id == 300 || id == 305 || id == 309 ? 3 : 1);
+    // The field itself is in its harvest stage (3, next 1).
+    auto* products = HomelandContext::LandDetail->LocalData->eleProduct.get();
+    auto group = products->productGroupMap.At(SurvivalScenario::kFieldGroup);
+    group->stage.SetValue(3);
+    group->nexStage.SetValue(1);
+    EXPECT_EQ(Field()->CollectAndSend(p, reaping), (std::vector<int32_t>{300, 305}));
+}
+
+TEST_F(FarmViewTest, PromptsOnceForTheFieldAndNotWhileFarming) {
+    CharacterPlayer* p = MakePlayer({0, 0, 0});
+    auto* a = Entity<CropStageEntity>(300);
+    auto* b = Entity<CropStageEntity>(301);
+    auto prompts = [] {
+        int n = 0;
+        for (DialogBase* d : DialogUtil::Stack()) n += dynamic_cast<FarmEnterDialog*>(d) != nullptr;
+        return n;
+    };
+    LandIconCustom* icon = Field()->landIcon;
+    EXPECT_TRUE(icon->visible);
+    EXPECT_EQ(icon->icon, 1101);
+    a->OnActorEnter(p);
+    EXPECT_EQ(prompts(), 1);
+    EXPECT_FALSE(icon->visible);
+    b->OnActorEnter(p);  // a second plot of the same field
+    EXPECT_EQ(prompts(), 1);
+    a->OnActorExit(p);  // still inside b: nothing
+    EXPECT_EQ(Field()->ActorsInside().at(p), 1);
+    b->OnActorExit(p);
+    EXPECT_TRUE(Field()->ActorsInside().empty());
+    DialogUtil::CloseDialog<FarmEnterDialog>();
+    // Entering while a farm action runs: the icon hides, no prompt.
+    auto* seeding = ActionBasic::Find<ActionFarmSeeding>();
+    p->StartAction(seeding, a->GetGameObject()->GetComponent<Interactable>(), false);
+    ASSERT_NE(p->CurrentAction(), nullptr);
+    a->OnActorEnter(p);
+    EXPECT_EQ(prompts(), 0);
+    EXPECT_FALSE(icon->visible);
+}
+
+TEST_F(FarmViewTest, StagesBeyondTheOperateTypesAndFieldsWithoutARecordAreNotFarmed) {
+    auto* plot = Entity<CropStageEntity>(300);
+    EXPECT_EQ(plot->OperateTypeOf(1), FarmOperateType::Sowing);
+    EXPECT_EQ(plot->OperateTypeOf(3), FarmOperateType::Harvest);
+    EXPECT_EQ(plot->OperateTypeOf(4), FarmOperateType::None);
+    EXPECT_EQ(plot->OperateTypeOf(0), FarmOperateType::None);
+    EXPECT_EQ(ActionFarmBasic::ToolItemKey(FarmOperateType::Sowing), 803);
+    EXPECT_EQ(ActionFarmBasic::ToolItemKey(FarmOperateType::Watering), 903);
+    EXPECT_EQ(ActionFarmBasic::ToolItemKey(FarmOperateType::Harvest), 503);
+    // The field's stage record gone: not initialised for farming, no prompt, no action fits.
+    Field()->Release();
+    HomelandContext::LandDetail->LocalData->eleProduct->productGroupMap.Remove(SurvivalScenario::kFieldGroup);
+    Field()->Init();
+    EXPECT_FALSE(Field()->Farming());
+    EXPECT_EQ(Field()->CurrentStage(), 0);
+    CharacterPlayer* p = MakePlayer({0, 0, 0});
+    plot->OnActorEnter(p);
+    EXPECT_TRUE(DialogUtil::Stack().empty());
+    EXPECT_FALSE(ActionBasic::Find<ActionFarmSeeding>()->CanPerform(p, plot->GetGameObject()->GetComponent<Interactable>()));
+}
+
+TEST_F(FarmViewTest, PlantViewStagesWaterDelayAndGiganticHarvest) {
+    auto* plot = Entity<CropStageEntity>(300);
+    PlantActionBase* plant = plot->plantAction;
+    ASSERT_NE(plant->SeedingModel(), nullptr);
+    plant->ShowStage(1, true);
+    EXPECT_FALSE(plant->SeedingModel()->ActiveSelf());
+    EXPECT_FALSE(plant->MatureModel()->GetGameObject()->ActiveSelf());
+    plant->soilColor = {1, 1, 1, 1};
+    plant->ShowStage(3, false);
+    EXPECT_EQ(plant->soilColor.r, 1.0f);
+    plant->ShowStage(3, true);
+    EXPECT_EQ(plant->soilColor.r, PlantActionBase::kWateredColor.r);
+    const Vector3 centre = plot->GetTransform()->Position();
+    const struct {
+        float distance, delay;
+    } waters[] = {{1.0f, 0}, {1.4f, 0}, {3.4f, 0.6f}, {9, 0.6f}};
+    for (const auto& w : waters) {
+        CharacterPlayer* p = MakePlayer(centre + Vector3{w.distance, 0, 0});
+        plant->PlayOperateEffect(2, p);
+        EXPECT_NEAR(plant->lastWaterDelay, w.delay, 1e-6) << w.distance;
+        p->Release();
+    }
+    // A gigantic seed: its effect at scale 2 and ten pulses over one second for the player.
+    ModelAssets::Set({1201, "Crop_Pumpkin", {"gigantic"}});
+    plant->Init(1201);
+    EffectPool::played.clear();
+    Haptics::pulses.clear();
+    CharacterPlayer* p = MakePlayer(centre);
+    plant->PlayOperateEffect(3, p);
+    ASSERT_EQ(EffectPool::played.size(), 1u);
+    EXPECT_EQ(EffectPool::played[0].name, "Land_VFX_1201");
+    EXPECT_EQ(EffectPool::played[0].scale, 2.0f);
+    Frames(70);
+    EXPECT_EQ(Haptics::pulses.size(), 10u);
+    // A resource without a model record: no models (logged), no crash.
+    PlantActionBase* other = Entity<CropStageEntity>(301)->plantAction;
+    other->Init(999);
+    EXPECT_EQ(other->LoadedSeed(), 1101);
+}
+
+TEST_F(FarmViewTest, GatheringEveryFourthHitAndTheBrokenLook) {
+    CharacterPlayer* p = MakePlayer({13.2f, 0, 3});
+    p->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::HarvestCoefficient)] = 0.25f;
+    p->Attributes().RecomputeAll();
+    auto* tree = Entity<CropResProgressEntity>(SurvivalScenario::kTree);
+    auto* look = dynamic_cast<CropResProgressAnimBroken*>(tree->anim);
+    ASSERT_NE(look, nullptr);
+    const struct {
+        int32_t left;
+        int shown;  // the produce state shown, -1 none
+        bool empty;
+    } looks[] = {{5, 2, false}, {3, 2, false}, {2, 1, false}, {1, 0, false}, {0, -1, true}};
+    for (const auto& l : looks) {
+        look->ShowProgress(l.left, 5);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(look->produceStates[static_cast<size_t>(i)]->GetGameObject()->ActiveSelf(), i == l.shown) << l.left;
+        EXPECT_EQ(look->emptyRoot->GetGameObject()->ActiveSelf(), l.empty);
+        EXPECT_EQ(look->obsCollider->isTrigger, l.empty);
+    }
+    tree->RefreshProgress();
+    RequestSender::Instance().Reset();
+    auto* target = tree->GetInteractable();
+    p->InteractWith(target);
+    ASSERT_NE(dynamic_cast<ActionGather*>(p->CurrentAction()), nullptr);
+    // "hit" at 0.5 s of a 1 s clip: hits at 0.5, 1.5, 2.5, 3.5 s; the fourth harvests.
+    Frames(3 * 60 + 20);  // 3.33 s
+    EXPECT_EQ(tree->Remaining(), 5);
+    Frames(20);  // 3.67 s
+    EXPECT_EQ(tree->Remaining(), 4);
+    EXPECT_EQ(look->remaining, 4);  // the local result reached the look
+    Frames(4 * 60);                 // 7.67 s: the next at 7.5 s
+    EXPECT_EQ(tree->Remaining(), 3);
+    p->StopCurrentAction();
+    EXPECT_EQ(p->Data().GatherProgress, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FarmViewTest, ASowingWorkerWalksFromPlotToPlotAndItsUpdatesStayLocal) {
+    engine::Random::InitState(7);
+    RequestSender::Instance().Reset();
+    auto* go = engine::GameObject::Create("Worker");
+    go->SetActive(false);
+    go->GetTransform()->SetPosition({6.5f, 0, 1.5f});
+    auto* body = go->AddComponent<engine::CapsuleCollider>();
+    body->radius = 0.3f;
+    body->height = 1.2f;
+    body->center = {0, 0.6f, 0};
+    auto* agent = go->AddComponent<engine::NavAgent>();
+    agent->speed = 3.5f;
+    agent->acceleration = 1000;
+    agent->radius = 0.3f;
+    go->AddComponent<CharacterPathfind>();
+    auto* det = engine::GameObject::Create("Detector", go->GetTransform())->AddComponent<Detector>();
+    det->sectorRadius = 1.5f;
+    auto* w = go->AddComponent<CharacterNPC>();
+    go->SetActive(true);
+    NpcSpawnArgs args;
+    args.Id = 900;
+    w->Init(args, {{static_cast<int32_t>(BasicAttr::MoveSpeed), 3.5f}});
+    auto* seeding = ActionBasic::Find<ActionFarmSeeding>();
+    w->StartAction(seeding, Entity<CropStageEntity>(300)->GetGameObject()->GetComponent<Interactable>(), false);
+    ASSERT_EQ(w->CurrentAction(), seeding);
+    auto allAt = [&](int32_t stage) {
+        for (int32_t id : SurvivalScenario::Plots())
+            if (Entity<CropStageEntity>(id)->Stage() != stage) return false;
+        return true;
+    };
+    int frames = 0;
+    while (!allAt(2) && frames < 60 * 60) Frames(1), ++frames;
+    ASSERT_TRUE(allAt(2)) << "sown after " << frames << " frames";
+    // The field moved on: the worker takes the plots' watering action and walks on.
+    for (int i = 0; i < 120 && w->CurrentAction() == seeding; ++i) Frames(1);
+    ASSERT_NE(w->CurrentAction(), nullptr);
+    EXPECT_EQ(w->CurrentAction()->id, "FarmWatering");
+    // No plot left that needs the next stage: the worker gives up.
+    for (int32_t id : SurvivalScenario::Plots()) SetStage(id, 3);
+    for (int i = 0; i < 60 * 10 && w->CurrentAction(); ++i) Frames(1);
+    EXPECT_EQ(w->CurrentAction(), nullptr);
+    EXPECT_TRUE(SentEvents("element.").empty());
+    EXPECT_TRUE(HomelandContext::Dispatcher->Batcher().Batch().batchlist().empty());
+}
+
+}  // namespace
