@@ -1,0 +1,48 @@
+#include "game/classes1/TriggerRelay.h"
+
+#include <algorithm>
+
+#include "game/survival/Character.h"
+
+namespace {
+Character* CharacterOf(engine::Collider* c) { return c ? c->GetComponentInParent<Character>() : nullptr; }
+}  // namespace
+
+void TriggerRelay::AddListener(ITriggerListener* l) {
+    if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+}
+void TriggerRelay::RemoveListener(ITriggerListener* l) { listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end()); }
+void TriggerRelay::SetOnlyListener(ITriggerListener* l) {
+    listeners_.clear();
+    AddListener(l);
+}
+
+void TriggerRelay::OnTriggerEnter(engine::Collider* other) { Enter(CharacterOf(other)); }
+void TriggerRelay::OnTriggerStay(engine::Collider* other) { Stay(CharacterOf(other)); }
+void TriggerRelay::OnTriggerExit(engine::Collider* other) { Exit(CharacterOf(other)); }
+
+bool TriggerRelay::Occupied(const Character* c) const {
+    return std::any_of(occupants_.begin(), occupants_.end(), [&](const engine::Ref<Character>& r) { return r.Get() == c; });
+}
+
+void TriggerRelay::Enter(Character* c) {
+    if (!c || Occupied(c)) return;
+    occupants_.emplace_back(c);
+    const auto copy = listeners_;
+    for (auto* l : copy) l->OnActorEnter(c);
+}
+
+void TriggerRelay::Stay(Character* c) {
+    if (!c || !Occupied(c)) return;
+    const auto copy = listeners_;
+    for (auto* l : copy) l->OnActorStay(c);
+}
+
+void TriggerRelay::Exit(Character* c) {
+    if (!c || !Occupied(c)) return;
+    occupants_.erase(std::remove_if(occupants_.begin(), occupants_.end(),
+                                    [&](const engine::Ref<Character>& r) { return r.Get() == c || !r.Get(); }),
+                     occupants_.end());
+    const auto copy = listeners_;
+    for (auto* l : copy) l->OnActorExit(c);
+}
