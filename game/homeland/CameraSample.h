@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class VirtualCamera;

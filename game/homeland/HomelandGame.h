@@ -8,9 +8,8 @@
 
 #include "game/classes2/ActivityRoomRewardClaim.h"
 #include "game/classes2/AdventureGuides.h"
+#include "game/classes1/land/LandRegistry.h"
 #include "game/survival/CoreGame.h"
-
-enum class LandType : int32_t { None = 0, Adventure = 1, Homeland = 2, Activity = 3 };
 
 class HomelandGame : public CoreGame {
 public:

@@ -269,7 +269,7 @@ void FarmGroupEntity::WorkCell(int index, bool) {
 }
 
 void FarmGroupEntity::WorkStep(Character* c) {
-    if (!save) return;
+    if (!save || SlotState() == 1) return;  // the crop grows on the server
     if (!CanWork()) {
         if (!fullWarned_) {
             fullWarned_ = true;
