@@ -1,8 +1,8 @@
 #pragma once
 // The homeland scene over the packaged land 1001 on a manual clock: the scene built from
-// assets/CoreScene_Homeland.json, the player (element 106) and a seeded player record (tiles 1
-// and 2 open; the main home, warehouse and workshop at level 1, the site 207 at level 0, the farm
-// field 602; 200 of item 201 and 50 of 301).
+// assets/CoreScene_Homeland.json, the player (element 106) and a seeded player record (tiles 1,
+// 2 and 4 open; the main home, warehouse and workshop at level 1, the site 207 at level 0, the farm
+// field 602, the producer 502 on tile 4; 200 of item 201 and 50 of 301).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,6 +42,7 @@
 #include "model/ElementConfig.h"
 #include "model/Item.h"
 #include "model/LandConfig.h"
+#include "model/RoleBird.h"
 #include "model/UserData.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
@@ -69,7 +70,7 @@ inline std::shared_ptr<ElementData> SeedElement(LandDetailData& d, int32_t id, i
 // The player's homeland record as the server keeps it.
 inline void SeedHomeland(::Core::Model::Base::UserData& user) {
     auto d = std::make_shared<LandDetailData>();
-    for (int32_t t : {1, 2}) {
+    for (int32_t t : {1, 2, 4}) {
         auto tile = std::make_shared<::Core::Model::WorldV2::LandTile::TileData>();
         tile->id = t;
         tile->state = 1;
@@ -81,6 +82,7 @@ inline void SeedHomeland(::Core::Model::Base::UserData& user) {
     SeedElement(*d, kSite, 0, 2);
     SeedElement(*d, kWorkshop, 1, 2);
     SeedElement(*d, kField, 1, 1);
+    SeedElement(*d, kProducer, 1, 4);
     auto crafting = std::make_shared<ElementCraftingData>();
     crafting->maxSlotCnt.SetValueWithoutEvent(1);
     crafting->maxWorkerCnt.SetValueWithoutEvent(1);
@@ -121,6 +123,7 @@ inline void InstallLandTables() {
     LandRegistry::LandNames.Set(kLand, "land_1001");
     ConfigTables::MapAttr = Document<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle>("element_attr_config");
     ConfigTables::Res = Document<ResCfgBundle>("basic_resource_cfg");
+    ConfigTables::Roles = Document<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>("role_config");
 }
 
 class HomelandSceneTest : public ::testing::Test {

@@ -147,11 +147,14 @@ TEST_F(HomelandSceneTest, TheHomelandSceneBuildsLand1001AndActivatesItsViews) {
         EXPECT_TRUE(e->IsInitialised()) << e->id;
         EXPECT_TRUE(e->GetGameObject()->ActiveSelf()) << e->id;
     }
-    // Locked elements (tiles 3 and 4) stay inactive and uninitialised.
-    auto* producer = View<EleEntity>(kProducer);
-    ASSERT_NE(producer, nullptr);
-    EXPECT_FALSE(producer->IsInitialised());
-    EXPECT_FALSE(producer->GetGameObject()->ActiveSelf());
+    // A locked element (tile 3) stays inactive and uninitialised; its group view exists.
+    auto* crop = View<EleEntity>(402);
+    ASSERT_NE(crop, nullptr);
+    EXPECT_FALSE(crop->IsInitialised());
+    EXPECT_FALSE(crop->GetGameObject()->ActiveSelf());
+    ASSERT_NE(crop->GetComponentInParent<ElementGroupEntity>(), nullptr);
+    EXPECT_EQ(crop->GetComponentInParent<ElementGroupEntity>()->groupId, 1201);
+    EXPECT_TRUE(View<EleEntity>(kProducer)->IsInitialised());
     EXPECT_EQ(field->farmGroupCells.size(), 16u);
     // The site at level 0 shows its construction site; built ones their model.
     EXPECT_NE(site->UpgradeView, nullptr);
