@@ -1,6 +1,10 @@
 #include "game/homeland/HomelandGame.h"
 
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes1/land/LandDetailBuilder.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "model/UserData.h"
 #include "game/classes1/land/LandRegistry.h"
 #include "game/survival/CharacterPlayer.h"
 
@@ -23,6 +27,30 @@ int32_t HomelandGame::PlayerElementId() const {
 std::unique_ptr<ILandDataFactory> HomelandGame::CreateLandDataFactory() {
     const int32_t type = static_cast<int32_t>(LandType::Homeland);
     return std::make_unique<HomelandLandBuilder>(LandLoadArgs{type, LandRegistry::CurrentLandId(type), mapEntity});
+}
+
+void HomelandGame::SubscribeEvents() {
+    CoreGame::SubscribeEvents();
+    if (syncAllSubscription_ == 0)
+        syncAllSubscription_ = GameMessageRouter::Instance().Subscribe("UserDataSyncAll", [this](const ws_proto::GeneralMsgData&) {
+            OnUserDataSyncAll();
+        });
+}
+
+void HomelandGame::UnsubscribeEvents() {
+    CoreGame::UnsubscribeEvents();
+    if (syncAllSubscription_ != 0) GameMessageRouter::Instance().Unsubscribe("UserDataSyncAll", syncAllSubscription_);
+    syncAllSubscription_ = 0;
+}
+
+void HomelandGame::OnUserDataSyncAll() {
+    if (!Live() || !Land()) return;
+    auto* pool = LandRegistry::LandPool();
+    const auto* fresh = pool ? pool->detailMap.Find(Land()->LandId) : nullptr;
+    if (fresh && *fresh == Land()->Data) return;  // the land's record is still the one shown
+    if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Flush();
+    Exit();
+    Enter();
 }
 
 std::unique_ptr<ILandDataFactory> AdventureGame::CreateLandDataFactory() {

@@ -18,9 +18,15 @@ public:
     int32_t PlayerElementId() const;
     void SetPlayerElementId(int32_t id) { playerElementId_ = id; }
     std::unique_ptr<ILandDataFactory> CreateLandDataFactory() override;
+    void SubscribeEvents() override;
+    void UnsubscribeEvents() override;
+    // A whole new player record while the land runs: when the land's record was replaced, what
+    // waits is sent and the land is entered again over the new record.
+    void OnUserDataSyncAll();
 
 private:
     int32_t playerElementId_ = 0;
+    uint64_t syncAllSubscription_ = 0;
 };
 
 class AdventureGame : public CoreGame {

@@ -47,8 +47,22 @@ engine::Quaternion MapCreator::WorldRotation(int32_t worldRotate) {
     return engine::Quaternion::Euler({0, static_cast<float>(worldRotate), 0});
 }
 
-void MapCreator::Build(MapEntityStore* entities, LandDetail* land) {
+void MapCreator::Clear() {
+    if (map) {
+        auto drop = [](auto& list, const auto& built) {
+            for (const auto& [id, p] : built) list.erase(std::remove(list.begin(), list.end(), p), list.end());
+        };
+        drop(map->islandEntities, last_.islands);
+        drop(map->tileEntities, last_.tiles);
+        drop(map->eleEntities, last_.elements);
+        drop(map->eleGroupEntities, last_.groups);
+    }
+    for (const auto& [id, island] : last_.islands) engine::DestroyImmediate(island->GetGameObject());
     last_ = {};
+}
+
+void MapCreator::Build(MapEntityStore* entities, LandDetail* land) {
+    Clear();  // a second build replaces the first
     if (entities && map) entities->MapEntity = map->GetGameObject();
     if (!land) return;
     const float scale = land->ScaleFactor;

@@ -50,6 +50,8 @@ public:
     static engine::Quaternion WorldRotation(int32_t worldRotate);
 
     virtual void Build(MapEntityStore* entities, LandDetail* land);
+    // Destroys the objects of the last build and takes them off the map's lists.
+    void Clear();
     const MapBuildResult& LastBuild() const { return last_; }
 
 private:

@@ -224,3 +224,29 @@ TEST(HomelandGameModes, ActivityLandAndAdventureGuidesOnce) {
 
 }  // namespace
 }  // namespace homeland_views_test
+
+namespace homeland_views_test {
+namespace {
+
+TEST_F(HomelandSceneTest, AReplacedLandRecordEntersTheLandAgainOverIt) {
+    Enter();
+    auto* before = View<BuildingMainHome>(kHome);
+    game->OnUserDataSyncAll();  // the same record: nothing happens
+    EXPECT_EQ(View<BuildingMainHome>(kHome), before);
+
+    auto fresh = std::make_shared<::Core::Model::Base::UserData>();
+    SeedHomeland(*fresh);
+    user->landPool->detailMap.SetItem(kLand, fresh->landPool->detailMap.Item(kLand));
+    game->OnUserDataSyncAll();
+    ASSERT_TRUE(game->Live());
+    EXPECT_EQ(Land().Data, user->landPool->detailMap.Item(kLand));
+    auto* after = View<BuildingMainHome>(kHome);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->Data.basic, Land().Data->elementMap.Item(kHome));
+    // One set of views: the first build's objects are gone.
+    EXPECT_EQ(game->mapEntity->islandEntities.size(), 2u);
+    EXPECT_EQ(game->mapEntity->eleEntities.size(), static_cast<size_t>(Land().ElementProfiles.Count() - 1));  // the player has no template
+}
+
+}  // namespace
+}  // namespace homeland_views_test
