@@ -15,6 +15,7 @@
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/settings/GameSettings.h"
+#include "game/homeland/HomelandSteps.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
@@ -169,60 +170,36 @@ TEST_F(PlayableLoopTest, EnterUpgradeBuildSowHarvestAndLeave) {
         EXPECT_NEAR(p.z, w[2] * 0.5f, 1e-4) << id;
     }
 
-    // 1. Upgrade the main home from its dialog.
+    // The steps as a script makes them.
+    const HomelandSteps::Advance advance = [this](float s) { Seconds(s); };
     auto* home = View<BuildingMainHome>(kHome);
-    TriggerRelay* homeArea = home->GetGameObject()->GetComponentInChildren<TriggerRelay>(true);
-    homeArea->Enter(player);
-    Frames(2);
-    auto* dialog = dynamic_cast<BuildingUpgradeDialog*>(DialogUtil::GetTopMostDialog());
-    ASSERT_NE(dialog, nullptr);
-    dialog->dialogContext->OnUpgrade(false);
-    dialog->Close();
-    homeArea->Exit(player);
+    EXPECT_EQ(HomelandSteps::Upgrade(*game, kHome, advance), "upgrade 107: sent ElementOperateUpgrade(107)");
     EXPECT_EQ(Held(201), 200 - 80);
     EXPECT_GT(home->Data.basic->levelStage->endTime.Value(), 0);  // the upgrade timer runs
 
-    // 2. Visit the construction site: 15 of 201 stream in and leave as one Upgrade.
     auto* site = View<BuildingEntity>(kSite);
-    TriggerRelay* siteArea = site->UpgradeView->GetGameObject()->GetComponentInChildren<TriggerRelay>(true);
-    siteArea->Enter(player);
-    Seconds(3);
-    siteArea->Exit(player);
+    EXPECT_EQ(HomelandSteps::VisitSite(*game, kSite, advance), "site 207: sent ElementOperateUpgrade(207)");
     EXPECT_EQ(Held(201), 200 - 80 - 15);
     EXPECT_EQ(site->Data.basic->levelStage->investedResMap.Item(201), 15);
 
-    // 3. Sow the field, grow it on the clock, harvest it.
     auto* field = View<FarmGroupEntity>(kField);
     auto* sector = player->GetGameObject()->AddComponent<Detector>();
     sector->sectorRadius = 100;
     sector->sectorAngle = 360;
-    TriggerRelay* fieldArea = field->GetGameObject()->GetComponentInChildren<TriggerRelay>(true);
-    fieldArea->Enter(player);
-    auto* enter = dynamic_cast<FarmEnterDialog*>(DialogUtil::GetTopMostDialog());
-    ASSERT_NE(enter, nullptr);
-    enter->dialogContext->OnConfirm();
-    auto* choose = dynamic_cast<FieldDialog*>(DialogUtil::GetTopMostDialog());
-    ASSERT_NE(choose, nullptr);
-    choose->dialogContext->OnRecipeChosen(2);
-    DialogUtil::CloseAll();
-    field->WorkStep(player);
+    EXPECT_EQ(HomelandSteps::Harvest(*game, kField, advance), "harvest 602: nothing ripe");
+    EXPECT_EQ(HomelandSteps::Plant(*game, kField, 2, advance), "plant 602: sent ElementOperateCrafting(602)");
     ASSERT_EQ(field->Stage(), 2);
     const auto slot = Land().Data->craftingQueueMap.Item(kField)->slotQueue.Item(0);
     ASSERT_EQ(slot->state.Value(), 1);
     ServerClock::Sync(slot->endTs + 1);
     ASSERT_TRUE(Pump([&] { return slot->state.Value() == 2; }, 5)) << "the growth did not finish on the clock";
     EXPECT_EQ(field->CountCells(3), 16);
-    DialogUtil::CloseAll();
-    field->WorkStep(player);
+    const std::string harvest = HomelandSteps::Harvest(*game, kField, advance);
+    EXPECT_EQ(harvest.rfind("harvest 602: sent ElementOperateClaimCrafting(602)", 0), 0u) << harvest;
+    EXPECT_NE(harvest.find("ElementOperateCraftingClaimAll(602)"), std::string::npos) << harvest;
     EXPECT_EQ(field->Stage(), 1);
-    fieldArea->Exit(player);
-    DialogUtil::CloseAll();
 
-    // 4. A producer's crop update, as the gathering sends it.
-    request::ElementOperateReq crop;
-    crop.set_behavior(public_::ElementOperateCropUpdate);
-    (*crop.mutable_operatemap())[kProducer].set_eleid(kProducer);
-    View<EleEntity>(kProducer)->SendOperate(crop);
+    EXPECT_EQ(HomelandSteps::HarvestProducer(*game, kProducer), "producer 502: sent ElementOperateCropUpdate(502)");
 
     Flush();
     ASSERT_TRUE(Pump([&] { return Acked(public_::ElementOperateCropUpdate) >= 1; })) << acks.size();
