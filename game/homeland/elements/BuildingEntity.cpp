@@ -60,7 +60,8 @@ void BuildingEntity::RefreshState() {
         SetActive(uiRoot, false);
     } else if (UpgradeView) {
         UpgradeView->ReleaseSite();
-        engine::DestroyImmediate(UpgradeView->GetGameObject());
+        // Deferred: the site may be on the stack (its own commit can complete the level).
+        engine::Destroy(UpgradeView->GetGameObject());
         UpgradeView = nullptr;
         SetActive(meshRoot, true);
     }

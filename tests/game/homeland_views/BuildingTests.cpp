@@ -143,8 +143,9 @@ protected:
         area = RelayOf(site);
         ASSERT_NE(area, nullptr);
     }
-    // Requires `count` of item 201 for the site's next level.
+    // The site's next level requires `count` of item 201 (the loaded table, reloaded per test).
     void Require(int64_t count) {
+        auto& entry = *building->Info->attr->level->levelV2[0];
         entry.requiredItems.Clear();
         entry.requiredItems.Set(201, count);
         site->model->LevelEntry = &entry;
@@ -162,7 +163,6 @@ protected:
     BuildingEntity* building = nullptr;
     BuildingUpgrade* site = nullptr;
     TriggerRelay* area = nullptr;
-    ElementLevelCfg entry;
 };
 
 TEST_F(SiteTest, TenItemsMoveOneEveryPointTwelveSeconds) {
