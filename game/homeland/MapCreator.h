@@ -12,8 +12,8 @@
 #include "engine/core/Template.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/survivalworld/MapEntity.h"
 
-class MapEntity;
 class MapEntityStore;
 class LandDetail;
 class IslandEntity;
