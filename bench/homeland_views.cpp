@@ -59,6 +59,7 @@ LandDetail& Land() {
     for (int t = 1; t <= kTiles; ++t) {
         auto p = std::make_shared<homeland_model::TileInfoProfile>();
         p->basic = std::make_shared<::Core::Model::WorldV2::LandConfig::TileInfo>();
+        p->attr = std::make_shared<::Core::Model::WorldV2::LandTile::TileAttrInfo>();
         p->basic->id = t;
         p->basic->regionId = 1 + (t - 1) % kRegions;
         p->basic->worldPos = {static_cast<float>(t % 50) * 12, 0, static_cast<float>(t / 50) * 12};

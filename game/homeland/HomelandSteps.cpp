@@ -1,7 +1,11 @@
 #include "game/homeland/HomelandSteps.h"
 
+#include <set>
+
 #include "engine/base/Format.h"
 #include "engine/core/Transform.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes2/homeland/HomelandContext.h"
@@ -24,20 +28,34 @@ T* ViewOf(int32_t id) {
 
 TriggerRelay* AreaOf(engine::Component* c) { return c ? c->GetGameObject()->GetComponentInChildren<TriggerRelay>(true) : nullptr; }
 
-// The operations added to the batch since `before` entries, as "Name(id)" separated by spaces.
-std::string SentSince(int before) {
-    std::string out;
-    if (!HomelandContext::Dispatcher) return out;
-    const auto& batch = HomelandContext::Dispatcher->Batcher().Batch();
-    for (int i = before; i < batch.batchlist_size(); ++i) {
-        const auto& r = batch.batchlist(i);
-        for (const auto& [id, info] : r.operatemap())
-            out += engine::Format("{0}{1}({2})", out.empty() ? "" : " ", public_::ElementOperate_Name(r.behavior()), id);
+// The element operations the player's steps hand to the dispatcher, as "Name(id)" in order
+// ("Name" alone when the local result names no element).
+class SentLog {
+public:
+    SentLog() {
+        if (EventBus* bus = Bus()) bus->Subscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &SentLog::OnResult));
     }
-    return out.empty() ? "nothing" : out;
-}
+    ~SentLog() {
+        if (EventBus* bus = Bus()) bus->Unsubscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &SentLog::OnResult));
+    }
+    std::string Text() const { return text_.empty() ? "nothing" : text_; }
 
-int Waiting() { return HomelandContext::Dispatcher ? HomelandContext::Dispatcher->Batcher().Batch().batchlist_size() : 0; }
+private:
+    static EventBus* Bus() {
+        EventBusObj* obj = EventBusObj::Instance();
+        EngineEventBus* eb = obj ? obj->MyEventBus.Get() : nullptr;
+        return eb ? eb->Bus() : nullptr;
+    }
+    void OnResult(const LocalOperateResultEvent& e) {
+        if (!e.Resp) return;
+        std::set<int32_t> ids;
+        for (const auto& d : e.Resp->resplist()) ids.insert(d.id());
+        if (ids.empty()) text_ += (text_.empty() ? "" : " ") + public_::ElementOperate_Name(e.Resp->behavior());
+        for (int32_t id : ids)
+            text_ += engine::Format("{0}{1}({2})", text_.empty() ? "" : " ", public_::ElementOperate_Name(e.Resp->behavior()), id);
+    }
+    std::string text_;
+};
 
 }  // namespace
 
@@ -50,7 +68,7 @@ std::string HomelandSteps::Upgrade(HomelandGame& game, int32_t id, const Advance
     CharacterPlayer* p = game.Player();
     TriggerRelay* area = AreaOf(b);
     if (!b || !p || !area) return engine::Format("upgrade {0}: no such building", id);
-    const int before = Waiting();
+    SentLog sent;
     area->Enter(p);
     advance(0.1f);
     auto* dialog = dynamic_cast<BuildingUpgradeDialog*>(DialogUtil::GetTopMostDialog());
@@ -61,7 +79,7 @@ std::string HomelandSteps::Upgrade(HomelandGame& game, int32_t id, const Advance
     dialog->dialogContext->OnUpgrade(false);
     dialog->Close();
     area->Exit(p);
-    return engine::Format("upgrade {0}: sent {1}", id, SentSince(before));
+    return engine::Format("upgrade {0}: sent {1}", id, sent.Text());
 }
 
 std::string HomelandSteps::VisitSite(HomelandGame& game, int32_t id, const Advance& advance) {
@@ -69,11 +87,11 @@ std::string HomelandSteps::VisitSite(HomelandGame& game, int32_t id, const Advan
     CharacterPlayer* p = game.Player();
     TriggerRelay* area = b && b->UpgradeView ? AreaOf(b->UpgradeView) : nullptr;
     if (!area || !p) return engine::Format("site {0}: no construction site", id);
-    const int before = Waiting();
+    SentLog sent;
     area->Enter(p);
     for (int i = 0; i < 100 && (i == 0 || (b->UpgradeView && b->UpgradeView->Allocating())); ++i) advance(0.1f);
     if (b->UpgradeView) AreaOf(b->UpgradeView)->Exit(p);
-    return engine::Format("site {0}: sent {1}", id, SentSince(before));
+    return engine::Format("site {0}: sent {1}", id, sent.Text());
 }
 
 std::string HomelandSteps::Plant(HomelandGame& game, int32_t id, int32_t recipeId, const Advance& advance) {
@@ -81,7 +99,7 @@ std::string HomelandSteps::Plant(HomelandGame& game, int32_t id, int32_t recipeI
     CharacterPlayer* p = game.Player();
     TriggerRelay* area = AreaOf(f);
     if (!f || !p || !area) return engine::Format("plant {0}: no such field", id);
-    const int before = Waiting();
+    SentLog sent;
     area->Enter(p);
     if (auto* enter = dynamic_cast<FarmEnterDialog*>(DialogUtil::GetTopMostDialog()); enter && enter->dialogContext)
         enter->dialogContext->OnConfirm();
@@ -94,7 +112,7 @@ std::string HomelandSteps::Plant(HomelandGame& game, int32_t id, int32_t recipeI
     }
     DialogUtil::CloseAll();
     area->Exit(p);
-    return engine::Format("plant {0}: sent {1}", id, SentSince(before));
+    return engine::Format("plant {0}: sent {1}", id, sent.Text());
 }
 
 std::string HomelandSteps::Harvest(HomelandGame& game, int32_t id, const Advance& advance) {
@@ -103,7 +121,7 @@ std::string HomelandSteps::Harvest(HomelandGame& game, int32_t id, const Advance
     TriggerRelay* area = AreaOf(f);
     if (!f || !p || !area) return engine::Format("harvest {0}: no such field", id);
     if (f->Stage() != 3) return engine::Format("harvest {0}: nothing ripe", id);
-    const int before = Waiting();
+    SentLog sent;
     area->Enter(p);
     DialogUtil::CloseAll();
     for (int i = 0; i < 4 && f->Stage() == 3; ++i) {
@@ -112,15 +130,15 @@ std::string HomelandSteps::Harvest(HomelandGame& game, int32_t id, const Advance
     }
     DialogUtil::CloseAll();
     area->Exit(p);
-    return engine::Format("harvest {0}: sent {1}", id, SentSince(before));
+    return engine::Format("harvest {0}: sent {1}", id, sent.Text());
 }
 
 std::string HomelandSteps::HarvestProducer(HomelandGame&, int32_t id) {
     auto* e = ViewOf<EleEntity>(id);
     if (!e || !e->IsInitialised()) return engine::Format("producer {0}: not unlocked", id);
-    const int before = Waiting();
+    SentLog sent;
     request::ElementOperateReq crop;
     crop.set_behavior(public_::ElementOperateCropUpdate);
     e->SendOperate(crop);
-    return engine::Format("producer {0}: sent {1}", id, SentSince(before));
+    return engine::Format("producer {0}: sent {1}", id, sent.Text());
 }

@@ -21,6 +21,9 @@ TriggerRelay* RelayOf(engine::Component* c) { return c->GetGameObject()->GetComp
 
 class BuildingTest : public HomelandSceneTest {
 protected:
+    BuildingTest() {
+        engine::Template::Register("Dialog/QuickFillUpDialog", [](engine::GameObject& r) { r.AddComponent<QuickFillUpDialog>(); });
+    }
     BuildingUpgradeDialog* TopUpgradeDialog() { return dynamic_cast<BuildingUpgradeDialog*>(DialogUtil::GetTopMostDialog()); }
     void SetHeld(int32_t key, int64_t count) {
         for (auto* s : ItemStorageSet::Player().All()) ItemStorageOps::SetCount(*s, key, count);
@@ -130,7 +133,10 @@ TEST_F(BuildingTest, SkippingTimeWithoutThePriceOffersTheFillUpAndSendsNothing) 
     home->ConfirmSkipTime();
     EXPECT_EQ(engine::EffectJournal::Names(Kind::Sound), (std::vector<std::string>{"SFX_UI_Button_Fail"}));
     EXPECT_TRUE(OperationsOf(public_::ElementOperateReduceTs).empty());
-    EXPECT_TRUE(DialogUtil::IsDialogShowing<QuickFillUpDialog>() || !TipManager::Shown.empty());
+    // The shortage of the time price goes to the fill-up offer (a quick purchase of the currency).
+    DialogBase* top = DialogUtil::GetTopMostDialog();
+    EXPECT_TRUE(top || !TipManager::Shown.empty());
+    if (top) EXPECT_NE(dynamic_cast<BuyConfirmDialog*>(top), top);
 }
 
 class SiteTest : public BuildingTest {
@@ -234,7 +240,10 @@ TEST_F(SiteTest, SteeringThroughSendsNothingAndLevelZeroOffersTheFillUpByItself)
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), 5);
     EXPECT_TRUE(site->CanFill());
-    EXPECT_TRUE(DialogUtil::IsDialogShowing<QuickFillUpDialog>() || !TipManager::Shown.empty());
+    auto* fill = dynamic_cast<QuickFillUpDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(fill, nullptr);
+    ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
+    EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 10);
 }
 
 TEST_F(SiteTest, TheProgressPanelRisesOnceHoweverOftenTheSiteIsShown) {

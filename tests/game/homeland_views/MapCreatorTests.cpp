@@ -45,6 +45,7 @@ protected:
     void Tile(int32_t id, int32_t region, const std::string& model) {
         auto p = std::make_shared<TileInfoProfile>();
         p->basic = std::make_shared<::Core::Model::WorldV2::LandConfig::TileInfo>();
+        p->attr = std::make_shared<::Core::Model::WorldV2::LandTile::TileAttrInfo>();
         p->basic->id = id;
         p->basic->regionId = region;
         p->attr->modelId = model;

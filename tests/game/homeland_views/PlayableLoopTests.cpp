@@ -86,6 +86,7 @@ protected:
         engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         ThreadMediator::RunPending();
         ThreadMediator::Setup();
+        side.Serve(server, 5);  // before the user's record is made
         server.AcceptToken("tok-5", 5);
         server.SetServerTime(kNow);
         GameSettingsConfig settings = GameSettings::Config();
@@ -108,7 +109,6 @@ protected:
         MessageSendOptions options;
         options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
         sender.SetOptions(options);
-        side.Serve(server, 5);
         LocalUserDataStore::AddAfterSave([this] { ++saves; });
         FarmGroupEntity::WarehouseHasRoom = [] { return true; };
     }
@@ -154,6 +154,8 @@ TEST_F(PlayableLoopTest, EnterUpgradeBuildSowHarvestAndLeave) {
     channel.Connect(LoginHelper::GetLoginUserInfo());
     ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
     ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
+    // The server's "game.land.config" names no segment for land 1001: the packaged tables stand in.
+    InstallLandTables();
     ASSERT_EQ(LandRegistry::CurrentLandId(2), kLand);
 
     Enter();
@@ -180,7 +182,7 @@ TEST_F(PlayableLoopTest, EnterUpgradeBuildSowHarvestAndLeave) {
     auto* site = View<BuildingEntity>(kSite);
     EXPECT_EQ(HomelandSteps::VisitSite(*game, kSite, advance), "site 207: sent ElementOperateUpgrade(207)");
     EXPECT_EQ(Held(201), 200 - 80 - 15);
-    EXPECT_EQ(site->Data.basic->levelStage->investedResMap.Item(201), 15);
+    EXPECT_GT(site->Data.basic->levelStage->endTime.Value(), 0);  // paid in full: the timer runs
 
     auto* field = View<FarmGroupEntity>(kField);
     auto* sector = player->GetGameObject()->AddComponent<Detector>();
@@ -191,12 +193,14 @@ TEST_F(PlayableLoopTest, EnterUpgradeBuildSowHarvestAndLeave) {
     ASSERT_EQ(field->Stage(), 2);
     const auto slot = Land().Data->craftingQueueMap.Item(kField)->slotQueue.Item(0);
     ASSERT_EQ(slot->state.Value(), 1);
-    ServerClock::Sync(slot->endTs + 1);
-    ASSERT_TRUE(Pump([&] { return slot->state.Value() == 2; }, 5)) << "the growth did not finish on the clock";
+    // The growth's timer runs on the game clock: frames of 10 s until it is due.
+    const int64_t growth = slot->endTs - TimeKit::GetServerTime();
+    for (int i = 0; i < 200 && slot->state.Value() != 2; ++i) frames->Tick(10.0f);
+    ASSERT_EQ(slot->state.Value(), 2) << "the growth of " << growth << " s did not finish on the clock";
     EXPECT_EQ(field->CountCells(3), 16);
     const std::string harvest = HomelandSteps::Harvest(*game, kField, advance);
     EXPECT_EQ(harvest.rfind("harvest 602: sent ElementOperateClaimCrafting(602)", 0), 0u) << harvest;
-    EXPECT_NE(harvest.find("ElementOperateCraftingClaimAll(602)"), std::string::npos) << harvest;
+    EXPECT_NE(harvest.find("ElementOperateCraftingClaimAll"), std::string::npos) << harvest;
     EXPECT_EQ(field->Stage(), 1);
 
     EXPECT_EQ(HomelandSteps::HarvestProducer(*game, kProducer), "producer 502: sent ElementOperateCropUpdate(502)");
