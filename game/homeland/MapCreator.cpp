@@ -111,6 +111,7 @@ void MapCreator::Build(MapEntityStore* entities, LandDetail* land) {
     }
 
     // Elements on the island of their tile (the tile of the player's data when it moved).
+    std::unordered_map<int32_t, ElementGroupEntity*> groupsById;
     std::vector<int32_t> eleIds;
     for (const auto& [eid, e] : land->ElementProfiles) eleIds.push_back(eid);
     std::sort(eleIds.begin(), eleIds.end());
@@ -134,14 +135,17 @@ void MapCreator::Build(MapEntityStore* entities, LandDetail* land) {
             engine::DestroyImmediate(go);
             continue;
         }
-        std::vector<std::string> tags(profile->attr->tags.begin(), profile->attr->tags.end());
-        std::sort(tags.begin(), tags.end());
+        std::vector<std::string> tags;
+        if (!profile->attr->tags.Empty()) {
+            tags.assign(profile->attr->tags.begin(), profile->attr->tags.end());
+            std::sort(tags.begin(), tags.end());
+        }
         view->SetIdentity(eid, std::move(tags));
         if (map) map->eleEntities.push_back(view);
         const int32_t gid = profile->basic->groupId;
         if (gid != 0)
             if (auto g = groupPres.find(ElementGroupEntity::GroupTypeOf(gid)); g != groupPres.end()) {
-                ElementGroupEntity* group = Find(last_.groups, gid);
+                ElementGroupEntity*& group = groupsById[gid];
                 if (!group) {
                     engine::GameObject* ggo = engine::Instantiate(g->second->pre, island->ElementRoot());
                     group = ggo->GetOrAddComponent<ElementGroupEntity>();
@@ -153,8 +157,8 @@ void MapCreator::Build(MapEntityStore* entities, LandDetail* land) {
                 go->GetTransform()->SetParent(group->GetTransform(), false);
                 group->entities.push_back(view);
             }
-        go->GetTransform()->SetPosition(WorldPosition(profile->basic->worldPos, scale));
-        go->GetTransform()->SetRotation(WorldRotation(profile->basic->worldRotate));
+        go->GetTransform()->SetPositionAndRotation(WorldPosition(profile->basic->worldPos, scale),
+                                                   WorldRotation(profile->basic->worldRotate));
         last_.elements.emplace_back(eid, view);
     }
 }
