@@ -68,6 +68,10 @@ void BuildingParts(engine::GameObject& root, BuildingEntity* b, const Json& e, c
     b->triggerPoint->GetTransform()->SetLocalPosition(Vec(e.value("triggerPoint", Json()), {0, 0, -2}));
     b->upgradePre = site;
     b->upgradeCameraPath = e.value("focusCamera", std::string());
+    engine::GameObject* mark = Child(root, "UpgradeEffect");
+    b->upgradeEffectController = mark->AddComponent<UpgradeEffectController>();
+    b->upgradeEffectController->upgradeEffectRoot = mark;
+    b->upgradeEffectController->upgradeEffect = Child(*mark, "Mark", false);
     Area(root, e.value("triggerRadius", 2.5f), b);
 }
 

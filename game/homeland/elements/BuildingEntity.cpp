@@ -5,6 +5,9 @@
 #include "engine/l10n/Localization.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/classes3/ConditionService.h"
+#include "model/Item.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/homeland/CameraSample.h"
@@ -33,8 +36,42 @@ void LevelStateSwitcher::Show(int index) {
     if (current) current->SetActive(true);
 }
 
+void UpgradeEffectController::StartWatching(BuildingEntity* owner) {
+    entity = owner;
+    if (watched_.empty()) {
+        const ItemStorageSet& set = ItemStorageSet::Player();
+        if (set.Base) watched_.push_back(set.Base);
+        for (const auto& [type, land] : set.Lands)
+            if (land) watched_.push_back(land);
+        for (const auto& storage : watched_)
+            storage->Items().Register(engine::Delegate<void()>(this, &UpgradeEffectController::Evaluate));
+    }
+    if (upgradeEffectRoot) upgradeEffectRoot->SetActive(true);
+}
+
+void UpgradeEffectController::StopWatching() {
+    for (const auto& storage : watched_) storage->Items().UnRegisterEvent(engine::Delegate<void()>(this, &UpgradeEffectController::Evaluate));
+    watched_.clear();
+}
+
+void UpgradeEffectController::Evaluate() {
+    if (upgradeEffect) upgradeEffect->SetActive(false);
+    if (!entity || entity->UpgradeState() != 1) return;
+    const auto* entry = entity->CurrentLevelEntry();
+    if (!entry || !ConditionService::AreAllMet(entry->condList)) return;
+    for (const auto& [key, required] : entry->requiredItems) {
+        const int64_t* invested = entity->Data.basic && entity->Data.basic->levelStage
+                                      ? entity->Data.basic->levelStage->investedResMap.Find(key)
+                                      : nullptr;
+        const int64_t rest = required - (invested ? *invested : 0);
+        if (rest > 0 && ItemStorageAccess::GetTotalCount(key) < rest) return;
+    }
+    if (upgradeEffect) upgradeEffect->SetActive(true);
+}
+
 void BuildingEntity::OnRegister() {
     EleEntity::OnRegister();
+    if (upgradeEffectController) upgradeEffectController->StartWatching(this);
     RefreshState();
     if (Data.basic && Data.basic->levelStage && !levelSubscribed_) {
         Data.basic->levelStage->lv.Register(Vantor::Observables::Runtime::ObservableProperty<int32_t>::Listener(this, &BuildingEntity::OnLevelProperty));
@@ -48,6 +85,7 @@ void BuildingEntity::OnUnregister() {
         Data.basic->levelStage->lv.UnRegisterEvent(Vantor::Observables::Runtime::ObservableProperty<int32_t>::Listener(this, &BuildingEntity::OnLevelProperty));
     levelSubscribed_ = false;
     pendingOpen_ = nullptr;
+    if (upgradeEffectController) upgradeEffectController->StopWatching();
 }
 
 bool BuildingEntity::UnderConstruction() const { return Level() == 0 || UpgradeState() == 2; }
@@ -65,6 +103,7 @@ void BuildingEntity::RefreshState() {
         UpgradeView = nullptr;
         SetActive(meshRoot, true);
     }
+    if (upgradeEffectController) upgradeEffectController->Evaluate();
     if (root) root->GetGameObject()->SetActive(Level() != 0);
 }
 
@@ -116,11 +155,17 @@ void BuildingEntity::OnOperateResp(const response::ElementOperateResp& resp, con
 }
 
 void BuildingEntity::OnActorEnter(Character* actor) {
-    if (auto* p = dynamic_cast<CharacterPlayer*>(actor)) OnPlayerEnter(p);
+    auto* p = dynamic_cast<CharacterPlayer*>(actor);
+    if (!p) return;
+    OnPlayerEnter(p);
+    if (upgradeEffectController && upgradeEffectController->upgradeEffectRoot) upgradeEffectController->upgradeEffectRoot->SetActive(false);
 }
 
 void BuildingEntity::OnActorExit(Character* actor) {
-    if (auto* p = dynamic_cast<CharacterPlayer*>(actor)) OnPlayerLeave(p);
+    auto* p = dynamic_cast<CharacterPlayer*>(actor);
+    if (!p) return;
+    OnPlayerLeave(p);
+    if (upgradeEffectController && upgradeEffectController->upgradeEffectRoot) upgradeEffectController->upgradeEffectRoot->SetActive(true);
 }
 
 void BuildingEntity::OnPlayerEnter(CharacterPlayer*) { SetActive(triggerPoint, true); }

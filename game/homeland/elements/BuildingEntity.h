@@ -16,6 +16,10 @@
 #include "game/homeland/EleEntity.h"
 
 class BuildingUpgrade;
+class BuildingEntity;
+namespace Core::Model::Base {
+class IItemStorage;
+}
 class CameraSample;
 class CharacterPlayer;
 struct BuildingUpgradeDialogContext;
@@ -26,6 +30,23 @@ public:
     std::vector<engine::GameObject*> meshes;
     engine::GameObject* current = nullptr;
     void Show(int index);
+};
+
+// Marks a building whose next upgrade the player can afford: idle upgradable, below the maximum
+// level, the level's conditions met, and the bag holding the rest of the cost. Evaluated on every
+// change of the player's items while started.
+class UpgradeEffectController : public engine::Behaviour {
+public:
+    BuildingEntity* entity = nullptr;
+    engine::GameObject* upgradeEffectRoot = nullptr;
+    engine::GameObject* upgradeEffect = nullptr;
+    void StartWatching(BuildingEntity* owner);
+    void StopWatching();
+    void Evaluate();
+    void OnDestroy() override { StopWatching(); }
+
+private:
+    std::vector<std::shared_ptr<::Core::Model::Base::IItemStorage>> watched_;  // kept alive while registered
 };
 
 class BuildingEntity : public EleEntity,
@@ -40,6 +61,7 @@ public:
     engine::Template upgradePre;
     engine::GameObject* triggerPoint = nullptr;  // the interaction point's marker
     std::string upgradeCameraPath;
+    UpgradeEffectController* upgradeEffectController = nullptr;
 
     BuildingUpgrade* UpgradeView = nullptr;
     CameraSample* FocusCamera = nullptr;

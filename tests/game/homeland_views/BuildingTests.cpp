@@ -262,3 +262,32 @@ TEST(CameraFitTest, NarrowScreensSeeTheSameWidth) {
 
 }  // namespace
 }  // namespace homeland_views_test
+
+namespace homeland_views_test {
+namespace {
+
+TEST_F(BuildingTest, TheUpgradeMarkFollowsTheBagAndHidesWhileThePlayerIsInside) {
+    Enter();
+    auto* home = View<BuildingMainHome>(kHome);
+    ASSERT_NE(home->upgradeEffectController, nullptr);
+    engine::GameObject* mark = home->upgradeEffectController->upgradeEffect;
+    EXPECT_TRUE(mark->ActiveSelf());  // 80 of 201 and 20 of 301 are held
+    SetHeld(301, 10);
+    EXPECT_FALSE(mark->ActiveSelf());
+    SetHeld(301, 20);
+    EXPECT_TRUE(mark->ActiveSelf());
+    TriggerRelay* area = RelayOf(home);
+    area->Enter(player);
+    EXPECT_FALSE(home->upgradeEffectController->upgradeEffectRoot->ActiveSelf());
+    area->Exit(player);
+    EXPECT_TRUE(home->upgradeEffectController->upgradeEffectRoot->ActiveSelf());
+    // The level switcher: showing the current level again keeps it shown.
+    home->stateSwitcher->Show(0);
+    home->stateSwitcher->Show(0);
+    EXPECT_TRUE(home->stateSwitcher->meshes[0]->ActiveSelf());
+    home->stateSwitcher->Show(7);  // out of range: none shown
+    EXPECT_FALSE(home->stateSwitcher->meshes[0]->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace homeland_views_test
