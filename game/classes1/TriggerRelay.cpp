@@ -1,16 +1,18 @@
 #include "game/classes1/TriggerRelay.h"
 
+#include <algorithm>
+
 #include "game/survival/Character.h"
 
 namespace {
-Character* ActorOf(engine::Collider* other) {
-    if (!other) return nullptr;
-    auto* c = other->GetGameObject()->GetComponent<Character>();
-    return c && c->IsInitialised() ? c : nullptr;
+Character* CharacterOf(engine::Collider* c) {
+    Character* ch = c ? c->GetComponentInParent<Character>() : nullptr;
+    return ch && ch->IsInitialised() ? ch : nullptr;
 }
 }  // namespace
 
 std::vector<ITriggerListener*> TriggerRelay::Listeners() const {
+    if (!listeners_.empty()) return listeners_;
     std::vector<ITriggerListener*> out;
     engine::GameObject* go = triggerTarget ? triggerTarget : GetGameObject();
     for (size_t i = 0; i < go->ComponentCount(); ++i)
@@ -18,17 +20,41 @@ std::vector<ITriggerListener*> TriggerRelay::Listeners() const {
     return out;
 }
 
-void TriggerRelay::OnTriggerEnter(engine::Collider* other) {
-    if (Character* a = ActorOf(other))
-        for (ITriggerListener* l : Listeners()) l->OnActorEnter(a);
+void TriggerRelay::AddListener(ITriggerListener* l) {
+    if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+}
+void TriggerRelay::RemoveListener(ITriggerListener* l) { listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end()); }
+void TriggerRelay::SetOnlyListener(ITriggerListener* l) {
+    listeners_.clear();
+    AddListener(l);
 }
 
-void TriggerRelay::OnTriggerStay(engine::Collider* other) {
-    if (Character* a = ActorOf(other))
-        for (ITriggerListener* l : Listeners()) l->OnActorStay(a);
+void TriggerRelay::OnTriggerEnter(engine::Collider* other) { Enter(CharacterOf(other)); }
+void TriggerRelay::OnTriggerStay(engine::Collider* other) { Stay(CharacterOf(other)); }
+void TriggerRelay::OnTriggerExit(engine::Collider* other) { Exit(CharacterOf(other)); }
+
+bool TriggerRelay::Occupied(const Character* c) const {
+    return std::any_of(occupants_.begin(), occupants_.end(), [&](const engine::Ref<Character>& r) { return r.Get() == c; });
 }
 
-void TriggerRelay::OnTriggerExit(engine::Collider* other) {
-    if (Character* a = ActorOf(other))
-        for (ITriggerListener* l : Listeners()) l->OnActorExit(a);
+void TriggerRelay::Enter(Character* c) {
+    if (!c || Occupied(c)) return;
+    occupants_.emplace_back(c);
+    const auto copy = Listeners();
+    for (auto* l : copy) l->OnActorEnter(c);
+}
+
+void TriggerRelay::Stay(Character* c) {
+    if (!c || !Occupied(c)) return;
+    const auto copy = Listeners();
+    for (auto* l : copy) l->OnActorStay(c);
+}
+
+void TriggerRelay::Exit(Character* c) {
+    if (!c || !Occupied(c)) return;
+    occupants_.erase(std::remove_if(occupants_.begin(), occupants_.end(),
+                                    [&](const engine::Ref<Character>& r) { return r.Get() == c || !r.Get(); }),
+                     occupants_.end());
+    const auto copy = Listeners();
+    for (auto* l : copy) l->OnActorExit(c);
 }

@@ -1,15 +1,51 @@
 #pragma once
-// The homeland scene's game object as the rules see it: the element id of the player character
-// (the actor of the player's operations). The scene sets it when its player character exists.
+// The game modes of the world scene, each on the root object tagged "SceneLifecycle": the
+// player's homeland (land type 2), the adventure land (1) and the land of the open timed activity
+// (3). A mode only chooses the land and adds its few services; CoreGame runs the scene.
 #include <cstdint>
+#include <functional>
+#include <memory>
 
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/ActivityRoomRewardClaim.h"
+#include "game/classes2/AdventureGuides.h"
+#include "game/classes1/land/LandRegistry.h"
+#include "game/survival/CoreGame.h"
 
-class HomelandGame : public IHomelandGame {
+class HomelandGame : public CoreGame {
 public:
-    int32_t PlayerElementId() const { return playerElementId_; }
+    // The actor of the player's operations: the player character's id, or the one set (rules
+    // running without a scene).
+    int32_t PlayerElementId() const;
     void SetPlayerElementId(int32_t id) { playerElementId_ = id; }
+    std::unique_ptr<ILandDataFactory> CreateLandDataFactory() override;
+    void SubscribeEvents() override;
+    void UnsubscribeEvents() override;
+    // A whole new player record while the land runs: when the land's record was replaced, what
+    // waits is sent and the land is entered again over the new record.
+    void OnUserDataSyncAll();
 
 private:
     int32_t playerElementId_ = 0;
+    uint64_t syncAllSubscription_ = 0;
+};
+
+class AdventureGame : public CoreGame {
+public:
+    AdventureGuides guides;
+    ActivityRoomRewardClaim roomReward{ActivityRoomRewardClaim::kActivityLandRank};
+    std::unique_ptr<ILandDataFactory> CreateLandDataFactory() override;
+    void Enter() override;
+    void Exit() override;
+    void HandleOperateResp(const response::ElementOperateResp& resp) override;
+};
+
+class ActivityGame : public CoreGame {
+public:
+    // The first island of the activity land open at the server time, when one is open.
+    static inline std::function<bool(int32_t& islandId)> OpenActivityLand;
+    ActivityRoomRewardClaim roomReward{ActivityRoomRewardClaim::kActivityLandRank};
+    bool builtWithActivityLand = false;  // the last build carried an activity land record
+    std::unique_ptr<ILandDataFactory> CreateLandDataFactory() override;
+    void Enter() override;
+    void Exit() override;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The phone's apps (least form: counts loads).
+// The phone's apps (least form: counts loads) and whether the in-game phone is open.
 class PhoneManager {
 public:
     static PhoneManager& Instance() {
@@ -8,4 +8,9 @@ public:
     }
     void LoadApps() { ++loads; }
     int loads = 0;
+    bool IsOpen() const { return open_; }
+    void SetOpen(bool open) { open_ = open; }
+
+private:
+    bool open_ = false;
 };

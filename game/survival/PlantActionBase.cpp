@@ -86,6 +86,7 @@ void PlantActionBase::Init(int32_t resId) {
 }
 
 void PlantActionBase::ShowStage(int32_t stage, bool applyLook) {
+    shownStage_ = stage;
     for (auto& [key, view] : stages_) {
         engine::GameObject* m = view.model.Get();
         if (!m) continue;

@@ -67,6 +67,8 @@ public:
     void PlayOperateEffect(int32_t operateType, Character* character);
     const std::map<int32_t, StageView>& Stages() const { return stages_; }
     int32_t LoadedSeed() const { return model_ ? model_->id : 0; }
+    // The stage last shown (0 before the first).
+    int32_t ShownStage() const { return shownStage_; }
     engine::GameObject* SeedingModel() const { return seeding_.Get(); }
     PlantMatureBase* MatureModel() const { return mature_.Get(); }
     // The growth delay of the last watering, seconds.
@@ -83,5 +85,6 @@ private:
     engine::Ref<PlantMatureBase> mature_;
     std::map<int32_t, StageView> stages_;
     engine::Color firstColor_{1, 1, 1, 1};
+    int32_t shownStage_ = 0;
     std::shared_ptr<engine::tween::Sequence> growSeq_, colorSeq_;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 
 class TileEntity;
+class IslandEntity;
 class EleEntity;
 class ElementGroupEntity;
 namespace engine {
@@ -14,6 +15,7 @@ class NavSurface;
 
 class MapEntity : public engine::Behaviour {
 public:
+    std::vector<IslandEntity*> islandEntities;
     std::vector<TileEntity*> tileEntities;
     std::vector<EleEntity*> eleEntities;
     std::vector<ElementGroupEntity*> eleGroupEntities;

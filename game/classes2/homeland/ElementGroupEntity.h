@@ -1,12 +1,22 @@
 #pragma once
-// An element group of the map (least form: id, initialised flag, Init and Release recorded).
+// The view of one element group of the map: its id, the element views gathered under it, and its
+// group type (the group id modulo 100). Initialised when the first member has data.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+
+class EleEntity;
 
 class ElementGroupEntity : public engine::Behaviour {
 public:
     int32_t groupId = 0;
+    std::vector<EleEntity*> entities;
+    // The template's group type; the map creator finds group templates by it.
+    int32_t templateGroupType = 0;
+    virtual int32_t GroupType() const { return templateGroupType; }
+    static int32_t GroupTypeOf(int32_t groupId) { return groupId % 100; }
+
     bool IsInitialised() const { return initialised_; }
     virtual void Init() {
         if (initialised_) return;
@@ -23,3 +33,6 @@ public:
 private:
     bool initialised_ = false;
 };
+
+// The spec's name of the group view base.
+using ElementGroupEntityBase = ElementGroupEntity;

@@ -1,0 +1,80 @@
+#include "game/classes2/EntityUpgrade.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "model/ElementConfig.h"
+
+int64_t UpgradeData::Required(int32_t key) const {
+    if (!LevelEntry) return 0;
+    const int64_t* r = LevelEntry->requiredItems.Find(key);
+    return r ? *r : 0;
+}
+
+void EntityUpgrade::Init(UpgradeData* model) {
+    model_ = model;
+    active_ = model != nullptr;
+    if (model_ && model_->State() == 1 && model_->LevelEntry)
+        for (const auto& [key, required] : model_->LevelEntry->requiredItems) model_->Progress[key] = model_->Invested(key);
+}
+
+void EntityUpgrade::StartAllocation() {
+    if (!model_ || !model_->LevelEntry || allocating_ || model_->State() != 1 || !model_->ConditionsMet()) return;
+    allocating_ = true;
+    elapsed_ = 0;
+    steps_.Clear();
+    OnAllocationStart();
+}
+
+void EntityUpgrade::StopAllocation() {
+    if (!allocating_) return;
+    allocating_ = false;
+    elapsed_ = 0;
+    UpgradeData::Amounts pending;
+    int64_t sum = 0;
+    if (model_) {
+        pending = model_->Pending;
+        model_->Pending.Clear();
+    }
+    for (const auto& [key, amount] : pending) {
+        ItemStorageAccess::AddTempCount(key, amount);  // the reservation ends; the commit takes them
+        sum += amount;
+    }
+    if (sum > 0) CommitPending(pending);
+}
+
+void EntityUpgrade::Update() {
+    if (allocating_) AllocationStep(engine::Time::DeltaTime());
+}
+
+void EntityUpgrade::AllocationStep(float dt) {
+    if (!allocating_ || !model_ || !model_->LevelEntry) return;
+    bool any = false;
+    for (const auto& [key, required] : model_->LevelEntry->requiredItems) {
+        const int64_t available = ItemStorageAccess::GetTotalCount(key);
+        if (available < 1) continue;
+        const double rate = required < 1001 ? required / 2.5 : required * (elapsed_ <= 0.5f ? 0.1 : 0.5);
+        const int64_t step = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(rate * dt - 1e-4)));
+        const int64_t amount = std::min({available, step, required - model_->Progress[key]});
+        if (amount <= 0) continue;
+        any = true;
+        int32_t& steps = steps_[key];
+        const float gate = (required < 16 ? 1.0f : 0.3f) * animalInterval * static_cast<float>(steps);
+        if (animalInterval < 0 || gate < elapsed_) {
+            ++steps;
+            ItemStorageAccess::SubtractTempCount(key, amount);
+            model_->Progress[key] += amount;
+            model_->Pending[key] += amount;
+        }
+    }
+    OnAllocationFrame(dt);
+    elapsed_ += dt;
+    if (!any) {
+        // The loop ends by itself: commit what moved, then offer the rest.
+        StopAllocation();
+        RefreshFillUp();
+        OnAllocationEnd();
+    }
+}

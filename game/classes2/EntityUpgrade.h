@@ -1,0 +1,62 @@
+#pragma once
+// Paying for an element's next level by standing at it: the model (UpgradeData: the level entry,
+// the amounts moved in this visit and not yet sent, the amounts shown as paid) and the view's
+// allocation loop (EntityUpgrade). Moved items are reserved in the bag's pending counts (the bag
+// shows them gone) and released when the visit's amounts are committed, so the server's and the
+// local rules' investment removes each item once.
+#include <cstdint>
+#include <functional>
+
+#include "engine/base/Dictionary.h"
+#include "engine/core/GameObject.h"
+
+namespace Core::Model::WorldV2::ElementConfig {
+struct ElementLevelCfg;
+}
+
+class UpgradeData {
+public:
+    using Amounts = engine::Dictionary<int32_t, int64_t>;
+    virtual ~UpgradeData() = default;
+    const ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg* LevelEntry = nullptr;
+    Amounts Pending;
+    Amounts Progress;
+    virtual int64_t Invested(int32_t key) const = 0;
+    virtual int32_t State() const = 0;  // 0 done, 1 upgradable, 2 upgrading
+    virtual bool ConditionsMet() const { return true; }
+    int64_t Required(int32_t key) const;
+};
+
+class EntityUpgrade : public engine::Behaviour {
+public:
+    float animalInterval = 0.12f;
+    UpgradeData* Model() const { return model_; }
+    float Elapsed() const { return elapsed_; }
+    bool Active() const { return active_; }
+    bool Allocating() const { return allocating_; }
+
+    virtual void Init(UpgradeData* model);
+    // Starts the loop when the element is upgradable and its conditions hold.
+    void StartAllocation();
+    // Cancels a running loop: releases the reservations and commits what moved.
+    void StopAllocation();
+    // One frame of the loop (the Update of a running loop calls it with the frame time).
+    void AllocationStep(float dt);
+    void Update() override;
+
+protected:
+    // The visit's amounts leave as one investment.
+    virtual void CommitPending(const UpgradeData::Amounts& pending) = 0;
+    virtual void RefreshFillUp() {}
+    virtual void OnAllocationStart() {}
+    virtual void OnAllocationFrame(float /*dt*/) {}
+    virtual void OnAllocationEnd() {}
+    bool active_ = false;
+
+private:
+    UpgradeData* model_ = nullptr;
+    engine::Dictionary<int32_t, int32_t> steps_;
+    float elapsed_ = 0;
+    bool allocating_ = false;
+};
+using ElementUpgradeData = UpgradeData;

@@ -1,0 +1,40 @@
+#pragma once
+// A world entity: registered under its Id in one process-wide registry while initialised.
+#include <cstdint>
+
+#include "engine/base/Dictionary.h"
+#include "game/classes2/LifecycleBehaviour.h"
+
+class RegisteredEntity;
+
+class EntityRegistry {
+public:
+    // The first entity registered under an id is kept until it unregisters.
+    static bool Register(int32_t id, RegisteredEntity* e) { return Map().TryAdd(id, e); }
+    static void Unregister(int32_t id, RegisteredEntity* e) {
+        if (auto* found = Map().Find(id); found && *found == e) Map().Remove(id);
+    }
+    static RegisteredEntity* Find(int32_t id) {
+        auto* found = Map().Find(id);
+        return found ? *found : nullptr;
+    }
+    static engine::Dictionary<int32_t, RegisteredEntity*>& Map() {
+        static engine::Dictionary<int32_t, RegisteredEntity*> map;
+        return map;
+    }
+};
+
+class RegisteredEntity : public LifecycleBehaviour {
+public:
+    virtual int32_t Id() const = 0;
+
+protected:
+    void OnRegister() override {
+        LifecycleBehaviour::OnRegister();
+        EntityRegistry::Register(Id(), this);
+    }
+    void OnUnregister() override {
+        LifecycleBehaviour::OnUnregister();
+        EntityRegistry::Unregister(Id(), this);
+    }
+};

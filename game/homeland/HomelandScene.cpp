@@ -1,0 +1,219 @@
+#include "game/homeland/HomelandScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/classes1/TriggerRelay.h"
+#include "game/classes2/homeland/ElementGroupEntity.h"
+#include "game/homeland/CameraSample.h"
+#include "game/homeland/EnvironmentManager.h"
+#include "game/homeland/ExposureManager.h"
+#include "game/homeland/HomelandGame.h"
+#include "game/homeland/InteractBubbleManager.h"
+#include "game/homeland/MapCreator.h"
+#include "game/homeland/RoleManager.h"
+#include "game/homeland/TargetIndicatorController.h"
+#include "game/homeland/elements/BuildingEntity.h"
+#include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/homeland/elements/FarmGroupEntity.h"
+#include "game/homeland/elements/VisualOnlyEntity.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/PlantActionBase.h"
+#include "game/survivalworld/ElementManager.h"
+#include "game/survivalworld/IslandEntity.h"
+#include "game/survivalworld/MapEntity.h"
+#include "game/survivalworld/MapManager.h"
+#include "game/survivalworld/SummonedManager.h"
+#include "game/survivalworld/TileEntity.h"
+
+using Json = nlohmann::json;
+
+namespace {
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name, bool active = true) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent.GetTransform());
+    go->SetActive(active);
+    return go;
+}
+
+engine::Vector3 Vec(const Json& j, engine::Vector3 fallback = {}) {
+    if (!j.is_array() || j.size() < 3) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+// A trigger area under `parent` that hands its events to `listener`.
+TriggerRelay* Area(engine::GameObject& parent, float radius, ITriggerListener* listener) {
+    engine::GameObject* go = Child(parent, "Trigger");
+    auto* sphere = go->AddComponent<engine::SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = radius;
+    auto* relay = go->AddComponent<TriggerRelay>();
+    relay->AddListener(listener);
+    return relay;
+}
+
+void BuildingParts(engine::GameObject& root, BuildingEntity* b, const Json& e, const engine::Template& site) {
+    engine::GameObject* model = Child(root, "Root");
+    b->root = model->GetTransform();
+    b->meshRoot = Child(*model, "Mesh");
+    b->uiRoot = Child(root, "UiRoot");
+    b->triggerPoint = Child(root, "TriggerPoint", false);
+    b->triggerPoint->GetTransform()->SetLocalPosition(Vec(e.value("triggerPoint", Json()), {0, 0, -2}));
+    b->upgradePre = site;
+    b->upgradeCameraPath = e.value("focusCamera", std::string());
+    engine::GameObject* mark = Child(root, "UpgradeEffect");
+    b->upgradeEffectController = mark->AddComponent<UpgradeEffectController>();
+    b->upgradeEffectController->upgradeEffectRoot = mark;
+    b->upgradeEffectController->upgradeEffect = Child(*mark, "Mark", false);
+    Area(root, e.value("triggerRadius", 2.5f), b);
+}
+
+}  // namespace
+
+bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& assets) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine::Log::Error(std::string(kSceneName) + ": the scene description does not read");
+        return false;
+    }
+    assets = {};
+    const std::string island = doc.value("island", std::string("island_entity"));
+    engine::Template::Register(island, [](engine::GameObject& root) {
+        auto* i = root.AddComponent<IslandEntity>();
+        i->rootTile = Child(root, "Tiles")->GetTransform();
+        i->rootElement = Child(root, "Elements")->GetTransform();
+    });
+    assets.islandEntityPre = engine::Template::Get(island);
+    for (const auto& t : doc.value("tiles", Json::array())) {
+        const std::string name = t.get<std::string>();
+        engine::Template::Register(name, [](engine::GameObject& root) { root.AddComponent<TileEntity>(); });
+        assets.tileEntityPres.push_back(engine::Template::Get(name));
+    }
+    const Json site = doc.value("site", Json::object());
+    const std::string siteName = site.value("name", std::string("building_upgrade_site"));
+    const float siteRadius = site.value("triggerRadius", 2.5f), progressY = site.value("progressY", 120.0f);
+    engine::Template::Register(siteName, [siteRadius, progressY](engine::GameObject& root) {
+        auto* s = root.AddComponent<BuildingUpgrade>();
+        engine::GameObject* top = Child(root, "TopInfo");
+        s->topInfo = top->AddComponent<ConstructionTopInfo>();
+        s->topInfo->progressPanelY = progressY;
+        Child(root, "LockInfo")->AddComponent<ConstructionLockInfo>();
+        s->uiRoot = Child(root, "UiRoot");
+        s->constructionTrigger = Child(root, "ConstructionTrigger", false);
+        s->constructingEffect = Child(root, "ConstructingEffect", false);
+        s->meshRoot = Child(root, "PlotMesh");
+        s->upgradeRoot = Child(root, "UpgradeRoot", false);
+        Area(root, siteRadius, s);
+    });
+    const engine::Template siteTemplate = engine::Template::Get(siteName);
+    for (const auto& e : doc.value("elements", Json::array())) {
+        const std::string model = e.value("modelId", std::string());
+        const std::string kind = e.value("kind", std::string());
+        engine::Template::Recipe recipe;
+        if (kind == "BuildingMainHome") {
+            const int levels = e.value("levels", 1);
+            recipe = [e, siteTemplate, levels](engine::GameObject& root) {
+                auto* b = root.AddComponent<BuildingMainHome>();
+                BuildingParts(root, b, e, siteTemplate);
+                b->stateSwitcher = root.AddComponent<LevelStateSwitcher>();
+                for (int i = 0; i < levels; ++i)
+                    b->stateSwitcher->meshes.push_back(Child(*b->meshRoot, ("Level" + std::to_string(i + 1)).c_str(), false));
+            };
+        } else if (kind == "BuildingWarehouse") {
+            recipe = [e, siteTemplate](engine::GameObject& root) { BuildingParts(root, root.AddComponent<BuildingWarehouse>(), e, siteTemplate); };
+        } else if (kind == "BuildingEntity") {
+            recipe = [e, siteTemplate](engine::GameObject& root) { BuildingParts(root, root.AddComponent<BuildingEntity>(), e, siteTemplate); };
+        } else if (kind == "FarmGroupEntity") {
+            const int cells = e.value("cells", 16);
+            const float spacing = e.value("cellSpacing", 1.0f), radius = e.value("triggerRadius", 3.0f);
+            const std::string camera = e.value("focusCamera", std::string());
+            recipe = [cells, spacing, radius, camera](engine::GameObject& root) {
+                auto* f = root.AddComponent<FarmGroupEntity>();
+                f->totalCellCount = cells;
+                f->craftingCameraPath = camera;
+                f->uiRoot = Child(root, "UiRoot");
+                engine::GameObject* top = Child(*f->uiRoot, "TopInfo");
+                f->farmGroupTopInfo = top->AddComponent<FarmGroupTopInfo>();
+                f->farmGroupTopInfo->producingInfo = top->AddComponent<ProducingInfo>();
+                const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(cells)))));
+                for (int i = 0; i < cells; ++i) {
+                    engine::GameObject* c = Child(root, ("Cell_" + std::to_string(i)).c_str());
+                    const float half = (side - 1) * spacing / 2;
+                    c->GetTransform()->SetLocalPosition({(i % side) * spacing - half, 0, (i / side) * spacing - half});
+                    f->farmGroupCells.push_back({c->AddComponent<PlantActionBase>(), 1});
+                }
+                Area(root, radius, f);
+            };
+        } else if (kind == "VisualOnlyEntity") {
+            recipe = [](engine::GameObject& root) {
+                root.AddComponent<VisualOnlyEntity>();
+                Child(root, "Mesh");
+            };
+        } else if (kind == "RoadEntity") {
+            recipe = [](engine::GameObject& root) { root.AddComponent<RoadEntity>(); };
+        } else {
+            engine::Log::Warning(std::string(kSceneName) + ": element " + model + " of unknown kind " + kind + " skipped");
+            continue;
+        }
+        engine::Template::Register(model, std::move(recipe));
+        assets.eleEntityPres.push_back(engine::Template::Get(model));
+    }
+    for (const auto& g : doc.value("groups", Json::array())) {
+        const int type = g.value("groupType", 0);
+        const std::string name = g.value("name", std::string());
+        engine::Template::Register(name, [type](engine::GameObject& root) { root.AddComponent<ElementGroupEntity>()->templateGroupType = type; });
+        assets.eleGroupEntityPres.push_back({type, engine::Template::Get(name)});
+    }
+    for (const auto& c : doc.value("cameras", Json::array())) {
+        const float size = c.value("orthographicSize", 10.0f);
+        engine::Template::Register(c.value("path", std::string()), [size](engine::GameObject& root) {
+            auto* cam = root.AddComponent<engine::VirtualCamera>();
+            cam->orthographicSize = size;
+            root.AddComponent<CameraSample>()->virtualCamera = cam;
+        });
+    }
+    return true;
+}
+
+bool HomelandScene::RegisterPackagedTemplates(MapAssetData& assets) {
+    const std::string path = engine::Paths::ResolveUnder(engine::Paths::ResourcesPath(), std::string(kSceneName) + ".json");
+    std::string text;
+    try {
+        text = engine::File::ReadAllText(path);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(kSceneName) + ": " + e.what());
+        return false;
+    }
+    return RegisterTemplates(text, assets);
+}
+
+HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
+    MapAssetData assets;
+    if (!RegisterPackagedTemplates(assets)) return nullptr;
+    engine::GameObject* root = engine::GameObject::Create(kSceneName);
+    root->SetTag("SceneLifecycle");
+    auto* map = engine::GameObject::Create("Map")->AddComponent<MapEntity>();
+    auto* game = root->AddComponent<HomelandGame>();
+    game->mapEntity = map;
+    game->mapCreator = map->GetGameObject()->AddComponent<MapCreator>();
+    game->mapCreator->map = map;
+    game->mapCreator->assetData = std::move(assets);
+    game->mapManager = root->AddComponent<MapManager>();
+    game->envManager = root->AddComponent<EnvironmentManager>();
+    game->eleManager = root->AddComponent<ElementManager>();
+    game->roleManager = root->AddComponent<RoleManager>();
+    game->roleManager->player = player;
+    game->summonedManager = root->AddComponent<SummonedManager>();
+    game->exposureManager = root->AddComponent<ExposureManager>();
+    game->interactBubbleManager = root->AddComponent<InteractBubbleManager>();
+    game->targetIndicatorController = root->AddComponent<TargetIndicatorController>();
+    game->gameCanvas = root->AddComponent<CoreGameCanvas>();
+    return game;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// A building: an element view with levels. Level 0 is a construction site; each further level is
+// paid at the site (or from the upgrade dialog) and most then wait for a timer. Walking into the
+// building's area and releasing the joystick opens its dialog (no other dialog visible, the phone
+// closed) with a focus camera; upgrade results refresh the look.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Template.h"
+#include "game/classes1/TriggerRelay.h"
+#include "game/classes2/EntityUpgrade.h"
+#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/homeland/EleEntity.h"
+
+class BuildingUpgrade;
+class BuildingEntity;
+namespace Core::Model::Base {
+class IItemStorage;
+}
+class CameraSample;
+class CharacterPlayer;
+struct BuildingUpgradeDialogContext;
+
+// Swaps the main home's model per level (meshes[0] is level 1).
+class LevelStateSwitcher : public engine::Behaviour {
+public:
+    std::vector<engine::GameObject*> meshes;
+    engine::GameObject* current = nullptr;
+    void Show(int index);
+};
+
+// Marks a building whose next upgrade the player can afford: idle upgradable, below the maximum
+// level, the level's conditions met, and the bag holding the rest of the cost. Evaluated on every
+// change of the player's items while started.
+class UpgradeEffectController : public engine::Behaviour {
+public:
+    BuildingEntity* entity = nullptr;
+    engine::GameObject* upgradeEffectRoot = nullptr;
+    engine::GameObject* upgradeEffect = nullptr;
+    void StartWatching(BuildingEntity* owner);
+    void StopWatching();
+    void Evaluate();
+    void OnDestroy() override { StopWatching(); }
+
+private:
+    std::vector<std::shared_ptr<::Core::Model::Base::IItemStorage>> watched_;  // kept alive while registered
+};
+
+class BuildingEntity : public EleEntity,
+                       public ITriggerListener,
+                       public IOperateRespHandler,
+                       public IUnlockEffect,
+                       public ILockedDisplay {
+public:
+    engine::Transform* root = nullptr;
+    engine::GameObject* uiRoot = nullptr;
+    engine::GameObject* meshRoot = nullptr;
+    engine::Template upgradePre;
+    engine::GameObject* triggerPoint = nullptr;  // the interaction point's marker
+    std::string upgradeCameraPath;
+    UpgradeEffectController* upgradeEffectController = nullptr;
+
+    BuildingUpgrade* UpgradeView = nullptr;
+    CameraSample* FocusCamera = nullptr;
+    bool PendingOpen() const { return static_cast<bool>(pendingOpen_); }
+
+    // ITriggerListener (the player only).
+    void OnActorEnter(Character* actor) override;
+    void OnActorExit(Character* actor) override;
+    void OnActorStay(Character*) override {}
+    void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
+    void PlayUnlock() override { PlayAppear(); }
+    void ShowLocked() override;
+
+    virtual void PlayAppear();
+    virtual void OnLevelChanged(int32_t level);
+    virtual void RefreshState();
+    virtual std::shared_ptr<BuildingUpgradeDialogContext> CreateUpgradeDialogContext();
+    virtual void OnPlayerEnter(CharacterPlayer* player);
+    virtual void OnPlayerLeave(CharacterPlayer* player);
+    virtual void EnterFocus(const std::string& cameraPath);
+    virtual void ExitFocus();
+    virtual bool CanInteract() const;
+    void OpenUpgradeDialog();
+    void OpenWhenIdle(std::function<void()> open);
+
+    // The dialog's OnUpgrade: the level's cost (or nothing with `fill`) as one Upgrade.
+    void RequestUpgrade(bool fill);
+    void SendUpgrade(const engine::Dictionary<int32_t, int64_t>& invest, bool fill);
+    void AskSkipTime();
+    void ConfirmSkipTime();
+    public_::Item SkipTimeCost() const;
+    bool UnderConstruction() const;
+
+    void Update() override;
+
+protected:
+    void OnRegister() override;
+    void OnUnregister() override;
+    void EnsureUpgradeView();
+
+private:
+    void OnLevelProperty(int32_t level) { OnLevelChanged(level); }
+    std::function<void()> pendingOpen_;
+    bool levelSubscribed_ = false;
+};
+
+class BuildingMainHome : public BuildingEntity {
+public:
+    LevelStateSwitcher* stateSwitcher = nullptr;
+    void OnLevelChanged(int32_t level) override;
+    std::shared_ptr<BuildingUpgradeDialogContext> CreateUpgradeDialogContext() override;
+    void OnPlayerEnter(CharacterPlayer* player) override;
+
+protected:
+    void OnRegister() override;
+};
+
+class BuildingWarehouse : public BuildingEntity {
+public:
+    void OnPlayerEnter(CharacterPlayer* player) override;
+};

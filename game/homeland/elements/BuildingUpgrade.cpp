@@ -1,0 +1,167 @@
+#include "game/homeland/elements/BuildingUpgrade.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
+#include "engine/l10n/Localization.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/elements/BuildingEntity.h"
+#include "game/homeland/elements/ViewFx.h"
+#include "game/survival/CharacterPlayer.h"
+#include "model/ElementConfig.h"
+#include "proto/game/request.pb.h"
+
+namespace {
+bool JoystickHeld() {
+    engine::Joystick* j = engine::Joystick::TryFind("Movement");
+    return j && j->held();
+}
+}  // namespace
+
+int64_t BuildingUpgradeModel::Invested(int32_t key) const {
+    if (!Data.basic || !Data.basic->levelStage) return 0;
+    const int64_t* v = Data.basic->levelStage->investedResMap.Find(key);
+    return v ? *v : 0;
+}
+
+int32_t BuildingUpgradeModel::State() const {
+    if (!Info || !Info->attr || !Info->attr->level || Info->attr->level->levelV2.empty() || !Data.basic) return 0;
+    const auto& last = Info->attr->level->levelV2.back();
+    const int32_t lv = Data.basic->levelStage ? Data.basic->levelStage->lv.Value() : 0;
+    if (!last || lv >= last->lv) return 0;
+    return EndTime() != 0 ? 2 : 1;
+}
+
+int64_t BuildingUpgradeModel::EndTime() const {
+    return Data.basic && Data.basic->levelStage ? Data.basic->levelStage->endTime.Value() : 0;
+}
+
+void ConstructionLockInfo::Init(const BuildingUpgradeModel& model) {
+    if (model.Info && model.Info->attr && model.Info->attr->modelId)
+        buildingName = engine::Localization::Get("name_" + *model.Info->attr->modelId);
+}
+
+void BuildingUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
+    model = std::move(m);
+    Init(model.get());
+    if (topInfo) {
+        topInfo->fillUpRootShown = false;
+        topInfo->templateProgressY = topInfo->progressPanelY;
+    }
+    if (auto* lock = GetGameObject()->GetComponentInChildren<ConstructionLockInfo>(true); lock && model) lock->Init(*model);
+}
+
+void BuildingUpgrade::ShowConstruction() {
+    const bool upgradable = model && model->State() == 1;
+    const bool upgrading = model && model->State() == 2;
+    const int32_t level = model && model->Data.basic && model->Data.basic->levelStage ? model->Data.basic->levelStage->lv.Value() : 0;
+    if (topInfo) {
+        topInfo->costPanelShown = upgradable;
+        topInfo->fillUpRootShown = upgradable && topInfo->fillUpRootShown;
+        // Offset once from the template's height, however often the look is shown.
+        topInfo->progressPanelY = topInfo->templateProgressY + kProgressOffset;
+    }
+    const bool plot = level == 0 && upgradable;
+    if (meshRoot) meshRoot->SetActive(plot);
+    if (upgradeRoot) {
+        const bool wasHidden = !upgradeRoot->ActiveSelf();
+        if (!plot) {
+            if (wasHidden)
+                ViewFx::PopIn(upgradeRoot, 0.35f, 0);
+            else
+                upgradeRoot->SetActive(true);
+        } else {
+            upgradeRoot->SetActive(false);
+        }
+    }
+    if (constructionTrigger) constructionTrigger->SetActive(upgradable);
+    if (constructingEffect) constructingEffect->SetActive(upgrading && level < 1);
+    if (lastUpgradable_ == 1 && !upgradable) ViewFx::PlaySound("StartConstruction1");
+    lastUpgradable_ = upgradable ? 1 : 0;
+}
+
+void BuildingUpgrade::ShowPlainMesh() {
+    if (meshRoot) meshRoot->SetActive(true);
+    if (upgradeRoot) upgradeRoot->SetActive(false);
+}
+
+void BuildingUpgrade::PunchSite() { ViewFx::Punch(GetGameObject(), 0.5f); }
+
+void BuildingUpgrade::ReleaseSite() {
+    active_ = false;
+    if (model) RefreshFillUp();
+}
+
+void BuildingUpgrade::OnActorEnter(Character* actor) {
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    waitingStill_ = true;  // Update starts once the joystick is released
+}
+
+void BuildingUpgrade::OnActorExit(Character* actor) {
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    waitingStill_ = false;
+    if (!playerInside_) return;
+    playerInside_ = false;
+    RefreshFillUp();
+}
+
+void BuildingUpgrade::Update() {
+    if (waitingStill_ && !JoystickHeld()) {
+        waitingStill_ = false;
+        if (!playerInside_) {
+            playerInside_ = true;
+            StartAllocation();
+        }
+    }
+    EntityUpgrade::Update();
+}
+
+void BuildingUpgrade::CommitPending(const UpgradeData::Amounts& pending) {
+    if (building) building->SendUpgrade(pending, false);
+}
+
+UpgradeData::Amounts BuildingUpgrade::Lacking() const {
+    UpgradeData::Amounts lacking;
+    if (!model || !model->LevelEntry) return lacking;
+    for (const auto& [key, required] : model->LevelEntry->requiredItems) {
+        const int64_t missing = std::max<int64_t>(0, required - model->Invested(key));
+        const int64_t held = std::max<int64_t>(0, ItemStorageAccess::GetTotalCount(key));
+        if (missing > held) lacking[key] = missing - held;
+    }
+    return lacking;
+}
+
+void BuildingUpgrade::RefreshFillUp() {
+    StopAllocation();
+    canFill_ = false;
+    const int32_t level = model && model->Data.basic && model->Data.basic->levelStage ? model->Data.basic->levelStage->lv.Value() : 0;
+    if (active_ && model && model->State() == 1) canFill_ = !Lacking().Empty();
+    if (level == 0 && canFill_ && playerInside_) {
+        FillUpFlow();
+    }
+    if (topInfo) topInfo->fillUpRootShown = canFill_ && active_ && level > 0;
+}
+
+void BuildingUpgrade::FillUpFlow() {
+    const UpgradeData::Amounts lacking = Lacking();
+    if (lacking.Empty()) return;
+    engine::Ref<BuildingUpgrade> self(this);
+    QuickFillUp::FillUp(lacking, [self] {
+        BuildingUpgrade* site = self.Get();
+        if (!site || !site->building || !site->model) return;
+        site->building->SendUpgrade(site->model->Pending, true);
+        if (engine::Joystick* j = engine::Joystick::TryFind("Movement")) j->Reset();
+    });
+}
+
+void BuildingUpgrade::OnAllocationFrame(float dt) {
+    tickTimer_ -= dt;
+    if (tickTimer_ < 0) {
+        tickTimer_ = animalInterval;
+        ViewFx::PlaySound("Tick");
+    }
+}
+
+void BuildingUpgrade::OnAllocationEnd() { ViewFx::Punch(topInfo ? topInfo->GetGameObject() : GetGameObject(), 0.3f); }

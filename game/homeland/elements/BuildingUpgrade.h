@@ -1,0 +1,87 @@
+#pragma once
+// A building's construction site: its look while the building is at level 0, upgrading or shown
+// locked, and the place where the player pays for the next level by standing still in its area
+// (resources stream from the bag each frame; one Upgrade leaves when the player walks out or
+// nothing more can move). The top widget shows the name, costs with progress, the timer and the
+// fill-up bubble when resources are missing.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/classes1/TriggerRelay.h"
+#include "game/classes2/EntityUpgrade.h"
+#include "game/classes2/homeland/ElementDataProfile.h"
+
+class BuildingEntity;
+
+class BuildingUpgradeModel : public UpgradeData {
+public:
+    ElementDataProfile Data;
+    std::shared_ptr<homeland_model::ElementInfoProfile> Info;
+    int64_t Invested(int32_t key) const override;
+    int32_t State() const override;
+    int64_t EndTime() const;
+};
+
+// The site widget's panels (least form: the shown flags and the progress panel's height).
+class ConstructionTopInfo : public engine::Behaviour {
+public:
+    bool costPanelShown = false;
+    bool fillUpRootShown = false;
+    float progressPanelY = 0;  // local height; the template's value plus the construction offset
+    float templateProgressY = 0;
+    std::string buildingName;
+};
+
+// The site's lock panel: the building's localised name ("name_" + model id).
+class ConstructionLockInfo : public engine::Behaviour {
+public:
+    std::string buildingName;
+    void Init(const BuildingUpgradeModel& model);
+};
+
+class ElementUpgrade : public EntityUpgrade {};
+
+class BuildingUpgrade : public ElementUpgrade, public ITriggerListener {
+public:
+    static constexpr float kProgressOffset = 80;
+    BuildingEntity* building = nullptr;
+    ConstructionTopInfo* topInfo = nullptr;
+    engine::GameObject* uiRoot = nullptr;
+    engine::GameObject* constructionTrigger = nullptr;
+    engine::GameObject* constructingEffect = nullptr;
+    engine::GameObject* meshRoot = nullptr;
+    engine::GameObject* upgradeRoot = nullptr;
+
+    bool PlayerInside() const { return playerInside_; }
+    bool CanFill() const { return canFill_; }
+    std::unique_ptr<BuildingUpgradeModel> model;
+
+    void SetModel(std::unique_ptr<BuildingUpgradeModel> m);
+    void ShowConstruction();
+    void ShowPlainMesh();
+    void PunchSite();
+    void ReleaseSite();
+    // The bubble's click: the shortage goes to the fill-up offer; completing it sends Upgrade with
+    // the fill flag.
+    void FillUpFlow();
+
+    void OnActorEnter(Character* actor) override;
+    void OnActorExit(Character* actor) override;
+    void Update() override;
+
+protected:
+    void CommitPending(const UpgradeData::Amounts& pending) override;
+    void RefreshFillUp() override;
+    void OnAllocationStart() override { tickTimer_ = 0; }
+    void OnAllocationFrame(float dt) override;
+    void OnAllocationEnd() override;
+
+private:
+    UpgradeData::Amounts Lacking() const;
+    bool playerInside_ = false;
+    bool waitingStill_ = false;  // entered; waiting for the joystick's release
+    bool canFill_ = false;
+    float tickTimer_ = 0;
+    int lastUpgradable_ = -1;
+};

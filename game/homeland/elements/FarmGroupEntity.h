@@ -1,0 +1,100 @@
+#pragma once
+// A field of cells (16 by default) grown in phases: the player sows every cell, the growth runs on
+// the server as the field's crafting job, then the player harvests every cell. Cells are worked
+// by walking over them while the farm action runs; the phase switches when all cells are done
+// (sowing completes the rest from 90 %); each harvested cell claims one unit. The badge above the
+// field shows the producing crop and its time.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/classes1/TriggerRelay.h"
+#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/homeland/EleEntity.h"
+
+class PlantActionBase;
+class CameraSample;
+class ActorTriggerListener;
+namespace Core::Model::WorldV2::Other {
+struct FarmGroupSaveData;
+}
+
+enum class FarmStage : int32_t { Sowing = 1, Watering = 2, Harvest = 3 };
+
+struct FarmGroupCell {
+    PlantActionBase* plantActionBase = nullptr;
+    int32_t Stage = 1;
+};
+
+// The badge's producing panel: the crop, and while it grows the remaining seconds.
+class ProducingInfo : public engine::Behaviour {
+public:
+    int32_t producingItem = 0;  // item key of the recipe's output
+    bool filledProducing = false;
+    int64_t remainingSeconds = 0;
+};
+
+class FarmGroupTopInfo : public engine::Behaviour {
+public:
+    ProducingInfo* producingInfo = nullptr;
+    std::function<void()> onClick;
+};
+
+class FarmGroupEntity : public EleEntity, public ITriggerListener, public IOperateRespHandler, public IUnlockEffect {
+public:
+    static constexpr const char* kWarehouseFull = "label_homeland_warehouse_full";
+    ActorTriggerListener* triggerListener = nullptr;
+    engine::GameObject* uiRoot = nullptr;
+    FarmGroupTopInfo* farmGroupTopInfo = nullptr;
+    std::vector<FarmGroupCell> farmGroupCells;
+    std::string craftingCameraPath;
+    int32_t totalCellCount = 16;
+
+    // Whether the player's warehouse has free room (replaceable for a scene without storages).
+    static inline std::function<bool()> WarehouseHasRoom;
+
+    Character* worker = nullptr;
+    CameraSample* FocusCamera = nullptr;
+    std::shared_ptr<::Core::Model::WorldV2::Other::FarmGroupSaveData> save;
+
+    void OnActorEnter(Character* actor) override;
+    void OnActorExit(Character* actor) override;
+    void OnActorStay(Character* actor) override;
+    void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
+    void PlayUnlock() override;
+
+    // The player-enter step: the enter dialog unless the field grows.
+    void PlayerEnterStep();
+    bool CanWork() const;
+    void ChooseCrop();
+    void SowCrop(int32_t recipeId);
+    void StartWork();
+    // One working step of a character over the cells in its work sector (all cells without one).
+    void WorkStep(Character* c);
+    void OnSlotStateChanged(int32_t state);
+    int32_t SlotState() const;
+    int32_t Stage() const;
+    int32_t NextStage() const;
+    int32_t SeedId() const;
+    int32_t CellValue(int index) const { return farmGroupCells[index].Stage; }
+    int CountCells(int32_t value) const;
+
+protected:
+    void OnRegister() override;
+    void OnUnregister() override;
+
+private:
+    void LoadSave();
+    void RestoreCells();
+    void RefreshTopInfo();
+    void WorkCell(int index, bool effects);
+    void SetCell(int index, int32_t value, bool appear);
+    void OnRoundStarted();
+    void SubscribeSlot();
+    void UnsubscribeSlot();
+    void OnSlotState(int32_t state) { OnSlotStateChanged(state); }
+    bool fullWarned_ = false;
+    bool slotSubscribed_ = false;
+};

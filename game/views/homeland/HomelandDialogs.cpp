@@ -1,0 +1,19 @@
+#include "game/views/homeland/HomelandDialogs.h"
+
+#include "engine/core/Template.h"
+
+namespace {
+template <class T>
+void RegisterOne(const char* name) {
+    const std::string key = std::string("Dialog/") + name;
+    if (engine::Template::IsRegistered(key)) return;
+    engine::Template::Register(key, [](engine::GameObject& root) { root.AddComponent<T>(); });
+}
+}  // namespace
+
+void HomelandDialogs::RegisterTemplates() {
+    RegisterOne<BuildingUpgradeDialog>("BuildingUpgradeDialog");
+    RegisterOne<BuyConfirmDialog>("BuyConfirmDialog");
+    RegisterOne<FarmEnterDialog>("FarmEnterDialog");
+    RegisterOne<FieldDialog>("FieldDialog");
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The homeland's dialogs as the scene opens them (least form: each keeps its context; their
+// templates "Dialog/<Name>" are registered by RegisterTemplates when the scene has none).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "proto/public/public.pb.h"
+#include "ui/dialogs/Dialog.h"
+
+struct BuildingUpgradeDialogContext : DialogContext {
+    int32_t ElementId = 0;
+    std::string Title;
+    bool IsMainHome = false;
+    std::function<void(bool fill)> OnUpgrade;
+    std::function<void()> OnSkipTime;
+};
+class BuildingUpgradeDialog : public Dialog<BuildingUpgradeDialogContext> {};
+
+struct BuyConfirmContext : DialogContext {
+    std::string Text;
+    std::vector<public_::Item> Items;
+    std::function<void()> OnConfirm;
+};
+class BuyConfirmDialog : public Dialog<BuyConfirmContext> {};
+
+struct FarmEnterContext : DialogContext {
+    int32_t ElementId = 0;
+    int32_t ToolItem = 0;
+    int32_t SeedId = 0;
+    std::function<void()> OnConfirm;
+    std::function<bool()> CanWork;
+};
+class FarmEnterDialog : public Dialog<FarmEnterContext> {};
+
+struct FieldDialogContext : DialogContext {
+    int32_t ElementId = 0;
+    std::function<void(int32_t recipeId)> OnRecipeChosen;
+    int32_t CellCount = 0;
+};
+class FieldDialog : public Dialog<FieldDialogContext> {};
+
+namespace HomelandDialogs {
+// Registers the four templates above where none is registered yet.
+void RegisterTemplates();
+}  // namespace HomelandDialogs

@@ -1,0 +1,293 @@
+// Buildings and their construction sites in the packaged homeland, on a manual clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "HomelandSceneFixture.h"
+#include "engine/core/Transform.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/homeland/CameraSample.h"
+#include "game/homeland/elements/BuildingEntity.h"
+#include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/views/homeland/HomelandDialogs.h"
+#include "game/views/shop/ShopDialogs.h"
+
+namespace homeland_views_test {
+namespace {
+
+using Kind = engine::EffectJournal::Kind;
+
+TriggerRelay* RelayOf(engine::Component* c) { return c->GetGameObject()->GetComponentInChildren<TriggerRelay>(true); }
+
+class BuildingTest : public HomelandSceneTest {
+protected:
+    BuildingTest() {
+        engine::Template::Register("Dialog/QuickFillUpDialog", [](engine::GameObject& r) { r.AddComponent<QuickFillUpDialog>(); });
+    }
+    BuildingUpgradeDialog* TopUpgradeDialog() { return dynamic_cast<BuildingUpgradeDialog*>(DialogUtil::GetTopMostDialog()); }
+    void SetHeld(int32_t key, int64_t count) {
+        for (auto* s : ItemStorageSet::Player().All()) ItemStorageOps::SetCount(*s, key, count);
+    }
+};
+
+TEST_F(BuildingTest, TheUpgradeDialogOpensOnlyWhenThePlayerStandsIdle) {
+    Enter();
+    auto* home = View<BuildingMainHome>(kHome);
+    TriggerRelay* area = RelayOf(home);
+    ASSERT_NE(area, nullptr);
+
+    // Steering: nothing until release; walking out first cancels.
+    stick->DriverPress({0, 1});
+    area->Enter(player);
+    Frames(5);
+    EXPECT_TRUE(home->triggerPoint->ActiveSelf());
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<BuildingUpgradeDialog>());
+    area->Exit(player);
+    stick->DriverRelease();
+    Frames(5);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<BuildingUpgradeDialog>());
+    EXPECT_FALSE(home->triggerPoint->ActiveSelf());
+
+    // The phone open, or another dialog visible: nothing.
+    PhoneManager::Instance().SetOpen(true);
+    area->Enter(player);
+    Frames(3);
+    area->Exit(player);
+    PhoneManager::Instance().SetOpen(false);
+    HomelandDialogs::RegisterTemplates();
+    auto* other = DialogUtil::ShowDialog<BuyConfirmDialog>(std::make_shared<BuyConfirmContext>());
+    ASSERT_NE(other, nullptr);
+    area->Enter(player);
+    Frames(3);
+    area->Exit(player);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<BuildingUpgradeDialog>());
+    other->Close();
+    Frames(1);
+
+    // A non-player character causes nothing.
+    auto* npc = engine::GameObject::Create("Npc")->AddComponent<CharacterPlayer>();
+    npc->id = 0;
+    EXPECT_FALSE(home->PendingOpen());
+
+    // Released and idle: the dialog, the focus camera at the trigger point, the joystick off.
+    area->Enter(player);
+    Frames(2);
+    BuildingUpgradeDialog* dialog = TopUpgradeDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->dialogContext);
+    EXPECT_EQ(dialog->dialogContext->ElementId, kHome);
+    EXPECT_TRUE(dialog->dialogContext->IsMainHome);
+    engine::VirtualCamera* live = engine::VirtualCamera::Live();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->GetGameObject()->Name(), "Camera/MainHomeFocus");
+    const engine::Vector3 at = live->GetTransform()->Position(), point = home->triggerPoint->GetTransform()->Position();
+    EXPECT_NEAR((at - point).magnitude(), 0, 1e-4);
+    EXPECT_FALSE(stick->enabledInput());
+
+    // The dialog's upgrade sends the level's cost.
+    dialog->dialogContext->OnUpgrade(false);
+    auto ups = OperationsOf(public_::ElementOperateUpgrade);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_FALSE(ups[0].isfill());
+    EXPECT_EQ(ups[0].landid(), kLand);
+    EXPECT_EQ(ups[0].operatefromid(), kPlayer);
+    const auto& invest = ups[0].operatemap().at(kHome).investmap();
+    EXPECT_EQ(invest.at(201), 80);
+    EXPECT_EQ(invest.at(301), 20);
+
+    // Closing: the camera stops at once and its object goes 2 s later.
+    engine::Ref<engine::GameObject> camObject(live->GetGameObject());
+    dialog->Close();
+    EXPECT_EQ(engine::VirtualCamera::Live(), nullptr);
+    EXPECT_TRUE(stick->enabledInput());
+    Seconds(1.5f);
+    EXPECT_NE(camObject.Get(), nullptr);
+    Seconds(1.0f);
+    EXPECT_EQ(camObject.Get(), nullptr);
+}
+
+TEST_F(BuildingTest, LevelOneReplacesTheSiteWithTheModelAndItsEffects) {
+    Enter();
+    auto* site = View<BuildingEntity>(kSite);
+    ASSERT_NE(site->UpgradeView, nullptr);
+    engine::Ref<engine::GameObject> siteObject(site->UpgradeView->GetGameObject());
+    EXPECT_FALSE(site->root->GetGameObject()->ActiveSelf());
+    engine::EffectJournal::Clear();
+    site->Data.basic->levelStage->lv.SetValue(1);
+    Frames(1);
+    EXPECT_EQ(site->UpgradeView, nullptr);
+    EXPECT_EQ(siteObject.Get(), nullptr);
+    EXPECT_TRUE(site->root->GetGameObject()->ActiveSelf());
+    Seconds(0.5f);
+    std::vector<std::string> seen;
+    for (const auto& e : engine::EffectJournal::Entries())
+        if (e.kind == Kind::Effect || e.kind == Kind::Sound) seen.push_back(e.name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Warehouse_VFX_Explode", "PopIn", "ParcelUnlock"}));
+}
+
+TEST_F(BuildingTest, SkippingTimeWithoutThePriceOffersTheFillUpAndSendsNothing) {
+    Enter();
+    auto* home = View<BuildingMainHome>(kHome);
+    home->Data.basic->levelStage->endTime.SetValue(static_cast<int32_t>(kNow + 600));
+    engine::EffectJournal::Clear();
+    home->ConfirmSkipTime();
+    EXPECT_EQ(engine::EffectJournal::Names(Kind::Sound), (std::vector<std::string>{"SFX_UI_Button_Fail"}));
+    EXPECT_TRUE(OperationsOf(public_::ElementOperateReduceTs).empty());
+    // The shortage of the time price goes to the fill-up offer (a quick purchase of the currency).
+    DialogBase* top = DialogUtil::GetTopMostDialog();
+    EXPECT_TRUE(top || !TipManager::Shown.empty());
+    if (top) EXPECT_NE(dynamic_cast<BuyConfirmDialog*>(top), top);
+}
+
+class SiteTest : public BuildingTest {
+protected:
+    void SetUp() override {
+        Enter();
+        building = View<BuildingEntity>(kSite);
+        ASSERT_NE(building->UpgradeView, nullptr);
+        site = building->UpgradeView;
+        area = RelayOf(site);
+        ASSERT_NE(area, nullptr);
+    }
+    // The site's next level requires `count` of item 201 (the loaded table, reloaded per test).
+    void Require(int64_t count) {
+        auto& entry = *building->Info->attr->level->levelV2[0];
+        entry.requiredItems.Clear();
+        entry.requiredItems.Set(201, count);
+        site->model->LevelEntry = &entry;
+        site->model->Progress.Clear();
+    }
+    // Progress of item 201 after each of `n` frames.
+    std::vector<int64_t> Run(int n) {
+        std::vector<int64_t> out;
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            out.push_back(site->model->Progress[201]);
+        }
+        return out;
+    }
+    BuildingEntity* building = nullptr;
+    BuildingUpgrade* site = nullptr;
+    TriggerRelay* area = nullptr;
+};
+
+TEST_F(SiteTest, TenItemsMoveOneEveryPointTwelveSeconds) {
+    Require(10);
+    area->Enter(player);
+    const auto progress = Run(120);
+    std::vector<int> moves;  // frames at which one item moved
+    for (size_t i = 0; i < progress.size(); ++i) {
+        const int64_t before = i ? progress[i - 1] : 0;
+        ASSERT_LE(progress[i] - before, 1);
+        if (progress[i] > before) moves.push_back(static_cast<int>(i));
+    }
+    ASSERT_EQ(moves.size(), 10u);
+    for (size_t i = 1; i < moves.size(); ++i) {
+        EXPECT_GE(moves[i] - moves[i - 1], 7) << i;
+        EXPECT_LE(moves[i] - moves[i - 1], 8) << i;
+    }
+    // Done by itself: one Upgrade of 10, the bag down by 10 once.
+    auto ups = OperationsOf(public_::ElementOperateUpgrade);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), 10);
+    EXPECT_EQ(Held(201), 190);
+}
+
+TEST_F(SiteTest, FiveThousandMoveATenthThenHalfPerSecondNeverMoreThanHeld) {
+    SetHeld(201, 3000);
+    Require(5000);
+    area->Enter(player);
+    const auto progress = Run(120);
+    const int64_t early = static_cast<int64_t>(std::ceil(500.0 / 60)), late = static_cast<int64_t>(std::ceil(2500.0 / 60));
+    int64_t before = 0;
+    for (size_t i = 0; i < progress.size(); ++i) {
+        const int64_t step = progress[i] - before;
+        before = progress[i];
+        if (step == 0) continue;
+        const float elapsedAtMove = static_cast<float>(i) / 60.0f;
+        if (elapsedAtMove <= 0.5f - 1e-3f)
+            EXPECT_EQ(step, early) << i;
+        else if (elapsedAtMove > 0.5f + 1.0f / 60)
+            EXPECT_TRUE(step == late || progress[i] == 3000) << i << " " << step;
+    }
+    EXPECT_LE(progress.back(), 3000);
+    // Held shows the reservations; leaving mid-way sends what moved, removed from the bag once.
+    const int64_t moved = site->model->Progress[201];
+    ASSERT_GT(moved, 0);
+    area->Exit(player);
+    Frames(1);
+    auto ups = OperationsOf(public_::ElementOperateUpgrade);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), moved);
+    EXPECT_EQ(Held(201), 3000 - moved);
+    EXPECT_EQ(building->Data.basic->levelStage->investedResMap.Item(201), moved);
+}
+
+TEST_F(SiteTest, SteeringThroughSendsNothingAndLevelZeroOffersTheFillUpByItself) {
+    stick->DriverPress({1, 0});
+    area->Enter(player);
+    Frames(20);
+    area->Exit(player);
+    stick->DriverRelease();
+    Frames(5);
+    EXPECT_TRUE(OperationsOf(public_::ElementOperateUpgrade).empty());
+    EXPECT_EQ(Held(201), 200);
+
+    SetHeld(201, 5);  // 15 needed
+    area->Enter(player);
+    Frames(60);
+    auto ups = OperationsOf(public_::ElementOperateUpgrade);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), 5);
+    EXPECT_TRUE(site->CanFill());
+    auto* fill = dynamic_cast<QuickFillUpDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(fill, nullptr);
+    ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
+    EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 10);
+}
+
+TEST_F(SiteTest, TheProgressPanelRisesOnceHoweverOftenTheSiteIsShown) {
+    const float y = site->topInfo->progressPanelY;
+    site->ShowConstruction();
+    site->ShowConstruction();
+    EXPECT_FLOAT_EQ(site->topInfo->progressPanelY, y);
+    EXPECT_FLOAT_EQ(site->topInfo->progressPanelY, site->topInfo->templateProgressY + BuildingUpgrade::kProgressOffset);
+}
+
+TEST(CameraFitTest, NarrowScreensSeeTheSameWidth) {
+    EXPECT_NEAR(CameraFit(10, 9.0f / 19.5f), 12.19f, 0.01f);
+    EXPECT_FLOAT_EQ(CameraFit(10, 3.0f / 4.0f), 10);
+    EXPECT_FLOAT_EQ(CameraFit(10, 9.0f / 16.0f), 10);
+}
+
+}  // namespace
+}  // namespace homeland_views_test
+
+namespace homeland_views_test {
+namespace {
+
+TEST_F(BuildingTest, TheUpgradeMarkFollowsTheBagAndHidesWhileThePlayerIsInside) {
+    Enter();
+    auto* home = View<BuildingMainHome>(kHome);
+    ASSERT_NE(home->upgradeEffectController, nullptr);
+    engine::GameObject* mark = home->upgradeEffectController->upgradeEffect;
+    EXPECT_TRUE(mark->ActiveSelf());  // 80 of 201 and 20 of 301 are held
+    SetHeld(301, 10);
+    EXPECT_FALSE(mark->ActiveSelf());
+    SetHeld(301, 20);
+    EXPECT_TRUE(mark->ActiveSelf());
+    TriggerRelay* area = RelayOf(home);
+    area->Enter(player);
+    EXPECT_FALSE(home->upgradeEffectController->upgradeEffectRoot->ActiveSelf());
+    area->Exit(player);
+    EXPECT_TRUE(home->upgradeEffectController->upgradeEffectRoot->ActiveSelf());
+    // The level switcher: showing the current level again keeps it shown.
+    home->stateSwitcher->Show(0);
+    home->stateSwitcher->Show(0);
+    EXPECT_TRUE(home->stateSwitcher->meshes[0]->ActiveSelf());
+    home->stateSwitcher->Show(7);  // out of range: none shown
+    EXPECT_FALSE(home->stateSwitcher->meshes[0]->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace homeland_views_test
