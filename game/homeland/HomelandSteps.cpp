@@ -1,5 +1,7 @@
 #include "game/homeland/HomelandSteps.h"
 
+#include "game/features/farm/FarmEnterDialog.h"
+
 #include <set>
 
 #include "engine/base/Format.h"

@@ -42,15 +42,13 @@ std::shared_ptr<ProductStageData> StageOf(int32_t id) {
 
 // --- CropEntity ---------------------------------------------------------------------------------
 
-void CropEntity::Init() {
-    if (IsInitialised()) return;
-    EleEntity::Init();
+void CropEntity::OnRegister() {
+    EleEntity::OnRegister();
     OnInit();
 }
 
-void CropEntity::Release() {
-    if (!IsInitialised()) return;
-    EleEntity::Release();
+void CropEntity::OnUnregister() {
+    EleEntity::OnUnregister();
     OnRelease();
 }
 

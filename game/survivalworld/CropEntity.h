@@ -39,8 +39,6 @@ class CropEntity : public EleEntity {
 public:
     engine::Transform* uiRoot = nullptr;
     engine::Transform* UiRoot() const { return uiRoot; }
-    void Init() override;
-    void Release() override;
     // Element data and configuration of this element (none while locked).
     bool HasData() const;
     int32_t Stage() const;      // the current product stage, 0 without one
@@ -48,6 +46,9 @@ public:
     int32_t InitStage() const;  // the configured stage of an empty plot
 
 protected:
+    // Run when the element is initialised (its data set) and released.
+    void OnRegister() override;
+    void OnUnregister() override;
     virtual void OnInit() {}
     virtual void OnRelease() {}
 };

@@ -16,6 +16,7 @@ public:
     int32_t PlantResId = 0;
     std::string Icon;  // a named icon in place of the seed's
     std::function<void()> OnConfirm;
+    std::function<bool()> CanWork;  // whether the work can go on (a field's own check)
 };
 
 class FarmEnterDialog : public Dialog<FarmEnterDialogContext> {

@@ -1,5 +1,7 @@
 #include "game/homeland/elements/FarmGroupEntity.h"
 
+#include "game/features/farm/FarmEnterDialog.h"
+
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -190,10 +192,10 @@ void FarmGroupEntity::PlayerEnterStep() {
     const int32_t state = SlotState();
     if (state != 0 && state != 2) return;  // growing: nothing opens
     HomelandDialogs::RegisterTemplates();
-    auto ctx = std::make_shared<FarmEnterContext>();
-    ctx->ElementId = id;
-    ctx->ToolItem = Stage() == 3 ? kSickle : Stage() == 2 ? kWaterBottle : kPlantPack;
-    ctx->SeedId = SeedId();
+    auto ctx = std::make_shared<FarmEnterDialogContext>();
+    ctx->GroupId = id;
+    ctx->ToolItemKey = Stage() == 3 ? kSickle : Stage() == 2 ? kWaterBottle : kPlantPack;
+    ctx->PlantResId = SeedId();
     engine::Ref<FarmGroupEntity> self(this);
     ctx->CanWork = [self] { return self.Get() && self.Get()->CanWork(); };
     if (SeedId() < 1)

@@ -1,5 +1,7 @@
 #include "game/views/homeland/HomelandDialogs.h"
 
+#include "game/features/farm/FarmEnterDialog.h"
+
 #include "engine/core/Template.h"
 
 namespace {
@@ -14,6 +16,6 @@ void RegisterOne(const char* name) {
 void HomelandDialogs::RegisterTemplates() {
     RegisterOne<BuildingUpgradeDialog>("BuildingUpgradeDialog");
     RegisterOne<BuyConfirmDialog>("BuyConfirmDialog");
-    RegisterOne<FarmEnterDialog>("FarmEnterDialog");
+    FarmEnterDialog::RegisterTemplate();
     RegisterOne<FieldDialog>("FieldDialog");
 }

@@ -26,14 +26,6 @@ struct BuyConfirmContext : DialogContext {
 };
 class BuyConfirmDialog : public Dialog<BuyConfirmContext> {};
 
-struct FarmEnterContext : DialogContext {
-    int32_t ElementId = 0;
-    int32_t ToolItem = 0;
-    int32_t SeedId = 0;
-    std::function<void()> OnConfirm;
-    std::function<bool()> CanWork;
-};
-class FarmEnterDialog : public Dialog<FarmEnterContext> {};
 
 struct FieldDialogContext : DialogContext {
     int32_t ElementId = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
 #include "game/survival/Interactable.h"
+#include "game/features/farm/FarmEnterDialog.h"
 #include "game/survival/PlantActionBase.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "model/LandConfig.h"
@@ -37,7 +38,7 @@ protected:
         RelayOf()->Enter(player);
         auto* enter = Top<FarmEnterDialog>();
         ASSERT_NE(enter, nullptr);
-        EXPECT_EQ(enter->dialogContext->ToolItem, 803);
+        EXPECT_EQ(enter->dialogContext->ToolItemKey, 803);
         enter->dialogContext->OnConfirm();
         auto* choose = Top<FieldDialog>();
         ASSERT_NE(choose, nullptr);
