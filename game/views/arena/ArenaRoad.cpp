@@ -142,7 +142,8 @@ engine::Task<ArenaRoad::Report> ArenaRoad::Play(size_t opponentIndex, double tim
     co_await ArenaBattleService::ExitBattle();
     ArenaRankDialog* hub = OpenHub();
     engine::Ref<ArenaRankDialog> hubRef(hub);
-    co_await until([&] { return !hubRef || hubRef->selfRowShown; });
+    const double rankDeadline = engine::Time::RealtimeSinceStartup() + kRankWaitSeconds;
+    co_await until([&] { return !hubRef || hubRef->selfRowShown || engine::Time::RealtimeSinceStartup() > rankDeadline; });
     if (hubRef && hubRef->selfRowShown) report.rank = hubRef->selfRow.rank();
     report.ok = true;
     co_return report;

@@ -13,6 +13,8 @@ class ArenaRankDialog;
 
 class ArenaRoad {
 public:
+    // How long the road waits for the hub's own rank row after the battle (rank 0 then).
+    static constexpr double kRankWaitSeconds = 10;
     struct Report {
         bool ok = false;
         std::string error;                  // why it stopped, when not ok
