@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -17,6 +18,8 @@
 #include "foundation/webimage/WebImage.h"
 #include "game/views/arena/ArenaRankItem.h"
 #include "game/views/components/PlayerHeadItem.h"
+#include "game/views/components/StageDisplayItem.h"
+#include "model/Component.h"
 #include "game/views/ranks/RankOsaPanel.h"
 #include "proto/game/response.pb.h"
 
@@ -184,6 +187,48 @@ TEST_F(ArenaWidgetTest, HeadTintsGenderMarksAndChoices) {
     choice->OnItemClick();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(mark->markImage->sprite, male);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArenaWidgetTest, StageItemsNameTheirIconAndShowTheMarkOnlyWithOne) {
+    auto stage = [](const char* icon, std::optional<std::string> mark, std::optional<std::string> color) {
+        auto s = std::make_shared<Core::Model::Component::Stage::StageCfg>();
+        s->iconAsset = icon;
+        s->iconMarkTxt = std::move(mark);
+        s->iconMarkColor = std::move(color);
+        return s;
+    };
+    auto* go = engine::GameObject::Create("Stage", canvas->GetTransform());
+    auto* item = go->AddComponent<StageDisplayItem>();
+    auto* markGo = engine::GameObject::Create("Mark", go->GetTransform());
+    item->stageMarkText = engine::Ref<engine::ui::Text>(markGo->AddComponent<engine::ui::Text>());
+    struct Case {
+        std::shared_ptr<Core::Model::Component::Stage::StageCfg> s;
+        StageDisplayMode mode;
+        const char* icon;
+        bool markShown;
+        const char* text;
+        float red;
+    } cases[] = {
+        {stage("gold", "III", "#FF0000"), StageDisplayMode::normal, "gold_normal", true, "III", 1.f},
+        {stage("gold", std::nullopt, std::nullopt), StageDisplayMode::outline, "gold_outline", false, "III", 1.f},
+        {stage("silver", "II", "not a colour"), StageDisplayMode::normal, "silver_normal", true, "II", 1.f},
+    };
+    for (const auto& c : cases) {
+        item->displayMode = c.mode;
+        item->SetStage(c.s);
+        EXPECT_EQ(item->IconName(), c.icon);
+        EXPECT_EQ(markGo->ActiveSelf(), c.markShown) << c.icon;
+        EXPECT_EQ(item->stageMarkText->text, c.text);  // a hidden mark keeps its last text
+        EXPECT_FLOAT_EQ(item->stageMarkText->color.r, c.red);  // an unreadable colour keeps the last one
+    }
+    EXPECT_EQ(item->Stage(), cases[2].s);
+    item->SetStage(nullptr);
+    EXPECT_EQ(item->IconName(), "");
+    EXPECT_FALSE(markGo->ActiveSelf());
 }
 
 }  // namespace
