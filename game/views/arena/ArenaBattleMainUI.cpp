@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/l10n/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEffects.h"
@@ -78,8 +79,9 @@ void ArenaNpcHeadInfo::SetScore(int32_t score) {
 
 void ArenaNpcHeadInfo::LateUpdate() {
     if (!follow_ || std::fabs(alpha) < 1e-4f) return;
-    // Headless: the label stands at the followed point (there is no screen to project onto).
-    screenPos = follow_->Position();
+    // On screen through the game camera; without one, at the followed point itself.
+    if (auto* camera = engine::Camera::main()) screenPos = camera->WorldToScreenPoint(follow_->Position());
+    else screenPos = follow_->Position();
 }
 
 // --- the screen --------------------------------------------------------------------------------
