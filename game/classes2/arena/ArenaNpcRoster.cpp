@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/RecordedEffects.h"
 #include "game/classes1/character/BehaviourTree.h"
 #include "proto/game/response.pb.h"
 
@@ -56,6 +57,10 @@ void ArenaNpcRoster::SpawnSide(const response::MatchPlayer& player, int32_t side
         const int32_t key = ElementIdOf(kAnimalElementType, spawnCounter_);
         auto* character = engine::GameObject::Create(npc.ModelKey);
         character->GetTransform()->SetPositionAndRotation(npc.Position, engine::Quaternion::Euler(0, npc.Yaw, 0));
+        auto* outline = character->AddComponent<engine::Outline>();  // blue for the player, red for the opponent
+        outline->SetProfile(kHighlightProfiles[side == 1 ? 1 : 0]);
+        outline->Refresh();
+        outline->SetHighlighted(true);
         auto* tree = character->AddComponent<BehaviourTree>();
         tree->TreeName = kBehaviorTree;
         tree->SetEnabled(false);  // the athletes stand still until the battle begins

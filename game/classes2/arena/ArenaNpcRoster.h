@@ -28,6 +28,7 @@ public:
     static constexpr int32_t kAnimalElementType = 5;
     static constexpr int32_t kMaxAvoidancePriority = 99;
     static constexpr const char* kBehaviorTree = "ArenaNpcBehavior";
+    static constexpr const char* kHighlightProfiles[2] = {"highlight_blue", "highlight_red"};
 
     struct Npc {
         int32_t Side = 0;

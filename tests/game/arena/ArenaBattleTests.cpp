@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RecordedEffects.h"
 #include "game/classes1/character/BehaviourTree.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/arena/ArenaBattleService.h"
@@ -89,6 +90,8 @@ TEST(ArenaNpcRosterTest, KeysPrioritiesAndStartPositions) {
     ASSERT_TRUE(roster.Npcs().Find(305)->Character);
     EXPECT_EQ(roster.Npcs().Find(305)->Character->GetTransform()->Position(), roster.Npcs().Find(305)->Position);
     EXPECT_EQ(roster.Npcs().Find(305)->Behaviour->TreeName, "ArenaNpcBehavior");
+    EXPECT_EQ(roster.Npcs().Find(305)->Character->GetComponent<engine::Outline>()->profile, "highlight_red");
+    EXPECT_EQ(roster.Npcs().Find(105)->Character->GetComponent<engine::Outline>()->profile, "highlight_blue");
     roster.Release();
     EXPECT_FALSE(roster.Npcs().Find(305)->Character);
     EXPECT_TRUE(roster.Athletes().Find(305));  // the lookups stay
