@@ -19,6 +19,7 @@ bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && Current().down
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && Current().up[b]; }
 Vector2 Input::mousePosition() { return Current().position; }
 Vector2 Input::mouseScrollDelta() { return Current().scroll; }
+Vector2 Input::pointerDelta() { return Current().delta; }
 int32_t Input::touchCount() {
     const State& s = Current();
     return s.touch && (s.held[0] || s.up[0]) ? 1 : 0;
@@ -58,6 +59,8 @@ void InputDriver::Step() {
     for (int i = 0; i < 3; ++i) s.down[i] = s.up[i] = false;
     s.scroll = {};
     s.back = false;
+    const Vector2 before = s.position;
+    bool pressed = false;
     if (!queue_.empty()) {
         Action a = queue_.front();
         queue_.pop_front();
@@ -68,6 +71,7 @@ void InputDriver::Step() {
                 s.held[b] = true;
                 s.down[b] = true;
                 s.touch = a.touch;
+                pressed = true;
                 break;
             case Kind::Move: s.position = a.p; break;
             case Kind::Up:
@@ -83,6 +87,7 @@ void InputDriver::Step() {
             case Kind::Idle: break;
         }
     }
+    s.delta = pressed ? Vector2{} : s.position - before;
     if (auto& proc = Input::Processor()) proc();
 }
 

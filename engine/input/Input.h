@@ -24,6 +24,9 @@ public:
     // Wheel / two-finger scroll applied this frame.
     static Vector2 mouseScrollDelta();
     static int32_t touchCount();
+    // How far the primary pointer moved this frame (a touch's delta position; zero on the frame
+    // it went down).
+    static Vector2 pointerDelta();
     // The back key (escape) went down this frame.
     static bool GetBackKeyDown();
 
@@ -39,6 +42,7 @@ private:
         bool down[3] = {false, false, false};
         bool up[3] = {false, false, false};
         Vector2 position;
+        Vector2 delta;
         Vector2 scroll;
         bool back = false;
         bool touch = false;

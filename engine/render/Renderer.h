@@ -1,7 +1,10 @@
 #pragma once
-// Renderers as data: a renderer with a material (colour, main texture) and a sprite renderer
-// (sprite and colour).
+// Renderers as data: a renderer with a material (colour, main texture, named float properties)
+// and a sprite renderer (sprite and colour). A renderer's own material is a copy: changing it
+// leaves the shared one alone.
+#include <map>
 #include <memory>
+#include <string>
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/render/Texture2D.h"
@@ -13,13 +16,41 @@ class Material : public Object {
 public:
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     std::shared_ptr<Texture2D> mainTexture;
+    std::map<std::string, float> floats;
     void Destroy() { MarkDestroyed(); }
+
+    void SetFloat(const std::string& name, float value) { floats[name] = value; }
+    // 0 for a property it does not have.
+    float GetFloat(const std::string& name) const {
+        auto it = floats.find(name);
+        return it == floats.end() ? 0.0f : it->second;
+    }
+    bool HasProperty(const std::string& name) const { return floats.count(name) != 0; }
+    std::shared_ptr<Material> Copy() const {
+        auto m = std::make_shared<Material>();
+        m->color = color;
+        m->mainTexture = mainTexture;
+        m->floats = floats;
+        return m;
+    }
 };
 
 class Renderer : public Clonable<Renderer, Component> {
 public:
-    std::shared_ptr<Material> material = std::make_shared<Material>();
+    std::shared_ptr<Material> material = std::make_shared<Material>();  // the shared material
     bool enabled = true;
+
+    // The renderer's own copy of its material, made on first use.
+    Material& OwnMaterial() {
+        if (!ownMaterial_) {
+            ownMaterial_ = material ? material->Copy() : std::make_shared<Material>();
+            material = ownMaterial_;
+        }
+        return *ownMaterial_;
+    }
+
+private:
+    std::shared_ptr<Material> ownMaterial_;
 };
 
 class SpriteRenderer : public Clonable<SpriteRenderer, Component> {

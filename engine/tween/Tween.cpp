@@ -13,6 +13,7 @@
 namespace engine::tween {
 
 float Evaluate(Ease ease, float t) {
+    constexpr float kBackOvershoot = 1.70158f;
     t = std::clamp(t, 0.0f, 1.0f);
     constexpr float kHalfPi = 1.57079632679f;
     switch (ease) {
@@ -23,8 +24,25 @@ float Evaluate(Ease ease, float t) {
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return -t * (t - 2.0f);
         case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+        case Ease::InBack: return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+        case Ease::OutBack: {
+            const float u = t - 1.0f;
+            return u * u * ((kBackOvershoot + 1.0f) * u + kBackOvershoot) + 1.0f;
+        }
+        case Ease::InOutBack: {
+            constexpr float s = kBackOvershoot * 1.525f;
+            const float u = t * 2.0f;
+            if (u < 1.0f) return 0.5f * (u * u * ((s + 1.0f) * u - s));
+            const float v = u - 2.0f;
+            return 0.5f * (v * v * ((s + 1.0f) * v + s) + 2.0f);
+        }
     }
     return t;
+}
+
+float Tween::EaseAt(float t) const {
+    if (curve_) return curve_(std::clamp(t, 0.0f, 1.0f));
+    return Evaluate(ease_, t);
 }
 
 void Tween::End(bool completed) {
@@ -58,7 +76,7 @@ void Tween::Goto(float t) {
         Begin();
     }
     elapsed_ = std::clamp(t, 0.0f, duration_);
-    Apply(Evaluate(ease_, duration_ > 0 ? elapsed_ / duration_ : 1.0f));
+    Apply(EaseAt(duration_ > 0 ? elapsed_ / duration_ : 1.0f));
 }
 
 bool Tween::Step(float dt) {
@@ -68,11 +86,25 @@ bool Tween::Step(float dt) {
         return false;
     }
     // Frame deltas summed in single precision fall short of the duration by a rounding error.
-    float t = elapsed_ + dt;
+    float t = loopTime_ + dt;
+    while (t >= duration_ - 1e-5f && MoreLoops()) {
+        GotoLooped(duration_);  // the round's end value, then the next round
+        if (!active_) return false;
+        ++loopsDone_;
+        OnLoopRestart();
+        if (duration_ <= 0) {  // a round of no length: one per step
+            t = 0;
+            break;
+        }
+        t = std::max(0.0f, t - duration_);
+    }
     if (t >= duration_ - 1e-5f) t = duration_;
-    Goto(t);
+    loopTime_ = t;
+    GotoLooped(t);
     if (!active_) return false;  // killed by its own callbacks
-    if (t >= duration_) {
+    if (onUpdate_) onUpdate_();
+    if (!active_) return false;
+    if (t >= duration_ && !MoreLoops()) {
         End(true);
         return false;
     }
@@ -114,6 +146,16 @@ Sequence& Sequence::AppendCallback(std::function<void()> f) {
     return *this;
 }
 
+void Sequence::OnLoopRestart() {
+    for (Item& it : items_) {
+        it.fired = false;
+        if (it.tween) {
+            it.tween->active_ = true;
+            it.tween->complete_ = false;
+        }
+    }
+}
+
 void Sequence::Goto(float t) {
     begun_ = true;
     elapsed_ = std::clamp(t, 0.0f, duration_);
@@ -131,7 +173,7 @@ void Sequence::Goto(float t) {
         Tween& c = *it.tween;
         if (!c.active_) continue;
         c.Goto(elapsed_ - it.at);
-        if (elapsed_ - it.at >= c.duration_) c.End(true);
+        if (elapsed_ - it.at >= c.duration_ && !MoreLoops()) c.End(true);  // a looping one plays them again
     }
 }
 

@@ -7,6 +7,8 @@
 // value is applied and OnComplete runs first; OnKill runs in every case, once. A tween linked to
 // an owner (SetLink) is killed without completing as soon as the owner is destroyed, so none of
 // its callbacks runs after that. Values are read at the start (the first step), not at creation.
+// Loops: SetLoops(n, type) plays n times (-1 without end), each time from the start (Restart) or
+// back and forth (Yoyo); OnComplete runs after the last. OnUpdate runs after every step.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,7 +29,8 @@ class Graphic;
 
 namespace engine::tween {
 
-enum class Ease { Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad };
+enum class Ease { Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InBack, OutBack, InOutBack };
+enum class LoopType { Restart, Yoyo };
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 float Evaluate(Ease ease, float t);
 
@@ -46,7 +49,13 @@ public:
     // Part of a sequence, which steps it.
     bool Nested() const { return nested_; }
 
-    Tween& SetEase(Ease e) { ease_ = e; return *this; }
+    Tween& SetEase(Ease e) { ease_ = e; curve_ = nullptr; return *this; }
+    // A curve over [0, 1] (an authored animation curve) in place of the named ease.
+    Tween& SetEase(std::function<float(float)> curve) { curve_ = std::move(curve); return *this; }
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops == 0 ? 1 : loops; loopType_ = type; return *this; }
+    Tween& OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
+    int Loops() const { return loops_; }
+    int CompletedLoops() const { return loopsDone_; }
     Tween& SetUpdate(bool unscaled) { unscaled_ = unscaled; return *this; }
     Tween& SetLink(Object* owner) { link_ = Ref<Object>(owner); linked_ = owner != nullptr; return *this; }
     Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
@@ -63,7 +72,12 @@ protected:
     virtual void Apply(float /*eased*/) {}
     // Moves to local time t (0..duration): begins when needed and applies the value.
     virtual void Goto(float t);
+    // A new round of a looping tween begins (sequences re-arm their children).
+    virtual void OnLoopRestart() {}
     bool OwnerGone() const { return linked_ && !link_; }
+    bool MoreLoops() const { return loops_ < 0 || loopsDone_ + 1 < loops_; }
+    void GotoLooped(float t) { Goto(loopType_ == LoopType::Yoyo && loopsDone_ % 2 == 1 ? duration_ - t : t); }
+    float EaseAt(float t) const;
     void End(bool completed);
 
     float duration_ = 0.0f;
@@ -76,7 +90,12 @@ protected:
     bool linked_ = false;
     bool nested_ = false;
     Ref<Object> link_;
-    std::function<void()> onComplete_, onKill_;
+    std::function<void()> onComplete_, onKill_, onUpdate_;
+    std::function<float(float)> curve_;
+    int loops_ = 1;
+    int loopsDone_ = 0;
+    float loopTime_ = 0.0f;  // forward time within the current round
+    LoopType loopType_ = LoopType::Restart;
 };
 
 // A value tween: reads the start value at its start and writes the eased blend each step.
@@ -110,6 +129,7 @@ public:
 
 protected:
     void Goto(float t) override;
+    void OnLoopRestart() override;
 
 private:
     struct Item {

@@ -102,7 +102,11 @@ response::ArenaBattleStartResp ArenaServer::Field() {
         stage.set_stageid(1);
         stage.set_requiredoperate(1);
         stage.set_isproductflag(true);
-        stage.set_nextstage(1);
+        stage.set_nextstage(2);
+        // Harvested out: the crop rests in a last stage without products, so the field exhausts.
+        auto& rest = (*attr.mutable_stageinfo()->mutable_productstages())[2];
+        rest.set_stageid(2);
+        rest.set_nextstage(0);
         attr.mutable_initinfo()->set_initlv(1);
         attr.mutable_initinfo()->set_initstage(1);
         (*resp.mutable_calcrule()->mutable_itemscore())[ProductKey(c)].set_score(ProductScore(c));

@@ -1,7 +1,33 @@
 #include "game/classes2/arena/ArenaNpcRoster.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/RecordedEffects.h"
+#include "game/classes1/character/BehaviourTree.h"
 #include "proto/game/response.pb.h"
+
+ArenaNpcRoster::~ArenaNpcRoster() { Release(); }
+
+ArenaNpcRoster& ArenaNpcRoster::operator=(ArenaNpcRoster&& other) {
+    if (this != &other) {
+        Release();
+        npcs_ = std::move(other.npcs_);
+        sideByIndex_ = std::move(other.sideByIndex_);
+        shownScores_ = std::move(other.shownScores_);
+        athletes_ = std::move(other.athletes_);
+        spawnCounter_ = other.spawnCounter_;
+        selfPriority_ = other.selfPriority_;
+        otherPriority_ = other.otherPriority_;
+        other.npcs_.Clear();
+        other.athletes_.Clear();
+        other.sideByIndex_.clear();
+        other.shownScores_.clear();
+        other.spawnCounter_ = 0;
+    }
+    return *this;
+}
 
 void ArenaNpcRoster::Init(const response::ArenaBattleStartResp& resp) {
     const float scale = resp.mapdata().scalefactor();
@@ -29,8 +55,21 @@ void ArenaNpcRoster::SpawnSide(const response::MatchPlayer& player, int32_t side
                                  " has no start position: it stands at the origin");
         }
         const int32_t key = ElementIdOf(kAnimalElementType, spawnCounter_);
+        auto* character = engine::GameObject::Create(npc.ModelKey);
+        character->GetTransform()->SetPositionAndRotation(npc.Position, engine::Quaternion::Euler(0, npc.Yaw, 0));
+        auto* outline = character->AddComponent<engine::Outline>();  // blue for the player, red for the opponent
+        outline->SetProfile(kHighlightProfiles[side == 1 ? 1 : 0]);
+        outline->Refresh();
+        outline->SetHighlighted(true);
+        auto* tree = character->AddComponent<BehaviourTree>();
+        tree->TreeName = kBehaviorTree;
+        tree->SetEnabled(false);  // the athletes stand still until the battle begins
+        npc.Character = engine::Ref<engine::GameObject>(character);
+        npc.Behaviour = engine::Ref<BehaviourTree>(tree);
+        if (auto* old = npcs_.Find(key); old && old->Character) engine::DestroyImmediate(old->Character.Get());
         npcs_[key] = npc;
         sideByIndex_.push_back(side);
+        shownScores_.push_back(0);
         athletes_[key] = Athlete{athlete.id(), side};
     }
 }
@@ -53,6 +92,9 @@ void ArenaNpcRoster::Release() {
     for (auto& [key, npc] : npcs_) {
         npc.BehaviourEnabled = false;
         npc.Acting = false;
+        if (npc.Character) engine::DestroyImmediate(npc.Character.Get());
+        npc.Character = {};
+        npc.Behaviour = {};
     }
 }
 
@@ -60,6 +102,7 @@ void ArenaNpcRoster::EnableAll() {
     for (auto& [key, npc] : npcs_) {
         npc.BehaviourEnabled = true;
         npc.Acting = true;
+        if (npc.Behaviour) npc.Behaviour->SetEnabled(true);
     }
 }
 
@@ -67,12 +110,18 @@ void ArenaNpcRoster::StopAll() {
     for (auto& [key, npc] : npcs_) {
         npc.BehaviourEnabled = false;
         npc.Acting = false;
+        if (npc.Behaviour) npc.Behaviour->SetEnabled(false);  // ends the current harvest and walk
     }
 }
 
 void ArenaNpcRoster::OnScoreChange(int32_t side, int32_t npcKey, int32_t npcScore) {
-    Npc* npc = npcs_.Find(npcKey);
-    if (npc && npc->Side == side) npc->Score = npcScore;
+    const int32_t index = IndexOf(npcKey);
+    if (index >= 0 && sideByIndex_[size_t(index)] == side) shownScores_[size_t(index)] = npcScore;
+}
+
+int32_t ArenaNpcRoster::ShownScore(int32_t npcKey) const {
+    const int32_t index = IndexOf(npcKey);
+    return index < 0 ? 0 : shownScores_[size_t(index)];
 }
 
 int32_t ArenaNpcRoster::IndexOf(int32_t npcKey) const {

@@ -1,14 +1,16 @@
 #pragma once
 // Both sides' athletes of an arena battle: each gets its NPC key (the element id 5 + 100 x its
 // spawn count), a distinct avoidance priority (odd for the player's side, even for the
-// opponent's, wrapping past 99), its start position and turn from the server, and a behaviour
-// switch that stays off until the battle begins. Holds the lookups the scoring and the finish
-// request read.
+// opponent's, wrapping past 99), a character object at its start position and turn from the
+// server, and a behaviour tree ("ArenaNpcBehavior") that stays off until the battle begins.
+// Holds the lookups the scoring and the finish request read.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Dictionary.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
 namespace response {
@@ -16,12 +18,17 @@ class ArenaBattleStartResp;
 class MatchPlayer;
 class AthleteInfo;
 }  // namespace response
+namespace engine {
+class GameObject;
+}
+class BehaviourTree;
 
 class ArenaNpcRoster {
 public:
     static constexpr int32_t kAnimalElementType = 5;
     static constexpr int32_t kMaxAvoidancePriority = 99;
     static constexpr const char* kBehaviorTree = "ArenaNpcBehavior";
+    static constexpr const char* kHighlightProfiles[2] = {"highlight_blue", "highlight_red"};
 
     struct Npc {
         int32_t Side = 0;
@@ -33,19 +40,30 @@ public:
         float Yaw = 0;          // degrees about the vertical axis
         bool BehaviourEnabled = false;
         bool Acting = false;
-        int32_t Score = 0;      // the head label's number
+        engine::Ref<engine::GameObject> Character;  // until Release
+        engine::Ref<BehaviourTree> Behaviour;
     };
     struct Athlete {
         int32_t Id = 0;
         int32_t Side = 0;
     };
 
+    ArenaNpcRoster() = default;
+    ~ArenaNpcRoster();
+    ArenaNpcRoster(const ArenaNpcRoster&) = delete;
+    ArenaNpcRoster& operator=(const ArenaNpcRoster&) = delete;
+    ArenaNpcRoster(ArenaNpcRoster&& other) { *this = std::move(other); }
+    ArenaNpcRoster& operator=(ArenaNpcRoster&&);
+
     void Init(const response::ArenaBattleStartResp& resp);
+    // Destroys the characters; the lookups stay until the roster goes.
     void Release();
     void EnableAll();
     void StopAll();
     // The head label of the scoring athlete shows its new total; unknown sides or keys change nothing.
     void OnScoreChange(int32_t side, int32_t npcKey, int32_t npcScore);
+    // The number on an athlete's head label (0 for an unknown key).
+    int32_t ShownScore(int32_t npcKey) const;
 
     const engine::Dictionary<int32_t, Npc>& Npcs() const { return npcs_; }
     const engine::Dictionary<int32_t, Athlete>& Athletes() const { return athletes_; }
@@ -53,6 +71,8 @@ public:
     int32_t SideOf(int32_t npcKey) const;
     // The spawn index (0-based) of an athlete's NPC key, or -1: a dense index for per-athlete tables.
     int32_t IndexOf(int32_t npcKey) const;
+    // The side of a spawn index from IndexOf.
+    int32_t SideAt(int32_t index) const { return sideByIndex_[size_t(index)]; }
     int32_t Count() const { return spawnCounter_; }
 
     static int32_t ElementIdOf(int32_t type, int32_t index) { return type + 100 * index; }
@@ -64,6 +84,7 @@ private:
 
     engine::Dictionary<int32_t, Npc> npcs_;
     std::vector<int32_t> sideByIndex_;  // by spawn index
+    std::vector<int32_t> shownScores_;  // by spawn index
     engine::Dictionary<int32_t, Athlete> athletes_;
     int32_t spawnCounter_ = 0;
     int32_t selfPriority_ = 1;

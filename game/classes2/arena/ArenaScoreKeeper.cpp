@@ -1,5 +1,6 @@
 #include "game/classes2/arena/ArenaScoreKeeper.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "data/observables/ObservableDictionary.h"
@@ -8,26 +9,38 @@
 #include "proto/game/response.pb.h"
 
 namespace {
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 int64_t SaturatingAdd(int64_t a, int64_t b) {
-    if (b > 0 && a > kMax - b) return kMax;
-    if (b < 0 && a < std::numeric_limits<int64_t>::min() - b) return std::numeric_limits<int64_t>::min();
-    return a + b;
+    int64_t sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 int32_t Shown(int64_t v) {
     if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return int32_t(v);
 }
-using ScoreMap = Vantor::Observables::Runtime::ObservableDictionary<int32_t, int32_t>;
-// The land's score maps are written without announcing: every change is announced once, by the
-// score change event (announcing through the maps as well costs most of a scored operation).
-void Write(ScoreMap& map, int32_t key, int32_t value) { map.Set(key, value); }
 }  // namespace
+
+// The land's score maps are written without announcing: every change is announced once, by the
+// score change event (announcing through the maps as well costs most of a scored operation). The
+// keeper is the maps' only writer during a battle (ClearScores empties them and forgets every
+// place): a value's place is kept while the map's count is unchanged (entries move only when the
+// map grows), so most writes skip the lookup.
+void ArenaScoreKeeper::Write(ScoreMap& map, Slot& slot, int32_t key, int32_t value) {
+    if (slot.value && slot.count == map.Count()) {
+        *slot.value = value;
+        return;
+    }
+    map.Set(key, value);
+    slot.value = map.Find(key);
+    slot.count = map.Count();
+}
 
 void ArenaScoreKeeper::Init(const response::ArenaBattleStartResp& resp, std::shared_ptr<ArenaLandData> land,
                             const ArenaNpcRoster* roster) {
-    calcRule_ = resp.calcrule();
+    itemScores_.clear();
+    for (const auto& [key, rule] : resp.calcrule().itemscore()) itemScores_.emplace_back(key, rule.score());
+    std::sort(itemScores_.begin(), itemScores_.end());
     land_ = std::move(land);
     roster_ = roster;
     ClearScores();
@@ -39,6 +52,11 @@ void ArenaScoreKeeper::Release() {
     roster_ = nullptr;
 }
 
+int64_t ArenaScoreKeeper::FindItemScore(int32_t itemKey) const {
+    auto it = std::lower_bound(itemScores_.begin(), itemScores_.end(), std::pair<int32_t, int64_t>(itemKey, INT64_MIN));
+    return it != itemScores_.end() && it->first == itemKey ? it->second : 0;
+}
+
 int64_t ArenaScoreKeeper::NpcTotal(int32_t npcKey) const {
     const int32_t index = roster_ ? roster_->IndexOf(npcKey) : -1;
     return index >= 0 && size_t(index) < npcTotals_.size() ? npcTotals_[size_t(index)] : 0;
@@ -47,6 +65,8 @@ int64_t ArenaScoreKeeper::NpcTotal(int32_t npcKey) const {
 void ArenaScoreKeeper::ClearScores() {
     sideTotals_ = {};
     npcTotals_.assign(roster_ ? size_t(roster_->Count()) : 0, 0);
+    npcSlots_.assign(npcTotals_.size(), Slot{});
+    sideSlots_ = {};
     if (!land_) return;
     if (land_->SideScores) land_->SideScores->Clear();
     if (land_->NpcScores) land_->NpcScores->Clear();
@@ -57,24 +77,23 @@ void ArenaScoreKeeper::OnAfterOperate(const response::ElementOperateResp& resp) 
     const int32_t npcKey = resp.operatefromid();
     const int32_t index = roster_->IndexOf(npcKey);
     if (index < 0) return;
-    const int32_t side = roster_->SideOf(npcKey);
+    const int32_t side = roster_->SideAt(index);
     if (side != 0 && side != 1) return;
-    if (npcTotals_.size() < size_t(roster_->Count())) npcTotals_.resize(size_t(roster_->Count()), 0);
+    if (npcTotals_.size() < size_t(roster_->Count())) {
+        npcTotals_.resize(size_t(roster_->Count()), 0);
+        npcSlots_.resize(npcTotals_.size(), Slot{});
+    }
     int64_t points = 0;
-    const auto& scores = calcRule_.itemscore();
     for (const auto& detail : resp.resplist())
-        for (const auto& item : detail.products()) {
-            auto entry = scores.find(item.id() * 100 + item.type());
-            if (entry != scores.end()) points = SaturatingAdd(points, entry->second.score());
-        }
+        for (const auto& item : detail.products()) points = SaturatingAdd(points, ItemScore(int64_t(item.id()) * 100 + item.type()));
     int64_t& sideTotal = sideTotals_[size_t(side)];
     sideTotal = SaturatingAdd(sideTotal, points);
     int64_t& npcTotal = npcTotals_[size_t(index)];
     npcTotal = SaturatingAdd(npcTotal, points);
     const int64_t total = SaturatingAdd(sideTotals_[0], sideTotals_[1]);
     if (land_) {
-        if (land_->SideScores) Write(*land_->SideScores, side, Shown(sideTotal));
-        if (land_->NpcScores) Write(*land_->NpcScores, npcKey, Shown(npcTotal));
+        if (land_->SideScores) Write(*land_->SideScores, sideSlots_[size_t(side)], side, Shown(sideTotal));
+        if (land_->NpcScores) Write(*land_->NpcScores, npcSlots_[size_t(index)], npcKey, Shown(npcTotal));
     }
     ScoreChange change;
     change.Team = side;

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Dictionary.h"
-#include "engine/base/Event.h"
+#include "engine/base/LocalEvent.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "proto/public/public.pb.h"
 
 namespace response {
 class ArenaBattleStartResp;
@@ -21,6 +21,10 @@ class ElementOperateResp;
 }  // namespace response
 class ArenaLandData;
 class ArenaNpcRoster;
+namespace Vantor::Observables::Runtime {
+template <class K, class V>
+class ObservableDictionary;
+}
 
 class ArenaScoreKeeper {
 public:
@@ -33,13 +37,33 @@ public:
 
     int64_t SideTotal(int32_t side) const { return side == 0 || side == 1 ? sideTotals_[size_t(side)] : 0; }
     int64_t NpcTotal(int32_t npcKey) const;
-    // Raised after every scored operation (the event bus record's fields).
-    engine::Event<const ScoreChange&> ScoreChanged;
+    // Raised after every scored operation (the event bus record's fields). Main thread.
+    engine::LocalEvent<const ScoreChange&> ScoreChanged;
+    // The score of one product entry by its item key (0 without an entry).
+    int64_t ItemScore(int64_t itemKey) const {
+        if (itemKey < INT32_MIN || itemKey > INT32_MAX) return 0;  // a foreign id: no such key
+        // A rule holds a handful of products: a scan beats a hash below a dozen entries.
+        if (itemScores_.size() > 12) return FindItemScore(int32_t(itemKey));
+        for (const auto& [key, score] : itemScores_)
+            if (key == itemKey) return score;
+        return 0;
+    }
 
 private:
-    public_::CalcRule calcRule_;
+    using ScoreMap = Vantor::Observables::Runtime::ObservableDictionary<int32_t, int32_t>;
+    // Where a score's value sits in a land map, while the map keeps its shape.
+    struct Slot {
+        int32_t* value = nullptr;
+        int32_t count = -1;  // the map's count when the place was taken
+    };
+    static void Write(ScoreMap& map, Slot& slot, int32_t key, int32_t value);
+    int64_t FindItemScore(int32_t itemKey) const;
+
+    std::vector<std::pair<int32_t, int64_t>> itemScores_;  // by item key, from the rule
     std::shared_ptr<ArenaLandData> land_;
     const ArenaNpcRoster* roster_ = nullptr;
     std::array<int64_t, 2> sideTotals_{};
     std::vector<int64_t> npcTotals_;  // by the roster's spawn index
+    std::vector<Slot> npcSlots_;      // by the roster's spawn index
+    std::array<Slot, 2> sideSlots_{};
 };

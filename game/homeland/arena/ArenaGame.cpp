@@ -1,11 +1,26 @@
 #include "game/homeland/arena/ArenaGame.h"
 
+#include "data/observables/ObservableDictionary.h"
 #include "engine/core/Log.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/classes1/character/BehaviourTree.h"
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/arena/ArenaLandBuilder.h"
 #include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/arena/ArenaNpcBehavior.h"
+#include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
+
+namespace {
+EventBus* Bus() {
+    EventBusObj* o = EventBusObj::Instance();
+    EngineEventBus* e = o ? o->MyEventBus.Get() : nullptr;
+    return e ? e->Bus() : nullptr;
+}
+}  // namespace
 
 ArenaGame::~ArenaGame() { StopGame(); }
 
@@ -19,6 +34,21 @@ bool ArenaGame::StartGame() {
     land_ = builder.BuildLandData();
     HomelandContext::LandDetail = land_;
     HomelandContext::MapData = builder.BuildEntityStore();
+
+    // The field's own rules: the athletes' harvests are applied locally (none is a player role).
+    logic_ = std::make_shared<HomelandLogic>();
+    logic_->Init();
+    HomelandContext::Logic = logic_;
+    for (const auto& [id, profile] : land_->ElementProfiles) logic_->InitElement(id);
+    dispatcher_ = std::make_shared<ElementOperateDispatcher>();
+    dispatcher_->Attach(logic_.get());
+    HomelandContext::Dispatcher = dispatcher_;
+    bus_ = Bus();
+    if (bus_)
+        bus_->Subscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &ArenaGame::OnLocalResult));
+    else
+        engine::Log::Warning("arena: no event bus; operations are scored only when handed in");
+
     roster_ = ArenaNpcRoster();
     roster_.Init(*resp_);
     ArenaBattleService::Roster = &roster_;
@@ -26,9 +56,33 @@ bool ArenaGame::StartGame() {
     scoreKeeper_.ScoreChanged.Add(engine::Delegate<void(const ArenaScoreKeeper::ScoreChange&)>(
         [this](const ArenaScoreKeeper::ScoreChange& c) { roster_.OnScoreChange(c.Team, c.NpcId, c.NpcScore); }));
     matchFlow_.Init(land_, &roster_);
+    for (auto& [key, npc] : roster_.Npcs()) {
+        if (!npc.Behaviour) continue;
+        npc.Behaviour->SetRunner(std::make_unique<ArenaNpcBehavior>(
+            key, npc.Character.Get(), &matchFlow_, land_.get(), ArenaNpcBehavior::Harvest(this, &ArenaGame::HarvestAs)));
+    }
     matchFlow_.ShowBeforeBattle(resp_);
     running_ = true;
     return true;
+}
+
+void ArenaGame::HarvestAs(int32_t npcKey, int32_t cropId) {
+    if (!running_ || !dispatcher_ || !land_ || !land_->BattleRunning) return;
+    request::ElementOperateReq req;
+    req.set_behavior(public_::ElementOperateCropUpdate);
+    req.set_operatefromid(npcKey);
+    auto& info = (*req.mutable_operatemap())[cropId];
+    info.set_eleid(cropId);
+    if (const auto* stage = land_->LocalData->eleProduct->productMap.Find(cropId); stage && *stage) {
+        info.set_state((*stage)->stage.Value());
+        for (const auto& [slot, product] : (*stage)->productInfoMap)
+            if (product && product->productCnt.Value() < product->allProductCnt.Value()) (*info.mutable_influencemap())[slot] = 1;
+    }
+    dispatcher_->Submit(req);
+}
+
+void ArenaGame::OnLocalResult(const LocalOperateResultEvent& e) {
+    if (e.Resp) OnOperateResp(*e.Resp);
 }
 
 void ArenaGame::OnOperateResp(const response::ElementOperateResp& resp) {
@@ -40,10 +94,19 @@ void ArenaGame::OnOperateResp(const response::ElementOperateResp& resp) {
 void ArenaGame::StopGame() {
     if (!running_) return;
     running_ = false;
+    if (dispatcher_) dispatcher_->Detach();
+    if (bus_)
+        bus_->Unsubscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &ArenaGame::OnLocalResult));
+    bus_ = nullptr;
     roster_.Release();
     scoreKeeper_.ScoreChanged.Clear();
     scoreKeeper_.Release();
     matchFlow_.Release();
+    if (logic_) logic_->Release();
+    if (HomelandContext::Dispatcher == dispatcher_) HomelandContext::Dispatcher.reset();
+    if (HomelandContext::Logic == logic_) HomelandContext::Logic.reset();
+    dispatcher_.reset();
+    logic_.reset();
     if (ArenaBattleService::Roster == &roster_) ArenaBattleService::Roster = nullptr;
     if (HomelandContext::LandDetail == land_) HomelandContext::LandDetail = std::make_shared<::LandDetail>();
     HomelandContext::MapData = std::make_shared<MapEntityStore>();

@@ -1,9 +1,11 @@
 #pragma once
 // The arena scene's game: builds the field from the stored start response, installs it as the
-// current land, spawns both teams, and runs the match; every operation applied to the arena land
-// is scored first and then checked for the field's exhaustion (in that order, so the finish
-// carries the last operation's points). Release undoes it in the reverse order and drops the
-// arena's land, entity store, roster and battle references.
+// current land with its own rule engine and operation dispatcher, spawns both teams with their
+// "ArenaNpcBehavior" trees (each harvest a local crop update of that athlete), and runs the
+// match; every operation applied to the arena land is scored first and then checked for the
+// field's exhaustion (in that order, so the finish carries the last operation's points). Stop
+// undoes it in the reverse order and drops the arena's land, entity store, dispatcher, rule
+// engine, roster and battle references.
 #include <memory>
 
 #include "game/classes2/arena/ArenaMatchFlow.h"
@@ -15,6 +17,10 @@ class ArenaBattleStartResp;
 class ElementOperateResp;
 }  // namespace response
 class ArenaLandData;
+class ElementOperateDispatcher;
+class EventBus;
+class HomelandLogic;
+struct LocalOperateResultEvent;
 
 class ArenaGame {
 public:
@@ -24,6 +30,8 @@ public:
     void StopGame();
     // An element operation result applied to the arena land.
     void OnOperateResp(const response::ElementOperateResp& resp);
+    // The crop update of one athlete on one crop (the athletes' behaviour calls it).
+    void HarvestAs(int32_t npcKey, int32_t cropId);
 
     ArenaNpcRoster& Roster() { return roster_; }
     ArenaScoreKeeper& ScoreKeeper() { return scoreKeeper_; }
@@ -31,10 +39,15 @@ public:
     std::shared_ptr<ArenaLandData> Land() const { return land_; }
 
 private:
+    void OnLocalResult(const LocalOperateResultEvent& e);
+
     std::shared_ptr<const response::ArenaBattleStartResp> resp_;
     std::shared_ptr<ArenaLandData> land_;
     ArenaNpcRoster roster_;
     ArenaScoreKeeper scoreKeeper_;
     ArenaMatchFlow matchFlow_;
+    std::shared_ptr<HomelandLogic> logic_;
+    std::shared_ptr<ElementOperateDispatcher> dispatcher_;
+    EventBus* bus_ = nullptr;
     bool running_ = false;
 };

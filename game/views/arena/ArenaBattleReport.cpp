@@ -20,13 +20,18 @@ std::vector<ArenaReportRow> ArenaBattleReport::Open(bool& noMember) {
 std::string ArenaBattleReport::EscapeMarkup(const std::string& text) {
     std::string out;
     out.reserve(text.size());
+    EscapeMarkupInto(out, text);
+    return out;
+}
+
+void ArenaBattleReport::EscapeMarkupInto(std::string& out, std::string_view text) {
+    out.clear();
     for (char c : text) {
         if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (c == '&') out += "&amp;";
         else out += c;
     }
-    return out;
 }
 
 ArenaReportRow ArenaBattleReport::Describe(const response::BattleLogInfo& log, int64_t now) {

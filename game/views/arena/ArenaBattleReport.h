@@ -5,6 +5,7 @@
 // side's best, 0 when that best is 0, always within [0, 1].
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace response {
@@ -32,6 +33,8 @@ public:
     static std::vector<ArenaReportRow> Open(bool& noMember);
     static ArenaReportRow Describe(const response::BattleLogInfo& log, int64_t now);
     static std::string EscapeMarkup(const std::string& text);
+    // The same into `out`, reusing its storage.
+    static void EscapeMarkupInto(std::string& out, std::string_view text);
 
     static float TotalsBar(int32_t own, int32_t other);
     static int32_t TopOwnScore(const response::BattleInfo& own);

@@ -9,6 +9,7 @@
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/features/audio/AudioController.h"
+#include "game/views/arena/ArenaBattleMainUI.h"
 #include "model/Component.h"
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -34,6 +35,7 @@ void ArenaStagePromotionDialog::Close() {
 }
 
 void ArenaCompleteDialog::Show() {
+    if (auto* screen = ArenaBattleMainUI::Current()) screen->HideAll();
     const auto& reply = dialogContext ? dialogContext->Reply : response::ArenaFinishResp();
     rewards.clear();
     for (const auto& item : reply.item())

@@ -3,9 +3,12 @@
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/arena/ArenaBattleService.h"
+#include "game/classes2/shop/ShopGoodsHelper.h"
+#include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/features/audio/AudioController.h"
 #include "model/Animal.h"
+#include "model/DrawArena.h"
 
 ArenaMatchSelectionPanel::ArenaMatchSelectionPanel() {
     subscription_ = GameMessageRouter::Instance().Subscribe(
@@ -60,5 +63,9 @@ void ArenaMatchSelectionPanel::OnCompetitorSelected(const std::string& userId) {
         ArenaBattleService::StartBattle(userId);
         return;
     }
+    // No ticket: the ticket goods are offered when the shop knows them.
+    ShopGoodsHelper::GoodsPtr goods;
+    if (!ShopGoodsHelper::TryGetGoods(ArenaState::ArenaInfo().ticketGoodsId, goods) || !goods) return;
+    ShopHelper::OnGoodsClick(goods, "");
     AudioController::Instance().PlayOneShotSfx(kFailSound, 1.f);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The opponent list before a duel: the server's match list, the line-up's power, one refresh
 // request at a time, and the pick: off season only a toast; with a ticket the dialog closes and
-// one battle starts (a second quick pick is ignored); without one the failure sound plays.
+// one battle starts (a second quick pick is ignored); without one the ticket goods are offered
+// for purchase with the failure sound (nothing when the shop does not know them).
 #include <cstdint>
 #include <functional>
 #include <memory>

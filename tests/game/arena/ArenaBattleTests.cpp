@@ -6,7 +6,11 @@
 #include <limits>
 
 #include "data/observables/ObservableDictionary.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RecordedEffects.h"
+#include "game/classes1/character/BehaviourTree.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/arena/ArenaLandBuilder.h"
@@ -70,9 +74,27 @@ TEST(ArenaNpcRosterTest, KeysPrioritiesAndStartPositions) {
     EXPECT_FLOAT_EQ(roster.Npcs().Find(305)->Yaw, 180.f);
     roster.EnableAll();
     EXPECT_TRUE(roster.Npcs().Find(505)->BehaviourEnabled);
+    EXPECT_TRUE(roster.Npcs().Find(505)->Behaviour->Enabled());
     roster.StopAll();
     EXPECT_FALSE(roster.Npcs().Find(505)->Acting);
+    EXPECT_FALSE(roster.Npcs().Find(505)->Behaviour->Enabled());
     EXPECT_EQ(roster.SideOf(1), -1);
+    // Labels: the scoring athlete's changes; a wrong side or an unknown key changes none.
+    roster.OnScoreChange(0, 105, 7);
+    roster.OnScoreChange(1, 205, 9);
+    roster.OnScoreChange(0, 9905, 9);
+    EXPECT_EQ(roster.ShownScore(105), 7);
+    EXPECT_EQ(roster.ShownScore(205), 0);
+    EXPECT_EQ(roster.ShownScore(9905), 0);
+    // Each athlete is a character with its behaviour tree, off until the battle begins.
+    ASSERT_TRUE(roster.Npcs().Find(305)->Character);
+    EXPECT_EQ(roster.Npcs().Find(305)->Character->GetTransform()->Position(), roster.Npcs().Find(305)->Position);
+    EXPECT_EQ(roster.Npcs().Find(305)->Behaviour->TreeName, "ArenaNpcBehavior");
+    EXPECT_EQ(roster.Npcs().Find(305)->Character->GetComponent<engine::Outline>()->profile, "highlight_red");
+    EXPECT_EQ(roster.Npcs().Find(105)->Character->GetComponent<engine::Outline>()->profile, "highlight_blue");
+    roster.Release();
+    EXPECT_FALSE(roster.Npcs().Find(305)->Character);
+    EXPECT_TRUE(roster.Athletes().Find(305));  // the lookups stay
 
     // 51 athletes on one side wrap the priorities; athletes past the start positions stand at the origin.
     response::ArenaBattleStartResp many;

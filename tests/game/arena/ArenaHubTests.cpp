@@ -1,6 +1,7 @@
 // The arena hub, line-up, match selection and season end on the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Clock.h"
@@ -8,8 +9,12 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
+#include "game/classes1/character/BehaviourTree.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/homeland/HomelandContext.h"
@@ -21,7 +26,15 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/audio/AudioController.h"
+#include "engine/core/Scene.h"
+#include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/views/shop/ShopDialogs.h"
+#include "model/Shop.h"
+#include "game/classes3/connection/SceneLoader.h"
 #include "game/homeland/arena/ArenaGame.h"
+#include "game/homeland/arena/ArenaScene.h"
+#include "game/views/arena/ArenaRoad.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
@@ -263,11 +276,23 @@ TEST_F(ArenaHubTest, PicksRefreshesAndTickets) {
     EXPECT_EQ(server.Tickets(), 4);
     ArenaBattleService::Reset();
 
+    // No ticket and no ticket goods known: nothing. With the goods: their purchase and the sound.
     ticketCount(0);
+    AudioController::Instance().played.clear();
+    panel.OnCompetitorSelected("905");
+    EXPECT_TRUE(AudioController::Instance().played.empty());
+    EXPECT_TRUE(Sent().empty());
+    engine::Template::Register("Dialog/ShopConfirmDialog", [](engine::GameObject& root) { root.AddComponent<ShopConfirmDialog>(); });
+    auto goods = std::make_shared<Core::Model::ShopGoods::GoodsViewModel>();
+    goods->GoodsId = ArenaState::ArenaInfo().ticketGoodsId;
+    goods->BuyLeft = -1;
+    ShopGoodsSync::GetData().ViewModelDict.Set(goods->GoodsId, goods);
     panel.OnCompetitorSelected("905");
     ASSERT_FALSE(AudioController::Instance().played.empty());
     EXPECT_EQ(AudioController::Instance().played.back().name, ArenaMatchSelectionPanel::kFailSound);
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<ShopConfirmDialog>());
     EXPECT_TRUE(Sent().empty());
+    ShopGoodsSync::GetData().ViewModelDict.Remove(goods->GoodsId);
 
     ArenaState::ArenaInfo().arenaPeriod->offTime = 1'700'000'000 - 1;
     ticketCount(1);
@@ -366,49 +391,60 @@ TEST_F(ArenaCompleteTest, DefeatsAndUnchangedScores) {
 
 namespace {
 
-// A whole battle on the sandbox's field: both teams harvest every crop until none yields, the
-// server settles on its own numbers and the result dialog shows them.
-TEST_F(ArenaCompleteTest, ABattleOnTheServersFieldEndsWhenTheFieldIsExhausted) {
+// A whole battle on the sandbox's field, played by the athletes themselves: each walks to the
+// nearest crop that still yields and harvests it until none does; the server settles on its
+// own numbers and the result dialog shows them.
+class ArenaWholeBattleTest : public ArenaCompleteTest {
+protected:
+    void SetUp() override {
+        ArenaCompleteTest::SetUp();
+        busObject = engine::GameObject::Create("Bus");
+        auto* engineBus = busObject->AddComponent<EngineEventBus>();
+        busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(engineBus);
+        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
+        // Both outlive scene changes, as in the game.
+        engine::DontDestroyOnLoad(busObject);
+        engine::DontDestroyOnLoad(canvas->GetGameObject());
+    }
+    void TearDown() override {
+        // Later tests load the arena scene as an empty one (the registry outlives the test).
+        engine::SceneManager::RegisterScene(ArenaBattleService::kScene, [](engine::Scene&) {});
+        TimeKit::SetupServerTimeGetter(nullptr);
+        engine::DestroyImmediate(busObject);
+        ArenaCompleteTest::TearDown();
+    }
+    engine::GameObject* busObject = nullptr;
+};
+
+TEST_F(ArenaWholeBattleTest, TheAthletesHarvestTheFieldUntilItIsExhaustedAndTheServerSettles) {
     ASSERT_TRUE(ArenaBattleService::StartBattle("901"));
     Answer();
     ASSERT_TRUE(ArenaBattleService::StartResp());
     RequestSender::Instance().Reset();
     ArenaGame game;
     ASSERT_TRUE(game.StartGame());
-    const auto& crops = game.MatchFlow().CropIds();
-    ASSERT_EQ(crops.size(), 6u);
-    auto& products = game.Land()->LocalData->eleProduct->productMap;
-    const auto& field = *ArenaBattleService::StartResp();
-    for (int32_t id : crops) {
-        auto stage = std::make_shared<Core::Model::WorldV2::Element::ProductStageData>();
-        stage->stage.SetValue(1);
-        auto info = std::make_shared<Core::Model::WorldV2::Element::ProductInfoData>();
-        info->allProductCnt.SetValue(3);
-        stage->productInfoMap[1] = info;
-        products[id] = stage;
-    }
-    Run(4.7);  // introduction and countdown
+    ASSERT_EQ(game.MatchFlow().CropIds().size(), 6u);
+    for (int32_t id : game.MatchFlow().CropIds()) ASSERT_TRUE(game.MatchFlow().IsCropOpen(id)) << id;
+    const auto start = game.Roster().Npcs().Find(105)->Character->GetTransform()->Position();
+    Run(4.5);  // introduction and countdown: everyone stands
+    EXPECT_EQ(game.Roster().Npcs().Find(105)->Character->GetTransform()->Position(), start);
+    Run(0.3);
     EXPECT_TRUE(game.Roster().Npcs().Find(105)->BehaviourEnabled);
-    const int32_t athletes[] = {105, 305, 205, 405, 505};
-    int op = 0;
-    bool sentEarly = false;
-    for (int32_t id : crops) {
-        const auto& attr = field.mapdata().eleattrmap().at(field.mapdata().landinfov2().elementinfomap().at(id).attrid());
-        const auto& product = attr.productinfo().randompool(0).item();
-        for (int harvest = 0; harvest < 3; ++harvest) {
-            sentEarly = sentEarly || !Sent().empty();
-            auto info = products[id]->productInfoMap[1];
-            info->productCnt.SetValue(info->productCnt.Value() + 1);
-            response::ElementOperateResp resp;
-            resp.set_operatefromid(athletes[op++ % 5]);
-            *resp.add_resplist()->add_products() = product;
-            game.OnOperateResp(resp);
-            Run(0.1);
-        }
+    Run(1);
+    EXPECT_NE(game.Roster().Npcs().Find(105)->Character->GetTransform()->Position(), start);
+    double ended = -1;
+    for (int i = 0; i < 60 * 20 && ended < 0; ++i) {
+        Run(1.0 / 60);
+        if (!Sent().empty()) ended = engine::Time::GameTime();
     }
-    EXPECT_FALSE(sentEarly);  // no finish before the last crop was taken
+    ASSERT_GT(ended, 0) << "the field was not exhausted within 20 s";
     EXPECT_EQ(Sent(), std::vector<std::string>{"arena.battle.finish"});
-    EXPECT_EQ(game.ScoreKeeper().SideTotal(0) + game.ScoreKeeper().SideTotal(1), 36);
+    for (int32_t id : game.MatchFlow().CropIds()) EXPECT_FALSE(game.MatchFlow().IsCropOpen(id)) << id;
+    const int64_t total = game.ScoreKeeper().SideTotal(0) + game.ScoreKeeper().SideTotal(1);
+    EXPECT_EQ(total, ArenaServer::FieldYield(*ArenaBattleService::StartResp()));
+    EXPECT_GT(game.ScoreKeeper().SideTotal(0), 0);
+    EXPECT_GT(game.ScoreKeeper().SideTotal(1), 0);
+    for (const auto& [key, npc] : game.Roster().Npcs()) EXPECT_FALSE(npc.Behaviour->Enabled()) << key;
     Answer();
     auto* result = dynamic_cast<ArenaCompleteDialog*>(DialogUtil::Stack().back());
     ASSERT_TRUE(result);
@@ -419,6 +455,51 @@ TEST_F(ArenaCompleteTest, ABattleOnTheServersFieldEndsWhenTheFieldIsExhausted) {
     EXPECT_EQ(Sent(), std::vector<std::string>{});  // the clock sends no second finish
     game.StopGame();
     EXPECT_EQ(ArenaBattleService::Roster, nullptr);
+    EXPECT_EQ(HomelandContext::Dispatcher, nullptr);
+    EXPECT_EQ(HomelandContext::Logic, nullptr);
+    EXPECT_FALSE(game.Roster().Npcs().Find(105)->Character);
+}
+
+}  // namespace
+
+namespace {
+
+// The road a script step drives: hub, pick, battle in the arena scene, result, back in the hub
+// with the own rank row, every number the sandbox's.
+TEST_F(ArenaWholeBattleTest, TheRoadPlaysOneBattleAgainstTheSandboxEndToEnd) {
+    ArenaRoad::Register();
+    for (const auto& [type, name] : LandSceneSwitcher::GetSceneByLandType())
+        engine::SceneManager::RegisterScene(name, [](engine::Scene&) {});
+    engine::SceneManager::RegisterScene(LandSceneSwitcher::kFallbackScene, [](engine::Scene&) {});
+    engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
+    const int32_t before = server.Score();
+    auto task = ArenaRoad::Play(0, 120);
+    bool sawGame = false;
+    for (int i = 0; i < 60 * 120 && !task.IsCompleted(); ++i) {
+        Answer();
+        Run(1.0 / 60);
+        sawGame = sawGame || ArenaSceneRoot::Current() != nullptr;
+    }
+    ASSERT_TRUE(task.IsCompleted());
+    const auto report = task.GetResult();
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_TRUE(sawGame);
+    EXPECT_EQ(ArenaSceneRoot::Current(), nullptr);
+    EXPECT_EQ(report.opponent, "901");
+    const auto count = [&](const char* event) { return std::count(report.requests.begin(), report.requests.end(), event); };
+    EXPECT_EQ(count("arena.battle.start"), 1);
+    EXPECT_EQ(count("arena.battle.finish"), 1);
+    EXPECT_EQ(report.beforeScore, before);
+    EXPECT_EQ(report.afterScore, server.Score());
+    EXPECT_EQ(report.scoreChange, report.won ? 25 : -std::min(12, before));
+    EXPECT_EQ(report.selfScore + report.otherScore, 36);
+    EXPECT_EQ(report.stage, ArenaState::GetStage(server.Score())->stage);
+    EXPECT_GT(report.rank, 0);
+    EXPECT_EQ(server.Settlements(), 1);
+    EXPECT_EQ(server.Tickets(), ArenaServer::kTicketLimit - 1);
+    const auto text = ArenaRoad::Format(report);
+    EXPECT_NE(text.find("arena request arena.battle.start"), std::string::npos) << text;
+    EXPECT_NE(text.find("arena stage "), std::string::npos);
 }
 
 }  // namespace

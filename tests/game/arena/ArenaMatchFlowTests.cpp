@@ -31,6 +31,8 @@ protected:
     void SetUp() override {
         saved_ = engine::Time::ClockPtr();
         player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        savedGet_ = UserStorage::getInt;
+        savedSet_ = UserStorage::setInt;
         UserStorage::SetUp(5);
         UserStorage::getInt = [this](const std::string& k, int32_t d) { return ints.count(k) ? ints[k] : d; };
         UserStorage::setInt = [this](const std::string& k, int32_t v) { ints[k] = v; };
@@ -64,6 +66,8 @@ protected:
         player_.reset();
         engine::Time::SetClock(saved_);
         UserStorage::Clear();
+        UserStorage::getInt = savedGet_;  // the hooks capture this fixture
+        UserStorage::setInt = savedSet_;
     }
     void Run(double seconds, float step = 0.05f) {
         for (double t = 0; t < seconds - 1e-6; t += step) player_->Tick(step);
@@ -86,6 +90,8 @@ protected:
     }
 
     std::map<std::string, int32_t> ints;
+    decltype(UserStorage::getInt) savedGet_;
+    decltype(UserStorage::setInt) savedSet_;
     std::shared_ptr<engine::IClock> saved_;
     std::unique_ptr<engine::Player> player_;
     std::shared_ptr<response::ArenaBattleStartResp> resp;

@@ -1,0 +1,166 @@
+#include "game/views/arena/ArenaRoad.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/tasks/Waits.h"
+#include "game/classes2/arena/ArenaBattleService.h"
+#include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/homeland/arena/ArenaScene.h"
+#include "game/views/arena/ArenaCompleteDialog.h"
+#include "game/views/arena/ArenaDialogs.h"
+#include "game/views/arena/ArenaMatchSelectionPanel.h"
+#include "game/views/arena/BeforeBattleInfoDialog.h"
+#include "model/Animal.h"
+#include "model/DrawArena.h"
+#include "proto/game/response.pb.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+template <class T>
+void RegisterDialog(const char* name) {
+    engine::Template::Register(std::string("Dialog/") + name, [](engine::GameObject& root) { root.AddComponent<T>(); });
+}
+
+// The events of the requests queued since the last look (each request once, by its operation id).
+struct RequestLog {
+    std::set<std::string> seen;
+    std::vector<std::string>* out;
+    void Poll() {
+        for (const auto& req : RequestSender::Instance().queue())
+            if (seen.insert(req.operation()).second) out->push_back(req.sendmsgreq().event());
+    }
+};
+
+struct ResultCatch {
+    std::optional<response::ArenaFinishResp> reply;
+    void On(const response::ArenaFinishResp& r) { reply = r; }
+};
+}  // namespace
+
+void ArenaRoad::Register() {
+    ArenaSceneRoot::Register();
+    RegisterDialog<ArenaRankDialog>("ArenaRankDialog");
+    RegisterDialog<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
+    RegisterDialog<ArenaCompleteDialog>("ArenaCompleteDialog");
+    RegisterDialog<ArenaStagePromotionDialog>("ArenaStagePromotionDialog");
+    RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
+    if (!engine::Template::IsRegistered("Dialog/PlayGameLoadingDialog"))
+        RegisterDialog<PlayGameLoadingDialog>("PlayGameLoadingDialog");
+}
+
+ArenaRankDialog* ArenaRoad::OpenHub() {
+    if (DialogUtil::IsDialogShowing<ArenaRankDialog>())
+        for (auto* d : DialogUtil::Stack())
+            if (auto* hub = dynamic_cast<ArenaRankDialog*>(d)) return hub;
+    return DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>());
+}
+
+bool ArenaRoad::PickMatch(size_t index, std::string* opponent) {
+    ArenaMatchSelectionPanel panel;
+    panel.Init([] { DialogUtil::CloseDialog<ArenaRankDialog>(); });
+    panel.ShowCompetitors();
+    if (index >= panel.competitors.size()) {
+        engine::Log::Warning("arena road: the match list has no opponent " + std::to_string(index));
+        return false;
+    }
+    const std::string userId = panel.competitors[index].UserId;
+    const bool wasInFlight = ArenaBattleService::StartInFlight();
+    panel.OnCompetitorSelected(userId);
+    if (wasInFlight || !ArenaBattleService::StartInFlight()) {
+        engine::Log::Warning("arena road: the pick of " + userId + " started no battle");
+        return false;
+    }
+    if (opponent) *opponent = userId;
+    return true;
+}
+
+engine::Task<ArenaRoad::Report> ArenaRoad::Play(size_t opponentIndex, double timeoutSeconds) {
+    Report report;
+    RequestLog log{{}, &report.requests};
+    const double deadline = engine::Time::RealtimeSinceStartup() + timeoutSeconds;
+    auto timedOut = [deadline] { return engine::Time::RealtimeSinceStartup() > deadline; };
+    // Waits a frame at a time, noting the requests, until `done` or the deadline.
+    auto until = [&](auto done) -> engine::Task<bool> {
+        while (!done()) {
+            log.Poll();
+            if (timedOut()) co_return false;
+            co_await engine::NextFrame();
+        }
+        log.Poll();
+        co_return true;
+    };
+
+    if (!OpenHub()) {
+        report.error = "the hub did not open";
+        co_return report;
+    }
+    if ((ArenaState::ArenaData().matchList.Count() == 0)) {
+        ArenaState::RefreshMatchList();
+        co_await until([] { return !(ArenaState::ArenaData().matchList.Count() == 0); });
+    }
+    log.Poll();
+    if (!PickMatch(opponentIndex, &report.opponent)) {
+        report.error = "no battle started (no opponent, off season or no ticket)";
+        co_return report;
+    }
+
+    auto reply = std::make_shared<ResultCatch>();
+    const engine::Delegate<void(const response::ArenaFinishResp&)> handler(reply.get(), &ResultCatch::On);
+    ArenaBattleService::ResultArrived().Add(handler);
+    bool refused = false;
+    const bool settled = co_await until([&] {
+        if (reply->reply) return true;
+        // A refused or unplayable start forgets the battle without entering it.
+        refused = !ArenaBattleService::StartInFlight() && !ArenaBattleService::StartResp();
+        return refused;
+    });
+    ArenaBattleService::ResultArrived().Remove(handler);
+    if (!settled || !reply->reply) {
+        report.error = refused ? "the server refused the start" : "no result before the time-out";
+        co_return report;
+    }
+    const auto& r = *reply->reply;
+    report.selfScore = r.self().totalscore();
+    report.otherScore = r.other().totalscore();
+    report.won = r.winstate() == 1;
+    report.beforeScore = r.beforescore();
+    report.afterScore = r.afterscore();
+    report.scoreChange = r.scorechange();
+    if (auto stage = ArenaState::GetStage(r.afterscore())) report.stage = stage->stage;
+
+    // Back to the land and the hub: the own rank row comes with the hub's first rank reply.
+    DialogUtil::CloseAll();
+    co_await ArenaBattleService::ExitBattle();
+    ArenaRankDialog* hub = OpenHub();
+    engine::Ref<ArenaRankDialog> hubRef(hub);
+    const double rankDeadline = engine::Time::RealtimeSinceStartup() + kRankWaitSeconds;
+    co_await until([&] { return !hubRef || hubRef->selfRowShown || engine::Time::RealtimeSinceStartup() > rankDeadline; });
+    if (hubRef && hubRef->selfRowShown) report.rank = hubRef->selfRow.rank();
+    report.ok = true;
+    co_return report;
+}
+
+std::string ArenaRoad::Format(const Report& report) {
+    std::ostringstream out;
+    for (const auto& event : report.requests) out << "arena request " << event << "\n";
+    if (!report.ok) {
+        out << "arena failed: " << report.error << "\n";
+        return out.str();
+    }
+    out << "arena opponent " << report.opponent << "\n";
+    out << "arena battle " << report.selfScore << ":" << report.otherScore << (report.won ? " won" : " lost") << "\n";
+    out << "arena score " << report.beforeScore << " -> " << report.afterScore << " (" << (report.scoreChange >= 0 ? "+" : "")
+        << report.scoreChange << ")\n";
+    out << "arena stage " << report.stage << "\n";
+    out << "arena rank " << report.rank << "\n";
+    return out.str();
+}
