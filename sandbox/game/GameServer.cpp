@@ -132,6 +132,7 @@ struct GameServer::Impl {
     std::vector<ws_proto::Req> events;
     std::vector<std::string> actedOrder;
     std::function<void(int32_t, const ws_proto::Req&)> eventHandler;
+    std::vector<std::function<std::vector<ws_proto::GeneralMsgData>(int32_t)>> launchPushes;
     size_t acks = 0, framesIn = 0, framesOut = 0;
     // Last: stopped first, while what its actions use still stands.
     std::unique_ptr<Delayer> delayer = std::make_unique<Delayer>();
@@ -225,6 +226,9 @@ struct GameServer::Impl {
         if (!push("game.login.check", check.SerializeAsString())) return false;
         if (!push("game.config.sync", configSync)) return false;
         if (!push("UserDataSyncAll", EncodeUserLocked(link.userId))) return false;
+        for (const auto& make : launchPushes)
+            for (const auto& msg : make(link.userId))
+                if (!push(msg.event(), msg.data())) return false;
         ws_proto::Resp time;
         time.set_identifier(IdentifierConst::ServerTimeSync);
         if (!faults.timeWithoutValue) time.mutable_syncservertimeresp()->set_timestamp(serverTime);
@@ -518,6 +522,20 @@ size_t GameServer::OpenConnections() const {
 void GameServer::SetEventHandler(std::function<void(int32_t, const ws_proto::Req&)> handler) {
     std::lock_guard lock(impl_->mutex);
     impl_->eventHandler = std::move(handler);
+}
+
+void GameServer::AddEventHandler(std::function<void(int32_t, const ws_proto::Req&)> handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->eventHandler = [before = std::move(impl_->eventHandler), handler = std::move(handler)](
+                              int32_t userId, const ws_proto::Req& req) {
+        if (before) before(userId, req);
+        if (handler) handler(userId, req);
+    };
+}
+
+void GameServer::AddLaunchPush(std::function<std::vector<ws_proto::GeneralMsgData>(int32_t)> make) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->launchPushes.push_back(std::move(make));
 }
 
 }  // namespace sandbox

@@ -112,6 +112,11 @@ public:
 
     // Called for each new event request (once per operation), on a server thread.
     void SetEventHandler(std::function<void(int32_t userId, const ws_proto::Req& req)> handler);
+    // Adds a handler run after those set or added before (SetEventHandler replaces them all).
+    void AddEventHandler(std::function<void(int32_t userId, const ws_proto::Req& req)> handler);
+    // Messages pushed after the launch pushes of each login of a user (before the server time).
+    // Called with the server's lock held; it must not call back into this server.
+    void AddLaunchPush(std::function<std::vector<ws_proto::GeneralMsgData>(int32_t userId)> make);
 
     struct Impl;
 
