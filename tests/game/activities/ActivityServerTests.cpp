@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "data/configurator/ConfigLoader.h"
@@ -98,11 +99,12 @@ protected:
         GameData::Reset();
         ActivityMgr::BindData(nullptr);
     }
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
+    // Frames of `dt` engine seconds, each after about 2 ms of wall time.
+    bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.002f) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            player.Tick(0.002f);
+            player.Tick(dt);
             channel.DispatchMessageQueue();
             std::this_thread::sleep_for(std::chrono::microseconds(2000));
         }
@@ -162,6 +164,34 @@ TEST_F(ActivityServerTest, PassClaimFromCodeIsGrantedIntoTheBagRecordOnce) {
     Pump([] { return false; }, 0.1);
     EXPECT_EQ(Coins(), 30);
     EXPECT_EQ(activities.GrantCount(), 2);
+}
+
+// The connection drops after the server applied the claim, before its acknowledgement: the
+// request is re-sent with the same operation, the grant happens once and the kept pushes are
+// pulled, so the tier reads Claimed and the bag holds the server's count.
+TEST_F(ActivityServerTest, ClaimLostWithTheConnectionIsGrantedOnce) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1 && ActivityMgr::Data().ActDataDict.Count() == 4; }));
+    server.PushSequenced(123, activities.AddPassExp(150));
+    ASSERT_TRUE(Pump([&] { return ActivityBpUtils::GetBpLevel(ActivityScenario::kPassId) == 1; }));
+
+    sandbox::GameServer::Faults faults;
+    faults.dropBeforeAck = "activity.claim";
+    server.SetFaults(faults);
+    ASSERT_TRUE(ActivityBpUtils::ClaimFirstClaimable(ActivityScenario::kPassId));
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }, 20, 0.05f));
+    server.PushSequenced(123, activities.AddPassExp(0));  // a later push makes the client pull the kept ones
+    ASSERT_TRUE(Pump([&] { return replies.size() == 1 && Coins() == 10 && FreeStatus(1) == 2; }, 10, 0.05f))
+        << replies.size() << " replies, " << Coins() << " coins, status " << FreeStatus(1);
+    Pump([] { return false; }, 0.3, 0.05f);
+
+    std::map<std::string, int> sends;
+    for (const auto& req : server.EventRequests()) ++sends[req.operation()];
+    ASSERT_EQ(server.Acted().size(), 1u);
+    EXPECT_GE(sends[server.Acted()[0]], 2);  // re-sent with the same operation
+    EXPECT_EQ(activities.GrantCount(), 1);
+    EXPECT_EQ(replies.size(), 1u);
+    EXPECT_EQ(Coins(), 10);
 }
 
 }  // namespace
