@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/msgpack/MessagePackSerializer.h"
+#include "model/Item.h"
+#include "model/UserData.h"
+#include "model/UserDataFormatters.h"
+#include "proto/protocol/dataSync.pb.h"
+#include "sandbox/game/GameServer.h"
+
 namespace sandbox::game {
 
 namespace {
@@ -35,6 +42,7 @@ response::ActivityCenterGeneralData ActivityScenario::Basic(const std::string& a
 }
 
 int32_t ActivityScenario::StageStatus(int32_t track, int32_t stage) const {
+    std::lock_guard lock(mutex_);
     if (stage < 1 || stage > kPassTiers) return 0;
     const auto& claimed = track == 2 ? claimedPaid_ : claimedFree_;
     if (claimed.count(stage)) return 2;
@@ -82,6 +90,7 @@ ws_proto::GeneralMsgData ActivityScenario::Push(const char* event, const respons
 }
 
 ws_proto::GeneralMsgData ActivityScenario::SyncPush() const {
+    std::lock_guard lock(mutex_);
     response::ActivityCenterSyncData sync;
     *sync.add_actdatalist() = TaskData();
     auto room = Basic("bell4", 4);
@@ -94,6 +103,7 @@ ws_proto::GeneralMsgData ActivityScenario::SyncPush() const {
 }
 
 ws_proto::GeneralMsgData ActivityScenario::AddPassExp(int64_t exp) {
+    std::lock_guard lock(mutex_);
     passExp_ += std::max<int64_t>(0, exp);
     response::ActivityCenterSyncData change;
     *change.add_actdatalist() = PassData();
@@ -101,6 +111,7 @@ ws_proto::GeneralMsgData ActivityScenario::AddPassExp(int64_t exp) {
 }
 
 ws_proto::GeneralMsgData ActivityScenario::AddTaskProgress(int32_t taskId, int64_t delta) {
+    std::lock_guard lock(mutex_);
     if (taskProg_.count(taskId)) taskProg_[taskId] += delta;
     response::ActivityCenterSyncData change;
     *change.add_actdatalist() = TaskData();
@@ -113,6 +124,7 @@ bool ActivityScenario::SeenBefore(const std::string& operation) {
 }
 
 std::vector<ws_proto::GeneralMsgData> ActivityScenario::Claim(const std::string& operation, const std::string& data) {
+    std::lock_guard lock(mutex_);
     if (SeenBefore(operation)) return {};
     auto error = [&](int32_t code) {
         ws_proto::GeneralMsgData msg;
@@ -163,6 +175,7 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::Claim(const std::string&
 }
 
 std::vector<ws_proto::GeneralMsgData> ActivityScenario::PurchaseVerified(int32_t goodsId) {
+    std::lock_guard lock(mutex_);
     if (goodsId != kPassGoodsId || payState_ == 1) return {};
     payState_ = 1;
     response::ActivityCenterSyncData pass;
@@ -176,6 +189,7 @@ int64_t ActivityScenario::ScoreOfRank(int32_t rank) {
 }
 
 std::vector<ws_proto::GeneralMsgData> ActivityScenario::Settle(const std::string& operation, const std::string& data) {
+    std::lock_guard lock(mutex_);
     if (SeenBefore(operation)) return {};
     ws_proto::GeneralMsgData reply;
     reply.set_event("gameplay.common.settle");
@@ -193,8 +207,61 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::Settle(const std::string
 }
 
 int64_t ActivityScenario::ItemCount(int32_t itemKey) const {
+    std::lock_guard lock(mutex_);
     auto it = bag_.find(itemKey);
     return it == bag_.end() ? 0 : it->second;
+}
+
+int32_t ActivityScenario::PassState() const {
+    std::lock_guard lock(mutex_);
+    return payState_;
+}
+int64_t ActivityScenario::PassExp() const {
+    std::lock_guard lock(mutex_);
+    return passExp_;
+}
+int32_t ActivityScenario::GrantCount() const {
+    std::lock_guard lock(mutex_);
+    return grants_;
+}
+
+void ActivityScenario::Serve(GameServer& server, int32_t userId) {
+    server.AddLaunchPush([this, userId](int32_t user) {
+        return user == userId ? std::vector<ws_proto::GeneralMsgData>{SyncPush()} : std::vector<ws_proto::GeneralMsgData>{};
+    });
+    server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
+        if (from != userId) return;
+        const auto& event = req.sendmsgreq().event();
+        std::vector<ws_proto::GeneralMsgData> out;
+        if (event == "gameplay.common.settle") {
+            out = Settle(req.operation(), req.sendmsgreq().data());
+        } else if (event == "activity.claim") {
+            using ItemRecord = Core::Model::Component::Item::Item;
+            auto record = std::make_shared<ItemRecord>();
+            if (auto* held = server.User(userId)->baseData->items.Find(kCoinKey); held && *held) *record = **held;
+            int64_t count = 0;
+            {
+                std::lock_guard lock(mutex_);
+                bag_[kCoinKey] = record->count;
+                const int32_t before = grants_;
+                out = Claim(req.operation(), req.sendmsgreq().data());
+                count = grants_ == before ? -1 : bag_[kCoinKey];
+            }
+            if (count >= 0) {
+                record->id = 1;
+                record->type = 1;
+                record->count = count;
+                protocol::DataChangeItem item;
+                item.set_pattern("baseData.items." + std::to_string(kCoinKey));
+                auto bytes = engine::MessagePackSerializer::Serialize(*record);
+                item.set_value(std::string(bytes.begin(), bytes.end()));
+                server.Change(
+                    userId, [record](Core::Model::Base::UserData& u) { u.baseData->items.SetItem(kCoinKey, record); },
+                    {item});
+            }
+        }
+        for (auto& msg : out) server.PushSequenced(userId, std::move(msg));
+    });
 }
 
 }  // namespace sandbox::game

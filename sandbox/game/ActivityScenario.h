@@ -1,10 +1,12 @@
 #pragma once
 // The sandbox game server's activities: a fixture of four activities (tasks 1, a ranked room 4,
 // a photo activity 6 and a ten-tier battle pass 7), the pushes that announce them, and the
-// server's own rules for pass claims, the pass purchase and mini-game settlements. No transport:
-// the host hands requests in and sends the returned messages.
+// server's own rules for pass claims, the pass purchase and mini-game settlements. The calls below
+// take requests and give the messages to send; Serve hooks the scenario onto a GameServer.
+// Thread-safe.
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,10 @@
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
+
+namespace sandbox {
+class GameServer;
+}
 
 namespace sandbox::game {
 
@@ -42,12 +48,18 @@ public:
     std::vector<ws_proto::GeneralMsgData> Settle(const std::string& operation, const std::string& data);
     static int64_t ScoreOfRank(int32_t rank);
 
+    // Serves `userId` on `server`: SyncPush after each login's launch pushes; "activity.claim" and
+    // "gameplay.common.settle" answered as numbered pushes; a granted reward goes into the
+    // player's bag record first (a data change of "baseData.items.<key>"), the bag here counting
+    // from the record's count. Progress is the host's: push what AddPassExp/AddTaskProgress give.
+    void Serve(GameServer& server, int32_t userId);
+
     int64_t ItemCount(int32_t itemKey) const;
-    int32_t PassState() const { return payState_; }
-    int64_t PassExp() const { return passExp_; }
+    int32_t PassState() const;
+    int64_t PassExp() const;
     // The server's status of a pass stage (1-based), per track (1 free, 2 paid).
     int32_t StageStatus(int32_t track, int32_t stage) const;
-    int32_t GrantCount() const { return grants_; }
+    int32_t GrantCount() const;
 
 private:
     response::ActivityCenterGeneralData PassData() const;
@@ -63,6 +75,7 @@ private:
     std::map<int32_t, int64_t> bag_;
     std::set<std::string> operations_;
     int32_t grants_ = 0;
+    mutable std::recursive_mutex mutex_;
 };
 
 }  // namespace sandbox::game

@@ -132,6 +132,7 @@ struct GameServer::Impl {
     std::vector<ws_proto::Req> events;
     std::vector<std::string> actedOrder;
     std::vector<GameServer::EventHandler> eventHandlers;
+    std::vector<std::function<std::vector<ws_proto::GeneralMsgData>(int32_t)>> launchPushes;
     size_t acks = 0, framesIn = 0, framesOut = 0;
     // Last: stopped first, while what its actions use still stands.
     std::unique_ptr<Delayer> delayer = std::make_unique<Delayer>();
@@ -225,6 +226,9 @@ struct GameServer::Impl {
         if (!push("game.login.check", check.SerializeAsString())) return false;
         if (!push("game.config.sync", configSync)) return false;
         if (!push("UserDataSyncAll", EncodeUserLocked(link.userId))) return false;
+        for (const auto& make : launchPushes)
+            for (const auto& msg : make(link.userId))
+                if (!push(msg.event(), msg.data())) return false;
         ws_proto::Resp time;
         time.set_identifier(IdentifierConst::ServerTimeSync);
         if (!faults.timeWithoutValue) time.mutable_syncservertimeresp()->set_timestamp(serverTime);
@@ -538,6 +542,11 @@ void GameServer::SetEventHandler(EventHandler handler) {
 void GameServer::AddEventHandler(EventHandler handler) {
     std::lock_guard lock(impl_->mutex);
     if (handler) impl_->eventHandlers.push_back(std::move(handler));
+}
+
+void GameServer::AddLaunchPush(std::function<std::vector<ws_proto::GeneralMsgData>(int32_t)> make) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->launchPushes.push_back(std::move(make));
 }
 
 }  // namespace sandbox

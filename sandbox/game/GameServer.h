@@ -120,6 +120,9 @@ public:
     using EventHandler = std::function<void(int32_t userId, const ws_proto::Req& req)>;
     void SetEventHandler(EventHandler handler);
     void AddEventHandler(EventHandler handler);
+    // Messages pushed after the launch pushes of each login of a user (before the server time).
+    // Called with the server's lock held; it must not call back into this server.
+    void AddLaunchPush(std::function<std::vector<ws_proto::GeneralMsgData>(int32_t userId)> make);
 
     struct Impl;
 

@@ -10,6 +10,8 @@
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/classes3/services/MailStore.h"
+#include "game/features/battle_pass/BattlePassPanel.h"
+#include "game/views/activity/ActivityMgr.h"
 
 PushRouter::PushRouter() {
     handlers_["game.land.config"] = &LandRegistry::OnLandConfig;
@@ -34,6 +36,9 @@ PushRouter::PushRouter() {
     handlers_[std::string(ArenaState::kClaimReplyEvent)] = &ArenaState::OnPeriodClaimReply;
     handlers_[std::string(ArenaBattleService::kStartEvent)] = &ArenaBattleService::OnStartResponse;
     handlers_[std::string(ArenaBattleService::kFinishReplyEvent)] = &ArenaBattleService::OnFinishResponse;
+    handlers_["game.activity.center.sync"] = &ActivityMgr::HandleActivityCenterDataSync;
+    handlers_["game.activity.center.change"] = &ActivityMgr::HandleActivityCenterDataChange;
+    handlers_[BattlePassPanel::kClaimEvent] = &BattlePassPanel::DispatchGeneralMsg;
 }
 
 void PushRouter::Dispatch(const ws_proto::GeneralMsgData& message) {

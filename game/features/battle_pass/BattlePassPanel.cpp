@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/classes2/rewards/RewardPresenter.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EventBus.h"
@@ -193,5 +194,7 @@ void BattlePassPanel::OnClaimMsg(const ws_proto::GeneralMsgData& msg) {
         return;
     }
     if (!viewModel_ || resp.actid() != viewModel_->ActId) return;
-    if (ShowRewardBox) ShowRewardBox(std::vector<public_::Item>(resp.rewards().begin(), resp.rewards().end()));
+    std::vector<public_::Item> rewards(resp.rewards().begin(), resp.rewards().end());
+    if (ShowRewardBox) ShowRewardBox(rewards);
+    else RewardPresenter::ShowRewardBox(rewards, {});
 }

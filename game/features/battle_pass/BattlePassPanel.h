@@ -27,7 +27,8 @@ public:
     static constexpr float kLevelUpDuration = 1.0f;
     static constexpr const char* kClaimEvent = "game.activity.claim";
 
-    // The reward box (`RewardBox.ShowRewardBox`): wired by its owner; without it nothing shows.
+    // The reward box (`RewardBox.ShowRewardBox`): wired by its owner; without it the common
+    // reward presentation (`RewardPresenter`) shows the rewards.
     static inline std::function<void(const std::vector<public_::Item>&)> ShowRewardBox;
     // Hands a general message to every live panel (the router's subscription of kClaimEvent).
     static void DispatchGeneralMsg(const ws_proto::GeneralMsgData& msg);

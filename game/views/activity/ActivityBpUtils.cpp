@@ -179,6 +179,23 @@ void ActivityBpUtils::ArenaBpClaimReq(std::string_view actId, int32_t claimPid, 
     ActivityMsgHandler::Send(protocol::MakeEventRequest("activity.claim", req));
 }
 
+std::optional<std::pair<int32_t, BpRewardTrack>> ActivityBpUtils::ClaimFirstClaimable(std::string_view actId) {
+    auto pay = GetLocalPayTaskData(actId);
+    auto basic = GetBasicData(actId);
+    if (!pay || !basic) return std::nullopt;
+    const auto canClaim = static_cast<int32_t>(RewardClaimState::CanClaim);
+    const int tiers = std::max(pay->freeDetail.stageinfo_size(), pay->paidDetail.stageinfo_size());
+    for (int i = 0; i < tiers; ++i) {
+        for (auto track : {BpRewardTrack::Normal, BpRewardTrack::Advance}) {
+            const auto& detail = track == BpRewardTrack::Normal ? pay->freeDetail : pay->paidDetail;
+            if (i >= detail.stageinfo_size() || detail.stageinfo(i).status() != canClaim) continue;
+            ArenaBpClaimReq(actId, basic->Pid.Value(), track, i + 1);
+            return std::pair{i + 1, track};
+        }
+    }
+    return std::nullopt;
+}
+
 int32_t ActivityBpUtils::GetDisplayedLv(std::string_view actId) {
     auto pay = GetLocalPayTaskData(actId);
     return pay ? pay->DisplayedLv : 0;

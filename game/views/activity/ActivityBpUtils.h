@@ -3,6 +3,7 @@
 // pass views show, the claimable count of the red dot, the claim request and the dialog names.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,10 @@ public:
     static std::string GetRedDotKey(int32_t activityType);
 
     static void ArenaBpClaimReq(std::string_view actId, int32_t claimPid, BpRewardTrack track, int32_t claimStage);
+    // Claims the pass's first reward the records show as CanClaim (lowest tier first, the free
+    // track before the paid one) as a tap on its cell does; gives the tier (1-based) and track
+    // claimed, or nothing when no reward can be claimed.
+    static std::optional<std::pair<int32_t, BpRewardTrack>> ClaimFirstClaimable(std::string_view actId);
 
     static int32_t GetDisplayedLv(std::string_view actId);
     static void SetDisplayedLv(std::string_view actId, int32_t lv);

@@ -2,7 +2,8 @@
 
 #include <limits>
 
-#include "data/configurator/ConfigLoader.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/services/GameData.h"
 
 using namespace Core::Model::Activity;
 
@@ -17,22 +18,32 @@ std::shared_ptr<ActivityDetailCfgBundle>& KeptDetail() {
 }
 }  // namespace
 
-const std::shared_ptr<ActivityCfgBundle>& ActivityConfigHandler::Cfg() {
-    auto& cfg = KeptCfg();
-    if (!cfg) {
-        cfg = ConfigLoader::LoadConfig<ActivityCfgBundle>(kActivityModel);
-        if (!cfg) cfg = std::make_shared<ActivityCfgBundle>();
+namespace {
+// The table of the game's configuration, an empty one while absent. The configuration loader's
+// reader does not run after-read hooks, so the derived maps are made here once per loaded table.
+template <class Bundle>
+const std::shared_ptr<Bundle>& Current(std::shared_ptr<Bundle> loaded) {
+    static const auto empty = std::make_shared<Bundle>();
+    static std::shared_ptr<Bundle> current;
+    if (!loaded) loaded = empty;
+    if (loaded != current) {
+        current = std::move(loaded);
+        if (current != empty) current->OnAfterDocumentRead();
     }
-    return cfg;
+    return current;
+}
+}  // namespace
+
+// A table set here (a test's fixture) holds; else the game's configuration tables, so a
+// configuration update or a new login is followed.
+const std::shared_ptr<ActivityCfgBundle>& ActivityConfigHandler::Cfg() {
+    if (const auto& given = KeptCfg()) return given;
+    return Current(GameData::Config().activity());
 }
 
 const std::shared_ptr<ActivityDetailCfgBundle>& ActivityConfigHandler::CfgDetail() {
-    auto& detail = KeptDetail();
-    if (!detail) {
-        detail = ConfigLoader::LoadConfig<ActivityDetailCfgBundle>(kDetailModel);
-        if (!detail) detail = std::make_shared<ActivityDetailCfgBundle>();
-    }
-    return detail;
+    if (const auto& given = KeptDetail()) return given;
+    return Current(GameData::Config().activityDetail());
 }
 
 void ActivityConfigHandler::SetTables(std::shared_ptr<ActivityCfgBundle> cfg, std::shared_ptr<ActivityDetailCfgBundle> detail) {

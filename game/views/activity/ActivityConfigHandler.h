@@ -19,10 +19,11 @@ public:
     static constexpr const char* kActivityModel = "common_activity_config";
     static constexpr const char* kDetailModel = "activity_detail_config";
 
-    // The tables, read through the configuration loader on first use (empty bundles when absent).
+    // The tables set below, else the game's configuration tables (`GameData::Config()`), an
+    // empty bundle while a table is absent.
     static const std::shared_ptr<ActivityCfgBundle>& Cfg();
     static const std::shared_ptr<ActivityDetailCfgBundle>& CfgDetail();
-    // Replaces the kept tables (a configuration update, or a test's fixture); null reloads.
+    // Sets tables that hold over the game's configuration (a test's fixture); null: the game's.
     static void SetTables(std::shared_ptr<ActivityCfgBundle> cfg, std::shared_ptr<ActivityDetailCfgBundle> detail);
 
     static bool TryGetConfigById(std::string_view actId, std::shared_ptr<ActivityConfig>& config);

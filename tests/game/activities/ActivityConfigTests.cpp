@@ -1,5 +1,9 @@
 // Reward rules, configuration lookups, the dialog table, the display record and the queues.
+#include "data/configurator/ConfigLoader.h"
+#include "engine/io/File.h"
 #include "engine/io/Paths.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/services/GameData.h"
 #include "engine/io/Prefs.h"
 #include "game/classes3/services/UserStorage.h"
 #include "tests/game/activities/ActivityFixture.h"
@@ -193,6 +197,38 @@ TEST(PackagedActivityData, DialogTableAndClipLengths) {
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->ActivityGuideDialog(), "ArenaBpGuideDialog_7");
     ActivitiesDialogConfig::SetInstance(nullptr);
+}
+
+// Without tables set by hand the game's configuration tables are read: the packaged document
+// (the sandbox game server's activities), and after a new set of tables the new document.
+TEST(PackagedActivityData, ActivityTablesComeFromTheGamesConfiguration) {
+    std::string served;
+    auto previous = ConfigLoader::AssetFileLoader;
+    ConfigLoader::ClearCache();
+    ConfigLoader::AssetFileLoader = [&](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        if (name != std::string(ConfigLoader::FilePrefix) + ActivityConfigHandler::kActivityModel) return std::nullopt;
+        return std::vector<uint8_t>(served.begin(), served.end());
+    };
+    served = engine::File::ReadAllText(
+        engine::Paths::ResolveUnder(engine::Paths::ResourcesPath(), "localConfig_common_activity_config.json"));
+    GameData::Reset();
+    ActivityConfigHandler::SetTables(nullptr, nullptr);
+
+    std::shared_ptr<Core::Model::Activity::ActivityConfig> config;
+    for (const char* id : {"task1", "bell4", "feather6", "bp7"}) EXPECT_TRUE(ActivityConfigHandler::TryGetConfigById(id, config)) << id;
+    EXPECT_NE(ActivityConfigHandler::Cfg()->activitySourceMap.Find("bp_src"), nullptr);
+    EXPECT_EQ(ActivityConfigHandler::GetTaskRwdList("task1", 2).size(), 3u);
+    EXPECT_EQ(ActivityConfigHandler::CfgDetail()->scoringResource.Count(), 0);  // absent: empty
+
+    served = R"({"activityList": [{"baseConfig": {"templateType": 7, "actId": "bp8"}}]})";
+    ConfigLoader::ClearCache();
+    GameData::Reset();
+    EXPECT_FALSE(ActivityConfigHandler::TryGetConfigById("bp7", config));
+    EXPECT_TRUE(ActivityConfigHandler::TryGetConfigById("bp8", config));
+
+    ConfigLoader::AssetFileLoader = previous;
+    ConfigLoader::ClearCache();
+    GameData::Reset();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The client's pass records and claim requests against the sandbox's activity rules.
+#include "game/classes3/rules/PushRouter.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"
@@ -25,13 +26,12 @@ protected:
         Deliver({server.SyncPush()});
     }
 
-    // What the router does with the server's messages: activity pushes into the manager, claim
-    // replies kept for the test.
+    // The server's messages through the push router (activity pushes into the manager); claim
+    // replies are also kept for the test.
     void Deliver(const std::vector<ws_proto::GeneralMsgData>& messages) {
         for (const auto& m : messages) {
-            if (m.event() == "game.activity.center.sync") ActivityMgr::HandleActivityCenterDataSync(m);
-            else if (m.event() == "game.activity.center.change") ActivityMgr::HandleActivityCenterDataChange(m);
-            else if (m.event() == "game.activity.claim") replies.push_back(m);
+            router.Dispatch(m);
+            if (m.event() == "game.activity.claim") replies.push_back(m);
         }
     }
     // Sends the last queued request to the server under an operation text.
@@ -43,6 +43,7 @@ protected:
         return ActivityBpUtils::GetLocalPayTaskData("bp7")->paidDetail.stageinfo(stage - 1).status();
     }
 
+    PushRouter router;
     ActivityScenario server;
     std::vector<ws_proto::GeneralMsgData> replies;
 };

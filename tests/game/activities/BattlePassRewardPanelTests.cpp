@@ -13,6 +13,7 @@
 #include "foundation/components/WrappedSlider.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/features/battle_pass/BattlePassDialog.h"
+#include "game/classes2/rewards/RewardPresenter.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "game/features/battle_pass/BattlePassRewardPanel.h"
@@ -298,12 +299,14 @@ TEST_F(BpScreenTest, SyncsUnlockPaidCellsOnceAndClaimRepliesShowOnlyTheirPass) {
 
     std::vector<std::vector<public_::Item>> boxes;
     BattlePassPanel::ShowRewardBox = [&](const std::vector<public_::Item>& items) { boxes.push_back(items); };
+    ws_proto::GeneralMsgData reply;
     paid->OnClickEvent();
     ASSERT_EQ(sent.size(), 1u);
     for (auto& m : server.Claim("op", sent[0].sendmsgreq().data())) {
         if (m.event() == "game.activity.center.change") ActivityMgr::HandleActivityCenterDataChange(m);
         BattlePassPanel::DispatchGeneralMsg(m);
         if (m.event() == "game.activity.claim") {
+            reply = m;
             response::ActivityClaimResp other;
             ASSERT_TRUE(other.ParseFromString(m.data()));
             other.set_actid("another_pass");
@@ -318,6 +321,14 @@ TEST_F(BpScreenTest, SyncsUnlockPaidCellsOnceAndClaimRepliesShowOnlyTheirPass) {
     BattlePassPanel::ShowRewardBox = nullptr;
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].size(), 1u);
+    // Without a box of its own the panel shows the reply through the common reward presentation.
+    int presented = 0;
+    RewardPresenter::SetPresenter([&](const std::vector<public_::Item>& items, const auto&, const std::string&) {
+        presented += static_cast<int>(items.size());
+    });
+    BattlePassPanel::DispatchGeneralMsg(reply);
+    RewardPresenter::SetPresenter(nullptr);
+    EXPECT_EQ(presented, 1);
     EXPECT_EQ(Row(5)->Cells(BpRewardTrack::Advance)[0]->Status(), RewardClaimState::Claimed);
 }
 

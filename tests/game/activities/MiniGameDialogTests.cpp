@@ -5,13 +5,20 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes3/services/GameplayRequests.h"
+#include "game/features/minigame/GamePlayDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
+#include "data/configurator/ConfigLoader.h"
+#include "engine/ui/Button.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes3/services/GameData.h"
+#include "model/DrawArena.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 #include "sandbox/game/ActivityScenario.h"
@@ -181,6 +188,87 @@ TEST_F(MiniGameTest, SceneChangesCloseTheLoadingDialogAlsoWhenTheyFail) {
     HarvestSettlementDialog::EnterLandScene = nullptr;
     engine::Log::RemoveSink(sink);
     DialogUtil::Destroy();
+}
+
+TEST(GamePlayList, OpenGamesByServerTime) {
+    Core::Model::MiniGame::GameplayCfgBundle config;
+    auto add = [&](int64_t start, int64_t end) {
+        auto e = std::make_shared<Core::Model::MiniGame::GameplayInfoCfg>();
+        e->startTime = start;
+        e->endTime = end;
+        config.gameInfo.push_back(e);
+    };
+    add(0, 100);
+    add(50, -1);  // for ever once started
+    add(200, 300);
+    auto starts = [&](int64_t now) {
+        std::vector<int64_t> out;
+        for (const auto& e : GamePlayDialog::CollectOpenGames(config, now)) out.push_back(e->startTime);
+        return out;
+    };
+    EXPECT_EQ(starts(10), (std::vector<int64_t>{0}));
+    EXPECT_EQ(starts(60), (std::vector<int64_t>{0, 50}));
+    EXPECT_EQ(starts(100), (std::vector<int64_t>{50}));  // the end is not in the period
+    EXPECT_EQ(starts(250), (std::vector<int64_t>{50, 200}));
+    EXPECT_EQ(starts(1'000'000'000), (std::vector<int64_t>{50}));
+}
+
+TEST_F(MiniGameTest, ChoosingAGameOpensItsRankingAndStartLoadsItsScene) {
+    auto previous = ConfigLoader::AssetFileLoader;
+    ConfigLoader::ClearCache();
+    ConfigLoader::AssetFileLoader = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        if (name != std::string(ConfigLoader::FilePrefix) + "gameplay_info_cfg") return std::nullopt;
+        const std::string doc = R"({"gameInfo": [{"startTime": 0, "endTime": 50, "gameType": 1},
+            {"startTime": 0, "endTime": -1, "gameType": 2}, {"startTime": 500, "endTime": -1, "gameType": 1}]})";
+        return std::vector<uint8_t>(doc.begin(), doc.end());
+    };
+    GameData::Reset();
+    TimeKit::SetupServerTimeGetter([] { return int64_t{100}; });
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    DialogUtil::SetActiveScene("Home");
+    engine::Template::Register("Dialog/GamePlayDialog", [](GameObject& root) {
+        auto* d = root.AddComponent<GamePlayDialog>();
+        d->ScrollContent = engine::Ref<engine::Transform>(GameObject::Create("Content", root.GetTransform())->GetTransform());
+    });
+    engine::Template::Register("Dialog/PlayGameLoadingDialog", [](GameObject& root) { root.AddComponent<PlayGameLoadingDialog>(); });
+    engine::Template::Register(GamePlayDialog::kButtonTemplate, [](GameObject& root) { root.AddComponent<engine::ui::Button>(); });
+    std::vector<int32_t> rankings;
+    std::function<void()> start;
+    GamePlayDialog::ShowRankingList = [&](int32_t gameType, std::function<void()> s) {
+        rankings.push_back(gameType);
+        start = std::move(s);
+    };
+    std::vector<std::string> scenes;
+    GamePlayDialog::SceneDone loaded;
+    GamePlayDialog::LoadScene = [&](const std::string& scene, GamePlayDialog::SceneDone done) {
+        scenes.push_back(scene);
+        loaded = std::move(done);
+    };
+
+    auto* d = DialogUtil::ShowDialog<GamePlayDialog>(nullptr);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->openGames.size(), 1u);  // the ended and the not yet started are left out
+    ASSERT_EQ(d->ScrollContent->ChildCount(), 1);
+    auto* button = d->ScrollContent->GetChild(0)->GetGameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->Click());
+    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(GamePlayDialog)));
+    ASSERT_EQ(rankings, std::vector<int32_t>{2});
+    ASSERT_TRUE(start);
+    start();
+    ASSERT_EQ(scenes, std::vector<std::string>{"MiniGameScene_2"});
+    EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(PlayGameLoadingDialog)));
+    loaded("");
+    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(PlayGameLoadingDialog)));
+
+    GamePlayDialog::ShowRankingList = nullptr;
+    GamePlayDialog::LoadScene = nullptr;
+    player_->Tick(0.1f);
+    DialogUtil::Destroy();
+    ConfigLoader::AssetFileLoader = previous;
+    ConfigLoader::ClearCache();
+    GameData::Reset();
 }
 
 }  // namespace
