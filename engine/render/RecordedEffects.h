@@ -1,6 +1,6 @@
 #pragma once
 // Visual effects as recorded state (nothing is drawn headless): a character's outline, a render
-// texture a camera draws into, and a virtual camera that follows a target and aims at another.
+// texture a camera draws into (virtual cameras are in VirtualCamera.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/VirtualCamera.h"
 
 namespace engine {
 
@@ -32,25 +33,6 @@ public:
     bool created = false;
     void Create() { created = true; }
     void Release() { created = false; }
-};
-
-// A virtual camera: the live one (highest priority) drives the real camera; its body keeps the
-// follow offset from `follow`, its aim stage turns it towards `lookAt`.
-class VirtualCamera : public Clonable<VirtualCamera> {
-public:
-    enum class Aim : int8_t { DoNothing = 0, HardLookAt = 1, Composer = 2 };
-
-    int32_t priority = 10;
-    Ref<Transform> follow;
-    Ref<Transform> lookAt;
-    Vector3 followOffset{0, 5, -10};
-    Aim aim = Aim::HardLookAt;
-    float fieldOfView = 40.0f;
-
-    // Where the camera stands and the direction it looks this frame.
-    Vector3 Position() const;
-    Vector3 AimDirection() const;
-    void Update() override;
 };
 
 }  // namespace engine

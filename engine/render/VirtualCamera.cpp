@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/render/Screen.h"
 
@@ -25,6 +27,24 @@ void VirtualCamera::OnDisable() {
     auto& order = Order();
     order.erase(std::remove(order.begin(), order.end(), this), order.end());
     EffectJournal::Add(EffectJournal::Kind::CameraRelease, Name());
+}
+
+Vector3 VirtualCamera::Position() const {
+    if (auto* f = follow.Get()) return f->Position() + followOffset;
+    return GetTransform()->Position();
+}
+
+Vector3 VirtualCamera::AimDirection() const {
+    auto* target = lookAt.Get();
+    if (aim == Aim::DoNothing || !target) return GetTransform()->Forward();
+    return (target->Position() - Position()).normalized();
+}
+
+void VirtualCamera::Update() {
+    auto* t = GetTransform();
+    t->SetPosition(Position());
+    const Vector3 dir = AimDirection();
+    if (aim != Aim::DoNothing && dir.sqrMagnitude() > 0) t->SetRotation(Quaternion::LookRotation(dir));
 }
 
 VirtualCamera* VirtualCamera::Live() { return Order().empty() ? nullptr : Order().back(); }

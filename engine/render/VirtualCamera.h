@@ -1,19 +1,36 @@
 #pragma once
 // Virtual cameras of the camera rig: the last one enabled (on an active object) is live and
 // drives the real camera; disabling it hands back to the one enabled before. Orthographic lenses
-// keep their size here. Enabling and releasing are journalled (EffectJournal).
+// keep their size here. A camera's body keeps the follow offset from `follow`, its aim stage
+// turns it towards `lookAt`. Enabling and releasing are journalled (EffectJournal).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
-class VirtualCamera : public Behaviour {
+class VirtualCamera : public Clonable<VirtualCamera> {
 public:
+    enum class Aim : int8_t { DoNothing = 0, HardLookAt = 1, Composer = 2 };
+
     float orthographicSize = 10.0f;  // half the view height in world units
+    int32_t priority = 10;
+    Ref<Transform> follow;
+    Ref<Transform> lookAt;
+    Vector3 followOffset{0, 5, -10};
+    Aim aim = Aim::HardLookAt;
+    float fieldOfView = 40.0f;
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
+
+    // Where the camera stands and the direction it looks this frame.
+    Vector3 Position() const;
+    Vector3 AimDirection() const;
 
     // The live camera, or null.
     static VirtualCamera* Live();

@@ -64,14 +64,6 @@ struct Shake {
     }
 };
 
-float Punch(float p, int vibrato, float elasticity) {
-    if (p >= 1) return 0;
-    const float swings = static_cast<float>(std::max(1, vibrato));
-    const float wave = std::sin(p * kPi * swings);
-    // Back swings (negative half-waves) are scaled by the elasticity; the whole fades out.
-    return (wave < 0 ? wave * elasticity : wave) * (1 - p);
-}
-
 }  // namespace
 
 TweenPtr DOJump(Transform* t, Vector3 end, float power, int jumps, float duration) {
@@ -110,20 +102,6 @@ TweenPtr DOShakePosition(Transform* t, float duration, float strength, int vibra
             shake->Build(duration, strength, vibrato, randomness, fadeOut);
         },
         [=](float p) { t->SetLocalPosition(p >= 1 ? *start : *start + shake->At(p)); });
-}
-
-TweenPtr DOPunchScale(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    auto start = std::make_shared<Vector3>();
-    return Make(
-        duration, [t, start] { *start = t->LocalScale(); },
-        [=](float p) { t->SetLocalScale(*start + punch * Punch(p, vibrato, elasticity)); });
-}
-
-TweenPtr DOPunchPosition(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    auto start = std::make_shared<Vector3>();
-    return Make(
-        duration, [t, start] { *start = t->LocalPosition(); },
-        [=](float p) { t->SetLocalPosition(*start + punch * Punch(p, vibrato, elasticity)); });
 }
 
 TweenPtr DOLocalRotate(Transform* t, Vector3 euler, float duration) {

@@ -12,6 +12,7 @@
 #include "game/classes1/elementops/LocalOutputEvent.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/HomelandLogic.h"
+#include "game/classes3/connection/ISceneLifecycle.h"
 
 namespace response {
 class ElementOperateResp;
@@ -30,14 +31,6 @@ class TargetIndicatorController;
 class CoreGameCanvas;
 class CharacterPlayer;
 class EventBus;
-
-// Called by the scene loader on the root object tagged "SceneLifecycle".
-class ISceneLifecycle {
-public:
-    virtual ~ISceneLifecycle() = default;
-    virtual void Enter() = 0;
-    virtual void Exit() = 0;
-};
 
 // The dispatcher's local result and outputs of each element operation.
 using ElementOperatedEvent = LocalOperateResultEvent;
@@ -65,8 +58,11 @@ public:
     bool Live() const { return live_; }
 
     // A second Enter without Exit is ignored with a warning, as is Exit without Enter.
-    void Enter() override;
-    void Exit() override;
+    virtual void Enter();
+    virtual void Exit();
+    // The scene loader's calls on the root tagged "SceneLifecycle".
+    void OnEnter() override { Enter(); }
+    void OnLeave() override { Exit(); }
     virtual void SubscribeEvents();
     virtual void UnsubscribeEvents();
     virtual void StartScene();

@@ -25,10 +25,14 @@ public:
     static int32_t CurrentLevel();
 };
 
+// A move between two scores (the season-end and battle-complete dialogs fill it for the stage
+// promotion dialog).
 struct ArenaScoreChange {
     int32_t oldScore = 0;
     int32_t newScore = 0;
-    std::shared_ptr<::Core::Model::Component::Stage::StageCfg> oldStage;
-    std::shared_ptr<::Core::Model::Component::Stage::StageCfg> newStage;
-    std::vector<public_::Item> rewards;
+    std::shared_ptr<const ::Core::Model::Component::Stage::StageCfg> oldStage;
+    std::shared_ptr<const ::Core::Model::Component::Stage::StageCfg> newStage;
+    std::vector<public_::Item> rewards;  // empty when created
+    // The two scores with their stages (defined with the arena's stage item).
+    static ArenaScoreChange Between(int32_t oldScore, int32_t newScore);
 };

@@ -6,13 +6,7 @@
 #include <string>
 
 #include "engine/tasks/Task.h"
-
-class ISceneLifecycle {
-public:
-    virtual ~ISceneLifecycle() = default;
-    virtual void OnEnter() = 0;
-    virtual void OnLeave() = 0;
-};
+#include "game/classes3/connection/ISceneLifecycle.h"
 
 class SceneLoader {
 public:

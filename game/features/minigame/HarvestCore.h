@@ -6,25 +6,7 @@
 #include <functional>
 #include <optional>
 
-struct EventHarvestCountDown {
-    int32_t time = 0;
-};
-struct EventHarvestViewInit {
-    int32_t uid = 0;
-    int32_t nameId = 0;
-};
-struct EventHarvestViewDie {
-    int32_t uid = 0;
-};
-struct EventHarvestAddProp {
-    int32_t uid = 0;
-    int32_t buffType = 0;
-    int32_t propID = 0;
-};
-struct EventHarvestRemoveBuff {
-    int32_t uid = 0;
-    int32_t type = 0;
-};
+#include "foundation/eventbus/EventRecords.h"  // the harvest events
 
 struct HarvestRound {
     int32_t secondsLeft = 120;

@@ -136,7 +136,7 @@ void HarvestDialog::OnViewDie(const EventHarvestViewDie& e) {
 
 void HarvestDialog::OnAddProp(const EventHarvestAddProp& e) {
     if (!HarvestData::IsLocalPlayer(e.uid)) return;
-    if (auto it = propItems.find(e.buffType); it != propItems.end() && it->second) {
+    if (auto it = propItems.find(static_cast<int32_t>(e.buffType)); it != propItems.end() && it->second) {
         it->second->Restart();
         return;
     }
@@ -149,12 +149,12 @@ void HarvestDialog::OnAddProp(const EventHarvestAddProp& e) {
     }
     auto* item = object->GetComponent<HarvestPropItem>();
     if (!item) item = object->AddComponent<HarvestPropItem>();
-    if (item->Init(e.buffType)) propItems[e.buffType] = engine::Ref<HarvestPropItem>(item);
+    if (item->Init(static_cast<int32_t>(e.buffType))) propItems[static_cast<int32_t>(e.buffType)] = engine::Ref<HarvestPropItem>(item);
 }
 
 void HarvestDialog::OnRemoveBuff(const EventHarvestRemoveBuff& e) {
     if (!HarvestData::IsLocalPlayer(e.uid)) return;
-    auto it = propItems.find(e.type);
+    auto it = propItems.find(static_cast<int32_t>(e.type));
     if (it == propItems.end()) return;
     if (it->second) engine::Destroy(it->second->GetGameObject());
     propItems.erase(it);

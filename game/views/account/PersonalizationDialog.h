@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/phone/PhoneDialog.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -34,7 +35,6 @@ public:
 };
 
 // Published when the account's head lists changed.
-struct OnEventPlayerHeadListChange {};
 
 class PersonalizationDialog : public PhoneDialog {
 public:

@@ -98,7 +98,7 @@ void ArenaSeasonEndDialog::Show() {
     change = ArenaScoreChange::Between(reply.oldscore(), reply.newscore());
     rewards.assign(reply.rewards().begin(), reply.rewards().end());
     stageItem.ShowChangeStart(change, true);
-    stageItem.sliderText = std::to_string(change.OldScore);
+    stageItem.sliderText = std::to_string(change.oldScore);
     revealed = 0;
     swapped = continueClickable = false;
     revealTimes.clear();
@@ -124,11 +124,11 @@ engine::Task<void> ArenaSeasonEndDialog::PlayShow(engine::CancellationToken toke
         if (!*alive) co_return;
         swapped = true;
         swapTime = engine::Time::GameTime();
-        stageItem.ShowStageIcon(change.NewStage.get());
+        stageItem.ShowStageIcon(change.newStage.get());
         co_await engine::Delay(0.1334, engine::DelayType::Scaled, token);  // the pop
         if (!*alive) co_return;
-        stageItem.ShowProgressInStage(change.NewScore, change.NewStage.get());
-        stageItem.sliderText = std::to_string(change.NewScore);
+        stageItem.ShowProgressInStage(change.newScore, change.newStage.get());
+        stageItem.sliderText = std::to_string(change.newScore);
         co_await engine::Delay(0.3333 + 0.3333, engine::DelayType::Scaled, token);  // the prompt's scale-up
         if (!*alive) co_return;
         continueClickable = true;

@@ -7,10 +7,10 @@
 
 ArenaScoreChange ArenaScoreChange::Between(int32_t oldScore, int32_t newScore) {
     ArenaScoreChange change;
-    change.OldScore = oldScore;
-    change.NewScore = newScore;
-    change.OldStage = ArenaState::GetStage(oldScore);
-    change.NewStage = ArenaState::GetStage(newScore);
+    change.oldScore = oldScore;
+    change.newScore = newScore;
+    change.oldStage = ArenaState::GetStage(oldScore);
+    change.newStage = ArenaState::GetStage(newScore);
     return change;
 }
 
@@ -34,9 +34,9 @@ void ArenaStageItem::ShowProgress(int32_t score, bool showSlider) {
 }
 
 void ArenaStageItem::ShowChangeStart(const ArenaScoreChange& change, bool showSlider) {
-    ShowStageIcon(change.OldStage.get());
+    ShowStageIcon(change.oldStage.get());
     sliderShown = showSlider;
-    if (showSlider) ShowProgressInStage(change.OldScore, change.OldStage.get());
+    if (showSlider) ShowProgressInStage(change.oldScore, change.oldStage.get());
 }
 
 void ArenaStageItem::ShowProgressInStage(int32_t score, const StageCfg* stage) {

@@ -5,19 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "game/classes2/homeland/AccountLevelLookup.h"
+
 namespace Core::Model::Component::Stage {
 struct StageCfg;
 }
-
-// A move between two scores (the promotion, completion and season-end dialogs build it).
-struct ArenaScoreChange {
-    using StageCfg = ::Core::Model::Component::Stage::StageCfg;
-    int32_t OldScore = 0;
-    int32_t NewScore = 0;
-    std::shared_ptr<const StageCfg> OldStage;
-    std::shared_ptr<const StageCfg> NewStage;
-    static ArenaScoreChange Between(int32_t oldScore, int32_t newScore);
-};
 
 class ArenaStageItem {
 public:

@@ -83,23 +83,23 @@ TEST_F(HarvestDialogTest, RowsComeAndGoByUid) {
 }
 
 TEST_F(HarvestDialogTest, OnlyTheLocalPlayersPropsAndOneViewPerType) {
-    bus.Publish(EventHarvestAddProp{8, 602, 1});  // another player's
+    bus.Publish(EventHarvestAddProp{8, HarvestBuffType(602), 1});  // another player's
     EXPECT_TRUE(dialog->propItems.empty());
     EXPECT_EQ(dialog->propRoot->ChildCount(), 0);
-    bus.Publish(EventHarvestAddProp{7, 602, 1});
+    bus.Publish(EventHarvestAddProp{7, HarvestBuffType(602), 1});
     ASSERT_EQ(dialog->propItems.size(), 1u);
     auto item = dialog->propItems.at(602);
     for (int i = 0; i < 50; ++i) player_->Tick(0.1f);  // 5 s of a 10 s prop
     EXPECT_NEAR(item->sliderFill, 0.5f, 0.02f);
-    bus.Publish(EventHarvestAddProp{7, 602, 2});  // the same type restarts its view
+    bus.Publish(EventHarvestAddProp{7, HarvestBuffType(602), 2});  // the same type restarts its view
     EXPECT_EQ(dialog->propRoot->ChildCount(), 1);
     player_->Tick(0.01f);
     EXPECT_NEAR(item->sliderFill, 1.0f, 0.01f);
-    bus.Publish(EventHarvestAddProp{7, 555, 3});  // no icon: not kept
+    bus.Publish(EventHarvestAddProp{7, HarvestBuffType(555), 3});  // no icon: not kept
     EXPECT_EQ(dialog->propItems.size(), 1u);
-    bus.Publish(EventHarvestRemoveBuff{8, 602});
+    bus.Publish(EventHarvestRemoveBuff{8, HarvestBuffType(602)});
     EXPECT_EQ(dialog->propItems.size(), 1u);
-    bus.Publish(EventHarvestRemoveBuff{7, 602});
+    bus.Publish(EventHarvestRemoveBuff{7, HarvestBuffType(602)});
     EXPECT_TRUE(dialog->propItems.empty());
 }
 
