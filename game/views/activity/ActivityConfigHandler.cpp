@@ -19,17 +19,13 @@ std::shared_ptr<ActivityDetailCfgBundle>& KeptDetail() {
 }  // namespace
 
 namespace {
-// The table of the game's configuration, an empty one while absent. The configuration loader's
-// reader does not run after-read hooks, so the derived maps are made here once per loaded table.
+// The table of the game's configuration (its derived maps made by the loader's after-read hooks),
+// an empty one while absent.
 template <class Bundle>
 const std::shared_ptr<Bundle>& Current(std::shared_ptr<Bundle> loaded) {
     static const auto empty = std::make_shared<Bundle>();
     static std::shared_ptr<Bundle> current;
-    if (!loaded) loaded = empty;
-    if (loaded != current) {
-        current = std::move(loaded);
-        if (current != empty) current->OnAfterDocumentRead();
-    }
+    current = loaded ? std::move(loaded) : empty;
     return current;
 }
 }  // namespace

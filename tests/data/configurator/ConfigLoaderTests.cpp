@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "model/Activity.h"
 #include "tests/data/configurator/ConfigFixture.h"
 
 namespace configtest {
@@ -79,6 +80,25 @@ TEST_F(ConfigLoaderTest, OversizedContentIsRefused) {
     // The rest keeps working.
     WriteDownload("other", R"({"x":3})");
     ASSERT_TRUE(ConfigLoader::LoadConfig<OtherConfig>("other"));
+}
+
+// A record's after-read hook runs when the loader reads it, on both paths: the maps derived from
+// the document are there, and the document's own copy of a derived map is not read.
+TEST_F(ConfigLoaderTest, LoadedRecordsRunTheirAfterReadHooks) {
+    using Bundle = Core::Model::Activity::ActivityCfgBundle;
+    InstallAssets({{"localConfig_common_activity_config", R"({"activityList": [
+        {"baseConfig": {"actId": "a1", "rwdSource": "s1"}}, {"baseConfig": {"actId": "a2", "rwdSource": "s2"}}],
+        "activityIdMap": {"zz": {"baseConfig": {"actId": "zz"}}}})"}});
+    auto check = [](const std::shared_ptr<Bundle>& bundle) {
+        ASSERT_TRUE(bundle);
+        EXPECT_EQ(bundle->activityIdMap.Count(), 2);
+        ASSERT_NE(bundle->activityIdMap.Find("a2"), nullptr);
+        EXPECT_EQ(*bundle->activityIdMap.Find("a2"), (*bundle->activityList)[1]);
+        EXPECT_NE(bundle->activitySourceMap.Find("s1"), nullptr);
+    };
+    check(ConfigLoader::LoadConfig<Bundle>("common_activity_config"));
+    ConfigLoader::RemoveCache("common_activity_config");
+    check(Await(ConfigLoader::LoadConfigAsync<Bundle>("common_activity_config")));
 }
 
 TEST_F(ConfigLoaderTest, CachedAsAnotherTypeIsNullAndKept) {
