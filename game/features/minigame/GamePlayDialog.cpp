@@ -8,6 +8,7 @@
 #include "game/classes3/GameAnalytics.h"
 #include "game/classes3/services/GameData.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/features/minigame/RankingListDialog.h"
 #include "model/DrawArena.h"
 #include "proto/public/public.pb.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -47,9 +48,9 @@ void GamePlayDialog::Show() {
 
 void GamePlayDialog::OnClickActivity(const std::shared_ptr<GameplayInfoCfg>& entry) {
     Close();
-    if (!entry || !ShowRankingList) return;
+    if (!entry) return;
     const auto gameType = static_cast<int32_t>(entry->gameType);
-    ShowRankingList(gameType, [gameType] { StartGame(gameType); });
+    RankingListDialog::Open(gameType, [gameType] { StartGame(gameType); });
 }
 
 void GamePlayDialog::StartGame(int32_t gameType) {

@@ -38,13 +38,11 @@ public:
     // The entries whose period holds `now`, in order: start <= now and (now < end or end is -1).
     static Entries CollectOpenGames(const Core::Model::MiniGame::GameplayCfgBundle& config, int64_t now);
 
-    // The ranking list of a game type with its start callback (the phone's dialogs), wired by
-    // the phone; without it a choice only closes the list.
-    static inline std::function<void(int32_t gameType, std::function<void()> start)> ShowRankingList;
     // Scene loading (`SceneLoader.LoadScene`): done hears an empty text on success, else the error.
     using SceneDone = std::function<void(const std::string& error)>;
     static inline std::function<void(const std::string& scene, SceneDone done)> LoadScene;
 
+    // Closes the list and opens the game type's ranking list, from which the game starts.
     void OnClickActivity(const std::shared_ptr<GameplayInfoCfg>& entry);
     // Analytics "mini_game" "enter_<type>", every dialog closed, then the game's scene behind the
     // loading dialog, which closes when the load ends (a failure logged).

@@ -14,6 +14,8 @@
 #include "game/classes3/services/GameplayRequests.h"
 #include "game/features/minigame/GamePlayDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/features/minigame/RankingListDialog.h"
+#include "game/classes3/phone/PhoneService.h"
 #include "data/configurator/ConfigLoader.h"
 #include "engine/ui/Button.h"
 #include "foundation/kit/TimeKit.h"
@@ -233,11 +235,16 @@ TEST_F(MiniGameTest, ChoosingAGameOpensItsRankingAndStartLoadsItsScene) {
     });
     engine::Template::Register("Dialog/PlayGameLoadingDialog", [](GameObject& root) { root.AddComponent<PlayGameLoadingDialog>(); });
     engine::Template::Register(GamePlayDialog::kButtonTemplate, [](GameObject& root) { root.AddComponent<engine::ui::Button>(); });
-    std::vector<int32_t> rankings;
-    std::function<void()> start;
-    GamePlayDialog::ShowRankingList = [&](int32_t gameType, std::function<void()> s) {
-        rankings.push_back(gameType);
-        start = std::move(s);
+    engine::Template::Register("Dialog/RankingListDialog", [](GameObject& root) {
+        auto* d = root.AddComponent<RankingListDialog>();
+        d->playBtn = GameObject::Create("Play", root.GetTransform())->AddComponent<engine::ui::Button>();
+    });
+    auto& phone = PhoneService::Instance().dialogStack;
+    std::vector<std::string> phoneOpened;
+    phone.open = [&](const std::string& name, int32_t option) -> DialogBase* {
+        phoneOpened.push_back(name);
+        EXPECT_EQ(option, int32_t(DialogShowOption::kStack));
+        return DialogUtil::ShowDialog<GamePlayDialog>(nullptr);
     };
     std::vector<std::string> scenes;
     GamePlayDialog::SceneDone loaded;
@@ -254,15 +261,30 @@ TEST_F(MiniGameTest, ChoosingAGameOpensItsRankingAndStartLoadsItsScene) {
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->Click());
     EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(GamePlayDialog)));
-    ASSERT_EQ(rankings, std::vector<int32_t>{2});
-    ASSERT_TRUE(start);
-    start();
+    auto* ranking = dynamic_cast<RankingListDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_EQ(ranking->GameType(), 2);
+
+    // The phone's back button: the ranking closes and the mini-games list is back.
+    ranking->OnAppBackButton();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(RankingListDialog)));
+    EXPECT_EQ(phoneOpened, std::vector<std::string>{"GamePlayDialog"});
+    d = dynamic_cast<GamePlayDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->openGames.size() == 1u && d->ScrollContent->ChildCount() == 1);
+    EXPECT_TRUE(d->ScrollContent->GetChild(0)->GetGameObject()->GetComponent<engine::ui::Button>()->Click());
+    ranking = dynamic_cast<RankingListDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(ranking, nullptr);
+    ASSERT_NE(ranking->playBtn.Get(), nullptr);
+    EXPECT_TRUE(ranking->playBtn->Click());  // play: the list closes and the game starts
+    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(RankingListDialog)));
     ASSERT_EQ(scenes, std::vector<std::string>{"MiniGameScene_2"});
     EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(PlayGameLoadingDialog)));
     loaded("");
     EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(PlayGameLoadingDialog)));
 
-    GamePlayDialog::ShowRankingList = nullptr;
+    phone.open = nullptr;
+    phone.Clear();
     GamePlayDialog::LoadScene = nullptr;
     player_->Tick(0.1f);
     DialogUtil::Destroy();
