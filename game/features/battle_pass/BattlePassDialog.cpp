@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/classes3/guide/ModuleGuides.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -27,6 +28,7 @@ void BattlePassDialog::Show() {
     battlePassPanel->Show(dialogContext->ViewModel, [self] {
         if (self) self->Close();
     });
+    if (triggerGuideType > 0) ModuleGuides::TryShow(triggerGuideType, 1);
 }
 
 void BattlePassDialog::OnPurchaseVerified(int32_t goodsId) {

@@ -18,6 +18,8 @@ public:
 class BattlePassDialog : public Dialog<BattlePassDialogContext> {
 public:
     engine::Ref<BattlePassPanel> battlePassPanel;
+    // The guide started at its first step once the pass shows (0: none).
+    int32_t triggerGuideType = 0;
 
     // The purchase-verified event (the payment service's, once the server confirmed a purchase):
     // every open pass dialog whose goods it is opens the privileges dialog.
