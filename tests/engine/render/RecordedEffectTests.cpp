@@ -1,4 +1,4 @@
-// Own material copies, text gradients and a virtual camera's aim.
+// Own material copies, text gradients, a virtual camera's aim and a light's recorded state.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,8 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
 #include "engine/render/RecordedEffects.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/RecordedUiEffects.h"
 
 namespace {
@@ -59,6 +61,28 @@ TEST(RecordedEffectTest, AVirtualCameraFollowsAndAimsAtItsTarget) {
     EXPECT_NEAR(cam->GetTransform()->Forward().z, 1.0f, 1e-4f);  // the aim stage off: it keeps its turn
     engine::DestroyImmediate(target);
     engine::DestroyImmediate(cam->GetGameObject());
+}
+
+// A light dimmed by a tween: on the way the intensity lies between its ends, at the end it is the
+// end value, and a clone keeps it.
+TEST(RecordedEffectTest, ALightsIntensityTweensAndClones) {
+    engine::Player player(std::make_shared<engine::ManualClock>());
+    auto* go = engine::GameObject::Create("light");
+    auto* light = go->AddComponent<engine::Light>();
+    light->intensity = 1.1f;
+    engine::Ref<engine::Light> ref(light);
+    engine::tween::ToFloat([ref] { return ref ? ref->intensity : 0.0f; },
+                           [ref](const float& v) { if (ref) ref->intensity = v; }, 0.7f, 1.0f)
+        ->SetEase(engine::tween::Ease::InSine);
+    player.Tick(0.01f);  // the tween starts
+    for (int i = 0; i < 5; ++i) player.Tick(0.1f);
+    EXPECT_GT(light->intensity, 0.7f);
+    EXPECT_LT(light->intensity, 1.1f);
+    for (int i = 0; i < 6; ++i) player.Tick(0.1f);
+    EXPECT_FLOAT_EQ(light->intensity, 0.7f);
+    auto copy = light->Clone();
+    EXPECT_FLOAT_EQ(static_cast<engine::Light&>(*copy).intensity, 0.7f);
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace
