@@ -102,6 +102,7 @@ const std::string& BuiltinScript() {
   {"step": "chat", "text": "hello there", "limit": 20},
   {"step": "claim", "what": "mail", "limit": 10},
   {"step": "expect", "value": "coins", "equals": 100},
+  {"step": "claim", "what": "battle_pass", "limit": 10},
   {"step": "upgrade", "element": 107, "wood": 80, "stone": 20, "limit": 10},
   {"step": "expect", "value": "wood", "equals": 20},
   {"step": "harvest", "element": 502, "limit": 10},

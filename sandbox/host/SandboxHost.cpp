@@ -18,6 +18,7 @@
 #include "proto/social_proto_msg.pb.h"
 #include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
+#include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
@@ -70,6 +71,7 @@ struct SandboxHost::Impl {
     AccountService accounts;
     HomelandScenario homeland;  // these outlive the game server's threads that call them
     SurvivalScenario survival;
+    game::ActivityScenario activities;
     GameServer game;
     SocialWsServer social;
     game::MailScenario mail;
@@ -136,6 +138,8 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.homeland.Serve(s.game, kFirstGuest, {{kHomelandWood, 100}, {kHomelandStone, 20}});
     // Survival mode's fixture land: its crop field and tree, its batches answered.
     s.survival.Serve(s.game, kFirstGuest);
+    // The running activities with the battle pass; the pass's experience comes from the steps.
+    s.activities.Serve(s.game, kFirstGuest);
 
     auto& service = s.social.Service();
     service.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
@@ -203,6 +207,7 @@ GameServer& SandboxHost::Game() { return impl_->game; }
 SocialWsServer& SandboxHost::Social() { return impl_->social; }
 game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
 HomelandScenario& SandboxHost::Homeland() { return impl_->homeland; }
+game::ActivityScenario& SandboxHost::Activities() { return impl_->activities; }
 int32_t SandboxHost::Answered() const { return impl_->answered; }
 
 }  // namespace sandbox

@@ -18,6 +18,7 @@ class HomelandScenario;
 class HttpServer;
 class SocialWsServer;
 namespace game {
+class ActivityScenario;
 class MailScenario;
 }
 
@@ -67,6 +68,7 @@ public:
     SocialWsServer& Social();
     game::MailScenario& Mail();
     HomelandScenario& Homeland();
+    game::ActivityScenario& Activities();
     // Chat lines the peer answered.
     int32_t Answered() const;
 
