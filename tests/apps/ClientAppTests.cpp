@@ -312,6 +312,7 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_NE(out.find("(9001 answered 'hello from Robin: hello there')"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
+    EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
     EXPECT_NE(out.find("25 of 25 steps passed"), std::string::npos) << out;
 }
 

@@ -236,7 +236,9 @@ const StepRegistration kClaim{"claim", "claim", 10.0, [](const StepArgs& args) -
             if (what == "mail") {
                 MailRequests::ClaimAll();
                 state->sent = true;
-            } else if (run.Sandbox()) {
+            } else if (!run.Sandbox()) {
+                return run.Pass("skipped: no embedded sandbox to grant pass experience");
+            } else {
                 const int32_t user = std::stoi(LoginHelper::GetUserId());
                 run.Sandbox()->Game().PushSequenced(user, run.Sandbox()->Activities().AddPassExp(kPassExp));
                 engine::Log::Info("client: the sandbox granted " + std::to_string(kPassExp) + " pass experience");
