@@ -102,7 +102,23 @@ const std::string& BuiltinScript() {
   {"step": "chat", "text": "hello there", "limit": 20},
   {"step": "claim", "what": "mail", "limit": 10},
   {"step": "expect", "value": "coins", "equals": 100},
+  {"step": "claim", "what": "battle_pass", "limit": 10},
+  {"step": "upgrade", "element": 107, "wood": 80, "stone": 20, "limit": 10},
+  {"step": "expect", "value": "wood", "equals": 20},
+  {"step": "harvest", "element": 502, "limit": 10},
   {"step": "match_server_data"},
+  {"step": "enter_survival", "limit": 10},
+  {"step": "move_to", "x": 6.3, "z": 3},
+  {"step": "act"},
+  {"step": "move_to", "x": 11.5, "z": 3},
+  {"step": "act"},
+  {"step": "move_to", "x": 11.8, "z": 3},
+  {"step": "move_to", "x": 6.3, "z": 3},
+  {"step": "act"},
+  {"step": "move_to", "x": 11.5, "z": 3},
+  {"step": "move_to", "x": 13.6, "z": 3},
+  {"step": "act", "wait": true, "seconds": 6},
+  {"step": "exit_survival"},
   {"step": "logout", "limit": 10}
 ]
 )";

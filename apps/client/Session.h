@@ -15,6 +15,23 @@ struct Session {
     // Downloaded configuration models: how often the embedded configuration server served each
     // (null against real servers).
     std::function<int32_t(const std::string& model)> configRequests;
+    // Runs one frame of the player loop (the game's tick and the game connection), for steps
+    // that drive the game through several frames at once.
+    std::function<void()> frame;
+    // Leaves the homeland's operations (set while they run): before another land is entered and
+    // before the player loop stops.
+    std::function<void()> leaveHomeland;
+    void LeaveHomeland() {
+        if (auto leave = std::move(leaveHomeland)) leave();
+        leaveHomeland = nullptr;
+    }
+    // Run once before the player loop stops (the land left, what the steps made released).
+    std::vector<std::function<void()>> atStop;
+    void Stop() {
+        LeaveHomeland();
+        for (auto& f : atStop) f();
+        atStop.clear();
+    }
 
     static Session& Get();
 };

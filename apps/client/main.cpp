@@ -280,6 +280,10 @@ int main(int argc, char** argv) {
         else clock = std::make_shared<engine::RealClock>();
         engine::Player player(clock);
         ThreadMediator::Setup();  // transports hand their callbacks to the main thread through it
+        client::Session::Get().frame = [&player] {  // 1/60 s, as the roads driven in frames expect
+            player.Tick(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));  // the servers' threads answer
+        };
 
         std::unique_ptr<sandbox::SandboxHost> host;
         if (!serverConfig) {
@@ -335,6 +339,8 @@ int main(int argc, char** argv) {
                               std::to_string(host->Accounts().CallsTo("passport/guest/register").size()) +
                               " new guest account(s)");
         outcomes = runner.Outcomes();
+        client::Session::Get().Stop();
+        client::Session::Get().frame = nullptr;
         gameSeconds = engine::Time::RealtimeSinceStartup();
         LoginSequence::controller().Stop();  // the connection closes before the servers stop
         player.Quit();

@@ -166,11 +166,21 @@ void HomelandScenario::Seed(UserData& user, const std::map<int32_t, int64_t>& st
     for (const auto& [key, count] : stock) SetHeld(user, *res_, key, count);
 }
 
+bool HomelandScenario::NamesLand(const std::string& data) {
+    request::ElementOperateBatchReq batch;
+    if (data.size() > kMaxBatchBytes || !batch.ParseFromString(data)) return true;  // refused by Answer
+    if (batch.batchlist_size() == 0) return true;
+    for (const auto& req : batch.batchlist())
+        if (req.landid() == kLandId) return true;
+    return false;
+}
+
 void HomelandScenario::Serve(GameServer& server, int32_t userId, std::map<int32_t, int64_t> stock) {
     server.SetUserSetup([this, stock = std::move(stock)](UserData& user) { Seed(user, stock); });
     server.AddEventHandler([this, &server, userId](int32_t user, const ws_proto::Req& req) {
         if (user != userId || req.sendmsgreq().event() != "element.operate.batch.v2") return;
         const std::string data = req.sendmsgreq().data();
+        if (!NamesLand(data)) return;  // another land's batch: its own scenario answers it
         server.Update(user, [this, &data](UserData& record) { return Answer(record, data); });
     });
 }

@@ -79,6 +79,9 @@ public:
     // answers the user's batches as pushes.
     void Serve(GameServer& server, int32_t userId, std::map<int32_t, int64_t> stock = {});
 
+    // Whether Serve answers the batch: one naming none of this land (of another land's scenario
+    // on the same server) is left alone; one that does not decode is answered (ignored by Answer).
+    static bool NamesLand(const std::string& data);
     // The push for one encoded ElementOperateBatchReq against `user` (changed in place); none for
     // bytes that do not decode or break the limits.
     std::vector<ws_proto::GeneralMsgData> Answer(UserData& user, const std::string& data);

@@ -8,15 +8,21 @@
 #include <mutex>
 #include <thread>
 
+#include "data/configurator/ConfigLoader.h"
 #include "engine/assets/SettingsOverrides.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "foundation/launcher/GameSettingsConfig.h"
 #include "model/UserData.h"
 #include "proto/social_proto_msg.pb.h"
 #include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
+#include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
+#include "sandbox/game/SurvivalScenario.h"
 #include "sandbox/http/HttpServer.h"
 #include "sandbox/social/SocialWsServer.h"
 #include "social/sdk/Constant.h"
@@ -44,18 +50,12 @@ void PublishModels(ConfigServer& server) {
                    R"({"birds":[{"id":1,"name":"sparrow","speed":2.5},{"id":2,"name":"robin","speed":3.0},)"
                    R"({"id":3,"name":"swift","speed":4.5}]})",
                    1);
-    server.Publish("common_activity_config", 2,
-                   R"({"activities":[{"id":101,"type":1,"open":true},{"id":102,"type":2,"open":false}]})", 0);
+    // The activity table as packaged (its running activities and the battle pass), as a newer version.
+    const std::string activities =
+        engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "common_activity_config.json";
+    if (engine::File::Exists(activities)) server.Publish("common_activity_config", 2, engine::File::ReadAllText(activities), 0);
+    else std::fprintf(stderr, "sandbox: %s is missing: no activity table published\n", activities.c_str());
     server.SetControllerVersion(7);
-}
-
-// A new user's record: a homeland as the current land.
-void SeedUser(Core::Model::Base::UserData& user) {
-    auto meta = std::make_shared<Core::Model::WorldV2::Land::LandMetaData>();
-    meta->id = 1;
-    meta->landType = 2;
-    user.landPool->metaMap.SetItem(meta->id, meta);
-    user.landPool->currentLandType = meta->landType;
 }
 
 }  // namespace
@@ -69,6 +69,9 @@ struct SandboxHost::Impl {
     ConfigServer config;
     HttpServer accountHttp;
     AccountService accounts;
+    HomelandScenario homeland;  // these outlive the game server's threads that call them
+    SurvivalScenario survival;
+    game::ActivityScenario activities;
     GameServer game;
     SocialWsServer social;
     game::MailScenario mail;
@@ -129,8 +132,14 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
 
     // The game and social servers accept the tokens the account service issues.
     s.game.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
-    s.game.SetUserSetup(SeedUser);
     s.mail.Serve(s.game);
+    // Every new user's record holds the homeland as the current land, with wood and stone for
+    // an upgrade; the first guest's element operations are answered.
+    s.homeland.Serve(s.game, kFirstGuest, {{kHomelandWood, 100}, {kHomelandStone, 20}});
+    // Survival mode's fixture land: its crop field and tree, its batches answered.
+    s.survival.Serve(s.game, kFirstGuest);
+    // The running activities with the battle pass; the pass's experience comes from the steps.
+    s.activities.Serve(s.game, kFirstGuest);
 
     auto& service = s.social.Service();
     service.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
@@ -197,6 +206,8 @@ AccountService& SandboxHost::Accounts() { return impl_->accounts; }
 GameServer& SandboxHost::Game() { return impl_->game; }
 SocialWsServer& SandboxHost::Social() { return impl_->social; }
 game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
+HomelandScenario& SandboxHost::Homeland() { return impl_->homeland; }
+game::ActivityScenario& SandboxHost::Activities() { return impl_->activities; }
 int32_t SandboxHost::Answered() const { return impl_->answered; }
 
 }  // namespace sandbox

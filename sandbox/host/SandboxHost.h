@@ -1,8 +1,8 @@
 #pragma once
 // Every stand-in server of the client in one object, each on its own I/O thread on 127.0.0.1:
 // the configuration file server, the account service, the game server (KCP and WebSocket) and
-// the social server, with one seeded world: a homeland as every new user's current land, the
-// reward mails of the first guest, and a second user who answers each chat line sent to them.
+// the social server, with one seeded world: the homeland of land 1001 as every new user's current
+// land (the first guest's element operations answered), the reward mails of the first guest, and a second user who answers each chat line sent to them.
 // Ports are ephemeral unless given (the `sandbox` program). Apply writes the chosen addresses
 // into the client's settings (in memory: nothing is written outside the data folder).
 #include <cstdint>
@@ -14,9 +14,11 @@ namespace sandbox {
 class AccountService;
 class ConfigServer;
 class GameServer;
+class HomelandScenario;
 class HttpServer;
 class SocialWsServer;
 namespace game {
+class ActivityScenario;
 class MailScenario;
 }
 
@@ -27,6 +29,8 @@ public:
     static constexpr const char* kPeerName = "Robin";
     // The first guest the account service registers (the mails' owner).
     static constexpr int32_t kFirstGuest = 123;
+    // The homeland's seeded stock (item keys and counts).
+    static constexpr int32_t kHomelandWood = 201, kHomelandStone = 301;
     // What the peer answers to a line.
     static std::string AnswerTo(const std::string& line) { return "hello from " + std::string(kPeerName) + ": " + line; }
 
@@ -63,6 +67,8 @@ public:
     GameServer& Game();
     SocialWsServer& Social();
     game::MailScenario& Mail();
+    HomelandScenario& Homeland();
+    game::ActivityScenario& Activities();
     // Chat lines the peer answered.
     int32_t Answered() const;
 

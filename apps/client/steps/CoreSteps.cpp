@@ -26,7 +26,10 @@
 #include "model/UserData.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/model/ItemKey.h"
+#include "sandbox/game/ActivityScenario.h"
+#include "sandbox/game/GameServer.h"
 #include "sandbox/host/SandboxHost.h"
+#include "game/views/activity/ActivityBpUtils.h"
 #include "social/chat/ChatIntegration.h"
 #include "social/chat/ChatNotify.h"
 #include "social/chat/MsgStruct.h"
@@ -45,6 +48,7 @@ using Vantor::Framework::Account::Core::LoginHelper;
 namespace kit = Com::Vantor::SocialSdk;
 
 constexpr int32_t kCoinId = 1, kCoinType = 1;
+constexpr int64_t kPassExp = 250;  // two tiers of the pass
 
 int64_t Coins() {
     const auto& user = GameData::User();
@@ -213,19 +217,45 @@ const StepRegistration kChat{"chat", "chat", 20.0, [](const StepArgs& args) -> S
     };
 }};
 
-// Claims every new mail; passes once the granted coins reached the player's data.
+// Claims every new mail, or the battle pass's first claimable reward (the embedded sandbox first
+// grants the pass experience for two tiers); passes once the granted coins reached the player's
+// data.
 const StepRegistration kClaim{"claim", "claim", 10.0, [](const StepArgs& args) -> StepFn {
     const std::string what = args.String("what");
-    if (what != "mail") throw ScriptError("nothing to claim of '" + what + "' (known: mail)");
-    auto before = std::make_shared<int64_t>(0);
-    return [before](StepRun& run) {
+    if (what != "mail" && what != "battle_pass")
+        throw ScriptError("nothing to claim of '" + what + "' (known: mail, battle_pass)");
+    struct State {
+        int64_t before = 0;
+        bool sent = false;
+        std::string claimed;
+    };
+    auto state = std::make_shared<State>();
+    return [what, state](StepRun& run) {
         if (run.FirstFrame()) {
-            *before = Coins();
-            MailRequests::ClaimAll();
+            state->before = Coins();
+            if (what == "mail") {
+                MailRequests::ClaimAll();
+                state->sent = true;
+            } else if (!run.Sandbox()) {
+                return run.Pass("skipped: no embedded sandbox to grant pass experience");
+            } else {
+                const int32_t user = std::stoi(LoginHelper::GetUserId());
+                run.Sandbox()->Game().PushSequenced(user, run.Sandbox()->Activities().AddPassExp(kPassExp));
+                engine::Log::Info("client: the sandbox granted " + std::to_string(kPassExp) + " pass experience");
+            }
             return StepResult::Running;
         }
-        if (Coins() == *before) return StepResult::Running;
-        return run.Pass("coins " + std::to_string(*before) + " -> " + std::to_string(Coins()));
+        if (!state->sent) {
+            const int32_t level = ActivityBpUtils::GetBpLevel(sandbox::game::ActivityScenario::kPassId);
+            if (level <= 0) return StepResult::Running;
+            const auto claimed = ActivityBpUtils::ClaimFirstClaimable(sandbox::game::ActivityScenario::kPassId);
+            if (!claimed) return run.Fail("pass level " + std::to_string(level) + " but nothing claimable");
+            state->claimed = "pass level " + std::to_string(level) + ", tier " + std::to_string(claimed->first) +
+                             (claimed->second == BpRewardTrack::Normal ? " free" : " paid") + "; ";
+            state->sent = true;
+        }
+        if (Coins() == state->before) return StepResult::Running;
+        return run.Pass(state->claimed + "coins " + std::to_string(state->before) + " -> " + std::to_string(Coins()));
     };
 }};
 

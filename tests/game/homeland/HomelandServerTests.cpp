@@ -201,6 +201,22 @@ TEST_F(HomelandScenarioTest, RefusedRequestsChangeNothingAndCarryTheServersValue
     EXPECT_EQ(HeldIn(user, kWood), 100);
 }
 
+// Beside another land's scenario on one server, only batches naming the homeland are answered.
+TEST_F(HomelandScenarioTest, ServesOnlyBatchesNamingItsLand) {
+    const struct {
+        const char* name;
+        std::string data;
+        bool answered;
+    } cases[] = {
+        {"the homeland", Batch({Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 1}}}})}), true},
+        {"another land only", Batch({Op(public_::ElementOperateCropUpdate, {{300, {}}}, kPlayer, 7)}), false},
+        {"both lands", Batch({Op(public_::ElementOperateCropUpdate, {{300, {}}}, kPlayer, 7),
+                              Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 1}}}})}), true},
+        {"bytes that do not decode", "\xff\xff", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HomelandScenario::NamesLand(c.data), c.answered) << c.name;
+}
+
 TEST_F(HomelandScenarioTest, CropClaimsAreCutToTheAllowanceAndTilesToTheirCost) {
     scenario.SetCropAllowance(kWarehouse, 12);
     auto out = Send({Claim(kWarehouse, 10000)});

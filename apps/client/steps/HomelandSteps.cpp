@@ -1,0 +1,186 @@
+// The homeland's operations through the element dispatcher: a building's upgrade and a crop
+// update's harvest, each sent in a batch, answered by the sandbox's homeland and printed with the
+// player's stock and the element before and after.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "apps/client/Session.h"
+#include "apps/client/Steps.h"
+#include "engine/core/Log.h"
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
+#include "game/classes1/land/LandDetailBuilder.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/HomelandLogic.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes2/homeland/LandDetailIndexer.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/services/GameData.h"
+#include "model/Element.h"
+#include "model/Item.h"
+#include "model/Land.h"
+#include "model/LandConfig.h"
+#include "model/UserData.h"
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
+
+namespace client {
+
+namespace {
+
+constexpr int32_t kLandType = 2, kLandId = 1001, kPlayerRole = 106;
+constexpr int32_t kWood = 201, kStone = 301;
+
+// The homeland's rule modules and dispatcher over the player's record, made on the first
+// operation; the answers of the server counted.
+struct Land {
+    std::shared_ptr<HomelandLogic> logic;
+    std::shared_ptr<ElementOperateDispatcher> dispatcher;
+    int32_t answers = 0;
+    int32_t lastCode = 0;
+    uint64_t subscription = 0;
+    std::string error;
+
+    static Land& Get() {
+        static Land land;
+        return land;
+    }
+    bool Enter() {
+        if (dispatcher && dispatcher->Attached()) return true;
+        auto& user = GameData::User();
+        const auto* data = user.landPool ? user.landPool->detailMap.Find(kLandId) : nullptr;
+        if (!data || !*data) return Fail("the player's data holds no land " + std::to_string(kLandId));
+        GameData::Config().InstallHomelandRules();
+        std::shared_ptr<ConfigTables::LandInfo> info;
+        if (!GameData::Config().TryGetLandInfo("land_" + std::to_string(kLandId), info) || !info)
+            return Fail("no configuration of land " + std::to_string(kLandId));
+        auto detail = HomelandLandDetailBuilder({kLandType, kLandId, nullptr}).CreateLandDetail();
+        detail->Data = *data;
+        LandDetailBuilder::FillProfiles(*detail, *info, ConfigTables::MapAttr.get());
+        LandDetailIndexer::BuildElementIndices(*detail);
+        HomelandContext::LandDetail = detail;
+        ItemStorageSet::Player() = ItemStorageSet::FromUser(user);
+        logic = std::make_shared<HomelandLogic>();
+        HomelandContext::Logic = logic;
+        logic->Init();
+        dispatcher = std::make_shared<ElementOperateDispatcher>();
+        HomelandContext::Dispatcher = dispatcher;
+        dispatcher->Attach(logic.get());
+        subscription = GameMessageRouter::Instance().Subscribe("element.operate.batch.v2", [](const ws_proto::GeneralMsgData& m) {
+            ++Get().answers;
+            Get().lastCode = m.errcode();
+        });
+        Session::Get().leaveHomeland = [] { Get().Leave(); };
+        engine::Log::Info("client: homeland " + std::to_string(kLandId) + " ready for operations");
+        return true;
+    }
+    void Leave() {
+        if (subscription) GameMessageRouter::Instance().Unsubscribe("element.operate.batch.v2", subscription);
+        subscription = 0;
+        if (dispatcher) dispatcher->Detach();  // sends what waits
+        if (logic) logic->Release();
+        if (HomelandContext::Dispatcher == dispatcher) HomelandContext::Dispatcher.reset();
+        if (HomelandContext::Logic == logic) HomelandContext::Logic.reset();
+        dispatcher.reset();
+        logic.reset();
+    }
+    bool Fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
+};
+
+int64_t Held(int32_t key) {
+    const auto& user = GameData::User();
+    if (!user.baseData) return 0;
+    const auto* held = user.baseData->items.Find(key);
+    return held && *held ? (*held)->count : 0;
+}
+
+std::shared_ptr<Core::Model::WorldV2::Element::ElementData> Element(int32_t id) {
+    const auto& pool = GameData::User().landPool;
+    const auto* land = pool ? pool->detailMap.Find(kLandId) : nullptr;
+    if (!land || !*land) return nullptr;
+    const auto* e = (*land)->elementMap.Find(id);
+    return e ? *e : nullptr;
+}
+
+std::string Stock() { return "wood " + std::to_string(Held(kWood)) + ", stone " + std::to_string(Held(kStone)); }
+
+std::string Level(int32_t id) {
+    auto e = Element(id);
+    if (!e) return "missing";
+    const int64_t end = e->levelStage->endTime.Value();
+    return "lv " + std::to_string(e->levelStage->lv.Value()) + (end ? " (upgrading)" : "");
+}
+
+// Sends one request on the first frame, passes on the server's answer to it.
+StepFn Operate(std::function<request::ElementOperateReq()> make, std::function<std::string()> before,
+               std::function<std::string()> after) {
+    struct State {
+        int32_t answersBefore = 0;
+        std::string before;
+    };
+    auto state = std::make_shared<State>();
+    return [=](StepRun& run) {
+        Land& land = Land::Get();
+        if (run.FirstFrame()) {
+            if (!land.Enter()) return run.Fail(land.error);
+            state->answersBefore = land.answers;
+            state->before = before();
+            const auto req = make();
+            land.dispatcher->Submit(req);
+            land.dispatcher->Flush();
+            engine::Log::Info("client: sent " + public_::ElementOperate_Name(req.behavior()) + " (" + state->before + ")");
+            return StepResult::Running;
+        }
+        if (land.answers == state->answersBefore) return StepResult::Running;
+        if (land.lastCode != 1) return run.Fail("the server refused it (code " + std::to_string(land.lastCode) + ")");
+        return run.Pass(state->before + " -> " + after());
+    };
+}
+
+request::ElementOperateReq Request(public_::ElementOperate behaviour, int32_t element,
+                                   const std::map<int32_t, int64_t>& invest = {}) {
+    request::ElementOperateReq r;
+    r.set_behavior(behaviour);
+    r.set_operatefromid(kPlayerRole);
+    r.set_landid(kLandId);
+    auto& info = (*r.mutable_operatemap())[element];
+    info.set_eleid(element);
+    for (const auto& [key, n] : invest) (*info.mutable_investmap())[key] = n;
+    return r;
+}
+
+// {"step":"upgrade","element":107,"wood":80,"stone":20}: invests in a building's next level.
+const StepRegistration kUpgrade{"upgrade", "upgrade a building", 10.0, [](const StepArgs& args) -> StepFn {
+    const int32_t element = int32_t(args.Int("element", 107));
+    const int64_t wood = args.Int("wood", 80), stone = args.Int("stone", 20);
+    if (wood < 0 || stone < 0) throw ScriptError("\"wood\" and \"stone\" must not be negative");
+    auto show = [element] { return "building " + std::to_string(element) + " " + Level(element) + ", " + Stock(); };
+    return Operate([=] { return Request(public_::ElementOperateUpgrade, element, {{kWood, wood}, {kStone, stone}}); },
+                   show, show);
+}};
+
+// {"step":"harvest","element":502}: a crop update of an element: what its products give.
+const StepRegistration kHarvest{"harvest", "harvest", 10.0, [](const StepArgs& args) -> StepFn {
+    const int32_t element = int32_t(args.Int("element", 502));
+    auto items = [] {
+        int64_t n = 0;
+        for (const auto& [key, item] : GameData::User().baseData->items) n += item ? item->count : 0;
+        return n;
+    };
+    auto show = [element, items] { return "element " + std::to_string(element) + ", " + std::to_string(items()) + " items held"; };
+    return Operate([=] { return Request(public_::ElementOperateCropUpdate, element); }, show, show);
+}};
+
+const ValueRegistration kWoodValue{"wood", [] { return std::to_string(Held(kWood)); }};
+const ValueRegistration kStoneValue{"stone", [] { return std::to_string(Held(kStone)); }};
+
+}  // namespace
+
+}  // namespace client

@@ -1,0 +1,107 @@
+// Survival mode on the sandbox's fixture land: entered over the game connection, the player
+// walked by the scripted "Movement" joystick, the farm prompt confirmed; each step shows what the
+// road printed (batches sent, answers, plot stages, the bag).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/client/Session.h"
+#include "apps/client/Steps.h"
+#include "engine/core/Log.h"
+#include "sandbox/game/SurvivalRoad.h"
+
+namespace client {
+
+namespace {
+
+struct Survival {
+    std::unique_ptr<sandbox::SurvivalRoad> road;
+    std::vector<std::string> lines;
+
+    static Survival& Get() {
+        static Survival s;
+        return s;
+    }
+    // The lines printed since `from`, joined.
+    std::string Since(size_t from) const {
+        std::string out;
+        for (size_t i = from; i < lines.size(); ++i) out += (out.empty() ? "" : " | ") + lines[i];
+        return out;
+    }
+};
+
+// Runs `call` on the step's first frame (the road runs its own frames through the session's
+// frame); passes with what the road printed.
+StepFn Drive(std::function<bool(sandbox::SurvivalRoad&)> call, const char* failure) {
+    return [call, failure](StepRun& run) {
+        Survival& s = Survival::Get();
+        if (!s.road) return run.Fail("survival mode is not entered");
+        const size_t from = s.lines.size();
+        if (!call(*s.road)) return run.Fail(failure + std::string(": ") + s.Since(from));
+        return run.Pass(s.Since(from) + "; batches " + std::to_string(s.road->batchesSent) + ", answers " +
+                        std::to_string(s.road->answers));
+    };
+}
+
+const StepRegistration kEnterSurvival{"enter_survival", "enter survival mode", 10.0, [](const StepArgs&) -> StepFn {
+    return [](StepRun& run) {
+        Survival& s = Survival::Get();
+        if (!Session::Get().frame) return run.Fail("no frame to drive the road with");
+        if (!s.road) {
+            Session::Get().atStop.push_back([] {
+                if (auto& road = Survival::Get().road) road->ExitSurvival();
+                Survival::Get().road.reset();
+            });
+            s.road = std::make_unique<sandbox::SurvivalRoad>([] { Session::Get().frame(); }, [](const std::string& line) {
+                engine::Log::Info("client: " + line);
+                Survival::Get().lines.push_back(line);
+            });
+        }
+        Session::Get().LeaveHomeland();
+        const size_t from = s.lines.size();
+        if (!s.road->EnterSurvival()) return run.Fail("survival mode is entered already");
+        return run.Pass(s.Since(from));
+    };
+}};
+
+const StepRegistration kMoveTo{"move_to", "move", 20.0, [](const StepArgs& args) -> StepFn {
+    const double x = args.Number("x"), z = args.Number("z");
+    // A point short of reach (a wall, a plot in the way) is shown on the line, not a failure.
+    return Drive([x, z](sandbox::SurvivalRoad& road) {
+        road.MoveTo(float(x), float(z));
+        return true;
+    }, "");
+}};
+
+const StepRegistration kAct{"act", "act", 20.0, [](const StepArgs& args) -> StepFn {
+    const double seconds = args.Has("seconds") ? args.Number("seconds") : 0.0;
+    if (seconds < 0) throw ScriptError("\"seconds\" must be 0 or more");
+    const bool wait = args.Has("wait") && args.Json()["wait"] == true;  // runs frames only, no prompt needed
+    return Drive(
+        [seconds, wait](sandbox::SurvivalRoad& road) {
+            if (!wait) return road.Act(float(seconds));
+            road.Wait(float(seconds));
+            return true;
+        },
+        "no prompt open");
+}};
+
+const StepRegistration kExitSurvival{"exit_survival", "leave survival mode", 5.0, [](const StepArgs&) -> StepFn {
+    return Drive(
+        [](sandbox::SurvivalRoad& road) {
+            road.ExitSurvival();
+            return true;
+        },
+        "");
+}};
+
+const ValueRegistration kBag{"survival_bag", [] {
+    auto& s = Survival::Get();
+    return s.road ? s.road->Bag() : std::string();
+}};
+
+}  // namespace
+
+}  // namespace client
