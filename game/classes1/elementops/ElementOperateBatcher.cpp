@@ -1,6 +1,7 @@
 #include "game/classes1/elementops/ElementOperateBatcher.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_set>
 
 #include <google/protobuf/io/coded_stream.h>
@@ -124,6 +125,259 @@ bool CropUpdateMerger::TryFold(request::ElementOperateReq& previous, std::vector
     return true;
 }
 
+// --- pending crop update ------------------------------------------------------------------------
+
+namespace {
+template <class V>
+using Counts = std::vector<std::pair<int32_t, V>>;  // by key
+
+template <class V>
+V Sum(V a, V b) {  // wraps as the protobuf path's addition would on two's complement
+    using U = std::make_unsigned_t<V>;
+    return static_cast<V>(static_cast<U>(a) + static_cast<U>(b));
+}
+
+template <class V, class Map>
+void AssignCounts(Counts<V>& counts, const Map& map) {
+    counts.clear();
+    for (const auto& [k, v] : map) counts.emplace_back(k, v);
+    std::sort(counts.begin(), counts.end());
+}
+
+template <class V, class Map>
+void AddCounts(Counts<V>& counts, const Map& map) {
+    for (const auto& [k, v] : map) {
+        auto it = std::lower_bound(counts.begin(), counts.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
+        if (it != counts.end() && it->first == k)
+            it->second = Sum<V>(it->second, v);
+        else
+            counts.insert(it, {k, v});
+    }
+}
+
+size_t Int32Field(int32_t v) { return v ? 1 + WireFormatLite::Int32Size(v) : 0; }
+size_t Int64Field(int64_t v) { return v ? 1 + WireFormatLite::Int64Size(v) : 0; }
+void PutVarint(std::string& out, uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+// Fields below 16 only: their tags are one byte.
+void PutTag(std::string& out, int field, int wireType) { out.push_back(static_cast<char>(field << 3 | wireType)); }
+void PutInt(std::string& out, int field, int64_t v) {  // int32 and enum values sign-extend as int64
+    if (!v) return;
+    PutTag(out, field, 0);
+    PutVarint(out, static_cast<uint64_t>(v));
+}
+template <class V>
+void PutCounts(std::string& out, int field, const Counts<V>& counts) {
+    for (const auto& [k, v] : counts) {
+        PutTag(out, field, 2);
+        PutVarint(out, 2 + WireFormatLite::Int32Size(k) + WireFormatLite::Int64Size(static_cast<int64_t>(v)));
+        PutTag(out, 1, 0);
+        PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(k)));
+        PutTag(out, 2, 0);
+        PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(v)));
+    }
+}
+size_t Int32Entry(int32_t key, int32_t value) {
+    return Framed(1 + WireFormatLite::Int32Size(key) + 1 + WireFormatLite::Int32Size(value));
+}
+}  // namespace
+
+struct ElementOperateBatcher::PendingCrop {
+    struct Info {
+        int32_t eleId = 0, groupId = 0, skinId = 0, state = 0, slotIndex = 0, recipeId = 0, afterState = 0;
+        int64_t recipeCnt = 0;
+        std::vector<int32_t> occupant;
+        Counts<int64_t> invest, output;
+        Counts<int32_t> influence;
+
+        void Assign(const request::OperateElementInfo& m) {
+            eleId = m.eleid(), groupId = m.groupid(), skinId = m.skinid(), state = m.state();
+            slotIndex = m.slotindex(), recipeId = m.recipeid(), afterState = m.afterstate(), recipeCnt = m.recipecnt();
+            occupant.assign(m.occupant().begin(), m.occupant().end());
+            AssignCounts(invest, m.investmap());
+            AssignCounts(influence, m.influencemap());
+            AssignCounts(output, m.outputmap());
+        }
+        // As OperateElementInfo::ByteSizeLong of what Write gives.
+        size_t BodySize() const {
+            size_t n = Int32Field(eleId) + Int32Field(groupId) + Int32Field(skinId) + Int32Field(state) +
+                       Int32Field(slotIndex) + Int32Field(recipeId) + Int64Field(recipeCnt) + Int32Field(afterState);
+            for (const auto& [k, v] : invest) n += CountEntrySize(k, v);
+            for (const auto& [k, v] : output) n += CountEntrySize(k, v);
+            for (const auto& [k, v] : influence) n += Int32Entry(k, v);
+            if (!occupant.empty()) {
+                size_t data = 0;
+                for (int32_t o : occupant) data += WireFormatLite::Int32Size(o);
+                n += 1 + google::protobuf::io::CodedOutputStream::VarintSize32(static_cast<uint32_t>(data)) + data;
+            }
+            return n;
+        }
+        size_t EntrySize(int32_t id) const { return Framed(1 + WireFormatLite::Int32Size(id) + Framed(BodySize())); }
+        // The deterministic encoding of Write's message: fields by number, map keys sorted.
+        void Encode(std::string& out) const {
+            PutInt(out, 1, eleId);
+            PutInt(out, 2, groupId);
+            PutCounts(out, 3, invest);
+            PutCounts(out, 4, influence);
+            PutCounts(out, 5, output);
+            PutInt(out, 6, skinId);
+            PutInt(out, 7, state);
+            if (!occupant.empty()) {
+                size_t data = 0;
+                for (int32_t o : occupant) data += WireFormatLite::Int32Size(o);
+                PutTag(out, 8, 2);
+                PutVarint(out, data);
+                for (int32_t o : occupant) PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(o)));
+            }
+            PutInt(out, 9, slotIndex);
+            PutInt(out, 10, recipeId);
+            PutInt(out, 11, recipeCnt);
+            PutInt(out, 12, afterState);
+        }
+        void Write(request::OperateElementInfo& m) const {
+            m.set_eleid(eleId), m.set_groupid(groupId), m.set_skinid(skinId), m.set_state(state);
+            m.set_slotindex(slotIndex), m.set_recipeid(recipeId), m.set_recipecnt(recipeCnt), m.set_afterstate(afterState);
+            for (int32_t o : occupant) m.add_occupant(o);
+            for (const auto& [k, v] : invest) (*m.mutable_investmap())[k] = v;
+            for (const auto& [k, v] : influence) (*m.mutable_influencemap())[k] = v;
+            for (const auto& [k, v] : output) (*m.mutable_outputmap())[k] = v;
+        }
+    };
+
+    bool active = false;
+    public_::ElementOperate behavior = public_::ElementOperate{};
+    int32_t operateFromId = 0, landId = 0;
+    bool isFill = false;
+    std::vector<Info> infos;  // slots beyond `used` are spares, their capacity kept
+    size_t used = 0;
+    Counts<uint32_t> index;  // element id -> slot
+    Counts<int64_t> outputs;
+    size_t body = 0;  // encoded size of the entry
+
+    Info* Find(int32_t id) {
+        auto it = std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
+        return it != index.end() && it->first == id ? &infos[it->second] : nullptr;
+    }
+    Info& Insert(int32_t id) {
+        if (used == infos.size()) infos.emplace_back();
+        const auto slot = static_cast<uint32_t>(used++);
+        auto it = std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
+        index.insert(it, {id, slot});
+        return infos[slot];
+    }
+
+    void Start(const request::ElementOperateReq& r) {
+        active = true;
+        behavior = r.behavior(), operateFromId = r.operatefromid(), landId = r.landid(), isFill = r.isfill();
+        used = 0;
+        index.clear();
+        for (const auto& [id, info] : r.operatemap()) {
+            if (used == infos.size()) infos.emplace_back();
+            infos[used].Assign(info);
+            index.emplace_back(id, static_cast<uint32_t>(used++));
+        }
+        std::sort(index.begin(), index.end());
+        AssignCounts(outputs, r.outputmap());
+        body = (behavior ? 1 + WireFormatLite::EnumSize(behavior) : 0) + Int32Field(operateFromId) + Int32Field(landId) +
+               (isFill ? 2 : 0);
+        for (const auto& [id, slot] : index) body += infos[slot].EntrySize(id);
+        for (const auto& [k, v] : outputs) body += CountEntrySize(k, v);
+    }
+
+    // CropUpdateMerger::TryFold over the plain counts.
+    bool TryFold(const request::ElementOperateReq& next, std::vector<int32_t>& order, const std::vector<int32_t>& nextOrder) {
+        if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
+        for (const auto& [id, info] : next.operatemap()) {
+            const Info* found = Find(id);
+            if (found && found->state != info.state()) return false;
+        }
+        auto fold = [&](int32_t id, const request::OperateElementInfo& m) {
+            Info* prev = Find(id);
+            if (!prev) {
+                Info& added = Insert(id);
+                added.Assign(m);
+                order.push_back(id);
+                body += added.EntrySize(id);
+                return;
+            }
+            body -= prev->EntrySize(id);
+            AddCounts(prev->invest, m.investmap());
+            AddCounts(prev->influence, m.influencemap());
+            AddCounts(prev->output, m.outputmap());
+            prev->afterState = m.afterstate();
+            body += prev->EntrySize(id);
+        };
+        const auto& map = next.operatemap();
+        for (size_t i = 0; i < nextOrder.size(); ++i) {  // an order may name an id twice: it is folded once
+            const int32_t id = nextOrder[i];
+            auto it = map.find(id);
+            if (it == map.end()) continue;
+            if (std::find(nextOrder.begin(), nextOrder.begin() + static_cast<std::ptrdiff_t>(i), id) !=
+                nextOrder.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            fold(id, it->second);
+        }
+        if (nextOrder.size() != static_cast<size_t>(map.size())) {  // ids the order missed, by key
+            std::vector<int32_t> given = nextOrder, rest;
+            std::sort(given.begin(), given.end());
+            for (const auto& [id, info] : map)
+                if (!std::binary_search(given.begin(), given.end(), id)) rest.push_back(id);
+            std::sort(rest.begin(), rest.end());
+            for (int32_t id : rest) fold(id, map.at(id));
+        }
+        for (const auto& [k, v] : next.outputmap()) {
+            auto it = std::lower_bound(outputs.begin(), outputs.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
+            if (it != outputs.end() && it->first == k) {
+                body -= CountEntrySize(k, it->second);
+                it->second = Sum<int64_t>(it->second, v);
+                body += CountEntrySize(k, it->second);
+            } else {
+                outputs.insert(it, {k, v});
+                body += CountEntrySize(k, v);
+            }
+        }
+        return true;
+    }
+
+    // Appends the entry as one element of ElementOperateBatchReq.batchList, as the batch's
+    // deterministic encoding would write it.
+    void EncodeFramed(std::string& out) const {
+        PutTag(out, 1, 2);
+        PutVarint(out, body);
+        PutInt(out, 1, behavior);
+        PutInt(out, 2, operateFromId);
+        for (const auto& [id, slot] : index) {
+            const Info& info = infos[slot];
+            const size_t infoBody = info.BodySize();
+            PutTag(out, 3, 2);
+            PutVarint(out, 1 + WireFormatLite::Int32Size(id) + Framed(infoBody));
+            PutTag(out, 1, 0);
+            PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(id)));
+            PutTag(out, 2, 2);
+            PutVarint(out, infoBody);
+            info.Encode(out);
+        }
+        PutInt(out, 4, landId);
+        PutCounts(out, 5, outputs);
+        if (isFill) {
+            PutTag(out, 6, 0);
+            out.push_back(1);
+        }
+    }
+
+    void Write(request::ElementOperateReq& r) const {
+        r.set_behavior(behavior), r.set_operatefromid(operateFromId), r.set_landid(landId), r.set_isfill(isFill);
+        auto& map = *r.mutable_operatemap();
+        for (const auto& [id, slot] : index) infos[slot].Write(map[id]);
+        for (const auto& [k, v] : outputs) (*r.mutable_outputmap())[k] = v;
+    }
+};
+
 // --- batcher ------------------------------------------------------------------------------------
 
 namespace {
@@ -134,12 +388,30 @@ ElementOperateBatcher::ElementOperateBatcher(Sink sink)
     : sink_(std::move(sink)),
       block_(std::make_unique<char[]>(kArenaBlock)),
       arena_(std::make_unique<google::protobuf::Arena>(block_.get(), kArenaBlock)),
-      batch_(google::protobuf::Arena::CreateMessage<request::ElementOperateBatchReq>(arena_.get())) {}
+      batch_(google::protobuf::Arena::CreateMessage<request::ElementOperateBatchReq>(arena_.get())),
+      pending_(std::make_unique<PendingCrop>()) {}
+
+ElementOperateBatcher::~ElementOperateBatcher() = default;
+
+const request::ElementOperateBatchReq& ElementOperateBatcher::Batch() const {
+    if (!pending_->active) return *batch_;
+    if (!view_) view_ = std::make_unique<request::ElementOperateBatchReq>();
+    view_->CopyFrom(*batch_);
+    pending_->Write(*view_->add_batchlist());
+    return *view_;
+}
+
+void ElementOperateBatcher::Settle() {
+    if (!pending_->active) return;
+    pending_->Write(*batch_->add_batchlist());
+    pending_->active = false;
+}
 
 void ElementOperateBatcher::ResetBatch() {
     batch_ = nullptr;
     arena_->Reset();
     batch_ = google::protobuf::Arena::CreateMessage<request::ElementOperateBatchReq>(arena_.get());
+    pending_->active = false;
     for (auto& order : orders_) {
         order.clear();
         spareOrders_.push_back(std::move(order));
@@ -165,31 +437,27 @@ std::string ElementOperateBatcher::Encode(const google::protobuf::MessageLite& m
 void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const std::vector<int32_t>& order) {
     IElementOperateMerger* merger = nullptr;
     const bool mergeable = ElementOperateMergerRegistry::TryGetMerger(request.behavior(), merger);
+    auto* crop = mergeable ? dynamic_cast<CropUpdateMerger*>(merger) : nullptr;
+    auto resize = [this](size_t body) {
+        size_ -= lastFramed_;
+        lastBody_ = body;
+        lastFramed_ = Framed(lastBody_);
+        size_ += lastFramed_;
+    };
     bool folded = false;
-    if (mergeable && batch_->batchlist_size() > 0) {
-        auto& last = *batch_->mutable_batchlist(batch_->batchlist_size() - 1);
-        if (auto* crop = dynamic_cast<CropUpdateMerger*>(merger)) {
-            // The entry's new size from what the fold changed, not a recount of the entry.
-            int64_t delta = 0;
-            folded = crop->TryFold(last, orders_.back(), request, order, &delta);
-            if (folded) {
-                lastBody_ = static_cast<size_t>(static_cast<int64_t>(lastBody_) + delta);
-                size_ -= lastFramed_;
-                lastFramed_ = Framed(lastBody_);
-                size_ += lastFramed_;
-            }
-        } else {
-            folded = merger->TryFold(last, orders_.back(), request, order);
-            if (folded) {
-                size_ -= lastFramed_;
-                lastBody_ = last.ByteSizeLong();
-                lastFramed_ = Framed(lastBody_);
-                size_ += lastFramed_;
-            }
+    if (crop && pending_->active) {
+        // The entry's new size from what the fold changed, not a recount of the entry.
+        folded = pending_->TryFold(request, orders_.back(), order);
+        if (folded) resize(pending_->body);
+    } else if (mergeable) {
+        Settle();
+        if (batch_->batchlist_size() > 0) {
+            folded = merger->TryFold(*batch_->mutable_batchlist(batch_->batchlist_size() - 1), orders_.back(), request, order);
+            if (folded) resize(batch_->batchlist(batch_->batchlist_size() - 1).ByteSizeLong());
         }
     }
     if (!folded) {
-        *batch_->add_batchlist() = request;
+        Settle();
         std::vector<int32_t> kept;
         if (!spareOrders_.empty()) {
             kept = std::move(spareOrders_.back());
@@ -197,7 +465,13 @@ void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const
         }
         kept.assign(order.begin(), order.end());
         orders_.push_back(std::move(kept));
-        lastBody_ = request.ByteSizeLong();
+        if (crop) {
+            pending_->Start(request);
+            lastBody_ = pending_->body;
+        } else {
+            *batch_->add_batchlist() = request;
+            lastBody_ = request.ByteSizeLong();
+        }
         lastFramed_ = Framed(lastBody_);
         size_ += lastFramed_;
     }
@@ -205,9 +479,18 @@ void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const
 }
 
 void ElementOperateBatcher::Flush() {
-    if (batch_->batchlist_size() == 0) return;
-    if (onFlush) onFlush(*batch_);
-    ws_proto::Req req = EventRequestFactory::CreateFromBytes("element.operate.batch.v2", Encode(*batch_));
+    if (batch_->batchlist_size() == 0 && !pending_->active) return;
+    std::string bytes;
+    if (onFlush) {
+        Settle();
+        onFlush(*batch_);
+    }
+    if (batch_->batchlist_size() > 0) bytes = Encode(*batch_);
+    if (pending_->active) {  // written straight from its counts
+        bytes.reserve(bytes.size() + Framed(pending_->body));
+        pending_->EncodeFramed(bytes);
+    }
+    ws_proto::Req req = EventRequestFactory::CreateFromBytes("element.operate.batch.v2", std::move(bytes));
     ResetBatch();
     if (sink_)
         sink_(std::move(req));

@@ -5,7 +5,9 @@
 // whose encoding passes 1023 bytes goes out with the request that made it pass.
 //
 // Element ids of each entry are kept in the order they were added beside the batch (a protobuf
-// map keeps none); the batch itself is encoded deterministically (map keys sorted).
+// map keeps none); the batch itself is encoded deterministically (map keys sorted). A pending
+// crop update is held as plain counts and becomes a protobuf entry only when another entry
+// follows it or the batch leaves.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,7 +61,12 @@ public:
     void Add(const request::ElementOperateReq& request, const std::vector<int32_t>& order);
     void Flush();
 
-    const request::ElementOperateBatchReq& Batch() const { return *batch_; }
+    ~ElementOperateBatcher();
+    ElementOperateBatcher(const ElementOperateBatcher&) = delete;
+    ElementOperateBatcher& operator=(const ElementOperateBatcher&) = delete;
+
+    // The pending batch as it would be sent (a copy is made while a crop update is pending).
+    const request::ElementOperateBatchReq& Batch() const;
     const std::vector<std::vector<int32_t>>& Orders() const { return orders_; }
     // The encoded size of Batch(), kept up to date per Add.
     size_t TrackedSize() const { return size_; }
@@ -71,7 +78,10 @@ public:
     static std::string Encode(const google::protobuf::MessageLite& message);
 
 private:
+    struct PendingCrop;
     void ResetBatch();
+    // Moves the pending crop update into batch_.
+    void Settle();
 
     Sink sink_;
     // The pending batch lives on an arena that is reset when the batch leaves: entries, their maps
@@ -84,4 +94,6 @@ private:
     size_t size_ = 0;
     size_t lastBody_ = 0;    // encoded size of the last entry
     size_t lastFramed_ = 0;  // with its tag and length
+    std::unique_ptr<PendingCrop> pending_;
+    mutable std::unique_ptr<request::ElementOperateBatchReq> view_;
 };

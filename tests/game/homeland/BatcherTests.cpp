@@ -74,6 +74,37 @@ TEST(BatcherTest, MergesRunsOfCropUpdatesAndSendsOnOtherBehaviours) {
     }
 }
 
+TEST(BatcherTest, APendingCropUpdateIsSentAsItsProtobufEncoding) {
+    // Every field of an element entry, negative and zero counts, a fill and repeated merges.
+    auto full = Crop(106, 5, 2, {{0, 2}, {7, -3}}, true);
+    auto& info = (*full.mutable_operatemap())[5];
+    info.set_groupid(-4);
+    info.set_skinid(300);
+    info.set_slotindex(2);
+    info.set_recipeid(77);
+    info.set_recipecnt(1LL << 40);
+    info.add_occupant(-1);
+    info.add_occupant(200);
+    (*info.mutable_investmap())[201] = 10;
+    (*info.mutable_outputmap())[-9] = 0;
+    (*full.mutable_outputmap())[0] = -5;
+    auto more = Crop(106, 5, 2, {{7, 3}, {1, 1}});
+    (*more.mutable_operatemap())[5].set_afterstate(0);
+    (*more.mutable_operatemap())[900].set_eleid(900);
+    std::vector<std::vector<ElementOperateReq>> runs = {
+        {full}, {full, more}, {Crop(106, 5, 2, {}), more, Crop(106, 3, 1, {{0, 1}})}, {Upgrade(8), full, more}};
+    for (size_t run = 0; run < runs.size(); ++run) {
+        std::vector<std::string> sent;
+        ElementOperateBatcher batcher([&](ws_proto::Req req) { sent.push_back(req.sendmsgreq().data()); });
+        for (const auto& r : runs[run]) batcher.Add(r, {});
+        const std::string expected = ElementOperateBatcher::Encode(batcher.Batch());
+        EXPECT_EQ(batcher.TrackedSize(), expected.size()) << run;
+        batcher.Flush();
+        ASSERT_FALSE(sent.empty()) << run;
+        EXPECT_EQ(sent.back(), expected) << run;
+    }
+}
+
 TEST(BatcherTest, AMergedEntrySumsItsMapsAndTakesTheLastAfterState) {
     Recorder rec;
     ElementOperateBatcher batcher(rec.Sink());
