@@ -3,6 +3,8 @@
 // (perspective by field of view, or orthographic by half height) over the whole screen. Screen
 // points are in pixels with the origin at the bottom left; z of a screen point is the distance
 // along the view direction.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +12,8 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+class RenderTexture;
 
 struct Ray {
     Vector3 origin;
@@ -25,6 +29,8 @@ public:
     float orthographicSize = 5.0f;  // half the view height in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    int32_t cullingMask = -1;                     // the layers it draws, a bit each
+    std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,11 +1,11 @@
 #include "game/classes2/arena/ArenaNpcRoster.h"
 
+#include "engine/ai/BehaviourTree.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/RecordedEffects.h"
-#include "game/classes1/character/BehaviourTree.h"
 #include "proto/game/response.pb.h"
 
 ArenaNpcRoster::~ArenaNpcRoster() { Release(); }
@@ -61,11 +61,10 @@ void ArenaNpcRoster::SpawnSide(const response::MatchPlayer& player, int32_t side
         outline->SetProfile(kHighlightProfiles[side == 1 ? 1 : 0]);
         outline->Refresh();
         outline->SetHighlighted(true);
-        auto* tree = character->AddComponent<BehaviourTree>();
-        tree->TreeName = kBehaviorTree;
-        tree->SetEnabled(false);  // the athletes stand still until the battle begins
+        auto* tree = character->AddComponent<engine::BehaviourTree>();
+        tree->externalBehaviour = kBehaviorTree;  // not running: the athletes stand still until the battle begins
         npc.Character = engine::Ref<engine::GameObject>(character);
-        npc.Behaviour = engine::Ref<BehaviourTree>(tree);
+        npc.Behaviour = engine::Ref<engine::BehaviourTree>(tree);
         if (auto* old = npcs_.Find(key); old && old->Character) engine::DestroyImmediate(old->Character.Get());
         npcs_[key] = npc;
         sideByIndex_.push_back(side);
@@ -102,7 +101,7 @@ void ArenaNpcRoster::EnableAll() {
     for (auto& [key, npc] : npcs_) {
         npc.BehaviourEnabled = true;
         npc.Acting = true;
-        if (npc.Behaviour) npc.Behaviour->SetEnabled(true);
+        if (npc.Behaviour) npc.Behaviour->EnableBehavior();
     }
 }
 
@@ -110,7 +109,7 @@ void ArenaNpcRoster::StopAll() {
     for (auto& [key, npc] : npcs_) {
         npc.BehaviourEnabled = false;
         npc.Acting = false;
-        if (npc.Behaviour) npc.Behaviour->SetEnabled(false);  // ends the current harvest and walk
+        if (npc.Behaviour) npc.Behaviour->DisableBehavior();  // its runner ends the current harvest and walk
     }
 }
 

@@ -19,9 +19,9 @@ class MatchPlayer;
 class AthleteInfo;
 }  // namespace response
 namespace engine {
-class GameObject;
-}
 class BehaviourTree;
+class GameObject;
+}  // namespace engine
 
 class ArenaNpcRoster {
 public:
@@ -41,7 +41,7 @@ public:
         bool BehaviourEnabled = false;
         bool Acting = false;
         engine::Ref<engine::GameObject> Character;  // until Release
-        engine::Ref<BehaviourTree> Behaviour;
+        engine::Ref<engine::BehaviourTree> Behaviour;
     };
     struct Athlete {
         int32_t Id = 0;

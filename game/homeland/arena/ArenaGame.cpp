@@ -3,7 +3,6 @@
 #include "data/observables/ObservableDictionary.h"
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/classes1/character/BehaviourTree.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/arena/ArenaLandBuilder.h"
@@ -57,9 +56,9 @@ bool ArenaGame::StartGame() {
         [this](const ArenaScoreKeeper::ScoreChange& c) { roster_.OnScoreChange(c.Team, c.NpcId, c.NpcScore); }));
     matchFlow_.Init(land_, &roster_);
     for (auto& [key, npc] : roster_.Npcs()) {
-        if (!npc.Behaviour) continue;
-        npc.Behaviour->SetRunner(std::make_unique<ArenaNpcBehavior>(
-            key, npc.Character.Get(), &matchFlow_, land_.get(), ArenaNpcBehavior::Harvest(this, &ArenaGame::HarvestAs)));
+        if (!npc.Character) continue;
+        npc.Character->AddComponent<ArenaNpcBehavior>(key, &matchFlow_, land_.get(),
+                                                      ArenaNpcBehavior::Harvest(this, &ArenaGame::HarvestAs));
     }
     matchFlow_.ShowBeforeBattle(resp_);
     running_ = true;

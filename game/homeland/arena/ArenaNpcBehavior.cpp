@@ -2,15 +2,26 @@
 
 #include <limits>
 
-#include "engine/core/GameObject.h"
+#include "engine/ai/BehaviourTree.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/classes2/arena/ArenaMatchFlow.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "model/ElementConfig.h"
 
-ArenaNpcBehavior::ArenaNpcBehavior(int32_t npcKey, engine::GameObject* character, const ArenaMatchFlow* flow,
-                                   const ArenaLandData* land, Harvest harvest)
-    : npcKey_(npcKey), character_(character), flow_(flow), land_(land), harvest_(std::move(harvest)) {}
+ArenaNpcBehavior::ArenaNpcBehavior(int32_t npcKey, const ArenaMatchFlow* flow, const ArenaLandData* land,
+                                   Harvest harvest)
+    : npcKey_(npcKey), flow_(flow), land_(land), harvest_(std::move(harvest)) {}
+
+void ArenaNpcBehavior::Awake() { tree_ = engine::Ref<engine::BehaviourTree>(GetComponent<engine::BehaviourTree>()); }
+
+void ArenaNpcBehavior::Update() {
+    const auto* tree = tree_.Get();
+    if (tree && tree->running && tree->Enabled())
+        Tick(engine::Time::DeltaTime());
+    else if (target_ != 0 || harvesting_)
+        Stop();
+}
 
 bool ArenaNpcBehavior::CropPosition(const ArenaLandData& land, int32_t cropId, engine::Vector3& out) {
     const auto* profile = land.ElementProfiles.Find(cropId);
@@ -38,9 +49,8 @@ int32_t ArenaNpcBehavior::PickNearest(const engine::Vector3& from) const {
 }
 
 void ArenaNpcBehavior::Tick(float dt) {
-    auto* character = character_.Get();
-    if (!character || !flow_ || !land_) return;
-    auto* body = character->GetTransform();
+    if (!flow_ || !land_) return;
+    auto* body = GetTransform();
     if (target_ != 0 && !flow_->IsCropOpen(target_)) Stop();  // another athlete took the rest
     if (target_ == 0) {
         target_ = PickNearest(body->Position());

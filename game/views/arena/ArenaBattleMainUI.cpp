@@ -12,6 +12,7 @@
 #include "game/classes2/common/HapticKit.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/features/audio/AudioController.h"
+#include "game/features/camera/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/arena/ArenaGame.h"
 #include "game/views/common/CommonMsgDialog.h"
@@ -79,8 +80,11 @@ void ArenaNpcHeadInfo::SetScore(int32_t score) {
 
 void ArenaNpcHeadInfo::LateUpdate() {
     if (!follow_ || std::fabs(alpha) < 1e-4f) return;
-    // On screen through the game camera; without one, at the followed point itself.
-    if (auto* camera = engine::Camera::main()) screenPos = camera->WorldToScreenPoint(follow_->Position());
+    // Into the interface through the scene's world and interface cameras; without that rig, on
+    // screen through the game camera; without either, at the followed point itself.
+    auto* cameras = SceneCameraManager::Instance();
+    if (cameras && cameras->worldCamera && cameras->uiCamera) screenPos = cameras->WorldToUi(follow_->Position());
+    else if (auto* camera = engine::Camera::main()) screenPos = camera->WorldToScreenPoint(follow_->Position());
     else screenPos = follow_->Position();
 }
 

@@ -10,8 +10,11 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/classes3/services/UserStorage.h"
 #include "game/features/audio/AudioController.h"
+#include "game/features/camera/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"
@@ -161,6 +164,34 @@ TEST_F(ArenaBattleScreenTest, HeadLabelsFollowWhileVisibleAndPunchOnceAtATime) {
     engine::DestroyImmediate(athlete);
     engine::DestroyImmediate(label->GetGameObject());
     engine::DestroyImmediate(other->GetGameObject());
+}
+
+TEST_F(ArenaBattleScreenTest, HeadLabelsProjectThroughTheScenesInterfaceCamera) {
+    const int32_t width = engine::Screen::width(), height = engine::Screen::height();
+    engine::Screen::SetResolution(1280, 720);
+    auto* rig = engine::GameObject::Create("SceneCameraManager");
+    auto* cameras = rig->AddComponent<SceneCameraManager>();
+    auto* world = engine::GameObject::Create("WorldCamera");
+    world->GetTransform()->SetPosition(engine::Vector3(0, 0, -10));
+    cameras->worldCamera = engine::Ref<engine::Camera>(world->AddComponent<engine::Camera>());
+    auto* interface = engine::GameObject::Create("UICamera");
+    auto* ui = interface->AddComponent<engine::Camera>();
+    ui->orthographic = true;
+    ui->orthographicSize = 360;
+    interface->GetTransform()->SetPosition(engine::Vector3(0, 0, -100));
+    cameras->uiCamera = engine::Ref<engine::Camera>(ui);
+    auto* athlete = engine::GameObject::Create("athlete");
+    athlete->GetTransform()->SetPosition(engine::Vector3(2, 1, 0));
+    auto* label = engine::GameObject::Create("label")->AddComponent<ArenaNpcHeadInfo>();
+    label->Init(athlete->GetTransform(), 0);
+    Run(0.05);
+    const engine::Vector3 expected = cameras->WorldToUi(engine::Vector3(2, 1, 0));
+    EXPECT_NEAR(label->screenPos.x, expected.x, 1e-3f);
+    EXPECT_NEAR(label->screenPos.y, expected.y, 1e-3f);
+    EXPECT_NEAR(label->screenPos.z, -90.f, 1e-3f);  // on the interface camera's side of the world
+    EXPECT_GT(label->screenPos.x, 2.f);             // interface units, not world units
+    for (auto* go : {label->GetGameObject(), athlete, interface, world, rig}) engine::DestroyImmediate(go);
+    engine::Screen::SetResolution(width, height);
 }
 
 TEST_F(ArenaBattleScreenTest, TheIntroductionClosesAfterTheOpponentsSlideAndTheFade) {

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RecordedEffects.h"
-#include "game/classes1/character/BehaviourTree.h"
+#include "engine/ai/BehaviourTree.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/arena/ArenaLandBuilder.h"
@@ -74,10 +74,10 @@ TEST(ArenaNpcRosterTest, KeysPrioritiesAndStartPositions) {
     EXPECT_FLOAT_EQ(roster.Npcs().Find(305)->Yaw, 180.f);
     roster.EnableAll();
     EXPECT_TRUE(roster.Npcs().Find(505)->BehaviourEnabled);
-    EXPECT_TRUE(roster.Npcs().Find(505)->Behaviour->Enabled());
+    EXPECT_TRUE(roster.Npcs().Find(505)->Behaviour->running);
     roster.StopAll();
     EXPECT_FALSE(roster.Npcs().Find(505)->Acting);
-    EXPECT_FALSE(roster.Npcs().Find(505)->Behaviour->Enabled());
+    EXPECT_FALSE(roster.Npcs().Find(505)->Behaviour->running);
     EXPECT_EQ(roster.SideOf(1), -1);
     // Labels: the scoring athlete's changes; a wrong side or an unknown key changes none.
     roster.OnScoreChange(0, 105, 7);
@@ -89,7 +89,7 @@ TEST(ArenaNpcRosterTest, KeysPrioritiesAndStartPositions) {
     // Each athlete is a character with its behaviour tree, off until the battle begins.
     ASSERT_TRUE(roster.Npcs().Find(305)->Character);
     EXPECT_EQ(roster.Npcs().Find(305)->Character->GetTransform()->Position(), roster.Npcs().Find(305)->Position);
-    EXPECT_EQ(roster.Npcs().Find(305)->Behaviour->TreeName, "ArenaNpcBehavior");
+    EXPECT_EQ(roster.Npcs().Find(305)->Behaviour->externalBehaviour, "ArenaNpcBehavior");
     EXPECT_EQ(roster.Npcs().Find(305)->Character->GetComponent<engine::Outline>()->profile, "highlight_red");
     EXPECT_EQ(roster.Npcs().Find(105)->Character->GetComponent<engine::Outline>()->profile, "highlight_blue");
     roster.Release();

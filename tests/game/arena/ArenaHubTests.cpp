@@ -14,7 +14,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes1/character/BehaviourTree.h"
+#include "engine/ai/BehaviourTree.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/homeland/HomelandContext.h"
@@ -444,7 +444,7 @@ TEST_F(ArenaWholeBattleTest, TheAthletesHarvestTheFieldUntilItIsExhaustedAndTheS
     EXPECT_EQ(total, ArenaServer::FieldYield(*ArenaBattleService::StartResp()));
     EXPECT_GT(game.ScoreKeeper().SideTotal(0), 0);
     EXPECT_GT(game.ScoreKeeper().SideTotal(1), 0);
-    for (const auto& [key, npc] : game.Roster().Npcs()) EXPECT_FALSE(npc.Behaviour->Enabled()) << key;
+    for (const auto& [key, npc] : game.Roster().Npcs()) EXPECT_FALSE(npc.Behaviour->running) << key;
     Answer();
     auto* result = dynamic_cast<ArenaCompleteDialog*>(DialogUtil::Stack().back());
     ASSERT_TRUE(result);
