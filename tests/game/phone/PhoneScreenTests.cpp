@@ -23,6 +23,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/phone/PhoneDialog.h"
 #include "game/classes3/phone/PhoneService.h"
+#include "game/survival/phone/AppItem.h"
 #include "game/survival/phone/ChatPhoneMsg.h"
 #include "game/survival/phone/Phone.h"
 #include "game/survival/phone/PhoneUIManager.h"
@@ -268,6 +269,45 @@ TEST_F(PhoneScreenTest, APhoneButtonTiltsTowardItsPosition) {
     button->Click();
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_FLOAT_EQ(presses[0].y, 4.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhoneScreenTest, AnUnlockLocksThePhoneFillsTheMaskAndTheClickEndsTheGuide) {
+    std::vector<bool> operates, guides;
+    std::vector<int> opened;  // 1 from a guide, 0 not
+    bus_->Subscribe<PhoneOperateEvt>(EventHandler<PhoneOperateEvt>([&](const PhoneOperateEvt& e) { operates.push_back(e.state); }));
+    bus_->Subscribe<PhoneUiGuideEvt>(EventHandler<PhoneUiGuideEvt>([&](const PhoneUiGuideEvt& e) { guides.push_back(e.state); }));
+    PhoneAppRegistry::SetHandler(ModuleType::Mail, [&](bool fromGuide) { opened.push_back(fromGuide ? 1 : 0); });
+    PhoneAppEntry entry;
+    entry.config = std::make_shared<Core::Model::Phone::PhoneAppConfig>();
+    entry.config->moduleId = static_cast<int>(ModuleType::Mail);
+    entry.config->desc = "tip_mail";
+    entry.isNew = true;
+    auto* go = engine::GameObject::Create("AppItem");
+    auto* item = go->AddComponent<AppItem>();
+    item->icon = engine::Ref<engine::ui::Button>(go->AddComponent<engine::ui::Button>());
+    auto* mask = engine::GameObject::Create("mask", go->GetTransform());
+    mask->SetActive(false);
+    item->maskPanel = engine::Ref<engine::GameObject>(mask);
+    item->Init(&entry);
+    EXPECT_TRUE(mask->ActiveSelf());
+    ASSERT_TRUE(entry.onPhoneOpened);
+    entry.onPhoneOpened();  // the phone has opened
+    EXPECT_EQ(operates, std::vector<bool>{false});
+    Run(0.5);
+    EXPECT_TRUE(guides.empty());
+    Run(0.6);
+    EXPECT_FALSE(mask->ActiveSelf());
+    EXPECT_EQ(guides, std::vector<bool>{true});
+    item->icon->Click();
+    EXPECT_EQ(guides, (std::vector<bool>{true, false}));
+    item->icon->Click();  // no longer marked: no guide event, not from a guide
+    EXPECT_EQ(guides.size(), 2u);
+    EXPECT_EQ(opened, (std::vector<int>{1, 0}));
+    PhoneAppRegistry::Reset();
 }
 
 }  // namespace
