@@ -153,9 +153,16 @@ public:
     void SetFloat(std::string_view name, float v) {
         if (auto* p = Find(StringToHash(name))) p->floatValue = v;
     }
-    void SetInteger(std::string_view name, int32_t v) {
-        if (auto* p = Find(StringToHash(name))) p->intValue = v;
+    void SetInteger(std::string_view name, int32_t v) { SetInteger(StringToHash(name), v); }
+    void SetInteger(int32_t hash, int32_t v) {
+        if (auto* p = Find(hash)) p->intValue = v;
     }
+    // Evaluates the machine now: Update(0) applies parameter changes within the frame.
+    void Update(float dt) {
+        ++updates_;
+        Advance(dt);
+    }
+    int updates() const { return updates_; }
 
 private:
     void Raise(const std::string& name) {
@@ -175,6 +182,7 @@ private:
         if (auto* p = Find(hash)) p->boolValue = v;
     }
     std::vector<AnimatorControllerParameter> parameters_;
+    int updates_ = 0;
 };
 
 }  // namespace engine

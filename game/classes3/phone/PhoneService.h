@@ -19,6 +19,10 @@
 #include "game/classes3/ConditionService.h"
 #include "game/classes3/phone/PhonePlacement.h"
 
+namespace engine {
+class Transform;
+}
+
 template <class T>
 class Dialog;
 using DialogBase = Dialog<void>;
@@ -57,6 +61,8 @@ public:
     std::vector<engine::Ref<DialogBase>> dialogs;
     // Opens dialogs by type name on the phone's screen; wired by the phone's interface manager.
     std::function<DialogBase*(const std::string& name, int32_t option)> open;
+    // Where the dialogs go: the phone screen's panel container while the screen is enabled.
+    std::function<engine::Transform*()> container;
 
     DialogBase* Show(const std::string& name, int32_t option);
     DialogBase* Top() const;

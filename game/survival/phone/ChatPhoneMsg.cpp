@@ -1,0 +1,21 @@
+#include "game/survival/phone/ChatPhoneMsg.h"
+
+#include "game/classes2/services/RedDotService.h"
+#include "game/classes3/phone/PhoneService.h"
+
+void ChatPhoneMsg::Awake() {
+    // Held through a handle: a notice after this entry is gone does nothing.
+    engine::Ref<ChatPhoneMsg> self(this);
+    PhoneService::Instance().SetMessageNoticeAction([self] {
+        if (self) self->ShowReadDot();
+    });
+    RedDotService::Instance().Bind(RedDotPaths::Phone, nullptr, redDot.Get());
+}
+
+void ChatPhoneMsg::ShowReadDot() {
+    if (readDot) readDot->SetActive(true);
+}
+
+void ChatPhoneMsg::CloseAnimal() {
+    if (readDot) readDot->SetActive(false);
+}
