@@ -132,11 +132,17 @@ void CropStageEntity::OnOperateResp(const response::ElementOperateResp& resp, co
 }
 
 void CropStageEntity::OnActorEnter(Character* actor) {
+    if (actor && std::find(occupants_.begin(), occupants_.end(), actor) == occupants_.end()) occupants_.push_back(actor);
     if (ActorEntered) ActorEntered(this, actor);
 }
 
 void CropStageEntity::OnActorExit(Character* actor) {
+    std::erase(occupants_, actor);
     if (ActorExited) ActorExited(this, actor);
+}
+
+bool CropStageEntity::Holds(const Character* actor) const {
+    return std::find(occupants_.begin(), occupants_.end(), actor) != occupants_.end();
 }
 
 // --- CropStageGroupEntity -----------------------------------------------------------------------
@@ -286,7 +292,7 @@ std::vector<int32_t> CropStageGroupEntity::CollectAndSend(Character* character, 
             continue;
         }
         if (type != plot->OperateTypeOf(stage)) continue;
-        if (detector && detector->Contains(plot->GetTransform()->Position())) {
+        if (plot->Holds(character) || (detector && detector->Contains(plot->GetTransform()->Position()))) {
             ++done;
             order.push_back(plot->id);
             ops.push_back(plot->BuildPlotOperation());

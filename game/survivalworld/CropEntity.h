@@ -75,12 +75,15 @@ public:
     void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
     void OnActorEnter(Character* actor) override;
     void OnActorExit(Character* actor) override;
+    // Whether `actor` stands on the plot: it is in reach whichever way the actor faces.
+    bool Holds(const Character* actor) const;
 
 protected:
     void OnInit() override;
 
 private:
     mutable bool warnedStage_ = false;
+    std::vector<Character*> occupants_;  // the characters standing on the plot
 };
 
 class CropStageGroupEntity : public ElementGroupEntity, public IGroupUnlockHandler {

@@ -162,10 +162,8 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "[12/25] player data equals the server's ... ok ",
                                    "[13/25] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
                                    "[14/25] move ... ok ", "prompt tool 803", "[15/25] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   // Which plots one harvest walk takes varies with the frames' timing here
-                                   // (FarmRoadTests checks the counts); the tree and the exit are fixed.
-                                   "[21/25] move ... ok ", "answer: [op 1 3", "[23/25] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[24/25] leave survival mode ... ok ", "2101=5",
+                                   "[21/25] move ... ok ", "answer: [op 1 300+1101x3", "[23/25] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[24/25] leave survival mode ... ok ", "bag 1101=30 2101=5",
                                    "[25/25] log out ... ok ", "summary", "25 of 25 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);

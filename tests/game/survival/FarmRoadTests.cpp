@@ -248,4 +248,25 @@ TEST_F(FarmRoadTest, SowWaterHarvestAndGatherAgainstTheServer) {
     EXPECT_NE(Lines().find("answer:"), std::string::npos);
 }
 
+// The harvest walk starts standing on the first plot, facing away from it (as when the walk back
+// from the field's end stops late): the plot under the player is harvested all the same.
+TEST_F(FarmRoadTest, AWalkStartedOnAPlotFacingAwayHarvestsIt) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+    ASSERT_TRUE(road->EnterSurvival());
+    road->MoveTo(6.3f, 3);
+    ASSERT_TRUE(road->Act());
+    road->MoveTo(11.5f, 3);
+    ASSERT_TRUE(Pump([&] { return ServerAll(2); })) << Lines();
+    ASSERT_TRUE(road->Act());
+    road->MoveTo(11.8f, 3);
+    road->MoveTo(6.6f, 3, 0.05f);  // on plot 300 (x 7.0), which lies behind
+    ASSERT_TRUE(Pump([&] { return ServerAll(3); })) << Lines();
+    ASSERT_NE(road->Prompt(), nullptr) << Lines();
+    ASSERT_TRUE(road->Act());
+    road->MoveTo(11.5f, 3);
+    ASSERT_TRUE(Pump([&] { return ServerAll(1); })) << Lines() << road->PlotStages();
+    ASSERT_TRUE(Pump([&] { return road->BagCount(1101) == 30; })) << Lines() << road->Bag();
+}
+
 }  // namespace
