@@ -119,6 +119,7 @@ const std::string& BuiltinScript() {
   {"step": "move_to", "x": 13.6, "z": 3},
   {"step": "act", "wait": true, "seconds": 6},
   {"step": "exit_survival"},
+  {"step": "shop", "what": "buy", "limit": 30},
   {"step": "logout", "limit": 10}
 ]
 )";

@@ -22,6 +22,7 @@
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
+#include "sandbox/game/ShopScenario.h"
 #include "sandbox/game/SurvivalScenario.h"
 #include "sandbox/http/HttpServer.h"
 #include "sandbox/social/SocialWsServer.h"
@@ -72,6 +73,7 @@ struct SandboxHost::Impl {
     HomelandScenario homeland;  // these outlive the game server's threads that call them
     SurvivalScenario survival;
     game::ActivityScenario activities;
+    game::ShopScenario shop;
     GameServer game;
     SocialWsServer social;
     game::MailScenario mail;
@@ -140,6 +142,8 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.survival.Serve(s.game, kFirstGuest);
     // The running activities with the battle pass; the pass's experience comes from the steps.
     s.activities.Serve(s.game, kFirstGuest);
+    // The shop's catalogue and bag reach the client from the steps; its requests are answered.
+    s.shop.Attach(s.game, kFirstGuest);
 
     auto& service = s.social.Service();
     service.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
@@ -208,6 +212,7 @@ SocialWsServer& SandboxHost::Social() { return impl_->social; }
 game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
 HomelandScenario& SandboxHost::Homeland() { return impl_->homeland; }
 game::ActivityScenario& SandboxHost::Activities() { return impl_->activities; }
+game::ShopScenario& SandboxHost::Shop() { return impl_->shop; }
 int32_t SandboxHost::Answered() const { return impl_->answered; }
 
 }  // namespace sandbox

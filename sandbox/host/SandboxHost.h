@@ -20,6 +20,7 @@ class SocialWsServer;
 namespace game {
 class ActivityScenario;
 class MailScenario;
+class ShopScenario;
 }
 
 class SandboxHost {
@@ -69,6 +70,8 @@ public:
     game::MailScenario& Mail();
     HomelandScenario& Homeland();
     game::ActivityScenario& Activities();
+    // The shop and draws; the first guest's purchases and draws answered.
+    game::ShopScenario& Shop();
     // Chat lines the peer answered.
     int32_t Answered() const;
 

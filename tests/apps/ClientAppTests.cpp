@@ -150,21 +150,23 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[ 1/25] login as guest ...\n", "[ 1/25] login as guest ... ok ",
-                                   "[ 2/25] wait for scene ... ok ", "[ 3/25] check ... ok ", "(land_type = 2)",
-                                   "[ 4/25] synchronise the configuration ... ok ",
-                                   "[ 5/25] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[ 6/25] claim ... ok ", "(coins 0 -> 100)", "[ 7/25] check ... ok ",
-                                   "[ 8/25] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
-                                   "[ 9/25] upgrade a building ... ok ",
+    for (const std::string line : {"[ 1/26] login as guest ...\n", "[ 1/26] login as guest ... ok ",
+                                   "[ 2/26] wait for scene ... ok ", "[ 3/26] check ... ok ", "(land_type = 2)",
+                                   "[ 4/26] synchronise the configuration ... ok ",
+                                   "[ 5/26] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[ 6/26] claim ... ok ", "(coins 0 -> 100)", "[ 7/26] check ... ok ",
+                                   "[ 8/26] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
+                                   "[ 9/26] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
-                                   "[10/25] check ... ok ", "(wood = 20)", "[11/25] harvest ... ok ",
-                                   "[12/25] player data equals the server's ... ok ",
-                                   "[13/25] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
-                                   "[14/25] move ... ok ", "prompt tool 803", "[15/25] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   "[21/25] move ... ok ", "answer: [op 1 300+1101x3", "[23/25] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[24/25] leave survival mode ... ok ", "bag 1101=30 2101=5",
-                                   "[25/25] log out ... ok ", "summary", "25 of 25 steps passed", "(--fast)"}) {
+                                   "[10/26] check ... ok ", "(wood = 20)", "[11/26] harvest ... ok ",
+                                   "[12/26] player data equals the server's ... ok ",
+                                   "[13/26] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[14/26] move ... ok ", "prompt tool 803", "[15/26] act ... ok ", "(act: confirm tool 803 seed 1101",
+                                   "[21/26] move ... ok ", "answer: [op 1 300+1101x3", "[23/26] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[24/26] leave survival mode ... ok ", "bag 1101=30 2101=5",
+                                   "[25/26] shop ... ok ",
+                                   "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
+                                   "[26/26] log out ... ok ", "summary", "26 of 26 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -274,7 +276,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("25 of 25 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("26 of 26 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -313,7 +315,8 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_NE(out.find("(9001 answered 'hello from Robin: hello there')"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
-    EXPECT_NE(out.find("25 of 25 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
+    EXPECT_NE(out.find("26 of 26 steps passed"), std::string::npos) << out;
 }
 
 TEST_F(ClientAppTest, TapsWidgetsByPath) {

@@ -1,0 +1,112 @@
+// The shop: the sandbox's catalogue and bag pushed to the player, then one purchase of the coin
+// goods, printed with the request's event, the server's replies and the counts before and after.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "apps/client/Steps.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/shop/ShopEvents.h"
+#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/classes2/shop/ShopHelper.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "model/Shop.h"
+#include "proto/general_proto_msg.pb.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/game/ShopScenario.h"
+#include "sandbox/host/SandboxHost.h"
+
+namespace client {
+
+namespace {
+
+using sandbox::game::ShopScenario;
+
+constexpr int32_t kBoughtItem = 501;  // what the coin goods give
+constexpr int64_t kShopCoins = 250;   // the coins the shop's bag holds before the purchase
+
+// The replies of the purchase, in the order they came.
+struct Replies {
+    std::string events;
+    std::set<std::string> seen;
+    uint64_t itemSub = 0, goodsSub = 0;
+
+    void Listen() {
+        auto& router = GameMessageRouter::Instance();
+        auto note = [this](const ws_proto::GeneralMsgData& m) {
+            if (seen.insert(m.event()).second) events += (events.empty() ? "" : " + ") + m.event();
+        };
+        itemSub = router.Subscribe("game.item.change", note);
+        goodsSub = router.Subscribe("game.shop.goods.change", note);
+    }
+    ~Replies() {
+        auto& router = GameMessageRouter::Instance();
+        if (itemSub) router.Unsubscribe("game.item.change", itemSub);
+        if (goodsSub) router.Unsubscribe("game.shop.goods.change", goodsSub);
+    }
+};
+
+std::shared_ptr<::Core::Model::ShopGoods::GoodsViewModel> CoinGoods() {
+    return ShopGoodsSync::GetData().ViewModelDict.At(ShopScenario::kCoinGoods);
+}
+
+// {"step": "shop", "what": "buy"}: buys the coin goods once.
+StepFn Buy() {
+    enum class Phase { Seed, Buy, Wait };
+    struct State {
+        Phase phase = Phase::Seed;
+        int64_t coins = 0, items = 0;
+        int32_t buyLeft = 0;
+        std::shared_ptr<Replies> replies;
+    };
+    auto state = std::make_shared<State>();
+    return [state](StepRun& run) {
+        auto* host = run.Sandbox();
+        // Real servers push their catalogue at login; only the embedded sandbox is stocked here.
+        if (!host) return run.Pass("skipped: no embedded sandbox to stock the shop");
+        State& s = *state;
+        if (s.phase == Phase::Seed) {
+            auto& shop = host->Shop();
+            shop.Hold(ShopScenario::kCoin, kShopCoins);
+            for (const auto& m : shop.LoginPushes()) host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, m);
+            host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, shop.BagSync());
+            s.phase = Phase::Buy;
+            return StepResult::Running;
+        }
+        if (s.phase == Phase::Buy) {
+            const auto goods = CoinGoods();
+            if (!goods || ItemStorageAccess::GetCount(ShopScenario::kCoin) != kShopCoins) return StepResult::Running;
+            s.coins = ItemStorageAccess::GetCount(ShopScenario::kCoin);
+            s.items = ItemStorageAccess::GetCount(kBoughtItem);
+            s.buyLeft = goods->BuyLeft;
+            s.replies = std::make_shared<Replies>();
+            s.replies->Listen();
+            ShopHelper::ConfirmPurchase(goods);
+            s.phase = Phase::Wait;
+            return StepResult::Running;
+        }
+        const auto goods = CoinGoods();
+        if (s.replies->seen.size() < 2 || !goods || goods->BuyLeft == s.buyLeft) return StepResult::Running;
+        const int64_t coins = ItemStorageAccess::GetCount(ShopScenario::kCoin);
+        const int64_t items = ItemStorageAccess::GetCount(kBoughtItem);
+        const std::string detail = "shop.buy.goods " + std::to_string(ShopScenario::kCoinGoods) + " -> " +
+                                   s.replies->events + "; coins " + std::to_string(s.coins) + " -> " +
+                                   std::to_string(coins) + ", item " + std::to_string(kBoughtItem) + " " +
+                                   std::to_string(s.items) + " -> " + std::to_string(items) + ", BuyLeft " +
+                                   std::to_string(s.buyLeft) + " -> " + std::to_string(goods->BuyLeft);
+        s.replies.reset();
+        if (coins != s.coins - 100 || items != s.items + 3) return run.Fail(detail);
+        return run.Pass(detail);
+    };
+}
+
+const StepRegistration kShop{"shop", "shop", 30.0, [](const StepArgs& args) -> StepFn {
+    const std::string what = args.String("what");
+    if (what == "buy") return Buy();
+    throw ScriptError("\"what\" must be \"buy\", got '" + what + "'");
+}};
+
+}  // namespace
+
+}  // namespace client
