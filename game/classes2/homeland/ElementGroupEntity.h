@@ -34,5 +34,5 @@ private:
     bool initialised_ = false;
 };
 
-// The spec's name of the group view base.
+// The group view base's other name.
 using ElementGroupEntityBase = ElementGroupEntity;
