@@ -65,7 +65,8 @@ void Runner::Frame() {
     } catch (const std::exception& e) {
         result = run_.Fail(std::string("stopped by an error: ") + e.what());
     }
-    if (result == StepResult::Running && run_.Elapsed() > step.limit)
+    if (result == StepResult::Running && run_.Elapsed() > step.limit &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart_).count() >= minRealSeconds)
         result = run_.Fail("no result within " + Seconds(step.limit) + " s");
     if (result == StepResult::Running) return;
     StepOutcome& outcome = outcomes_[current_];

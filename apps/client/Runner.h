@@ -28,6 +28,10 @@ public:
     // Where each step's interface tree goes (DIR/<step>.txt); empty: nowhere.
     std::filesystem::path uiDump;
 
+    // Real seconds a step may take at least before its time limit fails it: on the manual clock
+    // (--fast) game time runs far ahead of the servers' threads on a busy machine.
+    double minRealSeconds = 0;
+
     // Runs the current step once (after the frame).
     void Frame();
     bool Done() const { return current_ >= steps_.size() || failed_; }

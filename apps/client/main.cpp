@@ -83,6 +83,9 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr const char* kFirstScene = "CoreScene_Launch";
 constexpr const char* kHomeScene = "CoreScene_Homeland";
 
+// On the manual clock a step's time limit fails it only after this many real seconds too.
+constexpr double kFastMinRealSeconds = 5.0;
+
 // The login-failure dialog, once shown.
 engine::Ref<LoginFailDialog> g_failDialog;
 // The embedded sandbox (none against real servers).
@@ -305,6 +308,7 @@ int main(int argc, char** argv) {
 
         client::Runner runner(std::move(steps), host.get());
         runner.uiDump = uiDump;
+        if (fast) runner.minRealSeconds = kFastMinRealSeconds;
         auto next = std::chrono::steady_clock::now();
         double last = engine::Time::Clock().RealSeconds();
         for (int64_t frame = 1; frame <= frames && !player.QuitRequested() && !runner.Done(); ++frame) {

@@ -416,6 +416,11 @@ void GameServer::SetServerTime(int64_t seconds) {
     impl_->serverTime = seconds;
 }
 
+int64_t GameServer::ServerTime() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->serverTime;
+}
+
 void GameServer::SetFaults(const Faults& faults) {
     std::lock_guard lock(impl_->mutex);
     impl_->faults = faults;

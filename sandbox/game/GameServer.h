@@ -79,6 +79,7 @@ public:
     // The "game.config.sync" data (an encoded ConfigSyncData); empty by default.
     void SetConfigSync(std::string data);
     void SetServerTime(int64_t seconds);
+    int64_t ServerTime() const;
     void SetFaults(const Faults& faults);
 
     // Runs `change` on the user's record and pushes `items` (the same change as the client sees

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/CharacterController.h"
@@ -104,7 +105,7 @@ std::string DescribeAnswer(const ws_proto::GeneralMsgData& m) {
 }  // namespace
 
 struct SurvivalRoad::Scene {
-    SurvivalGame* game = nullptr;
+    engine::Ref<SurvivalGame> game;  // empty once a scene change destroyed it
 };
 
 SurvivalRoad::SurvivalRoad(std::function<void()> frame, std::function<void(const std::string&)> print)
@@ -119,7 +120,7 @@ void SurvivalRoad::Print(const std::string& line) const {
     if (print_) print_(line);
 }
 
-CoreGame* SurvivalRoad::Game() const { return scene_->game; }
+CoreGame* SurvivalRoad::Game() const { return scene_->game.Get(); }
 
 bool SurvivalRoad::EnterSurvival() {
     if (scene_->game && scene_->game->Live()) return false;

@@ -19,6 +19,7 @@
 #include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
 #include "sandbox/game/ActivityScenario.h"
+#include "sandbox/game/ArenaServer.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
@@ -64,6 +65,7 @@ void PublishModels(ConfigServer& server) {
 struct SandboxHost::Impl {
     explicit Impl(const Options& o)
         : options(o), config(o.appId, o.basicInfo), accounts(accountHttp),
+          arena(std::to_string(kFirstGuest)),
           mail(kFirstGuest, o.now ? o.now : int64_t(std::time(nullptr))) {}
 
     Options options;
@@ -74,6 +76,7 @@ struct SandboxHost::Impl {
     SurvivalScenario survival;
     game::ActivityScenario activities;
     game::ShopScenario shop;
+    game::ArenaServer arena;
     GameServer game;
     SocialWsServer social;
     game::MailScenario mail;
@@ -144,6 +147,12 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.activities.Serve(s.game, kFirstGuest);
     // The shop's catalogue and bag reach the client from the steps; its requests are answered.
     s.shop.Attach(s.game, kFirstGuest);
+    // The arena's season and athletes in the first guest's record, its state pushed at each launch.
+    s.arena.SetNow(s.game.ServerTime());  // the season runs on the game server's clock
+    s.arena.Attach(s.game, kFirstGuest);
+    s.game.AddLaunchPush([&s](int32_t userId) {
+        return userId == kFirstGuest ? s.arena.LoginPushes() : std::vector<ws_proto::GeneralMsgData>{};
+    });
 
     auto& service = s.social.Service();
     service.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
@@ -208,6 +217,7 @@ std::string SandboxHost::SocialUrl() const { return impl_->social.Url(); }
 ConfigServer& SandboxHost::Config() { return impl_->config; }
 AccountService& SandboxHost::Accounts() { return impl_->accounts; }
 GameServer& SandboxHost::Game() { return impl_->game; }
+game::ArenaServer& SandboxHost::Arena() { return impl_->arena; }
 SocialWsServer& SandboxHost::Social() { return impl_->social; }
 game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
 HomelandScenario& SandboxHost::Homeland() { return impl_->homeland; }

@@ -19,6 +19,7 @@ class HttpServer;
 class SocialWsServer;
 namespace game {
 class ActivityScenario;
+class ArenaServer;
 class MailScenario;
 class ShopScenario;
 }
@@ -72,6 +73,8 @@ public:
     game::ActivityScenario& Activities();
     // The shop and draws; the first guest's purchases and draws answered.
     game::ShopScenario& Shop();
+    // The arena's season, opponents and settlements; the first guest's arena requests answered.
+    game::ArenaServer& Arena();
     // Chat lines the peer answered.
     int32_t Answered() const;
 

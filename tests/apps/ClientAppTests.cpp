@@ -150,23 +150,24 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[ 1/26] login as guest ...\n", "[ 1/26] login as guest ... ok ",
-                                   "[ 2/26] wait for scene ... ok ", "[ 3/26] check ... ok ", "(land_type = 2)",
-                                   "[ 4/26] synchronise the configuration ... ok ",
-                                   "[ 5/26] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[ 6/26] claim ... ok ", "(coins 0 -> 100)", "[ 7/26] check ... ok ",
-                                   "[ 8/26] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
-                                   "[ 9/26] upgrade a building ... ok ",
+    for (const std::string line : {"[ 1/27] login as guest ...\n", "[ 1/27] login as guest ... ok ",
+                                   "[ 2/27] wait for scene ... ok ", "[ 3/27] check ... ok ", "(land_type = 2)",
+                                   "[ 4/27] synchronise the configuration ... ok ",
+                                   "[ 5/27] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[ 6/27] claim ... ok ", "(coins 0 -> 100)", "[ 7/27] check ... ok ",
+                                   "[ 8/27] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
+                                   "[ 9/27] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
-                                   "[10/26] check ... ok ", "(wood = 20)", "[11/26] harvest ... ok ",
-                                   "[12/26] player data equals the server's ... ok ",
-                                   "[13/26] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
-                                   "[14/26] move ... ok ", "prompt tool 803", "[15/26] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   "[21/26] move ... ok ", "answer: [op 1 300+1101x3", "[23/26] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[24/26] leave survival mode ... ok ", "bag 1101=30 2101=5",
-                                   "[25/26] shop ... ok ",
+                                   "[10/27] check ... ok ", "(wood = 20)", "[11/27] harvest ... ok ",
+                                   "[12/27] player data equals the server's ... ok ",
+                                   "[13/27] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[14/27] move ... ok ", "prompt tool 803", "[15/27] act ... ok ", "(act: confirm tool 803 seed 1101",
+                                   "[21/27] move ... ok ", "answer: [op 1 300+1101x3", "[23/27] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[24/27] leave survival mode ... ok ", "bag 1101=30 2101=5",
+                                   "[25/27] shop ... ok ",
                                    "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
-                                   "[26/26] log out ... ok ", "summary", "26 of 26 steps passed", "(--fast)"}) {
+                                   "[26/27] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
+                                   "arena stage ", "[27/27] log out ... ok ", "summary", "27 of 27 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -276,7 +277,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("26 of 26 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("27 of 27 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -316,7 +317,7 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
-    EXPECT_NE(out.find("26 of 26 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("27 of 27 steps passed"), std::string::npos) << out;
 }
 
 TEST_F(ClientAppTest, TapsWidgetsByPath) {

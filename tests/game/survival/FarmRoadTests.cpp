@@ -15,6 +15,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
@@ -267,6 +268,20 @@ TEST_F(FarmRoadTest, AWalkStartedOnAPlotFacingAwayHarvestsIt) {
     road->MoveTo(11.5f, 3);
     ASSERT_TRUE(Pump([&] { return ServerAll(1); })) << Lines() << road->PlotStages();
     ASSERT_TRUE(Pump([&] { return road->BagCount(1101) == 30; })) << Lines() << road->Bag();
+}
+
+// The session leaves survival mode again at its stop, after later steps changed the scene: the
+// road holds no destroyed game.
+TEST_F(FarmRoadTest, LeavingAgainAfterASceneChangeTouchesNoDestroyedGame) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+    ASSERT_TRUE(road->EnterSurvival());
+    road->ExitSurvival();
+    engine::SceneManager::RegisterScene("FarmRoadElsewhere", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("FarmRoadElsewhere");
+    Frame();
+    EXPECT_EQ(road->Game(), nullptr);
+    road->ExitSurvival();
 }
 
 }  // namespace
