@@ -1,12 +1,16 @@
 #include "apps/client/Runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
+#include "apps/client/Allocations.h"
+#include "data/configurator/ConfigManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/net/TrafficStats.h"
 
 namespace client {
 
@@ -54,6 +58,8 @@ void Runner::Frame() {
         run_.startedAt_ = engine::Time::RealtimeSinceStartup();
         run_.sandbox_ = host_;
         realStart_ = std::chrono::steady_clock::now();
+        frameStart_ = engine::Time::FrameCount();
+        allocStart_ = ThreadAllocations();
         std::printf("%s ...\n", Prefix().c_str());
         std::fflush(stdout);
     } else {
@@ -68,8 +74,11 @@ void Runner::Frame() {
     if (result == StepResult::Running && run_.Elapsed() > step.limit &&
         std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart_).count() >= minRealSeconds)
         result = run_.Fail("no result within " + Seconds(step.limit) + " s");
+    ShowProgress();
     if (result == StepResult::Running) return;
     StepOutcome& outcome = outcomes_[current_];
+    outcome.frames = engine::Time::FrameCount() - frameStart_;
+    outcome.allocsPerFrame = double(ThreadAllocations() - allocStart_) / double(std::max<int64_t>(outcome.frames, 1));
     outcome.gameSeconds = run_.Elapsed();
     outcome.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart_).count();
     outcome.detail = run_.Detail();
@@ -95,6 +104,16 @@ void Runner::Frame() {
     started_ = false;
 }
 
+void Runner::ShowProgress() {
+    const size_t pending = ConfigManager::IsAllSyncDone() ? 0 : ConfigManager::PendingCount();
+    if (pending == shownPending_) return;
+    shownPending_ = pending;
+    if (pending == 0) return;
+    std::printf("  downloading: %zu configuration model(s) left, %.1f KiB received over http\n", pending,
+                double(engine::TrafficStats::Received(engine::Transport::Http)) / 1024.0);
+    std::fflush(stdout);
+}
+
 std::string Runner::Prefix() const {
     char buf[32];
     const int width = int(std::to_string(steps_.size()).size());
@@ -105,17 +124,27 @@ std::string Runner::Prefix() const {
 void Runner::PrintSummary(const std::vector<StepOutcome>& outcomes, int64_t frames, double gameSeconds,
                           double realSeconds, bool fast) {
     int passed = 0;
-    std::printf("\nsummary\n  %-3s %-34s %-8s %8s %8s\n", "#", "step", "result", "game s", "real s");
+    std::printf("\nsummary\n  %-3s %-34s %-8s %8s %8s %7s %9s\n", "#", "step", "result", "game s", "real s", "frames",
+                "allocs/fr");
     for (size_t i = 0; i < outcomes.size(); ++i) {
         const auto& o = outcomes[i];
         passed += o.result == "ok";
         const bool ran = o.result != "not run";
-        std::printf("  %-3zu %-34s %-8s %8s %8s\n", i + 1, o.label.c_str(), o.result.c_str(),
-                    ran ? Seconds(o.gameSeconds).c_str() : "", ran ? Seconds(o.realSeconds).c_str() : "");
+        char allocs[32] = "";
+        if (ran) std::snprintf(allocs, sizeof allocs, "%.1f", o.allocsPerFrame);
+        std::printf("  %-3zu %-34s %-8s %8s %8s %7s %9s\n", i + 1, o.label.c_str(), o.result.c_str(),
+                    ran ? Seconds(o.gameSeconds).c_str() : "", ran ? Seconds(o.realSeconds).c_str() : "",
+                    ran ? std::to_string(o.frames).c_str() : "", allocs);
     }
     std::printf("  %d of %zu steps passed; %lld frames, %s s game time, %s s real time (%s)\n", passed,
                 outcomes.size(), static_cast<long long>(frames), Seconds(gameSeconds).c_str(),
                 Seconds(realSeconds).c_str(), fast ? "--fast" : "real clock");
+    std::printf("  bytes sent / received:");
+    for (auto t : {engine::Transport::Udp, engine::Transport::WebSocket, engine::Transport::Http})
+        std::printf(" %s %llu / %llu%s", engine::TrafficStats::Name(t),
+                    static_cast<unsigned long long>(engine::TrafficStats::Sent(t)),
+                    static_cast<unsigned long long>(engine::TrafficStats::Received(t)),
+                    t == engine::Transport::Http ? "\n" : ",");
 }
 
 }  // namespace client

@@ -18,6 +18,8 @@ struct StepOutcome {
     std::string label;
     std::string result = "not run";  // "ok", "FAILED"
     double gameSeconds = 0, realSeconds = 0;
+    int64_t frames = 0;          // the player loop's frames while it ran (a road's own included)
+    double allocsPerFrame = 0;   // the main thread's allocations per frame
     std::string detail;
 };
 
@@ -40,12 +42,15 @@ public:
     const std::string& FailedStep() const { return failedStep_; }
     const std::vector<StepOutcome>& Outcomes() const { return outcomes_; }
 
-    // The summary table of `outcomes` with the run's frames and times.
+    // The summary table of `outcomes` with the run's frames and times, and the bytes each
+    // transport moved.
     static void PrintSummary(const std::vector<StepOutcome>& outcomes, int64_t frames, double gameSeconds,
                              double realSeconds, bool fast);
 
 private:
     std::string Prefix() const;
+    // While configuration models download: a line each time the count left changes.
+    void ShowProgress();
 
     std::vector<ScriptStep> steps_;
     sandbox::SandboxHost* host_;
@@ -55,6 +60,9 @@ private:
     std::string failedStep_;
     StepRun run_;
     std::chrono::steady_clock::time_point realStart_;
+    int64_t frameStart_ = 0;
+    uint64_t allocStart_ = 0;
+    size_t shownPending_ = 0;
     std::set<std::string> dumped_;
 };
 

@@ -7,6 +7,7 @@
 // Exit codes: 0 every step passed; 1 a step or a start step failed (the summary says which and
 // why); 2 bad command line or script.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -59,6 +60,7 @@
 #include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
 #include "sandbox/host/SandboxHost.h"
+#include "sandbox/stats/HandlingTime.h"
 #include "social/sdk/SocialReliableMsgCacheImpl.h"
 
 namespace {
@@ -85,6 +87,17 @@ constexpr const char* kHomeScene = "CoreScene_Homeland";
 
 // On the manual clock a step's time limit fails it only after this many real seconds too.
 constexpr double kFastMinRealSeconds = 5.0;
+
+// CPU seconds of the calling thread, or of the whole process.
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// When the run started (real time), for the homeland's first frame.
+std::chrono::steady_clock::time_point g_realStart;
+bool g_homelandReported = false;
 
 // The login-failure dialog, once shown.
 engine::Ref<LoginFailDialog> g_failDialog;
@@ -134,6 +147,14 @@ public:
         engine::Log::Info("client: player data: current land type " + std::to_string(land ? land->currentLandType : 0) +
                           ", " + std::to_string(land ? land->metaMap.Count() : 0) + " land(s)");
         if (scene != kHomeScene) return;
+        if (!g_homelandReported) {
+            g_homelandReported = true;
+            char line[160];
+            std::snprintf(line, sizeof line, "client: homeland's first frame after %.1f ms real time, %lld frames; the sandbox handled requests for %.2f ms",
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_realStart).count(),
+                          static_cast<long long>(engine::Time::FrameCount()), sandbox::HandlingTime::Seconds() * 1e3);
+            engine::Log::Info(line);
+        }
         ++session.socialSetups;
         session.socialConnected = false;
         SocialStartup::OnEnterHome([] { client::Session::Get().socialConnected = true; }, [] {
@@ -277,6 +298,7 @@ int main(int argc, char** argv) {
     int64_t framesRun = 0;
     double gameSeconds = 0;
     const auto realStart = std::chrono::steady_clock::now();
+    g_realStart = realStart;
     try {
         std::shared_ptr<engine::IClock> clock;
         if (fast) clock = std::make_shared<engine::ManualClock>();
@@ -357,6 +379,8 @@ int main(int argc, char** argv) {
 
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
     client::Runner::PrintSummary(outcomes, framesRun, gameSeconds, realSeconds, fast);
+    std::printf("  cpu: main thread %.2f s of %.2f s in all threads; the sandbox handled requests for %.2f ms\n",
+                CpuSeconds(CLOCK_THREAD_CPUTIME_ID), CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), sandbox::HandlingTime::Seconds() * 1e3);
     std::printf("client: stopped after %lld frames\n", static_cast<long long>(framesRun));
     std::fflush(stdout);
     if (!failure.empty()) {

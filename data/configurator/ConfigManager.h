@@ -39,6 +39,7 @@ public:
 
     // Names of the current publication's models not finished yet, in set order.
     static std::vector<std::string> PendingModels();
+    static size_t PendingCount() { return size_t(needSyncConfigs.Count()); }
     // Forgets every handler and the state (tests, a new run).
     static void Reset();
 

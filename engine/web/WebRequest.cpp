@@ -10,6 +10,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
+#include "engine/net/TrafficStats.h"
 #include "engine/tasks/CompletionSource.h"
 
 namespace engine {
@@ -212,6 +213,14 @@ struct WebRequest::Transfer {
         } else {
             result = WebRequestResult::Success;
         }
+        curl_off_t up = 0, down = 0;
+        long requestHeaders = 0, replyHeaders = 0;
+        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &up);
+        curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &down);
+        curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestHeaders);
+        curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &replyHeaders);
+        TrafficStats::AddSent(Transport::Http, uint64_t(up) + uint64_t(requestHeaders));
+        TrafficStats::AddReceived(Transport::Http, uint64_t(down) + uint64_t(replyHeaders));
         curl_multi_remove_handle(m, easy);
         curl_multi_cleanup(m);
         curl_easy_cleanup(easy);

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/net/TrafficStats.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/web/UrlEncoding.h"
 
@@ -220,6 +221,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
                 {
                     std::lock_guard lock(self->queueMutex);
                     self->queue.push_back(beast::buffers_to_string(self->buffer.data()));
+                    TrafficStats::AddReceived(Transport::WebSocket, self->queue.back().size());
                     self->queuedBytes += self->queue.back().size();
                     full = self->queuedBytes > self->maxQueuedBytes;
                 }
@@ -279,7 +281,8 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     void Write() {
         writing = true;
         With([&](auto& ws) {
-            ws.async_write(asio::buffer(writes.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+            ws.async_write(asio::buffer(writes.front()), [self = shared_from_this()](beast::error_code ec, size_t bytes) {
+                if (!ec) TrafficStats::AddSent(Transport::WebSocket, bytes);
                 if (self->shutdown) return;
                 self->writes.pop_front();
                 self->writing = false;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/net/TrafficStats.h"
 #include "network/kcp/KcpUtils.h"
 
 namespace Vantor::Framework::Network::Kcp {
@@ -110,6 +111,7 @@ void KcpNetWorkService::Received(const std::shared_ptr<SocketSession>& session, 
     }
     try {
         curAddress_ = session->sender;
+        engine::TrafficStats::AddReceived(engine::Transport::Udp, bytes);
         receiveQueue_.enqueue(ByteBuffer::Allocate(std::span<const uint8_t>(session->datagram.data(), bytes), true));
         Signal();
         StartReceive(session);
@@ -125,6 +127,7 @@ void KcpNetWorkService::UdpRawSend(const uint8_t* data, int length) {
     if (!session_) return;
     boost::system::error_code ec;
     session_->socket.send(asio::buffer(data, size_t(length)), 0, ec);
+    if (!ec) engine::TrafficStats::AddSent(engine::Transport::Udp, uint64_t(length));
     if (ec) {
         lock.unlock();
         ConnectProcessCode = 110;

@@ -12,6 +12,7 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "network/http/ByteShiftCodec.h"
+#include "sandbox/stats/HandlingTime.h"
 
 namespace sandbox {
 
@@ -68,7 +69,12 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
         }
         void Handle() {
             int delayMs = 0;
-            if (!impl->Answer(request, response, socket, delayMs)) return;  // stalled
+            bool answered;
+            {
+                HandlingTime::Scope handling;
+                answered = impl->Answer(request, response, socket, delayMs);
+            }
+            if (!answered) return;  // stalled
             response.prepare_payload();
             if (delayMs > 0) {
                 auto timer = std::make_shared<asio::steady_timer>(socket->get_executor(), std::chrono::milliseconds(delayMs));

@@ -15,6 +15,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Time.h"
 #include "network/kcp/core/KCP.h"
+#include "sandbox/stats/HandlingTime.h"
 
 namespace sandbox {
 
@@ -160,7 +161,10 @@ struct KcpPeer::Impl {
                     ack = ackBody;
                     check = sessionHandler;
                 }
-                if (answer && check && !check(owner, packet)) answer = false;
+                if (answer && check) {
+                    HandlingTime::Scope handling;
+                    if (!check(owner, packet)) answer = false;
+                }
                 if (answer) SendMessage(c, 2, ack);
                 break;
             }
@@ -172,7 +176,10 @@ struct KcpPeer::Impl {
                     messages.push_back(msg);
                     h = handler;
                 }
-                if (h) h(owner, msg);
+                if (h) {
+                    HandlingTime::Scope handling;
+                    h(owner, msg);
+                }
                 else SendMessage(c, 3, msg.body);
                 break;
             }

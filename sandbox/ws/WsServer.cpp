@@ -23,6 +23,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/web/UrlEncoding.h"
 #include "protocol/envelope/IdentifierConst.h"
+#include "sandbox/stats/HandlingTime.h"
 
 namespace sandbox {
 
@@ -266,6 +267,7 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     static std::string Encode(const ws_proto::Resp& resp) { return resp.SerializeAsString(); }
 
     void OnFrame(Session& session, const std::string& frame) {
+        HandlingTime::Scope handling;
         if (service.frame) return service.frame(session.id, frame);
         ws_proto::Req req;
         if (!req.ParseFromString(frame)) {

@@ -173,6 +173,12 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
         ASSERT_NE(i, std::string::npos) << first.output;
         at = i;
     }
+    // The summary counts each step's frames and allocations and the bytes each transport moved.
+    EXPECT_TRUE(std::regex_search(first.output, std::regex(R"(\n  1 +login as guest +ok +[0-9.]+ +[0-9.]+ +[0-9]+ +[0-9.]+\n)")))
+        << first.output;
+    EXPECT_TRUE(std::regex_search(first.output, std::regex("bytes sent / received: udp [0-9]+ / [0-9]+, websocket [1-9][0-9]* / "
+                                                            "[1-9][0-9]*, http [1-9][0-9]* / [1-9][0-9]*\n")))
+        << first.output;
 
     RunResult second = RunClient(Dirs() + " --fast --verbose");
     ASSERT_EQ(second.exitCode, 0) << second.output;

@@ -97,6 +97,16 @@ const StepRegistration kWaitScene{"wait_scene", "wait for scene", 10.0, [](const
     };
 }};
 
+// Lets the game run for `seconds` (game time) with nothing asked of it.
+const StepRegistration kWait{"wait", "wait", 3600.0, [](const StepArgs& args) -> StepFn {
+    const double seconds = args.Number("seconds");
+    if (!(seconds >= 0)) throw ScriptError("\"seconds\" must be 0 or more");
+    return [seconds](StepRun& run) {
+        if (run.Elapsed() < seconds) return StepResult::Running;
+        return run.Pass();
+    };
+}};
+
 const StepRegistration kExpect{"expect", "check", 0.0, [](const StepArgs& args) -> StepFn {
     const std::string name = args.String("value");
     auto read = FindValue(name);
