@@ -120,6 +120,7 @@ const std::string& BuiltinScript() {
   {"step": "act", "wait": true, "seconds": 6},
   {"step": "exit_survival"},
   {"step": "shop", "what": "buy", "limit": 30},
+  {"step": "draw", "count": 10, "limit": 30},
   {"step": "arena", "limit": 300},
   {"step": "logout", "limit": 10}
 ]

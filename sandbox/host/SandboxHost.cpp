@@ -42,7 +42,7 @@ constexpr const char* kPeerToken = "sandbox-peer";
 constexpr int32_t kSendIdentifier = 1003;  // a client's request frame
 
 // The models the configuration server publishes: the current client settings, a newer bird
-// table and a newer activity table.
+// table, a newer activity table and the draws' rules.
 void PublishModels(ConfigServer& server) {
     server.Publish("client_settings_config", 1,
                    R"({"networkCfg":{"launchCheckTimeout":10000,"reLoginTime":600,"messageSendQueueMaxSize":50,)"
@@ -57,6 +57,8 @@ void PublishModels(ConfigServer& server) {
         engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "common_activity_config.json";
     if (engine::File::Exists(activities)) server.Publish("common_activity_config", 2, engine::File::ReadAllText(activities), 0);
     else std::fprintf(stderr, "sandbox: %s is missing: no activity table published\n", activities.c_str());
+    // The draws' show rules, for the shop's rare draw.
+    server.Publish("draw_config", 1, game::ShopScenario::DrawConfigJson(), 0);
     server.SetControllerVersion(7);
 }
 

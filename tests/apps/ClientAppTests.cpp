@@ -116,7 +116,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
         "RequestNewestConfig Start",
         "remaining config to synchronize: ",
         "all config sync done!",
-        "client: config sync summary: downloaded 2 [bird_config,common_activity_config], current 1 "
+        "client: config sync summary: downloaded 3 [bird_config,common_activity_config,draw_config], current 1 "
         "[client_settings_config], pending 0 []",
     };
     for (const auto& line : inOrder) {
@@ -150,24 +150,25 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[ 1/27] login as guest ...\n", "[ 1/27] login as guest ... ok ",
-                                   "[ 2/27] wait for scene ... ok ", "[ 3/27] check ... ok ", "(land_type = 2)",
-                                   "[ 4/27] synchronise the configuration ... ok ",
-                                   "[ 5/27] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[ 6/27] claim ... ok ", "(coins 0 -> 100)", "[ 7/27] check ... ok ",
-                                   "[ 8/27] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
-                                   "[ 9/27] upgrade a building ... ok ",
+    for (const std::string line : {"[ 1/28] login as guest ...\n", "[ 1/28] login as guest ... ok ",
+                                   "[ 2/28] wait for scene ... ok ", "[ 3/28] check ... ok ", "(land_type = 2)",
+                                   "[ 4/28] synchronise the configuration ... ok ",
+                                   "[ 5/28] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[ 6/28] claim ... ok ", "(coins 0 -> 100)", "[ 7/28] check ... ok ",
+                                   "[ 8/28] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
+                                   "[ 9/28] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
-                                   "[10/27] check ... ok ", "(wood = 20)", "[11/27] harvest ... ok ",
-                                   "[12/27] player data equals the server's ... ok ",
-                                   "[13/27] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
-                                   "[14/27] move ... ok ", "prompt tool 803", "[15/27] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   "[21/27] move ... ok ", "answer: [op 1 300+1101x3", "[23/27] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[24/27] leave survival mode ... ok ", "bag 1101=30 2101=5",
-                                   "[25/27] shop ... ok ",
+                                   "[10/28] check ... ok ", "(wood = 20)", "[11/28] harvest ... ok ",
+                                   "[12/28] player data equals the server's ... ok ",
+                                   "[13/28] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[14/28] move ... ok ", "prompt tool 803", "[15/28] act ... ok ", "(act: confirm tool 803 seed 1101",
+                                   "[21/28] move ... ok ", "answer: [op 1 300+1101x3", "[23/28] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[24/28] leave survival mode ... ok ", "bag 1101=30 2101=5",
+                                   "[25/28] shop ... ok ",
                                    "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
-                                   "[26/27] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
-                                   "arena stage ", "[27/27] log out ... ok ", "summary", "27 of 27 steps passed", "(--fast)"}) {
+                                   "[26/28] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
+                                   "[27/28] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
+                                   "arena stage ", "[28/28] log out ... ok ", "summary", "28 of 28 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -182,7 +183,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     RunResult second = RunClient(Dirs() + " --fast --verbose");
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_NE(second.output.find("client: config sync summary: downloaded 0 [], current 3 [bird_config,client_settings_config,"), std::string::npos)
+    EXPECT_NE(second.output.find("client: config sync summary: downloaded 0 [], current 4 [bird_config,client_settings_config,"), std::string::npos)
         << second.output;
     EXPECT_NE(first.output.find("client: the sandbox registered 1 new guest account(s)"), std::string::npos);
     // The login stored by the first run logs in again against a fresh sandbox: no new guest.
@@ -283,7 +284,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("27 of 27 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("28 of 28 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -323,7 +324,7 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
-    EXPECT_NE(out.find("27 of 27 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("28 of 28 steps passed"), std::string::npos) << out;
 }
 
 TEST_F(ClientAppTest, TapsWidgetsByPath) {

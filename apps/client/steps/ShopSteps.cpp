@@ -10,8 +10,10 @@
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopHelper.h"
+#include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "model/Shop.h"
+#include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/ShopScenario.h"
@@ -100,6 +102,75 @@ StepFn Buy() {
         return run.Pass(detail);
     };
 }
+
+constexpr int64_t kDrawGems = 100;  // the gems the shop's bag holds before a draw
+
+// {"step": "draw", "count": 1 or 10}: one rare draw paid in gems; the animals are the server's.
+StepFn Draw(int32_t drawId) {
+    enum class Phase { Seed, Draw, Wait };
+    struct State {
+        Phase phase = Phase::Seed;
+        int64_t gems = 0;
+        uint64_t sub = 0;
+        bool answered = false;
+        int32_t errCode = 1;
+        std::vector<std::string> animals;
+        ~State() {
+            if (sub) GameMessageRouter::Instance().Unsubscribe("game.claw.random.rare.animal.reward", sub);
+        }
+    };
+    auto state = std::make_shared<State>();
+    return [state, drawId](StepRun& run) {
+        auto* host = run.Sandbox();
+        if (!host) return run.Pass("skipped: no embedded sandbox to stock the draw");
+        State& s = *state;
+        if (s.phase == Phase::Seed) {
+            auto& shop = host->Shop();
+            shop.Hold(ShopScenario::kGem, kDrawGems);
+            for (const auto& m : shop.LoginPushes()) host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, m);
+            host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, shop.BagSync());
+            s.phase = Phase::Draw;
+            return StepResult::Running;
+        }
+        if (s.phase == Phase::Draw) {
+            const auto draw = ClawMachine::GetFirstDraw(DrawType::Rare);
+            if (!draw || ItemStorageAccess::GetCount(ShopScenario::kGem) != kDrawGems) return StepResult::Running;
+            s.gems = ItemStorageAccess::GetCount(ShopScenario::kGem);
+            std::weak_ptr<State> weak = state;
+            s.sub = GameMessageRouter::Instance().Subscribe(
+                "game.claw.random.rare.animal.reward", [weak](const ws_proto::GeneralMsgData& m) {
+                    auto state = weak.lock();
+                    if (!state) return;
+                    state->answered = true;
+                    state->errCode = m.errcode();
+                    response::AnimalInfoResp resp;
+                    if (resp.ParseFromString(m.data()))
+                        for (const auto& a : resp.animalinfo())
+                            state->animals.push_back(std::to_string(a.id()) + ":" + std::to_string(a.modelid()));
+                });
+            ClawMachine::RequestRandomReward(drawId);
+            s.phase = Phase::Wait;
+            return StepResult::Running;
+        }
+        const int64_t gems = ItemStorageAccess::GetCount(ShopScenario::kGem);
+        if (!s.answered || gems == s.gems) return StepResult::Running;
+        GameMessageRouter::Instance().Unsubscribe("game.claw.random.rare.animal.reward", s.sub);
+        s.sub = 0;
+        std::string list;
+        for (const auto& a : s.animals) list += (list.empty() ? "" : " ") + a;
+        const std::string detail = "claw.random.reward " + std::to_string(drawId) + " -> " + std::to_string(s.animals.size()) +
+                                   " animal(s) [" + list + "]; gems " + std::to_string(s.gems) + " -> " + std::to_string(gems);
+        if (s.errCode != 1 || s.animals.empty()) return run.Fail(detail + ", error " + std::to_string(s.errCode));
+        return run.Pass(detail);
+    };
+}
+
+const StepRegistration kDraw{"draw", "draw animals", 30.0, [](const StepArgs& args) -> StepFn {
+    const int64_t count = args.Int("count", 1);
+    if (count == 1) return Draw(ShopScenario::kSingleDraw);
+    if (count == 10) return Draw(ShopScenario::kMultiDraw);
+    throw ScriptError("\"count\" must be 1 or 10, got " + std::to_string(count));
+}};
 
 const StepRegistration kShop{"shop", "shop", 30.0, [](const StepArgs& args) -> StepFn {
     const std::string what = args.String("what");
