@@ -1,6 +1,12 @@
 #include "sandbox/game/SocialGiftScenario.h"
 
+#include "engine/msgpack/MessagePackSerializer.h"
+#include "model/Social.h"
+#include "model/SocialFormatters.h"
+#include "model/UserData.h"
 #include "proto/game/request.pb.h"
+#include "proto/protocol/dataSync.pb.h"
+#include "sandbox/game/GameServer.h"
 
 namespace sandbox::game {
 
@@ -27,6 +33,53 @@ SocialGiftScenario::Result SocialGiftScenario::Settle(const std::string& userId,
     player.canClaimPid = 0;
     ++settlements_;
     return Result::Settled;
+}
+
+namespace {
+
+// The gift data of the record as the scenario holds it for the user.
+std::shared_ptr<Core::Model::Social::SocialGiftSendData> GiftData(const SocialGiftScenario::Player& p) {
+    auto data = std::make_shared<Core::Model::Social::SocialGiftSendData>();
+    data->remainingCnt.SetValue(p.remainingCnt);
+    data->playerLimit.SetValue(p.playerLimit);
+    data->dailyMax.SetValue(p.dailyMax);
+    for (const auto& [friendId, sent] : p.sendPlayerMap) data->sendPlayerMap.SetItem(friendId, sent);
+    return data;
+}
+
+protocol::DataChangeItem GiftChange(const Core::Model::Social::SocialGiftSendData& data) {
+    const auto bytes = engine::MessagePackSerializer::Serialize(data);
+    protocol::DataChangeItem item;
+    item.set_pattern("socialData.giftSendData");
+    item.set_value(std::string(bytes.begin(), bytes.end()));
+    return item;
+}
+
+}  // namespace
+
+void SocialGiftScenario::Attach(GameServer& server, int32_t userId) {
+    const std::string user = std::to_string(userId);
+    {
+        std::lock_guard lock(mutex_);
+        auto data = GiftData(Of(user));
+        server.Change(userId, [data](Core::Model::Base::UserData& u) { u.socialData->giftSendData = data; }, {});
+    }
+    server.AddEventHandler([this, &server, userId, user](int32_t from, const ws_proto::Req& req) {
+        if (from != userId || req.sendmsgreq().event() != "user.gift.send") return;
+        std::shared_ptr<Core::Model::Social::SocialGiftSendData> data;
+        {
+            std::lock_guard lock(mutex_);
+            if (SendGift(user, req.operation(), req.sendmsgreq().data()) != Result::Sent) return;
+            data = GiftData(Of(user));
+        }
+        server.Change(userId, [data](Core::Model::Base::UserData& u) { u.socialData->giftSendData = data; },
+                      {GiftChange(*data)});
+    });
+}
+
+int32_t SocialGiftScenario::RemainingOf(const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    return Of(userId).remainingCnt;
 }
 
 }  // namespace sandbox::game

@@ -4,11 +4,17 @@
 // gifts sent to each friend, and the clan order period whose rank reward waits (`canClaimPid`).
 // The server's own rules: "user.gift.send" counts against `remainingCnt` and `playerLimit`;
 // "guild.rank.settlement" pays once per `canClaimPid`; an operation seen before is acted on
-// once. No transport: the host hands requests in and sends what changed.
+// once. SendGift and Settle take no lock; Attach serves one user on a game server, under a lock
+// of its own: the gift data in the user's record at once and after each gift sent.
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+
+namespace sandbox {
+class GameServer;
+}
 
 namespace sandbox::game {
 
@@ -33,9 +39,16 @@ public:
     Result Settle(const std::string& userId, const std::string& operation);
     int32_t Settlements() const { return settlements_; }
 
+    // Answers `userId`'s "user.gift.send" on `server`: a sent gift changes the gift data of the
+    // user's record (one change push); a refusal changes nothing.
+    void Attach(GameServer& server, int32_t userId);
+    // The gifts `userId` has left today (thread-safe beside Attach).
+    int32_t RemainingOf(const std::string& userId);
+
 private:
     bool SeenBefore(const std::string& operation) { return !operation.empty() && !seen_.insert(operation).second; }
 
+    std::mutex mutex_;  // of Attach's handler and RemainingOf
     std::map<std::string, Player> players_;
     std::set<std::string> seen_;
     int32_t settlements_ = 0;

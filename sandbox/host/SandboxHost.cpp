@@ -24,6 +24,7 @@
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
 #include "sandbox/game/ShopScenario.h"
+#include "sandbox/game/SocialGiftScenario.h"
 #include "sandbox/game/SurvivalScenario.h"
 #include "sandbox/http/HttpServer.h"
 #include "sandbox/social/SocialWsServer.h"
@@ -79,6 +80,7 @@ struct SandboxHost::Impl {
     game::ActivityScenario activities;
     game::ShopScenario shop;
     game::ArenaServer arena;
+    game::SocialGiftScenario gifts;
     GameServer game;
     SocialWsServer social;
     game::MailScenario mail;
@@ -152,6 +154,8 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     // The arena's season and athletes in the first guest's record, its state pushed at each launch.
     s.arena.SetNow(s.game.ServerTime());  // the season runs on the game server's clock
     s.arena.Attach(s.game, kFirstGuest);
+    // Friend gifts: the day's allowance in the first guest's record, each gift counted by the server.
+    s.gifts.Attach(s.game, kFirstGuest);
     s.game.AddLaunchPush([&s](int32_t userId) {
         return userId == kFirstGuest ? s.arena.LoginPushes() : std::vector<ws_proto::GeneralMsgData>{};
     });
@@ -220,6 +224,7 @@ ConfigServer& SandboxHost::Config() { return impl_->config; }
 AccountService& SandboxHost::Accounts() { return impl_->accounts; }
 GameServer& SandboxHost::Game() { return impl_->game; }
 game::ArenaServer& SandboxHost::Arena() { return impl_->arena; }
+game::SocialGiftScenario& SandboxHost::Gifts() { return impl_->gifts; }
 SocialWsServer& SandboxHost::Social() { return impl_->social; }
 game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
 HomelandScenario& SandboxHost::Homeland() { return impl_->homeland; }

@@ -22,6 +22,7 @@ class ActivityScenario;
 class ArenaServer;
 class MailScenario;
 class ShopScenario;
+class SocialGiftScenario;
 }
 
 class SandboxHost {
@@ -75,6 +76,8 @@ public:
     game::ShopScenario& Shop();
     // The arena's season, opponents and settlements; the first guest's arena requests answered.
     game::ArenaServer& Arena();
+    // Friend gifts; the first guest's gifts answered.
+    game::SocialGiftScenario& Gifts();
     // Chat lines the peer answered.
     int32_t Answered() const;
 

@@ -150,25 +150,26 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[ 1/28] login as guest ...\n", "[ 1/28] login as guest ... ok ",
-                                   "[ 2/28] wait for scene ... ok ", "[ 3/28] check ... ok ", "(land_type = 2)",
-                                   "[ 4/28] synchronise the configuration ... ok ",
-                                   "[ 5/28] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[ 6/28] claim ... ok ", "(coins 0 -> 100)", "[ 7/28] check ... ok ",
-                                   "[ 8/28] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
-                                   "[ 9/28] upgrade a building ... ok ",
+    for (const std::string line : {"[ 1/29] login as guest ...\n", "[ 1/29] login as guest ... ok ",
+                                   "[ 2/29] wait for scene ... ok ", "[ 3/29] check ... ok ", "(land_type = 2)",
+                                   "[ 4/29] synchronise the configuration ... ok ",
+                                   "[ 5/29] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[ 6/29] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
+                                   "[ 7/29] claim ... ok ", "(coins 0 -> 100)", "[ 8/29] check ... ok ",
+                                   "[ 9/29] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
+                                   "[10/29] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
-                                   "[10/28] check ... ok ", "(wood = 20)", "[11/28] harvest ... ok ",
-                                   "[12/28] player data equals the server's ... ok ",
-                                   "[13/28] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
-                                   "[14/28] move ... ok ", "prompt tool 803", "[15/28] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   "[21/28] move ... ok ", "answer: [op 1 300+1101x3", "[23/28] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[24/28] leave survival mode ... ok ", "bag 1101=30 2101=5",
-                                   "[25/28] shop ... ok ",
+                                   "[11/29] check ... ok ", "(wood = 20)", "[12/29] harvest ... ok ",
+                                   "[13/29] player data equals the server's ... ok ",
+                                   "[14/29] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[15/29] move ... ok ", "prompt tool 803", "[16/29] act ... ok ", "(act: confirm tool 803 seed 1101",
+                                   "[22/29] move ... ok ", "answer: [op 1 300+1101x3", "[24/29] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[25/29] leave survival mode ... ok ", "bag 1101=30 2101=5",
+                                   "[26/29] shop ... ok ",
                                    "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
-                                   "[26/28] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
-                                   "[27/28] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
-                                   "arena stage ", "[28/28] log out ... ok ", "summary", "28 of 28 steps passed", "(--fast)"}) {
+                                   "[27/29] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
+                                   "[28/29] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
+                                   "arena stage ", "[29/29] log out ... ok ", "summary", "29 of 29 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -284,7 +285,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("28 of 28 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("29 of 29 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -324,7 +325,7 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
-    EXPECT_NE(out.find("28 of 28 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("29 of 29 steps passed"), std::string::npos) << out;
 }
 
 TEST_F(ClientAppTest, TapsWidgetsByPath) {
