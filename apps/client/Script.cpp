@@ -100,6 +100,7 @@ const std::string& BuiltinScript() {
   {"step": "expect", "value": "land_type", "equals": 2},
   {"step": "sync_config", "limit": 20},
   {"step": "chat", "text": "hello there", "limit": 20},
+  {"step": "world_chat", "text": "hello world", "limit": 20},
   {"step": "gift", "limit": 10},
   {"step": "claim", "what": "mail", "limit": 10},
   {"step": "expect", "value": "coins", "equals": 100},

@@ -27,6 +27,7 @@
 #include "sandbox/game/SocialGiftScenario.h"
 #include "sandbox/game/SurvivalScenario.h"
 #include "sandbox/http/HttpServer.h"
+#include "sandbox/social/SocialSeeds.h"
 #include "sandbox/social/SocialWsServer.h"
 #include "social/sdk/Constant.h"
 #include "social/sdk/TopicType.h"
@@ -83,6 +84,7 @@ struct SandboxHost::Impl {
     game::SocialGiftScenario gifts;
     GameServer game;
     SocialWsServer social;
+    SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
     game::MailScenario mail;
 
     uint64_t peerConnection = 0;
@@ -166,6 +168,8 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     service.Chat().SetLoginSync(true);
     s.social.EnableLoginSyncs(true);
     s.social.Friends().AddUser(kPeerUserId, kPeerName);
+    // The first guest's social world: a friend who answers, a clan, the world channel.
+    s.seeds.Seed(std::to_string(kFirstGuest), {});
     // Every user who logs in is the peer's friend (before the login syncs list the friends).
     auto loginSyncs = service.OnOpened;
     service.OnOpened = [&s, loginSyncs](const std::string& user) {

@@ -150,26 +150,27 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[ 1/29] login as guest ...\n", "[ 1/29] login as guest ... ok ",
-                                   "[ 2/29] wait for scene ... ok ", "[ 3/29] check ... ok ", "(land_type = 2)",
-                                   "[ 4/29] synchronise the configuration ... ok ",
-                                   "[ 5/29] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[ 6/29] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
-                                   "[ 7/29] claim ... ok ", "(coins 0 -> 100)", "[ 8/29] check ... ok ",
-                                   "[ 9/29] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
-                                   "[10/29] upgrade a building ... ok ",
+    for (const std::string line : {"[ 1/30] login as guest ...\n", "[ 1/30] login as guest ... ok ",
+                                   "[ 2/30] wait for scene ... ok ", "[ 3/30] check ... ok ", "(land_type = 2)",
+                                   "[ 4/30] synchronise the configuration ... ok ",
+                                   "[ 5/30] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[ 6/30] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
+                                   "[ 7/30] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
+                                   "[ 8/30] claim ... ok ", "(coins 0 -> 100)", "[ 9/30] check ... ok ",
+                                   "[10/30] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
+                                   "[11/30] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
-                                   "[11/29] check ... ok ", "(wood = 20)", "[12/29] harvest ... ok ",
-                                   "[13/29] player data equals the server's ... ok ",
-                                   "[14/29] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
-                                   "[15/29] move ... ok ", "prompt tool 803", "[16/29] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   "[22/29] move ... ok ", "answer: [op 1 300+1101x3", "[24/29] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[25/29] leave survival mode ... ok ", "bag 1101=30 2101=5",
-                                   "[26/29] shop ... ok ",
+                                   "[12/30] check ... ok ", "(wood = 20)", "[13/30] harvest ... ok ",
+                                   "[14/30] player data equals the server's ... ok ",
+                                   "[15/30] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[16/30] move ... ok ", "prompt tool 803", "[17/30] act ... ok ", "(act: confirm tool 803 seed 1101",
+                                   "[23/30] move ... ok ", "answer: [op 1 300+1101x3", "[25/30] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[26/30] leave survival mode ... ok ", "bag 1101=30 2101=5",
+                                   "[27/30] shop ... ok ",
                                    "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
-                                   "[27/29] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
-                                   "[28/29] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
-                                   "arena stage ", "[29/29] log out ... ok ", "summary", "29 of 29 steps passed", "(--fast)"}) {
+                                   "[28/30] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
+                                   "[29/30] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
+                                   "arena stage ", "[30/30] log out ... ok ", "summary", "30 of 30 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -285,7 +286,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("29 of 29 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("30 of 30 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -325,7 +326,7 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
-    EXPECT_NE(out.find("29 of 29 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("30 of 30 steps passed"), std::string::npos) << out;
 }
 
 TEST_F(ClientAppTest, TapsWidgetsByPath) {

@@ -1,17 +1,60 @@
-// Friend gifts: one gift to a friend, counted by the game server, whose change push alone moves
-// the gifts left in the player's data.
+// The social views on the sandbox's social world: a line in the world channel through the chat
+// dialog, answered by a friend listening there; one gift to a friend, counted by the game
+// server, whose change push alone moves the gifts left in the player's data.
 #include <memory>
 #include <string>
 
+#include "apps/client/Session.h"
 #include "apps/client/Steps.h"
+#include "engine/core/Template.h"
+#include "game/views/social/ChatDialog.h"
+#include "game/views/social/ChatField.h"
 #include "game/classes2/services/GiftService.h"
 #include "model/Social.h"
 #include "sandbox/game/SocialGiftScenario.h"
 #include "sandbox/host/SandboxHost.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace client {
 
 namespace {
+
+// {"step": "world_chat", "text": "..."}: opens the chat dialog on its world tab, sends the line
+// and passes on the first answer that quotes it.
+const StepRegistration kWorldChat{"world_chat", "chat in the world channel", 20.0, [](const StepArgs& args) -> StepFn {
+    const std::string text = args.String("text");
+    if (text.empty()) throw ScriptError("\"text\" is empty");
+    struct State {
+        engine::Ref<ChatDialog> dialog;
+        bool sent = false;
+        size_t rows = 0;
+    };
+    auto state = std::make_shared<State>();
+    return [text, state](StepRun& run) {
+        if (!Session::Get().socialConnected) return StepResult::Running;
+        State& s = *state;
+        if (!s.dialog) {
+            if (s.sent) return run.Fail("the chat dialog closed");
+            if (!engine::Template::IsRegistered("Dialog/ChatDialog")) ChatDialog::RegisterTemplate();
+            s.dialog = engine::Ref<ChatDialog>(DialogUtil::ShowDialog<ChatDialog>(nullptr));
+            if (!s.dialog) return run.Fail("the chat dialog cannot be shown");
+            return StepResult::Running;
+        }
+        ChatField* field = s.dialog->Field();
+        if (!field || field->SourceId().empty()) return StepResult::Running;  // the world channel not known yet
+        if (!s.sent) {
+            s.rows = field->RowLines().size();
+            s.dialog->SendLine(text);
+            s.sent = true;
+            return StepResult::Running;
+        }
+        const auto rows = field->RowLines();
+        if (rows.size() < s.rows + 2 || rows.back().find("You said: " + text) == std::string::npos) return StepResult::Running;
+        const std::string detail = "world " + field->SourceId() + ": " + rows.back();
+        DialogUtil::CloseDialog(s.dialog.Get());
+        return run.Pass(detail);
+    };
+}};
 
 // {"step": "gift", "to": "<friend>"}: sends one gift; passes when the gifts left went down by one.
 const StepRegistration kGift{"gift", "send a gift", 10.0, [](const StepArgs& args) -> StepFn {
