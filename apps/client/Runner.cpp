@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/net/TrafficStats.h"
+#include "engine/ui/InterfacePicture.h"
 
 namespace client {
 
@@ -93,6 +94,7 @@ void Runner::Frame() {
         for (int n = 2; dumped_.count(name); ++n) name = step.def->name + "-" + std::to_string(n);
         dumped_.insert(name);
         DumpInterface(uiDump / (name + ".txt"));
+        engine::ui::WriteInterfacePng((uiDump / (name + ".png")).string());
     }
     if (!passed) {
         failed_ = true;

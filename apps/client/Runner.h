@@ -1,7 +1,7 @@
 #pragma once
 // Plays a script's steps on the frame loop: one step at a time, called once after each frame,
 // a line as each starts and as it ends, its time limit in the clock's seconds, the interface
-// tree of its last frame with --ui-dump; then a summary table.
+// tree and picture of its last frame with --ui-dump; then a summary table.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

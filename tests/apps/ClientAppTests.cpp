@@ -245,6 +245,11 @@ TEST_F(ClientAppTest, WrongExpectationFailsNamingTheStep) {
     std::ifstream dump(dataDir_ / "ui" / "login_guest.txt");
     std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("CoreScene_Homeland"), std::string::npos) << text;
+    // And its picture.
+    std::ifstream picture(dataDir_ / "ui" / "login_guest.png", std::ios::binary);
+    char magic[8] = {};
+    picture.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "ui" / "expect.txt"));
 }
 

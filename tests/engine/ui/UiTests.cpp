@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,10 +12,13 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InterfacePicture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -73,6 +79,38 @@ TEST_F(UiTest, RectsFromAnchorsPivotAndParents) {
     rt->SetSizeWithCurrentAnchors({100, 50});
     EXPECT_FLOAT_EQ(rt->ScreenRect().width, 100);
     EXPECT_FLOAT_EQ(rt->ScreenRect().height, 50);
+}
+
+// The picture of the interface: graphics filled in hierarchy order (a child over its parent),
+// inactive ones left out, the rest of the screen grey; rows from the top, screen y running up.
+TEST_F(UiTest, InterfacePictureFillsLiveGraphicsInHierarchyOrder) {
+    const int32_t savedWidth = Screen::width(), savedHeight = Screen::height();
+    Screen::SetResolution(1000, 800);
+    auto* back = Widget("Back", {0, 0}, {500, 400});
+    back->GetComponent<Image>()->color = {1, 0, 0, 1};
+    Widget("Front", {100, 100}, {100, 100}, back)->GetComponent<Image>()->color = {0, 0, 1, 1};
+    auto* hidden = Widget("Hidden", {600, 0}, {100, 100});
+    hidden->GetComponent<Image>()->color = {0, 1, 0, 1};
+    hidden->SetActive(false);
+    const auto file = std::filesystem::temp_directory_path() / "interface_picture_test.png";
+    ASSERT_TRUE(WriteInterfacePng(file.string()));
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(file);
+    const auto picture = DecodePicture(bytes.str());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width(), 1000);
+    ASSERT_EQ(picture->height(), 800);
+    const auto rgb = [&](int x, int y) {  // screen coordinates
+        const uint8_t* p = &picture->pixels()[(size_t(800 - 1 - y) * 1000 + size_t(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(rgb(300, 300), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgb(150, 150), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(rgb(650, 50), (std::vector<int>{48, 48, 48}));
+    EXPECT_EQ(rgb(900, 700), (std::vector<int>{48, 48, 48}));
+    Screen::SetResolution(savedWidth, savedHeight);
 }
 
 TEST_F(UiTest, RaycastOrderActiveFlagsAndCanvasGroups) {
