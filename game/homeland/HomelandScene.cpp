@@ -202,7 +202,20 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         assets.eleGroupEntityPres.push_back({type, engine::Template::Get(name)});
     }
     for (const auto& b : doc.value("birds", Json::array()))
-        engine::Template::Register(b.get<std::string>(), [](engine::GameObject& root) { root.AddComponent<BirdView>(); });
+        engine::Template::Register(b.get<std::string>(), [](engine::GameObject& root) {
+            auto* v = root.AddComponent<BirdView>();
+            engine::GameObject* c = Child(root, "MeshCenter");
+            c->GetTransform()->SetLocalPosition({0, 0.3f, 0});
+            v->center = c->GetTransform();
+            v->meshCenter = c->AddComponent<engine::SphereCollider>();
+            v->meshCenter->isTrigger = true;
+            v->meshCenter->radius = 0.3f;
+            engine::GameObject* mesh = Child(*c, "Mesh");
+            auto* box = mesh->AddComponent<engine::BoxCollider>();
+            box->isTrigger = true;
+            box->size = {0.6f, 0.6f, 0.6f};
+            v->meshCollider = box;
+        });
     for (const auto& f : doc.value("fish", Json::array()))
         engine::Template::Register(f.get<std::string>(), [](engine::GameObject& root) {
             auto* v = root.AddComponent<FishView>();

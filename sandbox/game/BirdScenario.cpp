@@ -76,8 +76,10 @@ BirdScenario::~BirdScenario() = default;
 
 int64_t BirdScenario::EntryCoins(int32_t priceCnt, float coeff) {
     if (!std::isfinite(coeff) || coeff < 0) return 0;
-    const double stars = engine::Math::Round(std::min(static_cast<double>(coeff), 4.0), 1, engine::MidpointRounding::ToEven);
-    const double coins = stars * static_cast<double>(priceCnt);
+    // The client's arithmetic: the stars as a float at one decimal, then times the price in double.
+    const float stars =
+        static_cast<float>(engine::Math::Round(std::min(static_cast<double>(coeff), 4.0), 1, engine::MidpointRounding::ToEven));
+    const double coins = static_cast<double>(stars) * static_cast<double>(priceCnt);
     if (!(coins > 0)) return 0;
     return coins >= static_cast<double>(kMaxEntryCoins) ? kMaxEntryCoins : static_cast<int64_t>(coins);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The server's side of the homeland's birds and pond (land 1001), beside HomelandScenario:
 //  - "gameplay.bird.settle": coins per entry = the configured priceCnt of the bird x its
-//    coefficient clamped to [0, 4] at one decimal (halves to even), cut to an integer, at most
-//    99999, into item 101; the answer "gameplay.bird.settle" (GameplayBirdSettleResp with the coins)
+//    coefficient clamped to [0, 4] at one decimal (halves to even, kept as a float as the client
+//    does), cut to an integer, at most 99999, into item 101; the answer "gameplay.bird.settle" (GameplayBirdSettleResp with the coins)
 //    carries the coin record as its data change. A settle naming an unknown bird, a NaN, infinite
 //    or negative coefficient, no entries or more than 100 is refused with an error code and grants
 //    nothing. A repeated operation is acted on once.

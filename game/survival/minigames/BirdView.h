@@ -16,6 +16,7 @@
 namespace engine {
 class Animator;
 class SphereCollider;
+class Collider;
 }  // namespace engine
 
 struct BirdViewModel {
@@ -27,6 +28,9 @@ struct BirdViewModel {
 class BirdView : public engine::Behaviour, public ITriggerListener {
 public:
     engine::Animator* animator = nullptr;  // optional
+    engine::SphereCollider* meshCenter = nullptr;  // the box's sphere
+    engine::Transform* center = nullptr;           // the point visibility rays aim at
+    engine::Collider* meshCollider = nullptr;      // what the rays hit
     TriggerRelay* trigger = nullptr;
     engine::SphereCollider* sphere = nullptr;
     bool InView = false;

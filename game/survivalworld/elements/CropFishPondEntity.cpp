@@ -9,6 +9,8 @@
 #include "game/classes3/ConfigTables.h"
 #include "game/features/farm/FarmEnterDialog.h"
 #include "game/features/fishing/FishPondTipIconController.h"
+#include "game/survival/ActionBasic.h"
+#include "game/survival/CharacterActions.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGameCanvas.h"
@@ -33,6 +35,8 @@ void CropFishPondEntity::Awake() {
 void CropFishPondEntity::Update() { Fishing.Tick(); }
 
 void CropFishPondEntity::OnInit() {
+    if (interactable && interactable->actions.empty())
+        if (ActionBasic* fishing = ActionBasic::Find<ActionFishing>()) interactable->actions.push_back(fishing);
     Fishing.SetPond(this);
     OnStageChanged(Stage());
     std::shared_ptr<homeland_model::ProductStageData> stage;
