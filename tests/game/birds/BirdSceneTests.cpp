@@ -17,6 +17,12 @@
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/survival/minigames/BirdView.h"
 #include "game/survivalworld/elements/BirdPerches.h"
+#include "game/features/photo/PhotoDialog.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/minigames/BirdCardSettlementDialog.h"
+#include "game/classes1/birds/DepthTextureCheck.h"
+#include "engine/render/Texture2D.h"
+#include "engine/math/Quaternion.h"
 
 namespace homeland_views_test {
 namespace {
@@ -205,6 +211,114 @@ TEST(BirdModel, IdleDurationsAndFlightPaths) {
         if (pts.empty()) EXPECT_EQ(BezierPath::Length(pts), 0.0f);
     }
     EXPECT_EQ(BezierPath::Evaluate({0, 0, 0}, {1, 2, 0}, {2, 0, 0}, 0.5f), (engine::Vector3{1, 1, 0}));
+}
+
+int Settles(const std::vector<ws_proto::Req>& sent) {
+    int n = 0;
+    for (const auto& r : sent) n += r.sendmsgreq().event() == "gameplay.bird.settle";
+    return n;
+}
+
+BirdCardSettlementDialog* Card() {
+    for (DialogBase* d : DialogUtil::Stack())
+        if (auto* c = dynamic_cast<BirdCardSettlementDialog*>(d)) return c;
+    return nullptr;
+}
+
+TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
+    Enter();
+    LookAtPerches();
+    auto* cam = SceneCameraManager::Instance()->WorldCamera();
+    cam->GetTransform()->SetPosition({9, 0.3f, -3});
+    cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3{9, 0.3f, 1.5f} - engine::Vector3{9, 0.3f, -3}));
+    player->GetTransform()->SetPosition({9, 0, -3});
+    PhotoDialog* dialog = PhotoDialog::Open();
+    ASSERT_NE(dialog, nullptr);
+    auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(out)"), 1);
+    Seconds(0.6f);
+    EXPECT_EQ(dialog->frameSize.x, 960.0f);  // shrunk from full screen to the designed frame
+    ASSERT_EQ(dialog->Sheet().entries.size(), 2u);
+    dialog->OnShutterClick();
+    dialog->OnShutterClick();  // before the card's back action: ignored
+    EXPECT_EQ(Settles(sent), 1);
+    Seconds(0.3f);
+    BirdCardSettlementDialog* card = Card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->HasButton("button_sell"));
+    EXPECT_FALSE(card->HasButton("button_continue"));
+    EXPECT_EQ(card->coinsText, "x" + std::to_string(dialog->Sheet().totalCoins));
+    ASSERT_NE(dialog->lastPicture, nullptr);
+    EXPECT_EQ(dialog->lastPicture->width(), 960);
+    card->Sell();
+    EXPECT_EQ(card->flights, 1);
+    Seconds(0.2f);
+    // An empty shot: the viewfinder turned away; only "continue".
+    cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation({0, 0, -1}));
+    Seconds(0.1f);
+    dialog->OnShutterClick();
+    EXPECT_EQ(Settles(sent), 1);  // nothing to settle
+    Seconds(0.3f);
+    card = Card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->HasButton("button_continue"));
+    EXPECT_FALSE(card->HasButton("button_sell"));
+    card->Continue();
+    Seconds(0.1f);
+    // Several shots later one tap leaves once.
+    dialog->ExitClick();
+    dialog->ExitClick();
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(in)"), 1);
+    Frames(1);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<PhotoDialog>());
+}
+
+TEST_F(BirdSceneTest, OnlyBirdsNearUnblockedAndInsideTheFrameAreVisible) {
+    Enter();
+    LookAtPerches();
+    auto* cam = SceneCameraManager::Instance()->WorldCamera();
+    auto* check = engine::GameObject::Create("Check")->AddComponent<DepthTextureCheck>();
+    check->mainCamera = cam;
+    HomelandBird* bird = Group(1303)->Seated(kSparrowA);
+    ASSERT_NE(bird, nullptr);
+    const engine::Vector3 c = bird->View->center->Position();
+    auto place = [&](float distance) {
+        cam->GetTransform()->SetPosition(c + engine::Vector3{0, 0, -distance});
+        cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation({0, 0, 1}));
+        Frames(2);  // the physics world takes the moved colliders
+    };
+    const struct {
+        float distance;
+        bool visible;
+    } distances[] = {{5, true}, {19.5f, true}, {20.5f, false}};
+    for (const auto& d : distances) {
+        place(d.distance);
+        check->OnEndCameraRendering(cam);
+        EXPECT_EQ(bird->View->InView, d.visible) << d.distance;
+    }
+    // Another camera's rendering changes nothing.
+    place(5);
+    auto* other = engine::GameObject::Create("Other")->AddComponent<engine::Camera>();
+    bird->View->InView = false;
+    check->OnEndCameraRendering(other);
+    EXPECT_FALSE(bird->View->InView);
+    // The frame's right edge on the bird's screen point: outside.
+    const engine::Vector3 s = cam->WorldToScreenPoint(c);
+    check->frameRect = {0, 0, s.x, 1920};
+    check->OnEndCameraRendering(cam);
+    EXPECT_FALSE(bird->View->InView);
+    check->frameRect = {};
+    // A wall between: tagged "Block" hides the bird, untagged not.
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->GetTransform()->SetPosition(c + engine::Vector3{0, 0, -2});
+    wall->AddComponent<engine::BoxCollider>()->size = {3, 3, 0.2f};
+    Frames(2);
+    check->OnEndCameraRendering(cam);
+    EXPECT_TRUE(bird->View->InView);  // the rays take every hit: the bird's own mesh behind it counts
+    wall->SetTag("Block");
+    check->OnEndCameraRendering(cam);
+    EXPECT_FALSE(bird->View->InView);
 }
 
 }  // namespace
