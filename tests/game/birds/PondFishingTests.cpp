@@ -19,6 +19,9 @@
 #include "game/survival/SurvivalAssets.h"
 #include "game/survival/actors/RandomArea.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/features/farm/FarmEnterDialog.h"
+#include "game/features/fishing/FishPondTipIconController.h"
+#include "game/classes1/TriggerRelay.h"
 #include "protocol/model/ItemKey.h"
 
 namespace homeland_views_test {
@@ -181,6 +184,23 @@ TEST_F(PondFishingTest, ANonPlayerFishersLateResultAfterItLeftIsDropped) {
     EXPECT_EQ(game.harvestsSent, 1);
     ASSERT_EQ(game.results.size(), 1u);
     EXPECT_EQ(game.results[0], EmojiKind::Win);
+}
+
+TEST_F(PondFishingTest, LeavingMidBiteAbortsClosesThePromptAndBringsTheTipBack) {
+    Enter();
+    pond = View<CropFishPondEntity>(kPond);
+    TriggerRelay* relay = pond->GetGameObject()->GetComponentInChildren<TriggerRelay>(true);
+    ASSERT_NE(relay, nullptr);
+    relay->Enter(player);
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<FarmEnterDialog>());
+    EXPECT_FALSE(pond->fishPondTipIcon->visible);
+    Cast();
+    ASSERT_TRUE(UntilBite());
+    relay->Exit(player);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<FarmEnterDialog>());
+    EXPECT_TRUE(pond->fishPondTipIcon->visible);  // fish remain
+    Seconds(3);
+    EXPECT_TRUE(OperationsOf(public_::ElementOperateCropUpdate).empty());
 }
 
 }  // namespace
