@@ -123,3 +123,8 @@ struct PhoneUiGuideEvt {
     bool state = false;
     engine::Vector3 Position;
 };
+
+// The player stands at (or left) a perch cluster with perched birds: the photo camera entrance.
+struct CameraSpotEvent {
+    bool InRange = false;
+};

@@ -32,10 +32,17 @@
 #include "game/survivalworld/MapManager.h"
 #include "game/survivalworld/SummonedManager.h"
 #include "game/survivalworld/TileEntity.h"
+#include "game/survivalworld/elements/BirdPerches.h"
+#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/survival/Interactable.h"
+#include "game/survival/actors/RandomArea.h"
+#include "game/survival/minigames/BirdView.h"
+#include "game/features/fishing/FishPondTipIconController.h"
 
 using Json = nlohmann::json;
 
 namespace {
+Json perches_ = Json::array();  // the perch clusters of the last description read
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name, bool active = true) {
     engine::GameObject* go = engine::GameObject::Create(name, parent.GetTransform());
@@ -156,6 +163,26 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 root.AddComponent<VisualOnlyEntity>();
                 Child(root, "Mesh");
             };
+        } else if (kind == "CropBirdEntity") {
+            recipe = [](engine::GameObject& root) { root.AddComponent<CropBirdEntity>(); };
+        } else if (kind == "CropFishPondEntity") {
+            const float radius = e.value("triggerRadius", 1.5f);
+            const engine::Vector3 area = Vec(e.value("swimArea", Json()), {1.5f, 1, 1.5f}), landing = Vec(e.value("landing", Json()), {1.5f, 0, -1.5f});
+            recipe = [radius, area, landing](engine::GameObject& root) {
+                auto* interactable = root.AddComponent<Interactable>();
+                interactable->use_range = radius;
+                auto* pond = root.AddComponent<CropFishPondEntity>();
+                pond->interactable = interactable;
+                engine::GameObject* swim = Child(root, "SwimArea");
+                swim->GetTransform()->SetLocalScale({area.x, 1, area.z});
+                pond->swimArea = swim->AddComponent<RandomArea>();
+                pond->fishRoot = Child(root, "FishRoot")->GetTransform();
+                engine::GameObject* land = Child(root, "FishLandingPos");
+                land->GetTransform()->SetLocalPosition(landing);
+                pond->fishLandingPos = land->GetTransform();
+                pond->fishPondTipIcon = Child(root, "TipIcon")->AddComponent<FishPondTipIconController>();
+                Area(root, radius, pond);
+            };
         } else if (kind == "RoadEntity") {
             recipe = [](engine::GameObject& root) { root.AddComponent<RoadEntity>(); };
         } else {
@@ -168,9 +195,33 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     for (const auto& g : doc.value("groups", Json::array())) {
         const int type = g.value("groupType", 0);
         const std::string name = g.value("name", std::string());
-        engine::Template::Register(name, [type](engine::GameObject& root) { root.AddComponent<ElementGroupEntity>()->templateGroupType = type; });
+        if (g.value("kind", std::string()) == "CropBirdPointGroupEntity")
+            engine::Template::Register(name, [type](engine::GameObject& root) { root.AddComponent<CropBirdPointGroupEntity>()->templateGroupType = type; });
+        else
+            engine::Template::Register(name, [type](engine::GameObject& root) { root.AddComponent<ElementGroupEntity>()->templateGroupType = type; });
         assets.eleGroupEntityPres.push_back({type, engine::Template::Get(name)});
     }
+    for (const auto& b : doc.value("birds", Json::array()))
+        engine::Template::Register(b.get<std::string>(), [](engine::GameObject& root) {
+            auto* v = root.AddComponent<BirdView>();
+            engine::GameObject* c = Child(root, "MeshCenter");
+            c->GetTransform()->SetLocalPosition({0, 0.3f, 0});
+            v->center = c->GetTransform();
+            v->meshCenter = c->AddComponent<engine::SphereCollider>();
+            v->meshCenter->isTrigger = true;
+            v->meshCenter->radius = 0.3f;
+            engine::GameObject* mesh = Child(*c, "Mesh");
+            auto* box = mesh->AddComponent<engine::BoxCollider>();
+            box->isTrigger = true;
+            box->size = {0.6f, 0.6f, 0.6f};
+            v->meshCollider = box;
+        });
+    for (const auto& f : doc.value("fish", Json::array()))
+        engine::Template::Register(f.get<std::string>(), [](engine::GameObject& root) {
+            auto* v = root.AddComponent<FishView>();
+            v->mouth = Child(root, "Mouth")->GetTransform();
+        });
+    perches_ = doc.value("perches", Json::array());
     for (const auto& c : doc.value("cameras", Json::array())) {
         const float size = c.value("orthographicSize", 10.0f);
         engine::Template::Register(c.value("path", std::string()), [size](engine::GameObject& root) {
@@ -215,5 +266,18 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     game->interactBubbleManager = root->AddComponent<InteractBubbleManager>();
     game->targetIndicatorController = root->AddComponent<TargetIndicatorController>();
     game->gameCanvas = root->AddComponent<CoreGameCanvas>();
+    for (const auto& p : perches_) {
+        engine::GameObject* go = Child(*root, p.value("name", std::string("Perches")).c_str());
+        go->GetTransform()->SetPosition(Vec(p.value("position", Json())));
+        auto* cluster = go->AddComponent<DropPointRoot>();
+        cluster->radius = p.value("radius", 6.0f);
+        int n = 0;
+        for (const auto& at : p.value("points", Json::array())) {
+            engine::GameObject* point = Child(*go, ("Point_" + std::to_string(n++)).c_str());
+            point->GetTransform()->SetLocalPosition(Vec(at));
+            cluster->entities.push_back(point->AddComponent<DropPoint>());
+        }
+        cluster->Reset();
+    }
     return game;
 }

@@ -20,6 +20,9 @@
 #include "game/survival/HeadTipBubble.h"
 #include "game/survival/Interactable.h"
 #include "game/survivalworld/BuildingStorage.h"
+#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/survival/actors/RandomArea.h"
+#include "game/features/fishing/FishRodController.h"
 #include "protocol/model/ItemKey.h"
 
 namespace {
@@ -81,7 +84,7 @@ void ActionFishing::Start(Character* c, Interactable* t) {
     CropFishPondEntity* pond = On<CropFishPondEntity>(t);
     if (!pond) return;
     HideTools(c);
-    const engine::Vector3 at = pond->swimArea ? pond->swimArea->Position() : t->GetTransform()->Position();
+    const engine::Vector3 at = pond->swimArea ? pond->swimArea->GetTransform()->Position() : t->GetTransform()->Position();
     if (auto* p = dynamic_cast<CharacterPlayer*>(c)) {
         p->DisableController();
         p->LockJoystick();
@@ -96,11 +99,16 @@ void ActionFishing::OnAnimEvent(Character* c, Interactable* t, std::string_view 
     CropFishPondEntity* pond = On<CropFishPondEntity>(t);
     if (!pond) return;
     auto* player = dynamic_cast<CharacterPlayer*>(c);
+    CharacterToolHolder* tools = c->ToolHolder();
+    engine::GameObject* tool = tools ? tools->CurrentToolObject() : nullptr;
+    FishRodController* rod = tool ? tool->GetComponentInChildren<FishRodController>() : nullptr;
     if (name == "beforeattack") {
         if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Fishing_Idle);
+        if (rod) rod->Cast(c, [rod] { rod->Float(); });
         pond->SetBiting(true);
     } else if (name == "afterattack") {
         if (player) Haptics::Vibrate(20, Haptics::Style::Soft);
+        if (rod) rod->Reel();
         pond->SetBiting(false);
     } else if (name == "afterliftrod") {
         pond->KeepFishable = false;

@@ -14,6 +14,9 @@ public:
     void SlideUi(bool in) { calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)"); }
     void SetHidden(bool hidden) { calls.push_back(hidden ? "SetHidden(true)" : "SetHidden(false)"); }
     void HideUi() { calls.push_back("HideUi"); }
+    // The HUD's camera button (photo mode) and the head-point layer.
+    void OnButtonShowCamera() { calls.push_back("OnButtonShowCamera"); }
+    void ShowHeadPoints(bool visible) { calls.push_back(visible ? "ShowHeadPoints(true)" : "ShowHeadPoints(false)"); }
     // Shows the arena hub again (after a battle or a refused start).
     void OnButtonShowArena() { calls.push_back("OnButtonShowArena"); }
     std::vector<std::string> calls;

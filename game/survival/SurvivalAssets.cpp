@@ -7,7 +7,28 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Resources.h"
+#include "game/features/fishing/FishRodController.h"
 #include "game/survival/HeadTipBubble.h"
+
+namespace {
+// The rod's markers: the tip and the water point in the bobber's parent space, the hook, the line
+// ends and the wake.
+void AddFishRod(engine::GameObject& root) {
+    auto* rod = root.AddComponent<FishRodController>();
+    auto child = [&root](const char* name, engine::Vector3 at) {
+        engine::GameObject* go = engine::GameObject::Create(name, root.GetTransform());
+        go->GetTransform()->SetLocalPosition(at);
+        return go;
+    };
+    rod->startPoint = child("StartPoint", {0, 1.5f, 0.5f})->GetTransform();
+    rod->endPoint = child("EndPoint", {0, 0, 3})->GetTransform();
+    rod->bobber = child("Bobber", {0, 1.5f, 0.5f});
+    rod->hookPoint = engine::GameObject::Create("HookPoint", rod->bobber->GetTransform())->GetTransform();
+    rod->fishWireStartTransform = child("WireStart", {0, 1.5f, 0.5f})->GetTransform();
+    rod->fishWireEndTransform = rod->bobber->GetTransform();
+    rod->tailParticle = child("Tail", {});
+}
+}  // namespace
 
 int SurvivalAssets::RegisterTemplates() {
     auto text = engine::Resources::LoadText("Survival/templates");
@@ -32,6 +53,7 @@ int SurvivalAssets::RegisterTemplates() {
             for (const std::string& c : components) {
                 if (c == "HeadTipBubble") root.AddComponent<HeadTipBubble>();
                 else if (c == "HeadTipEmoji") root.AddComponent<HeadTipEmoji>();
+                else if (c == "FishRodController") AddFishRod(root);
             }
             for (const std::string& c : children) engine::GameObject::Create(c, root.GetTransform());
         });

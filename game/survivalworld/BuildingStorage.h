@@ -1,6 +1,6 @@
 #pragma once
 // A warehouse's storage view and its top-info panel (least forms: refreshes and icon lookups
-// recorded), and a fish pond (least form: its catch, the fishable flag, biting and the dialogs).
+// recorded).
 #include <cstdint>
 #include <vector>
 
@@ -19,19 +19,4 @@ public:
         return GetTransform();
     }
     std::vector<int32_t> iconsAsked;
-};
-
-class CropFishPondEntity : public engine::Behaviour {
-public:
-    int32_t fish = 0;  // fish left
-    bool KeepFishable = false;
-    bool biting = false;
-    engine::Transform* swimArea = nullptr;
-    bool CanHarvest() const { return fish > 0; }
-    bool CanFish() const { return CanHarvest() || KeepFishable; }
-    void SetBiting(bool on) { biting = on; }
-    void EndFishing() { ++endFishing; }
-    void ShowFishingDialog() { ++fishingDialogs; }
-    int32_t FishCount() const { return fish; }
-    int endFishing = 0, fishingDialogs = 0;
 };

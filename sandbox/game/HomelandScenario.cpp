@@ -417,6 +417,7 @@ int32_t HomelandScenario::Store(UserData& user, const request::ElementOperateReq
 
 int32_t HomelandScenario::CropUpdate(UserData& user, const request::ElementOperateReq& req,
                                      response::ElementOperateResp& resp, Diff& diff) {
+    if (const int32_t hooked = cropHook ? cropHook(user, req, resp, diff.items) : 0) return hooked;
     LandDetailData& land = *LandOf(user);
     const auto ids = Keys(req.operatemap());
     for (int32_t id : ids)

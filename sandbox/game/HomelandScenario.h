@@ -17,6 +17,7 @@
 // "<index>:<behaviour>:<code>" (the answer message has no error field).
 // Public calls are thread-safe.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -106,6 +107,10 @@ public:
     std::vector<int32_t> ErrCodes() const;  // per push
 
     const ::Core::Model::WorldV2::LandConfig::LandInfo& Land() const { return *land_; }
+
+    // Answers the crop updates it claims first: a code (kOk or a refusal), 0 when not its own;
+    // fills the answer and the changed item keys. Called with this scenario's lock held.
+    std::function<int32_t(UserData&, const request::ElementOperateReq&, response::ElementOperateResp&, std::set<int32_t>&)> cropHook;
 
 private:
     struct Diff;

@@ -74,3 +74,8 @@ std::string ItemAssets::CountText(int64_t count, CountTextMode mode) {
         default: return std::to_string(count);
     }
 }
+
+std::string ItemAssets::ModelKey(int32_t key) {
+    auto model = GetAssets(key);
+    return model ? model->modelPrefab : std::string();
+}

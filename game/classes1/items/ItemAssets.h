@@ -22,6 +22,8 @@ public:
     // The localised name; empty without a record.
     static std::string Name(int32_t key);
     static int32_t Rarity(int32_t key);
+    // The model template of an item (its assets' modelPrefab); empty without one.
+    static std::string ModelKey(int32_t key);
     static std::string CountText(int64_t count, CountTextMode mode);
     // Plain digits below 10,000, else three significant digits with K or M ("12.3K", "1.23M").
     static std::string ShortNumber(int64_t count);

@@ -16,6 +16,7 @@
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/settings/GraphicsQuality.h"
 #include "foundation/social/DefaultSocialRequest.h"
+#include "game/classes2/world/BirdOperations.h"
 #include "game/classes3/services/GameplayRequests.h"
 #include "game/classes2/services/ClanOrderSettlement.h"
 #include "game/classes2/services/GiftService.h"
@@ -91,6 +92,7 @@ void ConnectionController::SetUpConnection() {
     auto enqueue = [](ws_proto::Req request) { RequestSender::Instance().Enqueue(std::move(request)); };
     DefaultSocialRequest::EnqueueFunc = enqueue;
     GameplayRequests::Sender = enqueue;
+    BirdOperations::Sender = enqueue;
     GiftService::Sender = enqueue;
     ClanOrderSettlement::Sender = enqueue;
     ActivityMsgHandler::Sender = enqueue;

@@ -1,0 +1,64 @@
+#include "game/classes1/birds/DepthTextureCheck.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/classes1/birds/HomelandBird.h"
+#include "game/survival/minigames/BirdView.h"
+
+void DepthTextureCheck::OnEndCameraRendering(const engine::Camera* camera) {
+    if (!camera || camera != mainCamera) return;
+    if (CollectCandidates()) MarkVisible();
+}
+
+bool DepthTextureCheck::CollectCandidates() {
+    candidates_.clear();
+    const engine::Vector3 eye = mainCamera->GetTransform()->Position();
+    engine::Rect frame = frameRect;
+    if (!(frame.width > 0) || !(frame.height > 0))
+        frame = {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    for (HomelandBird* bird : HomelandBird::LiveBirds()) {
+        BirdView* v = bird->View.Get();
+        if (!v) continue;
+        if (v->meshCollider) v->meshCollider->SetEnabled(false);
+        v->InView = false;
+        const engine::Vector3 c = v->center ? v->center->Position() : v->GetTransform()->Position();
+        if ((c - eye).magnitude() > checkDistance) continue;
+        const engine::Vector3 s = mainCamera->WorldToScreenPoint(c);
+        if (!(s.z > 0) || s.x < frame.x || s.x >= frame.x + frame.width || s.y < frame.y || s.y >= frame.y + frame.height) continue;
+        if (v->meshCollider) v->meshCollider->SetEnabled(true);
+        candidates_.push_back(bird);
+    }
+    return !candidates_.empty();
+}
+
+void DepthTextureCheck::MarkVisible() {
+    const engine::Vector3 eye = mainCamera->GetTransform()->Position();
+    for (HomelandBird* bird : candidates_) {
+        BirdView* v = bird->View.Get();
+        if (!v || !v->meshCollider) continue;
+        const engine::Vector3 c = v->center ? v->center->Position() : v->GetTransform()->Position();
+        const engine::Ray toBird{eye, (c - eye).normalized()};
+        const int n = engine::Physics::RaycastNonAlloc(toBird, hits_.data(), static_cast<int>(hits_.size()), checkDistance);
+        bool found = false;
+        engine::Vector3 p{};
+        for (int i = 0; i < n && !found; ++i) {
+            engine::Collider* hit = hits_[static_cast<size_t>(i)].collider;
+            if (hit == v->meshCollider) {
+                found = true;
+                p = hits_[static_cast<size_t>(i)].point;
+            }
+        }
+        if (!found) continue;
+        const float d = (p - eye).magnitude();
+        if (d > checkDistance) continue;
+        const engine::Ray toPoint{eye, (p - eye).normalized()};
+        const int m = engine::Physics::RaycastNonAlloc(toPoint, hits_.data(), static_cast<int>(hits_.size()), d);
+        bool blocked = false;
+        for (int i = 0; i < m && !blocked; ++i) {
+            engine::Collider* hit = hits_[static_cast<size_t>(i)].collider;
+            blocked = hit && hit->CompareTag(blockTag);
+        }
+        if (!blocked) v->InView = true;
+    }
+}

@@ -1,0 +1,15 @@
+#include "game/survival/minigames/SelectGridBox.h"
+
+#include "engine/core/Template.h"
+
+void SelectGridBox::RegisterTemplate() {
+    if (engine::Template::IsRegistered(kTemplate)) return;
+    engine::Template::Register(kTemplate, [](engine::GameObject& root) { root.AddComponent<SelectGridBox>(); });
+}
+
+void SelectGridBox::Layout(engine::Vector2 point, const engine::Rect& rect) {
+    frame = {point.x, point.y, rect.width, rect.height};
+    nameWidth = rect.width;
+    namePosition = {point.x + rect.width / 2, point.y};
+    pricePosition = {point.x + rect.width / 2, point.y + rect.height};
+}

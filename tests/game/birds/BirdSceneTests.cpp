@@ -1,0 +1,325 @@
+// Birds on the packaged land 1001 on the manual clock: ripe bird crops seat birds on the perch
+// clusters of their region, a player within the warning range scares one off (its crop collected
+// by one crop update, the fright reported once), a flight seen by the world camera goes 100 units
+// ahead and 10 up and ends with the bird destroyed.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../homeland_views/HomelandSceneFixture.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/classes1/birds/HomelandBird.h"
+#include "game/classes1/birds/PointPlacement.h"
+#include "game/classes2/world/BirdOperations.h"
+#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/minigames/BirdView.h"
+#include "game/survivalworld/elements/BirdPerches.h"
+#include "game/features/photo/PhotoDialog.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/minigames/BirdCardSettlementDialog.h"
+#include "game/classes1/birds/DepthTextureCheck.h"
+#include "engine/render/Texture2D.h"
+#include "engine/math/Quaternion.h"
+
+namespace homeland_views_test {
+namespace {
+
+constexpr int32_t kSparrowA = 410, kSparrowB = 411, kRare = 412, kPond = 420;
+
+class BirdSceneTest : public HomelandSceneTest {
+protected:
+    BirdSceneTest() {
+        auto& land = **user->landPool->detailMap.Find(kLand);
+        SeedElement(land, kSparrowA, 1, 1);
+        SeedElement(land, kSparrowB, 1, 1);
+        SeedElement(land, kRare, 1, 3);
+        ConfigTables::Birds = Document<::Core::Model::WorldV2::BirdConfig::BirdCfgBundle>("bird_config");
+        BirdOperations::Sender = [this](ws_proto::Req r) { sent.push_back(r); };
+        engine::Screen::SetResolution(1080, 1920);
+    }
+    ~BirdSceneTest() override { BirdOperations::Sender = nullptr; }
+    CropBirdPointGroupEntity* Group(int32_t id) {
+        const auto* g = HomelandContext::MapData->ElementGroups().Find(id);
+        return g ? dynamic_cast<CropBirdPointGroupEntity*>(g->Get()) : nullptr;
+    }
+    int Terrified() const {
+        int n = 0;
+        for (const auto& r : sent)
+            if (r.sendmsgreq().event() == "element.bird.terrify") {
+                request::ElementBirdTerrifyReq t;
+                t.ParseFromString(r.sendmsgreq().data());
+                n += t.terrifycnt();
+            }
+        return n;
+    }
+    // A world camera high above the perches, looking down at them.
+    void LookAtPerches() {
+        auto* go = engine::GameObject::Create("Cameras");
+        auto* manager = go->AddComponent<SceneCameraManager>();
+        auto* camGo = engine::GameObject::Create("WorldCamera");
+        camGo->GetTransform()->SetPosition({9, 30, 1.5f});
+        camGo->GetTransform()->SetEulerAngles({90, 0, 0});
+        auto* cam = camGo->AddComponent<engine::Camera>();
+        manager->worldCamera = engine::Ref<engine::Camera>(cam);
+    }
+    std::vector<ws_proto::Req> sent;
+};
+
+TEST_F(BirdSceneTest, RipeBirdCropsSitOnTheClustersOfTheirRegion) {
+    Enter();
+    CropBirdPointGroupEntity* common = Group(1303);
+    CropBirdPointGroupEntity* rare = Group(1403);
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(rare, nullptr);
+    EXPECT_EQ(common->SeatedCount(), 2u);
+    EXPECT_EQ(rare->SeatedCount(), 1u);
+    EXPECT_EQ(HomelandBird::LiveBirds().size(), 3u);
+    // Both common birds on the four-perch cluster (half of it may hold birds), the rare one on its own.
+    for (int32_t id : {kSparrowA, kSparrowB}) {
+        HomelandBird* b = common->Seated(id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->DropPoint->Parent()->GetGameObject()->Name(), "Perches_A");
+        EXPECT_EQ(b->View->GetTransform()->Position(), b->DropPoint->Position());
+        EXPECT_FLOAT_EQ(b->View->sphere->radius, 4.5f);
+        EXPECT_FALSE(b->View->glow);
+        EXPECT_EQ(b->Data.Config->priceCnt, 50);
+    }
+    HomelandBird* r = rare->Seated(kRare);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->DropPoint->Parent()->GetGameObject()->Name(), "Perches_C");
+    EXPECT_TRUE(r->Data.IsRare);
+    EXPECT_TRUE(r->View->glow);
+    // The idle loop runs: states change while nobody comes near.
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        Seconds(1);
+        seen.insert(r->View->lastTrigger);
+    }
+    EXPECT_GE(seen.size(), 3u);
+    EXPECT_EQ(Terrified(), 0);
+}
+
+TEST_F(BirdSceneTest, APlayerWithinTheWarningRangeScaresTheBirdAndItsCropIsCollectedOnce) {
+    Enter();
+    LookAtPerches();
+    CropBirdPointGroupEntity* common = Group(1303);
+    ASSERT_NE(common, nullptr);
+    HomelandBird* bird = common->Seated(kSparrowA);
+    ASSERT_NE(bird, nullptr);
+    BirdView* view = bird->View.Get();
+    const engine::Vector3 perch = view->GetTransform()->Position();
+    // Inside the trigger but farther than 3: nothing.
+    player->GetTransform()->SetPosition(perch + engine::Vector3{0, 0, 4});
+    view->trigger->Enter(player);
+    view->trigger->Stay(player);
+    EXPECT_EQ(Terrified(), 0);
+    EXPECT_EQ(bird->Data.Mode, BirdMode::Fall);
+
+    player->GetTransform()->SetPosition(perch + engine::Vector3{0, 0, 2.5f});
+    view->trigger->Stay(player);
+    EXPECT_EQ(view->lastTrigger, "Fly");  // jumped, then took off in the camera's sight
+    EXPECT_EQ(bird->Data.Mode, BirdMode::Fly);
+    EXPECT_EQ(Terrified(), 1);
+    auto crops = OperationsOf(public_::ElementOperateCropUpdate);
+    ASSERT_EQ(crops.size(), 1u);
+    ASSERT_TRUE(crops[0].operatemap().contains(kSparrowA));
+    EXPECT_EQ(crops[0].operatemap().at(kSparrowA).influencemap().at(0), 1);
+    EXPECT_FALSE(common->Occupied(nullptr));
+    EXPECT_EQ(common->SeatedCount(), 1u);
+
+    // A fleeing bird ignores the player and the photo.
+    view->trigger->Stay(player);
+    bird->OnPhotographed();
+    EXPECT_EQ(Terrified(), 1);
+    EXPECT_EQ(OperationsOf(public_::ElementOperateCropUpdate).size(), 1u);
+
+    // It flies 100 ahead and 10 up, then is gone; the collected crop brings no bird back.
+    engine::Vector3 forward = view->GetTransform()->Forward();
+    forward.y = 0;
+    const engine::Vector3 expected = perch + forward.normalized() * 100 + engine::Vector3{0, 10, 0};
+    engine::Ref<BirdView> ref(view);
+    engine::Vector3 last = perch;
+    float highest = perch.y;
+    for (int i = 0; i < 60 * 30 && ref; ++i) {
+        last = ref->GetTransform()->Position();
+        highest = std::max(highest, last.y);
+        Frames(1);
+    }
+    EXPECT_FALSE(ref);
+    EXPECT_LT((last - expected).magnitude(), 0.5f) << last.x << " " << last.y << " " << last.z;
+    EXPECT_GT(highest, perch.y + 9.0f);
+    EXPECT_EQ(HomelandBird::LiveBirds().size(), 2u);
+    EXPECT_EQ(common->SeatedCount(), 1u);
+}
+
+TEST_F(BirdSceneTest, AFlightNobodySeesIsAJump) {
+    Enter();
+    CropBirdPointGroupEntity* common = Group(1303);
+    HomelandBird* bird = common->Seated(kSparrowB);
+    ASSERT_NE(bird, nullptr);
+    engine::Ref<BirdView> view(bird->View.Get());
+    player->GetTransform()->SetPosition(view->GetTransform()->Position());
+    view->trigger->Enter(player);
+    view->trigger->Stay(player);
+    Frames(1);
+    EXPECT_FALSE(view);
+    EXPECT_EQ(Terrified(), 1);
+    EXPECT_EQ(OperationsOf(public_::ElementOperateCropUpdate).size(), 1u);
+}
+
+TEST_F(BirdSceneTest, AnUnluckyPhotoSendsAPerchedBirdOffItsChanceGrowingUntilThen) {
+    Enter();
+    HomelandBird* bird = Group(1303)->Seated(kSparrowA);
+    ASSERT_NE(bird, nullptr);
+    EXPECT_FLOAT_EQ(bird->Data.FleeChance, 0.6f);
+    std::vector<float> chances;
+    // Nobody watches: the bird that flees is gone at once.
+    for (int i = 0; i < 4 && HomelandBird::FindLive(kSparrowA); ++i) {
+        chances.push_back(bird->Data.FleeChance);
+        bird->OnPhotographed();
+    }
+    // Fled at the latest when the chance reached 1; the chances seen rose by 0.2 each time.
+    EXPECT_EQ(HomelandBird::FindLive(kSparrowA), nullptr);
+    ASSERT_LE(chances.size(), 3u);
+    for (size_t i = 0; i < chances.size(); ++i) EXPECT_NEAR(chances[i], 0.6f + 0.2f * static_cast<float>(i), 1e-5f);
+    EXPECT_EQ(OperationsOf(public_::ElementOperateCropUpdate).size(), 1u);
+    EXPECT_EQ(Terrified(), 0);  // a photo is no fright
+}
+
+TEST(BirdModel, IdleDurationsAndFlightPaths) {
+    BirdData d;
+    const std::pair<BirdAnimState, float> durations[] = {{BirdAnimState::Idle_A, 5},  {BirdAnimState::Idle_B, 3},
+                                                         {BirdAnimState::Eat, 5},     {BirdAnimState::Clicked, 1},
+                                                         {BirdAnimState::Spin, 1.2f}, {BirdAnimState::Fly, -1}};
+    for (const auto& [state, seconds] : durations) EXPECT_FLOAT_EQ(d.StateDurations.at(state), seconds) << BirdAnimTrigger(state);
+    EXPECT_FALSE(d.StateDurations.count(BirdAnimState::Jump));
+    const struct {
+        engine::Vector3 p0, p1, p2;
+        size_t points;
+    } paths[] = {
+        {{0, 0, 0}, {4.85f, 0, 0}, {9.7f, 0, 0}, 4},  // a 9.7-unit polygon at spacing 2
+        {{0, 0, 0}, {0.9f, 0, 0}, {1.9f, 0, 0}, 0},   // under 2: no points, no time
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0},
+    };
+    for (const auto& c : paths) {
+        const auto pts = BezierPath::SampleBySpacing(2, c.p0, c.p1, c.p2);
+        ASSERT_EQ(pts.size(), c.points);
+        if (!pts.empty()) EXPECT_EQ(pts.back(), c.p2);  // the end kept, the start left out
+        if (pts.empty()) EXPECT_EQ(BezierPath::Length(pts), 0.0f);
+    }
+    EXPECT_EQ(BezierPath::Evaluate({0, 0, 0}, {1, 2, 0}, {2, 0, 0}, 0.5f), (engine::Vector3{1, 1, 0}));
+}
+
+int Settles(const std::vector<ws_proto::Req>& sent) {
+    int n = 0;
+    for (const auto& r : sent) n += r.sendmsgreq().event() == "gameplay.bird.settle";
+    return n;
+}
+
+BirdCardSettlementDialog* Card() {
+    for (DialogBase* d : DialogUtil::Stack())
+        if (auto* c = dynamic_cast<BirdCardSettlementDialog*>(d)) return c;
+    return nullptr;
+}
+
+TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
+    Enter();
+    LookAtPerches();
+    auto* cam = SceneCameraManager::Instance()->WorldCamera();
+    cam->GetTransform()->SetPosition({9, 0.3f, -3});
+    cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3{9, 0.3f, 1.5f} - engine::Vector3{9, 0.3f, -3}));
+    player->GetTransform()->SetPosition({9, 0, -3});
+    PhotoDialog* dialog = PhotoDialog::Open();
+    ASSERT_NE(dialog, nullptr);
+    auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(out)"), 1);
+    Seconds(0.6f);
+    EXPECT_EQ(dialog->frameSize.x, 960.0f);  // shrunk from full screen to the designed frame
+    ASSERT_EQ(dialog->Sheet().entries.size(), 2u);
+    dialog->OnShutterClick();
+    dialog->OnShutterClick();  // before the card's back action: ignored
+    EXPECT_EQ(Settles(sent), 1);
+    Seconds(0.3f);
+    BirdCardSettlementDialog* card = Card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->HasButton("button_sell"));
+    EXPECT_FALSE(card->HasButton("button_continue"));
+    EXPECT_EQ(card->coinsText, "x" + std::to_string(dialog->Sheet().totalCoins));
+    ASSERT_NE(dialog->lastPicture, nullptr);
+    EXPECT_EQ(dialog->lastPicture->width(), 960);
+    card->Sell();
+    EXPECT_EQ(card->flights, 1);
+    Seconds(0.2f);
+    // An empty shot: the viewfinder turned away; only "continue".
+    cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation({0, 0, -1}));
+    Seconds(0.1f);
+    dialog->OnShutterClick();
+    EXPECT_EQ(Settles(sent), 1);  // nothing to settle
+    Seconds(0.3f);
+    card = Card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->HasButton("button_continue"));
+    EXPECT_FALSE(card->HasButton("button_sell"));
+    card->Continue();
+    Seconds(0.1f);
+    // Several shots later one tap leaves once.
+    dialog->ExitClick();
+    dialog->ExitClick();
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(in)"), 1);
+    Frames(1);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<PhotoDialog>());
+}
+
+TEST_F(BirdSceneTest, OnlyBirdsNearUnblockedAndInsideTheFrameAreVisible) {
+    Enter();
+    LookAtPerches();
+    auto* cam = SceneCameraManager::Instance()->WorldCamera();
+    auto* check = engine::GameObject::Create("Check")->AddComponent<DepthTextureCheck>();
+    check->mainCamera = cam;
+    HomelandBird* bird = Group(1303)->Seated(kSparrowA);
+    ASSERT_NE(bird, nullptr);
+    const engine::Vector3 c = bird->View->center->Position();
+    auto place = [&](float distance) {
+        cam->GetTransform()->SetPosition(c + engine::Vector3{0, 0, -distance});
+        cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation({0, 0, 1}));
+        Frames(2);  // the physics world takes the moved colliders
+    };
+    const struct {
+        float distance;
+        bool visible;
+    } distances[] = {{5, true}, {19.5f, true}, {20.5f, false}};
+    for (const auto& d : distances) {
+        place(d.distance);
+        check->OnEndCameraRendering(cam);
+        EXPECT_EQ(bird->View->InView, d.visible) << d.distance;
+    }
+    // Another camera's rendering changes nothing.
+    place(5);
+    auto* other = engine::GameObject::Create("Other")->AddComponent<engine::Camera>();
+    bird->View->InView = false;
+    check->OnEndCameraRendering(other);
+    EXPECT_FALSE(bird->View->InView);
+    // The frame's right edge on the bird's screen point: outside.
+    const engine::Vector3 s = cam->WorldToScreenPoint(c);
+    check->frameRect = {0, 0, s.x, 1920};
+    check->OnEndCameraRendering(cam);
+    EXPECT_FALSE(bird->View->InView);
+    check->frameRect = {};
+    // A wall between: tagged "Block" hides the bird, untagged not.
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->GetTransform()->SetPosition(c + engine::Vector3{0, 0, -2});
+    wall->AddComponent<engine::BoxCollider>()->size = {3, 3, 0.2f};
+    Frames(2);
+    check->OnEndCameraRendering(cam);
+    EXPECT_TRUE(bird->View->InView);  // the rays take every hit: the bird's own mesh behind it counts
+    wall->SetTag("Block");
+    check->OnEndCameraRendering(cam);
+    EXPECT_FALSE(bird->View->InView);
+}
+
+}  // namespace
+}  // namespace homeland_views_test
