@@ -59,6 +59,19 @@ public:
     explicit ElementOperateBatcher(Sink sink = {});
 
     void Add(const request::ElementOperateReq& request, const std::vector<int32_t>& order);
+
+    // What the rules worked out for a crop update: the state elements end in (by element id,
+    // sorted; an element not named keeps the request's afterState) and the whole outputMap.
+    struct CropCompletion {
+        const std::vector<std::pair<int32_t, int32_t>>* afterStates = nullptr;
+        const google::protobuf::Map<int32_t, int64_t>* outputs = nullptr;
+    };
+    // As Add of `request` with `completion` written into it, without making that request.
+    void AddCompleted(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
+                      const CropCompletion& completion);
+    // `request` with `completion` written into it.
+    static void Complete(const request::ElementOperateReq& request, const CropCompletion& completion,
+                         request::ElementOperateReq& out);
     void Flush();
 
     ~ElementOperateBatcher();
@@ -96,4 +109,5 @@ private:
     size_t lastFramed_ = 0;  // with its tag and length
     std::unique_ptr<PendingCrop> pending_;
     mutable std::unique_ptr<request::ElementOperateBatchReq> view_;
+    std::unique_ptr<request::ElementOperateReq> completed_;  // AddCompleted's rare full path
 };

@@ -49,6 +49,8 @@ public:
                            const homeland_model::ElementInfoProfile* profile);
     static bool CanHarvest(const homeland_model::ProductStageData* data, const homeland_model::ElementInfoProfile* profile);
     static bool TryGetProducer(int32_t elementId, std::shared_ptr<homeland_model::ElementInfoProfile>& profile);
+    // The producer's profile without a shared copy; null when the element does not produce.
+    static const homeland_model::ElementInfoProfile* FindProducer(int32_t elementId);
     static std::string TimerKey(int32_t elementId);
 
     // Shared rolls.
