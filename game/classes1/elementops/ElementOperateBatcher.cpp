@@ -20,13 +20,17 @@ std::map<public_::ElementOperate, std::shared_ptr<IElementOperateMerger>>& Eleme
 }
 
 void ElementOperateMergerRegistry::Register(public_::ElementOperate behaviour, std::shared_ptr<IElementOperateMerger> merger) {
+    ++generation_;
     if (merger)
         Table()[behaviour] = std::move(merger);
     else
         Table().erase(behaviour);
 }
 
-void ElementOperateMergerRegistry::Unregister(public_::ElementOperate behaviour) { Table().erase(behaviour); }
+void ElementOperateMergerRegistry::Unregister(public_::ElementOperate behaviour) {
+    ++generation_;
+    Table().erase(behaviour);
+}
 
 bool ElementOperateMergerRegistry::TryGetMerger(public_::ElementOperate behaviour, IElementOperateMerger*& merger) {
     auto& table = Table();
@@ -207,7 +211,9 @@ struct ElementOperateBatcher::PendingCrop {
             AssignCounts(invest, m.investmap());
             AssignCounts(influence, m.influencemap());
             AssignCounts(output, m.outputmap());
+            Measure();
         }
+        void Measure() { bodySize = BodySize(); }
         // As OperateElementInfo::ByteSizeLong of what Write gives.
         size_t BodySize() const {
             size_t n = Int32Field(eleId) + Int32Field(groupId) + Int32Field(skinId) + Int32Field(state) +
@@ -222,7 +228,9 @@ struct ElementOperateBatcher::PendingCrop {
             }
             return n;
         }
-        size_t EntrySize(int32_t id) const { return Framed(1 + WireFormatLite::Int32Size(id) + Framed(BodySize())); }
+        // With the body size of the last Measure.
+        size_t EntrySize(int32_t id) const { return Framed(1 + WireFormatLite::Int32Size(id) + Framed(bodySize)); }
+        size_t bodySize = 0;
         // The deterministic encoding of Write's message: fields by number, map keys sorted.
         void Encode(Out& out) const {
             PutInt(out, 1, eleId);
@@ -263,6 +271,7 @@ struct ElementOperateBatcher::PendingCrop {
     Counts<uint32_t> index;  // element id -> slot
     Counts<int64_t> outputs;
     size_t body = 0;  // encoded size of the entry
+    std::vector<std::pair<const request::OperateElementInfo*, size_t>> scratch;  // TryFold's, reused
 
     Info* Find(int32_t id) {
         auto it = std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
@@ -306,15 +315,15 @@ struct ElementOperateBatcher::PendingCrop {
     }
 
     // CropUpdateMerger::TryFold over the plain counts.
+    // `exact`: nextOrder names each id of next's map once.
     bool TryFold(const request::ElementOperateReq& next, std::vector<int32_t>& order, const std::vector<int32_t>& nextOrder,
-                 const CropCompletion* c = nullptr) {
+                 const CropCompletion* c = nullptr, bool exact = false) {
         if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
         for (const auto& [id, info] : next.operatemap()) {
             const Info* found = Find(id);
             if (found && found->state != info.state()) return false;
         }
-        auto fold = [&](int32_t id, const request::OperateElementInfo& m) {
-            Info* prev = Find(id);
+        auto fold = [&](int32_t id, const request::OperateElementInfo& m, Info* prev) {
             if (!prev) {
                 Info& added = Insert(id);
                 added.Assign(m, AfterState(id, m, c));
@@ -327,25 +336,46 @@ struct ElementOperateBatcher::PendingCrop {
             AddCounts(prev->influence, m.influencemap());
             AddCounts(prev->output, m.outputmap());
             prev->afterState = AfterState(id, m, c);
+            prev->Measure();
             body += prev->EntrySize(id);
         };
         const auto& map = next.operatemap();
-        for (size_t i = 0; i < nextOrder.size(); ++i) {  // an order may name an id twice: it is folded once
-            const int32_t id = nextOrder[i];
-            auto it = map.find(id);
-            if (it == map.end()) continue;
-            if (std::find(nextOrder.begin(), nextOrder.begin() + static_cast<std::ptrdiff_t>(i), id) !=
-                nextOrder.begin() + static_cast<std::ptrdiff_t>(i))
-                continue;
-            fold(id, it->second);
-        }
-        if (nextOrder.size() != static_cast<size_t>(map.size())) {  // ids the order missed, by key
-            std::vector<int32_t> given = nextOrder, rest;
-            std::sort(given.begin(), given.end());
-            for (const auto& [id, info] : map)
-                if (!std::binary_search(given.begin(), given.end(), id)) rest.push_back(id);
-            std::sort(rest.begin(), rest.end());
-            for (int32_t id : rest) fold(id, map.at(id));
+        if (exact) {
+            // Each id of the map once: one look-up per id, the state check beside it.
+            scratch.clear();
+            for (int32_t id : nextOrder) {
+                auto it = map.find(id);
+                if (it == map.end()) return TryFold(next, order, nextOrder, c, false);
+                const Info* prev = Find(id);
+                if (prev && prev->state != it->second.state()) return false;
+                scratch.emplace_back(&it->second, prev ? static_cast<size_t>(prev - infos.data()) : SIZE_MAX);
+            }
+            for (size_t i = 0; i < nextOrder.size(); ++i) {
+                const auto [m, slot] = scratch[i];  // slots stay valid while infos grow
+                fold(nextOrder[i], *m, slot == SIZE_MAX ? nullptr : &infos[slot]);
+            }
+        } else {
+            for (const auto& [id, info] : map) {
+                const Info* found = Find(id);
+                if (found && found->state != info.state()) return false;
+            }
+            for (size_t i = 0; i < nextOrder.size(); ++i) {  // an order may name an id twice: it is folded once
+                const int32_t id = nextOrder[i];
+                auto it = map.find(id);
+                if (it == map.end()) continue;
+                if (std::find(nextOrder.begin(), nextOrder.begin() + static_cast<std::ptrdiff_t>(i), id) !=
+                    nextOrder.begin() + static_cast<std::ptrdiff_t>(i))
+                    continue;
+                fold(id, it->second, Find(id));
+            }
+            if (nextOrder.size() != static_cast<size_t>(map.size())) {  // ids the order missed, by key
+                std::vector<int32_t> given = nextOrder, rest;
+                std::sort(given.begin(), given.end());
+                for (const auto& [id, info] : map)
+                    if (!std::binary_search(given.begin(), given.end(), id)) rest.push_back(id);
+                std::sort(rest.begin(), rest.end());
+                for (int32_t id : rest) fold(id, map.at(id), Find(id));
+            }
         }
         for (const auto& [k, v] : OutputsOf(next, c)) {
             auto it = std::lower_bound(outputs.begin(), outputs.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
@@ -370,7 +400,7 @@ struct ElementOperateBatcher::PendingCrop {
         PutInt(out, 2, operateFromId);
         for (const auto& [id, slot] : index) {
             const Info& info = infos[slot];
-            const size_t infoBody = info.BodySize();
+            const size_t infoBody = info.bodySize;
             PutTag(out, 3, 2);
             PutVarint(out, 1 + WireFormatLite::Int32Size(id) + Framed(infoBody));
             PutTag(out, 1, 0);
@@ -508,16 +538,27 @@ void ElementOperateBatcher::Complete(const request::ElementOperateReq& request, 
 
 void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
                                          const CropCompletion& completion) {
-    IElementOperateMerger* merger = nullptr;
-    const bool mergeable = ElementOperateMergerRegistry::TryGetMerger(request.behavior(), merger);
+    if (cropMergerGeneration_ != ElementOperateMergerRegistry::Generation()) {
+        IElementOperateMerger* merger = nullptr;
+        cropMerger_ = ElementOperateMergerRegistry::TryGetMerger(public_::ElementOperateCropUpdate, merger) &&
+                      dynamic_cast<CropUpdateMerger*>(merger);
+        cropMergerGeneration_ = ElementOperateMergerRegistry::Generation();
+    }
     // The pending plain entry takes it as it is; anything else goes through Add.
-    if (!mergeable || !dynamic_cast<CropUpdateMerger*>(merger) || (!pending_->active && batch_->batchlist_size() > 0)) {
+    if (request.behavior() != public_::ElementOperateCropUpdate || !cropMerger_ ||
+        (!pending_->active && batch_->batchlist_size() > 0)) {
         if (!completed_) completed_ = std::make_unique<request::ElementOperateReq>();
         Complete(request, completion, *completed_);
         Add(*completed_, order);
         return;
     }
-    if (pending_->active && pending_->TryFold(request, orders_.back(), order, &completion)) {
+    // A short order that names each id of the map once (the dispatcher's usual walk) takes the
+    // fold's one-look-up path; the fold still checks that each id is in the map.
+    bool exact = order.size() == static_cast<size_t>(request.operatemap_size()) && order.size() <= 8;
+    for (size_t i = 1; exact && i < order.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (order[j] == order[i]) exact = false;
+    if (pending_->active && pending_->TryFold(request, orders_.back(), order, &completion, exact)) {
         size_ -= lastFramed_;
         lastBody_ = pending_->body;
         lastFramed_ = Framed(lastBody_);

@@ -34,9 +34,12 @@ public:
     static void Register(public_::ElementOperate behaviour, std::shared_ptr<IElementOperateMerger> merger);
     static void Unregister(public_::ElementOperate behaviour);
     static bool TryGetMerger(public_::ElementOperate behaviour, IElementOperateMerger*& merger);
+    // Changes with every Register and Unregister (callers may keep what they looked up until then).
+    static uint64_t Generation() { return generation_; }
 
 private:
     static std::map<public_::ElementOperate, std::shared_ptr<IElementOperateMerger>>& Table();
+    static inline uint64_t generation_ = 1;
 };
 
 class CropUpdateMerger final : public IElementOperateMerger {
@@ -110,4 +113,6 @@ private:
     std::unique_ptr<PendingCrop> pending_;
     mutable std::unique_ptr<request::ElementOperateBatchReq> view_;
     std::unique_ptr<request::ElementOperateReq> completed_;  // AddCompleted's rare full path
+    uint64_t cropMergerGeneration_ = 0;  // the registry generation cropMerger_ was looked up in
+    bool cropMerger_ = false;             // CropUpdate's merger is a CropUpdateMerger
 };

@@ -303,8 +303,7 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk)
     bool landTypeKnown = false;
     const auto& map = r.operatemap();
     for (int32_t id : walk) {
-        products.Harvest(id, map.at(id).influencemap(), harvested_);
-        products.AdvanceIfFinished(id);
+        products.HarvestAndAdvance(id, map.at(id).influencemap(), harvested_);
         response::OperateDetailResp* detail = resp ? &AddDetail(*resp, id) : nullptr;
         for (const auto& item : harvested_) {
             if (detail) *detail->add_products() = item;

@@ -72,6 +72,14 @@ void ElementProductLogic::AdvanceIfFinished(int32_t elementId) {
     if (TryGetGroup(elementId, group) && group->IsFinished(elementId)) group->NextStage(elementId);
 }
 
+void ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products) {
+    products.clear();
+    IProductGroup* group = nullptr;
+    if (!TryGetGroup(elementId, group)) return;
+    group->Harvest(elementId, takeMap, products);
+    if (group->IsFinished(elementId)) group->NextStage(elementId);
+}
+
 bool ElementProductLogic::IsGrowing(const ProductStageData& data) { return TimeKit::GetServerTime() < data.endTime.Value(); }
 
 bool ElementProductLogic::IsProductStage(const ProductStageData& data, const ProductStageInfo* info) {

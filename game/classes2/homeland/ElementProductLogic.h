@@ -38,6 +38,8 @@ public:
     void InitElement(int32_t elementId);
     void Harvest(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products);
     void AdvanceIfFinished(int32_t elementId);
+    // Harvest, then AdvanceIfFinished.
+    void HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products);
 
     // Static rules.
     static bool IsGrowing(const homeland_model::ProductStageData& data);
