@@ -59,6 +59,7 @@ using request::ElementOperateReq;
 constexpr int32_t kPlayer = 106, kWood = 201, kStone = 301, kCorn = 701;
 constexpr int32_t kHome = 107;       // levelled 1 -> 2: 80 wood, 20 stone, 300 s
 constexpr int32_t kWarehouse = 203;  // levelled 1 -> 2: 40 wood, 120 s
+constexpr int32_t kField = 402;      // one producing stage of 30 s, 1 or 2 wood a roll
 constexpr int32_t kUser = 5;
 
 std::string Unhex(const std::string& hex) {
@@ -81,9 +82,9 @@ ElementOperateReq Op(public_::ElementOperate behaviour, std::map<int32_t, std::m
     return r;
 }
 
-ElementOperateReq Claim(int32_t eleId, int64_t corn) {
+ElementOperateReq Claim(int32_t eleId, int64_t count, int32_t key = kWood) {
     ElementOperateReq r = Op(public_::ElementOperateCropUpdate, {{eleId, {}}});
-    (*r.mutable_outputmap())[kCorn] = corn;
+    (*r.mutable_outputmap())[key] = count;
     return r;
 }
 
@@ -217,15 +218,17 @@ TEST_F(HomelandScenarioTest, ServesOnlyBatchesNamingItsLand) {
     for (const auto& c : cases) EXPECT_EQ(HomelandScenario::NamesLand(c.data), c.answered) << c.name;
 }
 
-TEST_F(HomelandScenarioTest, CropClaimsAreCutToTheAllowanceAndTilesToTheirCost) {
-    scenario.SetCropAllowance(kWarehouse, 12);
-    auto out = Send({Claim(kWarehouse, 10000)});
+TEST_F(HomelandScenarioTest, CropClaimsAreBoundByTheServersProductStageAndTilesByTheirCost) {
+    auto out = Send({Claim(kField, 10000)});
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].errcode(), 1);
-    EXPECT_EQ(HeldIn(user, kCorn), 12);
-    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.701"}));
-    Send({Claim(kWarehouse, 5), Claim(kWarehouse, -3)});
-    EXPECT_EQ(HeldIn(user, kCorn), 12);  // used up; a negative claim takes nothing
+    EXPECT_EQ(HeldIn(user, kWood), 102);  // the highest roll of the stage
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201"}));
+    // Taken for this stage; a negative claim, an element that produces nothing and an item the
+    // field does not produce take nothing.
+    Send({Claim(kField, 5), Claim(kField, -3), Claim(kWarehouse, 50), Claim(kField, 9, kCorn)});
+    EXPECT_EQ(HeldIn(user, kWood), 102);
+    EXPECT_EQ(HeldIn(user, kCorn), 0);
 
     // Tile 2 costs 20 wood and gives 50 of item 101; tile 1 is open already, 77 is unknown.
     out = Send({Op(public_::ElementOperateUnlockTile, {{2, {}}, {1, {}}, {77, {}}})});
@@ -233,7 +236,7 @@ TEST_F(HomelandScenarioTest, CropClaimsAreCutToTheAllowanceAndTilesToTheirCost) 
     ASSERT_TRUE(answer.ParseFromString(out[0].data()));
     ASSERT_EQ(answer.resplist(0).unlockelementlist_size(), 1);
     EXPECT_EQ(answer.resplist(0).unlockelementlist(0).id(), 2);
-    EXPECT_EQ(HeldIn(user, kWood), 80);
+    EXPECT_EQ(HeldIn(user, kWood), 82);
     EXPECT_EQ(HeldIn(user, 101), 50);
     EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.201",
                                                           "landPool.detailMap.1001.tileMap.2"}));
@@ -416,13 +419,22 @@ TEST_P(HomelandServerTest, TheHarvestAndInvestmentArriveAsTheirBytes) {
 }
 
 TEST_P(HomelandServerTest, ATamperedCropClaimEndsWithTheServersCount) {
-    scenario.SetCropAllowance(kWarehouse, 7);
-    ItemStorageOps::Add(*GameData::User().baseData, kCorn, 10000);  // what a tampered client applied
-    dispatcher->Batcher().Add(Claim(kWarehouse, 10000), {kWarehouse});
+    ItemStorageOps::Add(*GameData::User().baseData, kWood, 10000);  // what a tampered client applied
+    dispatcher->Batcher().Add(Claim(kField, 10000), {kField});
     dispatcher->Flush();
     ASSERT_TRUE(Pump([&] { return answers == 1; }));
-    EXPECT_EQ(ClientHeld(kCorn), 7);
-    EXPECT_EQ(HeldIn(*server.User(kUser), kCorn), 7);
+    EXPECT_EQ(ClientHeld(kWood), 102);  // the stage's highest roll
+    EXPECT_EQ(HeldIn(*server.User(kUser), kWood), 102);
+    EXPECT_TRUE(SameAsServer());
+    // Once the stage's time has run on the server's clock, the next stage offers again; the
+    // allowance cuts it further.
+    scenario.SetCropAllowance(kField, 1);
+    scenario.SetNow(server, kUser, scenario.Now() + 30);
+    ItemStorageOps::Add(*GameData::User().baseData, kWood, 10000);
+    dispatcher->Batcher().Add(Claim(kField, 10000), {kField});
+    dispatcher->Flush();
+    ASSERT_TRUE(Pump([&] { return answers == 2; }));
+    EXPECT_EQ(ClientHeld(kWood), 103);
     EXPECT_TRUE(SameAsServer());
 }
 
