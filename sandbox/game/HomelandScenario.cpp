@@ -222,6 +222,27 @@ bool RefreshQueue(ElementCraftingData& data, const Attrs& attrs, int64_t now) {
     return changed;
 }
 
+// The configured price of `amount` of an item (its conversion formula of interval kind A).
+bool Price(const Res& res, int32_t itemKey, int64_t amount, int32_t& currency, int64_t& cost) {
+    const auto* formula = res.itemConvertFormula.Find(itemKey);
+    if (!formula || !*formula || (*formula)->formulaType != 1) return false;
+    const auto* param = res.formulaTypeAParam.Find((*formula)->formulaParamId);
+    if (!param || !*param || (*param)->intervalList.empty()) return false;
+    const M::WorldV2::Resource::FormulaAInterval* chosen = nullptr;
+    for (const auto& in : (*param)->intervalList)
+        if (in && in->itemStart <= amount && amount < in->itemEnd) chosen = in.get();
+    if (!chosen) chosen = (*param)->intervalList.back().get();
+    if (!chosen) return false;
+    const double per = static_cast<double>(chosen->itemEnd - chosen->itemStart) / static_cast<double>(chosen->costEnd - chosen->costStart);
+    const double value = std::ceil(static_cast<double>(amount - chosen->itemStart) / per + static_cast<double>(chosen->costStart));
+    if (!std::isfinite(value) || value < 0 || value > 9.2e18) return false;
+    currency = (*formula)->costId;
+    cost = static_cast<int64_t>(value);
+    return true;
+}
+
+constexpr int32_t kTimeItem = 109;  // the item whose conversion prices a time skip
+
 ElementCraftingData* QueueOf(LandDetailData& land, int32_t id) {
     const auto* q = land.craftingQueueMap.Find(id);
     return q && *q ? q->get() : nullptr;
@@ -230,7 +251,8 @@ ElementCraftingData* QueueOf(LandDetailData& land, int32_t id) {
 // What a client that applied `req` locally may have changed beyond what the request names: the
 // outputs of the element's recipes, its queue, its bag and the items it stores or exchanges.
 template <class D>
-void TouchedByConfig(HomelandScenario::UserData& user, const Attrs& attrs, const request::ElementOperateReq& req, D& diff) {
+void TouchedByConfig(HomelandScenario::UserData& user, const Attrs& attrs, const Res& res, const request::ElementOperateReq& req,
+                     D& diff) {
     LandDetailData* land = LandOf(user);
     if (!land) return;
     for (const auto& [id, info] : req.operatemap()) {
@@ -238,6 +260,8 @@ void TouchedByConfig(HomelandScenario::UserData& user, const Attrs& attrs, const
         const auto attr = e && *e ? AttrOf(attrs, (*e)->attrId) : nullptr;
         switch (req.behavior()) {
             case public_::ElementOperateCrafting:
+            case public_::ElementOperateCancelCrafting:
+            case public_::ElementOperateSpeedCrafting:
             case public_::ElementOperateClaimCrafting:
             case public_::ElementOperateCraftingClaimAll:
                 diff.crafting.insert(id);
@@ -245,8 +269,16 @@ void TouchedByConfig(HomelandScenario::UserData& user, const Attrs& attrs, const
                     for (const auto& item : attr->craft->craftingItemList)
                         if (const RecipeInfo* recipe = item ? RecipeOf(attrs, item->recipeId) : nullptr) {
                             diff.items.insert(protocol::ItemKeyOf(recipe->outputItem));
-                            for (const auto& cost : recipe->costItems) diff.items.insert(protocol::ItemKeyOf(cost));
+                            for (const auto& cost : recipe->costItems) {
+                                const int32_t key = protocol::ItemKeyOf(cost);
+                                diff.items.insert(key);
+                                // A fill pays what is missing in the cost's conversion currency.
+                                const auto* f = res.itemConvertFormula.Find(key);
+                                if (req.behavior() == public_::ElementOperateCrafting && f && *f) diff.items.insert((*f)->costId);
+                            }
                         }
+                if (req.behavior() == public_::ElementOperateSpeedCrafting)
+                    if (const auto* f = res.itemConvertFormula.Find(kTimeItem); f && *f) diff.items.insert((*f)->costId);
                 break;
             case public_::ElementOperateClaimIdleRwd:
                 diff.bags.insert(id);
@@ -340,7 +372,7 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::Answer(UserData& user, c
             resp.clear_resplist();
             resp.clear_unlockelementlist();
             Touched(req, diff);
-            TouchedByConfig(user, *attrs_, req, diff);
+            TouchedByConfig(user, *attrs_, *res_, req, diff);
             if (first == kOk) first = code;
             if (!refusals.empty()) refusals += ";";
             refusals += std::to_string(i) + ":" + std::to_string(static_cast<int>(req.behavior())) + ":" + std::to_string(code);
@@ -429,6 +461,8 @@ int32_t HomelandScenario::Apply(UserData& user, const request::ElementOperateReq
         case public_::ElementOperateStore: return Store(user, req, resp, diff);
         case public_::ElementOperateCropUpdate: return CropUpdate(user, req, resp, diff);
         case public_::ElementOperateCrafting: return Crafting(user, req, resp, diff);
+        case public_::ElementOperateCancelCrafting: return CancelCrafting(user, req, resp, diff);
+        case public_::ElementOperateSpeedCrafting: return SpeedCrafting(user, req, resp, diff);
         case public_::ElementOperateClaimCrafting: return ClaimCrafting(user, req, resp, diff);
         case public_::ElementOperateCraftingClaimAll: return CraftingClaimAll(user, req, resp, diff);
         case public_::ElementOperateClaimIdleRwd: return ClaimIdleReward(user, req, resp, diff);
@@ -692,17 +726,31 @@ int32_t HomelandScenario::Crafting(UserData& user, const request::ElementOperate
         for (const auto& [key, n] : step.costs) spent[key] += n;
         steps.push_back(std::move(step));
     }
-    for (const auto& [key, n] : spent)
+    // What is paid: the costs from the stock; with a fill, what the stock lacks at its conversion.
+    std::map<int32_t, int64_t> paid;
+    for (const auto& [key, n] : spent) {
+        const int64_t fromStock = req.isfill() ? std::min(n, Held(user, *res_, key)) : n;
+        if (fromStock > 0) paid[key] += fromStock;
+        if (n - fromStock <= 0) continue;
+        int32_t currency;
+        int64_t price;
+        if (!Price(*res_, key, n - fromStock, currency, price)) return kNotEnough;
+        paid[currency] += price;
+    }
+    for (const auto& [key, n] : paid)
         if (Held(user, *res_, key) < n) return kNotEnough;
+    for (const auto& [key, n] : paid) {
+        SetHeld(user, *res_, key, Held(user, *res_, key) - n);
+        diff.items.insert(key);
+    }
+    bool firstStep = true;
     for (auto& step : steps) {
         auto& detail = *resp.add_resplist();
         detail.set_id(step.id);
-        for (const auto& [key, n] : step.costs) {
-            if (n <= 0) continue;
-            SetHeld(user, *res_, key, Held(user, *res_, key) - n);
-            *detail.add_costs() = protocol::ItemFromKey(key, n);
-            diff.items.insert(key);
-        }
+        // Without a fill each entry names its recipe's costs; a fill's payment is named once.
+        for (const auto& [key, n] : req.isfill() ? (firstStep ? paid : std::map<int32_t, int64_t>{}) : step.costs)
+            if (n > 0) *detail.add_costs() = protocol::ItemFromKey(key, n);
+        firstStep = false;
         ElementCraftingData* queue = QueueOf(land, step.id);
         if (!queue) {
             auto made = std::make_shared<ElementCraftingData>();
@@ -716,6 +764,90 @@ int32_t HomelandScenario::Crafting(UserData& user, const request::ElementOperate
         entry->count = step.count;
         queue->slotQueue.Add(std::move(entry));
         RefreshQueue(*queue, *attrs_, now_);
+        diff.crafting.insert(step.id);
+    }
+    return kOk;
+}
+
+int32_t HomelandScenario::CancelCrafting(UserData& user, const request::ElementOperateReq& req,
+                                         response::ElementOperateResp& resp, Diff& diff) {
+    LandDetailData& land = *LandOf(user);
+    struct Step {
+        int32_t id;
+        ElementCraftingData* queue;
+        int32_t index;
+        std::map<int32_t, int64_t> refund;
+    };
+    std::vector<Step> steps;
+    for (int32_t id : Keys(req.operatemap())) {
+        ElementCraftingData* queue = land.elementMap.ContainsKey(id) ? QueueOf(land, id) : nullptr;
+        if (!queue) return kUnknownId;
+        const int32_t index = req.operatemap().at(id).slotindex();
+        if (index < 0 || index >= queue->slotQueue.Count()) return kNotAllowed;
+        const auto& entry = queue->slotQueue[static_cast<size_t>(index)];
+        const RecipeInfo* recipe = entry ? RecipeOf(*attrs_, entry->recipeId) : nullptr;
+        if (!recipe) return kNotAllowed;
+        Step step{id, queue, index, {}};
+        for (const auto& item : recipe->costItems) {  // the recipe's costs times the entry's count
+            int64_t n;
+            if (!Multiply(item.count(), entry->count, n)) return kNotAllowed;
+            step.refund[protocol::ItemKeyOf(item)] += n;
+        }
+        steps.push_back(std::move(step));
+    }
+    for (auto& step : steps) {
+        auto& detail = *resp.add_resplist();
+        detail.set_id(step.id);
+        for (const auto& [key, n] : step.refund) {
+            if (n <= 0) continue;
+            SetHeld(user, *res_, key, Held(user, *res_, key) + n);
+            *detail.add_products() = protocol::ItemFromKey(key, n);
+            diff.items.insert(key);
+        }
+        step.queue->slotQueue.RemoveAt(step.index);
+        RefreshQueue(*step.queue, *attrs_, now_);
+        diff.crafting.insert(step.id);
+    }
+    return kOk;
+}
+
+int32_t HomelandScenario::SpeedCrafting(UserData& user, const request::ElementOperateReq& req,
+                                        response::ElementOperateResp& resp, Diff& diff) {
+    LandDetailData& land = *LandOf(user);
+    struct Step {
+        int32_t id;
+        ElementCraftingData* queue;
+        int32_t index;
+        int32_t currency;
+        int64_t price;
+    };
+    std::vector<Step> steps;
+    std::map<int32_t, int64_t> prices;
+    for (int32_t id : Keys(req.operatemap())) {
+        ElementCraftingData* queue = land.elementMap.ContainsKey(id) ? QueueOf(land, id) : nullptr;
+        if (!queue) return kUnknownId;
+        if (RefreshQueue(*queue, *attrs_, now_)) diff.crafting.insert(id);
+        const int32_t index = req.operatemap().at(id).slotindex();
+        if (index < 0 || index >= queue->slotQueue.Count()) return kNotAllowed;
+        const auto& entry = queue->slotQueue[static_cast<size_t>(index)];
+        if (!entry || entry->state.Value() != kCrafting) return kNotAllowed;
+        // The time left on this server's clock, at the time item's price.
+        const int64_t left = std::clamp<int64_t>(entry->endTs - now_, 0, std::numeric_limits<int32_t>::max());
+        Step step{id, queue, index, 0, 0};
+        if (!Price(*res_, kTimeItem, left, step.currency, step.price)) return kNotAllowed;
+        prices[step.currency] += step.price;
+        steps.push_back(step);
+    }
+    for (const auto& [key, n] : prices)
+        if (Held(user, *res_, key) < n) return kNotEnough;
+    for (auto& step : steps) {
+        SetHeld(user, *res_, step.currency, Held(user, *res_, step.currency) - step.price);
+        diff.items.insert(step.currency);
+        step.queue->slotQueue[static_cast<size_t>(step.index)]->state.SetValueWithoutEvent(kFinish);
+        RefreshQueue(*step.queue, *attrs_, now_);
+        auto& detail = *resp.add_resplist();
+        detail.set_id(step.id);
+        *detail.add_costs() = protocol::ItemFromKey(step.currency, step.price);
         diff.crafting.insert(step.id);
     }
     return kOk;
@@ -793,7 +925,7 @@ int32_t HomelandScenario::CraftingClaimAll(UserData& user, const request::Elemen
             queue.slotQueue.RemoveAt(i);
         }
         RefreshQueue(queue, *attrs_, now_);
-        TouchedByConfig(user, *attrs_, req, diff);
+        TouchedByConfig(user, *attrs_, *res_, req, diff);
         if (items.empty()) continue;
         auto& detail = *resp.add_resplist();
         detail.set_id(id);

@@ -8,8 +8,10 @@
 // (investments up to the configured cost, the upgrade started when it is paid, finished by this
 // server's clock), time skips, tile unlocks and stores are recomputed from the server's stock;
 // crafting (recipe, costs, slots and workers from the configuration, end times on this server's
-// clock), its claims (outputs from the recipe), idle rewards (the warehouse's bag on this clock)
-// and exchanges are recomputed from the server's copy and tables, never the client's claims. A crop
+// clock; a fill pays what is missing at the configured conversion), its cancels, speed-ups (the
+// configured price of the time left) and claims (outputs from the recipe), idle rewards (the
+// warehouse's bag on this clock) and exchanges are recomputed from the server's copy and tables,
+// never the client's claims. A crop
 // update's claimed outputs are cut to what the server's own product stage of each element offers:
 // the configured products of a producing stage, at most the highest roll per stage (or less, by
 // the scenario's allowance); other behaviours are acknowledged unchanged.
@@ -123,6 +125,8 @@ private:
     int32_t Store(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
     int32_t CropUpdate(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
     int32_t Crafting(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    int32_t CancelCrafting(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    int32_t SpeedCrafting(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
     int32_t ClaimCrafting(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
     int32_t CraftingClaimAll(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
     int32_t ClaimIdleReward(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);

@@ -286,7 +286,7 @@ TEST_F(HomelandScenarioTest, CraftingIsRecomputedFromTheServersRecipesStockAndSl
     }
     // The refusal sends back the element's queue and the recipe's items.
     auto out = Send({refused[5].req});
-    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.601",
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.501", "baseData.items.601",
                                                           "landPool.detailMap.1001.elementMap.307",
                                                           "landPool.detailMap.1001.craftingQueueMap.307"}));
 
@@ -345,6 +345,51 @@ TEST_F(HomelandScenarioTest, AFinishedEntryIsClaimedAtTheRecipesOutput) {
     ASSERT_TRUE(answer.ParseFromString(out[0].data()));
     ASSERT_EQ(answer.resplist(0).resplist_size(), 1);
     EXPECT_EQ(answer.resplist(0).resplist(0).products(0).count(), 9);
+}
+
+TEST_F(HomelandScenarioTest, CancelsSpeedUpsAndFillsArePricedByTheServer) {
+    using public_::ElementOperateCrafting;
+    constexpr int32_t kGem = 501;  // the currency of every conversion
+    // A cancel refunds the recipe's costs times the entry's count.
+    ASSERT_EQ(Send({Craft(ElementOperateCrafting, kWorkshop, 1, 3)})[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kWood), 94);
+    EXPECT_EQ(Send({Craft(public_::ElementOperateCancelCrafting, kWorkshop, 0, 0, 5)})[0].errcode(), HomelandScenario::kNotAllowed);
+    EXPECT_EQ(Send({Craft(public_::ElementOperateCancelCrafting, kWorkshop, 0, 0, 0)})[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kWood), 100);
+    EXPECT_EQ(QueueIn(user, kWorkshop)->slotQueue.Count(), 0);
+
+    // A speed-up costs the time left at the time item's price: 30 s are one gem.
+    ASSERT_EQ(Send({Craft(ElementOperateCrafting, kWorkshop, 1, 1)})[0].errcode(), 1);
+    auto out = Send({Craft(public_::ElementOperateSpeedCrafting, kWorkshop, 0, 0, 0)});
+    EXPECT_EQ(out[0].errcode(), HomelandScenario::kNotEnough);
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.501", "baseData.items.601",
+                                                          "landPool.detailMap.1001.elementMap.307",
+                                                          "landPool.detailMap.1001.craftingQueueMap.307"}));
+    ItemStorageOps::Add(*user.baseData, kGem, 10);
+    EXPECT_EQ(Send({Craft(public_::ElementOperateSpeedCrafting, kWorkshop, 0, 0, 0)})[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kGem), 9);
+    EXPECT_EQ(Send({Craft(public_::ElementOperateClaimCrafting, kWorkshop, 0, 1, 0)})[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, 601), 1);
+
+    // A fill pays what the stock lacks at its conversion: 51 entries need 102 wood, 98 are held,
+    // the 4 missing cost a gem; without the gem nothing is paid.
+    const int64_t wood = HeldIn(user, kWood);
+    ASSERT_EQ(wood, 98);
+    ElementOperateReq fill = Craft(ElementOperateCrafting, kWorkshop, 1, 51);
+    fill.set_isfill(true);
+    (*user.baseData->items.Find(kGem))->count = 0;
+    EXPECT_EQ(Send({fill})[0].errcode(), HomelandScenario::kNotEnough);
+    EXPECT_EQ(HeldIn(user, kWood), 98);
+    (*user.baseData->items.Find(kGem))->count = 1;
+    out = Send({fill});
+    EXPECT_EQ(out[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kWood), 0);
+    EXPECT_EQ(HeldIn(user, kGem), 0);
+    response::ElementOperateBatchResp answer;
+    ASSERT_TRUE(answer.ParseFromString(out[0].data()));
+    ASSERT_EQ(answer.resplist(0).resplist(0).costs_size(), 2);
+    EXPECT_EQ(answer.resplist(0).resplist(0).costs(0).count(), 98);
+    EXPECT_EQ(answer.resplist(0).resplist(0).costs(1).count(), 1);
 }
 
 TEST_F(HomelandScenarioTest, IdleRewardsAndExchangesComeFromTheServersRecord) {
