@@ -133,7 +133,7 @@ void ProductGroupBase::Harvest(int32_t elementId, const ElementProductLogic::Tak
 
 bool ProductGroupBase::IsFinished(int32_t elementId) {
     const auto* data = StageAt(elementId);
-    return data && !ElementProductLogic::IsGrowing(*data) && ElementProductLogic::IsAllTaken(*data);
+    return data && ElementProductLogic::IsAllTaken(*data) && !ElementProductLogic::IsGrowing(*data);  // the clock only when all is taken
 }
 
 void ProductGroupBase::NextStage(int32_t elementId) {
@@ -351,7 +351,7 @@ void RandomProductGroup::Harvest(int32_t elementId, const ElementProductLogic::T
 
 bool RandomProductGroup::IsFinished(int32_t elementId) {
     const auto* data = StageAt(elementId);
-    return data && !ElementProductLogic::IsGrowing(*data) && ElementProductLogic::IsAllTaken(*data);
+    return data && ElementProductLogic::IsAllTaken(*data) && !ElementProductLogic::IsGrowing(*data);  // the clock only when all is taken
 }
 
 void RandomProductGroup::NextStage(int32_t elementId) {
