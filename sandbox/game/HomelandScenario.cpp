@@ -1,6 +1,8 @@
 #include "sandbox/game/HomelandScenario.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
@@ -63,7 +65,7 @@ std::vector<int32_t> Keys(const Map& map) {
 
 // The paths a batch changed (or a refusal restores), each once.
 struct HomelandScenario::Diff {
-    std::set<int32_t> items, elements, tiles;
+    std::set<int32_t> items, elements, tiles, crafting, bags;
 };
 
 HomelandScenario::HomelandScenario()
@@ -135,6 +137,167 @@ const M::WorldV2::ElementConfig::ElementLevelCfg* NextLevel(const M::WorldV2::El
 }
 
 bool Upgrading(const ElementData& e) { return e.levelStage && e.levelStage->endTime.Value() != 0; }
+
+// --- crafting, idle rewards, products --------------------------------------------------------------
+
+using M::WorldV2::Element::ElementCraftingData;
+using M::WorldV2::Element::ElementCraftingSlotData;
+using M::WorldV2::Resource::RecipeInfo;
+using Conditions = std::vector<std::shared_ptr<M::Component::Condition::ConditionCfg>>;
+constexpr int32_t kWaiting = 0, kCrafting = 1, kFinish = 2;
+
+// a * b, or false when it does not fit or either is negative.
+bool Multiply(int64_t a, int64_t b, int64_t& out) {
+    if (a < 0 || b < 0) return false;
+    if (a != 0 && b > std::numeric_limits<int64_t>::max() / a) return false;
+    out = a * b;
+    return true;
+}
+
+int32_t LevelIn(const LandDetailData& land, int32_t id) {
+    const auto* e = land.elementMap.Find(id);
+    return e && *e && (*e)->levelStage ? (*e)->levelStage->lv.Value() : 0;
+}
+
+// The conditions this server can judge ("ele_lv" against its own levels); any other is unmet.
+bool Met(const Conditions& list, const LandDetailData& land) {
+    for (const auto& c : list) {
+        if (!c) continue;
+        if (c->Key.value_or("") != "ele_lv") return false;
+        const int64_t v = LevelIn(land, c->CheckId);
+        const std::string expr = c->Expr.value_or("");
+        const bool ok = expr == ">=" ? v >= c->Value : expr == ">" ? v > c->Value : expr == "<=" ? v <= c->Value
+                      : expr == "<" ? v < c->Value : expr == "==" || expr == "=" ? v == c->Value : expr == "!=" ? v != c->Value : false;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool CanCraft(const M::WorldV2::ElementConfig::ElementAttrInfo* attr) {
+    return attr && attr->craft && ((attr->capability >> public_::Capability_Crafting) & 1);
+}
+
+// Slots and workers of a workshop as its configuration and this server's levels give them.
+std::pair<int32_t, int32_t> Capacity(const M::WorldV2::ElementConfig::CraftingInfo& craft, const LandDetailData& land) {
+    int32_t slots = 0, workers = 0;
+    for (const auto& cond : craft.conditionSlots)
+        if (cond && Met(cond->condList, land)) ++slots;
+    for (const auto& cond : craft.maxWorkerCond)
+        if (cond && Met(cond->condList, land)) workers = cond->workerCnt;
+    return {slots, workers};
+}
+
+const RecipeInfo* RecipeOf(const Attrs& attrs, int32_t id) {
+    const auto* r = attrs.recipeInfoMap.Find(id);
+    return r && *r ? r->get() : nullptr;
+}
+
+// The earliest unfinished entries run (as many as there are workers); a running entry whose end
+// has come is finished. True when an entry changed.
+bool RefreshQueue(ElementCraftingData& data, const Attrs& attrs, int64_t now) {
+    int32_t workers = data.maxWorkerCnt.Value();
+    bool changed = false;
+    for (int32_t i = 0; i < data.slotQueue.Count(); ++i) {
+        const auto& entry = data.slotQueue[static_cast<size_t>(i)];
+        if (!entry) continue;
+        const int32_t state = entry->state.Value();
+        if (state == kFinish) continue;
+        if (state == kCrafting && now >= entry->endTs) {
+            entry->state.SetValueWithoutEvent(kFinish);
+            changed = true;
+            continue;
+        }
+        if (state == kWaiting) {
+            if (const RecipeInfo* recipe = RecipeOf(attrs, entry->recipeId)) {
+                int64_t duration;
+                if (!Multiply(recipe->cd, entry->count, duration)) duration = std::numeric_limits<int32_t>::max();
+                entry->endTs = now + duration;
+                entry->state.SetValueWithoutEvent(kCrafting);
+                changed = true;
+            }
+        }
+        if (entry->state.Value() == kCrafting && now < entry->endTs) --workers;
+        if (workers <= 0) break;
+    }
+    return changed;
+}
+
+// The configured price of `amount` of an item (its conversion formula of interval kind A).
+bool Price(const Res& res, int32_t itemKey, int64_t amount, int32_t& currency, int64_t& cost) {
+    const auto* formula = res.itemConvertFormula.Find(itemKey);
+    if (!formula || !*formula || (*formula)->formulaType != 1) return false;
+    const auto* param = res.formulaTypeAParam.Find((*formula)->formulaParamId);
+    if (!param || !*param || (*param)->intervalList.empty()) return false;
+    const M::WorldV2::Resource::FormulaAInterval* chosen = nullptr;
+    for (const auto& in : (*param)->intervalList)
+        if (in && in->itemStart <= amount && amount < in->itemEnd) chosen = in.get();
+    if (!chosen) chosen = (*param)->intervalList.back().get();
+    if (!chosen) return false;
+    const double per = static_cast<double>(chosen->itemEnd - chosen->itemStart) / static_cast<double>(chosen->costEnd - chosen->costStart);
+    const double value = std::ceil(static_cast<double>(amount - chosen->itemStart) / per + static_cast<double>(chosen->costStart));
+    if (!std::isfinite(value) || value < 0 || value > 9.2e18) return false;
+    currency = (*formula)->costId;
+    cost = static_cast<int64_t>(value);
+    return true;
+}
+
+constexpr int32_t kTimeItem = 109;  // the item whose conversion prices a time skip
+
+ElementCraftingData* QueueOf(LandDetailData& land, int32_t id) {
+    const auto* q = land.craftingQueueMap.Find(id);
+    return q && *q ? q->get() : nullptr;
+}
+
+// What a client that applied `req` locally may have changed beyond what the request names: the
+// outputs of the element's recipes, its queue, its bag and the items it stores or exchanges.
+template <class D>
+void TouchedByConfig(HomelandScenario::UserData& user, const Attrs& attrs, const Res& res, const request::ElementOperateReq& req,
+                     D& diff) {
+    LandDetailData* land = LandOf(user);
+    if (!land) return;
+    for (const auto& [id, info] : req.operatemap()) {
+        const auto* e = land->elementMap.Find(id);
+        const auto attr = e && *e ? AttrOf(attrs, (*e)->attrId) : nullptr;
+        switch (req.behavior()) {
+            case public_::ElementOperateCrafting:
+            case public_::ElementOperateCancelCrafting:
+            case public_::ElementOperateSpeedCrafting:
+            case public_::ElementOperateClaimCrafting:
+            case public_::ElementOperateCraftingClaimAll:
+                diff.crafting.insert(id);
+                if (attr && attr->craft)
+                    for (const auto& item : attr->craft->craftingItemList)
+                        if (const RecipeInfo* recipe = item ? RecipeOf(attrs, item->recipeId) : nullptr) {
+                            diff.items.insert(protocol::ItemKeyOf(recipe->outputItem));
+                            for (const auto& cost : recipe->costItems) {
+                                const int32_t key = protocol::ItemKeyOf(cost);
+                                diff.items.insert(key);
+                                // A fill pays what is missing in the cost's conversion currency.
+                                const auto* f = res.itemConvertFormula.Find(key);
+                                if (req.behavior() == public_::ElementOperateCrafting && f && *f) diff.items.insert((*f)->costId);
+                            }
+                        }
+                if (req.behavior() == public_::ElementOperateSpeedCrafting)
+                    if (const auto* f = res.itemConvertFormula.Find(kTimeItem); f && *f) diff.items.insert((*f)->costId);
+                break;
+            case public_::ElementOperateClaimIdleRwd:
+                diff.bags.insert(id);
+                if (attr && attr->storage)
+                    for (int32_t key : attr->storage->storageItems) diff.items.insert(key);
+                break;
+            case public_::ElementOperateExchange:
+                if (attr && attr->exchange)
+                    for (const auto& ex : attr->exchange->exchangeInventory) {
+                        if (!ex) continue;
+                        diff.items.insert(ex->exchangeId);
+                        if (ex->exchangeReward) diff.items.insert(protocol::ItemKeyOf(*ex->exchangeReward));
+                    }
+                break;
+            default:
+                break;
+        }
+    }
+}
 
 }  // namespace
 
@@ -209,6 +372,7 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::Answer(UserData& user, c
             resp.clear_resplist();
             resp.clear_unlockelementlist();
             Touched(req, diff);
+            TouchedByConfig(user, *attrs_, *res_, req, diff);
             if (first == kOk) first = code;
             if (!refusals.empty()) refusals += ";";
             refusals += std::to_string(i) + ":" + std::to_string(static_cast<int>(req.behavior())) + ":" + std::to_string(code);
@@ -216,6 +380,8 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::Answer(UserData& user, c
         diff.items.insert(changed.items.begin(), changed.items.end());
         diff.elements.insert(changed.elements.begin(), changed.elements.end());
         diff.tiles.insert(changed.tiles.begin(), changed.tiles.end());
+        diff.crafting.insert(changed.crafting.begin(), changed.crafting.end());
+        diff.bags.insert(changed.bags.begin(), changed.bags.end());
     }
     protocol::UserDataSync sync;
     sync.set_timestamp(now_);
@@ -247,6 +413,28 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::Answer(UserData& user, c
         item->set_pattern(landPath + ".tileMap." + std::to_string(id));
         item->set_value(Pack(**t));
     }
+    for (int32_t id : diff.crafting) {
+        auto* item = sync.add_data_change_list();
+        item->set_pattern(landPath + ".craftingQueueMap." + std::to_string(id));
+        const ElementCraftingData* q = land ? QueueOf(*land, id) : nullptr;
+        if (q) {
+            item->set_value(Pack(*q));
+        } else {  // none on the server: the client's queue goes
+            item->set_value(std::string("\xC0", 1));
+            item->set_is_delete(true);
+        }
+    }
+    for (int32_t id : diff.bags) {
+        const auto* b = land ? land->elementBagMap.Find(id) : nullptr;
+        auto* item = sync.add_data_change_list();
+        item->set_pattern(landPath + ".elementBagMap." + std::to_string(id));
+        if (b && *b) {
+            item->set_value(Pack(**b));
+        } else {
+            item->set_value(std::string("\xC0", 1));
+            item->set_is_delete(true);
+        }
+    }
     answers_.push_back(answer);
     codes_.push_back(first);
     if (withhold_) return {};
@@ -272,6 +460,13 @@ int32_t HomelandScenario::Apply(UserData& user, const request::ElementOperateReq
         case public_::ElementOperateUnlockTile: return UnlockTile(user, req, resp, diff);
         case public_::ElementOperateStore: return Store(user, req, resp, diff);
         case public_::ElementOperateCropUpdate: return CropUpdate(user, req, resp, diff);
+        case public_::ElementOperateCrafting: return Crafting(user, req, resp, diff);
+        case public_::ElementOperateCancelCrafting: return CancelCrafting(user, req, resp, diff);
+        case public_::ElementOperateSpeedCrafting: return SpeedCrafting(user, req, resp, diff);
+        case public_::ElementOperateClaimCrafting: return ClaimCrafting(user, req, resp, diff);
+        case public_::ElementOperateCraftingClaimAll: return CraftingClaimAll(user, req, resp, diff);
+        case public_::ElementOperateClaimIdleRwd: return ClaimIdleReward(user, req, resp, diff);
+        case public_::ElementOperateExchange: return Exchange(user, req, resp, diff);
         default:
             for (int32_t id : Keys(req.operatemap())) resp.add_resplist()->set_id(id);
             return kOk;
@@ -422,31 +617,423 @@ int32_t HomelandScenario::CropUpdate(UserData& user, const request::ElementOpera
     const auto ids = Keys(req.operatemap());
     for (int32_t id : ids)
         if (!land.elementMap.ContainsKey(id)) return kUnknownId;
-    // The claimed outputs, in key order, take what the elements' allowance leaves.
-    int64_t left = 0;
-    for (int32_t id : ids) left += allowance_.try_emplace(id, defaultAllowance_).first->second;
-    int64_t granted = 0;
+    // What each element's own product stage offers now: units left in a producing stage (at most
+    // the highest roll, and the allowance), each unit worth its pool's items.
+    struct Offer {
+        int32_t id;
+        int64_t units = 0;
+        std::map<int32_t, int64_t> perUnit;  // item key -> count per unit
+    };
+    std::vector<Offer> offers;
+    for (int32_t id : ids) {
+        Offer offer{id};
+        const auto attr = AttrOf(*attrs_, (*land.elementMap.Find(id))->attrId);
+        if (attr && attr->product && attr->productStage) {
+            const auto& stages = attr->productStage->productStages;
+            auto stageCfg = [&](int32_t stage) {
+                const auto* c = stages.Find(stage);
+                return c && *c ? c->get() : nullptr;
+            };
+            auto enter = [&](Producing& p, int32_t stage) {
+                const auto* cfg = stageCfg(stage);
+                p.stage = stage;
+                p.taken = 0;
+                p.endTime = cfg && cfg->durationMin > 0 ? now_ + cfg->durationMin : 0;
+            };
+            const int64_t most = std::max(0, attr->product->productMaxCnt);
+            auto [it, fresh] = producing_.try_emplace(id);
+            Producing& p = it->second;
+            if (fresh) enter(p, attr->init ? attr->init->initStage : 0);
+            // A stage whose products are all taken and whose time has run moves on.
+            if (const auto* cfg = stageCfg(p.stage); cfg && p.taken >= most && (p.endTime == 0 || now_ >= p.endTime)) {
+                if (stageCfg(cfg->nextStage))
+                    enter(p, cfg->nextStage);
+                else
+                    p.taken = 0;  // the last stage offers its products again
+            }
+            const auto* cfg = stageCfg(p.stage);
+            if (cfg && cfg->isProductFlag) {
+                const int64_t allowance = allowance_.try_emplace(id, defaultAllowance_).first->second;
+                offer.units = std::max<int64_t>(0, std::min(most - p.taken, allowance));
+                for (const auto& w : attr->product->randomPool)
+                    if (w && w->item && w->item->count() > 0) {
+                        int64_t& per = offer.perUnit[protocol::ItemKeyOf(*w->item)];
+                        per = std::max<int64_t>(per, w->item->count());
+                    }
+            }
+        }
+        offers.push_back(std::move(offer));
+    }
     auto& first = *resp.add_resplist();
     first.set_id(ids.empty() ? 0 : ids.front());
     for (int32_t id : ids)
         if (id != first.id()) resp.add_resplist()->set_id(id);
+    // The claimed outputs, in key order, take what the offers leave.
     for (int32_t key : Keys(req.outputmap())) {
-        const int64_t claimed = req.outputmap().at(key);
         diff.items.insert(key);  // the client added what it claimed
-        const int64_t take = std::min(std::max<int64_t>(0, claimed), left);
-        if (take <= 0) continue;
-        left -= take;
-        granted += take;
-        SetHeld(user, *res_, key, Held(user, *res_, key) + take);
-        *first.add_products() = protocol::ItemFromKey(key, take);
-    }
-    for (int32_t id : ids) {
-        int64_t& a = allowance_[id];
-        const int64_t used = std::min(a, granted);
-        a -= used;
-        granted -= used;
+        int64_t want = std::max<int64_t>(0, req.outputmap().at(key)), granted = 0;
+        for (auto& offer : offers) {
+            auto per = offer.perUnit.find(key);
+            if (want <= 0 || offer.units <= 0 || per == offer.perUnit.end()) continue;
+            int64_t can = 0;
+            if (!Multiply(offer.units, per->second, can)) can = std::numeric_limits<int64_t>::max();
+            const int64_t take = std::min(want, can);
+            const int64_t units = (take + per->second - 1) / per->second;
+            offer.units -= units;
+            producing_[offer.id].taken += units;
+            allowance_[offer.id] -= units;
+            want -= take;
+            granted += take;
+        }
+        if (granted <= 0) continue;
+        SetHeld(user, *res_, key, Held(user, *res_, key) + granted);
+        *first.add_products() = protocol::ItemFromKey(key, granted);
     }
     return kOk;
+}
+
+int32_t HomelandScenario::Crafting(UserData& user, const request::ElementOperateReq& req,
+                                   response::ElementOperateResp& resp, Diff& diff) {
+    LandDetailData& land = *LandOf(user);
+    // Checked in full first: a refused request changes nothing.
+    struct Step {
+        int32_t id;
+        const RecipeInfo* recipe;
+        int64_t count;
+        std::pair<int32_t, int32_t> capacity;
+        std::map<int32_t, int64_t> costs;
+    };
+    std::vector<Step> steps;
+    std::map<int32_t, int64_t> spent;
+    for (int32_t id : Keys(req.operatemap())) {
+        const auto* e = land.elementMap.Find(id);
+        if (!e || !*e) return kUnknownId;
+        const auto attr = AttrOf(*attrs_, (*e)->attrId);
+        if (!CanCraft(attr.get())) return kNotAllowed;
+        const auto& info = req.operatemap().at(id);
+        const RecipeInfo* recipe = RecipeOf(*attrs_, info.recipeid());
+        bool offered = false;
+        for (const auto& item : attr->craft->craftingItemList)
+            if (item && item->recipeId == info.recipeid() && Met(item->condList, land)) offered = true;
+        if (!recipe || !offered || info.recipecnt() < 1) return kNotAllowed;
+        Step step{id, recipe, info.recipecnt(), Capacity(*attr->craft, land), {}};
+        const ElementCraftingData* queue = QueueOf(land, id);
+        if ((queue ? queue->slotQueue.Count() : 0) >= step.capacity.first) return kNotAllowed;
+        for (const auto& item : recipe->costItems) {
+            int64_t cost;
+            if (!Multiply(item.count(), step.count, cost)) return kNotAllowed;
+            step.costs[protocol::ItemKeyOf(item)] += cost;
+        }
+        for (const auto& [key, n] : step.costs) spent[key] += n;
+        steps.push_back(std::move(step));
+    }
+    // What is paid: the costs from the stock; with a fill, what the stock lacks at its conversion.
+    std::map<int32_t, int64_t> paid;
+    for (const auto& [key, n] : spent) {
+        const int64_t fromStock = req.isfill() ? std::min(n, Held(user, *res_, key)) : n;
+        if (fromStock > 0) paid[key] += fromStock;
+        if (n - fromStock <= 0) continue;
+        int32_t currency;
+        int64_t price;
+        if (!Price(*res_, key, n - fromStock, currency, price)) return kNotEnough;
+        paid[currency] += price;
+    }
+    for (const auto& [key, n] : paid)
+        if (Held(user, *res_, key) < n) return kNotEnough;
+    for (const auto& [key, n] : paid) {
+        SetHeld(user, *res_, key, Held(user, *res_, key) - n);
+        diff.items.insert(key);
+    }
+    bool firstStep = true;
+    for (auto& step : steps) {
+        auto& detail = *resp.add_resplist();
+        detail.set_id(step.id);
+        // Without a fill each entry names its recipe's costs; a fill's payment is named once.
+        for (const auto& [key, n] : req.isfill() ? (firstStep ? paid : std::map<int32_t, int64_t>{}) : step.costs)
+            if (n > 0) *detail.add_costs() = protocol::ItemFromKey(key, n);
+        firstStep = false;
+        ElementCraftingData* queue = QueueOf(land, step.id);
+        if (!queue) {
+            auto made = std::make_shared<ElementCraftingData>();
+            queue = made.get();
+            land.craftingQueueMap.SetItem(step.id, std::move(made));
+        }
+        queue->maxSlotCnt.SetValueWithoutEvent(step.capacity.first);
+        queue->maxWorkerCnt.SetValueWithoutEvent(step.capacity.second);
+        auto entry = std::make_shared<ElementCraftingSlotData>();
+        entry->recipeId = step.recipe->id;
+        entry->count = step.count;
+        queue->slotQueue.Add(std::move(entry));
+        RefreshQueue(*queue, *attrs_, now_);
+        diff.crafting.insert(step.id);
+    }
+    return kOk;
+}
+
+int32_t HomelandScenario::CancelCrafting(UserData& user, const request::ElementOperateReq& req,
+                                         response::ElementOperateResp& resp, Diff& diff) {
+    LandDetailData& land = *LandOf(user);
+    struct Step {
+        int32_t id;
+        ElementCraftingData* queue;
+        int32_t index;
+        std::map<int32_t, int64_t> refund;
+    };
+    std::vector<Step> steps;
+    for (int32_t id : Keys(req.operatemap())) {
+        ElementCraftingData* queue = land.elementMap.ContainsKey(id) ? QueueOf(land, id) : nullptr;
+        if (!queue) return kUnknownId;
+        const int32_t index = req.operatemap().at(id).slotindex();
+        if (index < 0 || index >= queue->slotQueue.Count()) return kNotAllowed;
+        const auto& entry = queue->slotQueue[static_cast<size_t>(index)];
+        const RecipeInfo* recipe = entry ? RecipeOf(*attrs_, entry->recipeId) : nullptr;
+        if (!recipe) return kNotAllowed;
+        Step step{id, queue, index, {}};
+        for (const auto& item : recipe->costItems) {  // the recipe's costs times the entry's count
+            int64_t n;
+            if (!Multiply(item.count(), entry->count, n)) return kNotAllowed;
+            step.refund[protocol::ItemKeyOf(item)] += n;
+        }
+        steps.push_back(std::move(step));
+    }
+    for (auto& step : steps) {
+        auto& detail = *resp.add_resplist();
+        detail.set_id(step.id);
+        for (const auto& [key, n] : step.refund) {
+            if (n <= 0) continue;
+            SetHeld(user, *res_, key, Held(user, *res_, key) + n);
+            *detail.add_products() = protocol::ItemFromKey(key, n);
+            diff.items.insert(key);
+        }
+        step.queue->slotQueue.RemoveAt(step.index);
+        RefreshQueue(*step.queue, *attrs_, now_);
+        diff.crafting.insert(step.id);
+    }
+    return kOk;
+}
+
+int32_t HomelandScenario::SpeedCrafting(UserData& user, const request::ElementOperateReq& req,
+                                        response::ElementOperateResp& resp, Diff& diff) {
+    LandDetailData& land = *LandOf(user);
+    struct Step {
+        int32_t id;
+        ElementCraftingData* queue;
+        int32_t index;
+        int32_t currency;
+        int64_t price;
+    };
+    std::vector<Step> steps;
+    std::map<int32_t, int64_t> prices;
+    for (int32_t id : Keys(req.operatemap())) {
+        ElementCraftingData* queue = land.elementMap.ContainsKey(id) ? QueueOf(land, id) : nullptr;
+        if (!queue) return kUnknownId;
+        if (RefreshQueue(*queue, *attrs_, now_)) diff.crafting.insert(id);
+        const int32_t index = req.operatemap().at(id).slotindex();
+        if (index < 0 || index >= queue->slotQueue.Count()) return kNotAllowed;
+        const auto& entry = queue->slotQueue[static_cast<size_t>(index)];
+        if (!entry || entry->state.Value() != kCrafting) return kNotAllowed;
+        // The time left on this server's clock, at the time item's price.
+        const int64_t left = std::clamp<int64_t>(entry->endTs - now_, 0, std::numeric_limits<int32_t>::max());
+        Step step{id, queue, index, 0, 0};
+        if (!Price(*res_, kTimeItem, left, step.currency, step.price)) return kNotAllowed;
+        prices[step.currency] += step.price;
+        steps.push_back(step);
+    }
+    for (const auto& [key, n] : prices)
+        if (Held(user, *res_, key) < n) return kNotEnough;
+    for (auto& step : steps) {
+        SetHeld(user, *res_, step.currency, Held(user, *res_, step.currency) - step.price);
+        diff.items.insert(step.currency);
+        step.queue->slotQueue[static_cast<size_t>(step.index)]->state.SetValueWithoutEvent(kFinish);
+        RefreshQueue(*step.queue, *attrs_, now_);
+        auto& detail = *resp.add_resplist();
+        detail.set_id(step.id);
+        *detail.add_costs() = protocol::ItemFromKey(step.currency, step.price);
+        diff.crafting.insert(step.id);
+    }
+    return kOk;
+}
+
+int32_t HomelandScenario::ClaimCrafting(UserData& user, const request::ElementOperateReq& req,
+                                        response::ElementOperateResp& resp, Diff& diff) {
+    LandDetailData& land = *LandOf(user);
+    struct Step {
+        int32_t id;
+        ElementCraftingData* queue;
+        int32_t index;
+        int64_t count;
+        public_::Item item;
+    };
+    std::vector<Step> steps;
+    for (int32_t id : Keys(req.operatemap())) {
+        ElementCraftingData* queue = land.elementMap.ContainsKey(id) ? QueueOf(land, id) : nullptr;
+        if (!queue) return kUnknownId;
+        if (RefreshQueue(*queue, *attrs_, now_)) diff.crafting.insert(id);  // this server's clock first
+        const auto& info = req.operatemap().at(id);
+        const int32_t index = info.slotindex();
+        if (index < 0 || index >= queue->slotQueue.Count() || info.recipecnt() < 1) return kNotAllowed;
+        const auto& entry = queue->slotQueue[static_cast<size_t>(index)];
+        if (!entry || entry->state.Value() != kFinish || entry->count < info.recipecnt()) return kNotAllowed;
+        const RecipeInfo* recipe = RecipeOf(*attrs_, entry->recipeId);
+        int64_t count;
+        if (!recipe || !Multiply(recipe->outputItem.count(), info.recipecnt(), count)) return kNotAllowed;
+        public_::Item item = recipe->outputItem;
+        item.set_count(count);
+        steps.push_back({id, queue, index, info.recipecnt(), item});
+    }
+    for (auto& step : steps) {
+        const int32_t key = protocol::ItemKeyOf(step.item);
+        SetHeld(user, *res_, key, Held(user, *res_, key) + step.item.count());
+        diff.items.insert(key);
+        const auto& entry = step.queue->slotQueue[static_cast<size_t>(step.index)];
+        entry->count -= step.count;
+        if (entry->count < 1) {
+            step.queue->slotQueue.RemoveAt(step.index);
+            RefreshQueue(*step.queue, *attrs_, now_);
+        }
+        auto& detail = *resp.add_resplist();
+        detail.set_id(step.id);
+        *detail.add_products() = step.item;
+        diff.crafting.insert(step.id);
+    }
+    return kOk;
+}
+
+int32_t HomelandScenario::CraftingClaimAll(UserData& user, const request::ElementOperateReq& req,
+                                           response::ElementOperateResp& resp, Diff& diff) {
+    LandDetailData& land = *LandOf(user);
+    for (int32_t id : Keys(req.operatemap()))
+        if (!land.elementMap.ContainsKey(id) || !QueueOf(land, id)) return kUnknownId;
+    for (int32_t id : Keys(req.operatemap())) {
+        ElementCraftingData& queue = *QueueOf(land, id);
+        RefreshQueue(queue, *attrs_, now_);
+        diff.crafting.insert(id);  // the client may have taken what this server has not finished
+        std::vector<public_::Item> items;
+        for (int32_t i = 0; i < queue.slotQueue.Count();) {
+            const auto entry = queue.slotQueue[static_cast<size_t>(i)];
+            const RecipeInfo* recipe = entry ? RecipeOf(*attrs_, entry->recipeId) : nullptr;
+            int64_t count;
+            if (!entry || entry->state.Value() != kFinish || !recipe || !Multiply(recipe->outputItem.count(), entry->count, count)) {
+                ++i;
+                continue;
+            }
+            public_::Item item = recipe->outputItem;
+            item.set_count(count);
+            const int32_t key = protocol::ItemKeyOf(item);
+            SetHeld(user, *res_, key, Held(user, *res_, key) + count);
+            diff.items.insert(key);
+            items.push_back(item);
+            queue.slotQueue.RemoveAt(i);
+        }
+        RefreshQueue(queue, *attrs_, now_);
+        TouchedByConfig(user, *attrs_, *res_, req, diff);
+        if (items.empty()) continue;
+        auto& detail = *resp.add_resplist();
+        detail.set_id(id);
+        for (const auto& item : items) *detail.add_products() = item;
+    }
+    return kOk;
+}
+
+int32_t HomelandScenario::ClaimIdleReward(UserData& user, const request::ElementOperateReq& req,
+                                          response::ElementOperateResp& resp, Diff& diff) {
+    LandDetailData& land = *LandOf(user);
+    for (int32_t id : Keys(req.operatemap()))
+        if (!land.elementMap.ContainsKey(id)) return kUnknownId;
+    const int64_t unit = res_->idleCfg ? res_->idleCfg->warehouseIdleRateUnits : 0;
+    for (int32_t id : Keys(req.operatemap())) {
+        auto& detail = *resp.add_resplist();
+        detail.set_id(id);
+        diff.bags.insert(id);
+        const auto& element = **land.elementMap.Find(id);
+        const auto* found = land.elementBagMap.Find(id);
+        const auto attr = AttrOf(*attrs_, element.attrId);
+        if (!found || !*found || !attr || !attr->storage) continue;
+        auto& bag = **found;
+        for (int32_t key : attr->storage->storageItems) diff.items.insert(key);
+        // Earned since the bag's last count, up to what the warehouse's level holds.
+        const auto* levelCfg = attr->level && element.levelStage && element.levelStage->lv.Value() >= 1 &&
+                                       static_cast<size_t>(element.levelStage->lv.Value()) <= attr->level->levelV2.size()
+                                   ? attr->level->levelV2[static_cast<size_t>(element.levelStage->lv.Value() - 1)].get()
+                                   : nullptr;
+        const int64_t capacity = levelCfg ? levelCfg->capacity : 0;
+        const int64_t elapsed = std::max<int64_t>(0, now_ - bag.calTime.Value());
+        const float revenue = bag.revenue.Value();
+        int64_t earned = 0, leftover = 0;
+        if (unit > 0 && revenue > 0) {
+            const double e = std::floor(static_cast<double>(revenue) * static_cast<double>(elapsed) / static_cast<double>(unit));
+            earned = std::isfinite(e) ? static_cast<int64_t>(std::min(e, 9.0e18)) : 0;
+        }
+        const int64_t room = std::max<int64_t>(0, capacity - bag.storedEarn.Value());
+        if (earned > room) {
+            earned = room;
+        } else if (revenue > 0 && unit > 0) {
+            const float used = static_cast<float>(earned) * static_cast<float>(unit) / revenue;
+            leftover = std::max<int64_t>(0, static_cast<int64_t>(std::trunc(static_cast<float>(elapsed) - used)));
+        } else {
+            leftover = unit > 0 ? 0 : elapsed;
+        }
+        // Split over the stored items the element's region produces (key order, the rest to the first).
+        std::vector<int32_t> keys;
+        const auto* tile = land_->tileMap.Find(element.tileId);
+        const auto* region = tile && *tile ? land.regionMap.Find((*tile)->regionId) : nullptr;
+        if (region && *region)
+            for (int32_t key : attr->storage->storageItems)
+                if ((*region)->resMap.ContainsKey(key)) keys.push_back(key);
+        std::sort(keys.begin(), keys.end());
+        const int64_t total = keys.empty() ? 0 : bag.storedEarn.Value() + earned;
+        if (keys.empty()) leftover = elapsed;
+        if (total <= 0) continue;
+        const auto n = static_cast<int64_t>(keys.size());
+        std::map<int32_t, int64_t> split;
+        if (total / n > 0)
+            for (int32_t key : keys) split[key] = total / n;
+        split[keys.front()] += total % n;
+        for (const auto& [key, count] : split) {
+            SetHeld(user, *res_, key, Held(user, *res_, key) + count);
+            *detail.add_products() = protocol::ItemFromKey(key, count);
+        }
+        bag.calTime.SetValueWithoutEvent(now_ - leftover);
+        bag.storedEarn.SetValueWithoutEvent(0);
+    }
+    return kOk;
+}
+
+int32_t HomelandScenario::Exchange(UserData& user, const request::ElementOperateReq& req,
+                                   response::ElementOperateResp& resp, Diff& diff) {
+    LandDetailData& land = *LandOf(user);
+    for (int32_t id : Keys(req.operatemap()))
+        if (!land.elementMap.ContainsKey(id)) return kUnknownId;
+    for (int32_t id : Keys(req.operatemap())) {
+        auto& detail = *resp.add_resplist();
+        detail.set_id(id);
+        const auto attr = AttrOf(*attrs_, (*land.elementMap.Find(id))->attrId);
+        if (!attr || !attr->exchange) continue;
+        // Everything held of each exchanged item, at the configured reward per unit.
+        for (const auto& ex : attr->exchange->exchangeInventory) {
+            if (!ex || !ex->exchangeReward) continue;
+            diff.items.insert(ex->exchangeId);
+            const int32_t reward = protocol::ItemKeyOf(*ex->exchangeReward);
+            diff.items.insert(reward);
+            const int64_t held = Held(user, *res_, ex->exchangeId);
+            int64_t gained;
+            if (held <= 0 || !Multiply(held, std::max<int64_t>(0, ex->exchangeReward->count()), gained)) continue;
+            SetHeld(user, *res_, ex->exchangeId, 0);
+            SetHeld(user, *res_, reward, Held(user, *res_, reward) + gained);
+            *detail.add_products() = protocol::ItemFromKey(reward, gained);
+            *detail.add_costs() = protocol::ItemFromKey(ex->exchangeId, held);
+        }
+    }
+    return kOk;
+}
+
+std::set<int32_t> HomelandScenario::AdvanceCrafting(UserData& user) {
+    std::set<int32_t> changed;
+    LandDetailData* land = LandOf(user);
+    if (!land) return changed;
+    for (int32_t id : Keys(land->craftingQueueMap))
+        if (ElementCraftingData* q = QueueOf(*land, id); q && RefreshQueue(*q, *attrs_, now_)) changed.insert(id);
+    return changed;
 }
 
 void HomelandScenario::Touched(const request::ElementOperateReq& req, Diff& diff) {
@@ -475,6 +1062,11 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::FinishUpgrades(UserData&
         auto* item = sync.add_data_change_list();
         item->set_pattern("landPool.detailMap." + std::to_string(kLandId) + ".elementMap." + std::to_string(id));
         item->set_value(Pack(*e));
+    }
+    for (int32_t id : AdvanceCrafting(user)) {
+        auto* item = sync.add_data_change_list();
+        item->set_pattern("landPool.detailMap." + std::to_string(kLandId) + ".craftingQueueMap." + std::to_string(id));
+        item->set_value(Pack(*QueueOf(*land, id)));
     }
     if (sync.data_change_list_size() == 0) return {};
     ws_proto::GeneralMsgData msg;

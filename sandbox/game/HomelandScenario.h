@@ -6,9 +6,15 @@
 // Each "element.operate.batch.v2" batch (at most 256 requests, 64 KiB) is checked against that
 // record: the land, a player role as `operateFromId`, the element and tile ids. Upgrades
 // (investments up to the configured cost, the upgrade started when it is paid, finished by this
-// server's clock), time skips, tile unlocks and stores are recomputed from the server's stock; a
-// crop update's claimed outputs are cut to what the elements' allowance leaves (rolled counts are
-// the client's, the allowance is the scenario's); other behaviours are acknowledged unchanged.
+// server's clock), time skips, tile unlocks and stores are recomputed from the server's stock;
+// crafting (recipe, costs, slots and workers from the configuration, end times on this server's
+// clock; a fill pays what is missing at the configured conversion), its cancels, speed-ups (the
+// configured price of the time left) and claims (outputs from the recipe), idle rewards (the
+// warehouse's bag on this clock) and exchanges are recomputed from the server's copy and tables,
+// never the client's claims. A crop
+// update's claimed outputs are cut to what the server's own product stage of each element offers:
+// the configured products of a producing stage, at most the highest roll per stage (or less, by
+// the scenario's allowance); other behaviours are acknowledged unchanged.
 // The GameServer acknowledges each request (a repeat is acted on once); then one numbered push
 // "element.operate.batch.v2" carries an ElementOperateBatchResp (one entry per request, in order)
 // and, as its data change, the records of every path the batch changed and, for a refused request,
@@ -91,13 +97,14 @@ public:
     void Refuse(public_::ElementOperate behaviour, bool refuse = true);
     // The stock of an item in the server's record, pushed to the client as a data change.
     void SetStock(GameServer& server, int32_t userId, int32_t itemKey, int64_t count);
-    // Units a crop update may still take from an element (default for elements not set: 100).
+    // Units a crop update may still take from an element, within what its product stage offers
+    // (default for elements not set: 100).
     void SetCropAllowance(int32_t elementId, int64_t units);
     void SetDefaultCropAllowance(int64_t units);
     void WithholdPush(bool withhold);
     void DuplicatePush(bool duplicate);
-    // The server's clock (seconds); moving it finishes the upgrades due, each pushed as a data
-    // change. Starts at 1,700,000,000.
+    // The server's clock (seconds); moving it finishes the upgrades and crafting due, each pushed
+    // as a data change. Starts at 1,700,000,000.
     void SetNow(GameServer& server, int32_t userId, int64_t seconds);
     int64_t Now() const;
 
@@ -107,6 +114,8 @@ public:
     std::vector<int32_t> ErrCodes() const;  // per push
 
     const ::Core::Model::WorldV2::LandConfig::LandInfo& Land() const { return *land_; }
+    // The server's element configuration (a test may add entries before the first batch).
+    ::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle& ElementConfig() { return *attrs_; }
 
     // Answers the crop updates it claims first: a code (kOk or a refusal), 0 when not its own;
     // fills the answer and the changed item keys. Called with this scenario's lock held.
@@ -120,6 +129,15 @@ private:
     int32_t UnlockTile(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
     int32_t Store(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
     int32_t CropUpdate(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    int32_t Crafting(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    int32_t CancelCrafting(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    int32_t SpeedCrafting(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    int32_t ClaimCrafting(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    int32_t CraftingClaimAll(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    int32_t ClaimIdleReward(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    int32_t Exchange(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp, Diff& diff);
+    // Finishes the due entries of every crafting queue and starts the next; the changed queues.
+    std::set<int32_t> AdvanceCrafting(UserData& user);
     // The paths a client that applied `req` locally will have changed.
     static void Touched(const request::ElementOperateReq& req, Diff& diff);
     std::vector<ws_proto::GeneralMsgData> FinishUpgrades(UserData& user);
@@ -132,6 +150,13 @@ private:
     mutable std::mutex mutex_;
     std::set<public_::ElementOperate> refused_;
     std::map<int32_t, int64_t> allowance_;
+    // The server's product stage of each producing element, from the first crop update on.
+    struct Producing {
+        int32_t stage = 0;
+        int64_t endTime = 0;
+        int64_t taken = 0;  // units taken in this stage
+    };
+    std::map<int32_t, Producing> producing_;
     int64_t defaultAllowance_ = 100;
     bool withhold_ = false, duplicate_ = false;
     int64_t now_ = 1'700'000'000;

@@ -20,13 +20,17 @@ std::map<public_::ElementOperate, std::shared_ptr<IElementOperateMerger>>& Eleme
 }
 
 void ElementOperateMergerRegistry::Register(public_::ElementOperate behaviour, std::shared_ptr<IElementOperateMerger> merger) {
+    ++generation_;
     if (merger)
         Table()[behaviour] = std::move(merger);
     else
         Table().erase(behaviour);
 }
 
-void ElementOperateMergerRegistry::Unregister(public_::ElementOperate behaviour) { Table().erase(behaviour); }
+void ElementOperateMergerRegistry::Unregister(public_::ElementOperate behaviour) {
+    ++generation_;
+    Table().erase(behaviour);
+}
 
 bool ElementOperateMergerRegistry::TryGetMerger(public_::ElementOperate behaviour, IElementOperateMerger*& merger) {
     auto& table = Table();
@@ -157,7 +161,12 @@ void AddCounts(Counts<V>& counts, const Map& map) {
 
 size_t Int32Field(int32_t v) { return v ? 1 + WireFormatLite::Int32Size(v) : 0; }
 size_t Int64Field(int64_t v) { return v ? 1 + WireFormatLite::Int64Size(v) : 0; }
-void PutVarint(std::string& out, uint64_t v) {
+// Writes into bytes already sized for the entry (its tracked size).
+struct Out {
+    char* p;
+    void push_back(char c) { *p++ = c; }
+};
+void PutVarint(Out& out, uint64_t v) {
     while (v >= 0x80) {
         out.push_back(static_cast<char>(v | 0x80));
         v >>= 7;
@@ -165,14 +174,14 @@ void PutVarint(std::string& out, uint64_t v) {
     out.push_back(static_cast<char>(v));
 }
 // Fields below 16 only: their tags are one byte.
-void PutTag(std::string& out, int field, int wireType) { out.push_back(static_cast<char>(field << 3 | wireType)); }
-void PutInt(std::string& out, int field, int64_t v) {  // int32 and enum values sign-extend as int64
+void PutTag(Out& out, int field, int wireType) { out.push_back(static_cast<char>(field << 3 | wireType)); }
+void PutInt(Out& out, int field, int64_t v) {  // int32 and enum values sign-extend as int64
     if (!v) return;
     PutTag(out, field, 0);
     PutVarint(out, static_cast<uint64_t>(v));
 }
 template <class V>
-void PutCounts(std::string& out, int field, const Counts<V>& counts) {
+void PutCounts(Out& out, int field, const Counts<V>& counts) {
     for (const auto& [k, v] : counts) {
         PutTag(out, field, 2);
         PutVarint(out, 2 + WireFormatLite::Int32Size(k) + WireFormatLite::Int64Size(static_cast<int64_t>(v)));
@@ -195,14 +204,16 @@ struct ElementOperateBatcher::PendingCrop {
         Counts<int64_t> invest, output;
         Counts<int32_t> influence;
 
-        void Assign(const request::OperateElementInfo& m) {
+        void Assign(const request::OperateElementInfo& m, int32_t after) {
             eleId = m.eleid(), groupId = m.groupid(), skinId = m.skinid(), state = m.state();
-            slotIndex = m.slotindex(), recipeId = m.recipeid(), afterState = m.afterstate(), recipeCnt = m.recipecnt();
+            slotIndex = m.slotindex(), recipeId = m.recipeid(), afterState = after, recipeCnt = m.recipecnt();
             occupant.assign(m.occupant().begin(), m.occupant().end());
             AssignCounts(invest, m.investmap());
             AssignCounts(influence, m.influencemap());
             AssignCounts(output, m.outputmap());
+            Measure();
         }
+        void Measure() { bodySize = BodySize(); }
         // As OperateElementInfo::ByteSizeLong of what Write gives.
         size_t BodySize() const {
             size_t n = Int32Field(eleId) + Int32Field(groupId) + Int32Field(skinId) + Int32Field(state) +
@@ -217,9 +228,11 @@ struct ElementOperateBatcher::PendingCrop {
             }
             return n;
         }
-        size_t EntrySize(int32_t id) const { return Framed(1 + WireFormatLite::Int32Size(id) + Framed(BodySize())); }
+        // With the body size of the last Measure.
+        size_t EntrySize(int32_t id) const { return Framed(1 + WireFormatLite::Int32Size(id) + Framed(bodySize)); }
+        size_t bodySize = 0;
         // The deterministic encoding of Write's message: fields by number, map keys sorted.
-        void Encode(std::string& out) const {
+        void Encode(Out& out) const {
             PutInt(out, 1, eleId);
             PutInt(out, 2, groupId);
             PutCounts(out, 3, invest);
@@ -258,6 +271,7 @@ struct ElementOperateBatcher::PendingCrop {
     Counts<uint32_t> index;  // element id -> slot
     Counts<int64_t> outputs;
     size_t body = 0;  // encoded size of the entry
+    std::vector<std::pair<const request::OperateElementInfo*, size_t>> scratch;  // TryFold's, reused
 
     Info* Find(int32_t id) {
         auto it = std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
@@ -271,18 +285,29 @@ struct ElementOperateBatcher::PendingCrop {
         return infos[slot];
     }
 
-    void Start(const request::ElementOperateReq& r) {
+    // The afterState an entry gets: the completion's where it names the element.
+    static int32_t AfterState(int32_t id, const request::OperateElementInfo& m, const CropCompletion* c) {
+        if (!c || !c->afterStates) return m.afterstate();
+        const auto& states = *c->afterStates;
+        auto it = std::lower_bound(states.begin(), states.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
+        return it != states.end() && it->first == id ? it->second : m.afterstate();
+    }
+    static const google::protobuf::Map<int32_t, int64_t>& OutputsOf(const request::ElementOperateReq& r, const CropCompletion* c) {
+        return c && c->outputs ? *c->outputs : r.outputmap();
+    }
+
+    void Start(const request::ElementOperateReq& r, const CropCompletion* c = nullptr) {
         active = true;
         behavior = r.behavior(), operateFromId = r.operatefromid(), landId = r.landid(), isFill = r.isfill();
         used = 0;
         index.clear();
         for (const auto& [id, info] : r.operatemap()) {
             if (used == infos.size()) infos.emplace_back();
-            infos[used].Assign(info);
+            infos[used].Assign(info, AfterState(id, info, c));
             index.emplace_back(id, static_cast<uint32_t>(used++));
         }
         std::sort(index.begin(), index.end());
-        AssignCounts(outputs, r.outputmap());
+        AssignCounts(outputs, OutputsOf(r, c));
         body = (behavior ? 1 + WireFormatLite::EnumSize(behavior) : 0) + Int32Field(operateFromId) + Int32Field(landId) +
                (isFill ? 2 : 0);
         for (const auto& [id, slot] : index) body += infos[slot].EntrySize(id);
@@ -290,17 +315,18 @@ struct ElementOperateBatcher::PendingCrop {
     }
 
     // CropUpdateMerger::TryFold over the plain counts.
-    bool TryFold(const request::ElementOperateReq& next, std::vector<int32_t>& order, const std::vector<int32_t>& nextOrder) {
+    // `exact`: nextOrder names each id of next's map once.
+    bool TryFold(const request::ElementOperateReq& next, std::vector<int32_t>& order, const std::vector<int32_t>& nextOrder,
+                 const CropCompletion* c = nullptr, bool exact = false) {
         if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
         for (const auto& [id, info] : next.operatemap()) {
             const Info* found = Find(id);
             if (found && found->state != info.state()) return false;
         }
-        auto fold = [&](int32_t id, const request::OperateElementInfo& m) {
-            Info* prev = Find(id);
+        auto fold = [&](int32_t id, const request::OperateElementInfo& m, Info* prev) {
             if (!prev) {
                 Info& added = Insert(id);
-                added.Assign(m);
+                added.Assign(m, AfterState(id, m, c));
                 order.push_back(id);
                 body += added.EntrySize(id);
                 return;
@@ -309,28 +335,49 @@ struct ElementOperateBatcher::PendingCrop {
             AddCounts(prev->invest, m.investmap());
             AddCounts(prev->influence, m.influencemap());
             AddCounts(prev->output, m.outputmap());
-            prev->afterState = m.afterstate();
+            prev->afterState = AfterState(id, m, c);
+            prev->Measure();
             body += prev->EntrySize(id);
         };
         const auto& map = next.operatemap();
-        for (size_t i = 0; i < nextOrder.size(); ++i) {  // an order may name an id twice: it is folded once
-            const int32_t id = nextOrder[i];
-            auto it = map.find(id);
-            if (it == map.end()) continue;
-            if (std::find(nextOrder.begin(), nextOrder.begin() + static_cast<std::ptrdiff_t>(i), id) !=
-                nextOrder.begin() + static_cast<std::ptrdiff_t>(i))
-                continue;
-            fold(id, it->second);
+        if (exact) {
+            // Each id of the map once: one look-up per id, the state check beside it.
+            scratch.clear();
+            for (int32_t id : nextOrder) {
+                auto it = map.find(id);
+                if (it == map.end()) return TryFold(next, order, nextOrder, c, false);
+                const Info* prev = Find(id);
+                if (prev && prev->state != it->second.state()) return false;
+                scratch.emplace_back(&it->second, prev ? static_cast<size_t>(prev - infos.data()) : SIZE_MAX);
+            }
+            for (size_t i = 0; i < nextOrder.size(); ++i) {
+                const auto [m, slot] = scratch[i];  // slots stay valid while infos grow
+                fold(nextOrder[i], *m, slot == SIZE_MAX ? nullptr : &infos[slot]);
+            }
+        } else {
+            for (const auto& [id, info] : map) {
+                const Info* found = Find(id);
+                if (found && found->state != info.state()) return false;
+            }
+            for (size_t i = 0; i < nextOrder.size(); ++i) {  // an order may name an id twice: it is folded once
+                const int32_t id = nextOrder[i];
+                auto it = map.find(id);
+                if (it == map.end()) continue;
+                if (std::find(nextOrder.begin(), nextOrder.begin() + static_cast<std::ptrdiff_t>(i), id) !=
+                    nextOrder.begin() + static_cast<std::ptrdiff_t>(i))
+                    continue;
+                fold(id, it->second, Find(id));
+            }
+            if (nextOrder.size() != static_cast<size_t>(map.size())) {  // ids the order missed, by key
+                std::vector<int32_t> given = nextOrder, rest;
+                std::sort(given.begin(), given.end());
+                for (const auto& [id, info] : map)
+                    if (!std::binary_search(given.begin(), given.end(), id)) rest.push_back(id);
+                std::sort(rest.begin(), rest.end());
+                for (int32_t id : rest) fold(id, map.at(id), Find(id));
+            }
         }
-        if (nextOrder.size() != static_cast<size_t>(map.size())) {  // ids the order missed, by key
-            std::vector<int32_t> given = nextOrder, rest;
-            std::sort(given.begin(), given.end());
-            for (const auto& [id, info] : map)
-                if (!std::binary_search(given.begin(), given.end(), id)) rest.push_back(id);
-            std::sort(rest.begin(), rest.end());
-            for (int32_t id : rest) fold(id, map.at(id));
-        }
-        for (const auto& [k, v] : next.outputmap()) {
+        for (const auto& [k, v] : OutputsOf(next, c)) {
             auto it = std::lower_bound(outputs.begin(), outputs.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
             if (it != outputs.end() && it->first == k) {
                 body -= CountEntrySize(k, it->second);
@@ -346,14 +393,14 @@ struct ElementOperateBatcher::PendingCrop {
 
     // Appends the entry as one element of ElementOperateBatchReq.batchList, as the batch's
     // deterministic encoding would write it.
-    void EncodeFramed(std::string& out) const {
+    void EncodeFramed(Out& out) const {
         PutTag(out, 1, 2);
         PutVarint(out, body);
         PutInt(out, 1, behavior);
         PutInt(out, 2, operateFromId);
         for (const auto& [id, slot] : index) {
             const Info& info = infos[slot];
-            const size_t infoBody = info.BodySize();
+            const size_t infoBody = info.bodySize;
             PutTag(out, 3, 2);
             PutVarint(out, 1 + WireFormatLite::Int32Size(id) + Framed(infoBody));
             PutTag(out, 1, 0);
@@ -478,6 +525,61 @@ void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const
     if (size_ > MaxBatchBytes || !mergeable) Flush();
 }
 
+void ElementOperateBatcher::Complete(const request::ElementOperateReq& request, const CropCompletion& completion,
+                                    request::ElementOperateReq& out) {
+    out.CopyFrom(request);
+    if (completion.afterStates)
+        for (const auto& [id, state] : *completion.afterStates) {
+            auto it = out.mutable_operatemap()->find(id);
+            if (it != out.mutable_operatemap()->end()) it->second.set_afterstate(state);
+        }
+    if (completion.outputs) *out.mutable_outputmap() = *completion.outputs;
+}
+
+void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
+                                         const CropCompletion& completion) {
+    if (cropMergerGeneration_ != ElementOperateMergerRegistry::Generation()) {
+        IElementOperateMerger* merger = nullptr;
+        cropMerger_ = ElementOperateMergerRegistry::TryGetMerger(public_::ElementOperateCropUpdate, merger) &&
+                      dynamic_cast<CropUpdateMerger*>(merger);
+        cropMergerGeneration_ = ElementOperateMergerRegistry::Generation();
+    }
+    // The pending plain entry takes it as it is; anything else goes through Add.
+    if (request.behavior() != public_::ElementOperateCropUpdate || !cropMerger_ ||
+        (!pending_->active && batch_->batchlist_size() > 0)) {
+        if (!completed_) completed_ = std::make_unique<request::ElementOperateReq>();
+        Complete(request, completion, *completed_);
+        Add(*completed_, order);
+        return;
+    }
+    // A short order that names each id of the map once (the dispatcher's usual walk) takes the
+    // fold's one-look-up path; the fold still checks that each id is in the map.
+    bool exact = order.size() == static_cast<size_t>(request.operatemap_size()) && order.size() <= 8;
+    for (size_t i = 1; exact && i < order.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (order[j] == order[i]) exact = false;
+    if (pending_->active && pending_->TryFold(request, orders_.back(), order, &completion, exact)) {
+        size_ -= lastFramed_;
+        lastBody_ = pending_->body;
+        lastFramed_ = Framed(lastBody_);
+        size_ += lastFramed_;
+    } else {
+        Settle();
+        std::vector<int32_t> kept;
+        if (!spareOrders_.empty()) {
+            kept = std::move(spareOrders_.back());
+            spareOrders_.pop_back();
+        }
+        kept.assign(order.begin(), order.end());
+        orders_.push_back(std::move(kept));
+        pending_->Start(request, &completion);
+        lastBody_ = pending_->body;
+        lastFramed_ = Framed(lastBody_);
+        size_ += lastFramed_;
+    }
+    if (size_ > MaxBatchBytes) Flush();
+}
+
 void ElementOperateBatcher::Flush() {
     if (batch_->batchlist_size() == 0 && !pending_->active) return;
     std::string bytes;
@@ -487,8 +589,11 @@ void ElementOperateBatcher::Flush() {
     }
     if (batch_->batchlist_size() > 0) bytes = Encode(*batch_);
     if (pending_->active) {  // written straight from its counts
-        bytes.reserve(bytes.size() + Framed(pending_->body));
-        pending_->EncodeFramed(bytes);
+        const size_t at = bytes.size(), framed = Framed(pending_->body);
+        bytes.resize(at + framed);
+        Out out{bytes.data() + at};
+        pending_->EncodeFramed(out);
+        bytes.resize(static_cast<size_t>(out.p - bytes.data()));
     }
     ws_proto::Req req = EventRequestFactory::CreateFromBytes("element.operate.batch.v2", std::move(bytes));
     ResetBatch();

@@ -34,9 +34,12 @@ public:
     static void Register(public_::ElementOperate behaviour, std::shared_ptr<IElementOperateMerger> merger);
     static void Unregister(public_::ElementOperate behaviour);
     static bool TryGetMerger(public_::ElementOperate behaviour, IElementOperateMerger*& merger);
+    // Changes with every Register and Unregister (callers may keep what they looked up until then).
+    static uint64_t Generation() { return generation_; }
 
 private:
     static std::map<public_::ElementOperate, std::shared_ptr<IElementOperateMerger>>& Table();
+    static inline uint64_t generation_ = 1;
 };
 
 class CropUpdateMerger final : public IElementOperateMerger {
@@ -59,6 +62,19 @@ public:
     explicit ElementOperateBatcher(Sink sink = {});
 
     void Add(const request::ElementOperateReq& request, const std::vector<int32_t>& order);
+
+    // What the rules worked out for a crop update: the state elements end in (by element id,
+    // sorted; an element not named keeps the request's afterState) and the whole outputMap.
+    struct CropCompletion {
+        const std::vector<std::pair<int32_t, int32_t>>* afterStates = nullptr;
+        const google::protobuf::Map<int32_t, int64_t>* outputs = nullptr;
+    };
+    // As Add of `request` with `completion` written into it, without making that request.
+    void AddCompleted(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
+                      const CropCompletion& completion);
+    // `request` with `completion` written into it.
+    static void Complete(const request::ElementOperateReq& request, const CropCompletion& completion,
+                         request::ElementOperateReq& out);
     void Flush();
 
     ~ElementOperateBatcher();
@@ -96,4 +112,7 @@ private:
     size_t lastFramed_ = 0;  // with its tag and length
     std::unique_ptr<PendingCrop> pending_;
     mutable std::unique_ptr<request::ElementOperateBatchReq> view_;
+    std::unique_ptr<request::ElementOperateReq> completed_;  // AddCompleted's rare full path
+    uint64_t cropMergerGeneration_ = 0;  // the registry generation cropMerger_ was looked up in
+    bool cropMerger_ = false;             // CropUpdate's merger is a CropUpdateMerger
 };

@@ -34,6 +34,8 @@ EventBus* Bus() {
     return e ? e->Bus() : nullptr;
 }
 constexpr size_t kArenaBlock = 16 * 1024;
+constexpr size_t kOutputsBlock = 8 * 1024;
+constexpr int kOutputsUses = 32;  // crop updates between resets of the outputs' arena
 
 // The usual order: each id of the map once (a short order is checked pairwise, without a copy).
 bool IsExactOrder(const Req& r, const std::vector<int32_t>& order) {
@@ -104,7 +106,9 @@ std::vector<public_::Item> ToVector(const google::protobuf::RepeatedPtrField<pub
 ElementOperateDispatcher::ElementOperateDispatcher(ElementOperateBatcher::Sink sink)
     : batcher_(std::move(sink)),
       block_(std::make_unique<char[]>(kArenaBlock)),
-      arena_(std::make_unique<google::protobuf::Arena>(block_.get(), kArenaBlock)) {
+      arena_(std::make_unique<google::protobuf::Arena>(block_.get(), kArenaBlock)),
+      outputsBlock_(std::make_unique<char[]>(kOutputsBlock)),
+      outputsArena_(std::make_unique<google::protobuf::Arena>(outputsBlock_.get(), kOutputsBlock)) {
     handlers_.assign(public_::ElementOperateInvalid + 1, nullptr);
     handlers_[public_::ElementOperateCropUpdate] = &ElementOperateDispatcher::OnCropUpdate;
     handlers_[public_::ElementOperateUpgrade] = &ElementOperateDispatcher::OnUpgrade;
@@ -172,9 +176,18 @@ void ElementOperateDispatcher::Submit(const Req& request, const std::vector<int3
         ElementOperateDispatcher& d;
         explicit Depth(ElementOperateDispatcher& owner) : d(owner) { ++d.depth_; }
         ~Depth() {
-            if (--d.depth_ == 0) d.arena_->Reset();
+            if (--d.depth_ == 0 && d.arenaUsed_) {
+                d.arena_->Reset();
+                d.arenaUsed_ = false;
+            }
         }
     } depth(*this);
+    if (depth_ == 1 && inPlaceCropUpdates && request.behavior() == public_::ElementOperateCropUpdate) {
+        std::vector<int32_t> walked;
+        CropUpdateInPlace(request, IsExactOrder(request, order) ? order : (walked = WalkOrder(request, order)));
+        return;
+    }
+    arenaUsed_ = true;
     Req& r = *google::protobuf::Arena::CreateMessage<Req>(arena_.get());
     r.CopyFrom(request);
     std::vector<int32_t> walked;
@@ -260,6 +273,57 @@ void ElementOperateDispatcher::OnCropUpdate(Req& r, const Walk& walk, Resp& resp
     }
     PublishResult(resp);
     PublishOutput(r);
+}
+
+// OnCropUpdate over the caller's request: what the handler would write into its working copy (the
+// outputs, the after-states) is kept beside it and handed to the batcher as the completion.
+void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk) {
+    auto& products = logic_->Products();
+    EventBus* bus = Bus();
+    Resp* resp = bus && bus->HandlerCount<LocalOperateResultEvent>() > 0 ? &answer_ : nullptr;
+    if (resp) {
+        resp->Clear();
+        resp->set_behavior(r.behavior());
+        resp->set_operatefromid(r.operatefromid());
+        resp->set_landid(r.landid());
+    }
+    if (!outputs_ || ++outputsUses_ == kOutputsUses) {
+        outputsUses_ = 0;
+        outputs_ = nullptr;
+        outputsArena_->Reset();
+        // A message's map field is the map kind that takes its nodes from the arena.
+        outputs_ = google::protobuf::Arena::CreateMessage<Req>(outputsArena_.get())->mutable_outputmap();
+    } else {
+        outputs_->clear();
+    }
+    auto& outputs = *outputs_;
+    for (const auto& [key, count] : r.outputmap()) outputs[key] = count;
+    const bool player = IsPlayerRole(r.operatefromid());
+    int32_t landType = 0;
+    bool landTypeKnown = false;
+    const auto& map = r.operatemap();
+    for (int32_t id : walk) {
+        products.HarvestAndAdvance(id, map.at(id).influencemap(), harvested_);
+        response::OperateDetailResp* detail = resp ? &AddDetail(*resp, id) : nullptr;
+        for (const auto& item : harvested_) {
+            if (detail) *detail->add_products() = item;
+            outputs[protocol::ItemKeyOf(item)] += item.count();
+            StoreProduct(r, item);
+            if (!player) continue;
+            if (!landTypeKnown) landType = LandRegistry::LandTypeOf(r.landid()), landTypeKnown = true;
+            DynamicOutputCalculator::AddItemOutput("ele_crop_product", landType, item, outputs);
+        }
+    }
+    afterStates_.clear();
+    for (int32_t id : walk)
+        if (const auto* stage = ElementDataExtensions::FindProductStage(id)) afterStates_.emplace_back(id, stage->stage.Value());
+    std::sort(afterStates_.begin(), afterStates_.end());
+    if (bus) {
+        if (resp) bus->Publish(LocalOperateResultEvent{resp});
+        bus->Publish(LocalOutputEvent{&outputs});
+    }
+    if (player || !localOnlyUnlessPlayer.count(r.behavior()))
+        batcher_.AddCompleted(r, walk, {&afterStates_, &outputs});
 }
 
 void ElementOperateDispatcher::OnUpgrade(Req& r, const Walk& walk, Resp& resp) {

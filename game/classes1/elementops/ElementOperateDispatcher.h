@@ -45,6 +45,10 @@ public:
     ElementOperateBatcher& Batcher() { return batcher_; }
     bool Attached() const { return logic_ != nullptr; }
     std::set<public_::ElementOperate> localOnlyUnlessPlayer{public_::ElementOperateCropUpdate};
+    // An outermost crop update is applied straight from the caller's request (no working copy, the
+    // local result built only while someone listens for it); off, it takes the general path.
+    // Both give the same records, events and batch.
+    bool inPlaceCropUpdates = true;
 
 private:
     using Walk = std::vector<int32_t>;
@@ -52,6 +56,7 @@ private:
     using Handler = void (ElementOperateDispatcher::*)(request::ElementOperateReq&, const Walk&, Resp&);
 
     void OnCropUpdate(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
+    void CropUpdateInPlace(const request::ElementOperateReq& r, const Walk& walk);
     void OnUpgrade(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
     void OnStore(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
     void OnExchange(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
@@ -84,6 +89,16 @@ private:
     std::unique_ptr<char[]> block_;
     std::unique_ptr<google::protobuf::Arena> arena_;
     int depth_ = 0;
+    bool arenaUsed_ = false;
+    // The in-place crop update's result, completed outputs and after-states, reused.
+    Resp answer_;
+    // The outputs live on their own small arena (a map's nodes are not reused once cleared),
+    // reset when it fills.
+    std::unique_ptr<char[]> outputsBlock_;
+    std::unique_ptr<google::protobuf::Arena> outputsArena_;
+    google::protobuf::Map<int32_t, int64_t>* outputs_ = nullptr;
+    int outputsUses_ = 0;
+    std::vector<std::pair<int32_t, int32_t>> afterStates_;
     std::vector<public_::Item> harvested_;  // reused by the outermost crop update
     std::vector<Handler> handlers_;  // by behaviour value
     EventBus* subscribed_ = nullptr;

@@ -18,29 +18,51 @@ using namespace homeland_model;
 
 namespace {
 template <class V, class Map>
+V* Find(const Map& map, int32_t id) {
+    const auto* found = map.Find(id);
+    return found ? found->get() : nullptr;
+}
+template <class V, class Map>
 bool Lookup(const Map& map, int32_t id, std::shared_ptr<V>& out) {
     const auto* found = map.Find(id);
     if (!found || !*found) return false;
     out = *found;
     return true;
 }
+::LandDetail* Detail() { return HomelandContext::LandDetail.get(); }
 }  // namespace
 
 std::shared_ptr<LandDetail> ElementDataExtensions::LandDetail() { return HomelandContext::LandDetail; }
 
 bool ElementDataExtensions::TryGetElementData(int32_t id, std::shared_ptr<ElementData>& data) {
-    auto d = LandDetail();
+    auto* d = Detail();
     return d && d->Data && Lookup(d->Data->elementMap, id, data);
 }
 
 bool ElementDataExtensions::TryGetProfile(int32_t id, std::shared_ptr<ElementInfoProfile>& profile) {
-    auto d = LandDetail();
+    auto* d = Detail();
     return d && Lookup(d->ElementProfiles, id, profile);
 }
 
 bool ElementDataExtensions::TryGetProductStage(int32_t id, std::shared_ptr<ProductStageData>& data) {
-    auto d = LandDetail();
+    auto* d = Detail();
     return d && d->LocalData && d->LocalData->eleProduct && Lookup(d->LocalData->eleProduct->productMap, id, data);
+}
+
+ElementData* ElementDataExtensions::FindElementData(int32_t id) {
+    auto* d = Detail();
+    return d && d->Data ? Find<ElementData>(d->Data->elementMap, id) : nullptr;
+}
+
+ElementInfoProfile* ElementDataExtensions::FindProfile(int32_t id) {
+    auto* d = Detail();
+    return d ? Find<ElementInfoProfile>(d->ElementProfiles, id) : nullptr;
+}
+
+ProductStageData* ElementDataExtensions::FindProductStage(int32_t id) {
+    auto* d = Detail();
+    return d && d->LocalData && d->LocalData->eleProduct ? Find<ProductStageData>(d->LocalData->eleProduct->productMap, id)
+                                                         : nullptr;
 }
 
 bool ElementDataExtensions::CanInteract(int32_t id) {

@@ -23,6 +23,11 @@ public:
     static bool TryGetElementData(int32_t id, std::shared_ptr<homeland_model::ElementData>& data);
     static bool TryGetProfile(int32_t id, std::shared_ptr<homeland_model::ElementInfoProfile>& profile);
     static bool TryGetProductStage(int32_t id, std::shared_ptr<homeland_model::ProductStageData>& data);
+    // The same look-ups without a shared copy: null when absent; valid while the land's tables
+    // keep the entry.
+    static homeland_model::ElementData* FindElementData(int32_t id);
+    static homeland_model::ElementInfoProfile* FindProfile(int32_t id);
+    static homeland_model::ProductStageData* FindProductStage(int32_t id);
     static bool CanInteract(int32_t id);
     // The recipe table of the map attribute configuration; null before it is loaded.
     static const homeland_model::RecipeInfo* FindRecipe(int32_t recipeId);

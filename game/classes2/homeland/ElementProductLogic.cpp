@@ -41,8 +41,8 @@ void ElementProductLogic::Init(TimerService* timers) {
 }
 
 bool ElementProductLogic::TryGetGroup(int32_t elementId, IProductGroup*& group) const {
-    std::shared_ptr<ElementInfoProfile> profile;
-    if (!ElementDataExtensions::TryGetProfile(elementId, profile) || !profile) return false;
+    const auto* profile = ElementDataExtensions::FindProfile(elementId);
+    if (!profile) return false;
     const int32_t groupId = profile->basic ? profile->basic->groupId : 0;
     auto it = groups_.find(ElementGroupInfo::ToGroupType(groupId));
     if (it == groups_.end()) it = groups_.find(public_::GroupTypeNone);
@@ -70,6 +70,14 @@ void ElementProductLogic::Harvest(int32_t elementId, const TakeMap& takeMap, std
 void ElementProductLogic::AdvanceIfFinished(int32_t elementId) {
     IProductGroup* group = nullptr;
     if (TryGetGroup(elementId, group) && group->IsFinished(elementId)) group->NextStage(elementId);
+}
+
+void ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products) {
+    products.clear();
+    IProductGroup* group = nullptr;
+    if (!TryGetGroup(elementId, group)) return;
+    group->Harvest(elementId, takeMap, products);
+    if (group->IsFinished(elementId)) group->NextStage(elementId);
 }
 
 bool ElementProductLogic::IsGrowing(const ProductStageData& data) { return TimeKit::GetServerTime() < data.endTime.Value(); }
@@ -102,6 +110,11 @@ bool ElementProductLogic::CanHarvest(const ProductStageData* data, const Element
 bool ElementProductLogic::TryGetProducer(int32_t elementId, std::shared_ptr<ElementInfoProfile>& profile) {
     return ElementDataExtensions::TryGetProfile(elementId, profile) && profile && profile->attr &&
            profile->attr->product && profile->attr->productStage;
+}
+
+const ElementInfoProfile* ElementProductLogic::FindProducer(int32_t elementId) {
+    const auto* p = ElementDataExtensions::FindProfile(elementId);
+    return p && p->attr && p->attr->product && p->attr->productStage ? p : nullptr;
 }
 
 std::string ElementProductLogic::TimerKey(int32_t elementId) { return "element_product_" + std::to_string(elementId); }

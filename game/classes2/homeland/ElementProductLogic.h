@@ -38,6 +38,8 @@ public:
     void InitElement(int32_t elementId);
     void Harvest(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products);
     void AdvanceIfFinished(int32_t elementId);
+    // Harvest, then AdvanceIfFinished.
+    void HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products);
 
     // Static rules.
     static bool IsGrowing(const homeland_model::ProductStageData& data);
@@ -49,6 +51,8 @@ public:
                            const homeland_model::ElementInfoProfile* profile);
     static bool CanHarvest(const homeland_model::ProductStageData* data, const homeland_model::ElementInfoProfile* profile);
     static bool TryGetProducer(int32_t elementId, std::shared_ptr<homeland_model::ElementInfoProfile>& profile);
+    // The producer's profile without a shared copy; null when the element does not produce.
+    static const homeland_model::ElementInfoProfile* FindProducer(int32_t elementId);
     static std::string TimerKey(int32_t elementId);
 
     // Shared rolls.

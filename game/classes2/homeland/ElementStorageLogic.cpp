@@ -9,6 +9,7 @@
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
+#include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 
 using namespace homeland_model;
@@ -16,7 +17,7 @@ using namespace homeland_model;
 namespace {
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
-std::shared_ptr<LandDetail> Detail() { return ElementDataExtensions::LandDetail(); }
+LandDetail* Detail() { return HomelandContext::LandDetail.get(); }
 
 // The level configuration at list index level - 1, or null.
 const ElementLevelCfg* LevelEntry(const ElementInfoProfile& profile, int32_t level) {
@@ -172,8 +173,8 @@ ElementStorageLogic::~ElementStorageLogic() = default;
 
 bool ElementStorageLogic::TryGetStorage(int32_t owner, IElementStorage*& storage) const {
     storage = nullptr;
-    std::shared_ptr<ElementInfoProfile> profile;
-    if (!ElementDataExtensions::TryGetProfile(owner, profile) || !profile->attr) return false;
+    const auto* profile = ElementDataExtensions::FindProfile(owner);
+    if (!profile || !profile->attr) return false;
     const auto* found = storages_.Find(profile->attr->eleType);
     if (!found) return false;
     storage = found->get();

@@ -30,6 +30,8 @@ std::shared_ptr<ProductStageData> StageOf(int32_t id) {
     ElementDataExtensions::TryGetProductStage(id, data);
     return data;
 }
+// Without a shared copy, for the read-mostly paths of a harvest.
+ProductStageData* StageAt(int32_t id) { return ElementDataExtensions::FindProductStage(id); }
 const ProductStageDetailCfg* StageCfg(const ElementInfoProfile& profile, int32_t stage) {
     if (!profile.attr || !profile.attr->productStage) return nullptr;
     const auto* cfg = profile.attr->productStage->productStages.Find(stage);
@@ -120,9 +122,9 @@ void ProductGroupBase::Resume(int32_t elementId) { ScheduleStageEnd(elementId); 
 void ProductGroupBase::Harvest(int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
                                std::vector<public_::Item>& products) {
     products.clear();
-    std::shared_ptr<ElementInfoProfile> profile;
-    if (!ElementProductLogic::TryGetProducer(elementId, profile)) return;
-    auto data = StageOf(elementId);
+    const ElementInfoProfile* profile = ElementProductLogic::FindProducer(elementId);
+    if (!profile) return;
+    auto* data = StageAt(elementId);
     if (!data) return;
     const auto* cfg = StageCfg(*profile, data->stage.Value());
     if (!cfg) return;
@@ -130,8 +132,8 @@ void ProductGroupBase::Harvest(int32_t elementId, const ElementProductLogic::Tak
 }
 
 bool ProductGroupBase::IsFinished(int32_t elementId) {
-    auto data = StageOf(elementId);
-    return data && !ElementProductLogic::IsGrowing(*data) && ElementProductLogic::IsAllTaken(*data);
+    const auto* data = StageAt(elementId);
+    return data && ElementProductLogic::IsAllTaken(*data) && !ElementProductLogic::IsGrowing(*data);  // the clock only when all is taken
 }
 
 void ProductGroupBase::NextStage(int32_t elementId) {
@@ -344,13 +346,12 @@ void RandomProductGroup::ScheduleStageEnd(int32_t elementId) {
 void RandomProductGroup::Harvest(int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
                                  std::vector<public_::Item>& products) {
     products.clear();
-    auto data = StageOf(elementId);
-    if (data) TakeUnits(*data, takeMap, false, products);
+    if (auto* data = StageAt(elementId)) TakeUnits(*data, takeMap, false, products);
 }
 
 bool RandomProductGroup::IsFinished(int32_t elementId) {
-    auto data = StageOf(elementId);
-    return data && !ElementProductLogic::IsGrowing(*data) && ElementProductLogic::IsAllTaken(*data);
+    const auto* data = StageAt(elementId);
+    return data && ElementProductLogic::IsAllTaken(*data) && !ElementProductLogic::IsGrowing(*data);  // the clock only when all is taken
 }
 
 void RandomProductGroup::NextStage(int32_t elementId) {

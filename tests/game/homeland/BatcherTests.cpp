@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,64 @@ TEST(BatcherTest, BatchesEncodeWithSortedKeys) {
     const auto at = a.find(std::string("\x1a", 1));
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(a[at + 3]), 10);
+}
+
+// A request with its completion added equals the completed request added, whatever merger the
+// registry holds for crop updates and whatever waits before it.
+TEST(BatcherTest, ACompletionIsAddedAsTheCompletedRequestWouldBe) {
+    class Never final : public IElementOperateMerger {
+    public:
+        bool TryFold(ElementOperateReq&, std::vector<int32_t>&, const ElementOperateReq&, const std::vector<int32_t>&) override {
+            return false;
+        }
+    };
+    struct Step {
+        ElementOperateReq req;
+        std::vector<int32_t> order;
+        std::vector<std::pair<int32_t, int32_t>> after;
+        std::map<int32_t, int64_t> outputs;
+    };
+    auto crop = [](int32_t ele, int32_t state, std::vector<int32_t> order, std::vector<std::pair<int32_t, int32_t>> after,
+                   std::map<int32_t, int64_t> outputs) {
+        ElementOperateReq r = Crop(106, ele, state, {{0, 1}});
+        (*r.mutable_operatemap())[ele + 1].set_state(state);
+        return Step{r, std::move(order), std::move(after), std::move(outputs)};
+    };
+    const std::vector<Step> steps = {
+        crop(5, 2, {5, 6}, {{5, 1}, {6, 2}}, {{701, 3}}),
+        crop(5, 2, {6, 5}, {{6, 1}}, {{701, -1}, {702, 4}}),
+        crop(5, 3, {5}, {}, {}),                       // another state: a new entry; an order missing an id
+        crop(9, 3, {9, 9, 10, 44}, {{9, 7}}, {{1, 1}}),  // an id named twice and one not in the map
+        {Upgrade(7), {7}, {}, {}},
+        crop(5, 2, {5, 6}, {{5, 1}}, {{701, 1}}),
+    };
+    const struct {
+        const char* name;
+        std::shared_ptr<IElementOperateMerger> merger;
+    } registries[] = {{"the crop merger", std::make_shared<CropUpdateMerger>()}, {"no merger", nullptr}, {"a merger that never folds", std::make_shared<Never>()}};
+    for (const auto& reg : registries) {
+        ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, reg.merger);
+        Recorder viaCompletion, viaRequest;
+        ElementOperateBatcher a(viaCompletion.Sink()), b(viaRequest.Sink());
+        for (const auto& step : steps) {
+            google::protobuf::Arena arena;
+            auto* outputs = google::protobuf::Arena::CreateMessage<ElementOperateReq>(&arena)->mutable_outputmap();
+            for (const auto& [k, v] : step.outputs) (*outputs)[k] = v;
+            const ElementOperateBatcher::CropCompletion completion{&step.after, outputs};
+            a.AddCompleted(step.req, step.order, completion);
+            ElementOperateReq completed;
+            ElementOperateBatcher::Complete(step.req, completion, completed);
+            b.Add(completed, step.order);
+            EXPECT_EQ(ElementOperateBatcher::Encode(a.Batch()), ElementOperateBatcher::Encode(b.Batch())) << reg.name;
+            EXPECT_EQ(a.TrackedSize(), b.TrackedSize()) << reg.name;
+        }
+        a.Flush();
+        b.Flush();
+        ASSERT_EQ(viaCompletion.sent.size(), viaRequest.sent.size()) << reg.name;
+        for (size_t i = 0; i < viaCompletion.sent.size(); ++i)
+            EXPECT_EQ(ElementOperateBatcher::Encode(viaCompletion.sent[i]), ElementOperateBatcher::Encode(viaRequest.sent[i])) << reg.name;
+    }
+    ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, std::make_shared<CropUpdateMerger>());
 }
 
 }  // namespace

@@ -349,5 +349,151 @@ TEST_F(DispatcherTest, BadInputIsAppliedAsFarAsTheRulesAllow) {
     EXPECT_FALSE(sent.empty());
 }
 
+// One run of crop updates (with upgrades, flushes and a nested submit among them) through the
+// in-place path and the general path from the same start: the same records, events and bytes.
+TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
+    struct Op {
+        int kind = 0;  // 0 harvest, 1 upgrade, 2 flush, 3 a second and a half of frames
+        int32_t actor = kPlayer, state = 2;
+        bool fill = false;
+        std::vector<std::pair<int32_t, int32_t>> takes;  // element, units (slot 0)
+        std::vector<int32_t> order;
+        int64_t preOutput = 0;
+    };
+    std::vector<Op> ops;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 400; ++i) {
+        Op op;
+        const uint32_t k = next(20);
+        op.kind = k == 0 ? 1 : k == 1 ? 2 : k < 5 ? 3 : 0;
+        op.actor = next(8) == 0 ? kNpc : kPlayer;
+        op.state = next(10) == 0 ? 3 : 2;
+        op.fill = next(25) == 0;
+        op.preOutput = next(12) == 0 ? static_cast<int64_t>(next(5)) - 2 : 0;
+        const uint32_t n = 1 + next(3);
+        for (uint32_t j = 0; j < n; ++j) {
+            const auto id = static_cast<int32_t>(20 + next(6));
+            op.takes.emplace_back(id, static_cast<int32_t>(next(6)) - 1);
+            op.order.push_back(id);
+        }
+        if (next(6) == 0) op.order.pop_back();        // an order that misses an id
+        if (next(6) == 0) op.order.push_back(404);    // names one not in the map
+        ops.push_back(op);
+    }
+
+    struct Outcome {
+        std::vector<std::string> sent, results;
+        std::vector<std::map<int32_t, int64_t>> outputs;
+        std::vector<int32_t> taken, stages;
+        int64_t corn = 0, converted = 0;
+        std::string pending;
+    };
+    auto run = [&](bool inPlace) {
+        TearDown();
+        sent.clear(), results.clear(), outputs.clear();
+        SetUp();
+        dispatcher->inPlaceCropUpdates = inPlace;
+        ConfigTables::Res = std::make_shared<ResCfgBundle>();
+        auto conv = std::make_shared<::Core::Model::WorldV2::Resource::HugeCropTranInfo>();
+        conv->itemId = kCorn + 1;
+        conv->tranItem = protocol::ItemFromKey(901, 2);
+        ConfigTables::Res->productConvert.Set(kCorn + 1, conv);
+        for (int32_t id = 20; id < 26; ++id) {
+            auto p = AddProfile(id, 3);
+            p->attr->init = std::make_shared<ElementInitInfo>();
+            p->attr->init->initStage = 1;
+            p->attr->product = std::make_shared<ProductInfo>();
+            p->attr->product->productMinCnt = p->attr->product->productMaxCnt = 3;
+            auto w = std::make_shared<ItemWeight>();
+            w->item = protocol::ItemFromKey(id % 2 ? kCorn + 1 : kCorn, 1);
+            w->weight = 1;
+            p->attr->product->randomPool = {w};
+            p->attr->productStage = std::make_shared<ProductStageInfo>();
+            for (int st = 1; st <= 2; ++st) {
+                auto cfg = std::make_shared<ProductStageDetailCfg>();
+                cfg->stageId = st;
+                cfg->durationMin = cfg->durationMax = st == 1 ? 1 : 0;
+                cfg->isProductFlag = st == 2;
+                cfg->nextStage = st == 1 ? 2 : 1;
+                cfg->updateProductFlag = st == 2;
+                p->attr->productStage->productStages.Set(st, cfg);
+            }
+            AddElement(id, 1);
+            logic.InitElement(id);
+        }
+        AddBuilding(7);
+        Give(kWood, 1000);
+        bool nested = false;
+        EventHandler<LocalOperateResultEvent> again = [&](const LocalOperateResultEvent& e) {
+            if (nested || e.Resp->behavior() != public_::ElementOperateCropUpdate || e.Resp->resplist_size() < 2) return;
+            nested = true;
+            dispatcher->Submit(Harvest(kPlayer, 21, 1), {21});
+        };
+        bus->Subscribe<LocalOperateResultEvent>(again);
+        for (const auto& op : ops) {
+            if (op.kind == 2) {
+                dispatcher->Flush();
+                continue;
+            }
+            if (op.kind == 3) {
+                Run(1.5f);
+                continue;
+            }
+            request::ElementOperateReq r;
+            r.set_operatefromid(op.actor);
+            r.set_landid(1001);
+            r.set_isfill(op.fill);
+            if (op.kind == 1) {
+                r.set_behavior(public_::ElementOperateUpgrade);
+                (*(*r.mutable_operatemap())[7].mutable_investmap())[kWood] = 1;
+                dispatcher->Submit(r, {7});
+                continue;
+            }
+            r.set_behavior(public_::ElementOperateCropUpdate);
+            if (op.preOutput) (*r.mutable_outputmap())[kCorn] = op.preOutput;
+            for (const auto& [id, units] : op.takes) {
+                auto& info = (*r.mutable_operatemap())[id];
+                info.set_eleid(id);
+                info.set_state(op.state);
+                (*info.mutable_influencemap())[0] += units;
+            }
+            dispatcher->Submit(r, op.order);
+        }
+        bus->Unsubscribe<LocalOperateResultEvent>(again);
+        Outcome o;
+        o.pending = ElementOperateBatcher::Encode(dispatcher->Batcher().Batch());
+        dispatcher->Flush();
+        for (const auto& q : sent) o.sent.push_back(q.sendmsgreq().data());
+        for (const auto& res : results) o.results.push_back(res.SerializeAsString());
+        o.outputs = outputs;
+        for (int32_t id = 20; id < 26; ++id) {
+            std::shared_ptr<ProductStageData> d;
+            ElementDataExtensions::TryGetProductStage(id, d);
+            o.stages.push_back(d->stage.Value());
+            for (const auto& [slot, info] : d->productInfoMap) o.taken.push_back(info->productCnt.Value());
+        }
+        o.corn = Held(kCorn);
+        o.converted = Held(901);
+        EXPECT_TRUE(nested);
+        return o;
+    };
+    const Outcome general = run(false), inPlace = run(true);
+    EXPECT_GT(general.sent.size(), 10u);
+    EXPECT_GT(general.corn, 0);
+    EXPECT_GT(general.converted, 0);
+    EXPECT_EQ(inPlace.sent, general.sent);
+    EXPECT_EQ(inPlace.pending, general.pending);
+    EXPECT_EQ(inPlace.results, general.results);
+    EXPECT_EQ(inPlace.outputs, general.outputs);
+    EXPECT_EQ(inPlace.taken, general.taken);
+    EXPECT_EQ(inPlace.stages, general.stages);
+    EXPECT_EQ(inPlace.corn, general.corn);
+    EXPECT_EQ(inPlace.converted, general.converted);
+}
+
 }  // namespace
 }  // namespace homeland_test

@@ -47,6 +47,9 @@
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
+#include "game/homeland/CraftingRoad.h"
+#include "model/ElementConfig.h"
+#include "protocol/model/ItemKey.h"
 
 using sandbox::HomelandScenario;
 using Vantor::Framework::Account::Core::LoginHelper;
@@ -59,6 +62,9 @@ using request::ElementOperateReq;
 constexpr int32_t kPlayer = 106, kWood = 201, kStone = 301, kCorn = 701;
 constexpr int32_t kHome = 107;       // levelled 1 -> 2: 80 wood, 20 stone, 300 s
 constexpr int32_t kWarehouse = 203;  // levelled 1 -> 2: 40 wood, 120 s
+constexpr int32_t kField = 402;      // one producing stage of 30 s, 1 or 2 wood a roll
+constexpr int32_t kWorkshop = 307;   // recipe 1: 2 wood -> item 601 in 30 s; 3 slots, 1 worker
+constexpr int32_t kFarm = 602;       // recipe 2: nothing -> one corn in 60 s; 1 slot
 constexpr int32_t kUser = 5;
 
 std::string Unhex(const std::string& hex) {
@@ -81,9 +87,24 @@ ElementOperateReq Op(public_::ElementOperate behaviour, std::map<int32_t, std::m
     return r;
 }
 
-ElementOperateReq Claim(int32_t eleId, int64_t corn) {
+ElementOperateReq Craft(public_::ElementOperate behaviour, int32_t eleId, int32_t recipe, int64_t count, int32_t slot = 0) {
+    ElementOperateReq r = Op(behaviour, {{eleId, {}}});
+    auto& info = (*r.mutable_operatemap())[eleId];
+    info.set_recipeid(recipe);
+    info.set_recipecnt(count);
+    info.set_slotindex(slot);
+    return r;
+}
+
+std::shared_ptr<Core::Model::WorldV2::Element::ElementCraftingData> QueueIn(const UserData& u, int32_t id) {
+    const auto* land = u.landPool->detailMap.Find(HomelandScenario::kLandId);
+    const auto* q = land && *land ? (*land)->craftingQueueMap.Find(id) : nullptr;
+    return q ? *q : nullptr;
+}
+
+ElementOperateReq Claim(int32_t eleId, int64_t count, int32_t key = kWood) {
     ElementOperateReq r = Op(public_::ElementOperateCropUpdate, {{eleId, {}}});
-    (*r.mutable_outputmap())[kCorn] = corn;
+    (*r.mutable_outputmap())[key] = count;
     return r;
 }
 
@@ -217,15 +238,17 @@ TEST_F(HomelandScenarioTest, ServesOnlyBatchesNamingItsLand) {
     for (const auto& c : cases) EXPECT_EQ(HomelandScenario::NamesLand(c.data), c.answered) << c.name;
 }
 
-TEST_F(HomelandScenarioTest, CropClaimsAreCutToTheAllowanceAndTilesToTheirCost) {
-    scenario.SetCropAllowance(kWarehouse, 12);
-    auto out = Send({Claim(kWarehouse, 10000)});
+TEST_F(HomelandScenarioTest, CropClaimsAreBoundByTheServersProductStageAndTilesByTheirCost) {
+    auto out = Send({Claim(kField, 10000)});
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].errcode(), 1);
-    EXPECT_EQ(HeldIn(user, kCorn), 12);
-    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.701"}));
-    Send({Claim(kWarehouse, 5), Claim(kWarehouse, -3)});
-    EXPECT_EQ(HeldIn(user, kCorn), 12);  // used up; a negative claim takes nothing
+    EXPECT_EQ(HeldIn(user, kWood), 102);  // the highest roll of the stage
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201"}));
+    // Taken for this stage; a negative claim, an element that produces nothing and an item the
+    // field does not produce take nothing.
+    Send({Claim(kField, 5), Claim(kField, -3), Claim(kWarehouse, 50), Claim(kField, 9, kCorn)});
+    EXPECT_EQ(HeldIn(user, kWood), 102);
+    EXPECT_EQ(HeldIn(user, kCorn), 0);
 
     // Tile 2 costs 20 wood and gives 50 of item 101; tile 1 is open already, 77 is unknown.
     out = Send({Op(public_::ElementOperateUnlockTile, {{2, {}}, {1, {}}, {77, {}}})});
@@ -233,10 +256,177 @@ TEST_F(HomelandScenarioTest, CropClaimsAreCutToTheAllowanceAndTilesToTheirCost) 
     ASSERT_TRUE(answer.ParseFromString(out[0].data()));
     ASSERT_EQ(answer.resplist(0).unlockelementlist_size(), 1);
     EXPECT_EQ(answer.resplist(0).unlockelementlist(0).id(), 2);
-    EXPECT_EQ(HeldIn(user, kWood), 80);
+    EXPECT_EQ(HeldIn(user, kWood), 82);
     EXPECT_EQ(HeldIn(user, 101), 50);
     EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.201",
                                                           "landPool.detailMap.1001.tileMap.2"}));
+}
+
+TEST_F(HomelandScenarioTest, CraftingIsRecomputedFromTheServersRecipesStockAndSlots) {
+    using public_::ElementOperateCrafting;
+    const struct {
+        const char* name;
+        ElementOperateReq req;
+        int32_t code;
+    } refused[] = {
+        {"a recipe the element does not offer", Craft(ElementOperateCrafting, kFarm, 1, 1), HomelandScenario::kNotAllowed},
+        {"an unknown recipe", Craft(ElementOperateCrafting, kWorkshop, 77, 1), HomelandScenario::kNotAllowed},
+        {"no count", Craft(ElementOperateCrafting, kWorkshop, 1, 0), HomelandScenario::kNotAllowed},
+        {"an element that does not craft", Craft(ElementOperateCrafting, kHome, 1, 1), HomelandScenario::kNotAllowed},
+        {"an unknown element", Craft(ElementOperateCrafting, 9999, 1, 1), HomelandScenario::kUnknownId},
+        {"more wood than held", Craft(ElementOperateCrafting, kWorkshop, 1, 51), HomelandScenario::kNotEnough},
+        {"a count whose cost overflows", Craft(ElementOperateCrafting, kWorkshop, 1, INT64_MAX / 2 + 1), HomelandScenario::kNotAllowed},
+    };
+    for (const auto& c : refused) {
+        auto out = Send({c.req});
+        ASSERT_EQ(out.size(), 1u) << c.name;
+        EXPECT_EQ(out[0].errcode(), c.code) << c.name;
+        EXPECT_EQ(HeldIn(user, kWood), 100) << c.name;
+        EXPECT_EQ(QueueIn(user, kWorkshop), nullptr) << c.name;
+    }
+    // The refusal sends back the element's queue and the recipe's items.
+    auto out = Send({refused[5].req});
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.501", "baseData.items.601",
+                                                          "landPool.detailMap.1001.elementMap.307",
+                                                          "landPool.detailMap.1001.craftingQueueMap.307"}));
+
+    // The client's claimed costs and end time are not read: the recipe's are.
+    ElementOperateReq craft = Craft(ElementOperateCrafting, kWorkshop, 1, 2);
+    (*(*craft.mutable_operatemap())[kWorkshop].mutable_investmap())[kWood] = 1;
+    out = Send({craft});
+    EXPECT_EQ(out[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kWood), 96);
+    const auto queue = QueueIn(user, kWorkshop);
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->maxSlotCnt.Value(), 3);
+    EXPECT_EQ(queue->maxWorkerCnt.Value(), 1);  // the second worker needs the workshop at level 2
+    ASSERT_EQ(queue->slotQueue.Count(), 1);
+    EXPECT_EQ(queue->slotQueue[0]->state.Value(), 1);
+    EXPECT_EQ(queue->slotQueue[0]->endTs, scenario.Now() + 60);
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "landPool.detailMap.1001.craftingQueueMap.307"}));
+    // The second entry waits for the one worker; the farm's single slot takes one entry.
+    EXPECT_EQ(Send({Craft(ElementOperateCrafting, kWorkshop, 1, 1)})[0].errcode(), 1);
+    EXPECT_EQ(queue->slotQueue[1]->state.Value(), 0);
+    EXPECT_EQ(Send({Craft(ElementOperateCrafting, kFarm, 2, 1)})[0].errcode(), 1);
+    EXPECT_EQ(Send({Craft(ElementOperateCrafting, kFarm, 2, 1)})[0].errcode(), HomelandScenario::kNotAllowed);
+
+    // Claims before the server's end time take nothing.
+    using public_::ElementOperateClaimCrafting;
+    for (const auto& req : {Craft(ElementOperateClaimCrafting, kWorkshop, 0, 1), Craft(ElementOperateClaimCrafting, kWorkshop, 0, 1, 5),
+                            Craft(ElementOperateClaimCrafting, kHome, 0, 1)})
+        EXPECT_NE(Send({req})[0].errcode(), 1);
+    out = Send({Op(public_::ElementOperateCraftingClaimAll, {{kWorkshop, {}}})});
+    EXPECT_EQ(out[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, 601), 0);
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.601",
+                                                          "landPool.detailMap.1001.craftingQueueMap.307"}));
+}
+
+TEST_F(HomelandScenarioTest, AFinishedEntryIsClaimedAtTheRecipesOutput) {
+    // A recipe of no duration, offered by the workshop: finished at the next look.
+    auto recipe = std::make_shared<Core::Model::WorldV2::Resource::RecipeInfo>();
+    recipe->id = 9;
+    recipe->outputItem = protocol::ItemFromKey(601, 3);
+    scenario.ElementConfig().recipeInfoMap.Set(9, recipe);
+    auto offer = std::make_shared<Core::Model::WorldV2::ElementConfig::CraftingItemInfo>();
+    offer->recipeId = 9;
+    (*scenario.ElementConfig().elementAttrMap.Find(702))->craft->craftingItemList.push_back(offer);
+    ASSERT_EQ(Send({Craft(public_::ElementOperateCrafting, kWorkshop, 9, 4)})[0].errcode(), 1);
+    // More than the entry holds is refused; a part is claimed; the rest at once with the claim-all.
+    EXPECT_EQ(Send({Craft(public_::ElementOperateClaimCrafting, kWorkshop, 0, 5)})[0].errcode(), HomelandScenario::kNotAllowed);
+    auto out = Send({Craft(public_::ElementOperateClaimCrafting, kWorkshop, 0, 1)});
+    EXPECT_EQ(out[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, 601), 3);
+    EXPECT_EQ(QueueIn(user, kWorkshop)->slotQueue[0]->count, 3);
+    out = Send({Op(public_::ElementOperateCraftingClaimAll, {{kWorkshop, {}}})});
+    EXPECT_EQ(HeldIn(user, 601), 12);
+    EXPECT_EQ(QueueIn(user, kWorkshop)->slotQueue.Count(), 0);
+    response::ElementOperateBatchResp answer;
+    ASSERT_TRUE(answer.ParseFromString(out[0].data()));
+    ASSERT_EQ(answer.resplist(0).resplist_size(), 1);
+    EXPECT_EQ(answer.resplist(0).resplist(0).products(0).count(), 9);
+}
+
+TEST_F(HomelandScenarioTest, CancelsSpeedUpsAndFillsArePricedByTheServer) {
+    using public_::ElementOperateCrafting;
+    constexpr int32_t kGem = 501;  // the currency of every conversion
+    // A cancel refunds the recipe's costs times the entry's count.
+    ASSERT_EQ(Send({Craft(ElementOperateCrafting, kWorkshop, 1, 3)})[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kWood), 94);
+    EXPECT_EQ(Send({Craft(public_::ElementOperateCancelCrafting, kWorkshop, 0, 0, 5)})[0].errcode(), HomelandScenario::kNotAllowed);
+    EXPECT_EQ(Send({Craft(public_::ElementOperateCancelCrafting, kWorkshop, 0, 0, 0)})[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kWood), 100);
+    EXPECT_EQ(QueueIn(user, kWorkshop)->slotQueue.Count(), 0);
+
+    // A speed-up costs the time left at the time item's price: 30 s are one gem.
+    ASSERT_EQ(Send({Craft(ElementOperateCrafting, kWorkshop, 1, 1)})[0].errcode(), 1);
+    auto out = Send({Craft(public_::ElementOperateSpeedCrafting, kWorkshop, 0, 0, 0)});
+    EXPECT_EQ(out[0].errcode(), HomelandScenario::kNotEnough);
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.501", "baseData.items.601",
+                                                          "landPool.detailMap.1001.elementMap.307",
+                                                          "landPool.detailMap.1001.craftingQueueMap.307"}));
+    ItemStorageOps::Add(*user.baseData, kGem, 10);
+    EXPECT_EQ(Send({Craft(public_::ElementOperateSpeedCrafting, kWorkshop, 0, 0, 0)})[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kGem), 9);
+    EXPECT_EQ(Send({Craft(public_::ElementOperateClaimCrafting, kWorkshop, 0, 1, 0)})[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, 601), 1);
+
+    // A fill pays what the stock lacks at its conversion: 51 entries need 102 wood, 98 are held,
+    // the 4 missing cost a gem; without the gem nothing is paid.
+    const int64_t wood = HeldIn(user, kWood);
+    ASSERT_EQ(wood, 98);
+    ElementOperateReq fill = Craft(ElementOperateCrafting, kWorkshop, 1, 51);
+    fill.set_isfill(true);
+    (*user.baseData->items.Find(kGem))->count = 0;
+    EXPECT_EQ(Send({fill})[0].errcode(), HomelandScenario::kNotEnough);
+    EXPECT_EQ(HeldIn(user, kWood), 98);
+    (*user.baseData->items.Find(kGem))->count = 1;
+    out = Send({fill});
+    EXPECT_EQ(out[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kWood), 0);
+    EXPECT_EQ(HeldIn(user, kGem), 0);
+    response::ElementOperateBatchResp answer;
+    ASSERT_TRUE(answer.ParseFromString(out[0].data()));
+    ASSERT_EQ(answer.resplist(0).resplist(0).costs_size(), 2);
+    EXPECT_EQ(answer.resplist(0).resplist(0).costs(0).count(), 98);
+    EXPECT_EQ(answer.resplist(0).resplist(0).costs(1).count(), 1);
+}
+
+TEST_F(HomelandScenarioTest, IdleRewardsAndExchangesComeFromTheServersRecord) {
+    // The warehouse (tile 1, region 1) has earned 10 an hour for two hours; region 1 yields wood.
+    auto* land = user.landPool->detailMap.Find(HomelandScenario::kLandId)->get();
+    auto bag = std::make_shared<Core::Model::WorldV2::Element::ElementBagData>();
+    bag->revenue.SetValueWithoutEvent(10.0f);
+    bag->calTime.SetValueWithoutEvent(scenario.Now() - 7200);
+    land->elementBagMap.SetItem(kWarehouse, bag);
+    auto region = std::make_shared<Core::Model::WorldV2::LandRegion::RegionData>();
+    region->resMap.SetItem(kWood, 1);
+    land->regionMap.SetItem(1, region);
+    auto out = Send({Op(public_::ElementOperateClaimIdleRwd, {{kWarehouse, {}}})});
+    EXPECT_EQ(out[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kWood), 120);
+    EXPECT_EQ(bag->calTime.Value(), scenario.Now());
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.301",
+                                                          "landPool.detailMap.1001.elementBagMap.203"}));
+    Send({Op(public_::ElementOperateClaimIdleRwd, {{kWarehouse, {}}})});  // a repeat: nothing more earned
+    EXPECT_EQ(HeldIn(user, kWood), 120);
+    EXPECT_EQ(Send({Op(public_::ElementOperateClaimIdleRwd, {{9999, {}}})})[0].errcode(), HomelandScenario::kUnknownId);
+
+    // The warehouse exchanges all stone for three coins each; the client's claim is not read.
+    auto exchange = std::make_shared<Core::Model::WorldV2::ElementConfig::ExchangeInfo>();
+    auto entry = std::make_shared<Core::Model::WorldV2::ElementConfig::ExchangeItemInfo>();
+    entry->exchangeId = kStone;
+    entry->exchangeReward = protocol::ItemFromKey(101, 3);
+    exchange->exchangeInventory.push_back(entry);
+    (*scenario.ElementConfig().elementAttrMap.Find(300))->exchange = exchange;
+    ElementOperateReq ex = Op(public_::ElementOperateExchange, {{kWarehouse, {}}});
+    (*ex.mutable_outputmap())[101] = 10000;
+    out = Send({ex});
+    EXPECT_EQ(HeldIn(user, kStone), 0);
+    EXPECT_EQ(HeldIn(user, 101), 60);
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.301"}));
+    Send({ex});  // nothing left to exchange
+    EXPECT_EQ(HeldIn(user, 101), 60);
 }
 
 TEST_F(HomelandScenarioTest, BadBatchesAreIgnoredAndPushFaultsApply) {
@@ -416,13 +606,22 @@ TEST_P(HomelandServerTest, TheHarvestAndInvestmentArriveAsTheirBytes) {
 }
 
 TEST_P(HomelandServerTest, ATamperedCropClaimEndsWithTheServersCount) {
-    scenario.SetCropAllowance(kWarehouse, 7);
-    ItemStorageOps::Add(*GameData::User().baseData, kCorn, 10000);  // what a tampered client applied
-    dispatcher->Batcher().Add(Claim(kWarehouse, 10000), {kWarehouse});
+    ItemStorageOps::Add(*GameData::User().baseData, kWood, 10000);  // what a tampered client applied
+    dispatcher->Batcher().Add(Claim(kField, 10000), {kField});
     dispatcher->Flush();
     ASSERT_TRUE(Pump([&] { return answers == 1; }));
-    EXPECT_EQ(ClientHeld(kCorn), 7);
-    EXPECT_EQ(HeldIn(*server.User(kUser), kCorn), 7);
+    EXPECT_EQ(ClientHeld(kWood), 102);  // the stage's highest roll
+    EXPECT_EQ(HeldIn(*server.User(kUser), kWood), 102);
+    EXPECT_TRUE(SameAsServer());
+    // Once the stage's time has run on the server's clock, the next stage offers again; the
+    // allowance cuts it further.
+    scenario.SetCropAllowance(kField, 1);
+    scenario.SetNow(server, kUser, scenario.Now() + 30);
+    ItemStorageOps::Add(*GameData::User().baseData, kWood, 10000);
+    dispatcher->Batcher().Add(Claim(kField, 10000), {kField});
+    dispatcher->Flush();
+    ASSERT_TRUE(Pump([&] { return answers == 2; }));
+    EXPECT_EQ(ClientHeld(kWood), 103);
     EXPECT_TRUE(SameAsServer());
 }
 
@@ -474,6 +673,50 @@ TEST_P(HomelandServerTest, AnUpgradeFinishedByBothClocksEndsOneLevelUp) {
     Pump([] { return false; }, 0.1);
     EXPECT_EQ(ElementIn(GameData::User(), kWarehouse)->levelStage->lv.Value(), 2);
     EXPECT_EQ(ElementIn(*server.User(kUser), kWarehouse)->levelStage->lv.Value(), 2);
+    EXPECT_TRUE(SameAsServer());
+}
+
+// The planting road as a scripted step drives it: sown, grown on the server's clock, claimed.
+TEST_P(HomelandServerTest, ThePlantRoadSowsGrowsOnTheServersClockAndFillsTheBag) {
+    CraftingRoad road(kPlayer, kFarm);
+    std::vector<std::string> lines;
+    auto until = [&](const std::function<bool()>& done) {
+        return Pump([&] {
+            for (auto& line : road.Poll()) lines.push_back(line);
+            return done();
+        });
+    };
+    EXPECT_EQ(road.Plant(2, 1), "plant 602: sent ElementOperateCrafting(602) recipe 2 x1");
+    ASSERT_TRUE(until([&] { return road.Answered() && RequestSender::Instance().QueueLength() == 0; }));
+    until([] { return true; });
+    EXPECT_EQ(lines, (std::vector<std::string>{"plant 602: acknowledged",
+                                               "plant 602: answer 1, pushed landPool.detailMap.1001.craftingQueueMap.602"}));
+    EXPECT_EQ(road.Queue().rfind("queue 602: recipe 2 x1 crafting, ", 0), 0u) << road.Queue();
+    EXPECT_EQ(QueueIn(*server.User(kUser), kFarm)->slotQueue[0]->endTs, scenario.Now() + 60);
+
+    // A tampered client that finishes the entry itself and takes its corn: the server gives
+    // nothing and puts the entry and the bag back.
+    QueueIn(GameData::User(), kFarm)->slotQueue[0]->state.SetValue(2);
+    ItemStorageOps::Add(*GameData::User().baseData, kCorn, 1);
+    EXPECT_EQ(road.ClaimAll(), "claim 602: sent ElementOperateCraftingClaimAll(602)");
+    EXPECT_EQ(CraftingRoad::Bag(kCorn), "bag 701: 1");
+    ASSERT_TRUE(until([&] { return road.Answered(); }));
+    EXPECT_EQ(CraftingRoad::Bag(kCorn), "bag 701: 0");
+    EXPECT_FALSE(road.Ready());
+
+    // The server's minute passes: the finished queue is pushed, the claim fills the bag.
+    lines.clear();
+    scenario.SetNow(server, kUser, scenario.Now() + 60);
+    ASSERT_TRUE(until([&] { return road.Ready(); }));
+    EXPECT_EQ(road.Queue(), "queue 602: recipe 2 x1 finished");
+    EXPECT_EQ(road.ClaimAll(), "claim 602: sent ElementOperateCraftingClaimAll(602)");
+    ASSERT_TRUE(until([&] { return road.Answered() && RequestSender::Instance().QueueLength() == 0; }));
+    until([] { return true; });
+    EXPECT_EQ(lines, (std::vector<std::string>{"claim 602: acknowledged",
+                                               "claim 602: answer 1, pushed baseData.items.701, landPool.detailMap.1001.craftingQueueMap.602"}));
+    EXPECT_EQ(CraftingRoad::Bag(kCorn), "bag 701: 1");
+    EXPECT_EQ(HeldIn(*server.User(kUser), kCorn), 1);
+    EXPECT_EQ(road.Queue(), "queue 602: empty");
     EXPECT_TRUE(SameAsServer());
 }
 
