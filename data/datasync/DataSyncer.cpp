@@ -49,18 +49,18 @@ struct TextWords {
 // Bytes [s, s + min(len, 8)) of p, which holds n readable bytes, as a number (first byte lowest),
 // without reading outside [p, p + n).
 inline uint64_t LowBytes(const char* p, size_t n, size_t s, size_t len) noexcept {
-    if (len == 0) return 0;
+    static constexpr uint64_t kLow[8] = {0,          0xFF,         0xFFFF,         0xFFFFFF,
+                                         0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF};
     uint64_t w;
     if (n - s >= 8) {
         w = Load8(p + s);
-    } else if (n >= 8) {
+    } else if (n >= 8 && n > s) {
         w = Load8(p + n - 8) >> (8 * (8 - (n - s)));
     } else {
         w = 0;
         for (size_t i = s; i < n; ++i) w |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * (i - s));
     }
-    if (len < 8) w &= (uint64_t{1} << (8 * len)) - 1;
-    return w;
+    return len >= 8 ? w : w & kLow[len];
 }
 
 // The words of [s, e) of p (n readable bytes).
@@ -273,6 +273,7 @@ struct TypeFacts {
     const TypeDescriptor* key = nullptr;      // of a dictionary
     const TypeDescriptor* element = nullptr;  // value of a dictionary, element of a list, target of a nullable
     bool setter, syncDict, syncList, property;
+    bool reference;  // a shared_ptr or an optional: a walk goes on to its target
     MemberTable members;
     FactsLink elementFacts;
 
@@ -286,6 +287,7 @@ struct TypeFacts {
           syncDict(t.Implements<IDataSyncDict>()),
           syncList(t.Implements<IDataSyncList>()),
           property(t.Implements<IDataSyncProperty>()),
+          reference(kind == TypeKind::SharedPtr || kind == TypeKind::Optional),
           members(t) {
         if (dict) {
             key = &dict->KeyType();
@@ -667,7 +669,7 @@ bool FastSet(ObjectRef cur, std::string_view path, std::span<const uint8_t> byte
     Segments segments(path);
     while (segments.Next()) {
         // To the object itself.
-        while (facts->kind == TypeKind::SharedPtr || facts->kind == TypeKind::Optional) {
+        while (facts->reference) {
             void* target = facts->nullable->Value(cur.value);
             if (!target) return false;
             cur = ObjectRef(facts->element, target);

@@ -15,6 +15,9 @@
 #include "data/observables/ObservableProperty.h"
 #include "engine/core/Log.h"
 #include "engine/msgpack/MessagePackSerializer.h"
+#include "model/Element.h"
+#include "model/Land.h"
+#include "model/UserData.h"
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "../observables/ObservableTestSupport.h"
@@ -598,6 +601,45 @@ TEST_F(DataSyncTest, FastWalkMatchesTheGeneralWalk) {
         }
     }
     PropertyObserver::SuppressEvent(false);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text that reaches a member of the generated records (names, serializer text keys; the
+// first member a text reaches keeps it, properties before fields) finds that member, and texts
+// one byte off (changed at the start, the middle or the end, one longer, one shorter) find none.
+TEST(DataSyncMembers, EveryTextOfTheGeneratedRecordsFindsItsMember) {
+    const engine::TypeDescriptor* types[] = {&engine::TypeOf<Core::Model::Base::UserData>(),
+                                             &engine::TypeOf<Core::Model::WorldV2::Land::LandDetailData>(),
+                                             &engine::TypeOf<Core::Model::WorldV2::Element::ElementData>(),
+                                             &engine::TypeOf<Core::Model::WorldV2::Element::LevelStage>()};
+    size_t texts = 0;
+    for (const engine::TypeDescriptor* t : types) {
+        SCOPED_TRACE(t->Name());
+        std::map<std::string, const engine::MemberDescriptor*> expected;
+        for (const bool properties : {true, false})
+            for (const auto& m : t->Members()) {
+                if (m.IsStatic() || m.IsProperty() != properties) continue;
+                expected.emplace(m.Name(), &m);
+                if (m.StringKey()) expected.emplace(*m.StringKey(), &m);
+            }
+        for (const auto& [text, member] : expected) {
+            ++texts;
+            EXPECT_EQ(DataSyncer::GetMemberInfo(*t, text), member) << text;
+            std::vector<std::string> near = {text + "x", text.substr(0, text.size() - 1)};
+            for (const size_t at : {size_t{0}, text.size() / 2, text.size() - 1}) {
+                std::string changed = text;
+                changed[at] ^= 0x20;
+                near.push_back(changed);
+            }
+            for (const std::string& n : near) {
+                if (!expected.count(n)) EXPECT_EQ(DataSyncer::GetMemberInfo(*t, n), nullptr) << n;
+            }
+        }
+    }
+    EXPECT_GT(texts, 40u);
 }
 
 }  // namespace
