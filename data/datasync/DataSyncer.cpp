@@ -811,6 +811,12 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
         if (fastWalk && FastSet(obj, propertyPath, value, parentObjects)) return true;
         parentObjects.truncate(parents);
     }
+    return GeneralWalk(obj, propertyPath, value, isDelete);
+}
+
+// Out of line: its frame is paid only by the items that need it.
+[[gnu::noinline]] bool DataSyncer::GeneralWalk(ObjectRef obj, std::string_view propertyPath,
+                                               std::span<const uint8_t> value, bool isDelete) {
     std::vector<Box> keep;  // records created for members that could not store them
     ObjectRef cur = obj;
     const MemberDescriptor* via = nullptr;

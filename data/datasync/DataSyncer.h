@@ -132,6 +132,10 @@ public:
     static void UseFastWalk(bool on) noexcept { fastWalk = on; }
 
 private:
+    // SetPropertyValue past the lean pass (the value already checked).
+    static bool GeneralWalk(ObjectRef obj, std::string_view propertyPath, std::span<const uint8_t> value,
+                            bool isDelete);
+
     static inline ParentList parentObjects;
     static inline bool fastWalk = true;
 };

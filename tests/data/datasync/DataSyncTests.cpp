@@ -635,7 +635,8 @@ TEST(DataSyncMembers, EveryTextOfTheGeneratedRecordsFindsItsMember) {
                 near.push_back(changed);
             }
             for (const std::string& n : near) {
-                if (!expected.count(n)) EXPECT_EQ(DataSyncer::GetMemberInfo(*t, n), nullptr) << n;
+                if (expected.count(n)) continue;
+                EXPECT_EQ(DataSyncer::GetMemberInfo(*t, n), nullptr) << n;
             }
         }
     }
