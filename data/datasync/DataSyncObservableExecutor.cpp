@@ -19,7 +19,7 @@ const DataSyncObsClassAttribute* DataSyncObservableExecutor::GetCustomAttribute(
     return marks.Get(&type, [](const engine::TypeDescriptor* t) { return t->Attribute<DataSyncObsClassAttribute>(); });
 }
 
-void DataSyncObservableExecutor::CallDatasyncLinkObjects(const std::vector<Runtime::ParentObject>& parentObjects) {
+void DataSyncObservableExecutor::CallDatasyncLinkObjects(const Runtime::ParentList& parentObjects) {
     for (size_t i = parentObjects.size(); i-- > 0;) {
         const Runtime::ParentObject& p = parentObjects[i];
         if (!p.obj.type) break;

@@ -23,7 +23,7 @@ public:
     // Walks the pairs from the last to the first: the member's mark, else the class mark of the
     // object's type; none stops the walk. catchChild announces an observable through the gate;
     // blockParent stops after it.
-    static void CallDatasyncLinkObjects(const std::vector<Runtime::ParentObject>& parentObjects);
+    static void CallDatasyncLinkObjects(const Runtime::ParentList& parentObjects);
 
     // Marks of a member / a type (derived kinds count), cached; none when there is none.
     static const DataSyncObsBassAttribute* GetCustomAttribute(const engine::MemberDescriptor& member);

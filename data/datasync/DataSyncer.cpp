@@ -1,5 +1,6 @@
 #include "data/datasync/DataSyncer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -7,6 +8,10 @@
 #include <mutex>
 #include <type_traits>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/datasync/PointerCache.h"
 #include "engine/base/DerivedRecords.h"
@@ -29,42 +34,116 @@ namespace {
 uint64_t Load8(const char* p) noexcept {
     uint64_t v;
     std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
     return v;
 }
-uint32_t Load4(const char* p) noexcept {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-// a[0, n) == b[0, n) for the short names of members, without a library call.
-bool SameText(const char* a, const char* b, size_t n) noexcept {
-    if (n > 16) return std::memcmp(a, b, n) == 0;
-    if (n >= 8) return Load8(a) == Load8(b) && Load8(a + n - 8) == Load8(b + n - 8);
-    if (n >= 4) return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-// A hash of a text from its length and its first and last eight bytes (a table look-up compares
-// the whole text afterwards).
-uint64_t TextHash(const char* p, size_t n) noexcept {
-    uint64_t a, b;
-    if (n >= 8) {
-        a = Load8(p);
-        b = Load8(p + n - 8);
-    } else if (n >= 4) {
-        a = Load4(p);
-        b = Load4(p + n - 4);
+
+// A text as three words: its first and last eight bytes (fewer, zero-extended, when it is
+// shorter; first byte lowest) and its size. Two texts of at most 16 bytes are equal when their
+// words are; longer ones compare the bytes between as well.
+struct TextWords {
+    uint64_t head = 0, tail = 0;
+    size_t size = 0;
+};
+
+// Bytes [s, s + min(len, 8)) of p, which holds n readable bytes, as a number (first byte lowest),
+// without reading outside [p, p + n).
+inline uint64_t LowBytes(const char* p, size_t n, size_t s, size_t len) noexcept {
+    static constexpr uint64_t kLow[8] = {0,          0xFF,         0xFFFF,         0xFFFFFF,
+                                         0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF};
+    uint64_t w;
+    if (n - s >= 8) {
+        w = Load8(p + s);
+    } else if (n >= 8 && n > s) {
+        w = Load8(p + n - 8) >> (8 * (8 - (n - s)));
     } else {
-        a = n ? (uint64_t{static_cast<uint8_t>(p[0])} | uint64_t{static_cast<uint8_t>(p[n / 2])} << 8 |
-                 uint64_t{static_cast<uint8_t>(p[n - 1])} << 16)
-              : 0;
-        b = 0;
+        w = 0;
+        for (size_t i = s; i < n; ++i) w |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * (i - s));
     }
-    uint64_t h = (a ^ (b >> 7) ^ (b << 29) ^ n) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 32;
-    return h;
+    return len >= 8 ? w : w & kLow[len];
 }
+
+// The words of [s, e) of p (n readable bytes).
+inline TextWords WordsOf(const char* p, size_t n, size_t s, size_t e) noexcept {
+    TextWords w;
+    w.size = e - s;
+    w.head = LowBytes(p, n, s, w.size);
+    w.tail = w.size > 8 ? Load8(p + e - 8) : w.head;
+    return w;
+}
+inline TextWords WordsOf(std::string_view text) noexcept { return WordsOf(text.data(), text.size(), 0, text.size()); }
+
+// One number from the words, for a table's multiply-shift.
+inline uint64_t WordsKey(const TextWords& w) noexcept {
+    return w.head ^ std::rotl(w.tail, 29) ^ (w.size * 0x9E3779B97F4A7C15ull);
+}
+
+// Bit i set where p[at + i] is a dot, for the bytes [at, min(at + 16, n)); at < n.
+inline uint32_t Dots16(const char* p, size_t n, size_t at) noexcept {
+#if defined(__SSE2__)
+    const __m128i dot = _mm_set1_epi8('.');
+    if (n - at >= 16)
+        return static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), dot)));
+    if (n >= 16)  // the last 16 bytes of the text, moved down to start at `at`
+        return static_cast<uint32_t>(_mm_movemask_epi8(
+                   _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), dot))) >>
+               (16 - (n - at));
+#endif
+    uint32_t bits = 0;
+    for (size_t i = at; i < n && i < at + 16; ++i) bits |= static_cast<uint32_t>(p[i] == '.') << (i - at);
+    return bits;
+}
+
+// Bit i set where p[at + i] is a dot, for the bytes [at, min(at + 64, n)).
+inline uint64_t Dots64(const char* p, size_t n, size_t at) noexcept {
+    uint64_t bits = 0;
+    for (size_t o = 0; o < 64 && at + o < n; o += 16) bits |= uint64_t{Dots16(p, n, at + o)} << o;
+    return bits;
+}
+
+// The segments of a dotted path, found from bit masks of its dots (64 bytes at a time).
+class Segments {
+public:
+    explicit Segments(std::string_view path) : path_(path), dots_(Dots64(path.data(), path.size(), 0)) {}
+
+    // Moves to the next segment; false after the last one.
+    bool Next() noexcept {
+        if (last_) return false;
+        start_ = next_;
+        end_ = NextDot();
+        last_ = end_ == path_.size();
+        next_ = last_ ? start_ : end_ + 1;
+        return true;
+    }
+    bool Last() const noexcept { return last_; }
+    std::string_view Segment() const noexcept { return std::string_view(path_.data() + start_, end_ - start_); }
+    const char* Data() const noexcept { return path_.data() + start_; }
+    TextWords Words() const noexcept { return WordsOf(path_.data(), path_.size(), start_, end_); }
+    // The first eight bytes of the segment (fewer, zero-extended, when it is shorter).
+    uint64_t Head() const noexcept { return LowBytes(path_.data(), path_.size(), start_, end_ - start_); }
+    size_t Size() const noexcept { return end_ - start_; }
+    // What follows the current segment (from the current one when it is the last).
+    std::string_view Rest() const noexcept { return path_.substr(next_); }
+    std::string_view Path() const noexcept { return path_; }
+
+private:
+    size_t NextDot() noexcept {
+        while (!dots_) {
+            if (path_.size() - base_ <= 64) return path_.size();
+            base_ += 64;
+            dots_ = Dots64(path_.data(), path_.size(), base_);
+        }
+        const size_t dot = base_ + static_cast<size_t>(std::countr_zero(dots_));
+        dots_ &= dots_ - 1;
+        return dot;
+    }
+
+    std::string_view path_;
+    uint64_t dots_;
+    size_t base_ = 0, start_ = 0, end_ = 0, next_ = 0;
+    bool last_ = false;
+};
 
 struct TypeFacts;
 const TypeFacts& FactsOf(const TypeDescriptor& type);
@@ -85,55 +164,102 @@ private:
 };
 
 // The texts (names, then serializer text keys) that reach each member: properties first, then
-// fields, each in declaration order; the first member that a text reaches keeps it. An open
-// hash table at most half full; the texts point into the descriptor, which never changes.
+// fields, each in declaration order; the first member that a text reaches keeps it. An open hash
+// table at most half full whose multiplier is chosen, where one of those tried does it, so that
+// every text has a slot of its own: a look-up then reads one slot. The texts point into the
+// descriptor, which never changes.
 class MemberTable {
 public:
     struct Slot {
-        const char* text = nullptr;
+        uint64_t head = 0, tail = 0;
         size_t size = 0;
+        const char* text = nullptr;
         const MemberDescriptor* member = nullptr;
         FactsLink facts;  // of the member's declared type
     };
 
     explicit MemberTable(const TypeDescriptor& type) {
-        if (type.Kind() != TypeKind::Record) return;
         std::vector<std::pair<std::string_view, const MemberDescriptor*>> entries;
         const auto add = [&](std::string_view text, const MemberDescriptor* m) {
             for (const auto& e : entries)
                 if (e.first == text) return;
             entries.emplace_back(text, m);
         };
-        for (const bool properties : {true, false})
-            for (const auto& m : type.Members()) {
-                if (m.IsStatic() || m.IsProperty() != properties) continue;
-                add(m.Name(), &m);
-                if (m.StringKey()) add(*m.StringKey(), &m);
+        if (type.Kind() == TypeKind::Record)
+            for (const bool properties : {true, false})
+                for (const auto& m : type.Members()) {
+                    if (m.IsStatic() || m.IsProperty() != properties) continue;
+                    add(m.Name(), &m);
+                    if (m.StringKey()) add(*m.StringKey(), &m);
+                }
+        std::vector<uint64_t> keys;
+        for (const auto& e : entries) keys.push_back(WordsKey(WordsOf(e.first)));
+        int bits = 3;
+        while ((size_t{1} << bits) < 2 * entries.size()) ++bits;
+        // Multipliers tried at that size, then at twice and four times it; else linear probing.
+        const int firstBits = bits;
+        bool found = false;
+        uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+        for (int grow = 0; grow < 3 && !found; ++grow) {
+            bits = firstBits + grow;
+            std::vector<bool> taken(size_t{1} << bits);
+            uint64_t candidate = 0x9E3779B97F4A7C15ull;
+            for (int attempt = 0; attempt < 64 && !found; ++attempt) {
+                candidate = ((candidate ^ (candidate >> 31)) * 0xBF58476D1CE4E5B9ull) | 1;
+                std::fill(taken.begin(), taken.end(), false);
+                found = true;
+                for (const uint64_t k : keys) {
+                    const size_t i = static_cast<size_t>((k * candidate) >> (64 - bits));
+                    if (taken[i]) {
+                        found = false;
+                        break;
+                    }
+                    taken[i] = true;
+                }
+                if (found) multiplier = candidate;
             }
-        size_t size = 8;
-        while (size < 2 * entries.size()) size *= 2;
-        slots_ = std::make_unique<Slot[]>(size);
-        mask_ = size - 1;
-        for (const auto& [text, m] : entries) {
-            size_t i = TextHash(text.data(), text.size()) & mask_;
+        }
+        if (!found) bits = firstBits;
+        perfect_ = found;
+        multiplier_ = multiplier;
+        shift_ = 64 - bits;
+        mask_ = (size_t{1} << bits) - 1;
+        slots_ = std::make_unique<Slot[]>(mask_ + 1);
+        for (size_t e = 0; e < entries.size(); ++e) {
+            size_t i = Index(keys[e]);
             while (slots_[i].member) i = (i + 1) & mask_;
-            slots_[i].text = text.data();
-            slots_[i].size = text.size();
-            slots_[i].member = m;
+            const TextWords w = WordsOf(entries[e].first);
+            Slot& slot = slots_[i];
+            slot.head = w.head;
+            slot.tail = w.tail;
+            slot.size = w.size;
+            slot.text = entries[e].first.data();
+            slot.member = entries[e].second;
         }
     }
-    const Slot* Find(std::string_view text) const noexcept {
-        if (!slots_) return nullptr;
-        for (size_t i = TextHash(text.data(), text.size()) & mask_;; i = (i + 1) & mask_) {
+    // The slot of the text with these words (text: its bytes), or null.
+    const Slot* Find(const TextWords& w, const char* text) const noexcept {
+        for (size_t i = Index(WordsKey(w));; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
             if (!slot.member) return nullptr;
-            if (slot.size == text.size() && SameText(slot.text, text.data(), text.size())) return &slot;
+            if (Matches(slot, w, text)) return &slot;
+            if (perfect_) return nullptr;
         }
     }
+    const Slot* Find(std::string_view text) const noexcept { return Find(WordsOf(text), text.data()); }
 
 private:
+    size_t Index(uint64_t key) const noexcept { return static_cast<size_t>((key * multiplier_) >> shift_); }
+    static bool Matches(const Slot& slot, const TextWords& w, const char* text) noexcept {
+        return slot.head == w.head && slot.tail == w.tail && slot.size == w.size &&
+               (w.size <= 16 || std::memcmp(slot.text + 8, text + 8, w.size - 16) == 0);
+    }
+
     std::unique_ptr<Slot[]> slots_;
+    uint64_t multiplier_ = 0;
+    int shift_ = 61;
     size_t mask_ = 0;
+    bool perfect_ = false;
 };
 
 // A type's kind, container views, key and element types, the data-sync interfaces it has
@@ -147,6 +273,7 @@ struct TypeFacts {
     const TypeDescriptor* key = nullptr;      // of a dictionary
     const TypeDescriptor* element = nullptr;  // value of a dictionary, element of a list, target of a nullable
     bool setter, syncDict, syncList, property;
+    bool reference;  // a shared_ptr or an optional: a walk goes on to its target
     MemberTable members;
     FactsLink elementFacts;
 
@@ -160,6 +287,7 @@ struct TypeFacts {
           syncDict(t.Implements<IDataSyncDict>()),
           syncList(t.Implements<IDataSyncList>()),
           property(t.Implements<IDataSyncProperty>()),
+          reference(kind == TypeKind::SharedPtr || kind == TypeKind::Optional),
           members(t) {
         if (dict) {
             key = &dict->KeyType();
@@ -293,11 +421,26 @@ int64_t PlainDigits(std::string_view segment) noexcept {
     return value;
 }
 
+// PlainDigits of a segment of `size` bytes whose first eight are `head` (first byte lowest): up to
+// eight digits checked and converted in a few word operations.
+inline int64_t PlainDigits(std::string_view segment, uint64_t head) noexcept {
+    const size_t size = segment.size();
+    if (size == 0 || size > 8) return PlainDigits(segment);
+    const uint64_t ones = 0x0101010101010101ull >> (8 * (8 - size));  // one per byte of the segment
+    // A byte above '9' reaches the high bit when 0x46 is added, one below '0' when 0x30 is taken.
+    if (((head + 0x46 * ones) | (head - 0x30 * ones)) & (0x80 * ones)) return -1;
+    uint64_t v = (head - 0x30 * ones) << (8 * (8 - size));  // eight digits, the missing ones leading zeros
+    v = v * 10 + (v >> 8);                                    // pairs
+    v = ((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+         ((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >> 32;
+    return static_cast<int64_t>(v);
+}
+
 // The segment as a number of an integer kind of 32 bits or more, when it is plain digits.
-bool TryPlainInteger(const TypeDescriptor& type, std::string_view segment, void* out) noexcept {
+bool TryPlainInteger(const TypeDescriptor& type, std::string_view segment, uint64_t head, void* out) noexcept {
     const TypeKind kind = type.Kind();
     if (kind < TypeKind::Int32 || kind > TypeKind::UInt64) return false;
-    const int64_t v = PlainDigits(segment);
+    const int64_t v = PlainDigits(segment, head);
     if (v < 0) return false;
     switch (kind) {
         case TypeKind::Int32: *static_cast<int32_t*>(out) = static_cast<int32_t>(v); break;
@@ -311,9 +454,9 @@ bool TryPlainInteger(const TypeDescriptor& type, std::string_view segment, void*
 // A dictionary key converted from a segment: numbers on the stack, anything else boxed.
 class Key {
 public:
-    Key(const TypeFacts& facts, std::string_view segment) {
+    Key(const TypeFacts& facts, std::string_view segment, uint64_t head) {
         const TypeDescriptor& k = *facts.key;
-        if (TryPlainInteger(k, segment, small_)) {
+        if (TryPlainInteger(k, segment, head, small_)) {
             ptr_ = small_;
         } else if (k.IsNumber() || k.Kind() == TypeKind::Bool) {
             k.FromText(segment, small_);
@@ -372,7 +515,7 @@ inline ObjectRef Deref(ObjectRef cur, bool& isNone) {
 
 // Deref along the facts: cur and facts move together to the object and its type's facts.
 // Inlined: cur stays in registers across the walk.
-[[gnu::always_inline]] inline void DerefFacts(ObjectRef& cur, const TypeFacts*& facts, std::string_view segment) {
+[[gnu::always_inline]] inline void DerefFacts(ObjectRef& cur, const TypeFacts*& facts, const Segments& segments) {
     for (;;) {
         if (facts->kind == TypeKind::Record) {
             if (!facts->MayBeDerived()) return;
@@ -383,14 +526,14 @@ inline ObjectRef Deref(ObjectRef cur, bool& isNone) {
         }
         if (facts->kind != TypeKind::SharedPtr && facts->kind != TypeKind::Optional) return;
         void* target = facts->nullable->Value(cur.value);
-        if (!target) ThrowNoneBefore(segment);
+        if (!target) ThrowNoneBefore(segments.Segment());
         cur = ObjectRef(facts->element, target);
         facts = &facts->Element();
     }
 }
 
-int32_t PositionOf(std::string_view segment) {
-    if (const int64_t plain = PlainDigits(segment); plain >= 0) return static_cast<int32_t>(plain);
+int32_t PositionOf(std::string_view segment, uint64_t head) {
+    if (const int64_t plain = PlainDigits(segment, head); plain >= 0) return static_cast<int32_t>(plain);
     int32_t position = 0;
     engine::TypeOf<int32_t>().FromText(segment, &position);  // FormatException when not a number
     if (position < 0)
@@ -503,43 +646,81 @@ void WriteListElement(ObjectRef list, const ListView& view, int32_t position, st
         view.Add(list.value, value.Get());
 }
 
-// The position of the first '.' at or after start, or path.size(): eight bytes at a time.
-inline size_t FindDot(std::string_view path, size_t start) noexcept {
-    const char* p = path.data();
-    const size_t n = path.size();
-    size_t i = start;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            const uint64_t x = word ^ (kOnes * '.');  // a zero byte where a dot is
-            // The lowest flagged byte is the first zero byte (flags above it may be borrows).
-            if (const uint64_t zero = (x - kOnes) & ~x & kHigh) return i + (std::countr_zero(zero) >> 3);
-        }
-    }
-    for (; i < n; ++i)
-        if (p[i] == '.') return i;
-    return n;
+// The facts of a walk's root: the last root's are kept (a process of one live tree asks for the
+// same type every time); facts never go away, so a stale pointer is still valid.
+const TypeFacts& RootFactsOf(const TypeDescriptor& type) {
+    static std::atomic<const TypeFacts*> last{nullptr};
+    const TypeFacts* f = last.load(std::memory_order_acquire);
+    if (f && f->type == &type) return *f;
+    f = &FactsOf(type);
+    last.store(f, std::memory_order_release);
+    return *f;
 }
 
-// The next segment of a path: [start, dot) and whether it is the last one.
-struct Segments {
-    std::string_view path;
-    size_t start = 0;
-    bool done = false;
-    bool Next(std::string_view& segment, bool& last) {
-        if (done) return false;
-        const size_t dot = FindDot(path, start);
-        last = dot == path.size();
-        segment = std::string_view(path.data() + start, dot - start);
-        if (last)
-            done = true;
-        else
-            start = dot + 1;
-        return true;
+// The common item in one lean pass: records held in place or behind a reference that holds one,
+// dictionaries with plain-digit number keys that hold the entry, lists with a plain position
+// inside them, and a last segment naming a record member that is filled in place. Anything else
+// (a record to create, a derived or wrapped object, an unknown member, a key to convert, a last
+// segment on a dictionary or a list) returns false before anything but the parent list changed:
+// the general walk then takes the item from the start, along the same objects.
+bool FastSet(ObjectRef cur, std::string_view path, std::span<const uint8_t> bytes, ParentList& parents) {
+    const TypeFacts* facts = &RootFactsOf(*cur.type);
+    const MemberDescriptor* via = nullptr;
+    Segments segments(path);
+    while (segments.Next()) {
+        // To the object itself.
+        while (facts->reference) {
+            void* target = facts->nullable->Value(cur.value);
+            if (!target) return false;
+            cur = ObjectRef(facts->element, target);
+            facts = &facts->Element();
+        }
+        if (via && facts->property) return false;  // reached through a member: the wrapped value
+        if (facts->kind == TypeKind::Record) {
+            if (facts->MayBeDerived()) return false;
+            const MemberTable::Slot* slot = facts->members.Find(segments.Words(), segments.Data());
+            if (!slot) return false;
+            const MemberDescriptor& member = *slot->member;
+            void* address = member.Address(cur.value);
+            if (!address) return false;
+            const TypeFacts& memberFacts = slot->facts.Get(member.Type());
+            if (segments.Last()) {
+                if (!member.CanWrite() && !memberFacts.setter) return false;
+                ReadInto(*memberFacts.type, address, bytes);
+                return true;
+            }
+            parents.push_back(cur, via);
+            cur = ObjectRef(memberFacts.type, address);
+            facts = &memberFacts;
+            via = &member;
+            continue;
+        }
+        if (segments.Last() || (!facts->dict && !facts->list)) return false;
+        const int64_t n = PlainDigits(segments.Segment(), segments.Head());
+        if (n < 0) return false;
+        void* next;
+        if (const DictView* dict = facts->dict) {
+            alignas(8) unsigned char key[8];
+            switch (facts->key->Kind()) {
+                case TypeKind::Int32: *reinterpret_cast<int32_t*>(key) = static_cast<int32_t>(n); break;
+                case TypeKind::UInt32: *reinterpret_cast<uint32_t*>(key) = static_cast<uint32_t>(n); break;
+                case TypeKind::Int64: *reinterpret_cast<int64_t*>(key) = n; break;
+                case TypeKind::UInt64: *reinterpret_cast<uint64_t*>(key) = static_cast<uint64_t>(n); break;
+                default: return false;
+            }
+            next = dict->Find(cur.value, key);
+        } else {
+            const ListView* list = facts->list;
+            next = n < list->Count(cur.value) ? list->At(cur.value, static_cast<int32_t>(n)) : nullptr;
+        }
+        if (!next) return false;
+        parents.push_back(cur, via);
+        cur = ObjectRef(facts->element, next);
+        facts = &facts->Element();
+        via = nullptr;
     }
-};
+    return false;
+}
 
 std::string ExceptionText(const std::exception& e) {
     if (const auto* ee = dynamic_cast<const engine::Exception*>(&e)) return std::string(ee->TypeName()) + ": " + e.what();
@@ -587,6 +768,14 @@ void CheckOneValue(std::string_view path, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
+void ParentList::Grow() {
+    auto bigger = std::make_unique<ParentObject[]>(capacity_ * 2);
+    std::copy(data_, data_ + size_, bigger.get());
+    heap_ = std::move(bigger);
+    data_ = heap_.get();
+    capacity_ *= 2;
+}
+
 const MemberDescriptor* DataSyncer::GetMemberInfo(const TypeDescriptor& type, std::string_view memberName) {
     const MemberTable::Slot* slot = FactsOf(type).members.Find(memberName);
     return slot ? slot->member : nullptr;
@@ -616,20 +805,30 @@ std::pair<const TypeDescriptor*, const TypeDescriptor*> DataSyncer::GetDictionar
 bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, std::span<const uint8_t> value,
                                   bool isDelete) {
     if (obj.IsNone() || !obj.type) return false;
-    if (!isDelete) CheckOneValue(propertyPath, value);
+    if (!isDelete) {
+        CheckOneValue(propertyPath, value);
+        const size_t parents = parentObjects.size();
+        if (fastWalk && FastSet(obj, propertyPath, value, parentObjects)) return true;
+        parentObjects.truncate(parents);
+    }
+    return GeneralWalk(obj, propertyPath, value, isDelete);
+}
+
+// Out of line: its frame is paid only by the items that need it.
+[[gnu::noinline]] bool DataSyncer::GeneralWalk(ObjectRef obj, std::string_view propertyPath,
+                                               std::span<const uint8_t> value, bool isDelete) {
     std::vector<Box> keep;  // records created for members that could not store them
     ObjectRef cur = obj;
     const MemberDescriptor* via = nullptr;
-    Segments segments{propertyPath};
-    std::string_view segment;
-    bool last = false;
+    Segments segments(propertyPath);
     bool resolved = false;  // cur is already the object itself (not a reference to it)
     const TypeFacts* facts = &FactsOf(*obj.type);
-    while (segments.Next(segment, last)) {
-        if (!resolved) DerefFacts(cur, facts, segment);
+    while (segments.Next()) {
+        const bool last = segments.Last();
+        if (!resolved) DerefFacts(cur, facts, segments);
         resolved = false;
         if (const DictView* view = facts->dict) {
-            const Key key(*facts, segment);
+            const Key key(*facts, segments.Segment(), segments.Head());
             if (last) {
                 WriteDictionaryEntry(cur, *view, key, value, isDelete);
                 return true;
@@ -640,12 +839,12 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
                 view->Set(cur.value, key.Get(), created.Get());
                 next = view->Find(cur.value, key.Get());
             }
-            parentObjects.push_back({cur, via});
+            parentObjects.push_back(cur, via);
             cur = ObjectRef(facts->element, next);
             facts = &facts->Element();
             via = nullptr;
         } else if (const ListView* view = facts->list) {
-            const int32_t position = PositionOf(segment);
+            const int32_t position = PositionOf(segments.Segment(), segments.Head());
             if (last) {
                 WriteListElement(cur, *view, position, value, isDelete);
                 return true;
@@ -658,14 +857,14 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
                 view->Add(cur.value, created.Get());  // at the end, whatever the position
                 next = view->At(cur.value, view->Count(cur.value) - 1);
             }
-            parentObjects.push_back({cur, via});
+            parentObjects.push_back(cur, via);
             cur = ObjectRef(facts->element, next);
             facts = &facts->Element();
             via = nullptr;
         } else {
-            const MemberTable::Slot* slot = facts->members.Find(segment);
+            const MemberTable::Slot* slot = facts->members.Find(segments.Words(), segments.Data());
             if (!slot) {
-                LogUnknownMember(propertyPath, segment, *cur.type);
+                LogUnknownMember(propertyPath, segments.Segment(), *cur.type);
                 return false;
             }
             const MemberDescriptor& member = *slot->member;
@@ -673,7 +872,7 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
                 SetMemberValue(cur, member, value);
                 return true;
             }
-            parentObjects.push_back({cur, via});
+            parentObjects.push_back(cur, via);
             // A member held in place, or a reference that holds its record, is followed at once;
             // anything else (an empty reference, a member behind accessors) takes the general walk.
             const TypeFacts* nextFacts = &slot->facts.Get(member.Type());
@@ -688,12 +887,12 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
             } else {
                 next = WalkMember(cur, member, keep);
             }
-            DerefFacts(next, nextFacts, segment);
+            DerefFacts(next, nextFacts, segments);
             if (nextFacts->property) {
                 const AnyRef wrapped = next.type->As<IDataSyncProperty>(next.value)->GetValue();
                 const TypeDescriptor* wrappedType = engine::TypeRegistry::FindById(wrapped.type);
                 if (!wrappedType || wrapped.IsNone()) {
-                    LogUnknownMember(propertyPath, segments.path.substr(segments.start), *next.type);
+                    LogUnknownMember(propertyPath, segments.Rest(), *next.type);
                     return false;
                 }
                 next = ObjectRef(wrappedType, const_cast<void*>(wrapped.value));
@@ -711,22 +910,21 @@ bool DataSyncer::SetPropertyValue(ObjectRef obj, std::string_view propertyPath, 
 ObjectRef DataSyncer::GetPropertyValue(ObjectRef obj, std::string_view propertyPath) {
     if (obj.IsNone() || !obj.type) return {};
     ObjectRef cur = obj;
-    Segments segments{propertyPath};
-    std::string_view segment;
-    bool last = false;
+    Segments segments(propertyPath);
     bool none = false;
     std::vector<Box> keep;
-    while (segments.Next(segment, last)) {
+    while (segments.Next()) {
+        const std::string_view segment = segments.Segment();
         cur = Deref(cur, none);
         if (none) return {};
         const TypeFacts& facts = FactsOf(*cur.type);
         if (const DictView* view = facts.dict) {
-            const Key key(facts, segment);
+            const Key key(facts, segment, segments.Head());
             void* next = view->Find(cur.value, key.Get());
             if (!next) return {};
             cur = ObjectRef(&view->ValueType(), next);
         } else if (const ListView* view = facts.list) {
-            const int32_t position = PositionOf(segment);
+            const int32_t position = PositionOf(segment, segments.Head());
             if (position >= view->Count(cur.value)) return {};
             cur = ObjectRef(&view->ElementType(), view->At(cur.value, position));
         } else {
@@ -753,7 +951,7 @@ ObjectRef DataSyncer::GetPropertyValue(ObjectRef obj, std::string_view propertyP
     return none ? ObjectRef() : cur;
 }
 
-const std::vector<ParentObject>& DataSyncer::ExecuteSync(ObjectRef data, std::string_view pattern,
+const ParentList& DataSyncer::ExecuteSync(ObjectRef data, std::string_view pattern,
                                                          std::span<const uint8_t> bytes, bool isDelete) {
     parentObjects.clear();
     if (bytes.empty()) return parentObjects;

@@ -9,7 +9,9 @@
 // MessagePack value is refused before the walk, so it changes nothing (a well-formed value of the
 // wrong type still fails where it is read). Failures are DataSyncException naming the path; an
 // unknown member logs an error naming the path and changes nothing.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +49,41 @@ struct ParentObject {
     const engine::MemberDescriptor* memberInfo = nullptr;
 };
 
+// The parent list: the first entries in a block of its own (paths are a few segments deep), more
+// on the heap; clearing keeps the storage.
+class ParentList {
+public:
+    ParentList() = default;
+    ParentList(const ParentList&) = delete;
+    ParentList& operator=(const ParentList&) = delete;
+
+    size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    const ParentObject& operator[](size_t i) const noexcept { return data_[i]; }
+    const ParentObject* begin() const noexcept { return data_; }
+    const ParentObject* end() const noexcept { return data_ + size_; }
+    void clear() noexcept { size_ = 0; }
+    // Keeps the first n entries.
+    void truncate(size_t n) noexcept { size_ = n < size_ ? n : size_; }
+    void push_back(ObjectRef obj, const engine::MemberDescriptor* memberInfo) {
+        if (size_ == capacity_) Grow();
+        ParentObject& p = data_[size_++];  // field by field: no pair built and copied
+        p.obj.type = obj.type;
+        p.obj.value = obj.value;
+        p.memberInfo = memberInfo;
+    }
+
+private:
+    void Grow();
+
+    static constexpr size_t kInline = 16;
+    ParentObject inline_[kInline];
+    std::unique_ptr<ParentObject[]> heap_;
+    ParentObject* data_ = inline_;
+    size_t size_ = 0;
+    size_t capacity_ = kInline;
+};
+
 // A change item that could not be applied; the message names the path.
 class DataSyncException : public engine::Exception {
 public:
@@ -63,10 +100,10 @@ class DataSyncer {
 public:
     // Empties the parent list, applies the item when bytes is not empty, and returns the list
     // (one shared list, valid until the next call).
-    static const std::vector<ParentObject>& ExecuteSync(ObjectRef data, std::string_view pattern,
+    static const ParentList& ExecuteSync(ObjectRef data, std::string_view pattern,
                                                         std::span<const uint8_t> bytes, bool isDelete);
     template <class T>
-    static const std::vector<ParentObject>& ExecuteSync(T& data, std::string_view pattern,
+    static const ParentList& ExecuteSync(T& data, std::string_view pattern,
                                                         std::span<const uint8_t> bytes, bool isDelete) {
         return ExecuteSync(ObjectRef::Of(data), pattern, bytes, isDelete);
     }
@@ -88,10 +125,19 @@ public:
     // A new instance (a reference type: a new object behind it), after its after-read hook.
     static engine::Box CreateNewValue(const engine::TypeDescriptor& type);
 
-    static const std::vector<ParentObject>& ParentObjects() noexcept { return parentObjects; }
+    static const ParentList& ParentObjects() noexcept { return parentObjects; }
+
+    // Whether an item whose places all exist takes the lean pass (the default) before the general
+    // walk; tests compare the two.
+    static void UseFastWalk(bool on) noexcept { fastWalk = on; }
 
 private:
-    static inline std::vector<ParentObject> parentObjects;
+    // SetPropertyValue past the lean pass (the value already checked).
+    static bool GeneralWalk(ObjectRef obj, std::string_view propertyPath, std::span<const uint8_t> value,
+                            bool isDelete);
+
+    static inline ParentList parentObjects;
+    static inline bool fastWalk = true;
 };
 
 }  // namespace Vantor::DataSync::Runtime

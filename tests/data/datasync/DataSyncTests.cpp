@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "data/observables/ObservableProperty.h"
 #include "engine/core/Log.h"
 #include "engine/msgpack/MessagePackSerializer.h"
+#include "model/Element.h"
+#include "model/Land.h"
+#include "model/UserData.h"
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "../observables/ObservableTestSupport.h"
@@ -488,6 +492,155 @@ TEST_F(DataSyncTest, RecordsAreWalkedAsTheirRealType) {
     DataSyncer::ExecuteSync(kennel, "pet.age", Pack(int32_t{4}), false);
     EXPECT_EQ(dog->bark.Value(), 7);
     EXPECT_EQ(dog->age.Value(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The tree's values as text, to compare two trees.
+std::string Dump(const UserData& u) {
+    std::string s;
+    const auto num = [&](auto v) { s += std::to_string(v) + ","; };
+    if (u.baseData) {
+        num(u.baseData->lv.Value());
+        num(u.baseData->gold.Value());
+        num(u.baseData->speed.Value());
+        num(u.baseData->vip.Value());
+        num(u.baseData->plainLevel);
+    }
+    s += "|home:";
+    if (u.home) {
+        for (const auto& [k, room] : u.home->rooms) {
+            s += std::to_string(k) + "=";
+            if (!room) {
+                s += "none;";
+                continue;
+            }
+            num(room->claimState.Value());
+            for (const auto& [f, v] : room->furnitureState) s += std::to_string(f) + ":" + std::to_string(v) + ",";
+            s += ";";
+        }
+        for (int32_t v : u.home->slots.AsVector()) num(v);
+        s += "/";
+        for (int32_t v : u.home->plainList) num(v);
+        for (const auto& [k, v] : u.home->plainMap) s += k + ":" + std::to_string(v) + ",";
+    }
+    s += "|elements:";
+    for (const auto& e : u.elements.AsVector()) e ? num(e->lv.Value()) : void(s += "none,");
+    s += "|zones:";
+    for (const auto& [k, zone] : u.zones) {
+        s += std::to_string(k) + "=";
+        if (!zone) {
+            s += "none;";
+            continue;
+        }
+        num(zone->w.Value());
+        for (const auto& [g, item] : zone->groups) s += std::to_string(g) + ":" + (item ? std::to_string(item->v.Value()) : "none") + ",";
+        s += ";";
+    }
+    s += "|factors:";
+    for (const auto& [k, v] : u.factors) s += k + ":" + std::to_string(v) + ",";
+    return s;
+}
+
+// Random items over a small tree (members by name and text key, unknown ones, keys and positions
+// present, missing, malformed and negative, values of the right and wrong types, deletes): the
+// lean pass leaves the same values, parents and errors as the general walk alone.
+TEST_F(DataSyncTest, FastWalkMatchesTheGeneralWalk) {
+    const std::vector<std::string> keys = {"1", "2", "3", "01", "12345678", "123456789", "x", "-1", " 2", ""};
+    const std::vector<std::string> positions = {"0", "1", "2", "7", "-1", "a"};
+    const std::vector<std::string> shapes = {
+        "base.lv", "baseData.lv", "base.g", "baseData.gold", "base.speed", "base.vip", "base.plainLevel", "base.nope",
+        "base", "home.rooms.K.claimState", "home.rooms.K.furnitureState.K", "home.rooms.K", "home.slots.P",
+        "home.plainList.P", "home.plainMap.K", "home.nope.lv", "elements.P.lv", "elements.P", "elements.P.nope",
+        "zones.K.w", "zones.K.groups.K.v", "zones.K.groups.K", "zones.K", "factors.K", "factors", "nope.x", "zones.K.w.x"};
+    const std::vector<Bytes> values = {Pack(int32_t{5}), Pack(int32_t{-70000}), Pack(int64_t{1} << 40), Pack(1.5f),
+                                       Pack(true), Pack(std::string("s")), Bytes{0xC0}, Bytes{0x90}, Bytes{0x80}};
+    std::mt19937_64 rng(23);
+    const auto path = [&] {
+        std::string out;
+        for (char c : shapes[rng() % shapes.size()]) {
+            if (c == 'K') out += keys[rng() % keys.size()];
+            else if (c == 'P') out += positions[rng() % positions.size()];
+            else out += c;
+        }
+        return out;
+    };
+    PropertyObserver::SuppressEvent(true);
+    for (int round = 0; round < 40; ++round) {
+        UserData fast, general;
+        for (UserData* u : {&fast, &general}) {  // some places present, some missing
+            if (round % 2) u->home = std::make_shared<HomeBundle>();
+            u->elements.push_back(std::make_shared<Element>());
+            if (round % 3) u->elements.push_back(nullptr);
+            u->zones.Add(1, std::make_shared<Zone>());
+            if (round % 4) u->zones.Add(2, nullptr);
+        }
+        for (int i = 0; i < 60; ++i) {
+            const std::string p = path();
+            const Bytes& v = values[rng() % values.size()];
+            const bool isDelete = rng() % 8 == 0;
+            SCOPED_TRACE(p);
+            std::string errors[2];
+            std::vector<std::pair<const engine::TypeDescriptor*, const engine::MemberDescriptor*>> parents[2];
+            for (int which = 0; which < 2; ++which) {
+                DataSyncer::UseFastWalk(which == 0);
+                try {
+                    for (const ParentObject& o : DataSyncer::ExecuteSync(which == 0 ? fast : general, p, v, isDelete))
+                        parents[which].emplace_back(o.obj.type, o.memberInfo);
+                } catch (const std::exception& e) {
+                    errors[which] = e.what();
+                    for (const ParentObject& o : DataSyncer::ParentObjects()) parents[which].emplace_back(o.obj.type, o.memberInfo);
+                }
+            }
+            DataSyncer::UseFastWalk(true);
+            ASSERT_EQ(errors[0], errors[1]);
+            ASSERT_EQ(parents[0], parents[1]);
+            ASSERT_EQ(Dump(fast), Dump(general));
+        }
+    }
+    PropertyObserver::SuppressEvent(false);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text that reaches a member of the generated records (names, serializer text keys; the
+// first member a text reaches keeps it, properties before fields) finds that member, and texts
+// one byte off (changed at the start, the middle or the end, one longer, one shorter) find none.
+TEST(DataSyncMembers, EveryTextOfTheGeneratedRecordsFindsItsMember) {
+    const engine::TypeDescriptor* types[] = {&engine::TypeOf<Core::Model::Base::UserData>(),
+                                             &engine::TypeOf<Core::Model::WorldV2::Land::LandDetailData>(),
+                                             &engine::TypeOf<Core::Model::WorldV2::Element::ElementData>(),
+                                             &engine::TypeOf<Core::Model::WorldV2::Element::LevelStage>()};
+    size_t texts = 0;
+    for (const engine::TypeDescriptor* t : types) {
+        SCOPED_TRACE(t->Name());
+        std::map<std::string, const engine::MemberDescriptor*> expected;
+        for (const bool properties : {true, false})
+            for (const auto& m : t->Members()) {
+                if (m.IsStatic() || m.IsProperty() != properties) continue;
+                expected.emplace(m.Name(), &m);
+                if (m.StringKey()) expected.emplace(*m.StringKey(), &m);
+            }
+        for (const auto& [text, member] : expected) {
+            ++texts;
+            EXPECT_EQ(DataSyncer::GetMemberInfo(*t, text), member) << text;
+            std::vector<std::string> near = {text + "x", text.substr(0, text.size() - 1)};
+            for (const size_t at : {size_t{0}, text.size() / 2, text.size() - 1}) {
+                std::string changed = text;
+                changed[at] ^= 0x20;
+                near.push_back(changed);
+            }
+            for (const std::string& n : near) {
+                if (expected.count(n)) continue;
+                EXPECT_EQ(DataSyncer::GetMemberInfo(*t, n), nullptr) << n;
+            }
+        }
+    }
+    EXPECT_GT(texts, 40u);
 }
 
 }  // namespace
