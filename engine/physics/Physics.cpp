@@ -29,14 +29,19 @@ struct HookInstaller {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
-    static PhysicsWorld* w = new PhysicsWorld();  // lives for the process: colliders may go at exit
+    static PhysicsWorld* w = [] {
+        auto* world = new PhysicsWorld();  // lives for the process: colliders may go at exit
+        world->world.setForceUpdateAllAabbs(false);  // bodies are active unless static
+        return world;
+    }();
     static HookInstaller installer;
     return *w;
 }
 
 void PhysicsWorld::SyncAll() {
-    for (Collider* c : colliders) SyncCollider(c);
-    world.updateAabbs();
+    for (Collider* c : colliders)
+        if (!c->isStatic) SyncCollider(c);
+    world.updateAabbs();  // static bodies sleep: their bounds were set when they entered
 }
 
 bool ColliderLive(const Collider* c) {
@@ -237,6 +242,7 @@ void Collider::OnEnable() {
     }
     if (!body_->inWorld) {
         SyncCollider(this);
+        body_->object.forceActivationState(isStatic ? ISLAND_SLEEPING : ACTIVE_TAG);
         PhysicsWorld::Get().world.addCollisionObject(&body_->object);
         PhysicsWorld::Get().colliders.push_back(this);
         body_->inWorld = true;

@@ -100,8 +100,11 @@ void EdgeWallsCtrl::Build(const std::vector<std::pair<int32_t, int32_t>>& tiles)
             GameObject* wall = GameObject::Create("EdgeWall/wall" + std::to_string(side + 1), tile->GetTransform());
             wall->SetTag("Roadblock");
             wall->GetTransform()->SetLocalPosition({kSides[side][0] * cell * 0.5f, 0.5f, kSides[side][1] * cell * 0.5f});
+            wall->SetActive(false);
             auto* box = wall->AddComponent<engine::BoxCollider>();
             box->size = kSides[side][0] != 0 ? Vector3{0.2f, 1, cell} : Vector3{cell, 1, 0.2f};
+            box->isStatic = true;
+            wall->SetActive(true);
             ++walls;
         }
     }
@@ -273,9 +276,12 @@ bool TrackBuilder::BuildTrack() {
     Vector3 endSize{16, 4, 2};
     ReadVec(doc["EndPoint"].value("size", Json()), endSize);
     GameObject* end = Marker("EndPoint", root->GetTransform(), endPos, doc["EndPoint"].value("yaw", 0.0f));
+    end->SetActive(false);
     auto* endBox = end->AddComponent<engine::BoxCollider>();
     endBox->isTrigger = true;
+    endBox->isStatic = true;
     endBox->size = endSize;
+    end->SetActive(true);
     end->AddComponent<EndPoint>();
     return true;
 }
@@ -425,7 +431,10 @@ void TrackBuilder::SpawnGold() {
         for (int j = 0; j < count; ++j) {
             const auto sample = s->spline.Evaluate(RaceConstants::goldSpacing / length * static_cast<float>(j));
             GameObject* coin = engine::Instantiate(RaceConstants::goldTemplate);
+            coin->SetActive(false);  // placed before it enters the world, then never moves
             coin->GetTransform()->SetPositionAndRotation(sample.position, engine::Quaternion::LookRotation(sample.forward));
+            if (auto* c = coin->GetComponent<engine::Collider>()) c->isStatic = true;
+            coin->SetActive(true);
             context_.spawned.emplace_back(coin);
         }
     }
@@ -442,9 +451,12 @@ void TrackBuilder::SpawnBlocks() {
             ReadVec(j.value("size", Json()), size);
             GameObject* block = Marker("StaticRoadblock", root, p);
             block->SetTag("StaticRoadblock");
+            block->SetActive(false);
             auto* box = block->AddComponent<engine::BoxCollider>();
             box->size = size;
             box->center = {0, size.y / 2, 0};
+            box->isStatic = true;
+            block->SetActive(true);
         }
     if (doc.contains("BucketZone") && doc["BucketZone"].is_object()) {
         const Json& z = doc["BucketZone"];
