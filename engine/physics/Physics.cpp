@@ -29,11 +29,7 @@ struct HookInstaller {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
-    static PhysicsWorld* w = [] {
-        auto* world = new PhysicsWorld();  // lives for the process: colliders may go at exit
-        world->world.setForceUpdateAllAabbs(false);  // bodies are active unless static
-        return world;
-    }();
+    static PhysicsWorld* w = new PhysicsWorld();  // lives for the process: colliders may go at exit
     static HookInstaller installer;
     return *w;
 }
@@ -41,7 +37,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::SyncAll() {
     for (Collider* c : colliders)
         if (!c->isStatic) SyncCollider(c);
-    world.updateAabbs();  // static bodies sleep: their bounds were set when they entered
+    world.updateAabbs();
 }
 
 bool ColliderLive(const Collider* c) {
@@ -242,7 +238,6 @@ void Collider::OnEnable() {
     }
     if (!body_->inWorld) {
         SyncCollider(this);
-        body_->object.forceActivationState(isStatic ? ISLAND_SLEEPING : ACTIVE_TAG);
         PhysicsWorld::Get().world.addCollisionObject(&body_->object);
         PhysicsWorld::Get().colliders.push_back(this);
         body_->inWorld = true;

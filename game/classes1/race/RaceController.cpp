@@ -1,6 +1,7 @@
 #include "game/classes1/race/RaceController.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"

@@ -31,7 +31,10 @@ void TurboCharacterManager::Awake() {
     if (!input) input = engine::Ref<engine::InputReader>(GetComponent<engine::InputReader>());
 }
 
-void TurboCharacterManager::Init(CharacterView* view) { data_ = view ? view->Data() : nullptr; }
+void TurboCharacterManager::Init(CharacterView* view) {
+    Awake();
+    data_ = view ? view->Data() : nullptr;
+}
 
 void TurboCharacterManager::ApplyVehicleSettings(const VehicleSettings& s) {
     dampSpeedDown = s.dampSpeedDown;

@@ -52,7 +52,9 @@ void LookAtPointFollower::Step(engine::Transform* look, const engine::Vector3& p
     look->SetPosition(engine::Vector3::SmoothDamp(look->Position(), target, velocity, 0.08f, limit, dt));
 }
 
-void CharacterView::Awake() {
+void CharacterView::Awake() { Bind(); }
+
+void CharacterView::Bind() {
     body_ = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
     capsule_ = engine::Ref<engine::CapsuleCollider>(GetComponent<engine::CapsuleCollider>());
     input_ = engine::Ref<engine::InputReader>(GetComponent<engine::InputReader>());
@@ -65,6 +67,7 @@ void CharacterView::OnDestroy() {
 
 void CharacterView::Init(Racer* logic, CharacterFightData& data) {
     if (EventBus* bus = RaceEvents::Bus()) bus->Publish(RacerCreatedEvent{data.characterId, data.isLocalPlayer});
+    Bind();  // Init may come before the creation step of an object made during a scene load
     logic_ = logic;
     data_ = &data;
     if (manager_) manager_->Init(this);

@@ -62,6 +62,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Bind();
     virtual void Init(Racer* logic, CharacterFightData& data);
     void ApplyStartDirection();
     virtual void Tick(float dt);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -36,6 +37,9 @@ T* Panel(GameObject* canvas, const char* name, auto fill) {
 RuzadAzurUrazade* RaceScene::Build() {
     RaceAssets::RegisterTemplates();
     GameObject* canvas = GameObject::Create("TurboCanvas");
+    // The race screen's stick steers the player's racer.
+    if (!engine::Joystick::TryFind("Movement"))
+        Child(canvas, "Movement")->AddComponent<engine::Joystick>()->joystickName = "Movement";
     Panel<TurboMianDialog>(canvas, "TurboMianDialog", [](GameObject* go, TurboMianDialog* d) {
         d->gameCountDown = engine::Ref<engine::ui::Text>(Label(go, "GameCountDown"));
         d->exitBtn = engine::Ref<engine::ui::Button>(Btn(go, "ExitBtn"));

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/classes1/race/RaceController.h"
+#include "game/classes1/race/RaceEvents.h"
 #include "game/classes1/race/Racer.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes2/views/race/RaceStateMachine.h"
@@ -29,10 +30,16 @@ bool RuzadAzurUrazade::StartGame() {
         if (EnterLandScene) EnterLandScene(nullptr);
         return false;
     }
+    if (!RaceEvents::Bus()) {
+        buildError_ = "no event bus";
+        engine::Log::Error("race: no event bus; back to the land");
+        if (EnterLandScene) EnterLandScene(nullptr);
+        return false;
+    }
     Racer::onPlayerFinished = &PlayerFinished;
     settleNumber_ = 0;
     controller_ = std::make_unique<RaceController>();
-    controller_->Builder().trackOverride = trackOverride;
+    controller_->Builder().trackOverride = trackOverride ? trackOverride : fixedTrack;
     if (!controller_->Build()) {
         buildError_ = controller_->Builder().error;
         controller_->Dispose();

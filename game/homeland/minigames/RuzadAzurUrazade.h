@@ -24,6 +24,8 @@ public:
     engine::Ref<TurboGameResult> turboGameFailureDialog, turboGameVictoryDialog;
     // A track to race on instead of a random one (tests, scripted runs).
     std::optional<std::string> trackOverride;
+    // The same for every race from now on (scripted runs); a manager's own override wins.
+    static inline std::optional<std::string> fixedTrack;
 
     // Scene changes, wired by the scene router: done hears "" on success, else the error.
     using SceneDone = std::function<void(const std::string& error)>;
