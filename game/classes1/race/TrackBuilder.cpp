@@ -279,7 +279,7 @@ bool TrackBuilder::BuildTrack() {
     end->SetActive(false);
     auto* endBox = end->AddComponent<engine::BoxCollider>();
     endBox->isTrigger = true;
-    endBox->isStatic = true;
+    endBox->isStatic = false;
     endBox->size = endSize;
     end->SetActive(true);
     end->AddComponent<EndPoint>();

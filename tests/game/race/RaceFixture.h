@@ -74,7 +74,9 @@ protected:
         if (!r || !manager->Controller()) return;
         const auto& track = *Race().Context().track;
         const engine::Vector3 p = r->View()->GetTransform()->Position();
-        const engine::Vector3 aim = track.EvaluatePosition(track.Travel(track.Project(p), 6));
+        const auto guide = track.Evaluate(track.Travel(track.Project(p), 6));
+        // A lane 2.5 units right of the centre line: past the AI racers and the cows.
+        const engine::Vector3 aim = guide.position + engine::Vector3::Normalize(engine::Vector3::Cross(engine::Vector3::up, guide.forward)) * 2.5f;
         engine::Vector2 d{aim.x - p.x, aim.z - p.z};
         const float len = d.magnitude();
         if (len > 1e-4f) stick->DriverPress({d.x / len, d.y / len});

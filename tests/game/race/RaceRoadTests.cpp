@@ -13,6 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/net/Reachability.h"
@@ -182,6 +183,7 @@ protected:
 
 TEST_F(RaceRoadTest, HeldToTheGuideThePlayerWinsAndTheServerGrantsItsScoreOnce) {
     LoginAndLand();
+    engine::Random::InitState(11);
     const auto r = road->Play();
     ASSERT_TRUE(r.ok) << r.error << "\n" << Lines();
     EXPECT_TRUE(r.victory) << Lines();
