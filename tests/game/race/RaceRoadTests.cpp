@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "data/configurator/ConfigLoader.h"
@@ -216,6 +217,35 @@ TEST_F(RaceRoadTest, WithoutInputTheClockRunsOutAndALossScoresNothing) {
     Pump([&] { return race.Settlements() == 1; });
     EXPECT_EQ(ServerCoins(), 0);
     EXPECT_EQ(r.coinsAfter, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The link drops after the server settled, before the client heard back: the settle goes again
+// with the same operation, the server acts once and the kept answer is pulled.
+TEST_F(RaceRoadTest, ASettleLostWithTheLinkIsGrantedOnce) {
+    LoginAndLand();
+    engine::Random::InitState(11);
+    sandbox::GameServer::Faults faults;
+    faults.dropBeforeAck = "gameplay.common.settle";
+    server.SetFaults(faults);
+    const auto r = road->Play();
+    ASSERT_TRUE(r.ok) << r.error << "\n" << Lines();
+    ASSERT_TRUE(r.victory) << Lines();
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }, 20));
+    server.PushSequenced(5, activities.AddPassExp(0));  // a later push makes the client pull the kept ones
+    ASSERT_TRUE(Pump([&] { return road->Coins() == 30; }, 10)) << Lines();
+    Pump([] { return false; }, 0.3);
+    std::map<std::string, int> sends;
+    for (const auto& req : server.EventRequests())
+        if (req.sendmsgreq().event() == "gameplay.common.settle") ++sends[req.operation()];
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_GE(sends.begin()->second, 2);  // re-sent with the same operation
+    EXPECT_EQ(race.Settlements(), 1);
+    EXPECT_EQ(ServerCoins(), 30);
+    EXPECT_EQ(road->Coins(), 30);
 }
 
 }  // namespace
