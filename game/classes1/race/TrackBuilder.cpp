@@ -309,6 +309,7 @@ std::shared_ptr<CharacterFightData> TrackBuilder::MakeRacerData(int32_t modelId)
 }
 
 bool TrackBuilder::SpawnPlayer() {
+    if (!engine::Template::IsRegistered(RaceConstants::playerTemplate)) return Fail("no template turbo_player");
     GameObject* go = engine::Instantiate(RaceConstants::playerTemplate);
     engine::Transform* slot = TakeSlot();
     if (!slot) return Fail("no start slot for the player");
@@ -331,7 +332,9 @@ bool TrackBuilder::SpawnAIRacers() {
     static constexpr int32_t kTemplates[] = {1006, 1007, 1008};
     engine::Transform* startPoint = context_.trackRoot ? context_.trackRoot->GetTransform()->Find("StartPoint") : nullptr;
     for (int32_t index = 0; index < 3; ++index) {
-        GameObject* go = engine::Instantiate(std::string(RaceConstants::aiTemplatePrefix) + std::to_string(kTemplates[index]));
+        const std::string name = std::string(RaceConstants::aiTemplatePrefix) + std::to_string(kTemplates[index]);
+        if (!engine::Template::IsRegistered(name)) return Fail("no template " + name);
+        GameObject* go = engine::Instantiate(name);
         engine::Transform* slot = TakeSlot();
         if (!slot) return Fail("no start slot for AI racer " + std::to_string(index + 2));
         go->GetTransform()->SetPositionAndRotation(slot->Position(), slot->Rotation());
@@ -360,6 +363,10 @@ void TrackBuilder::SpawnBirds() {
     if (!config) return;
     const auto& doc = data_->doc;
     if (!doc.contains("BirdTable") || !doc["BirdTable"].is_array() || doc["BirdTable"].empty()) return;  // no birds
+    if (!engine::Template::IsRegistered("Turbo_Bird")) {
+        engine::Log::Warning("race: no template Turbo_Bird; birds left out");
+        return;
+    }
     for (const auto& point : config->Points) {
         GameObject* bird = engine::Instantiate("Turbo_Bird");
         bird->GetTransform()->SetPosition(point->Position());
@@ -410,6 +417,10 @@ std::optional<Vector3> TrackBuilder::SnapToNavMesh(const Vector3& p, float radiu
 void TrackBuilder::SpawnHens() {
     auto* config = context_.trackRoot ? context_.trackRoot->GetComponentInChildren<HensConfig>() : nullptr;
     if (!config) return;
+    if (!engine::Template::IsRegistered(RaceConstants::henTemplate)) {
+        engine::Log::Warning(std::string("race: no template ") + RaceConstants::henTemplate + "; hens left out");
+        return;
+    }
     for (const auto& point : config->Points) {
         const auto at = SnapToNavMesh(point->Position(), 1);
         if (!at) {
@@ -425,6 +436,10 @@ void TrackBuilder::SpawnHens() {
 void TrackBuilder::SpawnGold() {
     engine::Transform* root = context_.trackRoot ? context_.trackRoot->GetTransform()->Find("Island1/Tilemap_Roadblock/GoldRoot") : nullptr;
     if (!root) return;
+    if (!engine::Template::IsRegistered(RaceConstants::goldTemplate)) {
+        engine::Log::Warning(std::string("race: no template ") + RaceConstants::goldTemplate + "; gold left out");
+        return;
+    }
     for (auto* s : root->GetGameObject()->GetComponentsInChildren<SplineComputer>()) {
         const float length = s->spline.Length();
         const int count = static_cast<int>(std::floor(length / RaceConstants::goldSpacing));

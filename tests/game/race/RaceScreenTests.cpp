@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
+#include "game/classes1/race/RaceAssets.h"
 #include "game/classes1/race/RaceDialogs.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes3/race/RacerParts.h"
@@ -216,6 +217,7 @@ TEST_F(TrackPartsTest, RadarSteersAwayFromTheSideWithMoreHits) {
 
 TEST_F(TrackPartsTest, GoldSplinesTilesAndHens) {
     RaceContext ctx;
+    RaceAssets::RegisterTemplates();
     TrackBuilder builder(ctx);
     builder.trackOverride = "Map/MapRoot_1002";
     ASSERT_TRUE(builder.BuildTrack());
