@@ -48,21 +48,32 @@ std::vector<engine::Vector3> Queries(const engine::CatmullRomSpline& s) {
     return q;
 }
 
+// A racer's progress: each step's position a little further along, the last answer as the hint.
+std::vector<engine::Vector3> Ride(const engine::CatmullRomSpline& s) {
+    std::vector<engine::Vector3> q;
+    for (int i = 0; i < 4096; ++i) q.push_back(s.EvaluatePosition(i / 4096.0f) + engine::Vector3{1.5f * std::sin(i * 0.01f), 0, 0});
+    return q;
+}
+
 void BM_ProjectOnTrack(benchmark::State& state) {
     const auto s = Track200();
-    const auto q = Queries(s);
+    const auto q = Ride(s);
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(s.Project(q[i++ & 255]));
+    float last = 0;
+    for (auto _ : state) {
+        last = s.Project(q[i++ & 4095], (i & 4095) == 1 ? 0.0f : last);
+        benchmark::DoNotOptimize(last);
+    }
 }
 
 void BM_LinearScan2000(benchmark::State& state) {
     const auto s = Track200();
-    const auto q = Queries(s);
+    const auto q = Ride(s);
     std::vector<engine::Vector3> samples;
     for (int k = 0; k < 2000; ++k) samples.push_back(s.EvaluatePosition(k / 1999.0f));
     size_t i = 0;
     for (auto _ : state) {
-        const engine::Vector3 p = q[i++ & 255];
+        const engine::Vector3 p = q[i++ & 4095];
         float best = 1e30f;
         int at = 0;
         for (int k = 0; k < 2000; ++k) {

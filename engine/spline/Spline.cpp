@@ -41,6 +41,7 @@ void CatmullRomSpline::Rebuild() {
     samples_.clear();
     cumulative_.clear();
     boxes_.clear();
+    groups_.clear();
     length_ = 0;
     if (points_.empty()) return;
     samples_.push_back(points_[0].position);
@@ -56,6 +57,14 @@ void CatmullRomSpline::Rebuild() {
             box.max = Vector3::Max(box.max, p);
         }
         boxes_.push_back(box);
+    }
+    for (size_t g = 0; g < boxes_.size(); g += kGroup) {
+        Box group = boxes_[g];
+        for (size_t s = g + 1; s < std::min(boxes_.size(), g + kGroup); ++s) {
+            group.min = Vector3::Min(group.min, boxes_[s].min);
+            group.max = Vector3::Max(group.max, boxes_[s].max);
+        }
+        groups_.push_back(group);
     }
 }
 
@@ -84,7 +93,7 @@ SplineSample CatmullRomSpline::Evaluate(float percent) const {
     return out;
 }
 
-float CatmullRomSpline::Project(const Vector3& p) const {
+float CatmullRomSpline::Project(const Vector3& p, float hint) const {
     if (samples_.size() < 2 || length_ <= 0) return 0;
     float best = std::numeric_limits<float>::infinity();
     float bestLen = 0;
@@ -101,8 +110,18 @@ float CatmullRomSpline::Project(const Vector3& p) const {
             }
         }
     };
-    for (size_t s = 0; s < boxes_.size(); ++s)
-        if (BoxDistanceSq(p, boxes_[s].min, boxes_[s].max) < best) segment(s);
+    size_t first = boxes_.size();
+    if (hint >= 0) {
+        const float d = Clamp01(hint) * length_;
+        const size_t i = static_cast<size_t>(std::upper_bound(cumulative_.begin(), cumulative_.end(), d) - cumulative_.begin());
+        first = std::min((i > 0 ? i - 1 : 0) / kSamplesPerSegment, boxes_.size() - 1);
+        segment(first);
+    }
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        if (BoxDistanceSq(p, groups_[g].min, groups_[g].max) >= best) continue;
+        for (size_t s = g * kGroup; s < std::min(boxes_.size(), (g + 1) * kGroup); ++s)
+            if (s != first && BoxDistanceSq(p, boxes_[s].min, boxes_[s].max) < best) segment(s);
+    }
     return Clamp01(bestLen / length_);
 }
 

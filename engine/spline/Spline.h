@@ -39,8 +39,9 @@ public:
     float Length(float from = 0, float to = 1) const;
     SplineSample Evaluate(float percent) const;
     Vector3 EvaluatePosition(float percent) const { return Evaluate(percent).position; }
-    // The percent of the curve point nearest to `p` (0 for a curve of one point or none).
-    float Project(const Vector3& p) const;
+    // The percent of the curve point nearest to `p` (0 for a curve of one point or none). A hint
+    // (the last answer of a moving object) makes a close first guess, so fewer pieces are read.
+    float Project(const Vector3& p, float hint = -1) const;
     // The percent `distance` units further along (negative: back), clamped to 0..1.
     float Travel(float fromPercent, float distance) const;
 
@@ -52,7 +53,9 @@ private:
     struct Box {
         Vector3 min, max;
     };
-    std::vector<Box> boxes_;  // one per control segment (kSamplesPerSegment pieces)
+    std::vector<Box> boxes_;   // one per control segment (kSamplesPerSegment pieces)
+    std::vector<Box> groups_;  // one per kGroup control segments
+    static constexpr size_t kGroup = 8;
     float length_ = 0;
 };
 

@@ -53,7 +53,7 @@ void TurnRateTracker::Tick(float dt) {
 
 void ProgressTracker::Tick(float) {
     if (!view_ || !data_.track || data_.finished) return;
-    data_.progress = data_.track->Project(view_->GetTransform()->Position());
+    data_.progress = data_.track->Project(view_->GetTransform()->Position(), data_.progress);
 }
 
 void PhysicsSwitch::SetActive(bool active) {
