@@ -35,7 +35,8 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 void PhysicsWorld::SyncAll() {
-    for (Collider* c : colliders) SyncCollider(c);
+    for (Collider* c : colliders)
+        if (!c->isStatic) SyncCollider(c);
     world.updateAabbs();
 }
 

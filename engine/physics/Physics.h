@@ -31,6 +31,9 @@ public:
     void OnDisable() override;
 
     bool isTrigger = false;
+    // Never moves, scales or resizes while enabled: placed once when enabled, then skipped by
+    // the synchronisation before queries and steps (set before enabling; re-enable after a move).
+    bool isStatic = false;
     Rigidbody* attachedRigidbody() const;
     // World-space bounds (synchronised to the transform now).
     Bounds bounds() const;

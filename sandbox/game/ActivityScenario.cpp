@@ -188,8 +188,17 @@ int64_t ActivityScenario::ScoreOfRank(int32_t rank) {
     return kScores[std::clamp(rank, 0, 6)];
 }
 
+void ActivityScenario::LeaveGameType(int32_t gameType) {
+    std::lock_guard lock(mutex_);
+    leftGameTypes_.insert(gameType);
+}
+
 std::vector<ws_proto::GeneralMsgData> ActivityScenario::Settle(const std::string& operation, const std::string& data) {
     std::lock_guard lock(mutex_);
+    if (!leftGameTypes_.empty()) {
+        request::GameplayCommonSettle peek;
+        if (peek.ParseFromString(data) && leftGameTypes_.count(peek.gametype())) return {};
+    }
     if (SeenBefore(operation)) return {};
     ws_proto::GeneralMsgData reply;
     reply.set_event("gameplay.common.settle");

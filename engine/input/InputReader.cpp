@@ -1,0 +1,13 @@
+#include "engine/input/InputReader.h"
+
+#include "engine/input/Joystick.h"
+
+namespace engine {
+
+void InputReader::Update() {
+    if (joystickName.empty()) return;
+    const Joystick* stick = Joystick::TryFind(joystickName);
+    axisInput = stick && stick->held() ? stick->axis() : Vector2{};
+}
+
+}  // namespace engine

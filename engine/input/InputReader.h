@@ -1,0 +1,21 @@
+#pragma once
+// A character's input as its movement controller reads it: a move axis and the jump, jump-hold,
+// sprint and crouch flags. With a joystick name the axis is copied from that on-screen stick
+// every frame (zero while the stick is missing); without one the owner writes the values.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class InputReader : public Behaviour {
+public:
+    std::string joystickName;
+    Vector2 axisInput;
+    bool jump = false, jumpHold = false, sprint = false, crouch = false;
+
+    void Update() override;
+};
+
+}  // namespace engine

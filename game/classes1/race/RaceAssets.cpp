@@ -1,0 +1,109 @@
+#include "game/classes1/race/RaceAssets.h"
+
+#include <string>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputReader.h"
+#include "engine/physics/ObstacleSensors.h"
+#include "engine/physics/Physics.h"
+#include "game/classes1/race/AnimalRoadBlock.h"
+#include "game/classes1/race/TrackBuilder.h"
+#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/classes3/race/CharacterFightData.h"
+#include "game/classes3/settings/WaypointFollower.h"
+#include "game/homeland/minigames/CharacterView.h"
+
+namespace {
+using engine::GameObject;
+
+GameObject* Child(GameObject& root, const char* name) { return GameObject::Create(name, root.GetTransform()); }
+
+template <class View>
+View* MakeRacer(GameObject& root, bool ai) {
+    root.SetLayer(ai ? RaceAssets::kAiLayer : RaceAssets::kPlayerLayer);
+    root.SetTag(ai ? "Turbo_AI" : "Player");
+    auto* body = root.AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    auto* capsule = root.AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.6f;
+    capsule->center = {0, 0.8f, 0};
+    auto* input = root.AddComponent<engine::InputReader>();
+    if (!ai) input->joystickName = "Movement";
+    auto* manager = root.AddComponent<TurboCharacterManager>();
+    GameObject* model = Child(root, "Model");
+    manager->characterModel = engine::Ref<engine::Transform>(model->GetTransform());
+    GameObject* head = Child(root, "HeadPoint");
+    head->GetTransform()->SetLocalPosition({0, 1.6f, 0});
+    GameObject::Create("LookAtPoint", head->GetTransform());
+    GameObject* effects = Child(root, "EffectRoot");
+    for (const char* e : {"Operate_924", "Operate_Be_Hit", "Operate_Slow_Down", "Compete_VFX_Gold"})
+        GameObject::Create(e, effects->GetTransform());
+    if (ai) {
+        root.AddComponent<WaypointFollower>()->moveSpeed = 60;
+        root.AddComponent<WayPointMoveProgress>();
+        GameObject* sensors = Child(root, "Sensors");
+        auto* s = sensors->AddComponent<engine::ObstacleSensors>();
+        s->rayLength = 3;
+        for (float x : {-0.3f, 0.3f}) {
+            GameObject* mount = GameObject::Create(x < 0 ? "SensorL" : "SensorR", sensors->GetTransform());
+            mount->GetTransform()->SetLocalPosition({x, 0.8f, 0.45f});
+            s->sensors.push_back({engine::Ref<engine::Transform>(mount->GetTransform()), 0, {}});
+        }
+    }
+    auto* view = root.AddComponent<View>();
+    GameObject* sensor = Child(root, "ContactSensor");
+    auto* sphere = sensor->AddComponent<engine::SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = 0.6f;
+    sphere->center = {0, 0.8f, 0};
+    sensor->AddComponent<RaceContactSensor>()->view = engine::Ref<CharacterView>(view);
+    return view;
+}
+}  // namespace
+
+void RaceAssets::RegisterTemplates() {
+    if (engine::LayerMask::LayerToName(kPlayerLayer).empty()) engine::LayerMask::SetLayerName(kPlayerLayer, "Player");
+    if (engine::LayerMask::LayerToName(kAiLayer).empty()) engine::LayerMask::SetLayerName(kAiLayer, "Turbo_AI");
+    engine::Template::Register(RaceConstants::playerTemplate, [](GameObject& root) { MakeRacer<CharacterView>(root, false); });
+    for (int id : {1006, 1007, 1008})
+        engine::Template::Register(std::string(RaceConstants::aiTemplatePrefix) + std::to_string(id),
+                                   [](GameObject& root) { MakeRacer<AICharacterView>(root, true); });
+    engine::Template::Register(RaceConstants::cowTemplate, [](GameObject& root) {
+        root.SetTag("AnimalRoadBlock");
+        root.AddComponent<engine::Rigidbody>()->useGravity = false;
+        auto* box = root.AddComponent<engine::BoxCollider>();
+        box->size = {1.0f, 1.4f, 2.0f};
+        box->center = {0, 0.7f, 0};
+        auto* radar = root.AddComponent<Radar>();
+        radar->tags = {"StaticRoadblock", "AnimalRoadBlock"};
+        auto* cow = root.AddComponent<AnimalRoadBlock>();
+        cow->radar = engine::Ref<Radar>(radar);
+        GameObject* startle = Child(root, "Startle");
+        auto* range = startle->AddComponent<engine::SphereCollider>();
+        range->isTrigger = true;
+        range->radius = 3;
+        startle->AddComponent<StartleTrigger>()->animal = engine::Ref<AnimalRoadBlock>(cow);
+    });
+    engine::Template::Register(RaceConstants::henTemplate, [](GameObject& root) {
+        auto* range = root.AddComponent<engine::SphereCollider>();
+        range->isTrigger = true;
+        range->radius = 1.5f;
+        root.AddComponent<HenView>();
+    });
+    engine::Template::Register(RaceConstants::goldTemplate, [](GameObject& root) {
+        root.SetTag("Gold");
+        auto* s = root.AddComponent<engine::SphereCollider>();
+        s->isTrigger = true;
+        s->radius = 0.5f;
+        s->center = {0, 0.6f, 0};
+    });
+    engine::Template::Register("Turbo_Bird", [](GameObject& root) {
+        auto* range = root.AddComponent<engine::SphereCollider>();
+        range->isTrigger = true;
+        range->radius = 2.5f;
+        root.AddComponent<TurboBirdView>();
+    });
+}

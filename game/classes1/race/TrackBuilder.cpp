@@ -1,0 +1,499 @@
+#include "game/classes1/race/TrackBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/io/Resources.h"
+#include "engine/math/Quaternion.h"
+#include "engine/tween/PathTween.h"
+#include "engine/tween/TweenShapes.h"
+#include "game/classes1/race/AnimalRoadBlock.h"
+#include "game/classes1/race/RaceController.h"
+#include "game/classes1/race/Racer.h"
+#include "game/classes3/race/CharacterFightData.h"
+#include "game/classes3/settings/WaypointFollower.h"
+#include "game/homeland/minigames/CharacterView.h"
+#include "game/survival/minigames/CharacterModel.h"
+
+using engine::GameObject;
+using engine::Vector3;
+using Json = nlohmann::json;
+
+namespace {
+bool ReadVec(const Json& j, Vector3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (const auto& v : j)
+        if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+}
+
+GameObject* Marker(const char* name, engine::Transform* parent, const Vector3& p, float yaw = 0) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->GetTransform()->SetPosition(p);
+    go->GetTransform()->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+    return go;
+}
+
+bool IsRacer(const engine::Collider* other) {
+    if (!other || other->isTrigger) return false;
+    const GameObject* go = other->GetGameObject();
+    return go->CompareTag("Player") || go->CompareTag("Turbo_AI");
+}
+
+std::vector<Vector3> Bezier(const Vector3& a, const Vector3& c, const Vector3& b) {
+    const float length = Vector3::Distance(a, c) + Vector3::Distance(c, b);
+    const int n = std::max(2, static_cast<int>(length / 2));
+    std::vector<Vector3> out;
+    for (int i = 1; i <= n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n), u = 1 - t;
+        out.push_back(a * (u * u) + c * (2 * u * t) + b * (t * t));
+    }
+    return out;
+}
+}  // namespace
+
+// The mass factor a cow point gives its cow.
+class PointMess : public engine::Behaviour {
+public:
+    float value = 1;
+    std::string text;
+};
+
+struct TrackBuilder::Data {
+    Json doc;
+    std::vector<std::pair<int32_t, int32_t>> tiles;
+};
+
+void PointsConfig::Collect() {
+    Points.clear();
+    for (int i = 0; i < GetTransform()->ChildCount(); ++i) Points.emplace_back(GetTransform()->GetChild(i));
+}
+
+std::string EdgeWallsCtrl::GridKey(int32_t x, int32_t z) { return std::to_string(x) + "_0_" + std::to_string(z); }
+
+void EdgeWallsCtrl::Build(const std::vector<std::pair<int32_t, int32_t>>& tiles) {
+    std::vector<std::pair<int32_t, int32_t>> kept;
+    for (const auto& [x, z] : tiles) {
+        const std::string key = GridKey(x, z);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+            engine::Log::Error("ID计算错误请检查");
+            ++duplicates;
+            continue;
+        }
+        keys.push_back(key);
+        kept.emplace_back(x, z);
+    }
+    static constexpr int32_t kSides[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    for (const auto& [x, z] : kept) {
+        GameObject* tile = Marker("Tile", GetTransform(), {x * cell, 0, z * cell});
+        for (int side = 0; side < 4; ++side) {
+            const int32_t nx = x + kSides[side][0], nz = z + kSides[side][1];
+            if (std::find(keys.begin(), keys.end(), GridKey(nx, nz)) != keys.end()) continue;
+            GameObject* wall = GameObject::Create("EdgeWall/wall" + std::to_string(side + 1), tile->GetTransform());
+            wall->SetTag("Roadblock");
+            wall->GetTransform()->SetLocalPosition({kSides[side][0] * cell * 0.5f, 0.5f, kSides[side][1] * cell * 0.5f});
+            wall->SetActive(false);
+            auto* box = wall->AddComponent<engine::BoxCollider>();
+            box->size = kSides[side][0] != 0 ? Vector3{0.2f, 1, cell} : Vector3{cell, 1, 0.2f};
+            box->isStatic = true;
+            wall->SetActive(true);
+            ++walls;
+        }
+    }
+}
+
+void BucketRoadBlock::Awake() {
+    const Vector3 f = GetTransform()->Forward();
+    rollDirection = {f.x, 0, f.z};
+    if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
+}
+
+void BucketRoadBlock::Activate() {
+    rolling = true;
+    if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(true);
+}
+
+void BucketRoadBlock::Update() {
+    if (!rolling) return;
+    GetTransform()->SetPosition(GetTransform()->Position() + rollDirection * (5 * engine::Time::DeltaTime()));
+}
+
+void BucketRoadBlock::OnTriggerEnter(engine::Collider* other) {
+    if (!rolling || !other || burst) return;
+    static const char* kTags[] = {"Roadblock", "Player", "AnimalRoadBlock", "Turbo_AI", "DynamicRoadblock", "StaticRoadblock"};
+    const GameObject* go = other->GetGameObject();
+    if (std::none_of(std::begin(kTags), std::end(kTags), [&](const char* t) { return go->CompareTag(t); })) return;
+    burst = true;
+    rolling = false;
+    GetGameObject()->SetActive(false);
+}
+
+void RoadBlockTriggerZone::OnTriggerEnter(engine::Collider* other) {
+    if (triggered || !IsRacer(other)) return;
+    triggered = true;
+    if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
+    for (auto* block : GetGameObject()->GetComponentsInChildren<TriggeredRoadBlock>()) block->Activate();
+}
+
+void HenView::OnTriggerEnter(engine::Collider* other) {
+    if (inAir || !IsRacer(other)) return;
+    inAir = true;
+    ++hops;
+    engine::Ref<HenView> self(this);
+    const Vector3 away = GetTransform()->Position() - other->GetTransform()->Position();
+    Vector3 side{away.x, 0, away.z};
+    side = side.sqrMagnitude() > 0 ? Vector3::Normalize(side) * 2.0f : Vector3{2, 0, 0};
+    engine::tween::DOJump(GetTransform(), GetTransform()->Position() + side, 1.0f, 1, 0.5f)->OnComplete([self] {
+        if (self) self->inAir = false;
+    });
+}
+
+void TurboBirdView::OnTriggerEnter(engine::Collider* other) {
+    if (flown || !IsRacer(other)) return;
+    flown = true;
+    ++chirps;
+    if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
+    const Vector3 p = GetTransform()->Position(), r = other->GetTransform()->Position();
+    Vector3 away{p.x - r.x, 0, p.z - r.z};
+    away = away.sqrMagnitude() > 0 ? Vector3::Normalize(away) : Vector3::forward;
+    const float turn = static_cast<float>(engine::Random::Range(-70, 70)) * engine::Mathf::Deg2Rad;
+    away = {away.x * std::cos(turn) + away.z * std::sin(turn), 0, away.z * std::cos(turn) - away.x * std::sin(turn)};
+    const Vector3 end = p + away * 100 + Vector3::up * 10;
+    const float lift = Vector3::Distance(end, p) < 4 ? 8.0f : 10.0f;
+    const Vector3 control = (end + p + Vector3::up * lift) / 2;
+    engine::Ref<GameObject> self(GetGameObject());
+    engine::tween::DOPath(GetTransform(), Bezier(p, control, end), 5)->OnComplete([self] {
+        if (self) self->SetActive(false);
+    });
+}
+
+TrackBuilder::TrackBuilder(RaceContext& context) : context_(context), nextId_(1) { context_.playerId = 1; }
+
+bool TrackBuilder::Fail(std::string why) {
+    error = trackName_ + ": " + why;
+    engine::Log::Error("race: " + error);
+    return false;
+}
+
+bool TrackBuilder::BuildTrack() {
+    trackName_ = trackOverride ? *trackOverride : kTracks[engine::Random::Range(0, 3)];
+    auto text = engine::Resources::LoadText(trackName_);
+    if (!text) return Fail("no such track");
+    data_ = std::make_shared<Data>();
+    data_->doc = Json::parse(*text, nullptr, false);
+    const Json& doc = data_->doc;
+    if (doc.is_discarded() || !doc.is_object()) return Fail("not a JSON track");
+
+    std::vector<engine::CatmullRomSpline::Point> points;
+    if (doc.contains("PathPoint") && doc["PathPoint"].is_array())
+        for (const auto& j : doc["PathPoint"]) {
+            Vector3 p;
+            if (!ReadVec(j, p)) return Fail("a path point is not three numbers");
+            points.push_back({p, {}});
+        }
+    if (points.size() < 2) return Fail("under two path points");
+    int slots = 0;
+    if (doc.contains("StartPos") && doc["StartPos"].is_array())
+        for (const auto& j : doc["StartPos"]) slots += j.is_object() && j.contains("position") ? 1 : 0;
+    if (slots < 4) return Fail("under four start slots");
+    Vector3 endPos;
+    if (!doc.contains("EndPoint") || !doc["EndPoint"].is_object() || !ReadVec(doc["EndPoint"].value("position", Json()), endPos))
+        return Fail("no EndPoint");
+
+    GameObject* root = GameObject::Create(trackName_.substr(trackName_.rfind('/') + 1));
+    context_.trackRoot = engine::Ref<GameObject>(root);
+    Vector3 startPoint = points[0].position;
+    ReadVec(doc.value("StartPoint", Json()), startPoint);
+    Marker("StartPoint", root->GetTransform(), startPoint);
+    for (const auto& j : doc["StartPos"]) {
+        Vector3 p;
+        if (!j.is_object() || !ReadVec(j.value("position", Json()), p)) continue;
+        GameObject* slot = Marker("StartPos", root->GetTransform(), p, j.value("yaw", 0.0f));
+        slot->AddComponent<StartPos>();
+        context_.startPositions.emplace_back(slot->GetTransform());
+    }
+    GameObject* pathRoot = GameObject::Create("PathPoint", root->GetTransform());
+    auto* path = pathRoot->AddComponent<PathPoint>();
+    for (size_t i = 0; i < points.size(); ++i) {
+        GameObject* p = Marker("Point", pathRoot->GetTransform(), points[i].position);
+        const Vector3 next = points[std::min(i + 1, points.size() - 1)].position - points[i > 0 && i + 1 == points.size() ? i - 1 : i].position;
+        points[i].tangent = next.sqrMagnitude() > 0 ? Vector3::Normalize(next) : Vector3::forward;
+        path->Points.emplace_back(p->GetTransform());
+    }
+    context_.pathPoints = path->Points;
+    context_.track = std::make_shared<engine::CatmullRomSpline>();
+    context_.track->SetPoints(points);
+
+    auto markers = [&]<class Config>(const char* key, const char* name) {
+        GameObject* holder = GameObject::Create(name, root->GetTransform());
+        if (doc.contains(key) && doc[key].is_array())
+            for (const auto& j : doc[key]) {
+                Vector3 p;
+                const Json& pos = j.is_object() ? j.value("position", Json()) : j;
+                if (!ReadVec(pos, p)) continue;
+                GameObject* m = Marker("Point", holder->GetTransform(), p);
+                if (j.is_object() && j.contains("Mess")) {
+                    auto* mess = m->AddComponent<PointMess>();
+                    mess->value = j["Mess"].is_number() ? j["Mess"].get<float>() : NAN;
+                    mess->text = j["Mess"].dump();
+                }
+            }
+        holder->AddComponent<Config>()->Collect();
+    };
+    markers.template operator()<CowsConfig>("Cows", "CowsConfig");
+    markers.template operator()<HensConfig>("Hens", "HensConfig");
+    markers.template operator()<BirdsConfig>("Birds", "BirdsConfig");
+
+    GameObject* island = GameObject::Create("Island1", root->GetTransform());
+    GameObject* blocks = GameObject::Create("Tilemap_Roadblock", island->GetTransform());
+    GameObject* gold = GameObject::Create("GoldRoot", blocks->GetTransform());
+    if (doc.contains("Gold") && doc["Gold"].is_array())
+        for (const auto& line : doc["Gold"]) {
+            std::vector<engine::CatmullRomSpline::Point> gp;
+            if (line.is_array())
+                for (const auto& j : line) {
+                    Vector3 p;
+                    if (ReadVec(j, p)) gp.push_back({p, {}});
+                }
+            GameObject* s = GameObject::Create("GoldSpline", gold->GetTransform());
+            s->AddComponent<SplineComputer>()->spline.SetPoints(gp);
+        }
+    GameObject* road = GameObject::Create("Tilemap_Block_Road", island->GetTransform());
+    if (doc.contains("Tiles") && doc["Tiles"].is_array())
+        for (const auto& j : doc["Tiles"])
+            if (j.is_array() && j.size() == 2 && j[0].is_number_integer() && j[1].is_number_integer())
+                data_->tiles.emplace_back(j[0].get<int32_t>(), j[1].get<int32_t>());
+    road->AddComponent<EdgeWallsCtrl>()->Build(data_->tiles);
+
+    Vector3 endSize{16, 4, 2};
+    ReadVec(doc["EndPoint"].value("size", Json()), endSize);
+    GameObject* end = Marker("EndPoint", root->GetTransform(), endPos, doc["EndPoint"].value("yaw", 0.0f));
+    end->SetActive(false);
+    auto* endBox = end->AddComponent<engine::BoxCollider>();
+    endBox->isTrigger = true;
+    endBox->isStatic = false;
+    endBox->size = endSize;
+    end->SetActive(true);
+    end->AddComponent<EndPoint>();
+    return true;
+}
+
+engine::Transform* TrackBuilder::TakeSlot() {
+    if (context_.startPositions.empty()) return nullptr;
+    const int i = engine::Random::Range(0, static_cast<int32_t>(context_.startPositions.size()));
+    engine::Transform* slot = context_.startPositions[static_cast<size_t>(i)].Get();
+    context_.startPositions.erase(context_.startPositions.begin() + i);
+    return slot;
+}
+
+std::shared_ptr<CharacterFightData> TrackBuilder::MakeRacerData(int32_t modelId) const {
+    const CharacterModel* m = CharacterModelTable::Get(modelId);
+    if (!m) return nullptr;
+    auto d = std::make_shared<CharacterFightData>();
+    d->acceleration = m->Acceleration;
+    d->maxSpeed = d->baseMaxSpeed = m->MaxSpeed;
+    d->speed = d->startSpeed = m->StartSpeed;
+    d->dashSpeed = m->DashSpeed;
+    d->rotationSmooth = m->CharacterModelRotationSmooth;
+    d->steeringSpeedLoss = m->SteeringSpeedLossFactor;
+    d->track = context_.track.get();
+    return d;
+}
+
+bool TrackBuilder::SpawnPlayer() {
+    if (!engine::Template::IsRegistered(RaceConstants::playerTemplate)) return Fail("no template turbo_player");
+    GameObject* go = engine::Instantiate(RaceConstants::playerTemplate);
+    engine::Transform* slot = TakeSlot();
+    if (!slot) return Fail("no start slot for the player");
+    go->GetTransform()->SetPositionAndRotation(slot->Position(), slot->Rotation());
+    auto data = MakeRacerData(1001);
+    if (!data) return Fail("no character model 1001");
+    data->isLocalPlayer = true;
+    data->characterId = context_.playerId;
+    data->displayName = "Player 1";
+    const Vector3 f = slot->Forward();
+    data->startDirection = {f.x, f.z};
+    auto* view = go->GetComponent<CharacterView>();
+    auto racer = std::make_unique<Racer>(data, view);
+    context_.steppers.push_back(racer.get());
+    context_.racers[context_.playerId] = std::move(racer);
+    return true;
+}
+
+bool TrackBuilder::SpawnAIRacers() {
+    static constexpr int32_t kTemplates[] = {1006, 1007, 1008};
+    engine::Transform* startPoint = context_.trackRoot ? context_.trackRoot->GetTransform()->Find("StartPoint") : nullptr;
+    for (int32_t index = 0; index < 3; ++index) {
+        const std::string name = std::string(RaceConstants::aiTemplatePrefix) + std::to_string(kTemplates[index]);
+        if (!engine::Template::IsRegistered(name)) return Fail("no template " + name);
+        GameObject* go = engine::Instantiate(name);
+        engine::Transform* slot = TakeSlot();
+        if (!slot) return Fail("no start slot for AI racer " + std::to_string(index + 2));
+        go->GetTransform()->SetPositionAndRotation(slot->Position(), slot->Rotation());
+        auto data = MakeRacerData(2001 + engine::Random::Range(0, 5));
+        if (!data) return Fail("no character model for AI racer " + std::to_string(index + 2));
+        data->turnThreshold = 30;
+        data->characterId = ++nextId_;
+        data->displayName = "Player " + std::to_string(index + 2);
+        const Vector3 f = slot->Forward();
+        data->startDirection = {f.x, f.z};
+        if (auto* guide = go->GetComponent<WayPointMoveProgress>()) {
+            const float sx = startPoint ? startPoint->Position().x : 0.0f;
+            guide->Init(context_.track, -0.8f * (sx - slot->Position().x));
+            if (auto* driver = go->GetComponent<WaypointFollower>()) driver->SetTarget(guide->guide.Get());
+        }
+        auto* view = go->GetComponent<CharacterView>();
+        auto racer = std::make_unique<AIRacer>(index, data, view, context_.Player());
+        context_.steppers.push_back(racer.get());
+        context_.racers[data->characterId] = std::move(racer);
+    }
+    return true;
+}
+
+void TrackBuilder::SpawnBirds() {
+    auto* config = context_.trackRoot ? context_.trackRoot->GetComponentInChildren<BirdsConfig>() : nullptr;
+    if (!config) return;
+    const auto& doc = data_->doc;
+    if (!doc.contains("BirdTable") || !doc["BirdTable"].is_array() || doc["BirdTable"].empty()) return;  // no birds
+    if (!engine::Template::IsRegistered("Turbo_Bird")) {
+        engine::Log::Warning("race: no template Turbo_Bird; birds left out");
+        return;
+    }
+    for (const auto& point : config->Points) {
+        GameObject* bird = engine::Instantiate("Turbo_Bird");
+        bird->GetTransform()->SetPosition(point->Position());
+        context_.spawned.emplace_back(bird);
+    }
+}
+
+void TrackBuilder::SpawnCows() {
+    auto* config = context_.trackRoot ? context_.trackRoot->GetComponentInChildren<CowsConfig>() : nullptr;
+    if (!config) return;
+    for (const auto& point : config->Points) {
+        const auto* given = point->GetGameObject()->GetComponent<PointMess>();
+        const float mess = given ? given->value : 1.0f;
+        if (!std::isfinite(mess) || mess <= 0) {
+            engine::Log::Warning("race: a cow with Mess " + given->text + " left out");
+            continue;
+        }
+        if (!engine::Template::IsRegistered(RaceConstants::cowTemplate)) {
+            engine::Log::Warning(std::string("race: no template ") + RaceConstants::cowTemplate + "; cows left out");
+            return;
+        }
+        GameObject* cow = engine::Instantiate(RaceConstants::cowTemplate);
+        cow->GetTransform()->SetPosition(point->Position());
+        context_.spawned.emplace_back(cow);
+        auto* block = cow->GetOrAddComponent<AnimalRoadBlock>();
+        block->Mess = mess;
+        block->Init(context_.track);
+    }
+}
+
+std::optional<Vector3> TrackBuilder::SnapToNavMesh(const Vector3& p, float radius) const {
+    if (!data_) return std::nullopt;
+    std::optional<Vector3> best;
+    float bestD = radius;
+    const float half = EdgeWallsCtrl::cell * 0.5f;
+    for (const auto& [x, z] : data_->tiles) {
+        const Vector3 c{x * EdgeWallsCtrl::cell, 0, z * EdgeWallsCtrl::cell};
+        const Vector3 q{std::clamp(p.x, c.x - half, c.x + half), 0, std::clamp(p.z, c.z - half, c.z + half)};
+        const float d = Vector3::Distance(q, p);
+        if (d <= bestD) {
+            bestD = d;
+            best = q;
+        }
+    }
+    return best;
+}
+
+void TrackBuilder::SpawnHens() {
+    auto* config = context_.trackRoot ? context_.trackRoot->GetComponentInChildren<HensConfig>() : nullptr;
+    if (!config) return;
+    if (!engine::Template::IsRegistered(RaceConstants::henTemplate)) {
+        engine::Log::Warning(std::string("race: no template ") + RaceConstants::henTemplate + "; hens left out");
+        return;
+    }
+    for (const auto& point : config->Points) {
+        const auto at = SnapToNavMesh(point->Position(), 1);
+        if (!at) {
+            engine::Log::Warning("race: a hen point off the road left out");
+            continue;
+        }
+        GameObject* hen = engine::Instantiate(RaceConstants::henTemplate);
+        hen->GetTransform()->SetPosition(*at);
+        context_.spawned.emplace_back(hen);
+    }
+}
+
+void TrackBuilder::SpawnGold() {
+    engine::Transform* root = context_.trackRoot ? context_.trackRoot->GetTransform()->Find("Island1/Tilemap_Roadblock/GoldRoot") : nullptr;
+    if (!root) return;
+    if (!engine::Template::IsRegistered(RaceConstants::goldTemplate)) {
+        engine::Log::Warning(std::string("race: no template ") + RaceConstants::goldTemplate + "; gold left out");
+        return;
+    }
+    for (auto* s : root->GetGameObject()->GetComponentsInChildren<SplineComputer>()) {
+        const float length = s->spline.Length();
+        const int count = static_cast<int>(std::floor(length / RaceConstants::goldSpacing));
+        for (int j = 0; j < count; ++j) {
+            const auto sample = s->spline.Evaluate(RaceConstants::goldSpacing / length * static_cast<float>(j));
+            GameObject* coin = engine::Instantiate(RaceConstants::goldTemplate);
+            coin->SetActive(false);  // placed before it enters the world, then never moves
+            coin->GetTransform()->SetPositionAndRotation(sample.position, engine::Quaternion::LookRotation(sample.forward));
+            if (auto* c = coin->GetComponent<engine::Collider>()) c->isStatic = true;
+            coin->SetActive(true);
+            context_.spawned.emplace_back(coin);
+        }
+    }
+}
+
+void TrackBuilder::SpawnBlocks() {
+    if (!data_ || !context_.trackRoot) return;
+    const auto& doc = data_->doc;
+    engine::Transform* root = context_.trackRoot->GetTransform();
+    if (doc.contains("StaticRoadblocks") && doc["StaticRoadblocks"].is_array())
+        for (const auto& j : doc["StaticRoadblocks"]) {
+            Vector3 p, size{1, 1, 1};
+            if (!j.is_object() || !ReadVec(j.value("position", Json()), p)) continue;
+            ReadVec(j.value("size", Json()), size);
+            GameObject* block = Marker("StaticRoadblock", root, p);
+            block->SetTag("StaticRoadblock");
+            block->SetActive(false);
+            auto* box = block->AddComponent<engine::BoxCollider>();
+            box->size = size;
+            box->center = {0, size.y / 2, 0};
+            box->isStatic = true;
+            block->SetActive(true);
+        }
+    if (doc.contains("BucketZone") && doc["BucketZone"].is_object()) {
+        const Json& z = doc["BucketZone"];
+        Vector3 p, size{8, 4, 2};
+        if (!ReadVec(z.value("position", Json()), p)) return;
+        ReadVec(z.value("size", Json()), size);
+        GameObject* zone = Marker("RoadBlockTriggerZone", root, p);
+        auto* box = zone->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = size;
+        zone->AddComponent<RoadBlockTriggerZone>();
+        if (z.contains("buckets") && z["buckets"].is_array())
+            for (const auto& b : z["buckets"]) {
+                Vector3 bp;
+                if (!b.is_object() || !ReadVec(b.value("position", Json()), bp)) continue;
+                GameObject* bucket = Marker("Bucket", zone->GetTransform(), bp, b.value("yaw", 0.0f));
+                bucket->SetTag("Bucket");
+                auto* s = bucket->AddComponent<engine::SphereCollider>();
+                s->isTrigger = true;
+                s->radius = 0.5f;
+                s->center = {0, 0.5f, 0};
+                bucket->AddComponent<BucketRoadBlock>();
+            }
+    }
+}

@@ -1,0 +1,129 @@
+#include "game/classes2/views/race/RaceStateMachine.h"
+
+#include "engine/core/Time.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/classes1/race/RaceDialogs.h"
+#include "game/classes1/race/RaceEvents.h"
+#include "game/classes1/race/Racer.h"
+#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/features/audio/AudioController.h"
+#include "game/features/settings/GameOptions.h"
+#include "game/homeland/minigames/RuzadAzurUrazade.h"
+#include "proto/public/public.pb.h"
+
+namespace {
+constexpr const char* kNames[] = {"Buff2",           "Effect_RaceFinish", "SFX_UI_Countdown_Blow_1", "SFX_Common_Start",
+                                  "SFX_Hit_Player_1", "SFX_Hit_Player_2",  "SFX_Hit_Player_3",        "Coin_Pickup",
+                                  "arena_defeat",     "arena_victory"};
+
+template <class E>
+void Publish(const E& e) {
+    if (EventBus* bus = RaceEvents::Bus()) bus->Publish(e);
+}
+void Sound(SoundNames::Id id) { AudioController::Instance().PlayOneShotSfx(SoundNames::Name(id)); }
+
+void ShowMain(bool shown) {
+    if (auto* d = TurboMianDialog::Instance()) shown ? d->Show() : d->Hide();
+}
+void ShowCountdown(bool shown, bool mask) {
+    auto* d = TurboCountDownDialog::Instance();
+    if (!d) return;
+    if (!shown) return d->Hide();
+    d->Show();
+    d->SetMask(mask);
+}
+RaceTimeEvent TimeEvent(const RaceContext& c) {
+    return {c.timeLeft, c.totalTime > 0 ? static_cast<float>(c.timeLeft) / static_cast<float>(c.totalTime) : 0.0f};
+}
+}  // namespace
+
+const char* SoundNames::Name(Id id) {
+    const auto i = static_cast<size_t>(id);
+    return i < std::size(kNames) ? kNames[i] : "";
+}
+
+StartCountdownState::StartCountdownState(RaceController& c) : RacePhaseBase(c) {
+    Publish(StartCountdownEvent{c.Context().startCount});
+}
+
+void StartCountdownState::Enter() {
+    ShowMain(false);
+    ShowCountdown(true, true);
+}
+
+void StartCountdownState::FixedTick(float dt) {
+    auto& c = controller_.Context();
+    if (second_.Add(dt)) {
+        --c.startCount;
+        Publish(StartCountdownEvent{c.startCount});
+        Sound(SoundNames::CountdownBlow);
+    }
+    if (c.startCount <= 0) {
+        controller_.ChangeState(static_cast<int32_t>(RaceStateId::Battle));
+        Sound(SoundNames::CommonStart);
+        if (GameOptions::Instance().bgmOn) AudioController::Instance().StartMusicByKey("theme_bgm_1");
+    }
+}
+
+void StartCountdownState::Exit() { ShowCountdown(false, false); }
+
+BattleState::BattleState(RaceController& c) : RacePhaseBase(c) { Publish(TimeEvent(c.Context())); }
+
+void BattleState::Enter() {
+    // A finished racer stays finished (a pause and resume does not set it racing again).
+    for (IRaceStepper* s : controller_.Context().steppers) {
+        auto* r = static_cast<Racer*>(s);
+        if (!r->Data().finished) r->SetState(RacerStateId::Battle);
+    }
+    ShowMain(true);
+}
+
+void BattleState::FixedTick(float dt) {
+    auto& c = controller_.Context();
+    if (second_.Add(dt)) {
+        --c.timeLeft;
+        Publish(TimeEvent(c));
+    }
+    if (c.endThreshold < c.timeLeft && c.timeLeft > 0)
+        StepRacers(dt);
+    else
+        controller_.ChangeState(static_cast<int32_t>(RaceStateId::EndCountdown));
+}
+
+void EndCountdownState::Enter() {
+    ShowCountdown(true, false);
+    Publish(EndCountdownEvent{controller_.Context().timeLeft});
+}
+
+void EndCountdownState::FixedTick(float dt) {
+    auto& c = controller_.Context();
+    if (second_.Add(dt)) {
+        --c.timeLeft;
+        Publish(EndCountdownEvent{c.timeLeft});
+    }
+    if (c.timeLeft < 1)
+        controller_.ChangeState(static_cast<int32_t>(RaceStateId::GameFailure));
+    else
+        StepRacers(dt);
+}
+
+void EndCountdownState::Exit() { ShowCountdown(false, false); }
+
+void BattlePauseState::Enter() { engine::Time::SetTimeScale(0); }
+void BattlePauseState::Exit() { engine::Time::SetTimeScale(1); }
+
+void GameFailureState::Enter() {
+    for (IRaceStepper* s : controller_.Context().steppers) static_cast<Racer*>(s)->Stop();
+    ShowMain(false);
+    auto* manager = RuzadAzurUrazade::Instance();
+    if (manager && manager->FailureDialog()) manager->FailureDialog()->Show();
+    if (manager) manager->SendSettle(0);
+}
+
+void GameVictoryState::Enter() {
+    ShowMain(false);
+    auto* manager = RuzadAzurUrazade::Instance();
+    if (manager && manager->VictoryDialog()) manager->VictoryDialog()->Show();
+    Racer* player = controller_.Context().Player();
+    if (manager) manager->SendSettle(player ? player->Data().rank : 0);
+}

@@ -1,0 +1,82 @@
+#include "game/classes3/services/GameplayRankUtil.h"
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/services/GameplayRequests.h"
+#include "proto/game/response.pb.h"
+
+namespace {
+struct State {
+    std::map<int32_t, int64_t> sent, answered;
+    int32_t lastSentType = 0;
+    bool installed = false;
+    uint64_t nextListener = 1;
+    struct Listener {
+        uint64_t id;
+        void (*fn)(const GameplayRankUtil::Answer&, void*);
+        void* self;
+    };
+    std::vector<Listener> listeners;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+int64_t GameplayRankUtil::SendSettle(int32_t gameType, int32_t rank) {
+    Install();
+    GameplayRequests::SendCommonSettle(static_cast<public_::GameType>(gameType), rank);
+    S().lastSentType = gameType;
+    return ++S().sent[gameType];
+}
+
+int64_t GameplayRankUtil::SentCount(int32_t gameType) { return S().sent[gameType]; }
+
+GameplayRankUtil::Answer GameplayRankUtil::OnAnswer(const ws_proto::GeneralMsgData& message) {
+    Answer a;
+    response::GameplayCommonSettleResp resp;
+    if (message.errcode() > 1 || !resp.ParseFromString(message.data()) || resp.gametype() == 0) {
+        // A refusal names no game type: it answers the oldest unanswered send of the last type.
+        engine::Log::Warning("gameplay settle answer without a score: error " + std::to_string(message.errcode()));
+        a.gameType = S().lastSentType;
+        if (a.gameType != 0 && S().answered[a.gameType] < S().sent[a.gameType]) a.number = ++S().answered[a.gameType];
+        return a;
+    }
+    a.gameType = resp.gametype();
+    a.score = resp.score();
+    a.ok = true;
+    a.number = ++S().answered[a.gameType];
+    return a;
+}
+
+void GameplayRankUtil::Install() {
+    if (S().installed) return;
+    S().installed = true;
+    GameMessageRouter::Instance().Subscribe("gameplay.common.settle", [](const ws_proto::GeneralMsgData& m) {
+        const Answer a = OnAnswer(m);
+        const auto listeners = S().listeners;
+        for (const auto& l : listeners) l.fn(a, l.self);
+    });
+}
+
+uint64_t GameplayRankUtil::Listen(void (*listener)(const Answer&, void*), void* self) {
+    Install();
+    const uint64_t id = S().nextListener++;
+    S().listeners.push_back({id, listener, self});
+    return id;
+}
+
+void GameplayRankUtil::Unlisten(uint64_t id) {
+    std::erase_if(S().listeners, [id](const State::Listener& l) { return l.id == id; });
+}
+
+void GameplayRankUtil::ResetForTests() {
+    S().sent.clear();
+    S().answered.clear();
+    S().lastSentType = 0;
+    S().listeners.clear();
+}
