@@ -1,7 +1,7 @@
 #include "platform/ad/AppRewardAd.h"
 
 #include "platform/ad/AndroidAdBridge.h"
-#include "ui/button/UGMButton.h"
+#include "ui/widgets/UGMButton.h"
 
 namespace Com::Vantor::TandemAd {
 

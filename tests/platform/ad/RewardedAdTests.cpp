@@ -9,7 +9,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "platform/ad/AndroidAdBridge.h"
 #include "platform/ad/AppRewardAd.h"
-#include "ui/button/UGMButton.h"
+#include "ui/widgets/UGMButton.h"
 
 using namespace Com::Vantor::TandemAd;
 using Vantor::UI::Button::UGMButton;
