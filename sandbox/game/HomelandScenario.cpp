@@ -22,6 +22,7 @@
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/HomelandSlots.h"
 
 namespace sandbox {
 
@@ -64,6 +65,7 @@ std::vector<int32_t> Keys(const Map& map) {
 // The paths a batch changed (or a refusal restores), each once.
 struct HomelandScenario::Diff {
     std::set<int32_t> items, elements, tiles;
+    HomelandSlots::Records records;  // other paths and their values (empty: deleted)
 };
 
 HomelandScenario::HomelandScenario()
@@ -216,6 +218,7 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::Answer(UserData& user, c
         diff.items.insert(changed.items.begin(), changed.items.end());
         diff.elements.insert(changed.elements.begin(), changed.elements.end());
         diff.tiles.insert(changed.tiles.begin(), changed.tiles.end());
+        diff.records.insert(changed.records.begin(), changed.records.end());
     }
     protocol::UserDataSync sync;
     sync.set_timestamp(now_);
@@ -247,6 +250,12 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::Answer(UserData& user, c
         item->set_pattern(landPath + ".tileMap." + std::to_string(id));
         item->set_value(Pack(**t));
     }
+    for (const auto& [path, value] : diff.records) {
+        auto* item = sync.add_data_change_list();
+        item->set_pattern(path);
+        item->set_value(value.empty() ? std::string("\xC0", 1) : value);
+        item->set_is_delete(value.empty());
+    }
     answers_.push_back(answer);
     codes_.push_back(first);
     if (withhold_) return {};
@@ -266,6 +275,11 @@ int32_t HomelandScenario::Apply(UserData& user, const request::ElementOperateReq
     if (refused_.count(req.behavior())) return kRefusedByCommand;
     if (req.landid() != kLandId || !LandOf(user)) return kOtherLand;
     if (!roles_->playerRoleCfg.ContainsKey(req.operatefromid())) return kNotAPlayer;
+    if (HomelandSlots::Handles(req.behavior()))
+        return HomelandSlots::Apply(*LandOf(user), user.animal.get(), *attrs_, req, resp,
+                                    {[&](int32_t k) { return Held(user, *res_, k); },
+                                     [&](int32_t k, int64_t n) { SetHeld(user, *res_, k, n), diff.items.insert(k); }},
+                                    diff.records);
     switch (req.behavior()) {
         case public_::ElementOperateUpgrade: return Upgrade(user, req, resp, diff);
         case public_::ElementOperateReduceTs: return ReduceTs(user, req, resp, diff);
