@@ -1,5 +1,5 @@
 // The sandbox homeland's slot operations on the packaged land: the warehouse 203 has four slots,
-// two unlocked, the third priced 500 coins (101), the fourth 800.
+// two unlocked, the third priced 500 wood (201), the fourth 800.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,7 +21,7 @@ namespace {
 
 using sandbox::HomelandScenario;
 using request::ElementOperateReq;
-constexpr int32_t kPlayer = 106, kWarehouse = 203, kHome = 107, kCoin = 101;
+constexpr int32_t kPlayer = 106, kWarehouse = 203, kHome = 107, kWood = 201;
 constexpr int32_t kA = 11, kB = 12, kC = 13;
 
 ElementOperateReq Unlock(int32_t element, int32_t index) {
@@ -54,7 +54,7 @@ protected:
         DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
     }
     void SetUp() override {
-        scenario.Seed(user, {{kCoin, 600}});
+        scenario.Seed(user, {{kWood, 600}});
         for (int32_t id : {kA, kB, kC}) {
             auto a = std::make_shared<Core::Model::Animal::AnimalData>();
             a->id = id;
@@ -79,8 +79,8 @@ protected:
             for (const auto& d : (*s)->slotInfoMap) out.push_back(d->occupant.Value());
         return out;
     }
-    int64_t Coins() {
-        const auto* r = user.baseData->items.Find(kCoin);
+    int64_t Wood() {
+        const auto* r = user.baseData->items.Find(kWood);
         return r && *r ? (*r)->count : 0;
     }
     static std::vector<std::string> Patterns(const ws_proto::GeneralMsgData& m) {
@@ -101,9 +101,9 @@ TEST_F(HomelandSlotsTest, OnlyTheNextLockedSlotUnlocksAtTheServersPriceAndARepea
     EXPECT_EQ(m.errmsg(), "1:13:4006");
     EXPECT_EQ(Unlocked(kWarehouse), 3);
     EXPECT_EQ(Occupants(kWarehouse), (std::vector<int32_t>{0, 0, 0}));
-    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(Wood(), 100);
     // The refused repeat sends back the element the client may have changed.
-    EXPECT_EQ(Patterns(m), (std::vector<std::string>{"baseData.items.101", "landPool.detailMap.1001.elementMap.203",
+    EXPECT_EQ(Patterns(m), (std::vector<std::string>{"baseData.items.201", "landPool.detailMap.1001.elementMap.203",
                                                      "landPool.detailMap.1001.elementSlotMap.203"}));
 }
 
@@ -122,12 +122,12 @@ TEST_F(HomelandSlotsTest, MalformedOrUnaffordableUnlocksAreRefusedAndChangeNothi
     for (const auto& c : cases) {
         auto m = Send({c.req});
         EXPECT_EQ(m.errcode(), c.code) << c.name;
-        EXPECT_EQ(Coins(), 600) << c.name;
+        EXPECT_EQ(Wood(), 600) << c.name;
         EXPECT_EQ(Unlocked(kWarehouse), -1) << c.name;  // no record made
     }
-    user.baseData->items.Find(kCoin)->get()->count = 320;
+    user.baseData->items.Find(kWood)->get()->count = 320;
     EXPECT_EQ(Send({Unlock(kWarehouse, 2)}).errcode(), HomelandScenario::kNotEnough);
-    EXPECT_EQ(Coins(), 320);
+    EXPECT_EQ(Wood(), 320);
 }
 
 TEST_F(HomelandSlotsTest, UpdatesPlaceOwnedAnimalsOnceEachAndSwapOnlyAcrossNamedElements) {
