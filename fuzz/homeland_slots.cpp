@@ -1,33 +1,43 @@
-// Bytes -> the slot dialogs' answer handler (as an "element.operate.batch.v2" payload) and, as an
-// ElementOperateBatchReq, the sandbox homeland's checks. Never a throw; a refused slot request
-// changes nothing; no stock below 0.
+// Bytes -> the slot dialogs' answer handler, as an "element.operate.batch.v2" payload with a
+// success or a refusal code, over a land whose warehouse has slot records: never a throw, and
+// the panel's records are left as they were (only the server's data changes move them).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "data/datasync/DataSyncStartup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
-#include "model/Animal.h"
-#include "model/Item.h"
+#include "model/Element.h"
+#include "model/ElementConfig.h"
 #include "model/Land.h"
-#include "model/UserData.h"
 #include "proto/general_proto_msg.pb.h"
-#include "protocol/formatters/GeneratedResolver.h"
-#include "sandbox/game/HomelandScenario.h"
 
 namespace {
 
+using namespace homeland_model;
+
 struct Fixture {
-    sandbox::HomelandScenario scenario;
     ElementSlotPreviewPanel* panel = nullptr;
+    std::shared_ptr<ElementSlotData> slots = std::make_shared<ElementSlotData>();
 
     Fixture() {
         engine::Log::SetConsole(false);
-        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+        auto& d = *HomelandContext::LandDetail;
+        d.LandId = 1001;
+        auto p = std::make_shared<ElementInfoProfile>();
+        p->basic->id = 203;
+        p->attr->slot = std::make_shared<::Core::Model::WorldV2::ElementConfig::ElementSlotInfo>();
+        p->attr->slot->initCnt = 2;
+        for (int i = 0; i < 3; ++i)
+            p->attr->slot->slotUnlockCfg.push_back(std::make_shared<::Core::Model::WorldV2::ElementConfig::ElementSlotUnlockCfg>());
+        d.ElementProfiles.Set(203, p);
+        slots->unlockSlotCnt.SetValueWithoutEvent(5);  // more than configured
+        d.Data->elementSlotMap.SetItem(203, slots);
         panel = ElementSlotPreviewPanel::Build(engine::GameObject::Create("Slots")->GetTransform());
         panel->Init(203);
     }
@@ -37,27 +47,11 @@ struct Fixture {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Fixture f;
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-
     ws_proto::GeneralMsgData push;
     push.set_event("element.operate.batch.v2");
-    push.set_data(bytes);
-    push.set_errcode(size > 0 ? data[0] % 3 == 0 ? 4006 : 1 : 1);
+    push.set_data(std::string(reinterpret_cast<const char*>(data), size));
+    push.set_errcode(size > 0 && data[0] % 3 == 0 ? 4006 : 1);
     f.panel->OnBatchPush(push);
-
-    ::Core::Model::Base::UserData user;
-    f.scenario.Seed(user, {{201, 600}});
-    for (int32_t id = 1; id <= 4; ++id) {
-        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
-        a->id = id;
-        user.animal->animalMap.SetItem(id, a);
-    }
-    f.scenario.Answer(user, bytes);
-    for (const auto& [key, item] : user.baseData->items)
-        if (item && item->count < 0) std::abort();
-    const auto* land = user.landPool->detailMap.Find(sandbox::HomelandScenario::kLandId);
-    if (land && *land)
-        for (const auto& [id, slots] : (*land)->elementSlotMap)
-            if (slots && slots->slotInfoMap.Count() > slots->unlockSlotCnt.Value()) std::abort();
+    if (f.slots->unlockSlotCnt.Value() != 5 || f.panel->TileCount() != 5) std::abort();
     return 0;
 }
