@@ -20,8 +20,15 @@ protected:
         engine::Template::Register("Dialog/QuickFillUpDialog", [](engine::GameObject& r) { r.AddComponent<QuickFillUpDialog>(); });
         Enter();
         EventBusObj::Instance()->MyEventBus.Get()->Bus()->Subscribe<BuildingDialogShowEvent>(
-            EventHandler<BuildingDialogShowEvent>([this](const BuildingDialogShowEvent& e) { shows.push_back(e.IsClose ? -e.ElementId : e.ElementId); }));
+            EventHandler<BuildingDialogShowEvent>(this, &BuildingUpgradeDialogTest::OnShow));
     }
+    // Closed while the recorder lives.
+    void TearDown() override {
+        DialogUtil::CloseAll();
+        EventBusObj::Instance()->MyEventBus.Get()->Bus()->Unsubscribe<BuildingDialogShowEvent>(
+            EventHandler<BuildingDialogShowEvent>(this, &BuildingUpgradeDialogTest::OnShow));
+    }
+    void OnShow(const BuildingDialogShowEvent& e) { shows.push_back(e.IsClose ? -e.ElementId : e.ElementId); }
     BuildingUpgradeDialog* Open() {
         HomelandDialogs::RegisterTemplates();
         auto ctx = std::make_shared<BuildingUpgradeDialogContext>();
