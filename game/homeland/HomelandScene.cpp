@@ -22,6 +22,8 @@
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/homeland/elements/BuildingWorkshop.h"
+#include "game/homeland/crafting/CraftingQueuePanel.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
 #include "game/homeland/elements/VisualOnlyEntity.h"
 #include "game/survival/CoreGameCanvas.h"
@@ -135,6 +137,13 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             };
         } else if (kind == "BuildingWarehouse") {
             recipe = [e, siteTemplate](engine::GameObject& root) { BuildingParts(root, root.AddComponent<BuildingWarehouse>(), e, siteTemplate); };
+        } else if (kind == "BuildingWorkshop") {
+            recipe = [e, siteTemplate](engine::GameObject& root) {
+                auto* w = root.AddComponent<BuildingWorkshop>();
+                BuildingParts(root, w, e, siteTemplate);
+                w->craftingCameraPath = e.value("craftingCamera", std::string());
+                w->craftingTopInfo = CraftingTopInfo::Build(w->uiRoot->GetTransform());
+            };
         } else if (kind == "BuildingEntity") {
             recipe = [e, siteTemplate](engine::GameObject& root) { BuildingParts(root, root.AddComponent<BuildingEntity>(), e, siteTemplate); };
         } else if (kind == "FarmGroupEntity") {

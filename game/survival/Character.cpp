@@ -44,8 +44,8 @@ void Character::Awake() {
 }
 
 std::unique_ptr<CharacterAttributes> Character::CreateAttributes() {
-    return std::make_unique<CharacterAttributes>(
-        data_.get(), engine::Delegate<float(BasicAttr)>([this](BasicAttr a) { return GetBonusValue(a); }));
+    return std::make_unique<PlainCharacterAttributes>(
+        this, data_.get(), engine::Delegate<float(BasicAttr)>([this](BasicAttr a) { return GetBonusValue(a); }));
 }
 
 void Character::Init() {
@@ -54,7 +54,7 @@ void Character::Init() {
     initialised_ = true;
     order_ = ++g_order;
     Reg().push_back(this);
-    attributes_->Start();
+    attributes_->Bind();
     if (current_ && current_->Target) current_->Target->users_.push_back(this);
     OnInit();
 }
@@ -62,7 +62,7 @@ void Character::Init() {
 void Character::Release() {
     if (!initialised_) return;
     ClearActions();
-    if (attributes_) attributes_->Stop();
+    if (attributes_) attributes_->Unbind();
     std::erase(Reg(), this);
     initialised_ = false;
     OnRelease();
@@ -204,12 +204,12 @@ void Character::AddBonusEffect(BasicAttr attribute, float value, float duration)
     auto it = bonusEffects_.find(k);
     const bool keep = it != bonusEffects_.end() && !(it->second.value < value) && !(duration > it->second.duration);
     if (!keep) bonusEffects_[k] = BonusEffectData(attribute, value, duration);
-    if (attributes_) attributes_->Recompute(attribute);
+    if (attributes_) attributes_->ApplyFactor(attribute);
 }
 
 void Character::RemoveBonusEffect(BasicAttr attribute) {
     bonusEffects_.erase(static_cast<int32_t>(attribute));
-    if (attributes_) attributes_->Recompute(attribute);
+    if (attributes_) attributes_->ApplyFactor(attribute);
 }
 
 float Character::GetBonusValue(BasicAttr attribute) const {
@@ -249,10 +249,10 @@ float Character::GetBaseMoveSpeed() const {
     return it == data_->BaseAttributes.end() ? 0.0f : it->second;
 }
 
-float Character::GetMoveSpeed() const { return attributes_ ? attributes_->Final(BasicAttr::MoveSpeed) : 0.0f; }
+float Character::GetMoveSpeed() const { return attributes_ ? attributes_->FinalValue(BasicAttr::MoveSpeed) : 0.0f; }
 
 float Character::ActionAnimSpeed(float clipLength) const {
-    const float atk = attributes_ ? attributes_->Final(BasicAttr::AttackSpeed) : 0.0f;
+    const float atk = attributes_ ? attributes_->FinalValue(BasicAttr::AttackSpeed) : 0.0f;
     if (!(atk > 0)) return 1.0f;
     return clipLength / (1.0f / atk);
 }

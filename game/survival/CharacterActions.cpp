@@ -170,7 +170,7 @@ void ActionGather::OnAnimEvent(Character* c, Interactable* t, std::string_view n
     if (!h || !y) return;
     h->PlayHitEffect();
     float& progress = c->Data().GatherProgress;
-    progress += c->Attributes().Final(BasicAttr::HarvestCoefficient);
+    progress += c->Attributes().FinalValue(BasicAttr::HarvestCoefficient);
     if (progress < 1) return;
     progress = 0;
     h->Harvest(c, y->NextYield());

@@ -3,8 +3,12 @@
 // skateboard flags; and one timed attribute bonus.
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class GridCellNeighbourhood;
+namespace Core::Model::WorldV2::EffectFactor {
+struct RoleAttrFactorDetail;
+}
 
 enum class BasicAttr : int32_t {
     None = 0,
@@ -34,7 +38,8 @@ struct CharacterData {
     GridCellNeighbourhood* Cell = nullptr;
     std::map<int32_t, float> FinalAttributes;
     std::map<int32_t, float> BaseAttributes;
-    std::map<int32_t, float> RoleFactor;  // attribute code -> factor
+    // The land's role factors of this character (bound by its attributes), or none.
+    std::shared_ptr<::Core::Model::WorldV2::EffectFactor::RoleAttrFactorDetail> FactorDetail;
     float GatherProgress = 0;
     bool IsRiding = false;
     bool VehicleEnabled = false;

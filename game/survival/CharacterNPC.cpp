@@ -40,8 +40,8 @@ void CharacterNPC::SetBaseAttributes(const std::map<int32_t, float>& attributes)
 }
 
 void CharacterNPC::OnAttributesChanged() {
-    Attributes().RecomputeAll();
-    if (backItems_) backItems_->Init(static_cast<int32_t>(Attributes().Final(BasicAttr::Storage)));
+    Attributes().Recompute();
+    if (backItems_) backItems_->Init(static_cast<int32_t>(Attributes().FinalValue(BasicAttr::Storage)));
 }
 
 void CharacterNPC::OnInit() {

@@ -46,7 +46,7 @@ void CharacterPlayer::Update() {
 }
 
 void CharacterPlayer::FixedUpdate() {
-    if (motor_) motor_->movementSpeed = Attributes().Final(BasicAttr::MoveSpeed);
+    if (motor_) motor_->movementSpeed = Attributes().FinalValue(BasicAttr::MoveSpeed);
 }
 
 void CharacterPlayer::StopCurrentAction() {
@@ -113,4 +113,9 @@ void CharacterPlayer::EnableController() {
 void CharacterPlayer::SetModelVisible(bool visible) {
     if (!mesh) return;
     for (int i = 0; i < mesh->ChildCount(); ++i) mesh->GetChild(i)->GetGameObject()->SetActive(visible);
+}
+
+std::unique_ptr<CharacterAttributes> CharacterPlayer::CreateAttributes() {
+    return std::make_unique<PlayerCharacterAttributes>(
+        this, &Data(), engine::Delegate<float(BasicAttr)>([this](BasicAttr a) { return GetBonusValue(a); }));
 }

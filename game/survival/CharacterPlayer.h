@@ -50,6 +50,10 @@ public:
     void SetModelVisible(bool visible);
     bool FacingTurning() const;
 
+protected:
+    // Base values from the player's role configuration.
+    std::unique_ptr<CharacterAttributes> CreateAttributes() override;
+
 private:
     engine::CharacterMotor* motor_ = nullptr;
     engine::Rigidbody* body_ = nullptr;

@@ -24,6 +24,7 @@
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/HomelandSlots.h"
 
 namespace sandbox {
 
@@ -66,6 +67,7 @@ std::vector<int32_t> Keys(const Map& map) {
 // The paths a batch changed (or a refusal restores), each once.
 struct HomelandScenario::Diff {
     std::set<int32_t> items, elements, tiles, crafting, bags;
+    HomelandSlots::Records records;  // other paths and their values (empty: deleted)
 };
 
 HomelandScenario::HomelandScenario()
@@ -382,6 +384,7 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::Answer(UserData& user, c
         diff.tiles.insert(changed.tiles.begin(), changed.tiles.end());
         diff.crafting.insert(changed.crafting.begin(), changed.crafting.end());
         diff.bags.insert(changed.bags.begin(), changed.bags.end());
+        diff.records.insert(changed.records.begin(), changed.records.end());
     }
     protocol::UserDataSync sync;
     sync.set_timestamp(now_);
@@ -435,6 +438,12 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::Answer(UserData& user, c
             item->set_is_delete(true);
         }
     }
+    for (const auto& [path, value] : diff.records) {
+        auto* item = sync.add_data_change_list();
+        item->set_pattern(path);
+        item->set_value(value.empty() ? std::string("\xC0", 1) : value);
+        item->set_is_delete(value.empty());
+    }
     answers_.push_back(answer);
     codes_.push_back(first);
     if (withhold_) return {};
@@ -454,6 +463,11 @@ int32_t HomelandScenario::Apply(UserData& user, const request::ElementOperateReq
     if (refused_.count(req.behavior())) return kRefusedByCommand;
     if (req.landid() != kLandId || !LandOf(user)) return kOtherLand;
     if (!roles_->playerRoleCfg.ContainsKey(req.operatefromid())) return kNotAPlayer;
+    if (HomelandSlots::Handles(req.behavior()))
+        return HomelandSlots::Apply(*LandOf(user), user.animal.get(), *attrs_, req, resp,
+                                    {[&](int32_t k) { return Held(user, *res_, k); },
+                                     [&](int32_t k, int64_t n) { SetHeld(user, *res_, k, n), diff.items.insert(k); }},
+                                    diff.records);
     switch (req.behavior()) {
         case public_::ElementOperateUpgrade: return Upgrade(user, req, resp, diff);
         case public_::ElementOperateReduceTs: return ReduceTs(user, req, resp, diff);

@@ -1,33 +1,64 @@
 #pragma once
-// A character's attribute calculator (least form): final = base x (1 + role factor + bonus).
+// A character's attributes: final = base x (1 + role factor + bonus), where the role factor is
+// the character's entry of the land's role factors (bound by its element id, followed while it
+// changes) and the bonus is the character's current bonus effect. The player's character takes
+// its base values from its role's configuration; every other character's are set by its owner.
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/Delegate.h"
 #include "game/survival/CharacterData.h"
 
+class Character;
+namespace Core::Model::WorldV2::EffectFactor {
+struct RoleAttrFactorDetail;
+struct RoleFactor;
+}  // namespace Core::Model::WorldV2::EffectFactor
+
 class CharacterAttributes {
 public:
-    CharacterAttributes(CharacterData* data, engine::Delegate<float(BasicAttr)> bonus) : data_(data), bonus_(bonus) {}
-    virtual ~CharacterAttributes() = default;
-    void Start() { RecomputeAll(); }
-    void Stop() {}
-    void Recompute(BasicAttr a) {
-        const int32_t k = static_cast<int32_t>(a);
-        auto base = data_->BaseAttributes.find(k);
-        const float b = base == data_->BaseAttributes.end() ? 0.0f : base->second;
-        auto rf = data_->RoleFactor.find(k);
-        const float f = rf == data_->RoleFactor.end() ? 0.0f : rf->second;
-        data_->FinalAttributes[k] = b * (1.0f + f + (bonus_ ? bonus_(a) : 0.0f));
-    }
-    void RecomputeAll() {
-        for (auto& [k, v] : data_->BaseAttributes) Recompute(static_cast<BasicAttr>(k));
-    }
-    float Final(BasicAttr a) const {
-        auto it = data_->FinalAttributes.find(static_cast<int32_t>(a));
-        return it == data_->FinalAttributes.end() ? 0.0f : it->second;
-    }
+    using Bonus = engine::Delegate<float(BasicAttr)>;
+    CharacterAttributes(Character* character, CharacterData* data, Bonus bonus);
+    virtual ~CharacterAttributes();
+    CharacterAttributes(const CharacterAttributes&) = delete;
+    CharacterAttributes& operator=(const CharacterAttributes&) = delete;
+
+    // Binds the character's role factors, recomputes and follows the land's role factors.
+    virtual void Bind();
+    virtual void Unbind();
+    void Recompute();
+    float FinalValue(BasicAttr attribute) const;
+    float BaseValue(BasicAttr attribute) const;
+    // One attribute again (a bonus effect started or ended); none without a base value.
+    void ApplyFactor(BasicAttr attribute);
+
+protected:
+    virtual void LoadBaseValues() = 0;
+    Character* character_;
+    CharacterData* data_;
 
 private:
-    CharacterData* data_;
-    engine::Delegate<float(BasicAttr)> bonus_;
+    void BindDetail();
+    void OnFactorsChanged();
+    void OnAttrFactor() { Recompute(); }
+    Bonus bonus_;
+    std::shared_ptr<::Core::Model::WorldV2::EffectFactor::RoleFactor> factors_;
+};
+
+// Base values set by the character's owner.
+class PlainCharacterAttributes final : public CharacterAttributes {
+public:
+    using CharacterAttributes::CharacterAttributes;
+
+protected:
+    void LoadBaseValues() override {}
+};
+
+// Base values from the player role configuration of the character's element id.
+class PlayerCharacterAttributes final : public CharacterAttributes {
+public:
+    using CharacterAttributes::CharacterAttributes;
+
+protected:
+    void LoadBaseValues() override;
 };

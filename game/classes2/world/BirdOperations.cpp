@@ -1,21 +1,22 @@
 #include "game/classes2/world/BirdOperations.h"
 
-#include "engine/core/Log.h"
+#include <map>
+
 #include "game/classes1/birds/HomelandBird.h"
+#include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/homeland/EleEntity.h"
 #include "game/classes2/homeland/ModelAliases.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/homeland/EleEntity.h"
 #include "model/Element.h"
 #include "proto/game/request.pb.h"
 #include "protocol/envelope/EventRequest.h"
 
 namespace {
 void Send(const char* event, const google::protobuf::MessageLite& req) {
-    if (!BirdOperations::Sender) {
-        engine::Log::Warning(std::string(event) + " dropped: no request sender");
-        return;
-    }
-    BirdOperations::Sender(protocol::MakeEventRequest(event, req));
+    auto envelope = protocol::MakeEventRequest(event, req);
+    if (BirdOperations::Sender) return BirdOperations::Sender(std::move(envelope));
+    RequestSender::Instance().Enqueue(std::move(envelope));
 }
 }  // namespace
 
@@ -34,6 +35,56 @@ void BirdOperations::BirdPhotoReport(const std::vector<std::pair<int32_t, float>
         s->set_coeff(coeff);
     }
     for (const auto& [key, n] : outputs) (*req.mutable_outputmap())[key] = n;
+    Send("gameplay.bird.settle", req);
+}
+
+void BirdOperations::SendBirdCropUpdate(int32_t elementId) {
+    request::OperateElementInfo info;
+    info.set_eleid(elementId);
+    std::shared_ptr<homeland_model::ProductStageData> stage;
+    if (ElementDataExtensions::TryGetProductStage(elementId, stage) && stage) {
+        info.set_state(stage->stage.Value());
+        for (const auto& [key, p] : stage->productInfoMap) {
+            const int32_t rest = p ? p->allProductCnt.Value() - p->productCnt.Value() : 0;
+            if (rest > 0) (*info.mutable_influencemap())[key] = rest;
+        }
+    }
+    ElementDataExtensions::SendOperate(public_::ElementOperateCropUpdate, CraftingQueueActions::PlayerId(), info, false);
+}
+
+void BirdOperations::SettlePhotoByGroup(const std::vector<PhotoEntry>& birds) {
+    std::vector<int32_t> order;
+    std::map<int32_t, std::vector<PhotoEntry>> groups;
+    for (const auto& b : birds) {
+        auto& g = groups[b.groupId];
+        if (g.empty()) order.push_back(b.groupId);
+        g.push_back(b);
+    }
+    for (int32_t id : order) SettlePhotoGroup(groups[id]);
+}
+
+void BirdOperations::SettlePhotoGroup(const std::vector<PhotoEntry>& birds) {
+    request::GameplayBirdSettle req;
+    for (const auto& b : birds) {
+        auto* s = req.add_settlelist();
+        std::shared_ptr<homeland_model::ProductStageData> stage;
+        if (ElementDataExtensions::TryGetProductStage(b.elementId, stage) && stage)
+            for (const auto& [key, p] : stage->productInfoMap) {
+                if (p) s->set_birdid(p->resId);
+                break;
+            }
+        s->set_coeff(b.coeff);
+    }
+    Send("gameplay.bird.settle", req);
+}
+
+void BirdOperations::SettlePhotoPlain(const std::vector<PhotoEntry>& birds) {
+    request::GameplayBirdSettle req;
+    for (const auto& b : birds) {
+        auto* s = req.add_settlelist();
+        s->set_birdid(b.birdCfgId);
+        s->set_coeff(b.coeff);
+    }
     Send("gameplay.bird.settle", req);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// Bird requests (least form): the fright of perched birds ("element.bird.terrify"), the photo
-// settlement ("gameplay.bird.settle": bird ids and coefficients, the outputs) and the catch of a
-// fleeing bird (one crop update of the bird crop with every product's remaining amount, in the
-// player's name).
+// The bird operations: the fright of perched birds ("element.bird.terrify"), a bird element's crop
+// update (what is still to come of each product, in the player's name) and the settlement of a
+// bird photo ("gameplay.bird.settle"). Requests go to `Sender` when set, else to the request queue.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,13 +12,32 @@
 
 class HomelandBird;
 
-namespace BirdOperations {
-// The request queue (`RequestSender.Enqueue`); unset: requests are logged and dropped.
-inline std::function<void(ws_proto::Req)> Sender;
-void SendBirdTerrify(int32_t count);
-// (birdId, coefficient) per photographed bird, in order; the outputs (item key -> count).
-void BirdPhotoReport(const std::vector<std::pair<int32_t, float>>& entries, const std::map<int32_t, int64_t>& outputs = {});
-}  // namespace BirdOperations
+class BirdOperations {
+public:
+    // What the photo dialog knows of one photographed bird.
+    struct PhotoEntry {
+        int32_t elementId = 0;  // the bird's element (its product map names the bird)
+        int32_t groupId = 0;    // the element's group
+        int32_t birdCfgId = 0;  // its bird configuration
+        float coeff = 0;        // its photo coefficient
+    };
+    // Where requests go instead of the request queue (tests, the login's sender).
+    static inline std::function<void(ws_proto::Req)> Sender;
+
+    static void SendBirdTerrify(int32_t count);
+    // A CropUpdate of the bird's element: its stage and, per product, what is still to come.
+    static void SendBirdCropUpdate(int32_t elementId);
+    // (birdId, coefficient) per photographed bird, in order; the outputs (item key -> count).
+    static void BirdPhotoReport(const std::vector<std::pair<int32_t, float>>& entries,
+                                const std::map<int32_t, int64_t>& outputs = {});
+    // One settlement per element group, in first-seen order.
+    static void SettlePhotoByGroup(const std::vector<PhotoEntry>& birds);
+    // The birds of one group: each named by its element's first product. outputMap stays empty
+    // until the dynamic outputs of "game_bird_photo" are available to fill it.
+    static void SettlePhotoGroup(const std::vector<PhotoEntry>& birds);
+    // Each named by its bird configuration; no outputs.
+    static void SettlePhotoPlain(const std::vector<PhotoEntry>& birds);
+};
 
 namespace BirdCatch {
 // The crop update of the bird's crop; false when it has no crop data.

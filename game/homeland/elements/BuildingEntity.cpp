@@ -195,7 +195,7 @@ std::shared_ptr<BuildingUpgradeDialogContext> BuildingEntity::CreateUpgradeDialo
     ctx->OnUpgrade = [self](bool fill) {
         if (auto* b = self.Get()) b->RequestUpgrade(fill);
     };
-    ctx->OnSkipTime = [self] {
+    ctx->OnSpeedUp = [self] {
         if (auto* b = self.Get()) b->AskSkipTime();
     };
     ctx->onCloseAction = [self] {
@@ -293,10 +293,10 @@ void BuildingMainHome::OnLevelChanged(int32_t level) {
 
 std::shared_ptr<BuildingUpgradeDialogContext> BuildingMainHome::CreateUpgradeDialogContext() {
     auto ctx = BuildingEntity::CreateUpgradeDialogContext();
-    ctx->IsMainHome = true;
+    ctx->ShowRequire = true;
     std::string nickname;
     if (auto user = Vantor::Framework::Account::Core::LoginHelper::GetLoginUserInfo()) nickname = user->name.value_or("");
-    ctx->Title = engine::Localization::Format("label_format_home", nickname);
+    ctx->CustomName = engine::Localization::Format("label_format_home", nickname);
     return ctx;
 }
 

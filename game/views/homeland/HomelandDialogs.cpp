@@ -14,7 +14,8 @@ void RegisterOne(const char* name) {
 }  // namespace
 
 void HomelandDialogs::RegisterTemplates() {
-    RegisterOne<BuildingUpgradeDialog>("BuildingUpgradeDialog");
+    if (!engine::Template::IsRegistered("Dialog/BuildingUpgradeDialog"))
+        engine::Template::Register("Dialog/BuildingUpgradeDialog", &BuildingUpgradeDialog::Build);
     RegisterOne<BuyConfirmDialog>("BuyConfirmDialog");
     FarmEnterDialog::RegisterTemplate();
     RegisterOne<FieldDialog>("FieldDialog");

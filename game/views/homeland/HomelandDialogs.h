@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "proto/public/public.pb.h"
+#include "game/features/homeland/BuildingUpgradeDialog.h"
 #include "ui/dialogs/Dialog.h"
 
-struct BuildingUpgradeDialogContext : DialogContext {
-    int32_t ElementId = 0;
-    std::string Title;
-    bool IsMainHome = false;
-    std::function<void(bool fill)> OnUpgrade;
-    std::function<void()> OnSkipTime;
-};
-class BuildingUpgradeDialog : public Dialog<BuildingUpgradeDialogContext> {};
 
 struct BuyConfirmContext : DialogContext {
     std::string Text;

@@ -103,7 +103,7 @@ TEST_F(AssetLandTest, UnlockingTileTwoOpensTheWorkshopAndTheSite) {
     EXPECT_TRUE(detail_->Data->elementMap.ContainsKey(207));
     EXPECT_EQ(detail_->Data->elementMap.Item(207)->levelStage->lv.Value(), 0);
     ASSERT_TRUE(detail_->Data->craftingQueueMap.ContainsKey(307));
-    EXPECT_EQ(detail_->Data->craftingQueueMap.Item(307)->maxSlotCnt.Value(), 3);
+    EXPECT_EQ(detail_->Data->craftingQueueMap.Item(307)->maxSlotCnt.Value(), 4);
     EXPECT_EQ(detail_->Data->craftingQueueMap.Item(307)->maxWorkerCnt.Value(), 1);
     EXPECT_EQ(storages.GetCapacity(203), 100);
 }

@@ -76,7 +76,7 @@ TEST_F(BuildingTest, TheUpgradeDialogOpensOnlyWhenThePlayerStandsIdle) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->dialogContext);
     EXPECT_EQ(dialog->dialogContext->ElementId, kHome);
-    EXPECT_TRUE(dialog->dialogContext->IsMainHome);
+    EXPECT_TRUE(dialog->dialogContext->ShowRequire);
     engine::VirtualCamera* live = engine::VirtualCamera::Live();
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->GetGameObject()->Name(), "Camera/MainHomeFocus");

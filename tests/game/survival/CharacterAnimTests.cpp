@@ -82,7 +82,7 @@ TEST_F(AnimTest, SitWhileMovingKeepsMoveUntilTheCharacterStops) {
 
 TEST_F(AnimTest, MiningAtAttackSpeedTwoPlaysAtTwoPointFourAndHitsEveryHalfSecond) {
     walker->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::AttackSpeed)] = 2;
-    walker->Attributes().RecomputeAll();
+    walker->Attributes().Recompute();
     std::vector<double> hits;
     anim->RegisterEventHandler("hit", [&] { hits.push_back(engine::Time::GameTime()); });
     std::vector<std::string> seen;

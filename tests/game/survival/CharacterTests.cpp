@@ -115,7 +115,7 @@ TEST_F(CharacterTest, InterruptRunsTheNewActionAndResumesTheOldOneAfter) {
 TEST_F(CharacterTest, BonusesReplaceWhenStrongerOrLongerAndExpiryRecomputes) {
     TestCharacter* c = Make(1);
     c->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::MoveSpeed)] = 4;
-    c->Attributes().RecomputeAll();
+    c->Attributes().Recompute();
     struct Step {
         float value, duration;
         float bonus;

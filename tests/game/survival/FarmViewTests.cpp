@@ -220,7 +220,7 @@ TEST_F(FarmViewTest, PlantViewStagesWaterDelayAndGiganticHarvest) {
 TEST_F(FarmViewTest, GatheringEveryFourthHitAndTheBrokenLook) {
     CharacterPlayer* p = MakePlayer({13.2f, 0, 3});
     p->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::HarvestCoefficient)] = 0.25f;
-    p->Attributes().RecomputeAll();
+    p->Attributes().Recompute();
     auto* tree = Entity<CropResProgressEntity>(SurvivalScenario::kTree);
     auto* look = dynamic_cast<CropResProgressAnimBroken*>(tree->anim);
     ASSERT_NE(look, nullptr);

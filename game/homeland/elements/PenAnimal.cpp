@@ -1,0 +1,205 @@
+#include "game/homeland/elements/PenAnimal.h"
+
+#include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/RectTransform.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/classes1/guide/SourceGuide.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
+#include "game/classes3/ConditionService.h"
+#include "game/homeland/EleEntity.h"
+#include "game/homeland/elements/ActorTriggerListener.h"
+#include "game/homeland/elements/CropMovableAgent.h"
+#include "game/homeland/elements/ViewFx.h"
+#include "game/survival/CharacterPlayer.h"
+#include "model/ElementConfig.h"
+#include "protocol/model/ItemKey.h"
+
+using namespace homeland_model;
+
+namespace {
+engine::GameObject* Node(engine::Transform* parent, const char* name, bool active = true) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->SetActive(active);
+    return go;
+}
+void SetActive(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+}  // namespace
+
+// --- bubble
+
+PenAnimalTopInfo* PenAnimalTopInfo::Build(engine::Transform* parent) {
+    engine::GameObject* go = Node(parent, "PenAnimalTopInfo");
+    auto* t = go->AddComponent<PenAnimalTopInfo>();
+    t->needFood = Node(go->GetTransform(), "NeedFood", false);
+    t->findIcon = Node(t->needFood->GetTransform(), "Find", false);
+    t->onProduct = Node(go->GetTransform(), "OnProduct", false);
+    return t;
+}
+
+void PenAnimalTopInfo::Show(PenAnimalBubbleModel model) {
+    model_ = std::move(model);
+    SetActive(needFood, !model_.Slot);
+    SetActive(onProduct, static_cast<bool>(model_.Slot));
+    FeedItem.reset();
+    if (!model_.Slot && model_.Recipe && !model_.Recipe->costItems.empty()) FeedItem = model_.Recipe->costItems.front();
+    RefreshFind();
+}
+
+void PenAnimalTopInfo::RefreshFind() {
+    SetActive(findIcon, FeedItem && ItemStorageAccess::GetCount(protocol::ItemKeyOf(*FeedItem)) < FeedItem->count());
+}
+
+void PenAnimalTopInfo::OnClickBubble() {
+    if (alpha < 0.1f) return;
+    if (needFood && needFood->ActiveSelf() && findIcon && findIcon->ActiveSelf() && FeedItem) {
+        SourceGuide::GoToItemSource(protocol::ItemKeyOf(*FeedItem));
+        return;
+    }
+    if (onProduct && onProduct->ActiveSelf() && model_.OnClick) model_.OnClick();
+}
+
+// --- animal
+
+PenAnimal* PenAnimal::Build(engine::Transform* parent) {
+    engine::GameObject* go = Node(parent, "PenAnimal");
+    auto* a = go->AddComponent<PenAnimal>();
+    a->agent = go->AddComponent<CropMovableAgent>();
+    a->topInfo = PenAnimalTopInfo::Build(go->GetTransform());
+    a->listener = Node(go->GetTransform(), "Trigger")->AddComponent<ActorTriggerListener>();
+    return a;
+}
+
+void PenAnimal::Init(PenAnimalModel model) {
+    Model = std::move(model);
+    Recipe = Model.CraftItem ? ElementDataExtensions::FindRecipe(Model.CraftItem->recipeId) : nullptr;
+    if (agent) {
+        agent->home = Model.Home;
+        agent->StartWander(0.6f);
+        agent->avoidancePriority = Model.AnimalIndex;
+    }
+    RefreshBubble();
+    if (topInfo) topInfo->alpha = playerNear ? 1.0f : 0.0f;
+    if (listener) {
+        engine::Ref<PenAnimal> self(this);
+        listener->Bind(
+            [self] {
+                if (auto* a = self.Get()) {
+                    a->playerNear = true;
+                    if (a->topInfo) a->topInfo->alpha = 1;
+                }
+            },
+            [self] {
+                if (auto* a = self.Get()) {
+                    a->playerNear = false;
+                    if (a->topInfo) a->topInfo->alpha = 0;
+                }
+            });
+    }
+}
+
+void PenAnimal::OnQueueShift(int32_t claimed, const ElementCraftingData& queue) {
+    if (!(claimed < Model.QueueIndex)) return;
+    --Model.QueueIndex;
+    Model.Slot = Model.QueueIndex >= 0 && Model.QueueIndex < queue.slotQueue.Count() ? queue.slotQueue[static_cast<size_t>(Model.QueueIndex)] : nullptr;
+    RefreshBubble();
+}
+
+void PenAnimal::RefreshBubble() {
+    if (!Recipe || !topInfo) return;
+    engine::Ref<PenAnimal> self(this);
+    topInfo->Show({Model.QueueIndex, Model.Slot, Recipe, [self] {
+                       if (auto* a = self.Get()) a->SpeedUp();
+                   }});
+}
+
+void PenAnimal::SpeedUp() {
+    std::shared_ptr<ElementCraftingData> data;
+    if (!ElementQuery::TryGetCrafting(Model.ElementId, data) || !data) return;
+    engine::Ref<PenAnimal> self(this);
+    CraftingQueueActions::SpeedUpWithConfirm(Model.ElementId, *data, Model.QueueIndex, [self] {
+        if (auto* a = self.Get()) a->RefreshBubble();
+    });
+}
+
+void PenAnimal::OnActorEnter(Character* actor) {
+    auto* p = dynamic_cast<CharacterPlayer*>(actor);
+    if (!p || (agent && agent->hitState == CropHitState::Fly)) return;
+    if (agent) {
+        agent->RunAwayFrom(p->GetTransform()->Position());
+        ViewFx::PlaySound(agent->audioName);
+    }
+    Interact();
+}
+
+void PenAnimal::OnActorExit(Character* actor) {
+    if (dynamic_cast<CharacterPlayer*>(actor)) pending_ = nullptr;
+}
+
+bool PenAnimal::OnHit(Character* hitter) {
+    if (agent && !agent->CanBeHit()) return false;
+    if (dynamic_cast<CharacterPlayer*>(hitter)) Interact();
+    return true;
+}
+
+void PenAnimal::Interact() {
+    engine::Ref<PenAnimal> self(this);
+    if (Model.Slot) {
+        if (Model.Slot->state.Value() != static_cast<int32_t>(QueueState::Finish)) return;  // producing: it only flees
+        if (CraftingQueueActions::IsWarehouseFull()) {
+            TipManager::ShowTip(engine::Localization::Get("label_homeland_warehouse_full"));
+            return;
+        }
+        pending_ = [self] {
+            if (auto* a = self.Get()) a->Claim();
+        };
+        return;
+    }
+    pending_ = [self] {
+        if (auto* a = self.Get()) a->Feed();
+    };
+}
+
+void PenAnimal::Update() {
+    if (!pending_) return;
+    engine::Joystick* j = engine::Joystick::TryFind("Movement");
+    if (!j || !j->held()) return;  // runs when the player steers again
+    auto action = std::move(pending_);
+    pending_ = nullptr;
+    action();
+}
+
+void PenAnimal::Feed() {
+    if (!Model.CraftItem || !Recipe || !ConditionService::AreAllMet(Model.CraftItem->condList)) return;
+    bool held = true;
+    for (const auto& c : Recipe->costItems)
+        if (ItemStorageAccess::GetCount(protocol::ItemKeyOf(c)) < c.count()) held = false;
+    if (held) {
+        ViewFx::Punch(GetGameObject(), 0.2f);
+    } else if (CharacterPlayer* p = EleEntity::Player()) {
+        p->StopMovement();
+    }
+    const int32_t index = Model.AnimalIndex;
+    auto onFed = Model.OnFed;
+    CraftingQueueActions::StartRecipe(Model.ElementId, *Recipe, [onFed, index] {
+        if (onFed) onFed(index);
+        ViewFx::Haptic(10);
+    });
+}
+
+void PenAnimal::Claim() {
+    const int32_t q = Model.QueueIndex;
+    Model.Slot = nullptr;
+    Model.QueueIndex = -1;
+    if (Model.OnClaimed) Model.OnClaimed(q);
+    CraftingRequests::ClaimCrafting(Model.ElementId, q, 1);
+    RefreshBubble();
+    if (Recipe) ViewFx::PlayEffect("RewardFly", GetGameObject());
+}

@@ -1,0 +1,84 @@
+#pragma once
+// One animal of a pen, bound to a slot of the pen's crafting queue: hungry (its bubble asks for
+// the feed, with a find mark while the bag lacks it), fed (Crafting sent), producing (the bubble
+// offers the skip), finished (touching or hitting it claims the product, room permitting). The
+// touch's action runs when the player steers again.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "game/classes2/homeland/ModelAliases.h"
+#include "proto/public/public.pb.h"
+
+class Character;
+class CropMovableAgent;
+class ActorTriggerListener;
+namespace Core::Model::WorldV2::ElementConfig {
+struct CraftingItemInfo;
+}
+
+struct PenAnimalModel {
+    int32_t ElementId = 0;
+    int32_t AnimalIndex = 0;
+    int32_t QueueIndex = -1;
+    std::shared_ptr<homeland_model::ElementCraftingSlotData> Slot;
+    std::shared_ptr<::Core::Model::WorldV2::ElementConfig::CraftingItemInfo> CraftItem;
+    engine::Transform* Home = nullptr;
+    std::function<void(int32_t animalIndex)> OnFed;
+    std::function<void(int32_t queueIndex)> OnClaimed;
+};
+
+struct PenAnimalBubbleModel {
+    int32_t QueueIndex = -1;
+    std::shared_ptr<homeland_model::ElementCraftingSlotData> Slot;
+    const homeland_model::RecipeInfo* Recipe = nullptr;
+    std::function<void()> OnClick;
+};
+
+class PenAnimalTopInfo : public engine::Behaviour {
+public:
+    float alpha = 0;  // the bubble's canvas group alpha
+    engine::GameObject* needFood = nullptr;
+    engine::GameObject* onProduct = nullptr;
+    engine::GameObject* findIcon = nullptr;
+    std::optional<public_::Item> FeedItem;
+
+    static PenAnimalTopInfo* Build(engine::Transform* parent);
+    void Show(PenAnimalBubbleModel model);
+    void OnClickBubble();
+    void RefreshFind();
+    const PenAnimalBubbleModel& Model() const { return model_; }
+
+private:
+    PenAnimalBubbleModel model_;
+};
+
+class PenAnimal : public engine::Behaviour {
+public:
+    ActorTriggerListener* listener = nullptr;
+    CropMovableAgent* agent = nullptr;
+    PenAnimalTopInfo* topInfo = nullptr;
+    const homeland_model::RecipeInfo* Recipe = nullptr;
+    PenAnimalModel Model;
+    bool playerNear = false;
+
+    // An animal with its agent, bubble and trigger area under `parent`.
+    static PenAnimal* Build(engine::Transform* parent);
+    void Init(PenAnimalModel model);
+    void OnQueueShift(int32_t claimedIndex, const homeland_model::ElementCraftingData& queue);
+    void OnActorEnter(Character* actor);
+    void OnActorExit(Character* actor);
+    bool OnHit(Character* hitter);
+    bool Pending() const { return static_cast<bool>(pending_); }
+    void Update() override;
+
+private:
+    void RefreshBubble();
+    void Interact();
+    void Feed();
+    void Claim();
+    void SpeedUp();
+    std::function<void()> pending_;
+};

@@ -1,0 +1,489 @@
+#include "game/homeland/slots/ElementSlotDialogs.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
+#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/services/AnimalQuery.h"
+#include "game/views/common/CommonMsgDialog.h"
+#include "game/views/components/RewardDisplayItem.h"
+#include "game/views/homeland/HomelandDialogs.h"
+#include "model/Animal.h"
+#include "model/ElementConfig.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
+#include "protocol/model/ItemKey.h"
+#include "ui/dialogs/DialogUtil.h"
+
+using namespace homeland_model;
+using AnimalData = ::Core::Model::Animal::AnimalData;
+
+namespace {
+constexpr const char* kBatchEvent = "element.operate.batch.v2";
+
+engine::GameObject* Node(engine::Transform* parent, const char* name, bool active = true) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>();
+    go->SetActive(active);
+    return go;
+}
+void SetActive(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+std::string PerHour(double rate) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%g/h", rate);
+    return buf;
+}
+std::shared_ptr<AnimalData> AnimalOf(int32_t id) { return id > 0 ? AnimalQuery::TryGetAnimal(id) : nullptr; }
+int32_t ElementOfAnimal(int32_t id) {
+    int32_t e = 0;
+    ElementQuery::TryGetAnimalElement(id, e);
+    return e;
+}
+}  // namespace
+
+// --- rules
+
+int64_t SlotRules::Rate(int32_t career, int32_t animalId) {
+    auto a = AnimalOf(animalId);
+    return a ? AnimalQuery::GetCareerStat(career, *a) : 0;
+}
+
+bool SlotRules::CanImproveSlots(int32_t elementId) {
+    std::shared_ptr<ElementSlotData> slots;
+    std::shared_ptr<ElementInfoProfile> profile;
+    if (!ElementQuery::TryGetSlots(elementId, slots) || !slots || !ElementDataExtensions::TryGetProfile(elementId, profile) ||
+        !profile->attr)
+        return false;
+    const int32_t career = profile->attr->effectCareer;
+    const int64_t best = AnimalQuery::GetBestIdleCareerStat(career);
+    if (best <= 0) return false;
+    for (int32_t i = 0; i < slots->unlockSlotCnt.Value(); ++i) {
+        const int32_t occupant = i < slots->slotInfoMap.Count() && slots->slotInfoMap[static_cast<size_t>(i)]
+                                     ? slots->slotInfoMap[static_cast<size_t>(i)]->occupant.Value()
+                                     : 0;
+        if (occupant == 0 || Rate(career, occupant) < best) return true;
+    }
+    return false;
+}
+
+bool SlotRules::ParseAnswer(const ws_proto::GeneralMsgData& m, public_::ElementOperate behaviour, int32_t elementId, bool& named,
+                            bool& refused) {
+    named = refused = false;
+    response::ElementOperateBatchResp batch;
+    if (m.event() != kBatchEvent || !batch.ParseFromString(m.data())) {
+        engine::Log::Warning("slots: an element answer that does not decode; ignored");
+        return false;
+    }
+    for (const auto& resp : batch.resplist()) {
+        if (resp.behavior() != behaviour) continue;
+        if (resp.resplist_size() == 0 && m.errcode() > 1) refused = true;  // a refused entry is left empty
+        for (const auto& d : resp.resplist())
+            if (d.id() == elementId) named = true;
+    }
+    return true;
+}
+
+// --- operate dialog
+
+void ElementSlotOperateDialog::RegisterTemplate() {
+    static constexpr const char* kName = "Dialog/ElementSlotOperateDialog";
+    if (engine::Template::IsRegistered(kName)) return;
+    engine::Template::Register(kName, [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>();
+        auto* d = root.AddComponent<ElementSlotOperateDialog>();
+        engine::Transform* t = root.GetTransform();
+        d->occupiedEmpty = Node(t, "OccupiedEmpty");
+        d->occupiedFull = Node(t, "OccupiedFull", false);
+        d->occupiedInfoText = Node(d->occupiedFull->GetTransform(), "Info")->AddComponent<engine::ui::Text>();
+        Node(d->occupiedFull->GetTransform(), "RemoveBtn");
+        d->incomingEmpty = Node(t, "IncomingEmpty");
+        d->incomingFull = Node(t, "IncomingFull", false);
+        d->incomingInfoText = Node(d->incomingFull->GetTransform(), "Info")->AddComponent<engine::ui::Text>();
+        d->listNull = Node(t, "ListNull", false);
+        engine::GameObject* confirm = Node(t, "ConfirmBtn");
+        d->confirmText = Node(confirm->GetTransform(), "Text");
+        d->btnLoading = Node(confirm->GetTransform(), "Loading", false);
+        d->frameMask = Node(t, "FrameMask", false);
+    });
+}
+
+void ElementSlotOperateDialog::Awake() {
+    engine::Ref<ElementSlotOperateDialog> self(this);
+    subscription_ = GameMessageRouter::Instance().Subscribe(kBatchEvent, [self](const ws_proto::GeneralMsgData& m) {
+        if (auto* d = self.Get()) d->OnBatchPush(m);
+    });
+}
+
+void ElementSlotOperateDialog::OnDestroy() {
+    if (subscription_) GameMessageRouter::Instance().Unsubscribe(kBatchEvent, subscription_);
+    subscription_ = 0;
+}
+
+bool ElementSlotOperateDialog::Placed(int32_t a) const {
+    if (dialogContext && a == dialogContext->Occupant) return !removed_;
+    int32_t e = 0;
+    return ElementQuery::TryGetAnimalElement(a, e);
+}
+
+AnimalItemVM ElementSlotOperateDialog::Entry(const std::shared_ptr<AnimalData>& a) {
+    AnimalItemVM vm;
+    vm.Animal = a;
+    vm.Deployed = Placed(a->id);
+    engine::Ref<ElementSlotOperateDialog> self(this);
+    const int32_t id = a->id;
+    vm.OnTap = [self, id] {
+        if (auto* d = self.Get()) d->Pick(id);
+    };
+    return vm;
+}
+
+void ElementSlotOperateDialog::Show() {
+    DialogBase::Show();
+    picked_ = 0;
+    removed_ = false;
+    candidates_.clear();
+    if (!dialogContext) return;
+    for (const auto& [id, a] : AnimalQuery::GetAnimalData().animalMap)
+        if (a && ElementOfAnimal(id) != dialogContext->ElementId) candidates_.push_back(Entry(a));
+    Sort();
+    Redraw();
+    SetLoading(false);
+}
+
+void ElementSlotOperateDialog::Sort() {
+    const int32_t career = dialogContext ? dialogContext->Career : 0;
+    std::stable_sort(candidates_.begin(), candidates_.end(), [&](const AnimalItemVM& x, const AnimalItemVM& y) {
+        const bool px = Placed(x.Animal->id), py = Placed(y.Animal->id);
+        if (px != py) return !px;
+        const int64_t rx = AnimalQuery::GetCareerStat(career, *x.Animal), ry = AnimalQuery::GetCareerStat(career, *y.Animal);
+        if (rx != ry) return rx > ry;
+        const int32_t qx = AnimalQuery::GetRarity(x.Animal->modelId), qy = AnimalQuery::GetRarity(y.Animal->modelId);
+        if (qx != qy) return qx > qy;
+        if (x.Animal->star != y.Animal->star) return x.Animal->star > y.Animal->star;
+        return x.Animal->id < y.Animal->id;
+    });
+}
+
+void ElementSlotOperateDialog::Redraw() {
+    if (!dialogContext) return;
+    const int32_t career = dialogContext->Career;
+    const bool full = dialogContext->Occupant >= 1 && !removed_;
+    SetActive(occupiedFull, full);
+    SetActive(occupiedEmpty, !full);
+    currentRate_ = full ? SlotRules::Rate(career, dialogContext->Occupant) : 0;
+    if (full && occupiedInfoText) occupiedInfoText->text = PerHour(static_cast<double>(currentRate_));
+    const bool picked = picked_ > 0;
+    SetActive(incomingFull, picked);
+    SetActive(incomingEmpty, !picked);
+    const int64_t pickedRate = picked ? SlotRules::Rate(career, picked_) : 0;
+    if (incomingInfoText) {
+        if (picked) incomingInfoText->text = PerHour(static_cast<double>(pickedRate));
+        incomingInfoText->color = incomingInfoTextColors[pickedRate > currentRate_ ? 1 : pickedRate < currentRate_ ? 0 : 2];
+    }
+    for (auto& c : candidates_) c.Better = AnimalQuery::GetCareerStat(career, *c.Animal) > currentRate_;
+    SetActive(listNull, candidates_.empty());
+}
+
+void ElementSlotOperateDialog::Pick(int32_t id) {
+    for (auto& c : candidates_)
+        if (c.Animal->id == picked_) c.Selected = c.Darkened = false;
+    if (id == picked_) {
+        picked_ = 0;
+    } else {
+        picked_ = id;
+        for (auto& c : candidates_)
+            if (c.Animal->id == id) c.Selected = c.Darkened = true;
+    }
+    Redraw();
+}
+
+void ElementSlotOperateDialog::OnRemoveClick() {
+    if (!dialogContext || removed_ || dialogContext->Occupant < 1) return;  // the button sits in the full area
+    removed_ = true;
+    if (auto a = AnimalOf(dialogContext->Occupant)) candidates_.push_back(Entry(a));
+    Sort();
+    Redraw();
+}
+
+void ElementSlotOperateDialog::OnConfirmClick() {
+    if (loading_) return;
+    if (picked_ != 0 && Placed(picked_)) {
+        CommonMsgContext box;
+        box.Title = engine::Localization::Get("label_loadingtip_tittle");
+        box.Message = engine::Localization::Get("label_ui_warehouse_list_alert_des_exchange");
+        box.ConfirmText = engine::Localization::Get("Confirm");
+        engine::Ref<ElementSlotOperateDialog> self(this);
+        box.OnConfirm = [self] {
+            if (auto* d = self.Get()) d->Apply();
+        };
+        CommonMsgDialog::Show(std::move(box));
+        return;
+    }
+    Apply();
+}
+
+void ElementSlotOperateDialog::Apply() {
+    if (!dialogContext) return;
+    const int32_t id = dialogContext->ElementId;
+    std::shared_ptr<ElementSlotData> slots;
+    if ((!removed_ && picked_ == 0) || picked_ == dialogContext->Occupant || !ElementQuery::TryGetSlots(id, slots) || !slots) {
+        Close();
+        return;
+    }
+    SetLoading(true);
+    engine::Dictionary<int32_t, request::OperateElementInfo> infos;
+    request::OperateElementInfo& mine = infos[id];
+    mine.set_eleid(id);
+    for (int32_t i = 0; i < slots->unlockSlotCnt.Value(); ++i) {
+        const int32_t v = i < slots->slotInfoMap.Count() && slots->slotInfoMap[static_cast<size_t>(i)]
+                              ? slots->slotInfoMap[static_cast<size_t>(i)]->occupant.Value()
+                              : 0;
+        mine.add_occupant(i == dialogContext->SlotIndex ? picked_ : v == picked_ ? 0 : v);
+    }
+    std::shared_ptr<ElementSlotData> other;
+    const int32_t from = picked_ > 0 ? ElementOfAnimal(picked_) : 0;
+    if (from != 0 && from != id && ElementQuery::TryGetSlots(from, other) && other) {
+        request::OperateElementInfo& theirs = infos[from];
+        theirs.set_eleid(from);
+        for (const auto& d : other->slotInfoMap) {
+            const int32_t v = d ? d->occupant.Value() : 0;
+            theirs.add_occupant(v == picked_ ? (removed_ ? 0 : dialogContext->Occupant) : v);
+        }
+    }
+    ElementDataExtensions::SendOperateBatch(public_::ElementOperateSlotUpdate, CraftingQueueActions::PlayerId(), infos, false);
+}
+
+void ElementSlotOperateDialog::SetLoading(bool on) {
+    loading_ = on;
+    confirmInteractable = !on;
+    SetActive(confirmText, !on);
+    SetActive(frameMask, on);
+    SetActive(btnLoading, on);
+}
+
+void ElementSlotOperateDialog::OnBatchPush(const ws_proto::GeneralMsgData& m) {
+    if (!dialogContext) return;
+    bool named, refused;
+    if (!SlotRules::ParseAnswer(m, public_::ElementOperateSlotUpdate, dialogContext->ElementId, named, refused)) return;
+    if (named) {
+        SetLoading(false);
+        Close();
+    } else if (refused && loading_) {
+        SetLoading(false);
+        Redraw();
+    }
+}
+
+// --- preview tiles
+
+ElementSlotPreviewItem* ElementSlotPreviewItem::Build(engine::Transform* parent) {
+    engine::GameObject* go = Node(parent, "SlotItem");
+    auto* it = go->AddComponent<ElementSlotPreviewItem>();
+    it->lockView = Node(go->GetTransform(), "Lock");
+    it->costItem = RewardDisplayItem::Build(it->lockView->GetTransform(), "Cost");
+    it->unlockView = Node(go->GetTransform(), "Unlock");
+    it->emptyView = Node(it->unlockView->GetTransform(), "Empty");
+    it->animalItem = Node(it->unlockView->GetTransform(), "Animal");
+    it->redDot = Node(go->GetTransform(), "RedDot", false);
+    return it;
+}
+
+void ElementSlotPreviewItem::Init(ElementSlotPreviewItemVM model) {
+    model_ = std::move(model);
+    SetActive(lockView, !model_.Unlocked);
+    SetActive(unlockView, model_.Unlocked);
+    const bool priced = !model_.Unlocked && model_.Config && !model_.Config->unlockCost.empty();
+    if (costItem) {
+        costItem->GetGameObject()->SetActive(priced);
+        if (priced) costItem->Show(model_.Config->unlockCost[0]);
+    }
+    SetActive(redDot, model_.RedDot);
+    SetActive(emptyView, model_.Unlocked && model_.Occupant == 0);
+    SetActive(animalItem, model_.Unlocked && model_.Occupant != 0);
+}
+
+void ElementSlotPreviewItem::OnItemClick() {
+    if (model_.OnTap) model_.OnTap();
+}
+
+// --- preview panel
+
+ElementSlotPreviewPanel* ElementSlotPreviewPanel::Build(engine::Transform* parent) {
+    engine::GameObject* go = Node(parent, "SlotPreviewPanel");
+    auto* p = go->AddComponent<ElementSlotPreviewPanel>();
+    p->topInfoText = Node(go->GetTransform(), "TopInfo")->AddComponent<engine::ui::Text>();
+    p->itemContent = Node(go->GetTransform(), "Items")->GetTransform();
+    engine::GameObject* quick = Node(go->GetTransform(), "QuickBtn");
+    p->quickText = Node(quick->GetTransform(), "Text");
+    p->quickRedDot = Node(quick->GetTransform(), "RedDot", false);
+    p->btnLoading = Node(quick->GetTransform(), "Loading", false);
+    p->frameMask = Node(go->GetTransform(), "FrameMask", false);
+    p->tiles_ = ViewPool<ElementSlotPreviewItem>(p->itemContent, &ElementSlotPreviewItem::Build);
+    return p;
+}
+
+void ElementSlotPreviewPanel::Init(int32_t elementId) {
+    elementId_ = elementId;
+    Reload();
+}
+
+void ElementSlotPreviewPanel::Reload() {
+    std::shared_ptr<ElementSlotData> slots;
+    std::shared_ptr<ElementInfoProfile> profile;
+    if (ElementQuery::TryGetSlots(elementId_, slots)) slots_ = slots;
+    if (ElementDataExtensions::TryGetProfile(elementId_, profile)) profile_ = profile;
+    Redraw();
+    SetLoading(false);
+}
+
+void ElementSlotPreviewPanel::SetLoading(bool on) {
+    loading_ = on;
+    quickInteractable = !on;
+    SetActive(quickText, !on);
+    SetActive(frameMask, on);
+    SetActive(btnLoading, on);
+}
+
+void ElementSlotPreviewPanel::Redraw() {
+    SetActive(quickRedDot, SlotRules::CanImproveSlots(elementId_));
+    std::shared_ptr<ElementBagData> bag;
+    if (ElementQuery::TryGetBag(elementId_, bag) && bag && topInfoText) topInfoText->text = PerHour(bag->revenue.Value());
+    if (!slots_ || !profile_ || !profile_->attr || !profile_->attr->slot) return;
+    const auto& cfg = profile_->attr->slot->slotUnlockCfg;
+    const int32_t n = std::max(0, slots_->unlockSlotCnt.Value());
+    const size_t count = static_cast<size_t>(n) + (static_cast<size_t>(n) < cfg.size() ? 1 : 0);
+    const int32_t career = profile_->attr->effectCareer;
+    const int64_t best = AnimalQuery::GetBestIdleCareerStat(career);
+    tiles_.Activate(count);
+    engine::Ref<ElementSlotPreviewPanel> self(this);
+    for (size_t i = 0; i < count; ++i) {
+        ElementSlotPreviewItemVM vm;
+        vm.SlotIndex = static_cast<int32_t>(i);
+        vm.Unlocked = static_cast<int32_t>(i) < n;
+        if (i < cfg.size()) vm.Config = cfg[i];  // slots past the configured ones carry no entry
+        if (static_cast<int32_t>(i) < slots_->slotInfoMap.Count() && slots_->slotInfoMap[i]) vm.Occupant = slots_->slotInfoMap[i]->occupant.Value();
+        vm.RedDot = SlotRules::Rate(career, vm.Occupant) < best;
+        const ElementSlotPreviewItemVM copy = vm;
+        vm.OnTap = [self, copy] {
+            if (auto* p = self.Get()) p->Tap(copy);
+        };
+        tiles_[i]->Init(std::move(vm));
+    }
+}
+
+void ElementSlotPreviewPanel::Tap(const ElementSlotPreviewItemVM& tile) {
+    if (tile.Unlocked) {
+        ElementSlotOperateDialog::RegisterTemplate();
+        auto ctx = std::make_shared<ElementSlotOperateDialogContext>();
+        ctx->ElementId = elementId_;
+        ctx->SlotIndex = tile.SlotIndex;
+        ctx->Occupant = tile.Occupant;
+        ctx->Career = profile_ && profile_->attr ? profile_->attr->effectCareer : 0;
+        DialogUtil::ShowDialog<ElementSlotOperateDialog>(ctx, DialogShowOption::kStack);
+        return;
+    }
+    HomelandDialogs::RegisterTemplates();
+    auto ctx = std::make_shared<BuyConfirmContext>();
+    ctx->Text = engine::Localization::Get("label_ui_warehouse_slot");
+    if (tile.Config) ctx->Items = tile.Config->unlockCost;
+    engine::Ref<ElementSlotPreviewPanel> self(this);
+    ctx->OnConfirm = [self, tile] {
+        if (auto* p = self.Get()) p->UnlockSlot(tile);
+    };
+    DialogUtil::ShowDialog<BuyConfirmDialog>(ctx, DialogShowOption::ignoreQueue);
+}
+
+void ElementSlotPreviewPanel::UnlockSlot(const ElementSlotPreviewItemVM& tile) {
+    if (tile.Config)
+        for (const auto& item : tile.Config->unlockCost) {
+            const int32_t key = protocol::ItemKeyOf(item);
+            const int64_t held = ItemStorageAccess::GetCount(key);
+            if (held < item.count()) {
+                QuickFillUp::FillUp(key, item.count() - std::max<int64_t>(0, held));
+                return;
+            }
+        }
+    request::OperateElementInfo info;
+    info.set_eleid(elementId_);
+    info.set_slotindex(tile.SlotIndex);
+    ElementDataExtensions::SendOperate(public_::ElementOperateSlotUnlock, CraftingQueueActions::PlayerId(), info, false);
+}
+
+void ElementSlotPreviewPanel::OnQuickClick() {
+    if (loading_) return;
+    if (!SlotRules::CanImproveSlots(elementId_) || !slots_ || !profile_ || !profile_->attr) {
+        TipManager::ShowTip(engine::Localization::Get("label_ui_warehouse_assign_not_available"));
+        return;
+    }
+    const int32_t career = profile_->attr->effectCareer;
+    std::vector<std::shared_ptr<AnimalData>> candidates;
+    for (const auto& [id, a] : AnimalQuery::GetAnimalData().animalMap) {
+        const int32_t at = a ? ElementOfAnimal(id) : -1;
+        if (a && (at == 0 || at == elementId_)) candidates.push_back(a);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [career](const auto& x, const auto& y) {
+        return AnimalQuery::GetCareerStat(career, *x) > AnimalQuery::GetCareerStat(career, *y);
+    });
+    request::OperateElementInfo info;
+    info.set_eleid(elementId_);
+    for (int32_t i = 0; i < slots_->unlockSlotCnt.Value() && static_cast<size_t>(i) < candidates.size(); ++i)
+        info.add_occupant(candidates[static_cast<size_t>(i)]->id);
+    SetLoading(true);
+    ElementDataExtensions::SendOperate(public_::ElementOperateSlotUpdate, CraftingQueueActions::PlayerId(), info, false);
+}
+
+void ElementSlotPreviewPanel::OnBatchPush(const ws_proto::GeneralMsgData& m) {
+    bool namedUnlock, refusedUnlock, namedUpdate, refusedUpdate;
+    if (!SlotRules::ParseAnswer(m, public_::ElementOperateSlotUnlock, elementId_, namedUnlock, refusedUnlock)) return;
+    SlotRules::ParseAnswer(m, public_::ElementOperateSlotUpdate, elementId_, namedUpdate, refusedUpdate);
+    if (namedUnlock || namedUpdate || ((refusedUnlock || refusedUpdate) && loading_)) Reload();
+}
+
+// --- preview dialog
+
+void ElementSlotPreviewDialog::RegisterTemplate() {
+    static constexpr const char* kName = "Dialog/ElementSlotPreviewDialog";
+    if (engine::Template::IsRegistered(kName)) return;
+    engine::Template::Register(kName, [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>();
+        auto* d = root.AddComponent<ElementSlotPreviewDialog>();
+        d->infoPanel = ElementSlotPreviewPanel::Build(root.GetTransform());
+    });
+}
+
+void ElementSlotPreviewDialog::Show() {
+    DialogBase::Show();
+    if (!subscription_) {
+        engine::Ref<ElementSlotPreviewDialog> self(this);
+        subscription_ = GameMessageRouter::Instance().Subscribe(kBatchEvent, [self](const ws_proto::GeneralMsgData& m) {
+            if (auto* d = self.Get(); d && d->infoPanel) d->infoPanel->OnBatchPush(m);
+        });
+    }
+    if (dialogContext && infoPanel) infoPanel->Init(dialogContext->ElementId);
+}
+
+void ElementSlotPreviewDialog::Unsubscribe() {
+    if (subscription_) GameMessageRouter::Instance().Unsubscribe(kBatchEvent, subscription_);
+    subscription_ = 0;
+}
+
+void ElementSlotPreviewDialog::Close() {
+    Unsubscribe();
+    Dialog<ElementSlotPreviewDialogContext>::Close();
+}
+
+void ElementSlotPreviewDialog::OnDestroy() { Unsubscribe(); }

@@ -1,0 +1,66 @@
+#include "game/views/components/RewardDisplayItem.h"
+
+#include <charconv>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "protocol/model/ItemKey.h"
+
+namespace {
+template <class T>
+T* Child(engine::Transform* parent, const char* name) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>();
+    return go->AddComponent<T>();
+}
+// Digits of n without allocating (short strings stay in place).
+void SetNumber(engine::ui::Text* text, int64_t n) {
+    char buf[24];
+    char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    text->text.assign(buf, end);
+}
+}  // namespace
+
+RewardDisplayItem* RewardDisplayItem::Build(engine::Transform* parent, const char* name) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>();
+    auto* item = go->AddComponent<RewardDisplayItem>();
+    item->icon = Child<engine::ui::Image>(go->GetTransform(), "Icon");
+    item->countText = Child<engine::ui::Text>(go->GetTransform(), "Count");
+    return item;
+}
+
+void RewardDisplayItem::Show(const public_::Item& item) {
+    item_ = item;
+    const int32_t key = protocol::ItemKeyOf(item);
+    if (icon && key != key_) {
+        icon->sprite = std::make_shared<engine::ui::Sprite>();
+        icon->sprite->name = "item_" + std::to_string(key);
+    }
+    key_ = key;
+    if (countText) SetNumber(countText, item.count());
+}
+
+PurchaseCostView* PurchaseCostView::Build(engine::Transform* parent, const char* name) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>();
+    auto* view = go->AddComponent<PurchaseCostView>();
+    view->icon = Child<engine::ui::Image>(go->GetTransform(), "Icon")->GetGameObject();
+    view->amount = Child<engine::ui::Text>(go->GetTransform(), "Amount");
+    auto* free = Child<engine::ui::Text>(go->GetTransform(), "Free");
+    free->text = "Free";
+    view->freeText = free->GetGameObject();
+    return view;
+}
+
+void PurchaseCostView::Show(const public_::Item& cost) {
+    const bool priced = cost.count() > 0;
+    if (icon) icon->SetActive(priced);
+    if (amount) {
+        amount->GetGameObject()->SetActive(priced);
+        if (priced) SetNumber(amount, cost.count());
+    }
+    if (freeText) freeText->SetActive(!priced);
+}

@@ -1,0 +1,125 @@
+// The crafting road against the sandbox's homeland over WebSocket: the workshop's tile opened by
+// the seed, a recipe dropped in the dialog, the clocks run to the job's end, the finished job
+// claimed by walking in; each step's line as a script step prints it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "HomelandSceneFixture.h"
+#include "engine/net/Reachability.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "game/homeland/crafting/CraftingSteps.h"
+#include "network/kcp/ThreadMediator.h"
+#include "sandbox/game/CraftingSeeds.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/game/HomelandScenario.h"
+
+namespace homeland_views_test {
+namespace {
+
+using Vantor::Framework::Account::Core::LoginHelper;
+constexpr int32_t kUser = 5, kOutput = 601;
+
+class CraftRoadTest : public HomelandSceneTest {
+protected:
+    void SetUp() override {
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        scenario.Serve(server, kUser);
+        server.SetUserSetup([this](::Core::Model::Base::UserData& u) {
+            scenario.Seed(u, {{201, 100}, {301, 20}});
+            sandbox::CraftingSeeds::OpenWorkshop(u);
+        });
+        server.AcceptToken("tok-5", kUser);
+        server.SetServerTime(scenario.Now());
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = server.WsUrl();
+        GameSettings::Override(settings);
+        auto login = LoginHelper::GetLoginUserInfo();
+        login->token = "tok-5";
+        LoginHelper::SaveUserInfo(login);
+        GameData::Reset();
+        router.Init();
+        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
+        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+        sender.SetOptions(options);
+        channel.Connect(LoginHelper::GetLoginUserInfo());
+        ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+        ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
+        InstallLandTables();
+        Enter();
+    }
+    void TearDown() override {
+        if (game && game->Live()) game->Exit();
+        server.SetEventHandler(nullptr);
+        sender.Reset();
+        channel.Close();
+        Pump([] { return false; }, 0.05);
+        channel.onPush = nullptr;
+        channel.onResponse = nullptr;
+        router.Init();
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frames->Tick(1.0f / 60.0f);
+            channel.DispatchMessageQueue();
+            std::this_thread::sleep_for(std::chrono::microseconds(1000));
+        }
+        return true;
+    }
+    // Game time in frames of at most 0.1 s, the connection served between them.
+    void Advance(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.1f) {
+            frames->Tick(std::min(0.1f, seconds - t));
+            channel.DispatchMessageQueue();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+
+    sandbox::GameServer server;
+    sandbox::HomelandScenario scenario;
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    RequestSender& sender = RequestSender::Instance();
+    int syncAll = 0;
+};
+
+TEST_F(CraftRoadTest, DropFinishAndClaimOneJob) {
+    const CraftingSteps::Advance advance = [this](float s) { Advance(s); };
+    const std::string start = CraftingSteps::Start(*game, kWorkshop, 1, advance);
+    EXPECT_EQ(start.rfind("craft 307: dropped recipe 1; sent ElementOperateCrafting(307), answered code 1 [", 0), 0u) << start;
+    EXPECT_NE(start.find("queue [Crafting] of 4; bag 601: 0"), std::string::npos) << start;
+    EXPECT_EQ(Held(201), 98);
+    const int64_t left = CraftingSteps::SecondsLeft(kWorkshop);
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, 30);
+
+    const int64_t serverBefore = scenario.Now();
+    const std::string finish = CraftingSteps::Finish(
+        kWorkshop, [this](int64_t s) { scenario.SetNow(server, kUser, scenario.Now() + s); }, advance);
+    EXPECT_EQ(finish.rfind("finish 307: ", 0), 0u) << finish;
+    EXPECT_NE(finish.find(" s later, queue [Finish] of 4"), std::string::npos) << finish;
+    EXPECT_GE(scenario.Now(), serverBefore + left + 1);  // the server's clock moved past the end
+
+    const std::string claim = CraftingSteps::Claim(*game, kWorkshop, 1, advance);
+    EXPECT_EQ(claim.rfind("claim 307: sent ElementOperateCraftingClaimAll(307), answered code 1", 0), 0u) << claim;
+    EXPECT_NE(claim.find("queue [] of 4; bag 601: 1"), std::string::npos) << claim;
+    EXPECT_EQ(Held(kOutput), 1);
+
+    // Nothing finished: walking in sends nothing.
+    EXPECT_EQ(CraftingSteps::Claim(*game, kWorkshop, 1, advance), "claim 307: sent nothing; queue [] of 4; bag 601: 1");
+    EXPECT_EQ(CraftingSteps::Start(*game, 9999, 1, advance), "craft 9999: no workshop open there");
+}
+
+}  // namespace
+}  // namespace homeland_views_test
