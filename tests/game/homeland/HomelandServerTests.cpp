@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -131,6 +132,16 @@ std::vector<std::string> Patterns(const ws_proto::GeneralMsgData& msg) {
     EXPECT_TRUE(sync.ParseFromString(msg.datachange()));
     std::vector<std::string> out;
     for (const auto& item : sync.data_change_list()) out.push_back(item.pattern());
+    return out;
+}
+
+// The paths of a push that sends back the workshop's record: the items of its twelve packaged
+// recipes (costs and outputs) and `extra`, by key, then `records`.
+std::vector<std::string> WithRecipeItems(std::set<int32_t> extra, const std::vector<std::string>& records) {
+    for (int32_t key : {201, 301, 601, 1101, 1201, 1301, 1401, 1501, 1601, 1701, 1801, 1901, 2001, 2101}) extra.insert(key);
+    std::vector<std::string> out;
+    for (int32_t key : extra) out.push_back("baseData.items." + std::to_string(key));
+    out.insert(out.end(), records.begin(), records.end());
     return out;
 }
 
@@ -286,9 +297,8 @@ TEST_F(HomelandScenarioTest, CraftingIsRecomputedFromTheServersRecipesStockAndSl
     }
     // The refusal sends back the element's queue and the recipe's items.
     auto out = Send({refused[5].req});
-    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.501", "baseData.items.601",
-                                                          "landPool.detailMap.1001.elementMap.307",
-                                                          "landPool.detailMap.1001.craftingQueueMap.307"}));
+    EXPECT_EQ(Patterns(out[0]), (WithRecipeItems({501}, {"landPool.detailMap.1001.elementMap.307",
+                                                               "landPool.detailMap.1001.craftingQueueMap.307"})));
 
     // The client's claimed costs and end time are not read: the recipe's are.
     ElementOperateReq craft = Craft(ElementOperateCrafting, kWorkshop, 1, 2);
@@ -298,7 +308,7 @@ TEST_F(HomelandScenarioTest, CraftingIsRecomputedFromTheServersRecipesStockAndSl
     EXPECT_EQ(HeldIn(user, kWood), 96);
     const auto queue = QueueIn(user, kWorkshop);
     ASSERT_NE(queue, nullptr);
-    EXPECT_EQ(queue->maxSlotCnt.Value(), 3);
+    EXPECT_EQ(queue->maxSlotCnt.Value(), 4);
     EXPECT_EQ(queue->maxWorkerCnt.Value(), 1);  // the second worker needs the workshop at level 2
     ASSERT_EQ(queue->slotQueue.Count(), 1);
     EXPECT_EQ(queue->slotQueue[0]->state.Value(), 1);
@@ -318,8 +328,7 @@ TEST_F(HomelandScenarioTest, CraftingIsRecomputedFromTheServersRecipesStockAndSl
     out = Send({Op(public_::ElementOperateCraftingClaimAll, {{kWorkshop, {}}})});
     EXPECT_EQ(out[0].errcode(), 1);
     EXPECT_EQ(HeldIn(user, 601), 0);
-    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.601",
-                                                          "landPool.detailMap.1001.craftingQueueMap.307"}));
+    EXPECT_EQ(Patterns(out[0]), (WithRecipeItems({}, {"landPool.detailMap.1001.craftingQueueMap.307"})));
 }
 
 TEST_F(HomelandScenarioTest, AFinishedEntryIsClaimedAtTheRecipesOutput) {
@@ -362,9 +371,8 @@ TEST_F(HomelandScenarioTest, CancelsSpeedUpsAndFillsArePricedByTheServer) {
     ASSERT_EQ(Send({Craft(ElementOperateCrafting, kWorkshop, 1, 1)})[0].errcode(), 1);
     auto out = Send({Craft(public_::ElementOperateSpeedCrafting, kWorkshop, 0, 0, 0)});
     EXPECT_EQ(out[0].errcode(), HomelandScenario::kNotEnough);
-    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201", "baseData.items.501", "baseData.items.601",
-                                                          "landPool.detailMap.1001.elementMap.307",
-                                                          "landPool.detailMap.1001.craftingQueueMap.307"}));
+    EXPECT_EQ(Patterns(out[0]), (WithRecipeItems({501}, {"landPool.detailMap.1001.elementMap.307",
+                                                               "landPool.detailMap.1001.craftingQueueMap.307"})));
     ItemStorageOps::Add(*user.baseData, kGem, 10);
     EXPECT_EQ(Send({Craft(public_::ElementOperateSpeedCrafting, kWorkshop, 0, 0, 0)})[0].errcode(), 1);
     EXPECT_EQ(HeldIn(user, kGem), 9);
