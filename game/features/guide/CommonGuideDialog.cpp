@@ -74,8 +74,22 @@ void HandClickAnim::Stop() {
     GetGameObject()->SetActive(false);
 }
 
+namespace {
+engine::Ref<CommonGuideDialog>& Last() {
+    static engine::Ref<CommonGuideDialog> last;
+    return last;
+}
+}  // namespace
+
 CommonGuideDialog* CommonGuideDialog::ShowGuide(std::shared_ptr<CommonGuideContext> context) {
-    return DialogUtil::ShowDialog<CommonGuideDialog>(std::move(context), DialogShowOption::ignoreQueue);
+    auto* dialog = DialogUtil::ShowDialog<CommonGuideDialog>(std::move(context), DialogShowOption::ignoreQueue);
+    Last() = engine::Ref<CommonGuideDialog>(dialog);
+    return dialog;
+}
+
+CommonGuideDialog* CommonGuideDialog::Current() {
+    auto* d = Last().Get();
+    return d && d->isShowing ? d : nullptr;
 }
 
 void CommonGuideDialog::RegisterTemplate() {

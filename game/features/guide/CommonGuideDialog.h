@@ -90,6 +90,8 @@ public:
 
     // Shows the dialog with the context, outside the dialog queue.
     static CommonGuideDialog* ShowGuide(std::shared_ptr<CommonGuideContext> context);
+    // The guide dialog shown last while it shows (it stays out of the dialog stack).
+    static CommonGuideDialog* Current();
     // Registers the dialog's template "Dialog/CommonGuideDialog" (built in code).
     static void RegisterTemplate();
 
