@@ -1,42 +1,33 @@
 #include "game/classes2/common/GuideTargets.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "engine/ui/Canvas.h"
 #include "game/classes3/rules/GuideManager.h"
 
 namespace {
-std::map<GuideType, std::vector<GuideClickTarget*>>& Targets() {
-    static std::map<GuideType, std::vector<GuideClickTarget*>> targets;
+// In registration order; a target's type and step are read at look-up (a scene sets them after
+// the target was made).
+std::vector<GuideClickTarget*>& Targets() {
+    static std::vector<GuideClickTarget*> targets;
     return targets;
 }
 }  // namespace
 
 GuideClickTarget* GuideTargetRegistry::Find(GuideType type, int32_t step) {
-    auto it = Targets().find(type);
-    if (it == Targets().end()) return nullptr;
-    for (GuideClickTarget* t : it->second)
-        if (t->StepId() == step) return t;
+    for (GuideClickTarget* t : Targets())
+        if (t->GetGuideType() == type && t->StepId() == step) return t;
     return nullptr;
 }
 
 void GuideTargetRegistry::Register(GuideClickTarget* target) {
-    if (!target) return;
-    auto& set = Targets()[target->GetGuideType()];
-    if (std::find(set.begin(), set.end(), target) == set.end()) set.push_back(target);
+    if (target && std::find(Targets().begin(), Targets().end(), target) == Targets().end()) Targets().push_back(target);
 }
 
-void GuideTargetRegistry::Unregister(GuideClickTarget* target) {
-    for (auto& [type, set] : Targets()) std::erase(set, target);
-}
+void GuideTargetRegistry::Unregister(GuideClickTarget* target) { std::erase(Targets(), target); }
 
-size_t GuideTargetRegistry::Count() {
-    size_t n = 0;
-    for (const auto& [type, set] : Targets()) n += set.size();
-    return n;
-}
+size_t GuideTargetRegistry::Count() { return Targets().size(); }
 
 void GuideCanvasLift::Awake() {
     auto* go = GetGameObject();
