@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "game/homeland/home/WorldChatView.h"
 #include "social/chat/MsgStruct.h"
+#include "social/sdk/SocialSdk.h"
+#include "foundation/social/DefaultSocialLocalizationImpl.h"
 
 using CoreGamePlay::Peripheral::View::HomeMainUI::Main::Script::WorldChatView;
 
@@ -20,6 +22,9 @@ namespace {
 WorldChatView& View() {
     static WorldChatView* view = [] {
         engine::Log::SetConsole(false);
+        Com::Vantor::SocialSdk::SocialSdk::GetSelfUserIdFunc = [] { return std::string("A"); };
+        Com::Vantor::SocialSdk::SocialSdk::SetLocalization(std::make_shared<DefaultSocialLocalizationImpl>());
+        Com::Vantor::SocialSdk::SocialSdk::GetServerTimestampFunc = [] { return int64_t{1'700'000'000}; };
         auto* v = engine::GameObject::Create("WorldChat")->AddComponent<WorldChatView>();
         v->chatSessionCfg.Set(1, {"#FFAA00", "label_chat_private"});
         v->chatSessionCfg.Set(2, {"#00AAFF", "label_chat_group"});
