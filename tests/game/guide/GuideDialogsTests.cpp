@@ -39,6 +39,7 @@
 #include "game/views/camera/ViewCameraManager.h"
 #include "game/views/common/CommonUnlockDialog.h"
 #include "game/views/guide/CommonGuideClick.h"
+#include "game/views/guide/DragGuideDialog.h"
 #include "model/Component.h"
 #include "model/Item.h"
 #include "model/Social.h"
@@ -402,6 +403,35 @@ TEST_F(GuideDialogsTest, AFailedSceneChangeClosesTheLoadingDialog) {
     Run(1);
     EXPECT_FALSE(Showing<PlayGameLoadingDialog>());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "land entry: entering land type 3 failed"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuideDialogsTest, TheDragLoopRunsTwoPointEightSecondsAPassUntilAPress) {
+    DragGuideDialog::RegisterTemplate();
+    auto context = std::make_shared<DragGuideContext>();
+    context->From = {0, 0, 0};
+    context->To = {300, 0, 0};
+    context->SortingOrder = 5;
+    auto* drag = DialogUtil::ShowDialog<DragGuideDialog>(context);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->GetGameObject()->GetComponent<engine::ui::Canvas>()->sortingLayerName, "UI");
+    Run(0.05f);
+    EXPECT_EQ(drag->passes, 1);
+    Run(2.7f);  // 2.75 s
+    EXPECT_EQ(drag->passes, 1);
+    EXPECT_FALSE(drag->handClickTrans->GetGameObject()->ActiveSelf());  // the pause after the hand left
+    Run(0.1f);  // 2.85 s: the second pass
+    EXPECT_EQ(drag->passes, 2);
+    EXPECT_TRUE(drag->handClickTrans->GetGameObject()->ActiveSelf());
+    Run(1.2f);  // mid-move
+    EXPECT_GT(drag->handClickTrans->Position().x, 0.f);
+    engine::InputDriver input;
+    input.Down({10, 10});
+    Run(0.05f);
+    EXPECT_FALSE(Showing<DragGuideDialog>());
 }
 
 }  // namespace
