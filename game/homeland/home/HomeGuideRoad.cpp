@@ -106,6 +106,7 @@ LandEntry* HomeGuideRoad::Open(CoreGameCanvas* canvas) {
     entry_ = engine::Ref<LandEntry>(entry);
     targetScene_ = LandSceneSwitcher::SceneNameOf(static_cast<int32_t>(LandType::Homeland));
     stage_ = Stage::Locked;
+    openedUnlocked_ = go->ActiveSelf();
     Note(std::string("land entry ") + (go->ActiveSelf() ? "shown (homeland unlocked)" : "hidden until player_lv 2"));
     return entry;
 }

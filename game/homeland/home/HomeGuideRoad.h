@@ -34,6 +34,8 @@ public:
     // The guide types of each "guide.save" sent, in order.
     const std::vector<std::vector<int32_t>>& Saves() const { return saves_; }
     LandEntry* Entry() const;
+    // The entry was shown at once when opened (the module was unlocked before): no unlock plays.
+    bool OpenedUnlocked() const { return openedUnlocked_; }
 
 private:
     void WatchSaves();
@@ -44,4 +46,5 @@ private:
     std::vector<std::string> seenOperations_;
     std::string targetScene_;
     engine::Ref<LandEntry> entry_;
+    bool openedUnlocked_ = false;
 };

@@ -182,6 +182,7 @@ TEST_F(HomeGuideServerTest, TheExperiencePushPlaysTheUnlockAndTheTapEntersTheHom
     LandEntry* entry = road.Open(canvas);
     ASSERT_TRUE(entry);
     EXPECT_FALSE(entry->GetGameObject()->ActiveSelf());  // level 1
+    EXPECT_FALSE(road.OpenedUnlocked());
     EXPECT_EQ(entry->Watchers().size(), 1u);
 
     GuideScenario::GrantExperience(server, 123, GuideScenario::kLevelTwoExperience);
@@ -235,6 +236,7 @@ TEST_F(HomeGuideServerTest, TheExperiencePushPlaysTheUnlockAndTheTapEntersTheHom
     EXPECT_EQ(AccountLevelLookup::CurrentExp(), 100) << (held && *held ? (*held)->count : -1) << " user " << (ItemStorageSet::Player().Base == GameData::User().baseData);
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(reopened->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(again.OpenedUnlocked());
     EXPECT_TRUE(reopened->Watchers().empty());
     Pump([&] { again.Step(); return false; }, 0.2);
     EXPECT_FALSE(Showing<CommonUnlockDialog>());
