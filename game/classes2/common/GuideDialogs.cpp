@@ -1,5 +1,7 @@
 #include "game/classes2/common/GuideDialogs.h"
 
+#include "engine/core/Ref.h"
+#include "engine/tasks/Waits.h"
 #include "game/classes2/common/GuideTargets.h"
 #include "game/features/guide/CommonGuideDialog.h"
 
@@ -57,4 +59,21 @@ CommonGuideDialog* GuideDialogs::ShowText(const std::string& text, engine::Vecto
     context->ShowBackground = false;
     context->TextOffset = textOffset;
     return CommonGuideDialog::ShowGuide(std::move(context));
+}
+
+engine::Task<void> GuideDialogs::ShowGuideDialogDelayCancel(std::string guideText, engine::Vector2 textPosOffset, float delayTime,
+                                                            float continueTime) {
+    auto context = std::make_shared<CommonGuideContext>();
+    context->Text = std::move(guideText);
+    context->ClickAnywhere = true;
+    context->ShowBackground = false;
+    context->TextOffset = textPosOffset;
+    co_await DelayCloseDialog(std::move(context), delayTime, continueTime);
+}
+
+engine::Task<void> GuideDialogs::DelayCloseDialog(std::shared_ptr<CommonGuideContext> context, float delayTime, float continueTime) {
+    co_await engine::Delay(delayTime, engine::DelayType::Realtime);
+    engine::Ref<CommonGuideDialog> dialog(CommonGuideDialog::ShowGuide(std::move(context)));
+    co_await engine::Delay(continueTime, engine::DelayType::Realtime);
+    if (auto* d = dialog.Get(); d && d->isShowing) d->Close();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/math/Vector2.h"
+#include "engine/tasks/Task.h"
 
 class CommonGuideContext;
 class CommonGuideDialog;
@@ -32,6 +33,11 @@ public:
                                                 bool useTapCatcher);
     static CommonGuideDialog* ShowForRegisteredTarget(GuideType guide, int32_t step);
     static CommonGuideDialog* ShowText(const std::string& text, engine::Vector2 textOffset, std::function<void()> onFinished);
+    // A text that shows after `delayTime` seconds of real time and closes itself `continueTime`
+    // seconds later (when still there).
+    static engine::Task<void> ShowGuideDialogDelayCancel(std::string guideText, engine::Vector2 textPosOffset, float delayTime,
+                                                         float continueTime);
+    static engine::Task<void> DelayCloseDialog(std::shared_ptr<CommonGuideContext> context, float delayTime, float continueTime);
 };
 
 // The home screen's name for the same entry point.

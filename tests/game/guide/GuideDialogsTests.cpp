@@ -435,3 +435,20 @@ TEST_F(GuideDialogsTest, TheDragLoopRunsTwoPointEightSecondsAPassUntilAPress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuideDialogsTest, ADelayedTextShowsLateAndClosesItself) {
+    auto task = GuideDialogs::ShowGuideDialogDelayCancel("soon", {0, 100}, 1.f, 2.f);
+    Run(0.9f);
+    EXPECT_EQ(CommonGuideDialog::Current(), nullptr);
+    Run(0.2f);
+    auto* shown = CommonGuideDialog::Current();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text->text, "soon");
+    Run(2.1f);
+    EXPECT_EQ(CommonGuideDialog::Current(), nullptr);
+    EXPECT_TRUE(task.IsCompleted());
+}
+
+}  // namespace
