@@ -7,6 +7,9 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/features/bubbles/TipsBubbleBase.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -239,6 +242,93 @@ TEST_F(HomeWidgetsTest, ARowBuildsItsPageAndShowsCountersWhenTheirConditionsHold
     row->showKey = "Main";
     EXPECT_EQ(row->GetShowKey(*trigger->GetComponent<ResourceGroupTrigger>()), "Main");
     engine::DestroyImmediate(trigger);
+}
+
+}  // namespace
+}  // namespace homeland_test
+
+namespace homeland_test {
+namespace {
+
+class TipsBubbleTest : public HomeWidgetsTest {
+protected:
+    void SetUp() override {
+        HomeWidgetsTest::SetUp();
+        root = engine::GameObject::Create("Hud");
+        root->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1000, 1000};
+        canvas = root->AddComponent<engine::ui::Canvas>();
+        auto* go = engine::GameObject::Create("Bubble", root->GetTransform());
+        go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1000, 400};
+        go->SetActive(false);
+        bubble = go->AddComponent<TipsBubbleBase>();
+        bubble->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(go->AddComponent<engine::ui::CanvasGroup>());
+        bubble->container = engine::Ref<engine::ui::RectTransform>(go->GetComponent<engine::ui::RectTransform>());
+        auto* c = engine::GameObject::Create("Content", go->GetTransform())->AddComponent<engine::ui::RectTransform>();
+        c->sizeDelta = {200, 100};
+        c->anchoredPosition = {0, 60};
+        bubble->content = engine::Ref<engine::ui::RectTransform>(c);
+        bubble->arrow = engine::Ref<engine::ui::RectTransform>(engine::GameObject::Create("Arrow", go->GetTransform())->AddComponent<engine::ui::RectTransform>());
+        bubble->showTime = 3;
+        bubble->FollowTarget = false;
+        bubble->onBubbleClose.Add([this] { ++closed; });
+        go->SetActive(true);
+    }
+    void TearDown() override {
+        engine::DestroyImmediate(root);
+        HomeWidgetsTest::TearDown();
+    }
+    engine::GameObject* root = nullptr;
+    engine::ui::Canvas* canvas = nullptr;
+    TipsBubbleBase* bubble = nullptr;
+    int closed = 0;
+};
+
+TEST_F(TipsBubbleTest, TheArrowPointsAndTheContentStaysInside) {
+    EXPECT_FLOAT_EQ(bubble->min, -400);
+    EXPECT_FLOAT_EQ(bubble->max, 400);
+    EXPECT_FLOAT_EQ(bubble->arrowOffset, 85);
+    EXPECT_EQ(bubble->canvasGroup->alpha, 0.f);  // visible only through a show animation
+    struct Case {
+        float x, arrow, content;
+    } cases[] = {{0, 0, 0}, {450, 450, 400}, {600, 485, 400}, {-700, -485, -400}};
+    for (const auto& c : cases) {
+        bubble->ShowTips(engine::Vector3{c.x, 0, 0});
+        EXPECT_FLOAT_EQ(bubble->arrow->anchoredPosition.x, c.arrow) << c.x;
+        EXPECT_FLOAT_EQ(bubble->content->anchoredPosition.x, c.content) << c.x;
+        EXPECT_FLOAT_EQ(bubble->content->anchoredPosition.y, 60) << c.x;
+    }
+}
+
+TEST_F(TipsBubbleTest, AskedTwiceWithinItsTimeItLivesThatLongAfterTheSecond) {
+    bubble->ShowTips(engine::Vector3{});
+    Run(2, 0.01f);
+    bubble->ShowTips(engine::Vector3{});
+    Run(2.9f, 0.01f);
+    EXPECT_TRUE(bubble->IsShowing);
+    Run(0.15f, 0.01f);  // the fade has begun
+    EXPECT_TRUE(bubble->IsShowing);
+    Run(0.3f, 0.01f);
+    EXPECT_FALSE(bubble->IsShowing);
+    EXPECT_EQ(closed, 1);
+    bubble->Close();  // closing a closed bubble raises nothing
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(TipsBubbleTest, APressOutsideTheContentClosesAtOnce) {
+    auto* camera = engine::GameObject::Create("UICam")->AddComponent<engine::Camera>();
+    canvas->worldCamera = engine::Ref<engine::Camera>(camera);
+    bubble->ShowTips(engine::Vector3{});
+    const engine::Rect inside = bubble->content->ScreenRect();
+    engine::InputDriver input;
+    input.Down({inside.x + 5, inside.y + 5});
+    input.Up({inside.x + 5, inside.y + 5});
+    Run(0.05f, 0.01f);
+    EXPECT_TRUE(bubble->IsShowing);
+    input.Down({inside.x - 50, inside.y - 50});
+    Run(0.02f, 0.01f);
+    EXPECT_FALSE(bubble->IsShowing);
+    EXPECT_EQ(closed, 1);
+    engine::DestroyImmediate(camera->GetGameObject());
 }
 
 }  // namespace
