@@ -306,3 +306,39 @@ TEST_F(GuideManagerTest, ResourceOneHundredOneWithoutTheExchangePointsAtTheTarge
 
 }  // namespace
 }  // namespace homeland_test
+
+#include "game/classes1/guide/ConditionGuideCheck.h"
+
+namespace homeland_test {
+namespace {
+
+TEST_F(GuideManagerTest, LevelConditionsCanBeGuidedToOnlyWhenTheirLevelsConditionsHold) {
+    auto profile = AddProfile(307, 1);
+    profile->attr->level = std::make_shared<::Core::Model::WorldV2::ElementConfig::LevelInfo>();
+    auto lv2 = std::make_shared<::Core::Model::WorldV2::ElementConfig::ElementLevelCfg>();
+    lv2->lv = 2;
+    auto need = std::make_shared<Condition>();
+    need->Key = "itemExist";
+    need->CheckId = 501;
+    lv2->condList = {need};
+    profile->attr->level->levelV2.push_back(lv2);
+    auto condition = [](const char* key, int32_t id, int64_t value) {
+        Condition c;
+        c.Key = key;
+        c.CheckId = id;
+        c.Value = value;
+        return c;
+    };
+    EXPECT_TRUE(ConditionGuideCheck::IsLevelConditionMet(condition("tile_unlocked", 4, 1)));
+    EXPECT_FALSE(ConditionGuideCheck::IsLevelConditionMet(condition("ele_lv", 307, 2)));  // no element yet
+    AddElement(307, 1);
+    EXPECT_FALSE(ConditionGuideCheck::IsLevelConditionMet(condition("ele_lv", 307, 2)));
+    Give(501, 1);
+    EXPECT_TRUE(ConditionGuideCheck::IsLevelConditionMet(condition("ele_lv", 307, 2)));
+    EXPECT_FALSE(ConditionGuideCheck::IsLevelConditionMet(condition("ele_lv", 307, 5)));  // no such level
+    EXPECT_FALSE(ConditionGuideCheck::IsLevelConditionMet(condition("ele_lv", 999, 2)));
+    EXPECT_EQ(ElementEntities::Find(307), nullptr);  // no scene entity
+}
+
+}  // namespace
+}  // namespace homeland_test
