@@ -2,6 +2,7 @@
 // Canvas (the screen area widgets are laid out in) and canvas group (alpha and ray blocking for
 // a subtree).
 #include <cstdint>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -15,6 +16,9 @@ public:
     static constexpr Vector2 kDefaultSize{1080.0f, 1920.0f};
     Vector2 size = kDefaultSize;
     int32_t sortingOrder = 0;
+    // A nested canvas draws at its own order and layer only with override sorting on.
+    bool overrideSorting = false;
+    std::string sortingLayerName = "Default";
     // Screen pixels per canvas unit (set by a CanvasScaler).
     float scaleFactor = 1.0f;
     // The camera that renders the canvas; empty for an overlay canvas.
@@ -35,6 +39,10 @@ public:
     // The scale factor for a screen size.
     float ScaleFor(Vector2 screen) const;
 };
+
+// Lets pointer rays reach the graphics of its canvas (recorded: the headless ray cast reaches
+// every canvas).
+class GraphicRaycaster : public Clonable<GraphicRaycaster> {};
 
 class CanvasGroup : public Clonable<CanvasGroup, Component> {
 public:

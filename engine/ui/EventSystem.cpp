@@ -79,6 +79,20 @@ void EventSystem::OnDisable() {
             l.end());
 }
 
+namespace {
+// The canvas whose order a canvas draws at: itself when it overrides sorting or is a root canvas,
+// else the one above it.
+Canvas* SortingCanvas(Canvas* canvas) {
+    while (!canvas->overrideSorting) {
+        Transform* parent = canvas->GetTransform()->Parent();
+        Canvas* above = parent ? parent->GetGameObject()->GetComponentInParent<Canvas>() : nullptr;
+        if (!above) break;
+        canvas = above;
+    }
+    return canvas;
+}
+}  // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     struct Hit {
         RaycastResult r;
@@ -100,7 +114,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
         Hit h;
         h.r.graphic = g;
         h.r.gameObject = go;
-        if (canvas) h.r.sortingOrder = canvas->sortingOrder;
+        if (canvas) h.r.sortingOrder = SortingCanvas(canvas)->sortingOrder;
         h.path = HierarchyPath(go);
         h.r.depth = static_cast<int32_t>(h.path.size());
         hits.push_back(std::move(h));

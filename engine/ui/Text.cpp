@@ -97,4 +97,14 @@ float Text::preferredHeight() const {
     return static_cast<float>(gen.lineCount()) * line;
 }
 
+int32_t Text::LineCount() const {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return 0;
+    TextGenerationSettings s = GetGenerationSettings({rt->rect().width, 1e9f});
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    TextGenerator gen;
+    gen.Populate(text, s);
+    return gen.lineCount();
+}
+
 }  // namespace engine::ui

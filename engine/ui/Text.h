@@ -71,7 +71,12 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
 
+    // How many characters show (a typing effect); -1 all.
+    int32_t maxVisibleCharacters = -1;
+
     TextGenerationSettings GetGenerationSettings(Vector2 extents) const;
+    // Lines of the text laid out at its rectangle's width (0 without a rectangle).
+    int32_t LineCount() const;
     // Advance of one code point at the label's size.
     float CharacterAdvance() const { return static_cast<float>(fontSize) * font->advance; }
     float preferredWidth() const override;

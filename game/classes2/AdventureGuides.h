@@ -1,21 +1,26 @@
 #pragma once
-// The adventure land's guides (least form: the guide steps triggered and the watchers
-// registered, recorded).
+// The adventure land's guide module: when the mode starts it starts the map goal chain, asks
+// for step 1 of FirstMove and arms the automatic triggers of RateUs, NotifyPermission and
+// Prosperity; when the mode stops it disarms them. The chain runs again after every element
+// operation result (Trigger). The steps asked and the triggers armed are kept in order.
+#include <array>
 #include <vector>
 
 #include "game/classes2/GameModeModule.h"
+#include "game/classes3/rules/GuideManager.h"
 
 class AdventureGuides : public GameModeModule {
 public:
     enum Step { FirstMove = 8, RateUs = 9, NotifyPermission = 17, Prosperity = 21, GuideMap1001 = 1001 };
-    std::vector<int> triggered;  // guide steps, in order
-    std::vector<int> watchers;   // registered watcher steps
-    void Trigger(int step) { triggered.push_back(step); }
+    std::vector<int> triggered;  // guide steps asked, in order
+    std::vector<int> watchers;   // guides with an armed trigger
+    // The map chain for GuideMap1001, else step 1 of the guide.
+    void Trigger(int step);
 
 protected:
-    void Initialization() override {
-        Trigger(GuideMap1001);
-        Trigger(FirstMove);
-        watchers = {RateUs, NotifyPermission, Prosperity};
-    }
+    void Initialization() override;
+    void Deinitialization() override;
+
+private:
+    std::array<GuideAutoTrigger, 3> triggers_;
 };

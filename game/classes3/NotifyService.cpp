@@ -46,3 +46,5 @@ void NotifyEntry::HandleNotificationClick() {
     }
     api.ClearNotifyData();
 }
+
+void NotifyEntry::TriggerNotifyPermission() { PlatformAPI::API().CheckPermissionNotify(); }

@@ -25,6 +25,9 @@ public:
     // Reports the tapped notification ("notify.stat", analytics "notify_click"); failures are
     // swallowed; the platform's pending data is cleared in every case.
     static void HandleNotificationClick();
+    // Asks the system for the notification permission (fire-and-forget; least form: the
+    // platform's permission check).
+    static void TriggerNotifyPermission();
 };
 
 // Published when the notification switch changed because the system permission changed.

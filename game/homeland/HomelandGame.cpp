@@ -69,7 +69,7 @@ void AdventureGame::Enter() {
 void AdventureGame::Exit() {
     if (!Live()) return CoreGame::Exit();
     CoreGame::Exit();
-    guides.watchers.clear();
+    guides.Stop();
     roomReward.Stop();
 }
 

@@ -4,12 +4,35 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/ui/UiEntity.h"
 
 class CoreGameCanvas : public engine::Behaviour, public IHomelandCanvas {
 public:
-    virtual void Init() { calls.push_back("Init"); }
-    virtual void Release() { calls.push_back("Release"); }
+    // Opening the home screen inits every entity of `uiEntities` (one also in `ignoreUiEntities`
+    // is deactivated instead); closing it releases them all.
+    virtual void Init() {
+        calls.push_back("Init");
+        for (auto& e : uiEntities) {
+            if (!e) continue;
+            bool ignored = false;
+            for (auto& i : ignoreUiEntities) ignored = ignored || i.Get() == e.Get();
+            if (ignored) {
+                e->GetGameObject()->SetActive(false);
+            } else {
+                e->Init();
+            }
+        }
+    }
+    virtual void Release() {
+        calls.push_back("Release");
+        for (auto& e : uiEntities)
+            if (e) e->Release();
+    }
+    void OnButtonShowPhone() { calls.push_back("OnButtonShowPhone"); }
+    std::vector<engine::Ref<UiEntity>> uiEntities;
+    std::vector<engine::Ref<UiEntity>> ignoreUiEntities;
     engine::Transform* HeadPointRoot() { return GetTransform(); }
     void SlideUi(bool in) { calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)"); }
     void SetHidden(bool hidden) { calls.push_back(hidden ? "SetHidden(true)" : "SetHidden(false)"); }

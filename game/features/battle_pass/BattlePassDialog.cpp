@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/classes3/guide/ModuleGuides.h"
+#include "game/classes3/rules/GuideManager.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -28,7 +28,7 @@ void BattlePassDialog::Show() {
     battlePassPanel->Show(dialogContext->ViewModel, [self] {
         if (self) self->Close();
     });
-    if (triggerGuideType > 0) ModuleGuides::TryShow(triggerGuideType, 1);
+    if (triggerGuideType > 0) GuideManager::TryRunStep(static_cast<GuideType>(triggerGuideType), 1);
 }
 
 void BattlePassDialog::OnPurchaseVerified(int32_t goodsId) {

@@ -1,0 +1,62 @@
+#pragma once
+// The home screen's account level: the level of the player's experience (item 401) in the
+// account levels ([start, end), end -1 the last), the bar of the level's progress and
+// "gained/span" ("Max" on the last level). It follows the experience item: a change refreshes it
+// and plays its particle once. Experience no level holds keeps the shown state (warned).
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/classes2/ui/UiEntity.h"
+
+class WrappedSlider;
+namespace engine::ui {
+class Image;
+class RectTransform;
+class Text;
+class UIParticle;
+}  // namespace engine::ui
+
+namespace CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts {
+
+class PlayerLevelState : public UiEntity {
+public:
+    static constexpr int32_t kPlayerExp = 401;
+
+    engine::Ref<engine::ui::RectTransform> iconRect;
+    engine::Ref<engine::ui::Image> icon;
+    engine::Ref<engine::ui::Text> levelText;
+    engine::Ref<engine::ui::UIParticle> uiParticle;
+    engine::Ref<WrappedSlider> slider;
+    engine::Ref<engine::ui::Text> levelExpText;
+
+    // What the view shows (also without its widgets).
+    int32_t shownLevel = 0;
+    float shownProgress = 0;
+    std::string shownExpText;
+    int32_t particlePlays = 0;
+
+    void Init();
+    // Init and the particle when the experience changed since the last refresh.
+    void RefreshIfChanged();
+
+    // As a target of flying experience.
+    std::optional<engine::Vector3> positionOverride;
+    bool active = false;
+    engine::Vector3 TargetPosition() const;
+
+protected:
+    void OnRegister() override;
+    void OnUnregister() override;
+
+private:
+    void OnItems(ItemStorageSetObservers::ItemMap& items);
+    int64_t seenExp_ = -1;
+    std::unique_ptr<ItemStorageSet> watched_;
+    ItemStorageSetObservers::MapHandler handler_{this, &PlayerLevelState::OnItems};
+};
+
+}  // namespace CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts
