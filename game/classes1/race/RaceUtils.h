@@ -1,19 +1,11 @@
 #pragma once
-// Small helpers of the race and of other views: the wall clock in Unix milliseconds and seconds
-// with two duration formats, a text cut to a number of characters, and the device's vibration.
+// Small helpers of the race and of other views: a text cut to a number of characters and the
+// device's vibration. The wall clock and its duration formats are ClockUtils.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-class ClockUtils {
-public:
-    static int64_t NowMilliseconds();
-    static int64_t NowSeconds() { return NowMilliseconds() / 1000; }
-    // Minutes and seconds components, "{0:D2}:{1:D2}" (hours and days not shown).
-    static std::string FormatMinutesSeconds(int64_t seconds);
-    // "{0:D}D.{1:D2}H.{2:D2}'{3:D2}S".
-    static std::string FormatDaysHoursMinutesSeconds(int64_t seconds);
-};
+#include "game/classes1/util/ClockUtils.h"
 
 class RaceUtils {
 public:

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/classes1/guide/GuideCamera.h"
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/classes2/WorldObserverFactory.h"
+#include "game/classes2/world/WorldObserverFactory.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementProductLogic.h"
 #include "game/classes2/homeland/ElementQuery.h"
@@ -48,13 +48,13 @@ MapGuideChain::Counts ObservedCounts(const Obs& from) {
 
 void GuideToResource201(std::function<void()> retry) {
     const int32_t producer = CanProduceNow(24002) ? 24002 : 23602;
-    WorldObserverFactory::ObserveOnce(WorldObserverKind::Product, producer, std::move(retry));
+    WorldObserverFactory::ObserveOnce(ObserveKind::Product, producer, std::move(retry));
     GuideArrowManager::ShowArrow(producer, 3, 6);
 }
 
 void GuideToResource501(std::function<void()> retry) {
     const int32_t producer = CanProduceNow(24402) ? 24402 : 24202;
-    WorldObserverFactory::ObserveOnce(WorldObserverKind::Product, producer, std::move(retry));
+    WorldObserverFactory::ObserveOnce(ObserveKind::Product, producer, std::move(retry));
     GuideArrowManager::ShowArrow(producer, 1.5f, 6);
 }
 
@@ -72,11 +72,11 @@ void GuideToResource101(int32_t target, int64_t outstanding, std::function<void(
             if (item) sum += ItemStorageAccess::GetCount(item->exchangeId) * ElementQuery::GetExchangeRewardCount(*item);
     if (ItemStorageAccess::GetCount(101) + sum >= outstanding) {
         GuideArrowManager::ShowArrow(104, 4, 4);
-        WorldObserverFactory::ObserveOnce(WorldObserverKind::Exchange, 104, std::move(retry));
+        WorldObserverFactory::ObserveOnce(ObserveKind::Exchange, 104, std::move(retry));
         return;
     }
     const int32_t bank = ElementQuery::IsBuilt(879802) ? 879802 : 882402;
-    WorldObserverFactory::ObserveOnce(WorldObserverKind::BalanceChange, bank, std::move(retry));
+    WorldObserverFactory::ObserveOnce(ObserveKind::BalanceChange, bank, std::move(retry));
     GuideArrowManager::ShowArrow(bank, 0, 3.5f);
 }
 
@@ -189,7 +189,7 @@ void MapGuideChain::GuideToTileUnlock(int32_t tileId, std::function<void()> onDo
     const Counts required = profile->basic->unlockCfg ? ToCounts(profile->basic->unlockCfg->requiredItems) : Counts{};
     const Counts invested = ObservedCounts(tile->investedResMap);
     if (GuideToMissingResource(tileId, &invested, required, [tileId, onDone] { GuideToTileUnlock(tileId, onDone); })) {
-        WorldObserverFactory::ObserveOnce(WorldObserverKind::TileUnlock, tileId, onDone);
+        WorldObserverFactory::ObserveOnce(ObserveKind::TileUnlock, tileId, onDone);
         GuideArrowManager::ShowArrow(tileId, 0, 6);
     }
 }
@@ -214,14 +214,14 @@ void MapGuideChain::GuideToElementBuild(int32_t elementId, std::function<void()>
     const Counts required = ToCounts(level->levelV2[static_cast<size_t>(lv)]->requiredItems);
     const Counts invested = data->levelStage ? ObservedCounts(data->levelStage->investedResMap) : Counts{};
     if (GuideToMissingResource(elementId, &invested, required, [elementId, onDone] { GuideToElementBuild(elementId, onDone); })) {
-        WorldObserverFactory::ObserveOnce(WorldObserverKind::Upgrade, elementId, onDone);
+        WorldObserverFactory::ObserveOnce(ObserveKind::Upgrade, elementId, onDone);
         GuideArrowManager::ShowArrow(elementId, 4, 6);
     }
 }
 
 void MapGuideChain::GuideToProduct(int32_t elementId, std::function<void()> onDone) {
     GuideArrowManager::ShowArrow(elementId, 4, 4);
-    WorldObserverFactory::ObserveOnce(WorldObserverKind::Product, elementId, std::move(onDone));
+    WorldObserverFactory::ObserveOnce(ObserveKind::Product, elementId, std::move(onDone));
 }
 
 bool MapGuideChain::GuideToMissingResource(int32_t targetId, const Counts* invested, const Counts& required,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/classes2/WorldObserverFactory.h"
+#include "game/classes2/world/WorldObserverFactory.h"
 #include "game/classes2/homeland/AccountLevelLookup.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/classes3/rules/GuideManager.h"
@@ -60,7 +60,7 @@ protected:
         GuideManager::SetDefinitions({});
         PhoneService::Instance().Reset();
         GuideArrowManager::Reset();
-        WorldObserverFactory::Reset();
+        Watchers().clear();
         config_ = std::make_shared<G::ModuleGuideCfgBundle>();
         ModuleUnlock::ModuleGuideConfig = config_;
         for (int32_t type : {1, 8, 9, 17, 21, 22, 23, 24, 26, 27, 28, 1001, 2001, 3001, 4001, 5001, 8001})
@@ -79,9 +79,22 @@ protected:
         ModuleUnlock::ModuleGuideConfig.reset();
         GuideManager::SetDefinitions({});
         PhoneService::Instance().Reset();
-        WorldObserverFactory::Reset();
+        Watchers().clear();
         GameData::Reset();
         HomelandFixture::TearDown();
+    }
+    static auto& Watchers() { return WorldObserverFactory::GetObserverBundle().observers; }
+    // The watcher of `id` completes as its change would complete it: released, then called back.
+    static void Complete(int32_t id) {
+        for (const auto& w : Watchers())
+            if (w && w->Id() == id) {
+                auto watcher = w;
+                auto done = watcher->OnComplete();
+                WorldObserverFactory::ReleaseObserver(watcher);
+                if (done) done();
+                return;
+            }
+        ADD_FAILURE() << "no watcher of " << id;
     }
     void Configure(int32_t type, ConditionService::ConditionList conditions) {
         auto row = std::make_shared<G::GuideConfig>();
@@ -259,19 +272,19 @@ TEST_F(GuideManagerTest, TheMapChainStartsTheFirstUnfinishedGoalAndPointsAtIt) {
     profile->basic->unlockCfg->requiredItems.Set(501, 5);
     MapGuideChain::StartChain();
     EXPECT_TRUE(GuideManager::IsGuideRunning(GuideType::GuideMap2001));
-    ASSERT_EQ(WorldObserverFactory::Watches().size(), 1u);  // only the first missing item
-    EXPECT_EQ(WorldObserverFactory::Watches()[0].id, 23602);   // 24002 cannot produce
+    ASSERT_EQ(Watchers().size(), 1u);       // only the first missing item
+    EXPECT_EQ(Watchers()[0]->Id(), 23602);  // 24002 cannot produce
     EXPECT_EQ(GuideArrowManager::Current().targetId, 23602);
     EXPECT_FLOAT_EQ(GuideArrowManager::Current().height, 3);
     // The wood made and the second item held: the tile is pointed at and its unlock awaited.
     Give(201, 5);
     Give(501, 5);
-    WorldObserverFactory::Report(WorldObserverKind::Product, 23602);
+    Complete(23602);
     EXPECT_EQ(GuideArrowManager::Current().targetId, 701);
     EXPECT_FLOAT_EQ(GuideArrowManager::Current().radius, 6);
     // Unlocked: the guide finishes and the chain moves on (3001 has no tile here: it halts).
     tile->state = 1;
-    WorldObserverFactory::Report(WorldObserverKind::TileUnlock, 701);
+    Complete(701);
     EXPECT_FALSE(GuideManager::IsGuideRunning(GuideType::GuideMap2001));
     EXPECT_FALSE(GuideManager::IsGuideFinished(GuideType::GuideMap3001));
     // Everything finished and nothing running: the arrow hides.
@@ -293,7 +306,7 @@ TEST_F(GuideManagerTest, ResourceOneHundredOneWithoutTheExchangePointsAtTheTarge
     EXPECT_EQ(GuideArrowManager::Current().targetId, 777);
     EXPECT_FLOAT_EQ(GuideArrowManager::Current().height, 0);
     EXPECT_FLOAT_EQ(GuideArrowManager::Current().radius, 4);
-    EXPECT_TRUE(WorldObserverFactory::Watches().empty());
+    EXPECT_TRUE(Watchers().empty());
     // An element whose level is past its configured levels stops that guidance.
     AddElement(103, 0);  // not built, and no level 0 configured
     auto p = AddProfile(103, 1);
