@@ -83,15 +83,19 @@ protected:
         GameData::Reset();
         HomelandFixture::TearDown();
     }
-    static auto& Watchers() { return WorldObserverFactory::GetObserverBundle().observers; }
-    // The watcher of `id` completes as its change would complete it: released, then called back.
-    static void Complete(int32_t id) {
+    static std::vector<std::shared_ptr<WorldObserverFactory::WorldObserver>>& Watchers() {
+        return WorldObserverFactory::GetObserverBundle().observers;
+    }
+    // The watcher of `id` completes as its change would complete it: released, then called back
+    // at the end of the frame.
+    void Complete(int32_t id) {
         for (const auto& w : Watchers())
             if (w && w->Id() == id) {
                 auto watcher = w;
                 auto done = watcher->OnComplete();
                 WorldObserverFactory::ReleaseObserver(watcher);
                 if (done) done();
+                Run(0.05f);
                 return;
             }
         ADD_FAILURE() << "no watcher of " << id;
