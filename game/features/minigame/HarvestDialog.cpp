@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityEvents.h"
@@ -47,11 +48,13 @@ void HarvestPropItem::UpdateView() {
 
 void HarvestExitConfirmDialog::OnClickQuit() {
     DialogUtil::CloseAll();
+    if (auto* core = HarvestCoreMgr::Instance()) return core->OnClickQuit();
     HarvestStateMachine::SetState(HarvestState::Settlement);
 }
 
 void HarvestExitConfirmDialog::OnClickCancel() {
     Close();
+    if (auto* core = HarvestCoreMgr::Instance()) return core->OnClickCancel();
     HarvestStateMachine::SetState(HarvestState::Battle);
     if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventHarvestCountDown{0});
 }
@@ -162,6 +165,9 @@ void HarvestDialog::OnRemoveBuff(const EventHarvestRemoveBuff& e) {
 
 // The match pauses and the exit confirmation shows over the match.
 void HarvestDialog::OnClickExit() {
-    HarvestStateMachine::SetState(HarvestState::Pause);
+    if (auto* core = HarvestCoreMgr::Instance())
+        core->OnClickExit();
+    else
+        HarvestStateMachine::SetState(HarvestState::Pause);
     DialogUtil::ShowDialog<HarvestExitConfirmDialog>(nullptr, DialogShowOption::kToast);
 }
