@@ -188,8 +188,14 @@ int64_t ActivityScenario::ScoreOfRank(int32_t rank) {
     return kScores[std::clamp(rank, 0, 6)];
 }
 
+void ActivityScenario::LeaveSettles(int32_t gameType) {
+    std::lock_guard lock(mutex_);
+    leftSettles_.insert(gameType);
+}
+
 std::vector<ws_proto::GeneralMsgData> ActivityScenario::Settle(const std::string& operation, const std::string& data) {
     std::lock_guard lock(mutex_);
+    if (request::GameplayCommonSettle peek; peek.ParseFromString(data) && leftSettles_.count(peek.gametype())) return {};
     if (SeenBefore(operation)) return {};
     ws_proto::GeneralMsgData reply;
     reply.set_event("gameplay.common.settle");

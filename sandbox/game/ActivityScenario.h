@@ -47,6 +47,8 @@ public:
     // "gameplay.common.settle": the server's score for the reported rank (clamped to 0..6).
     std::vector<ws_proto::GeneralMsgData> Settle(const std::string& operation, const std::string& data);
     static int64_t ScoreOfRank(int32_t rank);
+    // Settles of `gameType` are left to another scenario serving the same server: not answered.
+    void LeaveSettles(int32_t gameType);
 
     // Serves `userId` on `server`: SyncPush after each login's launch pushes; "activity.claim" and
     // "gameplay.common.settle" answered as numbered pushes; a granted reward goes into the
@@ -74,6 +76,7 @@ private:
     std::map<int32_t, int64_t> taskProg_;
     std::map<int32_t, int64_t> bag_;
     std::set<std::string> operations_;
+    std::set<int32_t> leftSettles_;
     int32_t grants_ = 0;
     mutable std::recursive_mutex mutex_;
 };

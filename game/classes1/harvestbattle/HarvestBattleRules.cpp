@@ -50,6 +50,7 @@ void HarvestBattleRules::Kill(int32_t victim, int32_t killer) {
     auto* v = Entity(victim);
     if (!core || !v || !core->Field().View(victim)) return;
     if (v->HasFlag(HarvestAttribute::Unharmed) || v->HasFlag(HarvestAttribute::Uncheckable)) return;
+    if (OnKill) OnKill(victim, killer);
     if (HarvestBattleQueries::IsPlayer(data, killer) && GameOptions::Instance().vibrateOn) Haptics::Vibrate(kVibrateMs);
     if (HarvestBattleQueries::IsPlayer(data, victim)) {
         const auto settlement = HarvestBattleQueries::BuildSettlement(data, HarvestResult::Lose);

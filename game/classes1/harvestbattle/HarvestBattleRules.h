@@ -19,4 +19,6 @@ public:
     static void RemoveBuff(int32_t id, HarvestBuffType type);
     static void AddPlants(int32_t id, int32_t type, int32_t count);
     static void CancelRespawns();
+    // Told of every kill that went through (victim, killer).
+    static inline void (*OnKill)(int32_t victim, int32_t killer) = nullptr;
 };

@@ -301,8 +301,14 @@ void HarvestField::Move(HarvesterView& v, HarvesterEntity& e, float dt) {
     if (v.inTransfer) return;
     const float inputLen = std::sqrt(v.inputX * v.inputX + v.inputZ * v.inputZ);
     if (inputLen > 1e-5f) {
-        v.fx = v.inputX / inputLen;
-        v.fz = v.inputZ / inputLen;
+        // Turn towards the input at most kTurnRate degrees a second.
+        const float want = std::atan2(v.inputZ / inputLen, v.inputX / inputLen);
+        const float have = std::atan2(v.fz, v.fx);
+        float delta = std::remainder(want - have, 2.0f * 3.14159265f);
+        const float limit = kTurnRate * 3.14159265f / 180.0f * dt;
+        delta = std::clamp(delta, -limit, limit);
+        v.fx = std::cos(have + delta);
+        v.fz = std::sin(have + delta);
     }
     auto* attributes = e.GetComponent<AttributeComponent>();
     const float speed = attributes ? static_cast<float>(attributes->Get(HarvestAttribute::MoveSpeed)) : 0.0f;

@@ -100,6 +100,7 @@ public:
     static constexpr float kBodyRadius = 0.5f;
     static constexpr float kReelWidth = 2.0f, kReelLength = 2.0f, kGearWidth = 2.5f, kGearLength = 2.0f;
     static constexpr float kTransferSeconds = 0.5f;
+    static constexpr float kTurnRate = 240.0f;
     static constexpr float kUncheckableAfterArrival = 3.0f;
 
     // The grid position of an area id (nine areas a row, 6 units apart).

@@ -346,8 +346,8 @@ TEST_F(HarvestBattle, TeleportResetsBaseSpeedKeepsBuffsAndHoldsThePair) {
     auto* v = field.View(1);
     v->x = tp[0].zone.frame.x + 2.5f;
     v->z = tp[0].zone.frame.z;
-    v->inputX = -1;
-    v->inputZ = 0;
+    v->inputX = v->fx = -1;
+    v->inputZ = v->fz = 0;
     for (int i = 0; i < 30 && !E(1)->HasFlag(HarvestAttribute::Uncheckable); ++i) core->Tick(0.02f);
     ASSERT_TRUE(E(1)->HasFlag(HarvestAttribute::Uncheckable));
     EXPECT_NEAR(v->x, tp[1].zone.frame.x, 1e-4);  // no trailers: at once
