@@ -9,9 +9,8 @@
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 
 void PropTable::EnsureLoaded() {
-    if (loaded_) return;
-    LoadFrom(CsvDataModelLoader::LoadPropModels());
-    HarvestBuffTable::Load();
+    if (!loaded_) LoadFrom(CsvDataModelLoader::LoadPropModels());
+    HarvestBuffTable::Load();  // once
 }
 
 void PropTable::LoadFrom(const std::map<int32_t, PropModel>& rows) {

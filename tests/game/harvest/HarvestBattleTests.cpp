@@ -465,6 +465,7 @@ TEST(HarvestTables, BadRowsAreRefusedByKey) {
     EXPECT_FALSE(HarvestBuffTable::Get(603));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "row 602"));
     HarvestBuffTable::Reset();
+    HarvestBuffTable::Load();
 }
 
 }  // namespace
