@@ -10,7 +10,9 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleRules.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes3/services/GameData.h"
+#include "model/Item.h"
+#include "model/UserData.h"
 #include "game/classes3/services/GameplayRequests.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityEvents.h"
@@ -134,7 +136,8 @@ engine::Task<HarvestRoad::Report> HarvestRoad::Play(Options options) {
         if (settle->score) {
             r.score = *settle->score;
             co_await engine::NextFrame();
-            r.bagCoins = ItemStorageAccess::GetCount(kCoinKey);
+            auto* held = GameData::User().baseData->items.Find(kCoinKey);
+            r.bagCoins = held && *held ? (*held)->count : 0;
         } else {
             r.ok = false;
             r.error = "no settle answer from the server";
