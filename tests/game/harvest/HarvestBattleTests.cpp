@@ -421,6 +421,15 @@ TEST_F(HarvestBattle, MendsPilesSpawnPointsAndComponentSlots) {
     EXPECT_FALSE(field.SpawnAi(*e, true));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no spawn point"));
 
+    // A prop without a template leaves its point free.
+    const auto rows = PropTable::Rows();
+    PropTable::LoadFrom({{9, PropModel{9, "", "", 602, 0}}});
+    const int32_t before = field.PropsOnField();
+    EXPECT_EQ(PropSpawner::Spawn(2, field, core->Random()), 0);
+    EXPECT_EQ(field.PropsOnField(), before);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "prop 9 has no template"));
+    PropTable::LoadFrom(rows);
+
     // Past 200 component types the slots grow.
     while (ComponentTypeIndex::Count() < 201) ComponentTypeIndex::Next();
     struct Late : HarvesterComponent {
