@@ -10,7 +10,6 @@
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes3/services/GameplayRequests.h"
 #include "game/features/audio/AudioController.h"
-#include "game/features/minigame/HarvestCore.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -60,7 +59,6 @@ void HarvestGameStateMachine::Change(HarvestGameState target, const HarvestSettl
     if (target == current_) return;
     if (auto* state = Get(current_)) state->Exit();
     current_ = target;
-    HarvestStateMachine::State() = target == HarvestGameState::None ? HarvestState::None : static_cast<HarvestState>(target);
     if (auto* state = Get(target)) state->Enter(argument);
 }
 
@@ -70,7 +68,6 @@ void HarvestGameStateMachine::Tick(float frameTime) {
 
 void HarvestGameStateMachine::Clear() {
     current_ = HarvestGameState::None;
-    HarvestStateMachine::State() = HarvestState::None;
     states_.clear();
 }
 
@@ -122,7 +119,6 @@ void HarvestCoreMgr::Init() {
         else
             AudioController::Instance().StartMusicByKey("bgm_harvest");
     }
-    SyncScreen();
 }
 
 void HarvestCoreMgr::Quit() {
@@ -134,7 +130,6 @@ void HarvestCoreMgr::Quit() {
     delayed_.clear();  // teleport arrivals and their ends, toggles: nothing of this battle fires later
     initialised_ = false;
     physicsAccumulator_ = 0;
-    HarvestData::CurrentRound().reset();
 }
 
 void HarvestCoreMgr::Tick(float frameTime) {
@@ -162,17 +157,8 @@ void HarvestCoreMgr::Tick(float frameTime) {
     states_.Tick(frameTime);
     if (!initialised_) return;
     field_.FrameUpdate(states_.Current() == HarvestGameState::Battle);
-    SyncScreen();
 }
 
-void HarvestCoreMgr::SyncScreen() {
-    if (!initialised_) return;
-    auto& round = HarvestData::CurrentRound();
-    if (!round) round.emplace();
-    round->secondsLeft = data_.RemainingSeconds();
-    round->battleElapsed = data_.Elapsed();
-    round->localUid = data_.PlayerId();
-}
 
 void HarvestCoreMgr::OnClickExit() {
     if (states_.Current() == HarvestGameState::Battle) states_.Change(HarvestGameState::Pause);

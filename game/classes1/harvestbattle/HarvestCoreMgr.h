@@ -120,7 +120,6 @@ private:
         std::function<void()> f;
         bool respawn;
     };
-    void SyncScreen();
 
     engine::RandomSource random_;
     HarvestBattleData data_;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/harvestbattle/HarvestBuff.h"
+#include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "engine/ui/Graphic.h"
 #include "game/features/audio/AudioController.h"
@@ -117,15 +118,12 @@ void HarvestPropItem::UpdateView() {
 
 void HarvestExitConfirmDialog::OnClickQuit() {
     DialogUtil::CloseAll();
-    if (auto* core = HarvestCoreMgr::Instance()) return core->OnClickQuit();
-    HarvestStateMachine::SetState(HarvestState::Settlement);
+    if (auto* core = HarvestCoreMgr::Instance()) core->OnClickQuit();
 }
 
 void HarvestExitConfirmDialog::OnClickCancel() {
     Close();
-    if (auto* core = HarvestCoreMgr::Instance()) return core->OnClickCancel();
-    HarvestStateMachine::SetState(HarvestState::Battle);
-    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventHarvestCountDown{0});
+    if (auto* core = HarvestCoreMgr::Instance()) core->OnClickCancel();
 }
 
 void HarvestDialog::Awake() {
@@ -149,12 +147,13 @@ void HarvestDialog::OnDestroy() {
 }
 
 void HarvestDialog::Update() {
-    const auto& round = HarvestData::CurrentRound();
-    if (!round) return;
-    if (timeText) timeText->text = FormatHarvestTime(round->secondsLeft);
+    auto* core = HarvestCoreMgr::Instance();
+    if (!core || !core->Initialised()) return;
+    const auto& data = core->BattleData();
+    if (timeText) timeText->text = FormatHarvestTime(data.RemainingSeconds());
     // A one-second fill tween towards the time left, started anew every frame: each frame moves
     // the fill by the tween's first step.
-    const float target = 1.0f - round->battleElapsed / HarvestData::kBattleSeconds;
+    const float target = 1.0f - data.Elapsed() / static_cast<float>(HarvestConstants::kBattleSeconds);
     const float step = engine::tween::Evaluate(engine::tween::kDefaultEase, std::min(1.0f, engine::Time::DeltaTime()));
     timeFill += (target - timeFill) * step;
     for (auto& [type, item] : propItems)
@@ -207,7 +206,7 @@ void HarvestDialog::OnViewDie(const EventHarvestViewDie& e) {
 }
 
 void HarvestDialog::OnAddProp(const EventHarvestAddProp& e) {
-    if (!HarvestData::IsLocalPlayer(e.uid)) return;
+    if (!HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), e.uid)) return;
     if (auto it = propItems.find(static_cast<int32_t>(e.buffType)); it != propItems.end() && it->second) {
         it->second->Restart();
         return;
@@ -225,7 +224,7 @@ void HarvestDialog::OnAddProp(const EventHarvestAddProp& e) {
 }
 
 void HarvestDialog::OnRemoveBuff(const EventHarvestRemoveBuff& e) {
-    if (!HarvestData::IsLocalPlayer(e.uid)) return;
+    if (!HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), e.uid)) return;
     auto it = propItems.find(static_cast<int32_t>(e.type));
     if (it == propItems.end()) return;
     if (it->second) engine::Destroy(it->second->GetGameObject());
@@ -234,9 +233,6 @@ void HarvestDialog::OnRemoveBuff(const EventHarvestRemoveBuff& e) {
 
 // The match pauses and the exit confirmation shows over the match.
 void HarvestDialog::OnClickExit() {
-    if (auto* core = HarvestCoreMgr::Instance())
-        core->OnClickExit();
-    else
-        HarvestStateMachine::SetState(HarvestState::Pause);
+    if (auto* core = HarvestCoreMgr::Instance()) core->OnClickExit();
     DialogUtil::ShowDialog<HarvestExitConfirmDialog>(nullptr, DialogShowOption::kToast);
 }

@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/features/minigame/HarvestCore.h"
+#include "foundation/eventbus/EventRecords.h"  // the harvest events
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/features/minigame/HarvestCore.h"
 #include "game/classes1/harvestbattle/HarvestBattleRules.h"
 #include "game/classes1/harvestbattle/HarvestBuff.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
@@ -264,7 +263,7 @@ TEST_F(HarvestBattle, CountdownCancelQuitAndMusic) {
     core->Tick(0.02f);
     EXPECT_EQ(counts, (std::vector<int32_t>{2, 1, 0}));
     EXPECT_EQ(core->StateMachine().Current(), HS::Battle);
-    EXPECT_EQ(HarvestData::CurrentRound()->secondsLeft, 120);
+    EXPECT_EQ(core->BattleData().RemainingSeconds(), 120);
 
     core->OnClickExit();
     EXPECT_EQ(core->StateMachine().Current(), HS::Pause);
@@ -286,7 +285,7 @@ TEST_F(HarvestBattle, CountdownCancelQuitAndMusic) {
         EXPECT_EQ(core->StateMachine().Current(), from);
     }
     core->Quit();
-    EXPECT_FALSE(HarvestData::CurrentRound());
+    EXPECT_FALSE(core->Initialised());
     EXPECT_EQ(core->DelayedCount(), 0u);
 }
 
