@@ -12,6 +12,7 @@
 #include "game/classes3/services/MailStore.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/views/activity/ActivityMgr.h"
+#include "game/features/minigame/HarvestSettlementDialog.h"
 
 PushRouter::PushRouter() {
     handlers_["game.land.config"] = &LandRegistry::OnLandConfig;
@@ -39,6 +40,7 @@ PushRouter::PushRouter() {
     handlers_["game.activity.center.sync"] = &ActivityMgr::HandleActivityCenterDataSync;
     handlers_["game.activity.center.change"] = &ActivityMgr::HandleActivityCenterDataChange;
     handlers_[BattlePassPanel::kClaimEvent] = &BattlePassPanel::DispatchGeneralMsg;
+    handlers_["gameplay.common.settle"] = &HarvestSettlementDialog::OnSettleMessage;
 }
 
 void PushRouter::Dispatch(const ws_proto::GeneralMsgData& message) {

@@ -12,15 +12,71 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
+#include "game/classes1/harvestbattle/HarvestBuff.h"
+#include "game/classes1/harvestbattle/HarvestConstants.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "engine/ui/Graphic.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 
-void RankItemView::Init(int32_t playerUid, int32_t nameId) {
+void RankItemView::Init(int32_t playerUid, int32_t name) {
     uid = playerUid;
+    nameId = name;
+    lastRank = 0;
     if (nameText) nameText->text = engine::Format("Player {0}", nameId);
     if (percentText) percentText->text = "0%";
+    if (rankItem) rankItem->sizeDelta = {494, 60};
+    RefreshHighlight();
+}
+
+void RankItemView::RefreshHighlight() {
+    auto* data = HarvestBattleQueries::BattleData();
+    if (rankItemBg_Player) rankItemBg_Player->SetActive(data && HarvestBattleQueries::IsPlayer(data, uid));
+}
+
+bool RankItemView::Slot(int32_t rank, float& x, float& y) {
+    static constexpr float kSlots[6][2] = {{494, 0}, {544, -70}, {594, -141}, {644, -212}, {644, -283}, {644, -354}};
+    if (rank < 1 || rank > 6) return false;
+    x = kSlots[rank - 1][0];
+    y = kSlots[rank - 1][1];
+    return true;
+}
+
+void RankItemView::ShowRank(int32_t rank) {
+    if (rankImg) {
+        const bool medal = rank >= 1 && rank <= 3;
+        rankImg->GetGameObject()->SetActive(medal);
+        if (medal) {
+            auto sprite = std::make_shared<engine::ui::Sprite>();
+            sprite->name = "Ranking_" + std::to_string(rank);
+            rankImg->sprite = sprite;
+        }
+    }
+    float x, y;
+    if (!rankItem || !Slot(rank, x, y)) return;
+    if (move_) move_->Kill();
+    move_ = engine::tween::DOAnchorPos(rankItem.Get(), {x, y}, kMoveSeconds);
+    move_->SetLink(GetGameObject());
+}
+
+void RankItemView::Update() {
+    if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle) return;
+    auto* data = HarvestBattleQueries::BattleData();
+    const int32_t rank = HarvestBattleQueries::Rank(data, uid);
+    if (rankText) rankText->text = engine::Format("{0}", rank);
+    if (rank != lastRank) {
+        ShowRank(rank);
+        lastRank = rank;
+    }
+    if (percentText)
+        percentText->text = engine::Format("{0:F1}%", static_cast<double>(HarvestBattleQueries::Percent(data, uid)) * 100.0);
+}
+
+void RankItemView::OnDestroy() {
+    if (move_) move_->Kill();
+    move_.reset();
 }
 
 bool HarvestPropItem::Init(int32_t type) {
@@ -31,29 +87,43 @@ bool HarvestPropItem::Init(int32_t type) {
         default: return false;
     }
     buffType = type;
+    if (HarvestCoreMgr::Instance()) {
+        const auto* buff = HarvestBuffTable::Shared(type);
+        duration = buff ? buff->duration : 0.0f;
+    }
     Restart();
     return true;
 }
 
+namespace {
+// The battle's clock while a battle runs, else the game's.
+double PropClock() {
+    return HarvestCoreMgr::Instance() ? HarvestBattleQueries::Now() : engine::Time::GameTime();
+}
+}  // namespace
+
 void HarvestPropItem::Restart() {
-    start = engine::Time::GameTime();
-    sliderFill = 1.0f;
+    start = PropClock();
+    sliderFill = duration > 0 ? 1.0f : 0.0f;
 }
 
 void HarvestPropItem::UpdateView() {
-    const double elapsed = engine::Time::GameTime() - start;
-    sliderFill = std::clamp(1.0f - static_cast<float>(elapsed) / kDuration, 0.0f, 1.0f);
+    if (duration <= 0) {
+        sliderFill = 0;  // no duration: nothing left to show
+        return;
+    }
+    const double elapsed = PropClock() - start;
+    sliderFill = std::clamp(1.0f - static_cast<float>(elapsed) / duration, 0.0f, 1.0f);
 }
 
 void HarvestExitConfirmDialog::OnClickQuit() {
     DialogUtil::CloseAll();
-    HarvestStateMachine::SetState(HarvestState::Settlement);
+    if (auto* core = HarvestCoreMgr::Instance()) core->OnClickQuit();
 }
 
 void HarvestExitConfirmDialog::OnClickCancel() {
     Close();
-    HarvestStateMachine::SetState(HarvestState::Battle);
-    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventHarvestCountDown{0});
+    if (auto* core = HarvestCoreMgr::Instance()) core->OnClickCancel();
 }
 
 void HarvestDialog::Awake() {
@@ -77,12 +147,13 @@ void HarvestDialog::OnDestroy() {
 }
 
 void HarvestDialog::Update() {
-    const auto& round = HarvestData::CurrentRound();
-    if (!round) return;
-    if (timeText) timeText->text = FormatHarvestTime(round->secondsLeft);
+    auto* core = HarvestCoreMgr::Instance();
+    if (!core || !core->Initialised()) return;
+    const auto& data = core->BattleData();
+    if (timeText) timeText->text = FormatHarvestTime(data.RemainingSeconds());
     // A one-second fill tween towards the time left, started anew every frame: each frame moves
     // the fill by the tween's first step.
-    const float target = 1.0f - round->battleElapsed / HarvestData::kBattleSeconds;
+    const float target = 1.0f - data.Elapsed() / static_cast<float>(HarvestConstants::kBattleSeconds);
     const float step = engine::tween::Evaluate(engine::tween::kDefaultEase, std::min(1.0f, engine::Time::DeltaTime()));
     timeFill += (target - timeFill) * step;
     for (auto& [type, item] : propItems)
@@ -135,7 +206,7 @@ void HarvestDialog::OnViewDie(const EventHarvestViewDie& e) {
 }
 
 void HarvestDialog::OnAddProp(const EventHarvestAddProp& e) {
-    if (!HarvestData::IsLocalPlayer(e.uid)) return;
+    if (!HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), e.uid)) return;
     if (auto it = propItems.find(static_cast<int32_t>(e.buffType)); it != propItems.end() && it->second) {
         it->second->Restart();
         return;
@@ -153,7 +224,7 @@ void HarvestDialog::OnAddProp(const EventHarvestAddProp& e) {
 }
 
 void HarvestDialog::OnRemoveBuff(const EventHarvestRemoveBuff& e) {
-    if (!HarvestData::IsLocalPlayer(e.uid)) return;
+    if (!HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), e.uid)) return;
     auto it = propItems.find(static_cast<int32_t>(e.type));
     if (it == propItems.end()) return;
     if (it->second) engine::Destroy(it->second->GetGameObject());
@@ -162,6 +233,6 @@ void HarvestDialog::OnRemoveBuff(const EventHarvestRemoveBuff& e) {
 
 // The match pauses and the exit confirmation shows over the match.
 void HarvestDialog::OnClickExit() {
-    HarvestStateMachine::SetState(HarvestState::Pause);
+    if (auto* core = HarvestCoreMgr::Instance()) core->OnClickExit();
     DialogUtil::ShowDialog<HarvestExitConfirmDialog>(nullptr, DialogShowOption::kToast);
 }

@@ -10,7 +10,6 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/CollectionKit.h"
 #include "game/classes3/GameAnalytics.h"
-#include "game/classes3/services/GameplayRequests.h"
 #include "game/features/audio/AudioController.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "proto/general_proto_msg.pb.h"
@@ -44,7 +43,7 @@ void HarvestSettlementDialog::Show() {
         bus->Subscribe<GameplaySettleEvent>(EventHandler<GameplaySettleEvent>(this, &HarvestSettlementDialog::OnSettleResult));
         subscribed_ = true;
     }
-    const HarvestSettlement settlement = dialogContext ? dialogContext->settlement : HarvestSettlement{};
+    const HarvestSettlementData settlement = dialogContext ? dialogContext->settlement : HarvestSettlementData{};
     const std::string percentText = FormatPercent(settlement.rankData.percent);
     if (infoPercent) infoPercent->text = percentText;
     infoSliderFill = settlement.rankData.percent;
@@ -60,7 +59,6 @@ void HarvestSettlementDialog::ShowWin(const std::string& percentText) {
     SetActive(TimeOut, true);
     SetActive(GameOver, false);
     if (auto it = rankNames.find(rank); it != rankNames.end() && playerRank) playerRank->text = it->second;
-    GameplayRequests::SendCommonSettle(public_::GameTypeCollect, rank);
     GameAnalytics::SendEvent("mini_game", engine::Format("Harvest_win_rank_{0}", rank));
     GameAnalytics::SendEvent("mini_game", "Harvest_win_percent_" + percentText);
 }
@@ -69,7 +67,6 @@ void HarvestSettlementDialog::ShowLose(const std::string& percentText) {
     AudioController::Instance().PlaySound(kLoseSound, 1.0f);
     SetActive(GameOver, true);
     SetActive(TimeOut, false);
-    GameplayRequests::SendCommonSettle(public_::GameTypeCollect, 0);
     GameAnalytics::SendEvent("mini_game", "Harvest_lose_" + percentText);
 }
 

@@ -23,7 +23,7 @@ class GeneralMsgData;
 
 enum class HarvestResult : int32_t { Win = 0, Lose = 1 };
 
-struct HarvestSettlement {
+struct HarvestSettlementData {
     int32_t secondsLeft = 0;
     HarvestResult result = HarvestResult::Win;
     struct RankData {
@@ -35,7 +35,7 @@ struct HarvestSettlement {
 
 class HarvestSettlementContext : public DialogContext {
 public:
-    HarvestSettlement settlement;
+    HarvestSettlementData settlement;
 };
 
 struct GameplaySettleEvent {

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/features/minigame/HarvestDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -23,8 +24,13 @@ protected:
         saved_ = engine::Time::ClockPtr();
         player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         ActivityEvents::SetBus(&bus);
-        HarvestData::CurrentRound() = HarvestRound{120, 0.0f, 7};
-        HarvestStateMachine::State() = HarvestState::Battle;
+        // A battle through its countdown, every harvester standing; the screen comes after.
+        HarvestCoreMgr::ShowSettlement = [](const HarvestSettlementData&) {};
+        core = std::make_unique<HarvestCoreMgr>(2);
+        core->StartBattle(3);
+        for (auto& [id, e] : core->BattleData().Participants())
+            e->GetComponent<AttributeComponent>()->Set(HarvestAttribute::BaseMoveSpeed, FixedPoint64{});
+        for (int i = 0; i < 3; ++i) core->Tick(1.0f);
         engine::Template::Register(HarvestDialog::kRankTemplate, [](GameObject& root) { root.AddComponent<RankItemView>(); });
         engine::Template::Register(HarvestDialog::kPropTemplate, [](GameObject&) {});
         auto* root = GameObject::Create("HarvestDialog");
@@ -37,14 +43,15 @@ protected:
         dialog->propRoot = engine::Ref<engine::Transform>(child("Props")->GetTransform());
     }
     void TearDown() override {
-        HarvestData::CurrentRound().reset();
-        HarvestStateMachine::State() = HarvestState::None;
+        core.reset();
+        HarvestCoreMgr::ShowSettlement = nullptr;
         ActivityEvents::SetBus(nullptr);
         player_.reset();
         engine::Time::SetClock(saved_);
     }
 
     EventBus bus;
+    std::unique_ptr<HarvestCoreMgr> core;
     HarvestDialog* dialog = nullptr;
     std::shared_ptr<engine::IClock> saved_;
     std::unique_ptr<engine::Player> player_;
@@ -60,8 +67,7 @@ TEST_F(HarvestDialogTest, CountdownThenTimerAndRanking) {
     EXPECT_TRUE(dialog->timeText->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(dialog->rank->GetGameObject()->ActiveSelf());
 
-    HarvestData::CurrentRound()->secondsLeft = 65;
-    HarvestData::CurrentRound()->battleElapsed = 55.0f;
+    for (int i = 0; i < 55; ++i) core->Tick(1.0f);
     for (int i = 0; i < 3; ++i) player_->Tick(0.01f);
     EXPECT_EQ(dialog->timeText->text, "1:05");
     EXPECT_LT(dialog->timeFill, 1.0f);
@@ -86,20 +92,21 @@ TEST_F(HarvestDialogTest, OnlyTheLocalPlayersPropsAndOneViewPerType) {
     bus.Publish(EventHarvestAddProp{8, HarvestBuffType(602), 1});  // another player's
     EXPECT_TRUE(dialog->propItems.empty());
     EXPECT_EQ(dialog->propRoot->ChildCount(), 0);
-    bus.Publish(EventHarvestAddProp{7, HarvestBuffType(602), 1});
+    bus.Publish(EventHarvestAddProp{1, HarvestBuffType(602), 1});
     ASSERT_EQ(dialog->propItems.size(), 1u);
     auto item = dialog->propItems.at(602);
-    for (int i = 0; i < 50; ++i) player_->Tick(0.1f);  // 5 s of a 10 s prop
+    for (int i = 0; i < 125; ++i) core->Tick(0.02f);  // 2.5 s of a 5 s prop, on the battle's clock
+    player_->Tick(0.01f);
     EXPECT_NEAR(item->sliderFill, 0.5f, 0.02f);
-    bus.Publish(EventHarvestAddProp{7, HarvestBuffType(602), 2});  // the same type restarts its view
+    bus.Publish(EventHarvestAddProp{1, HarvestBuffType(602), 2});  // the same type restarts its view
     EXPECT_EQ(dialog->propRoot->ChildCount(), 1);
     player_->Tick(0.01f);
     EXPECT_NEAR(item->sliderFill, 1.0f, 0.01f);
-    bus.Publish(EventHarvestAddProp{7, HarvestBuffType(555), 3});  // no icon: not kept
+    bus.Publish(EventHarvestAddProp{1, HarvestBuffType(555), 3});  // no icon: not kept
     EXPECT_EQ(dialog->propItems.size(), 1u);
     bus.Publish(EventHarvestRemoveBuff{8, HarvestBuffType(602)});
     EXPECT_EQ(dialog->propItems.size(), 1u);
-    bus.Publish(EventHarvestRemoveBuff{7, HarvestBuffType(602)});
+    bus.Publish(EventHarvestRemoveBuff{1, HarvestBuffType(602)});
     EXPECT_TRUE(dialog->propItems.empty());
 }
 
@@ -112,16 +119,16 @@ TEST_F(HarvestDialogTest, ExitPausesAndConfirmsQuitOrCancel) {
     bus.Subscribe<EventHarvestCountDown>(EventHandler<EventHarvestCountDown>([&](const EventHarvestCountDown& e) { countdowns.push_back(e.time); }));
 
     dialog->OnClickExit();
-    EXPECT_EQ(HarvestStateMachine::State(), HarvestState::Pause);
+    EXPECT_EQ(core->StateMachine().Current(), HarvestGameState::Pause);
     auto* confirm = static_cast<HarvestExitConfirmDialog*>(DialogUtil::Stack().back());
     confirm->OnClickCancel();
-    EXPECT_EQ(HarvestStateMachine::State(), HarvestState::Battle);
+    EXPECT_EQ(core->StateMachine().Current(), HarvestGameState::Battle);
     EXPECT_EQ(countdowns, std::vector<int32_t>{0});
     EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(HarvestExitConfirmDialog)));
 
     dialog->OnClickExit();
     static_cast<HarvestExitConfirmDialog*>(DialogUtil::Stack().back())->OnClickQuit();
-    EXPECT_EQ(HarvestStateMachine::State(), HarvestState::Settlement);
+    EXPECT_EQ(core->StateMachine().Current(), HarvestGameState::Settlement);
     EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(HarvestExitConfirmDialog)));
     player_->Tick(0.1f);
     DialogUtil::Destroy();

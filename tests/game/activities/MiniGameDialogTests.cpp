@@ -87,10 +87,11 @@ TEST_F(MiniGameTest, WinShowsRankAndTheServersScore) {
     EXPECT_EQ(d->infoPercent->text, "45.7%");
     EXPECT_TRUE(d->TimeOut->ActiveSelf());
     EXPECT_FALSE(d->GameOver->ActiveSelf());
-    ASSERT_EQ(ranks, std::vector<int32_t>{3});
-    EXPECT_EQ(sent[0].sendmsgreq().event(), "gameplay.common.settle");
-
-    for (const auto& answer : server.Settle("op1", sent[0].sendmsgreq().data())) HarvestSettlementDialog::OnSettleMessage(answer);
+    EXPECT_TRUE(ranks.empty());  // the battle settles, the dialog only shows
+    request::GameplayCommonSettle req;
+    req.set_gametype(public_::GameTypeCollect);
+    req.set_rank(3);
+    for (const auto& answer : server.Settle("op1", req.SerializeAsString())) HarvestSettlementDialog::OnSettleMessage(answer);
     EXPECT_EQ(d->point->text, "40");
 
     ws_proto::GeneralMsgData garbage;
@@ -107,9 +108,9 @@ TEST_F(MiniGameTest, WinShowsRankAndTheServersScore) {
     EXPECT_EQ(bus.HandlerCount<GameplaySettleEvent>(), 0);
 }
 
-TEST_F(MiniGameTest, LossSendsRankZero) {
+TEST_F(MiniGameTest, LossShowsGameOver) {
     auto* d = Settle(HarvestResult::Lose, 4, 1.0f);
-    EXPECT_EQ(ranks, std::vector<int32_t>{0});
+    EXPECT_TRUE(ranks.empty());
     EXPECT_EQ(d->playerRank->text, "-");
     EXPECT_TRUE(d->GameOver->ActiveSelf());
     EXPECT_FLOAT_EQ(d->infoSliderFill, 1.0f);

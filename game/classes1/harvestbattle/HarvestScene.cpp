@@ -1,0 +1,47 @@
+#include "game/classes1/harvestbattle/HarvestScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes3/connection/SceneLoader.h"
+#include "game/features/minigame/HarvestSettlementDialog.h"
+
+namespace {
+HarvestSceneRoot* g_current = nullptr;
+}
+
+void HarvestSceneRoot::OnEnter() {
+    g_current = this;
+    core_ = std::make_unique<HarvestCoreMgr>(Seed);
+    if (!core_->StartBattle()) {
+        core_.reset();
+        engine::Log::Error("harvest: the battle cannot start; back to the land");
+        if (HarvestSettlementDialog::EnterLandScene)
+            HarvestSettlementDialog::EnterLandScene([](const std::string& error) {
+                if (!error.empty()) engine::Log::Error("harvest: back to the land failed: " + error);
+            });
+    }
+}
+
+void HarvestSceneRoot::OnLeave() {
+    if (core_) core_->Quit();
+    core_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+void HarvestSceneRoot::Update() {
+    if (core_) core_->Tick(engine::Time::DeltaTime());
+}
+
+void HarvestSceneRoot::OnDestroy() { OnLeave(); }
+
+HarvestSceneRoot* HarvestSceneRoot::Current() { return g_current; }
+
+void HarvestSceneRoot::Register() {
+    engine::SceneManager::RegisterScene(kScene, [](engine::Scene&) {
+        auto* root = engine::GameObject::Create(kRootName);
+        root->SetTag(SceneLoader::kLifecycleTag);
+        root->AddComponent<HarvestSceneRoot>();
+    });
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The "MiniGameScene_2": its root object carries the scene's lifecycle, which starts a harvest
+// battle on entry (a map that cannot be loaded goes back to the land) and quits it when the scene
+// is left; the root ticks the battle once per frame.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "game/classes3/connection/ISceneLifecycle.h"
+
+class HarvestCoreMgr;
+
+class HarvestSceneRoot : public engine::Behaviour, public ISceneLifecycle {
+public:
+    static constexpr const char* kScene = "MiniGameScene_2";
+    static constexpr const char* kRootName = "HarvestGame";
+    // The seed of the next battles (tests, scripted runs); none draws one.
+    static inline std::optional<int32_t> Seed;
+
+    void OnEnter() override;
+    void OnLeave() override;
+    void Update() override;
+    void OnDestroy() override;
+    HarvestCoreMgr* Core() const { return core_.get(); }
+    static HarvestSceneRoot* Current();
+    static void Register();
+
+private:
+    std::unique_ptr<HarvestCoreMgr> core_;
+};

@@ -1,0 +1,479 @@
+// The harvest battle: records and levels, buffs, rules, flow, field, zones and props.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "foundation/eventbus/EventBus.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "game/classes1/harvestbattle/HarvestBattleRules.h"
+#include "game/classes1/harvestbattle/HarvestBuff.h"
+#include "game/classes1/harvestbattle/HarvestConstants.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes3/services/GameplayRequests.h"
+#include "game/features/effects/Haptics.h"
+#include "game/features/settings/GameOptions.h"
+#include "game/views/activity/ActivityEvents.h"
+#include "proto/game/request.pb.h"
+
+namespace {
+
+using HS = HarvestGameState;
+
+class HarvestBattle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ActivityEvents::SetBus(&bus);
+        bus.Subscribe<EventHarvestCountDown>(EventHandler<EventHarvestCountDown>(this, &HarvestBattle::OnCount));
+        bus.Subscribe<EventHarvestRemoveBuff>(EventHandler<EventHarvestRemoveBuff>(this, &HarvestBattle::OnRemove));
+        bus.Subscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestBattle::OnAdd));
+        GameplayRequests::Sender = [this](ws_proto::Req r) {
+            request::GameplayCommonSettle s;
+            s.ParseFromString(r.sendmsgreq().data());
+            settles.push_back(s.rank());
+        };
+        HarvestCoreMgr::ShowSettlement = [this](const HarvestSettlementData& d) { shown.push_back(d); };
+        HarvestCoreMgr::PlayMusic = [this](const char* m) { music.push_back(m); };
+        GameOptions::Instance().bgmOn = false;
+        GameOptions::Instance().vibrateOn = true;
+        Haptics::pulses.clear();
+        core = std::make_unique<HarvestCoreMgr>(7);
+    }
+    void TearDown() override {
+        core.reset();
+        HarvestCoreMgr::ShowSettlement = nullptr;
+        HarvestCoreMgr::PlayMusic = nullptr;
+        GameplayRequests::Sender = nullptr;
+        ActivityEvents::SetBus(nullptr);
+    }
+    void OnCount(const EventHarvestCountDown& e) { counts.push_back(e.time); }
+    void OnRemove(const EventHarvestRemoveBuff& e) { removed.push_back(static_cast<int32_t>(e.type)); }
+    void OnAdd(const EventHarvestAddBuff& e) { added.push_back(static_cast<int32_t>(e.type)); }
+
+    // A started battle on map `map`, run through its countdown; frozen: every harvester stands.
+    void StartInBattle(int32_t map = 3, bool frozen = true) {
+        ASSERT_TRUE(core->StartBattle(map));
+        if (frozen)
+            for (auto& [id, e] : core->BattleData().Participants())
+                e->GetComponent<AttributeComponent>()->Set(HarvestAttribute::BaseMoveSpeed, FixedPoint64{});
+        for (int i = 0; i < 3; ++i) core->Tick(1.0f);
+        ASSERT_EQ(core->StateMachine().Current(), HS::Battle);
+    }
+    HarvesterEntity* E(int32_t id) { return HarvestBattleQueries::GetEntity(&core->BattleData(), id); }
+    float Speed(int32_t id) { return static_cast<float>(E(id)->GetComponent<AttributeComponent>()->Get(HarvestAttribute::MoveSpeed)); }
+    void Flag(int32_t id, HarvestAttribute a, int v = 1) {
+        E(id)->GetComponent<AttributeComponent>()->Set(a, FixedPoint64(v));
+    }
+
+    EventBus bus;
+    std::unique_ptr<HarvestCoreMgr> core;
+    std::vector<int32_t> counts, removed, added, settles;
+    std::vector<HarvestSettlementData> shown;
+    std::vector<std::string> music;
+};
+
+TEST_F(HarvestBattle, PlantsMakeBundlesAndLevels) {
+    StartInBattle();
+    auto* p = E(1);
+    p->AddPlants(2101, 24);
+    EXPECT_EQ(p->Score(), 24);
+    EXPECT_TRUE(p->Bundles().empty());
+    p->AddPlants(2201, 1);
+    EXPECT_EQ(p->Score(), 25);
+    ASSERT_EQ(p->Bundles().size(), 1u);
+    EXPECT_EQ(p->Bundles()[0].type, 2201);
+    EXPECT_TRUE(p->Pending().empty());
+
+    std::vector<int32_t> ups;
+    HarvesterEntity::OnLevelUp = [&](int32_t, int32_t level) { ups.push_back(level); };
+    struct Case {
+        int32_t score, level;
+    };
+    for (const Case c : {Case{104, 2}, Case{105, 3}, Case{480, 6}}) {
+        auto e = core->BattleData().CreateEntity(99, true);
+        ups.clear();
+        e->AddPlants(2101, c.score);
+        EXPECT_EQ(e->Attributes().level, c.level) << c.score;
+        EXPECT_EQ(static_cast<int32_t>(ups.size()), c.level - 1) << c.score;
+    }
+    auto e = core->BattleData().CreateEntity(98, true);
+    e->AddPlants(2101, 100);
+    ups.clear();
+    e->AddPlants(2101, 25);  // a pack: 100 -> 125, one level-up (to 3 at 105)
+    EXPECT_EQ(ups, std::vector<int32_t>{3});
+    auto half = core->BattleData().CreateEntity(97, true);
+    half->AddPlants(2101, 50);
+    EXPECT_FLOAT_EQ(half->LevelProgress(), 15.0f / 70.0f);
+    HarvesterEntity::OnLevelUp = nullptr;
+}
+
+TEST_F(HarvestBattle, RankAndPercentOfADeadIdAndTheClock) {
+    StartInBattle();
+    EXPECT_EQ(HarvestBattleQueries::Rank(&core->BattleData(), 42), -1);
+    EXPECT_EQ(HarvestBattleQueries::Percent(&core->BattleData(), 42), 0.0f);
+    EXPECT_EQ(HarvestBattleQueries::Rank(&core->BattleData(), -3), -1);
+    // 0.25-s frames: the 480th battle frame wins; paused frames do not count.
+    int frames = 0;
+    for (int i = 0; i < 200; ++i, ++frames) core->Tick(0.25f);
+    core->OnClickExit();
+    for (int i = 0; i < 40; ++i) core->Tick(0.25f);
+    core->OnClickCancel();
+    while (core->StateMachine().Current() == HS::Battle && frames < 1000) {
+        core->Tick(0.25f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 480);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].result, HarvestResult::Win);
+    EXPECT_EQ(settles.size(), 1u);
+}
+
+TEST_F(HarvestBattle, BuffsRefreshStackAcrossIdsAndExpire) {
+    StartInBattle();
+    EXPECT_FLOAT_EQ(Speed(1), 0.0f);
+    E(1)->GetComponent<AttributeComponent>()->Set(HarvestAttribute::BaseMoveSpeed, FixedPoint64(4.5f));
+    EXPECT_FLOAT_EQ(Speed(1), 4.5f);
+    auto* buffs = E(1)->GetComponent<HarvestBuffComponent>();
+    HarvestBattleRules::ApplyBuff(1, HarvestBuffType::SpeedUp20Percent);
+    const float end = buffs->Find(602)->endTime;
+    core->Tick(1.0f);
+    HarvestBattleRules::ApplyBuff(1, HarvestBuffType::SpeedUp20Percent);
+    EXPECT_NEAR(Speed(1), 5.4f, 1e-4);
+    EXPECT_GT(buffs->Find(602)->endTime, end);
+    EXPECT_EQ(buffs->ActiveCount(), 1u);
+    HarvestBattleRules::ApplyBuff(1, HarvestBuffType::SpeedDown30Percent);
+    EXPECT_NEAR(Speed(1), 4.5f + 4.5f * 0.1f, 1e-4);
+    HarvestBattleRules::RemoveBuff(1, HarvestBuffType::SpeedUp20Percent);
+    EXPECT_NEAR(Speed(1), 4.05f, 1e-4);
+    for (int i = 0; i < 30; ++i) core->Tick(1.0f);
+    EXPECT_TRUE(buffs->Find(601));  // Control: never by time
+
+    removed.clear();
+    HarvestBattleRules::ApplyBuff(2, HarvestBuffType::UnHarmed);
+    for (int i = 0; i < 7; ++i) core->Tick(1.0f);
+    EXPECT_FALSE(E(2)->HasFlag(HarvestAttribute::Unharmed));
+    EXPECT_EQ(removed, std::vector<int32_t>{1004});
+
+    removed.clear();
+    HarvestBattleRules::RemoveBuff(3, HarvestBuffType::Gear);  // not active: still announced
+    EXPECT_EQ(removed, std::vector<int32_t>{701});
+
+    engine::LogCapture log;
+    added.clear();
+    HarvestBuffService::Add(E(3), static_cast<HarvestBuffType>(999));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Buff with ID 999 not found."));
+    EXPECT_TRUE(added.empty());
+    EXPECT_EQ(E(3)->GetComponent<HarvestBuffComponent>()->ActiveCount(), 0u);
+}
+
+TEST_F(HarvestBattle, FlagsDecideKillsAndCuts) {
+    StartInBattle();
+    struct Case {
+        const char* name;
+        HarvestAttribute flag;
+        int32_t flagged;  // 1: the attacker, 2: the victim
+        bool gearKills, headOnKills, cuts;
+    };
+    const Case cases[] = {
+        {"none", HarvestAttribute::None, 0, true, true, true},
+        {"disarmed attacker", HarvestAttribute::Disarmed, 1, false, false, false},
+        {"uncheckable victim", HarvestAttribute::Uncheckable, 2, false, false, false},
+        {"unharmed victim", HarvestAttribute::Unharmed, 2, false, false, true},
+    };
+    for (const auto& c : cases) {
+        for (int action = 0; action < 3; ++action) {
+            core->Quit();
+            StartInBattle();
+            const int32_t attacker = 2, victim = 3;
+            E(attacker)->AddPlants(2101, 30);  // a higher percent: wins head-on
+            E(victim)->AddPlants(2101, 50);
+            E(victim)->Bundles().push_back({2101, 25});
+            E(attacker)->AddPlants(2101, 60);
+            if (c.flagged) Flag(c.flagged == 1 ? attacker : victim, c.flag);
+            const size_t before = E(victim)->Bundles().size();
+            if (action == 0) HarvestBattleRules::GearHitsHead(attacker, victim);
+            if (action == 1) HarvestBattleRules::HeadOn(victim, attacker);
+            if (action == 2) HarvestBattleRules::GearHitsBody(attacker, victim, 0);
+            const bool alive = E(victim) != nullptr;
+            if (action == 0) EXPECT_EQ(!alive, c.gearKills) << c.name;
+            if (action == 1) EXPECT_EQ(!alive, c.headOnKills) << c.name;
+            if (action == 2) {
+                ASSERT_TRUE(alive) << c.name;
+                EXPECT_EQ(E(victim)->Bundles().size() < before, c.cuts) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(HarvestBattle, OwnGearVibratesAndLosesOnce) {
+    StartInBattle();
+    E(1)->AddPlants(2101, 25);
+    HarvestBattleRules::GearHitsBody(1, 1, 0);
+    ASSERT_EQ(Haptics::pulses.size(), 1u);
+    EXPECT_EQ(Haptics::pulses[0].strength, 10);
+    EXPECT_EQ(core->StateMachine().Current(), HS::Settlement);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].result, HarvestResult::Lose);
+    EXPECT_EQ(settles, std::vector<int32_t>{0});
+    core->OnClickQuit();  // a second settlement request changes nothing
+    EXPECT_EQ(settles.size(), 1u);
+}
+
+TEST_F(HarvestBattle, KilledAisReturnOnlyFromBattle) {
+    StartInBattle();
+    core->OnClickExit();
+    HarvestBattleRules::Kill(2, 3);
+    EXPECT_FALSE(E(2));
+    EXPECT_EQ(core->RespawnsPending(), 0);
+    core->OnClickCancel();
+
+    // Two gears on one head in one step: one death, one respawn.
+    HarvestBattleRules::GearHitsHead(4, 3);
+    HarvestBattleRules::GearHitsHead(5, 3);
+    EXPECT_EQ(core->RespawnsPending(), 1);
+    const int32_t next = core->BattleData().Counter() + 1;
+    float waited = 0;
+    while (!E(next) && waited < 5) {
+        core->Tick(0.1f);
+        waited += 0.1f;
+    }
+    ASSERT_TRUE(E(next));
+    EXPECT_GE(waited, 1.95f);
+    EXPECT_LE(waited, 4.05f);
+    auto* view = core->Field().View(next);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(core->Field().Views().size(), 5u);  // 2 and 3 died, one came back
+
+    // Equal percents head-on: the reporter dies.
+    HarvestBattleRules::HeadOn(4, 5);
+    EXPECT_FALSE(E(4));
+    EXPECT_TRUE(E(5));
+}
+
+TEST_F(HarvestBattle, CountdownCancelQuitAndMusic) {
+    ASSERT_TRUE(core->StartBattle(1));
+    EXPECT_TRUE(music.empty());
+    EXPECT_EQ(core->StateMachine().Current(), HS::CountDown);
+    core->Tick(0.6f);
+    core->Tick(0.6f);
+    EXPECT_EQ(counts, std::vector<int32_t>{2});
+    core->Tick(1.0f);
+    core->Tick(0.99f);
+    EXPECT_EQ(core->StateMachine().Current(), HS::CountDown);
+    core->Tick(0.02f);
+    EXPECT_EQ(counts, (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_EQ(core->StateMachine().Current(), HS::Battle);
+    EXPECT_EQ(core->BattleData().RemainingSeconds(), 120);
+
+    core->OnClickExit();
+    EXPECT_EQ(core->StateMachine().Current(), HS::Pause);
+    core->OnClickCancel();
+    EXPECT_EQ(core->StateMachine().Current(), HS::Battle);
+    EXPECT_EQ(counts.back(), 0);
+
+    for (HS from : {HS::CountDown, HS::Battle, HS::Pause, HS::Settlement}) {
+        core->Quit();
+        EXPECT_EQ(core->StateMachine().Current(), HS::None);
+        EXPECT_FALSE(core->StateMachine().Get(HS::CountDown));
+        GameOptions::Instance().bgmOn = true;
+        music.clear();
+        ASSERT_TRUE(core->StartBattle(2));
+        EXPECT_EQ(music, std::vector<std::string>{"bgm_harvest"});
+        EXPECT_EQ(static_cast<CountDownGameState*>(core->StateMachine().Get(HS::CountDown))->count, 3);
+        if (from != HS::CountDown) core->StateMachine().Change(from == HS::Pause ? HS::Battle : from);
+        if (from == HS::Pause) core->OnClickExit();
+        EXPECT_EQ(core->StateMachine().Current(), from);
+    }
+    core->Quit();
+    EXPECT_FALSE(core->Initialised());
+    EXPECT_EQ(core->DelayedCount(), 0u);
+}
+
+TEST_F(HarvestBattle, FieldCellsZonesAndRegrowth) {
+    float x, z;
+    HarvestField::AreaPosition(1, x, z);
+    EXPECT_EQ(std::make_pair(x, z), std::make_pair(0.0f, 0.0f));
+    HarvestField::AreaPosition(9, x, z);
+    EXPECT_EQ(std::make_pair(x, z), std::make_pair(0.0f, -48.0f));
+    HarvestField::AreaPosition(10, x, z);
+    EXPECT_EQ(std::make_pair(x, z), std::make_pair(-6.0f, 0.0f));
+
+    StartInBattle();
+    auto& field = core->Field();
+    int32_t cells = 0, blocked = 0;
+    for (const auto& a : field.AreasList())
+        for (const auto& c : a.cells) {
+            ++cells;
+            blocked += c.blocked;
+            if (c.blocked) EXPECT_EQ(c.plantType, 0);
+        }
+    EXPECT_EQ(cells, 54 * 16);
+    EXPECT_GT(blocked, 0);
+    EXPECT_EQ(core->BattleData().TotalPlants(), cells - blocked);
+}
+
+TEST_F(HarvestBattle, ALongFrameOverTheWindowEndsTheCycle) {
+    // A reborn area cut early: its regrowth window is 8.5..10 s after the cycle's start.
+    StartInBattle();
+    auto& field = core->Field();
+    HarvestArea* area = nullptr;
+    for (auto& a : field.AreasList())
+        if (a.isReborn) area = &a;
+    ASSERT_TRUE(area);
+    area->cells[0].plantType = 0;
+    area->cells[0].waiting = true;
+    for (int i = 0; i < 42; ++i) core->Tick(0.2f);  // 8.4 s
+    EXPECT_FALSE(area->tipShown);
+    core->Tick(1.8f);  // 10.2 s: jumped over the window
+    EXPECT_TRUE(area->cells[0].waiting);
+    EXPECT_NEAR(area->lastRegrow, 10.2f, 1e-3);
+    while (core->BattleData().Elapsed() < 18.6f) core->Tick(0.1f);
+    EXPECT_TRUE(area->cells[0].waiting);
+    core->Tick(0.2f);
+    EXPECT_FALSE(area->cells[0].waiting);
+    EXPECT_EQ(area->cells[0].plantType, area->plantType);
+}
+
+TEST_F(HarvestBattle, TeleportResetsBaseSpeedKeepsBuffsAndHoldsThePair) {
+    StartInBattle();
+    auto& field = core->Field();
+    auto& tp = field.Teleports();
+    ASSERT_EQ(tp.size(), 2u);
+    for (auto& t : tp) t.timeRandomEnable = false;
+    E(1)->GetComponent<AttributeComponent>()->Set(HarvestAttribute::BaseMoveSpeed, FixedPoint64(4.5f));
+    HarvestBattleRules::ApplyBuff(1, HarvestBuffType::SpeedUp20Percent);
+    auto* v = field.View(1);
+    v->x = tp[0].zone.frame.x + 2.5f;
+    v->z = tp[0].zone.frame.z;
+    v->inputX = v->fx = -1;
+    v->inputZ = v->fz = 0;
+    for (int i = 0; i < 30 && !E(1)->HasFlag(HarvestAttribute::Uncheckable); ++i) core->Tick(0.02f);
+    ASSERT_TRUE(E(1)->HasFlag(HarvestAttribute::Uncheckable));
+    EXPECT_NEAR(v->x, tp[1].zone.frame.x, 1e-4);  // no trailers: at once
+    const float base = static_cast<float>(E(1)->GetComponent<AttributeComponent>()->Get(HarvestAttribute::BaseMoveSpeed));
+    EXPECT_FLOAT_EQ(base, 5.0f);
+    EXPECT_NEAR(Speed(1), 6.0f, 1e-4);
+    E(1)->GetComponent<AttributeComponent>()->Set(HarvestAttribute::BaseMoveSpeed, FixedPoint64{});
+    // A second harvester at the busy pair is ignored.
+    auto* other = field.View(2);
+    other->x = tp[0].zone.frame.x;
+    other->z = tp[0].zone.frame.z;
+    other->inTeleport = -1;
+    core->Tick(0.02f);
+    EXPECT_FALSE(E(2)->HasFlag(HarvestAttribute::Uncheckable));
+    for (int i = 0; i < 32; ++i) core->Tick(0.1f);
+    EXPECT_FALSE(E(1)->HasFlag(HarvestAttribute::Uncheckable));
+    EXPECT_TRUE(tp[0].recordHarvestList.empty());
+}
+
+TEST_F(HarvestBattle, PropsSpawnOnTheClockAndArePickedOnce) {
+    StartInBattle();
+    auto& field = core->Field();
+    for (int i = 0; i < 19; ++i) core->Tick(1.0f);
+    EXPECT_EQ(field.PropsOnField(), 0);
+    core->Tick(1.0f);
+    EXPECT_EQ(field.PropsOnField(), 2);
+    for (int i = 0; i < 20; ++i) core->Tick(1.0f);
+    EXPECT_EQ(field.PropsOnField(), 4);
+    // Five on the field stop the clock; four resume it.
+    for (auto& p : field.PropPoints())
+        if (!p.haveProp) {
+            p.haveProp = true;
+            break;
+        }
+    const int32_t counter = core->PropTimer().spawnCounter;
+    for (int i = 0; i < 5; ++i) core->Tick(1.0f);
+    EXPECT_EQ(core->PropTimer().spawnCounter, counter);
+
+    // Two blades on one prop in one step: one pick.
+    auto& point = field.PropPoints()[0];
+    point.haveProp = point.colliderOn = true;
+    point.propId = 1;  // speed
+    for (int32_t id : {1, 2}) {
+        auto* v = field.View(id);
+        v->x = point.x;
+        v->z = point.z - 1.0f;
+        v->fx = 0;
+        v->fz = 1;
+        v->inputX = v->inputZ = 0;
+    }
+    added.clear();
+    core->Tick(0.02f);
+    EXPECT_EQ(added.size(), 1u);
+    EXPECT_FALSE(point.haveProp);
+}
+
+TEST_F(HarvestBattle, MendsPilesSpawnPointsAndComponentSlots) {
+    StartInBattle();
+    auto& field = core->Field();
+    // Four piles cut from a harvester with three trailers: the existing three drop.
+    auto* v = field.View(2);
+    v->segments.assign(3, {v->x, v->z});
+    const size_t packs = field.Packs().size();
+    field.DropPiles(2, 0, std::vector<PlantBundle>(4, {2101, 25}));
+    EXPECT_EQ(field.Packs().size(), packs + 3);
+
+    // No spawn point left for a returning AI: no view, the entity released.
+    for (auto& p : field.SpawnPoints()) p.x = v->x, p.z = v->z;
+    engine::LogCapture log;
+    auto* e = core->BattleData().AddAi();
+    EXPECT_FALSE(field.SpawnAi(*e, true));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no spawn point"));
+
+    // A prop without a template leaves its point free.
+    const auto rows = PropTable::Rows();
+    PropTable::LoadFrom({{9, PropModel{9, "", "", 602, 0}}});
+    const int32_t before = field.PropsOnField();
+    EXPECT_EQ(PropSpawner::Spawn(2, field, core->Random()), 0);
+    EXPECT_EQ(field.PropsOnField(), before);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "prop 9 has no template"));
+    PropTable::LoadFrom(rows);
+
+    // Past 200 component types the slots grow.
+    while (ComponentTypeIndex::Count() < 201) ComponentTypeIndex::Next();
+    struct Late : HarvesterComponent {
+        void OnAttach() override {}
+    };
+    auto* late = E(1)->AddComponent<Late>();
+    EXPECT_EQ(E(1)->GetComponent<Late>(), late);
+    EXPECT_TRUE(E(1)->GetComponent<AttributeComponent>());
+}
+
+TEST(HarvestAi, PickIndexAndRectangle) {
+    EXPECT_EQ(FindResAiState::PickIndex(0.2f, 10), 2u);
+    EXPECT_EQ(FindResAiState::PickIndex(0.32f, 10), 4u);
+    EXPECT_EQ(FindResAiState::PickIndex(0.2f, 5), 1u);
+    EXPECT_EQ(FindResAiState::PickIndex(0.3f, 1), 0u);
+    HarvestBattleQueries::Frame f{0, 0, 0, 1, 1, 0};
+    EXPECT_TRUE(HarvestBattleQueries::InRectangle(1, 2.5f, f, 2, 5));
+    EXPECT_FALSE(HarvestBattleQueries::InRectangle(1.01f, 0, f, 2, 5));
+    HarvestBattleQueries::Frame zero{0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(HarvestBattleQueries::InRectangle(0.5f, 0.5f, zero, 2, 5));  // zero directions: only the centre line counts
+}
+
+TEST(HarvestTables, BadRowsAreRefusedByKey) {
+    engine::LogCapture log;
+    auto props = CsvDataModelLoader::ParsePropModels(
+        R"({"1":{"PropID":1,"Model":"m","BuffId":602},"x":{"PropID":2},"3":{"PropID":"three"},"4":7,"5":{}})", "PropModel");
+    ASSERT_EQ(props.size(), 2u);
+    EXPECT_EQ(props.at(1).BuffId, 602);
+    EXPECT_EQ(props.at(5).PropID, 0);  // missing properties keep their defaults
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "key \"x\""));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "row 3"));
+    EXPECT_TRUE(CsvDataModelLoader::ParseBuffs("{not json", "HarvestBuff").empty());
+
+    HarvestBuffTable::Reset();
+    HarvestBuffTable::LoadFrom(CsvDataModelLoader::ParseBuffs(
+        R"({"601":{"ConfigId":601,"BuffRemoveType":2,"AttributeType":"63","AddValue":"-0.1"},
+            "602":{"ConfigId":602,"AttributeType":"63,61","AddValue":"0.2"},
+            "603":{"ConfigId":603,"AttributeType":"6x","AddValue":"1"}})",
+        "HarvestBuff"));
+    EXPECT_TRUE(HarvestBuffTable::Get(601));
+    EXPECT_FALSE(HarvestBuffTable::Get(602));
+    EXPECT_FALSE(HarvestBuffTable::Get(603));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "row 602"));
+    HarvestBuffTable::Reset();
+    HarvestBuffTable::Load();
+}
+
+}  // namespace
