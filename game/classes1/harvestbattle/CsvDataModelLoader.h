@@ -6,6 +6,7 @@
 // malformed resource gives an empty table (logged).
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,11 @@ public:
     static std::string HarvestMapPath(int32_t mapId);
 
     static std::map<int32_t, CharacterModel> LoadCharacterModels();
+    // The race's strict reading of the character table: a JSON list (or object) of records keyed
+    // by `ID`; none, with the error (not JSON, a non-numeric or non-finite value, a record without
+    // `ID`), when anything is wrong.
+    static std::optional<std::map<int32_t, CharacterModel>> ParseCharacterModels(const std::string& text, std::string* error);
+    static std::optional<std::map<int32_t, CharacterModel>> LoadCharacterModels(std::string* error);
     static std::map<int32_t, PropModel> LoadPropModels();
     static std::map<int32_t, HarvestAreaTriggerData> LoadHarvestMap(int32_t mapId);
     static std::map<int32_t, BuffData> LoadBuffs();

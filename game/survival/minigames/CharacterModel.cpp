@@ -64,9 +64,9 @@ std::optional<std::map<int32_t, CharacterModel>> CsvDataModelLoader::ParseCharac
 }
 
 std::optional<std::map<int32_t, CharacterModel>> CsvDataModelLoader::LoadCharacterModels(std::string* error) {
-    auto text = engine::Resources::LoadText(kCharacterModels);
+    auto text = engine::Resources::LoadText(kCharacterModel);
     if (!text) {
-        if (error) *error = std::string("CharacterModel: no resource \"") + kCharacterModels + "\"";
+        if (error) *error = std::string("CharacterModel: no resource \"") + kCharacterModel + "\"";
         return std::nullopt;
     }
     return ParseCharacterModels(*text, error);
