@@ -108,6 +108,7 @@ const std::string& BuiltinScript() {
   {"step": "upgrade", "element": 107, "wood": 80, "stone": 20, "limit": 10},
   {"step": "expect", "value": "wood", "equals": 20},
   {"step": "harvest", "element": 502, "limit": 10},
+  {"step": "plant", "field": 602, "recipe": 2, "limit": 20},
   {"step": "match_server_data"},
   {"step": "enter_survival", "limit": 10},
   {"step": "move_to", "x": 6.3, "z": 3},

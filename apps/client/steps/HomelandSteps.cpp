@@ -19,6 +19,7 @@
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/GameData.h"
+#include "game/homeland/CraftingRoad.h"
 #include "model/Element.h"
 #include "model/Item.h"
 #include "model/Land.h"
@@ -27,6 +28,8 @@
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
+#include "sandbox/game/HomelandScenario.h"
+#include "sandbox/host/SandboxHost.h"
 
 namespace client {
 
@@ -176,6 +179,72 @@ const StepRegistration kHarvest{"harvest", "harvest", 10.0, [](const StepArgs& a
     };
     auto show = [element, items] { return "element " + std::to_string(element) + ", " + std::to_string(items()) + " items held"; };
     return Operate([=] { return Request(public_::ElementOperateCropUpdate, element); }, show, show);
+}};
+
+// {"step":"plant","field":602,"recipe":2}: sows a field, lets the server's clock grow it, claims
+// what it made; every line of the road (requests, acknowledgements, pushed paths, the queue) and
+// the bag of the crop's item.
+const StepRegistration kPlant{"plant", "plant a crop", 20.0, [](const StepArgs& args) -> StepFn {
+    const int32_t field = int32_t(args.Int("field", 602));
+    const int32_t recipe = int32_t(args.Int("recipe", 2));
+    const int32_t crop = int32_t(args.Int("crop", 701));  // the item the recipe makes
+    enum class Phase { Sow, Grow, Claim, Done };
+    struct State {
+        Phase phase = Phase::Sow;
+        std::unique_ptr<CraftingRoad> road;
+        std::string lines;
+        void Add(const std::string& line) {
+            engine::Log::Info("client: " + line);
+            lines += (lines.empty() ? "" : "; ") + line;
+        }
+        void Poll() {
+            for (const auto& line : road->Poll()) Add(line);
+        }
+    };
+    auto state = std::make_shared<State>();
+    return [=](StepRun& run) {
+        State& s = *state;
+        Land& land = Land::Get();
+        if (run.FirstFrame()) {
+            if (!land.Enter()) return run.Fail(land.error);
+            s.road = std::make_unique<CraftingRoad>(kPlayerRole, field);
+            s.Add(CraftingRoad::Bag(crop));
+            s.Add(s.road->Plant(recipe, 1));
+            return StepResult::Running;
+        }
+        s.Poll();
+        if (!s.road->Answered()) return StepResult::Running;
+        if (s.road->LastCode() != 1) return run.Fail(s.lines + " (refused)");
+        if (s.phase == Phase::Sow) {
+            s.Add(s.road->Queue());
+            // The crop grows on the server's clock: the embedded sandbox's is moved on; other
+            // servers take their time, and the step ends with the sowing.
+            auto* host = run.Sandbox();
+            if (!host) {
+                s.road.reset();
+                return run.Pass(s.lines + "; growing on the server's clock");
+            }
+            auto& homeland = host->Homeland();
+            homeland.SetNow(host->Game(), sandbox::SandboxHost::kFirstGuest, homeland.Now() + 3600);
+            s.phase = Phase::Grow;
+            return StepResult::Running;
+        }
+        if (s.phase == Phase::Grow) {
+            if (!s.road->Ready()) return StepResult::Running;
+            s.Add(s.road->Queue());
+            s.Add(s.road->ClaimAll());
+            s.phase = Phase::Claim;
+            return StepResult::Running;
+        }
+        if (s.phase == Phase::Claim) {
+            s.Add(s.road->Queue());
+            s.Add(CraftingRoad::Bag(crop));
+            s.phase = Phase::Done;
+            s.road.reset();
+            return run.Pass(s.lines);
+        }
+        return StepResult::Running;
+    };
 }};
 
 const ValueRegistration kWoodValue{"wood", [] { return std::to_string(Held(kWood)); }};
