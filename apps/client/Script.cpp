@@ -122,6 +122,7 @@ const std::string& BuiltinScript() {
   {"step": "move_to", "x": 13.6, "z": 3},
   {"step": "act", "wait": true, "seconds": 6},
   {"step": "exit_survival"},
+  {"step": "race", "limit": 300},
   {"step": "shop", "what": "buy", "limit": 30},
   {"step": "draw", "count": 10, "limit": 30},
   {"step": "arena", "limit": 300},

@@ -23,6 +23,7 @@
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
+#include "sandbox/game/RaceScenario.h"
 #include "sandbox/game/ShopScenario.h"
 #include "sandbox/game/SocialGiftScenario.h"
 #include "sandbox/game/SurvivalScenario.h"
@@ -82,6 +83,7 @@ struct SandboxHost::Impl {
     game::ShopScenario shop;
     game::ArenaServer arena;
     game::SocialGiftScenario gifts;
+    game::RaceScenario race;
     GameServer game;
     SocialWsServer social;
     SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
@@ -151,6 +153,8 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.survival.Serve(s.game, kFirstGuest);
     // The running activities with the battle pass; the pass's experience comes from the steps.
     s.activities.Serve(s.game, kFirstGuest);
+    // The race's settlements (game type 1) on the server's own score table.
+    game::ServeRace(s.game, kFirstGuest, &s.activities, s.race);
     // The shop's catalogue and bag reach the client from the steps; its requests are answered.
     s.shop.Attach(s.game, kFirstGuest);
     // The arena's season and athletes in the first guest's record, its state pushed at each launch.
