@@ -20,6 +20,7 @@
 #include "sandbox/config/ConfigServer.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/ArenaServer.h"
+#include "sandbox/game/BirdScenario.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
@@ -51,10 +52,7 @@ void PublishModels(ConfigServer& server) {
                    R"({"networkCfg":{"launchCheckTimeout":10000,"reLoginTime":600,"messageSendQueueMaxSize":50,)"
                    R"("messageSendTimeout":3000,"messageSendMaxRetry":3}})",
                    2);
-    server.Publish("bird_config", 3,
-                   R"({"birds":[{"id":1,"name":"sparrow","speed":2.5},{"id":2,"name":"robin","speed":3.0},)"
-                   R"({"id":3,"name":"swift","speed":4.5}]})",
-                   1);
+    server.Publish("bird_config", 3, BirdScenario::ConfigDocument(), 1);
     // The activity table as packaged (its running activities and the battle pass), as a newer version.
     const std::string activities =
         engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "common_activity_config.json";
@@ -78,6 +76,7 @@ struct SandboxHost::Impl {
     HttpServer accountHttp;
     AccountService accounts;
     HomelandScenario homeland;  // these outlive the game server's threads that call them
+    BirdScenario birds;
     SurvivalScenario survival;
     game::ActivityScenario activities;
     game::ShopScenario shop;
@@ -149,6 +148,8 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     // Every new user's record holds the homeland as the current land, with wood and stone for
     // an upgrade; the first guest's element operations are answered.
     s.homeland.Serve(s.game, kFirstGuest, {{kHomelandWood, 100}, {kHomelandStone, 20}});
+    // The homeland's birds and pond: photo settlements, frights, bird crops and catches.
+    s.birds.Serve(s.game, s.homeland, kFirstGuest);
     // Survival mode's fixture land: its crop field and tree, its batches answered.
     s.survival.Serve(s.game, kFirstGuest);
     // The running activities with the battle pass; the pass's experience comes from the steps.
