@@ -123,6 +123,7 @@ const std::string& BuiltinScript() {
   {"step": "act", "wait": true, "seconds": 6},
   {"step": "exit_survival"},
   {"step": "race", "limit": 300},
+  {"step": "harvest_battle", "limit": 120},
   {"step": "photo", "limit": 120},
   {"step": "fish", "limit": 120},
   {"step": "shop", "what": "buy", "limit": 30},

@@ -150,31 +150,32 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[ 1/34] login as guest ...\n", "[ 1/34] login as guest ... ok ",
-                                   "[ 2/34] wait for scene ... ok ", "[ 3/34] check ... ok ", "(land_type = 2)",
-                                   "[ 4/34] synchronise the configuration ... ok ",
-                                   "[ 5/34] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[ 6/34] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
-                                   "[ 7/34] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
-                                   "[ 8/34] claim ... ok ", "(coins 0 -> 100)", "[ 9/34] check ... ok ",
-                                   "[10/34] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
-                                   "[11/34] upgrade a building ... ok ",
+    for (const std::string line : {"[ 1/35] login as guest ...\n", "[ 1/35] login as guest ... ok ",
+                                   "[ 2/35] wait for scene ... ok ", "[ 3/35] check ... ok ", "(land_type = 2)",
+                                   "[ 4/35] synchronise the configuration ... ok ",
+                                   "[ 5/35] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[ 6/35] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
+                                   "[ 7/35] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
+                                   "[ 8/35] claim ... ok ", "(coins 0 -> 100)", "[ 9/35] check ... ok ",
+                                   "[10/35] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
+                                   "[11/35] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
-                                   "[12/34] check ... ok ", "(wood = 20)", "[13/34] harvest ... ok ",
-                                   "[14/34] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
-                                   "[15/34] player data equals the server's ... ok ",
-                                   "[16/34] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
-                                   "[17/34] move ... ok ", "prompt tool 803", "[18/34] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   "[24/34] move ... ok ", "answer: [op 1 300+1101x3", "[26/34] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[27/34] leave survival mode ... ok ", "bag 1101=30 2101=5",
-                                   "[28/34] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
-                                   "race: exit to CoreScene_Homeland)", "[29/34] photograph birds ... ok ", "gameplay.bird.settle sent: ", "(the server's)",
-                                   "[30/34] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", "birds: left",
-                                   "[31/34] shop ... ok ",
+                                   "[12/35] check ... ok ", "(wood = 20)", "[13/35] harvest ... ok ",
+                                   "[14/35] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
+                                   "[15/35] player data equals the server's ... ok ",
+                                   "[16/35] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[17/35] move ... ok ", "prompt tool 803", "[18/35] act ... ok ", "(act: confirm tool 803 seed 1101",
+                                   "[24/35] move ... ok ", "answer: [op 1 300+1101x3", "[26/35] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[27/35] leave survival mode ... ok ", "bag 1101=30 2101=5",
+                                   "[28/35] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
+                                   "race: exit to CoreScene_Homeland)", "[29/35] play the harvest battle ... ok ", "result: win; rank: 1;", "settle: {2, 1}; score: 120;",
+                                   "[30/35] photograph birds ... ok ", "gameplay.bird.settle sent: ", "(the server's)",
+                                   "[31/35] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", "birds: left",
+                                   "[32/35] shop ... ok ",
                                    "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
-                                   "[32/34] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
-                                   "[33/34] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
-                                   "arena stage ", "[34/34] log out ... ok ", "summary", "34 of 34 steps passed", "(--fast)"}) {
+                                   "[33/35] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
+                                   "[34/35] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
+                                   "arena stage ", "[35/35] log out ... ok ", "summary", "35 of 35 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -295,7 +296,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("34 of 34 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("35 of 35 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -335,7 +336,7 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
-    EXPECT_NE(out.find("34 of 34 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("35 of 35 steps passed"), std::string::npos) << out;
 }
 
 TEST_F(ClientAppTest, TapsWidgetsByPath) {
