@@ -97,6 +97,8 @@ const std::string& BuiltinScript() {
     static const std::string script = R"([
   {"step": "login_guest", "limit": 30},
   {"step": "wait_scene", "scene": "CoreScene_Homeland", "limit": 10},
+  {"step": "guide", "limit": 30},
+  {"step": "wait_scene", "scene": "CoreScene_Homeland", "limit": 10},
   {"step": "expect", "value": "land_type", "equals": 2},
   {"step": "sync_config", "limit": 20},
   {"step": "chat", "text": "hello there", "limit": 20},

@@ -22,6 +22,7 @@
 #include "sandbox/game/ArenaServer.h"
 #include "sandbox/game/BirdScenario.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/GuideScenario.h"
 #include "sandbox/game/HarvestScenario.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
@@ -85,6 +86,7 @@ struct SandboxHost::Impl {
     game::SocialGiftScenario gifts;
     game::RaceScenario race;
     game::HarvestScenario harvest;
+    game::GuideScenario guides;
     GameServer game;
     SocialWsServer social;
     SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
@@ -160,6 +162,8 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     game::ServeRace(s.game, kFirstGuest, &s.activities, s.race);
     // The harvest battle's settlements (game type 2) likewise.
     s.harvest.Serve(s.game, kFirstGuest, &s.activities);
+    // The guides each player started ("guide.save").
+    s.guides.Attach(s.game);
     // The shop's catalogue and bag reach the client from the steps; its requests are answered.
     s.shop.Attach(s.game, kFirstGuest);
     // The arena's season and athletes in the first guest's record, its state pushed at each launch.

@@ -150,32 +150,34 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[ 1/35] login as guest ...\n", "[ 1/35] login as guest ... ok ",
-                                   "[ 2/35] wait for scene ... ok ", "[ 3/35] check ... ok ", "(land_type = 2)",
-                                   "[ 4/35] synchronise the configuration ... ok ",
-                                   "[ 5/35] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[ 6/35] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
-                                   "[ 7/35] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
-                                   "[ 8/35] claim ... ok ", "(coins 0 -> 100)", "[ 9/35] check ... ok ",
-                                   "[10/35] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
-                                   "[11/35] upgrade a building ... ok ",
+    for (const std::string line : {"[ 1/37] login as guest ...\n", "[ 1/37] login as guest ... ok ",
+                                   "[ 2/37] wait for scene ... ok ", "[ 3/37] play the homeland guide ... ok ", "guide.save [27]; unlock dialog shown; confirm tapped;",
+                                   "land entry tapped; entered CoreScene_Homeland; server guideState 27=1)",
+                                   "[ 4/37] wait for scene ... ok ", "[ 5/37] check ... ok ", "(land_type = 2)",
+                                   "[ 6/37] synchronise the configuration ... ok ",
+                                   "[ 7/37] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[ 8/37] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
+                                   "[ 9/37] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
+                                   "[10/37] claim ... ok ", "(coins 0 -> 100)", "[11/37] check ... ok ",
+                                   "[12/37] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
+                                   "[13/37] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
-                                   "[12/35] check ... ok ", "(wood = 20)", "[13/35] harvest ... ok ",
-                                   "[14/35] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
-                                   "[15/35] player data equals the server's ... ok ",
-                                   "[16/35] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
-                                   "[17/35] move ... ok ", "prompt tool 803", "[18/35] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   "[24/35] move ... ok ", "answer: [op 1 300+1101x3", "[26/35] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[27/35] leave survival mode ... ok ", "bag 1101=30 2101=5",
-                                   "[28/35] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
-                                   "race: exit to CoreScene_Homeland)", "[29/35] play the harvest battle ... ok ", "result: win; rank: 1;", "settle: {2, 1}; score: 120;",
-                                   "[30/35] photograph birds ... ok ", "gameplay.bird.settle sent: ", "(the server's)",
-                                   "[31/35] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", "birds: left",
-                                   "[32/35] shop ... ok ",
+                                   "[14/37] check ... ok ", "(wood = 20)", "[15/37] harvest ... ok ",
+                                   "[16/37] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
+                                   "[17/37] player data equals the server's ... ok ",
+                                   "[18/37] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[19/37] move ... ok ", "prompt tool 803", "[20/37] act ... ok ", "(act: confirm tool 803 seed 1101",
+                                   "[26/37] move ... ok ", "answer: [op 1 300+1101x3", "[28/37] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[29/37] leave survival mode ... ok ", "bag 1101=30 2101=5",
+                                   "[30/37] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
+                                   "race: exit to CoreScene_Homeland)", "[31/37] play the harvest battle ... ok ", "result: win; rank: 1;", "settle: {2, 1}; score: 120;",
+                                   "[32/37] photograph birds ... ok ", "gameplay.bird.settle sent: ", "(the server's)",
+                                   "[33/37] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", "birds: left",
+                                   "[34/37] shop ... ok ",
                                    "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
-                                   "[33/35] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
-                                   "[34/35] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
-                                   "arena stage ", "[35/35] log out ... ok ", "summary", "35 of 35 steps passed", "(--fast)"}) {
+                                   "[35/37] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
+                                   "[36/37] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
+                                   "arena stage ", "[37/37] log out ... ok ", "summary", "37 of 37 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -296,7 +298,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("35 of 35 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("37 of 37 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -336,7 +338,7 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
-    EXPECT_NE(out.find("35 of 35 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("37 of 37 steps passed"), std::string::npos) << out;
 }
 
 TEST_F(ClientAppTest, TapsWidgetsByPath) {
