@@ -285,6 +285,15 @@ TEST_F(ClientAppTest, ServerConfigThatDoesNotWorkFailsTheStart) {
     }
 }
 
+// What `scripts/run` plays: the same session on the real clock at 30 frames a second, where
+// the servers' answers take real time between frames.
+TEST_F(ClientAppTest, BuiltInSessionPassesOnTheRealClock) {
+    RunResult r = RunClient(Dirs());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("37 of 37 steps passed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("(real clock)"), std::string::npos) << r.output;
+}
+
 TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     // Logged in, then held on a widget that never comes until the process is killed.
     const std::string hold = WriteFile("hold.json", R"([{"step": "login_guest"},

@@ -50,7 +50,8 @@ struct Replies {
 };
 
 std::shared_ptr<::Core::Model::ShopGoods::GoodsViewModel> CoinGoods() {
-    return ShopGoodsSync::GetData().ViewModelDict.At(ShopScenario::kCoinGoods);
+    const auto* goods = ShopGoodsSync::GetData().ViewModelDict.Find(ShopScenario::kCoinGoods);
+    return goods ? *goods : nullptr;  // none until the catalogue's push arrived
 }
 
 // {"step": "shop", "what": "buy"}: buys the coin goods once.
