@@ -93,6 +93,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     std::deque<std::string> writes;
     // I/O thread only.
     bool writing = false, open = false, closeRequested = false, ended = false, shutdown = false;
+    bool closing = false;  // an async_close is in flight
 
     std::atomic<WebSocketState> state{WebSocketState::Connecting};
     mutable std::mutex queueMutex;
@@ -262,10 +263,13 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         ended = true;
         open = false;
         state = WebSocketState::Closed;
+        closing = true;
         With([&](auto& ws) {
             ws.async_close(websocket::close_reason(websocket::close_code::policy_error, "receive backlog full"),
                            [self = shared_from_this()](beast::error_code) {
-                               if (!self->shutdown) self->CloseSocket();
+                               self->closing = false;
+                               if (self->shutdown) return self->ReleasePlainStream();
+                               self->CloseSocket();
                            });
         });
         std::string text = "receive backlog over " + std::to_string(maxQueuedBytes) +
@@ -312,9 +316,11 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             return;
         }
         state = WebSocketState::Closing;
+        closing = true;
         With([&](auto& ws) {
             ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code ec) {
-                if (self->shutdown) return;
+                self->closing = false;
+                if (self->shutdown) return self->ReleasePlainStream();
                 self->ended = true;
                 self->open = false;
                 self->state = WebSocketState::Closed;
@@ -347,7 +353,16 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             tls->set_option(websocket::stream_base::timeout{websocket::stream_base::none(), websocket::stream_base::none(), false});
             return;
         }
+        // A close in flight still works on the stream (its teardown reads the socket): the
+        // stream goes when that close has ended.
+        if (closing) return;
         plain.reset();
+    }
+
+    // After a close that ended during shutdown: the plain stream goes once the completions
+    // queued before this have run.
+    void ReleasePlainStream() {
+        asio::post(io, [impl = this] { impl->plain.reset(); });
     }
 };
 
