@@ -55,7 +55,7 @@ struct AttrCfg {
 
 struct Fixture {
     std::vector<SurvivalScenario::TileSpec> tiles;
-    std::vector<SurvivalScenario::ElementSpec> elements;
+    std::vector<SurvivalScenario::FixtureElement> elements;
     std::map<int32_t, Json> attrJson;
     std::map<int32_t, AttrCfg> attrs;
     std::vector<int32_t> operateTypes;
@@ -74,7 +74,7 @@ const Fixture& F() {
             x.tiles.push_back({t.at("id").get<int32_t>(), t.at("cell")[0].get<int32_t>(), t.at("cell")[1].get<int32_t>(),
                                t.value("yaw", 0.0f), t.value("unlocked", false)});
         for (const auto& e : doc.at("elements")) {
-            SurvivalScenario::ElementSpec s{e.at("id").get<int32_t>(), e.value("group", 0), e.value("attr", 0),
+            SurvivalScenario::FixtureElement s{e.at("id").get<int32_t>(), e.value("group", 0), e.value("attr", 0),
                                             e.value("kind", std::string()), 0, 0, 0, e.value("data", false)};
             if (e.contains("pos")) s.x = e["pos"][0], s.y = e["pos"][1], s.z = e["pos"][2];
             x.elements.push_back(s);
@@ -148,7 +148,7 @@ std::string Pack(const V& value) {
 }  // namespace
 
 const std::vector<SurvivalScenario::TileSpec>& SurvivalScenario::Tiles() { return F().tiles; }
-const std::vector<SurvivalScenario::ElementSpec>& SurvivalScenario::Elements() { return F().elements; }
+const std::vector<SurvivalScenario::FixtureElement>& SurvivalScenario::Elements() { return F().elements; }
 
 std::vector<int32_t> SurvivalScenario::Plots() {
     std::vector<int32_t> out;
@@ -183,7 +183,7 @@ MapEntity* SurvivalScenario::Build() {
     std::vector<FarmOperateType> operateTypes;
     for (int32_t o : F().operateTypes) operateTypes.push_back(static_cast<FarmOperateType>(o));
     std::map<int32_t, std::vector<EleEntity*>> members;
-    for (const ElementSpec& e : Elements()) {
+    for (const FixtureElement& e : Elements()) {
         auto* go = engine::GameObject::Create("Ele_" + std::to_string(e.id));
         go->GetTransform()->SetParent(mapObject->GetTransform());
         go->GetTransform()->SetPosition({e.x, e.y, e.z});
@@ -261,7 +261,7 @@ void SurvivalScenario::FillLand(LandDetail& land) {
     }
     if (!land.LocalData->eleProduct)
         land.LocalData->eleProduct = std::make_shared<::Core::Model::WorldV2::Element::ElementProductData>();
-    for (const ElementSpec& e : Elements()) {
+    for (const FixtureElement& e : Elements()) {
         SetElementGroup(land, e.id, e.group, e.attr);
         if (e.data) SetElementData(land, e.id);
     }
@@ -314,7 +314,7 @@ std::string SurvivalScenario::AnswerUnlockTile(int32_t tileId, int32_t landId) {
 
 SurvivalScenario::SurvivalScenario() {
     for (const TileSpec& s : Tiles()) unlocked_[s.id] = s.unlocked;
-    for (const ElementSpec& e : Elements()) {
+    for (const FixtureElement& e : Elements()) {
         auto a = F().attrs.find(e.attr);
         if (e.data && a != F().attrs.end()) stages_[e.id] = NewStage(a->second);
     }
@@ -333,10 +333,9 @@ void SurvivalScenario::AnswerCropUpdate(const void* reqPtr, void* respPtr, Batch
     for (int32_t id : ids) {
         const auto& info = req.operatemap().at(id);
         auto st = stages_.find(id);
-        const ElementSpec* spec = nullptr;
-        for (const auto& e : Elements())
-            if (e.id == id) spec = &e;
-        if (st == stages_.end() || !spec) {
+        const auto& elements = Elements();
+        const auto element = std::find_if(elements.begin(), elements.end(), [id](const FixtureElement& e) { return e.id == id; });
+        if (st == stages_.end() || element == elements.end()) {
             refuse(id, "unknown element");
             continue;
         }
@@ -352,7 +351,7 @@ void SurvivalScenario::AnswerCropUpdate(const void* reqPtr, void* respPtr, Batch
             refuse(id, "malformed influence");
             continue;
         }
-        const AttrCfg& cfg = F().attrs.at(spec->attr);
+        const AttrCfg& cfg = F().attrs.at(element->attr);
         const StageCfg sc = cfg.stages.count(stage.stage) ? cfg.stages.at(stage.stage) : StageCfg{};
         auto* detail = resp.add_resplist();
         detail->set_id(id);

@@ -43,7 +43,7 @@ public:
         float yaw;
         bool unlocked;
     };
-    struct ElementSpec {
+    struct FixtureElement {
         int32_t id;
         int32_t group;
         int32_t attr;      // 0: none
@@ -52,7 +52,7 @@ public:
         bool data;  // has element data (unlocked)
     };
     static const std::vector<TileSpec>& Tiles();
-    static const std::vector<ElementSpec>& Elements();
+    static const std::vector<FixtureElement>& Elements();
     // The ids of the crop field's plots, in order.
     static std::vector<int32_t> Plots();
     // The scene objects (tiles with ground and walls, elements, groups, a walkable surface).
