@@ -127,6 +127,7 @@ const std::string& BuiltinScript() {
   {"step": "race", "limit": 300},
   {"step": "harvest_battle", "limit": 120},
   {"step": "photo", "limit": 120},
+  {"step": "craft", "workshop": 307, "recipe": 1, "limit": 120},
   {"step": "fish", "limit": 120},
   {"step": "shop", "what": "buy", "limit": 30},
   {"step": "draw", "count": 10, "limit": 30},

@@ -21,6 +21,7 @@
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/ArenaServer.h"
 #include "sandbox/game/BirdScenario.h"
+#include "sandbox/game/CraftingSeeds.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/GuideScenario.h"
 #include "sandbox/game/HarvestScenario.h"
@@ -152,6 +153,11 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     // Every new user's record holds the homeland as the current land, with wood and stone for
     // an upgrade; the first guest's element operations are answered.
     s.homeland.Serve(s.game, kFirstGuest, {{kHomelandWood, 100}, {kHomelandStone, 20}});
+    // ... with the workshop's tile open, for the crafting road.
+    s.game.SetUserSetup([&s](::Core::Model::Base::UserData& user) {
+        s.homeland.Seed(user, {{kHomelandWood, 100}, {kHomelandStone, 20}});
+        CraftingSeeds::OpenWorkshop(user);
+    });
     // The homeland's birds and pond: photo settlements, frights, bird crops and catches.
     s.birds.Serve(s.game, s.homeland, kFirstGuest);
     // Survival mode's fixture land: its crop field and tree, its batches answered.

@@ -150,34 +150,36 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[ 1/37] login as guest ...\n", "[ 1/37] login as guest ... ok ",
-                                   "[ 2/37] wait for scene ... ok ", "[ 3/37] play the homeland guide ... ok ", "guide.save [27]; unlock dialog shown; confirm tapped;",
+    for (const std::string line : {"[ 1/38] login as guest ...\n", "[ 1/38] login as guest ... ok ",
+                                   "[ 2/38] wait for scene ... ok ", "[ 3/38] play the homeland guide ... ok ", "guide.save [27]; unlock dialog shown; confirm tapped;",
                                    "land entry tapped; entered CoreScene_Homeland; server guideState 27=1)",
-                                   "[ 4/37] wait for scene ... ok ", "[ 5/37] check ... ok ", "(land_type = 2)",
-                                   "[ 6/37] synchronise the configuration ... ok ",
-                                   "[ 7/37] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[ 8/37] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
-                                   "[ 9/37] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
-                                   "[10/37] claim ... ok ", "(coins 0 -> 100)", "[11/37] check ... ok ",
-                                   "[12/37] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
-                                   "[13/37] upgrade a building ... ok ",
+                                   "[ 4/38] wait for scene ... ok ", "[ 5/38] check ... ok ", "(land_type = 2)",
+                                   "[ 6/38] synchronise the configuration ... ok ",
+                                   "[ 7/38] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[ 8/38] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
+                                   "[ 9/38] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
+                                   "[10/38] claim ... ok ", "(coins 0 -> 100)", "[11/38] check ... ok ",
+                                   "[12/38] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
+                                   "[13/38] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
-                                   "[14/37] check ... ok ", "(wood = 20)", "[15/37] harvest ... ok ",
-                                   "[16/37] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
-                                   "[17/37] player data equals the server's ... ok ",
-                                   "[18/37] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
-                                   "[19/37] move ... ok ", "prompt tool 803", "[20/37] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   "[26/37] move ... ok ", "answer: [op 1 300+1101x3", "[28/37] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[29/37] leave survival mode ... ok ", "bag 1101=30 2101=5",
-                                   "[30/37] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
-                                   "race: exit to CoreScene_Homeland)", "[31/37] play the harvest battle ... ok ", "result: win; rank: 1;", "settle: {2, 1}; score: 120;",
-                                   "[32/37] photograph birds ... ok ", "gameplay.bird.settle sent: ", "(the server's)",
-                                   "[33/37] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", "birds: left",
-                                   "[34/37] shop ... ok ",
+                                   "[14/38] check ... ok ", "(wood = 20)", "[15/38] harvest ... ok ",
+                                   "[16/38] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
+                                   "[17/38] player data equals the server's ... ok ",
+                                   "[18/38] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[19/38] move ... ok ", "prompt tool 803", "[20/38] act ... ok ", "(act: confirm tool 803 seed 1101",
+                                   "[26/38] move ... ok ", "answer: [op 1 300+1101x3", "[28/38] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[29/38] leave survival mode ... ok ", "bag 1101=30 2101=5",
+                                   "[30/38] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
+                                   "race: exit to CoreScene_Homeland)", "[31/38] play the harvest battle ... ok ", "result: win; rank: 1;", "settle: {2, 1}; score: 120;",
+                                   "[32/38] photograph birds ... ok ", "gameplay.bird.settle sent: ", "(the server's)",
+                                   "[33/38] craft at a workshop ... ok ", "craft 307: dropped recipe 1; sent ElementOperateCrafting(307), answered code 1",
+                                   "claim 307: sent ElementOperateCraftingClaimAll(307), answered code 1", "bag 601: 1)",
+                                   "[34/38] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", "birds: left",
+                                   "[35/38] shop ... ok ",
                                    "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
-                                   "[35/37] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
-                                   "[36/37] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
-                                   "arena stage ", "[37/37] log out ... ok ", "summary", "37 of 37 steps passed", "(--fast)"}) {
+                                   "[36/38] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
+                                   "[37/38] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
+                                   "arena stage ", "[38/38] log out ... ok ", "summary", "38 of 38 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -290,7 +292,7 @@ TEST_F(ClientAppTest, ServerConfigThatDoesNotWorkFailsTheStart) {
 TEST_F(ClientAppTest, BuiltInSessionPassesOnTheRealClock) {
     RunResult r = RunClient(Dirs());
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("37 of 37 steps passed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("38 of 38 steps passed"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("(real clock)"), std::string::npos) << r.output;
 }
 
@@ -307,7 +309,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("37 of 37 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("38 of 38 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -347,7 +349,7 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
-    EXPECT_NE(out.find("37 of 37 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("38 of 38 steps passed"), std::string::npos) << out;
 }
 
 TEST_F(ClientAppTest, TapsWidgetsByPath) {

@@ -1,15 +1,18 @@
 // The mini-games: the race from the phone's mini-game list, ridden with the stick held towards a
 // guide on the track until the result panel shows (the settle request, the server's score, the
 // panel and the bag, then back to the land); photo mode at the homeland's perched birds and
-// fishing at its pond, on the birds' own homeland scene.
+// fishing at its pond, and a crafting job at its workshop, on the birds' own homeland scene.
 #include <memory>
 #include <string>
 
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
+#include "game/homeland/crafting/CraftingSteps.h"
 #include "sandbox/game/BirdRoad.h"
+#include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/RaceRoad.h"
+#include "sandbox/host/SandboxHost.h"
 
 namespace client {
 
@@ -32,10 +35,37 @@ const StepRegistration kRace{"race", "race", 300.0, [](const StepArgs&) -> StepF
     };
 }};
 
-// The birds' road, kept from the photo to the fish; left at the session's stop.
+// The birds' road, kept from the photo through the crafting to the fish; left at the session's stop.
 std::unique_ptr<sandbox::BirdRoad>& Birds() {
     static std::unique_ptr<sandbox::BirdRoad> road;
     return road;
+}
+
+// What the birds' road printed during the current step.
+std::string& Printed() {
+    static std::string printed;
+    return printed;
+}
+
+void Print(const std::string& line) {
+    engine::Log::Info("client: " + line);
+    Printed() += (Printed().empty() ? "" : "; ") + line;
+}
+
+// The birds' homeland scene, entered on first use (the homeland's operations left, for the
+// scene has its own); null when it cannot be entered.
+sandbox::BirdRoad* BirdScene() {
+    auto& road = Birds();
+    if (road) return road.get();
+    Session::Get().LeaveHomeland();
+    road = std::make_unique<sandbox::BirdRoad>([] { Session::Get().frame(); }, &Print);
+    Session::Get().atStop.push_back([] {
+        if (auto& r = Birds()) r->Exit();
+        Birds().reset();
+    });
+    if (road->Enter()) return road.get();
+    road.reset();
+    return nullptr;
 }
 
 // Runs one call of the birds' road in the step's first frame (the road runs its own frames);
@@ -43,34 +73,58 @@ std::unique_ptr<sandbox::BirdRoad>& Birds() {
 StepFn BirdStep(bool (sandbox::BirdRoad::*call)(), bool leaveAfter) {
     return [call, leaveAfter](StepRun& run) {
         if (!Session::Get().frame) return run.Fail("no frame to drive the birds with");
-        static std::string printed;  // what the road printed during the current step
-        printed.clear();
-        auto* lines = &printed;
-        auto& road = Birds();
-        if (!road) {
-            Session::Get().LeaveHomeland();  // the birds' scene has its own operations
-            road = std::make_unique<sandbox::BirdRoad>([] { Session::Get().frame(); }, [](const std::string& line) {
-                engine::Log::Info("client: " + line);
-                printed += (printed.empty() ? "" : "; ") + line;
-            });
-            Session::Get().atStop.push_back([] {
-                if (auto& r = Birds()) r->Exit();
-                Birds().reset();
-            });
-            if (!road->Enter()) return run.Fail("the birds' homeland cannot be entered: " + *lines);
-        }
-        const bool ok = (road.get()->*call)();
+        Printed().clear();
+        sandbox::BirdRoad* road = BirdScene();
+        if (!road) return run.Fail("the birds' homeland cannot be entered: " + Printed());
+        const bool ok = (road->*call)();
         if (leaveAfter) {
             road->Exit();
-            road.reset();
+            Birds().reset();
         }
-        if (!ok) return run.Fail(*lines);
-        return run.Pass(*lines);
+        if (!ok) return run.Fail(Printed());
+        return run.Pass(Printed());
     };
 }
 
 const StepRegistration kPhoto{"photo", "photograph birds", 120.0,
                               [](const StepArgs&) -> StepFn { return BirdStep(&sandbox::BirdRoad::Photo, false); }};
+
+// {"step":"craft","workshop":307,"recipe":1}: walks into the workshop and drops the recipe on its
+// queue, runs the clocks to the job's end (the embedded sandbox's clock moved on with the game's),
+// walks in again to claim it; each call's line (requests, answers, queue, bag).
+const StepRegistration kCraft{"craft", "craft at a workshop", 120.0, [](const StepArgs& args) -> StepFn {
+    const int32_t workshop = int32_t(args.Int("workshop", 307));
+    const int32_t recipe = int32_t(args.Int("recipe", 1));
+    return [workshop, recipe](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the workshop with");
+        Printed().clear();
+        sandbox::BirdRoad* road = BirdScene();
+        if (!road) return run.Fail("the homeland scene cannot be entered: " + Printed());
+        HomelandGame* game = road->Game();
+        if (!game) return run.Fail("no homeland scene");
+        const CraftingSteps::Advance advance = [](float seconds) {
+            for (int i = 0, n = int(seconds * 60.0f + 0.5f); i < n; ++i) Session::Get().frame();
+        };
+        const std::string start = CraftingSteps::Start(*game, workshop, recipe, advance);
+        Print(start);
+        if (start.find(", answered code 1") == std::string::npos) return run.Fail(Printed());
+        sandbox::SandboxHost* host = run.Sandbox();
+        CraftingSteps::MoveServerClock move;
+        if (host)
+            move = [host](int64_t seconds) {
+                auto& homeland = host->Homeland();
+                homeland.SetNow(host->Game(), sandbox::SandboxHost::kFirstGuest, homeland.Now() + seconds);
+            };
+        else if (CraftingSteps::SecondsLeft(workshop) > 0)
+            return run.Pass(Printed() + "; crafting on the server's clock");
+        Print(CraftingSteps::Finish(workshop, move, advance));
+        const std::string claim = CraftingSteps::Claim(*game, workshop, recipe, advance);
+        Print(claim);
+        if (claim.find(", answered code 1") == std::string::npos) return run.Fail(Printed());
+        return run.Pass(Printed());
+    };
+}};
+
 const StepRegistration kFish{"fish", "fish at the pond", 120.0,
                              [](const StepArgs&) -> StepFn { return BirdStep(&sandbox::BirdRoad::Fish, true); }};
 

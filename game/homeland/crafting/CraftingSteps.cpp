@@ -172,7 +172,8 @@ std::string CraftingSteps::Finish(int32_t id, const MoveServerClock& moveServerC
         if (Unfinished(id, left) == 0) break;
         const int64_t step = std::max<int64_t>(1, left + 1);
         if (moveServerClock) moveServerClock(step);
-        for (int64_t s = 0; s < step; ++s) advance(1.0f);
+        // The server's push of the finished queue may come before the client's own clock gets there.
+        for (int64_t s = 0; s < step && Unfinished(id, left) > 0; ++s) advance(1.0f);
         waited += step;
     }
     return engine::Format("finish {0}: {1} s later, {2}", id, waited, Queue(id));
