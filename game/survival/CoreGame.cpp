@@ -17,6 +17,7 @@
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/PushNotifyHandler.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/phone/PhoneService.h"
 #include "game/features/AudioController.h"
 #include "game/homeland/EnvironmentManager.h"
 #include "game/homeland/ExposureManager.h"
@@ -25,7 +26,6 @@
 #include "game/homeland/RoleManager.h"
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/survival/CoreGameCanvas.h"
-#include "game/survival/PhoneManager.h"
 #include "game/survivalworld/ElementManager.h"
 #include "game/survivalworld/MapManager.h"
 #include "game/survivalworld/SummonedManager.h"
@@ -103,7 +103,7 @@ void CoreGame::StartScene() {
     if (interactBubbleManager) interactBubbleManager->Init();
     if (targetIndicatorController) targetIndicatorController->Init();
     BindJoystick();
-    PhoneManager::Instance().LoadApps();
+    PhoneService::Instance().RefreshApps();
     if (gameCanvas) gameCanvas->Init();
     PushNotifyHandler::Instance().ConsumePending();
     AudioController::Instance().ApplySoundOption();

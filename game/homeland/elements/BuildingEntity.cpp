@@ -14,7 +14,7 @@
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/PhoneManager.h"
+#include "game/classes3/phone/PhoneService.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "model/ElementConfig.h"
 #include "platform/account/LoginHelper.h"
@@ -186,7 +186,7 @@ void BuildingEntity::Update() {
     if (CanInteract()) open();
 }
 
-bool BuildingEntity::CanInteract() const { return !DialogUtil::HasVisibleDialog() && !PhoneManager::Instance().IsOpen(); }
+bool BuildingEntity::CanInteract() const { return !DialogUtil::HasVisibleDialog() && !PhoneService::Instance().isShown; }
 
 std::shared_ptr<BuildingUpgradeDialogContext> BuildingEntity::CreateUpgradeDialogContext() {
     auto ctx = std::make_shared<BuildingUpgradeDialogContext>();

@@ -49,11 +49,11 @@ TEST_F(BuildingTest, TheUpgradeDialogOpensOnlyWhenThePlayerStandsIdle) {
     EXPECT_FALSE(home->triggerPoint->ActiveSelf());
 
     // The phone open, or another dialog visible: nothing.
-    PhoneManager::Instance().SetOpen(true);
+    PhoneService::Instance().isShown = true;
     area->Enter(player);
     Frames(3);
     area->Exit(player);
-    PhoneManager::Instance().SetOpen(false);
+    PhoneService::Instance().isShown = false;
     HomelandDialogs::RegisterTemplates();
     auto* other = DialogUtil::ShowDialog<BuyConfirmDialog>(std::make_shared<BuyConfirmContext>());
     ASSERT_NE(other, nullptr);

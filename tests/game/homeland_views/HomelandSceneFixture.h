@@ -38,7 +38,7 @@
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/HomelandScene.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/PhoneManager.h"
+#include "game/classes3/phone/PhoneService.h"
 #include "model/ElementConfig.h"
 #include "model/Item.h"
 #include "model/LandConfig.h"
@@ -158,7 +158,7 @@ protected:
         player->id = kPlayer;
         engine::EffectJournal::Clear();
         TipManager::Reset();
-        PhoneManager::Instance().SetOpen(false);
+        PhoneService::Instance().isShown = false;
     }
     ~HomelandSceneTest() override {
         if (game && game->Live()) game->Exit();
