@@ -316,7 +316,10 @@ int main(int argc, char** argv) {
             auto platform = engine::LoadSettingsRecord<Com::Vantor::Platform::PlatformSettings>(
                 Com::Vantor::Platform::PlatformSettings::kResourceName);
             if (!platform) platform = std::make_shared<Com::Vantor::Platform::PlatformSettings>();
-            host = std::make_unique<sandbox::SandboxHost>(sandbox::SandboxHost::Options{platform->appId, platform->basicInfo});
+            sandbox::SandboxHost::Options options;
+            options.appId = platform->appId;
+            options.basicInfo = platform->basicInfo;
+            host = std::make_unique<sandbox::SandboxHost>(options);
             g_host = host.get();
             RestoreReturningUser(*host);
             host->Apply();

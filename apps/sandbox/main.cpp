@@ -1,15 +1,18 @@
 // The sandbox's stand-in servers on their own: starts a SandboxHost (configuration server,
-// account service, game server over KCP and WebSocket, social server, the seeded world) and
-// writes the addresses it chose as a client settings file for `client --server-config FILE`;
-// runs until interrupted.
+// account service, game server over KCP and WebSocket, social server, the seeded world) on the
+// ports given (ephemeral ones for those not given) and writes their addresses as a client
+// settings file for `client --server-config FILE`; runs until interrupted.
 //
 // Exit codes: 0 stopped by a signal; 1 the servers could not start or the file not be written;
 // 2 bad command line.
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -26,17 +29,40 @@ using Kind = engine::CommandLineOption::Kind;
 
 const std::vector<engine::CommandLineOption> kOptions = {
     {"write-config", Kind::Value, "FILE", "write the client settings of these servers to FILE (default: stdout)"},
+    {"config-port", Kind::Value, "PORT", "the configuration server's port (default: an ephemeral one)"},
+    {"account-port", Kind::Value, "PORT", "the account service's port"},
+    {"game-ws-port", Kind::Value, "PORT", "the game server's WebSocket port"},
+    {"game-kcp-port", Kind::Value, "PORT", "the game server's KCP (UDP) port"},
+    {"social-port", Kind::Value, "PORT", "the social server's WebSocket port"},
     {"help", Kind::Flag, "", "show this help and exit"},
 };
 
 std::atomic<bool> g_stop{false};
 
+// A port option's value: 0 when absent; throws std::invalid_argument when not a port.
+uint16_t PortOf(const engine::CommandLine& line, const char* name) {
+    const auto value = line.Value(name);
+    if (!value) return 0;
+    uint32_t port = 0;
+    const char* end = value->data() + value->size();
+    const auto [at, ec] = std::from_chars(value->data(), end, port);
+    if (ec != std::errc() || at != end || value->empty() || port > 65535)
+        throw std::invalid_argument("--" + std::string(name) + ": '" + *value + "' is not a port (0-65535)");
+    return uint16_t(port);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::CommandLine line;
+    sandbox::SandboxHost::Options::Ports ports;
     try {
         line = engine::CommandLine::Parse(argc, argv, kOptions);
+        ports.config = PortOf(line, "config-port");
+        ports.account = PortOf(line, "account-port");
+        ports.gameWs = PortOf(line, "game-ws-port");
+        ports.gameKcp = PortOf(line, "game-kcp-port");
+        ports.social = PortOf(line, "social-port");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sandbox: %s (try --help)\n", e.what());
         return 2;
@@ -49,7 +75,11 @@ int main(int argc, char** argv) {
         auto platform = engine::LoadSettingsRecord<Com::Vantor::Platform::PlatformSettings>(
             Com::Vantor::Platform::PlatformSettings::kResourceName);
         if (!platform) platform = std::make_shared<Com::Vantor::Platform::PlatformSettings>();
-        sandbox::SandboxHost host({platform->appId, platform->basicInfo});
+        sandbox::SandboxHost::Options options;
+        options.appId = platform->appId;
+        options.basicInfo = platform->basicInfo;
+        options.ports = ports;
+        sandbox::SandboxHost host(options);
         nlohmann::ordered_json settings = {
             {"ConfigSettings", {{"configVersionUrl", host.ConfigUrl()}}},
             {GameSettingsConfig::kResourceName,

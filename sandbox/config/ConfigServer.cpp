@@ -4,8 +4,8 @@
 
 namespace sandbox {
 
-ConfigServer::ConfigServer(std::string appId, std::string basicInfo)
-    : appId_(std::move(appId)), basicInfo_(std::move(basicInfo)) {
+ConfigServer::ConfigServer(std::string appId, std::string basicInfo, uint16_t port)
+    : appId_(std::move(appId)), basicInfo_(std::move(basicInfo)), http_(port) {
     http_.SetHandler("/config/", [this](const HttpServer::Request& r) -> std::optional<HttpServer::Reply> {
         std::string path = r.target.substr(0, r.target.find('?'));
         if (path == "/config/publish") return AnswerPublish();

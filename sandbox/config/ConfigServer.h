@@ -22,7 +22,8 @@ class ConfigServer {
 public:
     enum class Fault { None, NotFound, EmptyBody, InvalidJson, Stall, Delay };
 
-    ConfigServer(std::string appId, std::string basicInfo);
+    // `port` 0 takes an ephemeral one.
+    ConfigServer(std::string appId, std::string basicInfo, uint16_t port = 0);
     ~ConfigServer();
     ConfigServer(const ConfigServer&) = delete;
     ConfigServer& operator=(const ConfigServer&) = delete;

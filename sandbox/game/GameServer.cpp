@@ -115,6 +115,8 @@ struct GameServer::Impl {
         std::set<std::string> acted;
     };
 
+    explicit Impl(Ports ports) : ws(ports.ws), kcp("127.0.0.1", ports.kcp) {}
+
     WsServer ws;
     KcpPeer kcp;
     mutable std::mutex mutex;
@@ -307,7 +309,7 @@ struct GameServer::Impl {
     }
 };
 
-GameServer::GameServer() : impl_(std::make_shared<Impl>()) {
+GameServer::GameServer(Ports ports) : impl_(std::make_shared<Impl>(ports)) {
     DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
     Impl* impl = impl_.get();
     impl->ws.SetOpenHook([impl](const WsServer::Connection& c) {

@@ -56,7 +56,12 @@ public:
         std::string token, platformId, asv, appId, basicInfo;
     };
 
-    GameServer();
+    // The ports to listen on; 0 takes an ephemeral one.
+    struct Ports {
+        uint16_t ws = 0, kcp = 0;
+    };
+    GameServer() : GameServer(Ports{}) {}
+    explicit GameServer(Ports ports);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;

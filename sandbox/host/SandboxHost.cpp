@@ -70,7 +70,7 @@ void PublishModels(ConfigServer& server) {
 
 struct SandboxHost::Impl {
     explicit Impl(const Options& o)
-        : options(o), config(o.appId, o.basicInfo), accounts(accountHttp),
+        : options(o), config(o.appId, o.basicInfo, o.ports.config), accountHttp(o.ports.account), accounts(accountHttp),
           arena(std::to_string(kFirstGuest)),
           mail(kFirstGuest, o.now ? o.now : int64_t(std::time(nullptr))) {}
 
@@ -88,8 +88,8 @@ struct SandboxHost::Impl {
     game::RaceScenario race;
     game::HarvestScenario harvest;
     game::GuideScenario guides;
-    GameServer game;
-    SocialWsServer social;
+    GameServer game{GameServer::Ports{options.ports.gameWs, options.ports.gameKcp}};
+    SocialWsServer social{options.ports.social};
     SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
     game::MailScenario mail;
 

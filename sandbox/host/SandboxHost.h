@@ -41,6 +41,11 @@ public:
         std::string appId;      // the identification the configuration server expects
         std::string basicInfo;  // its Basic-Info header
         int64_t now = 0;        // the mails' send time (Unix seconds; 0: now)
+        // The ports to listen on, all on 127.0.0.1; 0 takes an ephemeral one. A port that cannot be
+        // taken fails the construction (boost::system::system_error naming the reason).
+        struct Ports {
+            uint16_t config = 0, account = 0, gameWs = 0, gameKcp = 0, social = 0;
+        } ports;
     };
 
     explicit SandboxHost(const Options& options);

@@ -48,7 +48,8 @@ public:
     // the request on. Called on the I/O thread.
     using Handler = std::function<std::optional<Reply>(const Request&)>;
 
-    HttpServer();
+    // `port` 0 takes an ephemeral one.
+    explicit HttpServer(uint16_t port = 0);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -31,7 +31,7 @@ std::optional<std::string> HeaderValue(const WsServer::Connection& c, const std:
 
 }  // namespace
 
-SocialWsServer::SocialWsServer() {
+SocialWsServer::SocialWsServer(uint16_t port) : transport_(port) {
     service_->OnOpened = [this](const std::string& user) {
         if (!loginSyncs_) return;
         friends_.LoginSyncs(user);

@@ -17,7 +17,8 @@ namespace sandbox {
 
 class SocialWsServer {
 public:
-    SocialWsServer();
+    // `port` 0 takes an ephemeral one.
+    explicit SocialWsServer(uint16_t port = 0);
     ~SocialWsServer();
 
     SocialServer& Service() { return *service_; }

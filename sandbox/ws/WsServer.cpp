@@ -383,13 +383,13 @@ WsServer::WsServer(const TlsIdentity& tls) : impl_(std::make_shared<Impl>()), tl
     if (!ec) context->use_private_key(asio::buffer(tls.privateKeyPem), ssl::context::pem, ec);
     if (ec) throw engine::ArgumentException("unusable TLS identity: " + ec.message());
     impl_->tlsContext = std::move(context);
-    Listen();
+    Listen(0);
 }
 
-WsServer::WsServer() : impl_(std::make_shared<Impl>()) { Listen(); }
+WsServer::WsServer(uint16_t port) : impl_(std::make_shared<Impl>()) { Listen(port); }
 
-void WsServer::Listen() {
-    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+void WsServer::Listen(uint16_t port) {
+    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
     impl_->acceptor.open(endpoint.protocol());
     impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
     impl_->acceptor.bind(endpoint);

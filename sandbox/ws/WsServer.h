@@ -42,7 +42,8 @@ public:
         std::string privateKeyPem;
     };
 
-    WsServer();
+    // `port` 0 takes an ephemeral one.
+    explicit WsServer(uint16_t port = 0);
     // Throws engine::ArgumentException when the certificate or key cannot be used.
     explicit WsServer(const TlsIdentity& tls);
     ~WsServer();
@@ -114,7 +115,7 @@ public:
     struct Impl;
 
 private:
-    void Listen();
+    void Listen(uint16_t port);
 
     std::shared_ptr<Impl> impl_;
     uint16_t port_ = 0;

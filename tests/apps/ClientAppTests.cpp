@@ -2,6 +2,8 @@
 // checks its flags, its exit codes and what the main job prints.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,29 @@ RunResult RunClient(const std::string& args, const std::string& env = {}) {
     int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
+
+// A socket of `type` bound to a free port of 127.0.0.1, and its port; closed on destruction.
+struct BoundPort {
+    explicit BoundPort(int type) : fd(socket(AF_INET, type, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        if (type == SOCK_STREAM) listen(fd, 1);
+        port = ntohs(a.sin_port);
+    }
+    ~BoundPort() {
+        if (fd >= 0) close(fd);
+    }
+    int fd;
+    uint16_t port = 0;
+};
+
+// A free port of `type`, as far as one can tell (bound and released at once).
+uint16_t FreePort(int type) { return BoundPort(type).port; }
 
 std::string LastLine(const std::string& out) {
     std::string s = out;
@@ -332,8 +357,14 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     const auto sandboxBinary = ClientBinary().parent_path() / "sandbox";
     if (!std::filesystem::exists(sandboxBinary)) GTEST_SKIP() << "sandbox binary not built";
     const std::string config = (dataDir_ / "servers.json").string();
-    // The sandbox writes its addresses, the client plays the built-in session against them.
-    const std::string command = "'" + sandboxBinary.string() + "' --write-config '" + config +
+    // The sandbox on the ports given (the account service's left to the system) writes its
+    // addresses; the client plays the built-in session against them.
+    const uint16_t configPort = FreePort(SOCK_STREAM), wsPort = FreePort(SOCK_STREAM), kcpPort = FreePort(SOCK_DGRAM),
+                   socialPort = FreePort(SOCK_STREAM);
+    ASSERT_TRUE(configPort && wsPort && kcpPort && socialPort);
+    const std::string ports = " --config-port " + std::to_string(configPort) + " --game-ws-port " + std::to_string(wsPort) +
+                              " --game-kcp-port " + std::to_string(kcpPort) + " --social-port " + std::to_string(socialPort);
+    const std::string command = "'" + sandboxBinary.string() + "'" + ports + " --write-config '" + config +
                                 "' >/dev/null 2>&1 & sb=$!; for i in $(seq 100); do [ -s '" + config +
                                 "' ] && break; sleep 0.1; done; '" + ClientBinary().string() + "' " + Dirs() +
                                 " --fast --server-config '" + config + "' 2>&1; rc=$?; kill $sb; wait $sb; exit $rc";
@@ -345,11 +376,45 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
     const int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    std::ifstream file(config);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const auto& address : {"http://127.0.0.1:" + std::to_string(configPort) + "/config/publish",
+                                      "ws://127.0.0.1:" + std::to_string(wsPort) + "/ws",
+                                      "ws://127.0.0.1:" + std::to_string(socialPort) + "/ws"})
+        EXPECT_NE(written.find("\"" + address + "\""), std::string::npos) << address << "\n" << written;
     EXPECT_NE(out.find("(9001 answered 'hello from Robin: hello there')"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
     EXPECT_NE(out.find("38 of 38 steps passed"), std::string::npos) << out;
+}
+
+TEST_F(ClientAppTest, SandboxRefusesBadOrTakenPorts) {
+    const auto sandboxBinary = ClientBinary().parent_path() / "sandbox";
+    if (!std::filesystem::exists(sandboxBinary)) GTEST_SKIP() << "sandbox binary not built";
+    auto run = [&](const std::string& args) {
+        FILE* pipe = popen(("'" + sandboxBinary.string() + "' " + args + " 2>&1").c_str(), "r");
+        std::string out;
+        std::array<char, 4096> buf;
+        size_t n;
+        while (pipe && (n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+        const int status = pipe ? pclose(pipe) : -1;
+        return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    };
+    for (const char* bad : {"--game-ws-port 65536", "--social-port x1", "--config-port -1", "--account-port 8080x"}) {
+        SCOPED_TRACE(bad);
+        const RunResult r = run(bad);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("is not a port (0-65535)"), std::string::npos) << r.output;
+    }
+    // A port another program holds: the start fails with exit code 1 at once, naming the cause.
+    const BoundPort taken(SOCK_STREAM);
+    ASSERT_NE(taken.port, 0);
+    const RunResult r = run("--game-ws-port " + std::to_string(taken.port) + " --write-config '" + (dataDir_ / "s.json").string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("sandbox: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("in use"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ / "s.json"));
 }
 
 TEST_F(ClientAppTest, TapsWidgetsByPath) {
