@@ -144,12 +144,14 @@ V Sum(V a, V b) {  // wraps as the protobuf path's addition would on two's compl
 template <class V, class Map>
 void AssignCounts(Counts<V>& counts, const Map& map) {
     counts.clear();
+    if (map.empty()) return;
     for (const auto& [k, v] : map) counts.emplace_back(k, v);
     std::sort(counts.begin(), counts.end());
 }
 
 template <class V, class Map>
 void AddCounts(Counts<V>& counts, const Map& map) {
+    if (map.empty()) return;
     for (const auto& [k, v] : map) {
         auto it = std::lower_bound(counts.begin(), counts.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
         if (it != counts.end() && it->first == k)
@@ -207,7 +209,7 @@ struct ElementOperateBatcher::PendingCrop {
         void Assign(const request::OperateElementInfo& m, int32_t after) {
             eleId = m.eleid(), groupId = m.groupid(), skinId = m.skinid(), state = m.state();
             slotIndex = m.slotindex(), recipeId = m.recipeid(), afterState = after, recipeCnt = m.recipecnt();
-            occupant.assign(m.occupant().begin(), m.occupant().end());
+            if (m.occupant_size() > 0 || !occupant.empty()) occupant.assign(m.occupant().begin(), m.occupant().end());
             AssignCounts(invest, m.investmap());
             AssignCounts(influence, m.influencemap());
             AssignCounts(output, m.outputmap());
@@ -273,16 +275,58 @@ struct ElementOperateBatcher::PendingCrop {
     size_t body = 0;  // encoded size of the entry
     std::vector<std::pair<const request::OperateElementInfo*, size_t>> scratch;  // TryFold's, reused
 
+    Counts<uint32_t>::iterator Locate(int32_t id) {
+        if (!index.empty() && index.back().first < id) return index.end();  // ids mostly come in rising
+        return std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
+    }
     Info* Find(int32_t id) {
-        auto it = std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
+        auto it = Locate(id);
         return it != index.end() && it->first == id ? &infos[it->second] : nullptr;
     }
-    Info& Insert(int32_t id) {
+    // `at`: Locate(id), id not held.
+    Info& InsertAt(Counts<uint32_t>::iterator at, int32_t id) {
         if (used == infos.size()) infos.emplace_back();
         const auto slot = static_cast<uint32_t>(used++);
-        auto it = std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
-        index.insert(it, {id, slot});
+        index.insert(at, {id, slot});
         return infos[slot];
+    }
+
+    // A new element of the entry, or one folded into the element held.
+    void AddNew(Counts<uint32_t>::iterator at, int32_t id, const request::OperateElementInfo& m, int32_t after,
+                std::vector<int32_t>& order) {
+        Info& added = InsertAt(at, id);
+        added.Assign(m, after);
+        order.push_back(id);
+        body += added.EntrySize(id);
+    }
+    void FoldInto(Info& prev, int32_t id, const request::OperateElementInfo& m, int32_t after) {
+        body -= prev.EntrySize(id);
+        AddCounts(prev.invest, m.investmap());
+        AddCounts(prev.influence, m.influencemap());
+        AddCounts(prev.output, m.outputmap());
+        prev.afterState = after;
+        prev.Measure();
+        body += prev.EntrySize(id);
+    }
+    template <class Map>
+    void FoldOutputs(const Map& more) {
+        for (const auto& [k, v] : more) {
+            auto it = std::lower_bound(outputs.begin(), outputs.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
+            if (it != outputs.end() && it->first == k) {
+                body -= CountEntrySize(k, it->second);
+                it->second = Sum<int64_t>(it->second, v);
+                body += CountEntrySize(k, it->second);
+            } else {
+                outputs.insert(it, {k, v});
+                body += CountEntrySize(k, v);
+            }
+        }
+    }
+    void FoldOutputsOf(const request::ElementOperateReq& r, const CropCompletion* c) {
+        if (c && c->outputs)
+            FoldOutputs(*c->outputs);
+        else if (!r.outputmap().empty())
+            FoldOutputs(r.outputmap());
     }
 
     // The afterState an entry gets: the completion's where it names the element.
@@ -292,22 +336,25 @@ struct ElementOperateBatcher::PendingCrop {
         auto it = std::lower_bound(states.begin(), states.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
         return it != states.end() && it->first == id ? it->second : m.afterstate();
     }
-    static const google::protobuf::Map<int32_t, int64_t>& OutputsOf(const request::ElementOperateReq& r, const CropCompletion* c) {
-        return c && c->outputs ? *c->outputs : r.outputmap();
-    }
-
     void Start(const request::ElementOperateReq& r, const CropCompletion* c = nullptr) {
         active = true;
         behavior = r.behavior(), operateFromId = r.operatefromid(), landId = r.landid(), isFill = r.isfill();
         used = 0;
         index.clear();
-        for (const auto& [id, info] : r.operatemap()) {
+        auto add = [&](int32_t id, const request::OperateElementInfo& info, int32_t after) {
             if (used == infos.size()) infos.emplace_back();
-            infos[used].Assign(info, AfterState(id, info, c));
+            infos[used].Assign(info, after);
             index.emplace_back(id, static_cast<uint32_t>(used++));
-        }
+        };
+        if (c && c->entries)
+            for (const auto& e : *c->entries) add(e.id, *e.info, e.afterState);
+        else
+            for (const auto& [id, info] : r.operatemap()) add(id, info, AfterState(id, info, c));
         std::sort(index.begin(), index.end());
-        AssignCounts(outputs, OutputsOf(r, c));
+        if (c && c->outputs)
+            outputs.assign(c->outputs->begin(), c->outputs->end());
+        else
+            AssignCounts(outputs, r.outputmap());
         body = (behavior ? 1 + WireFormatLite::EnumSize(behavior) : 0) + Int32Field(operateFromId) + Int32Field(landId) +
                (isFill ? 2 : 0);
         for (const auto& [id, slot] : index) body += infos[slot].EntrySize(id);
@@ -324,20 +371,10 @@ struct ElementOperateBatcher::PendingCrop {
             if (found && found->state != info.state()) return false;
         }
         auto fold = [&](int32_t id, const request::OperateElementInfo& m, Info* prev) {
-            if (!prev) {
-                Info& added = Insert(id);
-                added.Assign(m, AfterState(id, m, c));
-                order.push_back(id);
-                body += added.EntrySize(id);
-                return;
-            }
-            body -= prev->EntrySize(id);
-            AddCounts(prev->invest, m.investmap());
-            AddCounts(prev->influence, m.influencemap());
-            AddCounts(prev->output, m.outputmap());
-            prev->afterState = AfterState(id, m, c);
-            prev->Measure();
-            body += prev->EntrySize(id);
+            if (prev)
+                FoldInto(*prev, id, m, AfterState(id, m, c));
+            else
+                AddNew(Locate(id), id, m, AfterState(id, m, c), order);
         };
         const auto& map = next.operatemap();
         if (exact) {
@@ -377,17 +414,36 @@ struct ElementOperateBatcher::PendingCrop {
                 for (int32_t id : rest) fold(id, map.at(id), Find(id));
             }
         }
-        for (const auto& [k, v] : OutputsOf(next, c)) {
-            auto it = std::lower_bound(outputs.begin(), outputs.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
-            if (it != outputs.end() && it->first == k) {
-                body -= CountEntrySize(k, it->second);
-                it->second = Sum<int64_t>(it->second, v);
-                body += CountEntrySize(k, it->second);
+        FoldOutputsOf(next, c);
+        return true;
+    }
+
+    // TryFold of a completion with its entries resolved.
+    bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
+        if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
+        const auto& entries = *c.entries;
+        if (entries.size() == 1) {  // the usual harvest: one look-up
+            const CropEntry& e = entries[0];
+            auto at = Locate(e.id);
+            if (at != index.end() && at->first == e.id) {
+                Info& prev = infos[at->second];
+                if (prev.state != e.info->state()) return false;
+                FoldInto(prev, e.id, *e.info, e.afterState);
             } else {
-                outputs.insert(it, {k, v});
-                body += CountEntrySize(k, v);
+                AddNew(at, e.id, *e.info, e.afterState, order);
+            }
+        } else {
+            for (const auto& e : entries)
+                if (const Info* prev = Find(e.id); prev && prev->state != e.info->state()) return false;
+            for (const auto& e : entries) {
+                auto at = Locate(e.id);
+                if (at != index.end() && at->first == e.id)
+                    FoldInto(infos[at->second], e.id, *e.info, e.afterState);
+                else
+                    AddNew(at, e.id, *e.info, e.afterState, order);
             }
         }
+        FoldOutputsOf(next, &c);
         return true;
     }
 
@@ -533,7 +589,16 @@ void ElementOperateBatcher::Complete(const request::ElementOperateReq& request, 
             auto it = out.mutable_operatemap()->find(id);
             if (it != out.mutable_operatemap()->end()) it->second.set_afterstate(state);
         }
-    if (completion.outputs) *out.mutable_outputmap() = *completion.outputs;
+    if (completion.entries)
+        for (const auto& e : *completion.entries) {
+            auto it = out.mutable_operatemap()->find(e.id);
+            if (it != out.mutable_operatemap()->end()) it->second.set_afterstate(e.afterState);
+        }
+    if (completion.outputs) {
+        auto& outputs = *out.mutable_outputmap();
+        outputs.clear();
+        for (const auto& [k, v] : *completion.outputs) outputs[k] = v;
+    }
 }
 
 void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
@@ -552,13 +617,19 @@ void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& reque
         Add(*completed_, order);
         return;
     }
-    // A short order that names each id of the map once (the dispatcher's usual walk) takes the
-    // fold's one-look-up path; the fold still checks that each id is in the map.
-    bool exact = order.size() == static_cast<size_t>(request.operatemap_size()) && order.size() <= 8;
-    for (size_t i = 1; exact && i < order.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (order[j] == order[i]) exact = false;
-    if (pending_->active && pending_->TryFold(request, orders_.back(), order, &completion, exact)) {
+    bool folded = false;
+    if (pending_->active && completion.entries) {
+        folded = pending_->FoldEntries(request, orders_.back(), completion);
+    } else if (pending_->active) {
+        // A short order that names each id of the map once takes the fold's one-look-up path; the
+        // fold still checks that each id is in the map.
+        bool exact = order.size() == static_cast<size_t>(request.operatemap_size()) && order.size() <= 8;
+        for (size_t i = 1; exact && i < order.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (order[j] == order[i]) exact = false;
+        folded = pending_->TryFold(request, orders_.back(), order, &completion, exact);
+    }
+    if (folded) {
         size_ -= lastFramed_;
         lastBody_ = pending_->body;
         lastFramed_ = Framed(lastBody_);

@@ -72,11 +72,14 @@ void ElementProductLogic::AdvanceIfFinished(int32_t elementId) {
     if (TryGetGroup(elementId, group) && group->IsFinished(elementId)) group->NextStage(elementId);
 }
 
-void ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products) {
-    products.clear();
-    IProductGroup* group = nullptr;
-    if (!TryGetGroup(elementId, group)) return;
-    group->Harvest(elementId, takeMap, products);
+void ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken) {
+    taken.clear();
+    const auto* profile = ElementDataExtensions::FindProfile(elementId);
+    if (!profile) return;
+    auto it = groups_.find(ElementGroupInfo::ToGroupType(profile->basic ? profile->basic->groupId : 0));
+    if (it == groups_.end()) it = groups_.find(public_::GroupTypeNone);
+    IProductGroup* group = it->second.get();
+    group->Take(*profile, elementId, takeMap, taken);
     if (group->IsFinished(elementId)) group->NextStage(elementId);
 }
 

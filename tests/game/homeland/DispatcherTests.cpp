@@ -75,6 +75,10 @@ protected:
         outputs.emplace_back(e.outputMap->begin(), e.outputMap->end());
     }
     void OnLevelUp(const ElementLevelUpEvent& e) { levelUps.push_back(e.elementId); }
+    void StopListening() {
+        bus->Unsubscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &DispatcherTest::OnResult));
+        bus->Unsubscribe<LocalOutputEvent>(EventHandler<LocalOutputEvent>(this, &DispatcherTest::OnOutput));
+    }
 
     // A producer in its product stage 2 with `units` units of one Corn each.
     void AddRipeProducer(int32_t id, int32_t units) {
@@ -392,10 +396,12 @@ TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
         int64_t corn = 0, converted = 0;
         std::string pending;
     };
-    auto run = [&](bool inPlace) {
+    // `quiet`: nothing listens for the results and outputs (and no handler submits again).
+    auto run = [&](bool inPlace, bool quiet) {
         TearDown();
         sent.clear(), results.clear(), outputs.clear();
         SetUp();
+        if (quiet) StopListening();
         dispatcher->inPlaceCropUpdates = inPlace;
         ConfigTables::Res = std::make_shared<ResCfgBundle>();
         auto conv = std::make_shared<::Core::Model::WorldV2::Resource::HugeCropTranInfo>();
@@ -433,7 +439,7 @@ TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
             nested = true;
             dispatcher->Submit(Harvest(kPlayer, 21, 1), {21});
         };
-        bus->Subscribe<LocalOperateResultEvent>(again);
+        if (!quiet) bus->Subscribe<LocalOperateResultEvent>(again);
         for (const auto& op : ops) {
             if (op.kind == 2) {
                 dispatcher->Flush();
@@ -463,7 +469,7 @@ TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
             }
             dispatcher->Submit(r, op.order);
         }
-        bus->Unsubscribe<LocalOperateResultEvent>(again);
+        if (!quiet) bus->Unsubscribe<LocalOperateResultEvent>(again);
         Outcome o;
         o.pending = ElementOperateBatcher::Encode(dispatcher->Batcher().Batch());
         dispatcher->Flush();
@@ -478,21 +484,25 @@ TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
         }
         o.corn = Held(kCorn);
         o.converted = Held(901);
-        EXPECT_TRUE(nested);
+        EXPECT_EQ(nested, !quiet);
         return o;
     };
-    const Outcome general = run(false), inPlace = run(true);
-    EXPECT_GT(general.sent.size(), 10u);
-    EXPECT_GT(general.corn, 0);
-    EXPECT_GT(general.converted, 0);
-    EXPECT_EQ(inPlace.sent, general.sent);
-    EXPECT_EQ(inPlace.pending, general.pending);
-    EXPECT_EQ(inPlace.results, general.results);
-    EXPECT_EQ(inPlace.outputs, general.outputs);
-    EXPECT_EQ(inPlace.taken, general.taken);
-    EXPECT_EQ(inPlace.stages, general.stages);
-    EXPECT_EQ(inPlace.corn, general.corn);
-    EXPECT_EQ(inPlace.converted, general.converted);
+    for (bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "nothing listening" : "listened to");
+        const Outcome general = run(false, quiet), inPlace = run(true, quiet);
+        EXPECT_GT(general.sent.size(), 10u);
+        EXPECT_GT(general.corn, 0);
+        EXPECT_GT(general.converted, 0);
+        EXPECT_EQ(general.results.empty(), quiet);
+        EXPECT_EQ(inPlace.sent, general.sent);
+        EXPECT_EQ(inPlace.pending, general.pending);
+        EXPECT_EQ(inPlace.results, general.results);
+        EXPECT_EQ(inPlace.outputs, general.outputs);
+        EXPECT_EQ(inPlace.taken, general.taken);
+        EXPECT_EQ(inPlace.stages, general.stages);
+        EXPECT_EQ(inPlace.corn, general.corn);
+        EXPECT_EQ(inPlace.converted, general.converted);
+    }
 }
 
 }  // namespace
