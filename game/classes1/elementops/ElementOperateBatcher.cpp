@@ -1,6 +1,8 @@
 #include "game/classes1/elementops/ElementOperateBatcher.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <type_traits>
 #include <unordered_set>
 
@@ -53,14 +55,18 @@ void CropUpdateMerger::SumInto(google::protobuf::Map<int32_t, int32_t>& target,
 
 namespace {
 using google::protobuf::internal::WireFormatLite;
-size_t Framed(size_t body) { return 1 + google::protobuf::io::CodedOutputStream::VarintSize64(body) + body; }
+// Varint sizes, the one-byte case first (most ids, states and counts).
+size_t VSize(uint64_t v) { return v < 0x80 ? 1 : google::protobuf::io::CodedOutputStream::VarintSize64(v); }
+size_t I32Size(int32_t v) { return VSize(static_cast<uint64_t>(static_cast<int64_t>(v))); }  // negative: 10 bytes
+size_t I64Size(int64_t v) { return VSize(static_cast<uint64_t>(v)); }
+size_t Framed(size_t body) { return 1 + VSize(body) + body; }
 // One encoded entry of a map field (tag, length, key field, value field); map entries always
 // carry both fields.
 size_t InfoEntrySize(int32_t id, const request::OperateElementInfo& info) {
-    return Framed(1 + WireFormatLite::Int32Size(id) + Framed(info.ByteSizeLong()));
+    return Framed(1 + I32Size(id) + Framed(info.ByteSizeLong()));
 }
 size_t CountEntrySize(int32_t key, int64_t value) {
-    return Framed(1 + WireFormatLite::Int32Size(key) + 1 + WireFormatLite::Int64Size(value));
+    return Framed(1 + I32Size(key) + 1 + I64Size(value));
 }
 }  // namespace
 
@@ -145,6 +151,11 @@ template <class V, class Map>
 void AssignCounts(Counts<V>& counts, const Map& map) {
     counts.clear();
     if (map.empty()) return;
+    if (map.size() == 1) {
+        const auto& [k, v] = *map.begin();
+        counts.emplace_back(k, v);
+        return;
+    }
     for (const auto& [k, v] : map) counts.emplace_back(k, v);
     std::sort(counts.begin(), counts.end());
 }
@@ -161,8 +172,8 @@ void AddCounts(Counts<V>& counts, const Map& map) {
     }
 }
 
-size_t Int32Field(int32_t v) { return v ? 1 + WireFormatLite::Int32Size(v) : 0; }
-size_t Int64Field(int64_t v) { return v ? 1 + WireFormatLite::Int64Size(v) : 0; }
+size_t Int32Field(int32_t v) { return v ? 1 + I32Size(v) : 0; }
+size_t Int64Field(int64_t v) { return v ? 1 + I64Size(v) : 0; }
 // Writes into bytes already sized for the entry (its tracked size).
 struct Out {
     char* p;
@@ -186,7 +197,7 @@ template <class V>
 void PutCounts(Out& out, int field, const Counts<V>& counts) {
     for (const auto& [k, v] : counts) {
         PutTag(out, field, 2);
-        PutVarint(out, 2 + WireFormatLite::Int32Size(k) + WireFormatLite::Int64Size(static_cast<int64_t>(v)));
+        PutVarint(out, 2 + I32Size(k) + I64Size(static_cast<int64_t>(v)));
         PutTag(out, 1, 0);
         PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(k)));
         PutTag(out, 2, 0);
@@ -194,7 +205,7 @@ void PutCounts(Out& out, int field, const Counts<V>& counts) {
     }
 }
 size_t Int32Entry(int32_t key, int32_t value) {
-    return Framed(1 + WireFormatLite::Int32Size(key) + 1 + WireFormatLite::Int32Size(value));
+    return Framed(1 + I32Size(key) + 1 + I32Size(value));
 }
 }  // namespace
 
@@ -225,13 +236,13 @@ struct ElementOperateBatcher::PendingCrop {
             for (const auto& [k, v] : influence) n += Int32Entry(k, v);
             if (!occupant.empty()) {
                 size_t data = 0;
-                for (int32_t o : occupant) data += WireFormatLite::Int32Size(o);
-                n += 1 + google::protobuf::io::CodedOutputStream::VarintSize32(static_cast<uint32_t>(data)) + data;
+                for (int32_t o : occupant) data += I32Size(o);
+                n += 1 + VSize(data) + data;
             }
             return n;
         }
         // With the body size of the last Measure.
-        size_t EntrySize(int32_t id) const { return Framed(1 + WireFormatLite::Int32Size(id) + Framed(bodySize)); }
+        size_t EntrySize(int32_t id) const { return Framed(1 + I32Size(id) + Framed(bodySize)); }
         size_t bodySize = 0;
         // The deterministic encoding of Write's message: fields by number, map keys sorted.
         void Encode(Out& out) const {
@@ -244,7 +255,7 @@ struct ElementOperateBatcher::PendingCrop {
             PutInt(out, 7, state);
             if (!occupant.empty()) {
                 size_t data = 0;
-                for (int32_t o : occupant) data += WireFormatLite::Int32Size(o);
+                for (int32_t o : occupant) data += I32Size(o);
                 PutTag(out, 8, 2);
                 PutVarint(out, data);
                 for (int32_t o : occupant) PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(o)));
@@ -311,7 +322,8 @@ struct ElementOperateBatcher::PendingCrop {
     template <class Map>
     void FoldOutputs(const Map& more) {
         for (const auto& [k, v] : more) {
-            auto it = std::lower_bound(outputs.begin(), outputs.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
+            auto it = outputs.begin();
+            while (it != outputs.end() && it->first < k) ++it;  // a handful of keys
             if (it != outputs.end() && it->first == k) {
                 body -= CountEntrySize(k, it->second);
                 it->second = Sum<int64_t>(it->second, v);
@@ -458,7 +470,7 @@ struct ElementOperateBatcher::PendingCrop {
             const Info& info = infos[slot];
             const size_t infoBody = info.bodySize;
             PutTag(out, 3, 2);
-            PutVarint(out, 1 + WireFormatLite::Int32Size(id) + Framed(infoBody));
+            PutVarint(out, 1 + I32Size(id) + Framed(infoBody));
             PutTag(out, 1, 0);
             PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(id)));
             PutTag(out, 2, 2);

@@ -183,6 +183,10 @@ void ElementOperateDispatcher::Submit(const Req& request, const std::vector<int3
         }
     } depth(*this);
     if (depth_ == 1 && inPlaceCropUpdates && request.behavior() == public_::ElementOperateCropUpdate) {
+        if (order.size() == 1 && request.operatemap_size() == 1 && request.operatemap().begin()->first == order[0]) {
+            CropUpdateInPlace(request, order);  // the usual harvest of one element
+            return;
+        }
         std::vector<int32_t> walked;
         CropUpdateInPlace(request, IsExactOrder(request, order) ? order : (walked = WalkOrder(request, order)));
         return;
@@ -336,7 +340,7 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk)
     const auto& map = r.operatemap();
     entries_.clear();
     for (int32_t id : walk) {  // each id of the map once
-        const auto& info = map.at(id);
+        const auto& info = map.size() == 1 ? map.begin()->second : map.at(id);
         entries_.push_back({id, &info, info.afterstate()});
         products.HarvestAndAdvance(id, info.influencemap(), taken_);
         response::OperateDetailResp* detail = resp ? &AddDetail(*resp, id) : nullptr;
