@@ -281,12 +281,18 @@ struct ElementOperateBatcher::PendingCrop {
     bool isFill = false;
     std::vector<Info> infos;  // slots beyond `used` are spares, their capacity kept
     size_t used = 0;
-    Counts<uint32_t> index;  // element id -> slot
+    // Element id -> slot, by id; trivially copyable, so an insertion is one memmove.
+    struct Slot {
+        int32_t first;
+        uint32_t second;
+        bool operator<(const Slot& o) const { return first < o.first || (first == o.first && second < o.second); }
+    };
+    std::vector<Slot> index;
     Counts<int64_t> outputs;
     size_t body = 0;  // encoded size of the entry
     std::vector<std::pair<const request::OperateElementInfo*, size_t>> scratch;  // TryFold's, reused
 
-    Counts<uint32_t>::iterator Locate(int32_t id) {
+    std::vector<Slot>::iterator Locate(int32_t id) {
         if (!index.empty() && index.back().first < id) return index.end();  // ids mostly come in rising
         return std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
     }
@@ -295,7 +301,7 @@ struct ElementOperateBatcher::PendingCrop {
         return it != index.end() && it->first == id ? &infos[it->second] : nullptr;
     }
     // `at`: Locate(id), id not held.
-    Info& InsertAt(Counts<uint32_t>::iterator at, int32_t id) {
+    Info& InsertAt(std::vector<Slot>::iterator at, int32_t id) {
         if (used == infos.size()) infos.emplace_back();
         const auto slot = static_cast<uint32_t>(used++);
         index.insert(at, {id, slot});
@@ -303,7 +309,7 @@ struct ElementOperateBatcher::PendingCrop {
     }
 
     // A new element of the entry, or one folded into the element held.
-    void AddNew(Counts<uint32_t>::iterator at, int32_t id, const request::OperateElementInfo& m, int32_t after,
+    void AddNew(std::vector<Slot>::iterator at, int32_t id, const request::OperateElementInfo& m, int32_t after,
                 std::vector<int32_t>& order) {
         Info& added = InsertAt(at, id);
         added.Assign(m, after);
@@ -325,9 +331,9 @@ struct ElementOperateBatcher::PendingCrop {
             auto it = outputs.begin();
             while (it != outputs.end() && it->first < k) ++it;  // a handful of keys
             if (it != outputs.end() && it->first == k) {
-                body -= CountEntrySize(k, it->second);
-                it->second = Sum<int64_t>(it->second, v);
-                body += CountEntrySize(k, it->second);
+                const int64_t sum = Sum<int64_t>(it->second, v);
+                if (I64Size(sum) != I64Size(it->second)) body = body - CountEntrySize(k, it->second) + CountEntrySize(k, sum);
+                it->second = sum;
             } else {
                 outputs.insert(it, {k, v});
                 body += CountEntrySize(k, v);
@@ -356,7 +362,7 @@ struct ElementOperateBatcher::PendingCrop {
         auto add = [&](int32_t id, const request::OperateElementInfo& info, int32_t after) {
             if (used == infos.size()) infos.emplace_back();
             infos[used].Assign(info, after);
-            index.emplace_back(id, static_cast<uint32_t>(used++));
+            index.push_back({id, static_cast<uint32_t>(used++)});
         };
         if (c && c->entries)
             for (const auto& e : *c->entries) add(e.id, *e.info, e.afterState);

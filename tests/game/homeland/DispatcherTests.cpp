@@ -177,6 +177,33 @@ TEST_F(DispatcherTest, ANonPlayerCropUpdateIsAppliedAndPublishedButNeverQueued) 
     EXPECT_TRUE(sent.empty());
 }
 
+// An output listener that subscribes while the result is published still gets the outputs.
+TEST_F(DispatcherTest, AnOutputListenerSubscribedDuringTheResultGetsTheOutputs) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "general path");
+        TearDown();
+        sent.clear(), results.clear(), outputs.clear();
+        SetUp();
+        StopListening();
+        dispatcher->inPlaceCropUpdates = inPlace;
+        AddRipeProducer(5, 5);
+        std::vector<std::map<int32_t, int64_t>> late;
+        EventHandler<LocalOutputEvent> listener = [&](const LocalOutputEvent& e) {
+            late.emplace_back(e.outputMap->begin(), e.outputMap->end());
+        };
+        bool subscribed = false;
+        EventHandler<LocalOperateResultEvent> subscribe = [&](const LocalOperateResultEvent&) {
+            if (!subscribed) bus->Subscribe<LocalOutputEvent>(listener), subscribed = true;
+        };
+        bus->Subscribe<LocalOperateResultEvent>(subscribe);
+        dispatcher->Submit(Harvest(kPlayer, 5, 2), {5});
+        bus->Unsubscribe<LocalOperateResultEvent>(subscribe);
+        bus->Unsubscribe<LocalOutputEvent>(listener);
+        ASSERT_EQ(late.size(), 1u);
+        EXPECT_EQ(late[0], (std::map<int32_t, int64_t>{{kCorn, 2}}));
+    }
+}
+
 TEST_F(DispatcherTest, ABehaviourWithoutHandlerIsSentUnchangedWithoutEvents) {
     request::ElementOperateReq take;
     take.set_behavior(public_::ElementOperateTake);
