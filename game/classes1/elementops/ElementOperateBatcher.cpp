@@ -248,9 +248,9 @@ struct ElementOperateBatcher::PendingCrop {
         void Encode(Out& out) const {
             PutInt(out, 1, eleId);
             PutInt(out, 2, groupId);
-            PutCounts(out, 3, invest);
-            PutCounts(out, 4, influence);
-            PutCounts(out, 5, output);
+            if (!invest.empty()) PutCounts(out, 3, invest);
+            if (!influence.empty()) PutCounts(out, 4, influence);
+            if (!output.empty()) PutCounts(out, 5, output);
             PutInt(out, 6, skinId);
             PutInt(out, 7, state);
             if (!occupant.empty()) {

@@ -33,6 +33,8 @@ ElementProductLogic::ElementProductLogic() {
     groups_[public_::GroupTypeNone] = std::make_unique<SingleProductGroup>();
     groups_[public_::GroupTypeStage] = std::make_unique<StageProductGroup>();
     groups_[public_::GroupTypeProduct] = std::make_unique<RandomProductGroup>();
+    static_assert(public_::GroupType_MAX < 3, "byType_ holds every group type");
+    for (auto& [type, group] : groups_) byType_[type] = group.get();
 }
 ElementProductLogic::~ElementProductLogic() = default;
 
@@ -76,9 +78,8 @@ void ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& ta
     taken.clear();
     const auto* profile = ElementDataExtensions::FindProfile(elementId);
     if (!profile) return;
-    auto it = groups_.find(ElementGroupInfo::ToGroupType(profile->basic ? profile->basic->groupId : 0));
-    if (it == groups_.end()) it = groups_.find(public_::GroupTypeNone);
-    IProductGroup* group = it->second.get();
+    const auto type = ElementGroupInfo::ToGroupType(profile->basic ? profile->basic->groupId : 0);
+    IProductGroup* group = type >= 0 && type < 3 ? byType_[type] : byType_[public_::GroupTypeNone];
     group->Take(*profile, elementId, takeMap, taken);
     if (group->IsFinished(elementId)) group->NextStage(elementId);
 }

@@ -74,4 +74,5 @@ public:
 
 private:
     std::map<public_::GroupType, std::unique_ptr<IProductGroup>> groups_;
+    IProductGroup* byType_[3] = {};  // groups_ by type value, for the look-up per harvest
 };
