@@ -245,7 +245,12 @@ void Operations(benchmark::State& state, bool batched) {
     });
     dispatcher.Attach(&logic);
     std::vector<request::ElementOperateReq> harvests;
-    for (int i = 0; i < 50; ++i) harvests.push_back(Harvest(1000 + i, 2));
+    std::vector<std::vector<int32_t>> orders;  // made once: the counts are the dispatcher's
+    for (int i = 0; i < 50; ++i) {
+        harvests.push_back(Harvest(1000 + i, 2));
+        orders.push_back({1000 + i});
+    }
+    const std::vector<int32_t> upgradeOrder{900};
     request::ElementOperateReq upgrade;
     upgrade.set_behavior(public_::ElementOperateUpgrade);
     upgrade.set_operatefromid(kPlayer);
@@ -255,13 +260,13 @@ void Operations(benchmark::State& state, bool batched) {
     const long before = bench::Allocations();
     for (auto _ : state) {
         for (int pass = 0; pass < 20; ++pass) {
-            for (const auto& h : harvests) {
-                dispatcher.Submit(h, {h.operatemap().begin()->first});
+            for (size_t h = 0; h < harvests.size(); ++h) {
+                dispatcher.Submit(harvests[h], orders[h]);
                 if (!batched) dispatcher.Flush();
                 ++merged;
             }
             dispatcher.Flush();  // the joystick's release
-            if (pass < 19) dispatcher.Submit(upgrade, {900});
+            if (pass < 19) dispatcher.Submit(upgrade, upgradeOrder);
         }
     }
     state.counters["requests/run"] = static_cast<double>(requests) / static_cast<double>(state.iterations());

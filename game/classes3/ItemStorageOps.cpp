@@ -61,7 +61,7 @@ void ItemStorageOps::AddCount(Storage& storage, int32_t key, int64_t delta) {
         return;
     }
     item->count = Saturated(item->count, delta);
-    storage.Items().SetItem(key, item);
+    storage.Items().SetItem(key, std::move(item));
 }
 
 void ItemStorageOps::SubtractCount(Storage& storage, int32_t key, int64_t delta) {

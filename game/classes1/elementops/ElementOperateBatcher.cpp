@@ -1,6 +1,8 @@
 #include "game/classes1/elementops/ElementOperateBatcher.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <type_traits>
 #include <unordered_set>
 
@@ -53,14 +55,18 @@ void CropUpdateMerger::SumInto(google::protobuf::Map<int32_t, int32_t>& target,
 
 namespace {
 using google::protobuf::internal::WireFormatLite;
-size_t Framed(size_t body) { return 1 + google::protobuf::io::CodedOutputStream::VarintSize64(body) + body; }
+// Varint sizes, the one-byte case first (most ids, states and counts).
+size_t VSize(uint64_t v) { return v < 0x80 ? 1 : google::protobuf::io::CodedOutputStream::VarintSize64(v); }
+size_t I32Size(int32_t v) { return VSize(static_cast<uint64_t>(static_cast<int64_t>(v))); }  // negative: 10 bytes
+size_t I64Size(int64_t v) { return VSize(static_cast<uint64_t>(v)); }
+size_t Framed(size_t body) { return 1 + VSize(body) + body; }
 // One encoded entry of a map field (tag, length, key field, value field); map entries always
 // carry both fields.
 size_t InfoEntrySize(int32_t id, const request::OperateElementInfo& info) {
-    return Framed(1 + WireFormatLite::Int32Size(id) + Framed(info.ByteSizeLong()));
+    return Framed(1 + I32Size(id) + Framed(info.ByteSizeLong()));
 }
 size_t CountEntrySize(int32_t key, int64_t value) {
-    return Framed(1 + WireFormatLite::Int32Size(key) + 1 + WireFormatLite::Int64Size(value));
+    return Framed(1 + I32Size(key) + 1 + I64Size(value));
 }
 }  // namespace
 
@@ -144,12 +150,19 @@ V Sum(V a, V b) {  // wraps as the protobuf path's addition would on two's compl
 template <class V, class Map>
 void AssignCounts(Counts<V>& counts, const Map& map) {
     counts.clear();
+    if (map.empty()) return;
+    if (map.size() == 1) {
+        const auto& [k, v] = *map.begin();
+        counts.emplace_back(k, v);
+        return;
+    }
     for (const auto& [k, v] : map) counts.emplace_back(k, v);
     std::sort(counts.begin(), counts.end());
 }
 
 template <class V, class Map>
 void AddCounts(Counts<V>& counts, const Map& map) {
+    if (map.empty()) return;
     for (const auto& [k, v] : map) {
         auto it = std::lower_bound(counts.begin(), counts.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
         if (it != counts.end() && it->first == k)
@@ -159,8 +172,8 @@ void AddCounts(Counts<V>& counts, const Map& map) {
     }
 }
 
-size_t Int32Field(int32_t v) { return v ? 1 + WireFormatLite::Int32Size(v) : 0; }
-size_t Int64Field(int64_t v) { return v ? 1 + WireFormatLite::Int64Size(v) : 0; }
+size_t Int32Field(int32_t v) { return v ? 1 + I32Size(v) : 0; }
+size_t Int64Field(int64_t v) { return v ? 1 + I64Size(v) : 0; }
 // Writes into bytes already sized for the entry (its tracked size).
 struct Out {
     char* p;
@@ -184,7 +197,7 @@ template <class V>
 void PutCounts(Out& out, int field, const Counts<V>& counts) {
     for (const auto& [k, v] : counts) {
         PutTag(out, field, 2);
-        PutVarint(out, 2 + WireFormatLite::Int32Size(k) + WireFormatLite::Int64Size(static_cast<int64_t>(v)));
+        PutVarint(out, 2 + I32Size(k) + I64Size(static_cast<int64_t>(v)));
         PutTag(out, 1, 0);
         PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(k)));
         PutTag(out, 2, 0);
@@ -192,7 +205,7 @@ void PutCounts(Out& out, int field, const Counts<V>& counts) {
     }
 }
 size_t Int32Entry(int32_t key, int32_t value) {
-    return Framed(1 + WireFormatLite::Int32Size(key) + 1 + WireFormatLite::Int32Size(value));
+    return Framed(1 + I32Size(key) + 1 + I32Size(value));
 }
 }  // namespace
 
@@ -207,7 +220,7 @@ struct ElementOperateBatcher::PendingCrop {
         void Assign(const request::OperateElementInfo& m, int32_t after) {
             eleId = m.eleid(), groupId = m.groupid(), skinId = m.skinid(), state = m.state();
             slotIndex = m.slotindex(), recipeId = m.recipeid(), afterState = after, recipeCnt = m.recipecnt();
-            occupant.assign(m.occupant().begin(), m.occupant().end());
+            if (m.occupant_size() > 0 || !occupant.empty()) occupant.assign(m.occupant().begin(), m.occupant().end());
             AssignCounts(invest, m.investmap());
             AssignCounts(influence, m.influencemap());
             AssignCounts(output, m.outputmap());
@@ -223,26 +236,26 @@ struct ElementOperateBatcher::PendingCrop {
             for (const auto& [k, v] : influence) n += Int32Entry(k, v);
             if (!occupant.empty()) {
                 size_t data = 0;
-                for (int32_t o : occupant) data += WireFormatLite::Int32Size(o);
-                n += 1 + google::protobuf::io::CodedOutputStream::VarintSize32(static_cast<uint32_t>(data)) + data;
+                for (int32_t o : occupant) data += I32Size(o);
+                n += 1 + VSize(data) + data;
             }
             return n;
         }
         // With the body size of the last Measure.
-        size_t EntrySize(int32_t id) const { return Framed(1 + WireFormatLite::Int32Size(id) + Framed(bodySize)); }
+        size_t EntrySize(int32_t id) const { return Framed(1 + I32Size(id) + Framed(bodySize)); }
         size_t bodySize = 0;
         // The deterministic encoding of Write's message: fields by number, map keys sorted.
         void Encode(Out& out) const {
             PutInt(out, 1, eleId);
             PutInt(out, 2, groupId);
-            PutCounts(out, 3, invest);
-            PutCounts(out, 4, influence);
-            PutCounts(out, 5, output);
+            if (!invest.empty()) PutCounts(out, 3, invest);
+            if (!influence.empty()) PutCounts(out, 4, influence);
+            if (!output.empty()) PutCounts(out, 5, output);
             PutInt(out, 6, skinId);
             PutInt(out, 7, state);
             if (!occupant.empty()) {
                 size_t data = 0;
-                for (int32_t o : occupant) data += WireFormatLite::Int32Size(o);
+                for (int32_t o : occupant) data += I32Size(o);
                 PutTag(out, 8, 2);
                 PutVarint(out, data);
                 for (int32_t o : occupant) PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(o)));
@@ -268,21 +281,70 @@ struct ElementOperateBatcher::PendingCrop {
     bool isFill = false;
     std::vector<Info> infos;  // slots beyond `used` are spares, their capacity kept
     size_t used = 0;
-    Counts<uint32_t> index;  // element id -> slot
+    // Element id -> slot, by id; trivially copyable, so an insertion is one memmove.
+    struct Slot {
+        int32_t first;
+        uint32_t second;
+        bool operator<(const Slot& o) const { return first < o.first || (first == o.first && second < o.second); }
+    };
+    std::vector<Slot> index;
     Counts<int64_t> outputs;
     size_t body = 0;  // encoded size of the entry
     std::vector<std::pair<const request::OperateElementInfo*, size_t>> scratch;  // TryFold's, reused
 
+    std::vector<Slot>::iterator Locate(int32_t id) {
+        if (!index.empty() && index.back().first < id) return index.end();  // ids mostly come in rising
+        return std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
+    }
     Info* Find(int32_t id) {
-        auto it = std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
+        auto it = Locate(id);
         return it != index.end() && it->first == id ? &infos[it->second] : nullptr;
     }
-    Info& Insert(int32_t id) {
+    // `at`: Locate(id), id not held.
+    Info& InsertAt(std::vector<Slot>::iterator at, int32_t id) {
         if (used == infos.size()) infos.emplace_back();
         const auto slot = static_cast<uint32_t>(used++);
-        auto it = std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
-        index.insert(it, {id, slot});
+        index.insert(at, {id, slot});
         return infos[slot];
+    }
+
+    // A new element of the entry, or one folded into the element held.
+    void AddNew(std::vector<Slot>::iterator at, int32_t id, const request::OperateElementInfo& m, int32_t after,
+                std::vector<int32_t>& order) {
+        Info& added = InsertAt(at, id);
+        added.Assign(m, after);
+        order.push_back(id);
+        body += added.EntrySize(id);
+    }
+    void FoldInto(Info& prev, int32_t id, const request::OperateElementInfo& m, int32_t after) {
+        body -= prev.EntrySize(id);
+        AddCounts(prev.invest, m.investmap());
+        AddCounts(prev.influence, m.influencemap());
+        AddCounts(prev.output, m.outputmap());
+        prev.afterState = after;
+        prev.Measure();
+        body += prev.EntrySize(id);
+    }
+    template <class Map>
+    void FoldOutputs(const Map& more) {
+        for (const auto& [k, v] : more) {
+            auto it = outputs.begin();
+            while (it != outputs.end() && it->first < k) ++it;  // a handful of keys
+            if (it != outputs.end() && it->first == k) {
+                const int64_t sum = Sum<int64_t>(it->second, v);
+                if (I64Size(sum) != I64Size(it->second)) body = body - CountEntrySize(k, it->second) + CountEntrySize(k, sum);
+                it->second = sum;
+            } else {
+                outputs.insert(it, {k, v});
+                body += CountEntrySize(k, v);
+            }
+        }
+    }
+    void FoldOutputsOf(const request::ElementOperateReq& r, const CropCompletion* c) {
+        if (c && c->outputs)
+            FoldOutputs(*c->outputs);
+        else if (!r.outputmap().empty())
+            FoldOutputs(r.outputmap());
     }
 
     // The afterState an entry gets: the completion's where it names the element.
@@ -292,22 +354,25 @@ struct ElementOperateBatcher::PendingCrop {
         auto it = std::lower_bound(states.begin(), states.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
         return it != states.end() && it->first == id ? it->second : m.afterstate();
     }
-    static const google::protobuf::Map<int32_t, int64_t>& OutputsOf(const request::ElementOperateReq& r, const CropCompletion* c) {
-        return c && c->outputs ? *c->outputs : r.outputmap();
-    }
-
     void Start(const request::ElementOperateReq& r, const CropCompletion* c = nullptr) {
         active = true;
         behavior = r.behavior(), operateFromId = r.operatefromid(), landId = r.landid(), isFill = r.isfill();
         used = 0;
         index.clear();
-        for (const auto& [id, info] : r.operatemap()) {
+        auto add = [&](int32_t id, const request::OperateElementInfo& info, int32_t after) {
             if (used == infos.size()) infos.emplace_back();
-            infos[used].Assign(info, AfterState(id, info, c));
-            index.emplace_back(id, static_cast<uint32_t>(used++));
-        }
+            infos[used].Assign(info, after);
+            index.push_back({id, static_cast<uint32_t>(used++)});
+        };
+        if (c && c->entries)
+            for (const auto& e : *c->entries) add(e.id, *e.info, e.afterState);
+        else
+            for (const auto& [id, info] : r.operatemap()) add(id, info, AfterState(id, info, c));
         std::sort(index.begin(), index.end());
-        AssignCounts(outputs, OutputsOf(r, c));
+        if (c && c->outputs)
+            outputs.assign(c->outputs->begin(), c->outputs->end());
+        else
+            AssignCounts(outputs, r.outputmap());
         body = (behavior ? 1 + WireFormatLite::EnumSize(behavior) : 0) + Int32Field(operateFromId) + Int32Field(landId) +
                (isFill ? 2 : 0);
         for (const auto& [id, slot] : index) body += infos[slot].EntrySize(id);
@@ -324,20 +389,10 @@ struct ElementOperateBatcher::PendingCrop {
             if (found && found->state != info.state()) return false;
         }
         auto fold = [&](int32_t id, const request::OperateElementInfo& m, Info* prev) {
-            if (!prev) {
-                Info& added = Insert(id);
-                added.Assign(m, AfterState(id, m, c));
-                order.push_back(id);
-                body += added.EntrySize(id);
-                return;
-            }
-            body -= prev->EntrySize(id);
-            AddCounts(prev->invest, m.investmap());
-            AddCounts(prev->influence, m.influencemap());
-            AddCounts(prev->output, m.outputmap());
-            prev->afterState = AfterState(id, m, c);
-            prev->Measure();
-            body += prev->EntrySize(id);
+            if (prev)
+                FoldInto(*prev, id, m, AfterState(id, m, c));
+            else
+                AddNew(Locate(id), id, m, AfterState(id, m, c), order);
         };
         const auto& map = next.operatemap();
         if (exact) {
@@ -377,17 +432,36 @@ struct ElementOperateBatcher::PendingCrop {
                 for (int32_t id : rest) fold(id, map.at(id), Find(id));
             }
         }
-        for (const auto& [k, v] : OutputsOf(next, c)) {
-            auto it = std::lower_bound(outputs.begin(), outputs.end(), k, [](const auto& e, int32_t key) { return e.first < key; });
-            if (it != outputs.end() && it->first == k) {
-                body -= CountEntrySize(k, it->second);
-                it->second = Sum<int64_t>(it->second, v);
-                body += CountEntrySize(k, it->second);
+        FoldOutputsOf(next, c);
+        return true;
+    }
+
+    // TryFold of a completion with its entries resolved.
+    bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
+        if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
+        const auto& entries = *c.entries;
+        if (entries.size() == 1) {  // the usual harvest: one look-up
+            const CropEntry& e = entries[0];
+            auto at = Locate(e.id);
+            if (at != index.end() && at->first == e.id) {
+                Info& prev = infos[at->second];
+                if (prev.state != e.info->state()) return false;
+                FoldInto(prev, e.id, *e.info, e.afterState);
             } else {
-                outputs.insert(it, {k, v});
-                body += CountEntrySize(k, v);
+                AddNew(at, e.id, *e.info, e.afterState, order);
+            }
+        } else {
+            for (const auto& e : entries)
+                if (const Info* prev = Find(e.id); prev && prev->state != e.info->state()) return false;
+            for (const auto& e : entries) {
+                auto at = Locate(e.id);
+                if (at != index.end() && at->first == e.id)
+                    FoldInto(infos[at->second], e.id, *e.info, e.afterState);
+                else
+                    AddNew(at, e.id, *e.info, e.afterState, order);
             }
         }
+        FoldOutputsOf(next, &c);
         return true;
     }
 
@@ -402,7 +476,7 @@ struct ElementOperateBatcher::PendingCrop {
             const Info& info = infos[slot];
             const size_t infoBody = info.bodySize;
             PutTag(out, 3, 2);
-            PutVarint(out, 1 + WireFormatLite::Int32Size(id) + Framed(infoBody));
+            PutVarint(out, 1 + I32Size(id) + Framed(infoBody));
             PutTag(out, 1, 0);
             PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(id)));
             PutTag(out, 2, 2);
@@ -533,7 +607,16 @@ void ElementOperateBatcher::Complete(const request::ElementOperateReq& request, 
             auto it = out.mutable_operatemap()->find(id);
             if (it != out.mutable_operatemap()->end()) it->second.set_afterstate(state);
         }
-    if (completion.outputs) *out.mutable_outputmap() = *completion.outputs;
+    if (completion.entries)
+        for (const auto& e : *completion.entries) {
+            auto it = out.mutable_operatemap()->find(e.id);
+            if (it != out.mutable_operatemap()->end()) it->second.set_afterstate(e.afterState);
+        }
+    if (completion.outputs) {
+        auto& outputs = *out.mutable_outputmap();
+        outputs.clear();
+        for (const auto& [k, v] : *completion.outputs) outputs[k] = v;
+    }
 }
 
 void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
@@ -552,13 +635,19 @@ void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& reque
         Add(*completed_, order);
         return;
     }
-    // A short order that names each id of the map once (the dispatcher's usual walk) takes the
-    // fold's one-look-up path; the fold still checks that each id is in the map.
-    bool exact = order.size() == static_cast<size_t>(request.operatemap_size()) && order.size() <= 8;
-    for (size_t i = 1; exact && i < order.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (order[j] == order[i]) exact = false;
-    if (pending_->active && pending_->TryFold(request, orders_.back(), order, &completion, exact)) {
+    bool folded = false;
+    if (pending_->active && completion.entries) {
+        folded = pending_->FoldEntries(request, orders_.back(), completion);
+    } else if (pending_->active) {
+        // A short order that names each id of the map once takes the fold's one-look-up path; the
+        // fold still checks that each id is in the map.
+        bool exact = order.size() == static_cast<size_t>(request.operatemap_size()) && order.size() <= 8;
+        for (size_t i = 1; exact && i < order.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (order[j] == order[i]) exact = false;
+        folded = pending_->TryFold(request, orders_.back(), order, &completion, exact);
+    }
+    if (folded) {
         size_ -= lastFramed_;
         lastBody_ = pending_->body;
         lastFramed_ = Framed(lastBody_);

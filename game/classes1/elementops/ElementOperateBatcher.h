@@ -63,11 +63,22 @@ public:
 
     void Add(const request::ElementOperateReq& request, const std::vector<int32_t>& order);
 
+    // One element of a crop update, looked up once: its entry of the request's map and the state
+    // it ends in.
+    struct CropEntry {
+        int32_t id = 0;
+        const request::OperateElementInfo* info = nullptr;
+        int32_t afterState = 0;
+    };
     // What the rules worked out for a crop update: the state elements end in (by element id,
-    // sorted; an element not named keeps the request's afterState) and the whole outputMap.
+    // sorted; an element not named keeps the request's afterState) and the whole outputMap (by
+    // item key, sorted, each key once; null: the request's). `entries`, when given, is the
+    // request's order resolved (each id of its map once, in order) with the after-states
+    // applied; `afterStates` is then not read.
     struct CropCompletion {
         const std::vector<std::pair<int32_t, int32_t>>* afterStates = nullptr;
-        const google::protobuf::Map<int32_t, int64_t>* outputs = nullptr;
+        const std::vector<std::pair<int32_t, int64_t>>* outputs = nullptr;
+        const std::vector<CropEntry>* entries = nullptr;
     };
     // As Add of `request` with `completion` written into it, without making that request.
     void AddCompleted(const request::ElementOperateReq& request, const std::vector<int32_t>& order,

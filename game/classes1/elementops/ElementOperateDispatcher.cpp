@@ -183,6 +183,10 @@ void ElementOperateDispatcher::Submit(const Req& request, const std::vector<int3
         }
     } depth(*this);
     if (depth_ == 1 && inPlaceCropUpdates && request.behavior() == public_::ElementOperateCropUpdate) {
+        if (order.size() == 1 && request.operatemap_size() == 1 && request.operatemap().begin()->first == order[0]) {
+            CropUpdateInPlace(request, order);  // the usual harvest of one element
+            return;
+        }
         std::vector<int32_t> walked;
         CropUpdateInPlace(request, IsExactOrder(request, order) ? order : (walked = WalkOrder(request, order)));
         return;
@@ -236,17 +240,20 @@ void ElementOperateDispatcher::ElementTrigger(const char* name, Req& r, int32_t 
 }
 
 void ElementOperateDispatcher::StoreProduct(const Req& r, const public_::Item& item) {
-    const int32_t key = protocol::ItemKeyOf(item);
+    StoreProduct(r.operatefromid(), protocol::ItemKeyOf(item), item.count());
+}
+
+void ElementOperateDispatcher::StoreProduct(int32_t owner, int32_t key, int64_t count) {
     const auto& res = ConfigTables::Res;
     if (res) {
         const auto* conv = res->productConvert.Find(key);
         if (conv && *conv) {
             const auto& tran = (*conv)->tranItem;
-            logic_->Storages().Add(r.operatefromid(), protocol::ItemKeyOf(tran), tran.count());
+            logic_->Storages().Add(owner, protocol::ItemKeyOf(tran), tran.count());
             return;
         }
     }
-    logic_->Storages().Add(r.operatefromid(), key, item.count());
+    logic_->Storages().Add(owner, key, count);
 }
 
 // --- handlers -----------------------------------------------------------------------------------
@@ -275,8 +282,40 @@ void ElementOperateDispatcher::OnCropUpdate(Req& r, const Walk& walk, Resp& resp
     PublishOutput(r);
 }
 
+google::protobuf::Map<int32_t, int64_t>& ElementOperateDispatcher::FreshOutputs() {
+    if (!outputs_ || ++outputsUses_ == kOutputsUses) {
+        outputsUses_ = 0;
+        outputs_ = nullptr;
+        outputsArena_->Reset();
+        // A message's map field is the map kind that takes its nodes from the arena.
+        outputs_ = google::protobuf::Arena::CreateMessage<Req>(outputsArena_.get())->mutable_outputmap();
+    } else {
+        outputs_->clear();
+    }
+    return *outputs_;
+}
+
+namespace {
+using Counts = std::vector<std::pair<int32_t, int64_t>>;  // by key
+void AddCount(Counts& counts, int32_t key, int64_t count) {
+    auto it = counts.begin();
+    while (it != counts.end() && it->first < key) ++it;  // a handful of keys
+    if (it != counts.end() && it->first == key)
+        it->second = static_cast<int64_t>(static_cast<uint64_t>(it->second) + static_cast<uint64_t>(count));
+    else
+        counts.insert(it, {key, count});
+}
+void SortedCopy(Counts& counts, const google::protobuf::Map<int32_t, int64_t>& map) {
+    counts.clear();
+    if (map.empty()) return;
+    counts.assign(map.begin(), map.end());
+    std::sort(counts.begin(), counts.end());
+}
+}  // namespace
+
 // OnCropUpdate over the caller's request: what the handler would write into its working copy (the
-// outputs, the after-states) is kept beside it and handed to the batcher as the completion.
+// outputs, the after-states) is kept beside it and handed to the batcher as the completion. The
+// local result and a protobuf map of the outputs are made only while something reads them.
 void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk) {
     auto& products = logic_->Products();
     EventBus* bus = Bus();
@@ -287,43 +326,52 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk)
         resp->set_operatefromid(r.operatefromid());
         resp->set_landid(r.landid());
     }
-    if (!outputs_ || ++outputsUses_ == kOutputsUses) {
-        outputsUses_ = 0;
-        outputs_ = nullptr;
-        outputsArena_->Reset();
-        // A message's map field is the map kind that takes its nodes from the arena.
-        outputs_ = google::protobuf::Arena::CreateMessage<Req>(outputsArena_.get())->mutable_outputmap();
-    } else {
-        outputs_->clear();
-    }
-    auto& outputs = *outputs_;
-    for (const auto& [key, count] : r.outputmap()) outputs[key] = count;
     const bool player = IsPlayerRole(r.operatefromid());
+    const bool dynamic = player && DynamicOutputCalculator::AnyActive();
+    google::protobuf::Map<int32_t, int64_t>* outputs =
+        dynamic || (bus && bus->HandlerCount<LocalOutputEvent>() > 0) ? &FreshOutputs() : nullptr;
+    if (outputs) {
+        for (const auto& [key, count] : r.outputmap()) (*outputs)[key] = count;
+    } else {
+        SortedCopy(flatOutputs_, r.outputmap());
+    }
     int32_t landType = 0;
     bool landTypeKnown = false;
     const auto& map = r.operatemap();
-    for (int32_t id : walk) {
-        products.HarvestAndAdvance(id, map.at(id).influencemap(), harvested_);
+    entries_.clear();
+    for (int32_t id : walk) {  // each id of the map once
+        const auto& info = map.size() == 1 ? map.begin()->second : map.at(id);
+        entries_.push_back({id, &info, info.afterstate()});
+        products.HarvestAndAdvance(id, info.influencemap(), taken_);
         response::OperateDetailResp* detail = resp ? &AddDetail(*resp, id) : nullptr;
-        for (const auto& item : harvested_) {
-            if (detail) *detail->add_products() = item;
-            outputs[protocol::ItemKeyOf(item)] += item.count();
-            StoreProduct(r, item);
-            if (!player) continue;
+        for (const auto& [key, count] : taken_) {
+            if (detail) *detail->add_products() = protocol::ItemFromKey(key, count);
+            if (outputs)
+                (*outputs)[key] += count;
+            else
+                AddCount(flatOutputs_, key, count);
+            StoreProduct(r.operatefromid(), key, count);
+            if (!dynamic) continue;
             if (!landTypeKnown) landType = LandRegistry::LandTypeOf(r.landid()), landTypeKnown = true;
-            DynamicOutputCalculator::AddItemOutput("ele_crop_product", landType, item, outputs);
+            DynamicOutputCalculator::AddItemOutput("ele_crop_product", landType, protocol::ItemFromKey(key, count), *outputs);
         }
     }
-    afterStates_.clear();
-    for (int32_t id : walk)
-        if (const auto* stage = ElementDataExtensions::FindProductStage(id)) afterStates_.emplace_back(id, stage->stage.Value());
-    std::sort(afterStates_.begin(), afterStates_.end());
+    for (auto& e : entries_)
+        if (const auto* stage = ElementDataExtensions::FindProductStage(e.id)) e.afterState = stage->stage.Value();
     if (bus) {
         if (resp) bus->Publish(LocalOperateResultEvent{resp});
-        bus->Publish(LocalOutputEvent{&outputs});
+        if (!outputs && bus->HandlerCount<LocalOutputEvent>() > 0) {  // subscribed during the result
+            outputs = &FreshOutputs();
+            for (const auto& [key, count] : flatOutputs_) (*outputs)[key] = count;
+        }
+        if (outputs) bus->Publish(LocalOutputEvent{outputs});
     }
-    if (player || !localOnlyUnlessPlayer.count(r.behavior()))
-        batcher_.AddCompleted(r, walk, {&afterStates_, &outputs});
+    if (!player && localOnlyUnlessPlayer.count(r.behavior())) return;
+    if (outputs) SortedCopy(flatOutputs_, *outputs);
+    ElementOperateBatcher::CropCompletion completion;
+    completion.outputs = &flatOutputs_;
+    completion.entries = &entries_;
+    batcher_.AddCompleted(r, walk, completion);
 }
 
 void ElementOperateDispatcher::OnUpgrade(Req& r, const Walk& walk, Resp& resp) {

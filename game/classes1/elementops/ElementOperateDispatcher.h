@@ -73,6 +73,9 @@ private:
 
     // Stores a product: its conversion item when the resource configuration converts it.
     void StoreProduct(const request::ElementOperateReq& r, const public_::Item& item);
+    void StoreProduct(int32_t owner, int32_t key, int64_t count);
+    // The in-place crop update's outputs map, empty; its arena is reset now and then.
+    google::protobuf::Map<int32_t, int64_t>& FreshOutputs();
     // Event extras, for player roles only.
     void ItemTrigger(const char* name, request::ElementOperateReq& r, const public_::Item& item);
     void ItemsTrigger(const char* name, request::ElementOperateReq& r, const google::protobuf::RepeatedPtrField<public_::Item>& items);
@@ -98,8 +101,10 @@ private:
     std::unique_ptr<google::protobuf::Arena> outputsArena_;
     google::protobuf::Map<int32_t, int64_t>* outputs_ = nullptr;
     int outputsUses_ = 0;
-    std::vector<std::pair<int32_t, int32_t>> afterStates_;
-    std::vector<public_::Item> harvested_;  // reused by the outermost crop update
+    std::vector<public_::Item> harvested_;  // reused by the outermost crop update (general path)
+    // The in-place crop update's resolved entries, products and outputs (by item key), reused.
+    std::vector<ElementOperateBatcher::CropEntry> entries_;
+    std::vector<std::pair<int32_t, int64_t>> taken_, flatOutputs_;
     std::vector<Handler> handlers_;  // by behaviour value
     EventBus* subscribed_ = nullptr;
 };

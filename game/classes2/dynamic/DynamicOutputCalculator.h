@@ -12,6 +12,9 @@
 class DynamicOutputCalculator {
 public:
     using OutputMap = google::protobuf::Map<int32_t, int64_t>;
+    // False while no dynamic output is configured and running: the entry points add nothing and
+    // callers may skip them.
+    static bool AnyActive();
     static void AddItemOutput(std::string_view trigger, int32_t landType, const public_::Item& item, OutputMap& outputMap);
     static void AddItemsOutput(std::string_view trigger, int32_t landType, const std::vector<public_::Item>& items,
                                OutputMap& outputMap);

@@ -33,6 +33,8 @@ ElementProductLogic::ElementProductLogic() {
     groups_[public_::GroupTypeNone] = std::make_unique<SingleProductGroup>();
     groups_[public_::GroupTypeStage] = std::make_unique<StageProductGroup>();
     groups_[public_::GroupTypeProduct] = std::make_unique<RandomProductGroup>();
+    static_assert(public_::GroupType_MAX < 3, "byType_ holds every group type");
+    for (auto& [type, group] : groups_) byType_[type] = group.get();
 }
 ElementProductLogic::~ElementProductLogic() = default;
 
@@ -72,11 +74,13 @@ void ElementProductLogic::AdvanceIfFinished(int32_t elementId) {
     if (TryGetGroup(elementId, group) && group->IsFinished(elementId)) group->NextStage(elementId);
 }
 
-void ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products) {
-    products.clear();
-    IProductGroup* group = nullptr;
-    if (!TryGetGroup(elementId, group)) return;
-    group->Harvest(elementId, takeMap, products);
+void ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken) {
+    taken.clear();
+    const auto* profile = ElementDataExtensions::FindProfile(elementId);
+    if (!profile) return;
+    const auto type = ElementGroupInfo::ToGroupType(profile->basic ? profile->basic->groupId : 0);
+    IProductGroup* group = type >= 0 && type < 3 ? byType_[type] : byType_[public_::GroupTypeNone];
+    group->Take(*profile, elementId, takeMap, taken);
     if (group->IsFinished(elementId)) group->NextStage(elementId);
 }
 

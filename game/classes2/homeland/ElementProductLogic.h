@@ -27,6 +27,8 @@ class ElementProductLogic {
 public:
     using TakeMap = google::protobuf::Map<int32_t, int32_t>;
     using Pool = std::vector<std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ItemWeight>>;
+    // What a harvest gave: (item key, count) per slot taken from, in slot order.
+    using Taken = std::vector<std::pair<int32_t, int64_t>>;
 
     ElementProductLogic();
     ~ElementProductLogic();
@@ -38,8 +40,8 @@ public:
     void InitElement(int32_t elementId);
     void Harvest(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products);
     void AdvanceIfFinished(int32_t elementId);
-    // Harvest, then AdvanceIfFinished.
-    void HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products);
+    // Harvest, then AdvanceIfFinished; the products as item keys and counts.
+    void HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken);
 
     // Static rules.
     static bool IsGrowing(const homeland_model::ProductStageData& data);
@@ -72,4 +74,5 @@ public:
 
 private:
     std::map<public_::GroupType, std::unique_ptr<IProductGroup>> groups_;
+    IProductGroup* byType_[3] = {};  // groups_ by type value, for the look-up per harvest
 };

@@ -50,10 +50,11 @@ int32_t LevelOf(int32_t id) {
     if (!ElementDataExtensions::TryGetElementData(id, e) || !e || !e->levelStage) return -1;
     return e->levelStage->lv.Value();
 }
-// Takes what the take map asks of each slot, bounded by what is left; the items for the taken
-// units are appended when `give` holds.
-void TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give,
-               std::vector<public_::Item>& products) {
+// Takes what the take map asks of each slot, bounded by what is left; `put(key, count)` gets the
+// items for the taken units when `give` holds.
+template <class Put>
+void TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give, Put&& put) {
+    if (takeMap.empty()) return;
     for (const auto& [slot, info] : data.productInfoMap) {
         if (!info) continue;
         auto want = takeMap.find(slot);
@@ -63,8 +64,15 @@ void TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeM
         const int32_t n = std::clamp(want->second, 0, all - cnt);
         if (n == 0) continue;
         info->productCnt.SetValue(cnt + n);
-        if (give) products.push_back(protocol::ItemFromKey(info->resId, static_cast<int64_t>(info->preResCnt) * n));
+        if (give) put(info->resId, static_cast<int64_t>(info->preResCnt) * n);
     }
+}
+void TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give,
+               std::vector<public_::Item>& products) {
+    TakeUnits(data, takeMap, give, [&](int32_t key, int64_t count) { products.push_back(protocol::ItemFromKey(key, count)); });
+}
+void TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give, ElementProductLogic::Taken& taken) {
+    TakeUnits(data, takeMap, give, [&](int32_t key, int64_t count) { taken.emplace_back(key, count); });
 }
 }  // namespace
 
@@ -129,6 +137,17 @@ void ProductGroupBase::Harvest(int32_t elementId, const ElementProductLogic::Tak
     const auto* cfg = StageCfg(*profile, data->stage.Value());
     if (!cfg) return;
     TakeUnits(*data, takeMap, cfg->isProductFlag, products);
+}
+
+void ProductGroupBase::Take(const ElementInfoProfile& profile, int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
+                            ElementProductLogic::Taken& taken) {
+    taken.clear();
+    if (!profile.attr || !profile.attr->product || !profile.attr->productStage) return;  // not a producer
+    auto* data = StageAt(elementId);
+    if (!data) return;
+    const auto* cfg = StageCfg(profile, data->stage.Value());
+    if (!cfg) return;
+    TakeUnits(*data, takeMap, cfg->isProductFlag, taken);
 }
 
 bool ProductGroupBase::IsFinished(int32_t elementId) {
@@ -347,6 +366,12 @@ void RandomProductGroup::Harvest(int32_t elementId, const ElementProductLogic::T
                                  std::vector<public_::Item>& products) {
     products.clear();
     if (auto* data = StageAt(elementId)) TakeUnits(*data, takeMap, false, products);
+}
+
+void RandomProductGroup::Take(const ElementInfoProfile&, int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
+                              ElementProductLogic::Taken& taken) {
+    taken.clear();
+    if (auto* data = StageAt(elementId)) TakeUnits(*data, takeMap, false, taken);
 }
 
 bool RandomProductGroup::IsFinished(int32_t elementId) {

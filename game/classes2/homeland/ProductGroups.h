@@ -16,6 +16,9 @@ public:
     virtual void Resume(int32_t elementId) = 0;
     virtual void Harvest(int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
                          std::vector<public_::Item>& products) = 0;
+    // Harvest with the element's profile at hand, the products as item keys and counts.
+    virtual void Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId,
+                      const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken) = 0;
     virtual bool IsFinished(int32_t elementId) = 0;
     virtual void NextStage(int32_t elementId) = 0;
 };
@@ -32,6 +35,8 @@ public:
     void Resume(int32_t elementId) override;
     void Harvest(int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
                  std::vector<public_::Item>& products) override;
+    void Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
+              ElementProductLogic::Taken& taken) override;
 
     void EnterStage(const homeland_model::ElementInfoProfile& profile, homeland_model::ProductStageData& data,
                     const ::Core::Model::WorldV2::ElementConfig::ProductStageDetailCfg& cfg);
@@ -63,6 +68,8 @@ public:
     void Resume(int32_t elementId) override;
     void Harvest(int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
                  std::vector<public_::Item>& products) override;
+    void Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
+              ElementProductLogic::Taken& taken) override;
     bool IsFinished(int32_t elementId) override;
     void NextStage(int32_t elementId) override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -220,6 +221,11 @@ TEST(BatcherTest, ACompletionIsAddedAsTheCompletedRequestWouldBe) {
         crop(9, 3, {9, 9, 10, 44}, {{9, 7}}, {{1, 1}}),  // an id named twice and one not in the map
         {Upgrade(7), {7}, {}, {}},
         crop(5, 2, {5, 6}, {{5, 1}}, {{701, 1}}),
+        // One element each: folded into a held one, added after, added before, another state.
+        {Crop(106, 5, 2, {{0, 2}}), {5}, {{5, 4}}, {{701, 2}}},
+        {Crop(106, 8, 2, {{1, 1}}), {8}, {}, {{703, 1}}},
+        {Crop(106, 3, 2, {}), {3}, {{3, 9}}, {}},
+        {Crop(106, 6, 3, {{0, 1}}), {6}, {}, {}},
     };
     const struct {
         const char* name;
@@ -227,25 +233,45 @@ TEST(BatcherTest, ACompletionIsAddedAsTheCompletedRequestWouldBe) {
     } registries[] = {{"the crop merger", std::make_shared<CropUpdateMerger>()}, {"no merger", nullptr}, {"a merger that never folds", std::make_shared<Never>()}};
     for (const auto& reg : registries) {
         ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, reg.merger);
-        Recorder viaCompletion, viaRequest;
-        ElementOperateBatcher a(viaCompletion.Sink()), b(viaRequest.Sink());
+        // Also with the entries resolved, where the order names each id of the map once.
+        Recorder viaCompletion, viaRequest, viaEntries;
+        ElementOperateBatcher a(viaCompletion.Sink()), b(viaRequest.Sink()), c(viaEntries.Sink());
         for (const auto& step : steps) {
-            google::protobuf::Arena arena;
-            auto* outputs = google::protobuf::Arena::CreateMessage<ElementOperateReq>(&arena)->mutable_outputmap();
-            for (const auto& [k, v] : step.outputs) (*outputs)[k] = v;
-            const ElementOperateBatcher::CropCompletion completion{&step.after, outputs};
+            const std::vector<std::pair<int32_t, int64_t>> outputs(step.outputs.begin(), step.outputs.end());
+            const ElementOperateBatcher::CropCompletion completion{&step.after, &outputs};
             a.AddCompleted(step.req, step.order, completion);
             ElementOperateReq completed;
             ElementOperateBatcher::Complete(step.req, completion, completed);
             b.Add(completed, step.order);
+            std::vector<ElementOperateBatcher::CropEntry> entries;
+            for (int32_t id : step.order) {
+                auto it = step.req.operatemap().find(id);
+                if (it == step.req.operatemap().end()) break;
+                auto after = std::find_if(step.after.begin(), step.after.end(), [id](const auto& e) { return e.first == id; });
+                entries.push_back({id, &it->second, after != step.after.end() ? after->second : it->second.afterstate()});
+            }
+            std::vector<int32_t> ids = step.order;
+            std::sort(ids.begin(), ids.end());
+            const bool exact = entries.size() == static_cast<size_t>(step.req.operatemap_size()) &&
+                               std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+            ElementOperateBatcher::CropCompletion resolved = completion;
+            if (exact) resolved.entries = &entries;
+            c.AddCompleted(step.req, step.order, resolved);
             EXPECT_EQ(ElementOperateBatcher::Encode(a.Batch()), ElementOperateBatcher::Encode(b.Batch())) << reg.name;
+            EXPECT_EQ(ElementOperateBatcher::Encode(c.Batch()), ElementOperateBatcher::Encode(b.Batch())) << reg.name;
             EXPECT_EQ(a.TrackedSize(), b.TrackedSize()) << reg.name;
+            EXPECT_EQ(c.TrackedSize(), b.TrackedSize()) << reg.name;
+            EXPECT_EQ(c.Orders(), b.Orders()) << reg.name;
         }
         a.Flush();
         b.Flush();
+        c.Flush();
         ASSERT_EQ(viaCompletion.sent.size(), viaRequest.sent.size()) << reg.name;
-        for (size_t i = 0; i < viaCompletion.sent.size(); ++i)
+        ASSERT_EQ(viaEntries.sent.size(), viaRequest.sent.size()) << reg.name;
+        for (size_t i = 0; i < viaCompletion.sent.size(); ++i) {
             EXPECT_EQ(ElementOperateBatcher::Encode(viaCompletion.sent[i]), ElementOperateBatcher::Encode(viaRequest.sent[i])) << reg.name;
+            EXPECT_EQ(ElementOperateBatcher::Encode(viaEntries.sent[i]), ElementOperateBatcher::Encode(viaRequest.sent[i])) << reg.name;
+        }
     }
     ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, std::make_shared<CropUpdateMerger>());
 }

@@ -75,6 +75,10 @@ protected:
         outputs.emplace_back(e.outputMap->begin(), e.outputMap->end());
     }
     void OnLevelUp(const ElementLevelUpEvent& e) { levelUps.push_back(e.elementId); }
+    void StopListening() {
+        bus->Unsubscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &DispatcherTest::OnResult));
+        bus->Unsubscribe<LocalOutputEvent>(EventHandler<LocalOutputEvent>(this, &DispatcherTest::OnOutput));
+    }
 
     // A producer in its product stage 2 with `units` units of one Corn each.
     void AddRipeProducer(int32_t id, int32_t units) {
@@ -171,6 +175,33 @@ TEST_F(DispatcherTest, ANonPlayerCropUpdateIsAppliedAndPublishedButNeverQueued) 
     EXPECT_EQ(dispatcher->Batcher().Batch().batchlist_size(), 0);
     dispatcher->Flush();
     EXPECT_TRUE(sent.empty());
+}
+
+// An output listener that subscribes while the result is published still gets the outputs.
+TEST_F(DispatcherTest, AnOutputListenerSubscribedDuringTheResultGetsTheOutputs) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "general path");
+        TearDown();
+        sent.clear(), results.clear(), outputs.clear();
+        SetUp();
+        StopListening();
+        dispatcher->inPlaceCropUpdates = inPlace;
+        AddRipeProducer(5, 5);
+        std::vector<std::map<int32_t, int64_t>> late;
+        EventHandler<LocalOutputEvent> listener = [&](const LocalOutputEvent& e) {
+            late.emplace_back(e.outputMap->begin(), e.outputMap->end());
+        };
+        bool subscribed = false;
+        EventHandler<LocalOperateResultEvent> subscribe = [&](const LocalOperateResultEvent&) {
+            if (!subscribed) bus->Subscribe<LocalOutputEvent>(listener), subscribed = true;
+        };
+        bus->Subscribe<LocalOperateResultEvent>(subscribe);
+        dispatcher->Submit(Harvest(kPlayer, 5, 2), {5});
+        bus->Unsubscribe<LocalOperateResultEvent>(subscribe);
+        bus->Unsubscribe<LocalOutputEvent>(listener);
+        ASSERT_EQ(late.size(), 1u);
+        EXPECT_EQ(late[0], (std::map<int32_t, int64_t>{{kCorn, 2}}));
+    }
 }
 
 TEST_F(DispatcherTest, ABehaviourWithoutHandlerIsSentUnchangedWithoutEvents) {
@@ -392,10 +423,12 @@ TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
         int64_t corn = 0, converted = 0;
         std::string pending;
     };
-    auto run = [&](bool inPlace) {
+    // `quiet`: nothing listens for the results and outputs (and no handler submits again).
+    auto run = [&](bool inPlace, bool quiet) {
         TearDown();
         sent.clear(), results.clear(), outputs.clear();
         SetUp();
+        if (quiet) StopListening();
         dispatcher->inPlaceCropUpdates = inPlace;
         ConfigTables::Res = std::make_shared<ResCfgBundle>();
         auto conv = std::make_shared<::Core::Model::WorldV2::Resource::HugeCropTranInfo>();
@@ -433,7 +466,7 @@ TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
             nested = true;
             dispatcher->Submit(Harvest(kPlayer, 21, 1), {21});
         };
-        bus->Subscribe<LocalOperateResultEvent>(again);
+        if (!quiet) bus->Subscribe<LocalOperateResultEvent>(again);
         for (const auto& op : ops) {
             if (op.kind == 2) {
                 dispatcher->Flush();
@@ -463,7 +496,7 @@ TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
             }
             dispatcher->Submit(r, op.order);
         }
-        bus->Unsubscribe<LocalOperateResultEvent>(again);
+        if (!quiet) bus->Unsubscribe<LocalOperateResultEvent>(again);
         Outcome o;
         o.pending = ElementOperateBatcher::Encode(dispatcher->Batcher().Batch());
         dispatcher->Flush();
@@ -478,21 +511,25 @@ TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
         }
         o.corn = Held(kCorn);
         o.converted = Held(901);
-        EXPECT_TRUE(nested);
+        EXPECT_EQ(nested, !quiet);
         return o;
     };
-    const Outcome general = run(false), inPlace = run(true);
-    EXPECT_GT(general.sent.size(), 10u);
-    EXPECT_GT(general.corn, 0);
-    EXPECT_GT(general.converted, 0);
-    EXPECT_EQ(inPlace.sent, general.sent);
-    EXPECT_EQ(inPlace.pending, general.pending);
-    EXPECT_EQ(inPlace.results, general.results);
-    EXPECT_EQ(inPlace.outputs, general.outputs);
-    EXPECT_EQ(inPlace.taken, general.taken);
-    EXPECT_EQ(inPlace.stages, general.stages);
-    EXPECT_EQ(inPlace.corn, general.corn);
-    EXPECT_EQ(inPlace.converted, general.converted);
+    for (bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "nothing listening" : "listened to");
+        const Outcome general = run(false, quiet), inPlace = run(true, quiet);
+        EXPECT_GT(general.sent.size(), 10u);
+        EXPECT_GT(general.corn, 0);
+        EXPECT_GT(general.converted, 0);
+        EXPECT_EQ(general.results.empty(), quiet);
+        EXPECT_EQ(inPlace.sent, general.sent);
+        EXPECT_EQ(inPlace.pending, general.pending);
+        EXPECT_EQ(inPlace.results, general.results);
+        EXPECT_EQ(inPlace.outputs, general.outputs);
+        EXPECT_EQ(inPlace.taken, general.taken);
+        EXPECT_EQ(inPlace.stages, general.stages);
+        EXPECT_EQ(inPlace.corn, general.corn);
+        EXPECT_EQ(inPlace.converted, general.converted);
+    }
 }
 
 }  // namespace
