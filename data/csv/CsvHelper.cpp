@@ -158,49 +158,53 @@ struct Scratch {
     std::vector<std::string_view> views;
 };
 
-// The array grammar of one cell in one byte pass, as ForEachElement reads it: element i is
-// views[i], written into buf (room for val.size() bytes; views: for val.size() + 1). A piece with
-// an odd number of backslashes loses its last byte and joins the next piece by a comma (dropped
-// at the end); each element is then unescaped in place. Returns the number of elements.
+// The array grammar of one cell, as the general way reads it: element i is views[i] (views: room
+// for val.size() + 1). Pieces run between commas; a piece with an odd number of backslashes
+// loses its last byte and joins the next piece by a comma (dropped at the end); each element is
+// then unescaped. A piece that is a whole element without an escape is a view of val; the other
+// elements are written into buf (room for val.size() bytes). Returns the number of elements.
 size_t SplitElements(std::string_view val, char* buf, std::string_view* views) {
     if (val.empty()) return 0;
+    const char* p = val.data();
+    const char* const end = p + val.size();
     size_t n = 0;
-    char* w = buf;
-    char* element = buf;
-    bool odd = false, escaped = false;
-    const auto finish = [&] {
-        if (escaped) {
-            char* o = element;
-            for (const char* r = element; r < w; ++r) {
-                if (*r == '\\') {
-                    if (++r == w) break;  // a trailing lone escape is dropped
-                }
-                *o++ = *r;
-            }
-            w = o;
-            escaped = false;
-        }
-        views[n++] = std::string_view(element, static_cast<size_t>(w - element));
-        element = w;
-    };
-    for (const char c : val) {
-        if (c == ',') {
-            if (odd) {
-                w[-1] = ',';  // the piece's last byte gives way to the joining comma
-                odd = false;
-            } else {
-                finish();
-            }
+    char* w = buf;            // the joined element being built in buf
+    char* element = nullptr;  // its start, or null when none is pending
+    size_t escapes = 0;       // backslashes in [element, w)
+    for (;;) {
+        const char* const piece = p;
+        size_t count = 0;
+        for (; p < end && *p != ','; ++p) count += *p == '\\';
+        if (!element && count == 0) {
+            views[n++] = std::string_view(piece, static_cast<size_t>(p - piece));
         } else {
-            if (c == '\\') {
-                odd = !odd;
-                escaped = true;
+            if (!element) element = w;
+            std::memcpy(w, piece, static_cast<size_t>(p - piece));
+            w += p - piece;
+            escapes += count;
+            if (count % 2 == 1) {
+                if (p == end) return n;  // still joining at the end: dropped
+                escapes -= w[-1] == '\\';
+                w[-1] = ',';  // the piece's last byte gives way to the joining comma
+                ++p;
+                continue;
             }
-            *w++ = c;
+            char* o = w;
+            if (escapes) {
+                o = element;
+                for (const char* r = element; r < w; ++r) {
+                    if (*r == '\\' && ++r == w) break;  // a trailing lone escape is dropped
+                    *o++ = *r;
+                }
+            }
+            views[n++] = std::string_view(element, static_cast<size_t>(o - element));
+            w = o;
+            element = nullptr;
+            escapes = 0;
         }
+        if (p == end) return n;
+        ++p;
     }
-    if (!odd) finish();
-    return n;
 }
 
 // The array grammar of one cell into out[0..n); returns n (strings reused across calls).
@@ -271,15 +275,30 @@ bool FastSingle(const ColumnPlan&, void* target, std::string_view cell, Scratch&
 }
 
 // A name exactly as declared (the first such, as EnumTryParse matches); anything else goes the
-// general way.
+// general way. Set only where no name holds an escape (a matching cell then holds none) and the
+// enumeration is stored in 1, 2, 4 or 8 bytes, written as the low bytes of the value.
 bool FastEnum(const ColumnPlan& plan, void* target, std::string_view cell, Scratch&) {
-    if (cell.empty() || Contains(cell, '\\')) return false;
+    if (cell.empty()) return false;
     for (const engine::EnumValue& v : plan.type->EnumValues())
-        if (v.name == cell) {
-            plan.type->EnumFromInt(target, v.value);
+        if (v.name.size() == cell.size() && std::memcmp(v.name.data(), cell.data(), cell.size()) == 0) {
+            switch (plan.type->Size()) {
+                case 1: *static_cast<int8_t*>(target) = static_cast<int8_t>(v.value); break;
+                case 2: { const auto x = static_cast<int16_t>(v.value); std::memcpy(target, &x, 2); break; }
+                case 4: { const auto x = static_cast<int32_t>(v.value); std::memcpy(target, &x, 4); break; }
+                default: std::memcpy(target, &v.value, 8); break;
+            }
             return true;
         }
     return false;
+}
+
+bool FastEnumFits(const TypeDescriptor& type) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    const size_t size = type.Size();
+    if (size != 1 && size != 2 && size != 4 && size != 8) return false;
+    for (const engine::EnumValue& v : type.EnumValues())
+        if (v.name.find('\\') != std::string::npos) return false;
+    return true;
 }
 
 // A list cell of [-]digits pieces between commas, each read as plain::Integer reads it, into
@@ -450,7 +469,7 @@ ColumnPlan PlanFor(const engine::MemberDescriptor* member) {
     p.convert = ConverterFor(*p.value);
     if (!p.convert) p.mode = ColumnPlan::Mode::Ignore;  // no converter: the member stays as it is
     if (p.mode == ColumnPlan::Mode::Single && IsBuiltIn(p.convert))
-        p.fast = type.Kind() == TypeKind::Enum ? FastEnum : FastSingleFor(type);
+        p.fast = type.Kind() == TypeKind::Enum ? (FastEnumFits(type) ? FastEnum : nullptr) : FastSingleFor(type);
     return p;
 }
 
