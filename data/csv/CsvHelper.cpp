@@ -643,14 +643,18 @@ public:
                 if (NextBit(quotes, words, s + 1) == q) {
                     cells[n++] = inner;
                 } else {
+                    // Each double quote is dropped and the byte after it kept as it is.
                     char* const begin = written + used;
                     char* w = begin;
-                    for (size_t i = 0; i < inner.size(); ++i) {
-                        if (inner[i] == '"') {
-                            if (++i < inner.size()) *w++ = inner[i];
-                        } else {
-                            *w++ = inner[i];
-                        }
+                    size_t from = s + 1, look = s + 1;
+                    for (;;) {
+                        const size_t next = NextBit(quotes, words, look);
+                        const size_t stop = next < q ? next : q;
+                        std::memcpy(w, line.data() + from, stop - from);
+                        w += stop - from;
+                        if (next >= q) break;
+                        from = next + 1;
+                        look = next + 2;
                     }
                     used += static_cast<size_t>(w - begin);
                     cells[n++] = std::string_view(begin, static_cast<size_t>(w - begin));
