@@ -680,6 +680,29 @@ private:
     std::vector<uint64_t> masks_;
 };
 
+// One cell into its member.
+[[gnu::always_inline]] inline void FillCell(const ColumnPlan& plan, void* record, std::string_view cell, Scratch& s) {
+    if (plan.fast) {
+        if (void* target = plan.member->Address(record); target && plan.fast(plan, target, cell, s)) return;
+    }
+    SetValue(plan, record, cell, s);
+}
+
+// A row's cells [I, count) into their members, the column of each in `at` while it is read. Each
+// column has a call site of its own (its converter's call is then always the same one there), up
+// to kUnrolledColumns columns.
+constexpr size_t kUnrolledColumns = 24;
+template <size_t I>
+[[gnu::always_inline]] inline void FillRow(const ColumnPlan* plans, size_t count, void* record,
+                                           const std::string_view* cells, Scratch& s, size_t& at) {
+    if constexpr (I < kUnrolledColumns) {
+        if (I == count) return;
+        at = I;
+        FillCell(plans[I], record, cells[I], s);
+        FillRow<I + 1>(plans, count, record, cells, s, at);
+    }
+}
+
 }  // namespace
 
 Refect::Refect(const TypeDescriptor& type) : Type(&type) {
@@ -817,21 +840,25 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
             throw engine::FormatException("Table line " + std::to_string(number) +
                                           ": a quoted field is not closed at the end of the line.");
         void* record = append(list);
-        for (size_t i = 0; i < columns.size(); ++i) {
-            auto where = [&] {
-                return "Table line " + std::to_string(number) + ", column " + std::to_string(i + 1) + " ('" +
-                       titles[i] + "')";
-            };
-            if (i >= n) throw engine::IndexOutOfRangeException(where() + ": the row has only " + std::to_string(n) + " cells.");
+        auto where = [&](size_t i) {
+            return "Table line " + std::to_string(number) + ", column " + std::to_string(i + 1) + " ('" + titles[i] +
+                   "')";
+        };
+        if (n >= columns.size() && columns.size() <= kUnrolledColumns) {
+            size_t at = 0;
             try {
-                const ColumnPlan& plan = plans[i];
-                if (plan.fast) {
-                    if (void* target = plan.member->Address(record); target && plan.fast(plan, target, cells[i], scratch))
-                        continue;
-                }
-                SetValue(plan, record, cells[i], scratch);
+                FillRow<0>(plans.data(), columns.size(), record, cells, scratch, at);
             } catch (const engine::Exception& e) {
-                Rethrow(e, where());
+                Rethrow(e, where(at));
+            }
+            continue;
+        }
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i >= n) throw engine::IndexOutOfRangeException(where(i) + ": the row has only " + std::to_string(n) + " cells.");
+            try {
+                FillCell(plans[i], record, cells[i], scratch);
+            } catch (const engine::Exception& e) {
+                Rethrow(e, where(i));
             }
         }
     }
