@@ -274,13 +274,20 @@ bool FastSingle(const ColumnPlan&, void* target, std::string_view cell, Scratch&
     return PlainValue(cell, v);
 }
 
+// Names are short and most differ in their first byte: no library call.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // A name exactly as declared (the first such, as EnumTryParse matches); anything else goes the
 // general way. Set only where no name holds an escape (a matching cell then holds none) and the
 // enumeration is stored in 1, 2, 4 or 8 bytes, written as the low bytes of the value.
 bool FastEnum(const ColumnPlan& plan, void* target, std::string_view cell, Scratch&) {
     if (cell.empty()) return false;
     for (const engine::EnumValue& v : plan.type->EnumValues())
-        if (v.name.size() == cell.size() && std::memcmp(v.name.data(), cell.data(), cell.size()) == 0) {
+        if (v.name.size() == cell.size() && SameBytes(v.name.data(), cell.data(), cell.size())) {
             switch (plan.type->Size()) {
                 case 1: *static_cast<int8_t*>(target) = static_cast<int8_t>(v.value); break;
                 case 2: { const auto x = static_cast<int16_t>(v.value); std::memcpy(target, &x, 2); break; }

@@ -247,6 +247,7 @@ TEST(CsvNumbers, PlainAndGeneralFormsAgree) {
 #include <random>
 
 #include "data/csv/PlainNumbers.h"
+#include "engine/base/Number.h"
 
 namespace csvtest {
 
@@ -363,6 +364,29 @@ TEST(CsvNumbers, ShortDecimalsAreCorrectlyRounded) {
         ASSERT_TRUE(CsvHandle::plain::Decimal(text, d)) << text;
         ASSERT_TRUE(SameBits(f, fr)) << text;
         ASSERT_TRUE(SameBits(d, dr)) << text;
+    }
+}
+
+// The plain true/false reader takes both words in every ASCII case and nothing else; what it
+// takes, the runtime's parser reads alike.
+TEST(CsvNumbers, PlainBooleansMatchTheRuntimeParser) {
+    std::vector<std::string> taken;
+    for (const std::string word : {"true", "false"})
+        for (unsigned upper = 0; upper < (1u << word.size()); ++upper) {
+            std::string w = word;
+            for (size_t k = 0; k < w.size(); ++k)
+                if (upper >> k & 1) w[k] = static_cast<char>(w[k] - 'a' + 'A');
+            taken.push_back(w);
+        }
+    for (const std::string& w : taken) {
+        bool v = w[0] == 't' || w[0] == 'T' ? false : true;
+        ASSERT_TRUE(CsvHandle::plain::Boolean(w, v)) << w;
+        EXPECT_EQ(v, engine::Parse<bool>(w)) << w;
+    }
+    for (const char* w : {"", "tru", "truee", "ture", "true ", " true", "fals", "falsee", "fAlsE0", "frue", "talse",
+                          "0", "1", "yes", "TRU\x05", "f\x01lse", "\x14rue"}) {
+        bool v = false;
+        EXPECT_FALSE(CsvHandle::plain::Boolean(w, v)) << w;
     }
 }
 
