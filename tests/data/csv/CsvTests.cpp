@@ -390,6 +390,38 @@ TEST(CsvNumbers, PlainBooleansMatchTheRuntimeParser) {
     }
 }
 
+// The plain integer reader (blocks of eight and four digits) against from_chars: random digit
+// runs of every length, signs and a stray byte anywhere; a read value is from_chars's, in range.
+template <class T>
+void PlainIntegersAgree(std::mt19937_64& rng) {
+    const std::string stray = "/:0-+. a\x80";  // next to the digits, and others
+    for (int n = 0; n < 20000; ++n) {
+        std::string t = rng() % 4 == 0 ? "-" : "";
+        for (size_t k = rng() % 21; k > 0; --k) t += static_cast<char>('0' + rng() % 10);
+        if (rng() % 3 == 0 && !t.empty()) t[rng() % t.size()] = stray[rng() % stray.size()];
+        SCOPED_TRACE(t);
+        T plainValue{};
+        const bool plainRead = CsvHandle::plain::Integer(t, plainValue);
+        T expected{};
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), expected);
+        const bool whole = r.ec == std::errc() && r.ptr == t.data() + t.size();
+        const size_t digits = t.size() - (t.rfind('-', 0) == 0 ? 1 : 0);
+        EXPECT_EQ(plainRead, whole && digits <= 18);
+        if (plainRead) {
+            EXPECT_EQ(plainValue, expected);
+        }
+    }
+}
+
+TEST(CsvNumbers, PlainIntegersMatchFromChars) {
+    std::mt19937_64 rng(29);
+    PlainIntegersAgree<int64_t>(rng);
+    PlainIntegersAgree<int32_t>(rng);
+    PlainIntegersAgree<uint32_t>(rng);
+    PlainIntegersAgree<int16_t>(rng);
+    PlainIntegersAgree<uint64_t>(rng);
+}
+
 // ---- the splitters against simple reference readers ----
 
 std::vector<std::string> Pieces(std::string_view s) {
