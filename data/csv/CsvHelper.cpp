@@ -83,7 +83,6 @@ std::string_view TrimView(std::string_view s, std::string& scratch) {
     return s;
 }
 
-// DelESC into out; returns a view of the result (of s itself when it holds no escape).
 // High bit of each byte of word that equals the byte repeated in `pattern` (exact: no false hits).
 inline uint64_t ByteHits(uint64_t word, uint64_t pattern) {
     constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
@@ -105,22 +104,7 @@ bool Contains(std::string_view s, char c) {
     return false;
 }
 
-// The next comma at or after start, or npos. Cells are short: eight bytes at a time in a
-// register (exact: a byte is marked only when it is a comma) beats both memchr and a byte loop.
-size_t NextComma(std::string_view s, size_t start) {
-    constexpr uint64_t commas = 0x2C2C2C2C2C2C2C2Cull;
-    size_t i = start;
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        if (const uint64_t hits = ByteHits(word, commas)) return i + static_cast<size_t>(std::countr_zero(hits)) / 8;
-    }
-    for (; i < s.size(); ++i)
-        if (s[i] == ',') return i;
-    return std::string_view::npos;
-}
-
+// DelESC into out; returns a view of the result (of s itself when it holds no escape).
 std::string_view Unescape(std::string_view s, char esc, std::string& out) {
     if (!Contains(s, esc)) return s;
     out.clear();
@@ -169,50 +153,67 @@ const ICustomConvert* ConverterFor(const TypeDescriptor& type) {
 }
 
 struct Scratch {
-    std::string unescaped, trimmed, pending, element;
+    std::string unescaped, trimmed, buffer;
     std::vector<std::string> elements;
+    std::vector<std::string_view> views;
 };
 
-// The array grammar of one cell: each element, unescaped, goes to fn as a view that lasts until
-// the next call (of the cell itself, or of `pending` / `unescaped`).
-template <class Fn>
-void ForEachElement(std::string_view val, std::string& pending, std::string& unescaped, Fn fn) {
-    if (val.empty()) return;
-    bool havePending = false;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = NextComma(val, start);
-        const size_t end = comma == std::string_view::npos ? val.size() : comma;
-        const std::string_view piece = val.substr(start, end - start);
-        size_t backslashes = 0;
-        for (char ch : piece) backslashes += ch == '\\';
-        if (backslashes % 2 == 1) {
-            // ends in an escaping backslash: joined with the next piece by a comma
-            if (havePending) pending.push_back(',');
-            else pending.clear();
-            pending.append(piece.substr(0, piece.size() - 1));
-            havePending = true;
-        } else if (!havePending) {
-            fn(backslashes ? Unescape(piece, '\\', unescaped) : piece);
+// The array grammar of one cell, as the general way reads it: element i is views[i] (views: room
+// for val.size() + 1). Pieces run between commas; a piece with an odd number of backslashes
+// loses its last byte and joins the next piece by a comma (dropped at the end); each element is
+// then unescaped. A piece that is a whole element without an escape is a view of val; the other
+// elements are written into buf (room for val.size() bytes). Returns the number of elements.
+size_t SplitElements(std::string_view val, char* buf, std::string_view* views) {
+    if (val.empty()) return 0;
+    const char* p = val.data();
+    const char* const end = p + val.size();
+    size_t n = 0;
+    char* w = buf;            // the joined element being built in buf
+    char* element = nullptr;  // its start, or null when none is pending
+    size_t escapes = 0;       // backslashes in [element, w)
+    for (;;) {
+        const char* const piece = p;
+        size_t count = 0;
+        for (; p < end && *p != ','; ++p) count += *p == '\\';
+        if (!element && count == 0) {
+            views[n++] = std::string_view(piece, static_cast<size_t>(p - piece));
         } else {
-            pending.push_back(',');
-            pending.append(piece);
-            fn(Unescape(pending, '\\', unescaped));
-            havePending = false;
+            if (!element) element = w;
+            std::memcpy(w, piece, static_cast<size_t>(p - piece));
+            w += p - piece;
+            escapes += count;
+            if (count % 2 == 1) {
+                if (p == end) return n;  // still joining at the end: dropped
+                escapes -= w[-1] == '\\';
+                w[-1] = ',';  // the piece's last byte gives way to the joining comma
+                ++p;
+                continue;
+            }
+            char* o = w;
+            if (escapes) {
+                o = element;
+                for (const char* r = element; r < w; ++r) {
+                    if (*r == '\\' && ++r == w) break;  // a trailing lone escape is dropped
+                    *o++ = *r;
+                }
+            }
+            views[n++] = std::string_view(element, static_cast<size_t>(o - element));
+            w = o;
+            element = nullptr;
+            escapes = 0;
         }
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+        if (p == end) return n;
+        ++p;
     }
 }
 
 // The array grammar of one cell into out[0..n); returns n (strings reused across calls).
-size_t SplitArrayInto(std::string_view val, std::vector<std::string>& out, std::string& pending) {
-    size_t n = 0;
-    std::string tmp;
-    ForEachElement(val, pending, tmp, [&](std::string_view e) {
-        if (n == out.size()) out.emplace_back();
-        out[n++].assign(e);
-    });
+size_t SplitArrayInto(std::string_view val, std::vector<std::string>& out, Scratch& s) {
+    if (s.buffer.size() < val.size()) s.buffer.resize(val.size());
+    if (s.views.size() <= val.size()) s.views.resize(val.size() + 1);
+    const size_t n = SplitElements(val, s.buffer.data(), s.views.data());
+    if (out.size() < n) out.resize(n);
+    for (size_t i = 0; i < n; ++i) out[i].assign(s.views[i]);
     return n;
 }
 
@@ -273,124 +274,93 @@ bool FastSingle(const ColumnPlan&, void* target, std::string_view cell, Scratch&
     return PlainValue(cell, v);
 }
 
+// Names are short and most differ in their first byte: no library call.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // A name exactly as declared (the first such, as EnumTryParse matches); anything else goes the
-// general way.
+// general way. Set only where no name holds an escape (a matching cell then holds none) and the
+// enumeration is stored in 1, 2, 4 or 8 bytes, written as the low bytes of the value.
 bool FastEnum(const ColumnPlan& plan, void* target, std::string_view cell, Scratch&) {
-    if (cell.empty() || Contains(cell, '\\')) return false;
+    if (cell.empty()) return false;
     for (const engine::EnumValue& v : plan.type->EnumValues())
-        if (v.name == cell) {
-            plan.type->EnumFromInt(target, v.value);
+        if (v.name.size() == cell.size() && SameBytes(v.name.data(), cell.data(), cell.size())) {
+            switch (plan.type->Size()) {
+                case 1: *static_cast<int8_t*>(target) = static_cast<int8_t>(v.value); break;
+                case 2: { const auto x = static_cast<int16_t>(v.value); std::memcpy(target, &x, 2); break; }
+                case 4: { const auto x = static_cast<int32_t>(v.value); std::memcpy(target, &x, 4); break; }
+                default: std::memcpy(target, &v.value, 8); break;
+            }
             return true;
         }
     return false;
 }
 
-// Bits of the commas and backslashes of a cell of at most 64 bytes.
-inline void CellMasks(std::string_view cell, uint64_t& commas, uint64_t& escapes) {
-    alignas(16) char block[64] = {};
-    std::memcpy(block, cell.data(), cell.size());
-#if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(','), backslash = _mm_set1_epi8('\\');
-    uint64_t c = 0, e = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-        c |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
-        e |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)))) << (16 * i);
-    }
-    commas = c;
-    escapes = e;
-#else
-    commas = escapes = 0;
-    for (size_t i = 0; i < cell.size(); ++i) {
-        commas |= static_cast<uint64_t>(cell[i] == ',') << i;
-        escapes |= static_cast<uint64_t>(cell[i] == '\\') << i;
-    }
-#endif
+bool FastEnumFits(const TypeDescriptor& type) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    const size_t size = type.Size();
+    if (size != 1 && size != 2 && size != 4 && size != 8) return false;
+    for (const engine::EnumValue& v : type.EnumValues())
+        if (v.name.find('\\') != std::string::npos) return false;
+    return true;
 }
 
-// The number of set bits (few, in cells): no library call where the target lacks an instruction.
-inline size_t BitCount(uint64_t x) {
+// A list cell of [-]digits pieces between commas, each read as plain::Integer reads it, into
+// out (room for val.size() / 2 + 1); false for any other form (out's contents then mean nothing).
+template <class E>
+bool PlainIntegerList(std::string_view val, E* out, size_t& count) {
+    const char* p = val.data();
+    const char* const end = p + val.size();
     size_t n = 0;
-    for (; x; x &= x - 1) ++n;
-    return n;
-}
-
-// Bits [from, to) of a word (to <= 64; none when from >= to).
-inline uint64_t BitRange(size_t from, size_t to) {
-    if (from >= to) return 0;
-    const uint64_t below = to == 64 ? ~uint64_t{0} : ~(~uint64_t{0} << to);
-    return below & (~uint64_t{0} << from);
-}
-
-// ForEachElement for a cell of 1..64 bytes, from its bit masks: the same elements, with the
-// number of them told to reserve first.
-template <class Reserve, class Fn>
-void ForEachShortElement(std::string_view val, std::string& pending, std::string& unescaped, Reserve reserve, Fn fn) {
-    uint64_t commas, escapes;
-    CellMasks(val, commas, escapes);
-    size_t start = 0;
-    if (!escapes) {
-        reserve(BitCount(commas) + 1);
-        for (uint64_t m = commas; m; m &= m - 1) {
-            const size_t comma = static_cast<size_t>(std::countr_zero(m));
-            fn(std::string_view(val.data() + start, comma - start));
-            start = comma + 1;
+    for (;;) {
+        bool negative = false;
+        if (p < end && *p == '-') {
+            if constexpr (std::is_unsigned_v<E>) return false;
+            negative = true;
+            ++p;
         }
-        fn(std::string_view(val.data() + start, val.size() - start));
-        return;
-    }
-    // Pieces with an odd number of backslashes join the next piece; the others end an element.
-    // Bit i of prefix: whether bytes [0, i] hold an odd number of them.
-    uint64_t prefix = escapes;
-    for (int shift = 1; shift < 64; shift <<= 1) prefix ^= prefix << shift;
-    const auto odd = [prefix](size_t from, size_t to) {
-        const uint64_t upTo = to ? prefix >> (to - 1) : 0, before = from ? prefix >> (from - 1) : 0;
-        return ((upTo ^ before) & 1) != 0;
-    };
-    size_t count = 0;
-    for (uint64_t m = commas;; m &= m - 1) {
-        const size_t end = m ? static_cast<size_t>(std::countr_zero(m)) : val.size();
-        count += !odd(start, end);
-        if (!m) break;
-        start = end + 1;
-    }
-    reserve(count);
-    bool havePending = false;
-    start = 0;
-    for (uint64_t m = commas;; m &= m - 1) {
-        const size_t end = m ? static_cast<size_t>(std::countr_zero(m)) : val.size();
-        const std::string_view piece(val.data() + start, end - start);
-        if (odd(start, end)) {
-            // ends in an escaping backslash: joined with the next piece by a comma
-            if (havePending) pending.push_back(',');
-            else pending.clear();
-            pending.append(piece.substr(0, piece.size() - 1));
-            havePending = true;
-        } else if (!havePending) {
-            fn(escapes & BitRange(start, end) ? Unescape(piece, '\\', unescaped) : piece);
-        } else {
-            pending.push_back(',');
-            pending.append(piece);
-            fn(Unescape(pending, '\\', unescaped));
-            havePending = false;
+        const char* const digits = p;
+        uint64_t v = 0;
+        for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) v = v * 10 + d;
+        if (p == digits || p - digits > 18) return false;
+        const int64_t value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+        if constexpr (sizeof(E) < sizeof(int64_t)) {
+            if (value < static_cast<int64_t>(std::numeric_limits<E>::min()) ||
+                value > static_cast<int64_t>(std::numeric_limits<E>::max()))
+                return false;
         }
-        if (!m) break;
-        start = end + 1;
+        out[n++] = static_cast<E>(value);
+        if (p == end) break;
+        if (*p++ != ',') return false;
     }
+    count = n;
+    return true;
 }
 
-// A list cell: each element read as FillList reads it, straight from the cell where it holds no
-// escape.
+// A list cell: each element read as FillList reads it.
 template <class E>
 bool FastList(const ColumnPlan& plan, void* target, std::string_view cell, Scratch& s) {
     auto& list = *static_cast<std::vector<E>*>(target);
     list.clear();
     if (cell.empty()) return true;
-    const auto add = [&](std::string_view piece) {
-        if constexpr (std::is_same_v<E, std::string>) {
-            if (!piece.empty() && TrimmedAscii(piece)) return void(list.emplace_back(piece));
+    if constexpr (std::is_integral_v<E>) {
+        if (cell.size() <= 64) {
+            E values[33];
+            size_t n = 0;
+            if (PlainIntegerList(cell, values, n)) {
+                list.assign(values, values + n);
+                return true;
+            }
         }
-        E& e = list.emplace_back();
+    }
+    if (s.buffer.size() < cell.size()) s.buffer.resize(cell.size());
+    if (s.views.size() <= cell.size()) s.views.resize(cell.size() + 1);
+    const size_t n = SplitElements(cell, s.buffer.data(), s.views.data());
+    const std::string_view* const views = s.views.data();
+    const auto read = [&](std::string_view piece, E& e) {
         if (PlainValue(piece, e)) return;
         try {
             if (!plan.convert->ParseInto(*plan.value, TrimView(piece, s.trimmed), &e)) e = E{};
@@ -398,41 +368,25 @@ bool FastList(const ColumnPlan& plan, void* target, std::string_view cell, Scrat
             e = E{};  // one bad element stays at its default
         }
     };
-    if (cell.size() <= 64) {
-        if constexpr (std::is_same_v<E, std::string>) {
-            ForEachShortElement(cell, s.pending, s.element, [&](size_t n) { list.reserve(n); }, add);
-        } else {
-            // Numbers gathered on the stack (at most 65 pieces in 64 bytes), stored at once.
-            E values[65];
-            size_t n = 0;
-            ForEachShortElement(cell, s.pending, s.element, [](size_t) {}, [&](std::string_view piece) {
-                E& e = values[n++];
-                e = E{};
-                if (PlainValue(piece, e)) return;
-                try {
-                    if (!plan.convert->ParseInto(*plan.value, TrimView(piece, s.trimmed), &e)) e = E{};
-                } catch (const engine::Exception&) {
-                    e = E{};  // one bad element stays at its default
-                }
-            });
-            list.assign(values, values + n);
+    if constexpr (std::is_same_v<E, std::string>) {
+        list.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const std::string_view piece = views[i];
+            if (!piece.empty() && TrimmedAscii(piece)) list.emplace_back(piece);
+            else read(piece, list.emplace_back());
         }
-        return true;
-    }
-    // The element count: pieces between commas with an even number of backslashes (the others
-    // join the next piece, or are dropped at the end).
-    size_t n = 0;
-    bool odd = false;
-    for (char c : cell) {
-        if (c == ',') {
-            n += !odd;
-            odd = false;
-        } else {
-            odd ^= c == '\\';
+    } else if (n <= 64) {
+        // gathered on the stack, stored at once
+        E values[64];
+        for (size_t i = 0; i < n; ++i) {
+            values[i] = E{};
+            read(views[i], values[i]);
         }
+        list.assign(values, values + n);
+    } else {
+        list.reserve(n);
+        for (size_t i = 0; i < n; ++i) read(views[i], list.emplace_back());
     }
-    list.reserve(n + !odd);
-    ForEachElement(cell, s.pending, s.element, add);
     return true;
 }
 
@@ -522,7 +476,7 @@ ColumnPlan PlanFor(const engine::MemberDescriptor* member) {
     p.convert = ConverterFor(*p.value);
     if (!p.convert) p.mode = ColumnPlan::Mode::Ignore;  // no converter: the member stays as it is
     if (p.mode == ColumnPlan::Mode::Single && IsBuiltIn(p.convert))
-        p.fast = type.Kind() == TypeKind::Enum ? FastEnum : FastSingleFor(type);
+        p.fast = type.Kind() == TypeKind::Enum ? (FastEnumFits(type) ? FastEnum : nullptr) : FastSingleFor(type);
     return p;
 }
 
@@ -536,7 +490,7 @@ void SetValue(const ColumnPlan& plan, void* obj, std::string_view val, Scratch& 
         target = temp.Get();
     }
     if (plan.mode == ColumnPlan::Mode::List) {
-        const size_t n = SplitArrayInto(val, s.elements, s.pending);
+        const size_t n = SplitArrayInto(val, s.elements, s);
         if (plan.fillList) {
             plan.fillList(plan, target, s.elements, n, s);
         } else {
@@ -696,14 +650,18 @@ public:
                 if (NextBit(quotes, words, s + 1) == q) {
                     cells[n++] = inner;
                 } else {
+                    // Each double quote is dropped and the byte after it kept as it is.
                     char* const begin = written + used;
                     char* w = begin;
-                    for (size_t i = 0; i < inner.size(); ++i) {
-                        if (inner[i] == '"') {
-                            if (++i < inner.size()) *w++ = inner[i];
-                        } else {
-                            *w++ = inner[i];
-                        }
+                    size_t from = s + 1, look = s + 1;
+                    for (;;) {
+                        const size_t next = NextBit(quotes, words, look);
+                        const size_t stop = next < q ? next : q;
+                        std::memcpy(w, line.data() + from, stop - from);
+                        w += stop - from;
+                        if (next >= q) break;
+                        from = next + 1;
+                        look = next + 2;
                     }
                     used += static_cast<size_t>(w - begin);
                     cells[n++] = std::string_view(begin, static_cast<size_t>(w - begin));
@@ -728,6 +686,29 @@ private:
     std::string arena_;
     std::vector<uint64_t> masks_;
 };
+
+// One cell into its member.
+[[gnu::always_inline]] inline void FillCell(const ColumnPlan& plan, void* record, std::string_view cell, Scratch& s) {
+    if (plan.fast) {
+        if (void* target = plan.member->Address(record); target && plan.fast(plan, target, cell, s)) return;
+    }
+    SetValue(plan, record, cell, s);
+}
+
+// A row's cells [I, count) into their members, the column of each in `at` while it is read. Each
+// column has a call site of its own (its converter's call is then always the same one there), up
+// to kUnrolledColumns columns.
+constexpr size_t kUnrolledColumns = 24;
+template <size_t I>
+[[gnu::always_inline]] inline void FillRow(const ColumnPlan* plans, size_t count, void* record,
+                                           const std::string_view* cells, Scratch& s, size_t& at) {
+    if constexpr (I < kUnrolledColumns) {
+        if (I == count) return;
+        at = I;
+        FillCell(plans[I], record, cells[I], s);
+        FillRow<I + 1>(plans, count, record, cells, s, at);
+    }
+}
 
 }  // namespace
 
@@ -788,8 +769,8 @@ std::string CsvHelper::GetStringByQueue(const std::vector<std::string>& queue, c
 
 std::vector<std::string> CsvHelper::SpiltArray(std::string_view val) {
     std::vector<std::string> out;
-    std::string pending;
-    out.resize(SplitArrayInto(val, out, pending));
+    Scratch s;
+    out.resize(SplitArrayInto(val, out, s));
     return out;
 }
 
@@ -866,21 +847,25 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
             throw engine::FormatException("Table line " + std::to_string(number) +
                                           ": a quoted field is not closed at the end of the line.");
         void* record = append(list);
-        for (size_t i = 0; i < columns.size(); ++i) {
-            auto where = [&] {
-                return "Table line " + std::to_string(number) + ", column " + std::to_string(i + 1) + " ('" +
-                       titles[i] + "')";
-            };
-            if (i >= n) throw engine::IndexOutOfRangeException(where() + ": the row has only " + std::to_string(n) + " cells.");
+        auto where = [&](size_t i) {
+            return "Table line " + std::to_string(number) + ", column " + std::to_string(i + 1) + " ('" + titles[i] +
+                   "')";
+        };
+        if (n >= columns.size() && columns.size() <= kUnrolledColumns) {
+            size_t at = 0;
             try {
-                const ColumnPlan& plan = plans[i];
-                if (plan.fast) {
-                    if (void* target = plan.member->Address(record); target && plan.fast(plan, target, cells[i], scratch))
-                        continue;
-                }
-                SetValue(plan, record, cells[i], scratch);
+                FillRow<0>(plans.data(), columns.size(), record, cells, scratch, at);
             } catch (const engine::Exception& e) {
-                Rethrow(e, where());
+                Rethrow(e, where(at));
+            }
+            continue;
+        }
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i >= n) throw engine::IndexOutOfRangeException(where(i) + ": the row has only " + std::to_string(n) + " cells.");
+            try {
+                FillCell(plans[i], record, cells[i], scratch);
+            } catch (const engine::Exception& e) {
+                Rethrow(e, where(i));
             }
         }
     }

@@ -3,6 +3,7 @@
 // decimals, true/false. Each gives exactly the general parser's value or declines (false), leaving
 // the output untouched, so the caller falls back to the general path.
 #include <charconv>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -90,19 +91,21 @@ bool Decimal(std::string_view t, T& out) {
     return r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
-// a equals b (lower-case ASCII letters) ignoring ASCII case.
-inline bool EqualsLowerIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != b[i]) return false;
-    return true;
-}
-
-// "true" / "false" in any ASCII case.
+// "true" / "false" in any ASCII case: each byte with 0x20 set against the lower-case word, four
+// bytes at a time.
 inline bool Boolean(std::string_view t, bool& out) {
-    if (EqualsLowerIgnoreCase(t, "true")) return out = true, true;
-    if (EqualsLowerIgnoreCase(t, "false")) return out = false, true;
-    return false;
+    if (t.size() != 4 && t.size() != 5) return false;
+    uint32_t head, word;
+    std::memcpy(&head, t.data(), 4);
+    head |= 0x20202020u;
+    if (t.size() == 4) {
+        std::memcpy(&word, "true", 4);
+        if (head != word) return false;
+        return out = true, true;
+    }
+    std::memcpy(&word, "fals", 4);
+    if (head != word || (t[4] | 0x20) != 'e') return false;
+    return out = false, true;
 }
 
 }  // namespace CsvHandle::plain

@@ -247,6 +247,7 @@ TEST(CsvNumbers, PlainAndGeneralFormsAgree) {
 #include <random>
 
 #include "data/csv/PlainNumbers.h"
+#include "engine/base/Number.h"
 
 namespace csvtest {
 
@@ -364,6 +365,61 @@ TEST(CsvNumbers, ShortDecimalsAreCorrectlyRounded) {
         ASSERT_TRUE(SameBits(f, fr)) << text;
         ASSERT_TRUE(SameBits(d, dr)) << text;
     }
+}
+
+// The plain true/false reader takes both words in every ASCII case and nothing else; what it
+// takes, the runtime's parser reads alike.
+TEST(CsvNumbers, PlainBooleansMatchTheRuntimeParser) {
+    std::vector<std::string> taken;
+    for (const std::string word : {"true", "false"})
+        for (unsigned upper = 0; upper < (1u << word.size()); ++upper) {
+            std::string w = word;
+            for (size_t k = 0; k < w.size(); ++k)
+                if (upper >> k & 1) w[k] = static_cast<char>(w[k] - 'a' + 'A');
+            taken.push_back(w);
+        }
+    for (const std::string& w : taken) {
+        bool v = w[0] == 't' || w[0] == 'T' ? false : true;
+        ASSERT_TRUE(CsvHandle::plain::Boolean(w, v)) << w;
+        EXPECT_EQ(v, engine::Parse<bool>(w)) << w;
+    }
+    for (const char* w : {"", "tru", "truee", "ture", "true ", " true", "fals", "falsee", "fAlsE0", "frue", "talse",
+                          "0", "1", "yes", "TRU\x05", "f\x01lse", "\x14rue"}) {
+        bool v = false;
+        EXPECT_FALSE(CsvHandle::plain::Boolean(w, v)) << w;
+    }
+}
+
+// The plain integer reader (blocks of eight and four digits) against from_chars: random digit
+// runs of every length, signs and a stray byte anywhere; a read value is from_chars's, in range.
+template <class T>
+void PlainIntegersAgree(std::mt19937_64& rng) {
+    const std::string stray = "/:0-+. a\x80";  // next to the digits, and others
+    for (int n = 0; n < 20000; ++n) {
+        std::string t = rng() % 4 == 0 ? "-" : "";
+        for (size_t k = rng() % 21; k > 0; --k) t += static_cast<char>('0' + rng() % 10);
+        if (rng() % 3 == 0 && !t.empty()) t[rng() % t.size()] = stray[rng() % stray.size()];
+        SCOPED_TRACE(t);
+        T plainValue{};
+        const bool plainRead = CsvHandle::plain::Integer(t, plainValue);
+        T expected{};
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), expected);
+        const bool whole = r.ec == std::errc() && r.ptr == t.data() + t.size();
+        const size_t digits = t.size() - (t.rfind('-', 0) == 0 ? 1 : 0);
+        EXPECT_EQ(plainRead, whole && digits <= 18);
+        if (plainRead) {
+            EXPECT_EQ(plainValue, expected);
+        }
+    }
+}
+
+TEST(CsvNumbers, PlainIntegersMatchFromChars) {
+    std::mt19937_64 rng(29);
+    PlainIntegersAgree<int64_t>(rng);
+    PlainIntegersAgree<int32_t>(rng);
+    PlainIntegersAgree<uint32_t>(rng);
+    PlainIntegersAgree<int16_t>(rng);
+    PlainIntegersAgree<uint64_t>(rng);
 }
 
 // ---- the splitters against simple reference readers ----
