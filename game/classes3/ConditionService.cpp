@@ -390,7 +390,7 @@ struct ConditionService::WatchGroup : std::enable_shared_from_this<WatchGroup> {
     void Stop() {
         done = true;
         for (const auto& w : watchers)
-            if (auto watcher = w.lock()) watcher->Stop();
+            if (auto watcher = w.lock(); watcher && watcher->IsWatching()) watcher->Stop();
     }
 };
 
@@ -407,7 +407,6 @@ void ConditionWatcher::Start(const Condition& condition, std::function<void()> o
 }
 
 void ConditionWatcher::Stop() {
-    if (!isWatching_) return;
     isWatching_ = false;
     Unsubscribe();
 }
