@@ -22,6 +22,8 @@
 #include "game/classes2/ViewInstanceList.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/GameData.h"
+#include "game/features/effects/Haptics.h"
+#include "game/features/settings/GameOptions.h"
 
 namespace {
 
@@ -193,6 +195,32 @@ TEST_F(KitObjectsTest, TheNearestPickUnderARay) {
     EXPECT_EQ(PhysicsPick::NearestHit(ray, hits, 100, engine::Physics::kAllLayers), near);
     EXPECT_EQ(PhysicsPick::NearestHit(ray, hits, 3, engine::Physics::kAllLayers), nullptr);  // out of reach
     EXPECT_EQ(PhysicsPick::NearestHit(ray, std::span<engine::RaycastHit>(), 100, engine::Physics::kAllLayers), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitObjectsTest, PulsesRunAtEvenGapsAndVibrateOnlyWhenAllowed) {
+    Haptics::pulses.clear();
+    GameOptions::Instance().vibrateOn = true;
+    std::vector<float> at;
+    float clock = 0;
+    auto sequence = Haptics::PulseSequence(3, 0.6f, [&] { at.push_back(clock); });
+    for (int frame = 0; frame < 60; ++frame) {
+        player_->Tick(0.01f);
+        clock += 0.01f;
+    }
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[0], 0.0f, 0.011f);
+    EXPECT_NEAR(at[1], 0.2f, 0.011f);
+    EXPECT_NEAR(at[2], 0.4f, 0.011f);
+    ASSERT_EQ(Haptics::pulses.size(), 3u);
+    EXPECT_EQ(Haptics::pulses[0].strength, 20);
+    GameOptions::Instance().vibrateOn = false;
+    Haptics::VibrateMs(30);
+    EXPECT_EQ(Haptics::pulses.size(), 3u);
+    Haptics::pulses.clear();
 }
 
 }  // namespace
