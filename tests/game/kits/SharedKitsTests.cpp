@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/classes2/DelayedActions.h"
 #include "game/classes2/NamedTemplatePool.h"
 #include "game/classes2/PhysicsPick.h"
 #include "game/classes2/RewardMerge.h"
@@ -221,6 +222,35 @@ TEST_F(KitObjectsTest, PulsesRunAtEvenGapsAndVibrateOnlyWhenAllowed) {
     Haptics::VibrateMs(30);
     EXPECT_EQ(Haptics::pulses.size(), 3u);
     Haptics::pulses.clear();
+}
+
+}  // namespace
+
+namespace {
+
+class Host : public engine::Behaviour {};
+
+TEST_F(KitObjectsTest, DelayedActionsRunLaterAndNotAfterTheirHostStops) {
+    auto* host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    auto* gone = engine::GameObject::Create("Gone")->AddComponent<Host>();
+    player_->Tick(0.01f);
+    std::vector<std::string> ran;
+    DelayedActions::DelayFrames(0, [&] { ran.push_back("now"); }, host).Forget();
+    EXPECT_EQ(ran, std::vector<std::string>{"now"});
+    DelayedActions::DelayFrames(1, [&] { ran.push_back("frame"); }, host).Forget();
+    DelayedActions::DelaySeconds(0.1f, [&] { ran.push_back("seconds"); }, host).Forget();
+    DelayedActions::DelaySeconds(0.1f, [&] { ran.push_back("orphan"); }, gone).Forget();
+    bool hold = true;
+    DelayedActions::WaitWhileThen([&] { return hold; }, [&] { ran.push_back("released"); }, host).Forget();
+    EXPECT_EQ(ran.size(), 1u);  // nothing more within the starting frame
+    engine::DestroyImmediate(gone->GetGameObject());
+    player_->Tick(0.01f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "frame"}));
+    for (int i = 0; i < 12; ++i) player_->Tick(0.01f);
+    hold = false;
+    player_->Tick(0.01f);
+    player_->Tick(0.01f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "frame", "seconds", "released"}));
 }
 
 }  // namespace
