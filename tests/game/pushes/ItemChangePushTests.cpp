@@ -10,6 +10,8 @@
 
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/net/Reachability.h"
+#include "data/configurator/ConfigLoader.h"
+#include "game/classes3/AdvertService.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
@@ -17,6 +19,7 @@
 #include "network/kcp/ThreadMediator.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/AdvertScenario.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/ItemChangePusher.h"
 #include "tests/game/shop/ShopFixture.h"
@@ -156,6 +159,44 @@ TEST_P(ItemChangePushTest, AnUndecodablePushAppliesNothingAndTheNextDoes) {
     ASSERT_TRUE(WaitChanges(2));
     EXPECT_EQ(ItemStorageAccess::GetCount(kCoin), 5);
     EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_P(ItemChangePushTest, AdvertsGrantWhileTheServersCountIsBelowTheDailyCount) {
+    const std::string table = R"({"advertiseMap": {"4": {"adViewType": 4, "dailyCnt": 3, "intervalTime": 0, "rewards": []}}})";
+    auto previous = ConfigLoader::AssetFileLoader;
+    ConfigLoader::ClearCache();
+    ConfigLoader::AssetFileLoader = [table](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        if (name.find("advertise_config") == std::string::npos) return std::nullopt;
+        return std::vector<uint8_t>(table.begin(), table.end());
+    };
+    channel.onResponse = [](const ws_proto::Resp& r) { RequestSender::Instance().OnResponse(r); };
+    MessageSendOptions options;
+    options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+    RequestSender::Instance().SetOptions(options);
+    sandbox::game::AdvertScenario adverts;
+    adverts.Serve(server, kUser, {{4, {3, {{kCoin, 50}}}}});
+    const int synced = pushes["UserDataSyncAll"];
+    server.PushUserDataSyncAll(kUser);
+    ASSERT_TRUE(Pump([&] { return pushes["UserDataSyncAll"] > synced; }));
+
+    for (int i = 0; i < 4; ++i) AdvertService::RecordWatched(4);  // the fourth is not offered
+    ASSERT_TRUE(WaitChanges(3));
+    EXPECT_EQ(ItemStorageAccess::GetCount(kCoin), 150);
+    EXPECT_FALSE(AdvertService::CanWatch(4));
+    // Asked anyway, the server refuses by its own count.
+    AdvertService::SendAdvertViewed(4);
+    ASSERT_TRUE(Pump([&] { return adverts.Refusals() == 1; }));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(adverts.Grants(), 3u);
+    EXPECT_EQ(ItemStorageAccess::GetCount(kCoin), 150);
+    EXPECT_EQ(pusher.Count(kUser, kCoin), 150);
+
+    RequestSender::Instance().Reset();
+    RequestSender::Instance().SetOptions(MessageSendOptions{});
+    channel.onResponse = nullptr;
+    server.SetEventHandler(nullptr);
+    ConfigLoader::AssetFileLoader = previous;
+    ConfigLoader::ClearCache();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ItemChangePushTest, ::testing::Values("ws", "kcp"));
