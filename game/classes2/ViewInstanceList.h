@@ -38,10 +38,10 @@ public:
         used_ = std::max(used_, index + 1);
         return Fetch(index, parent);
     }
-    // Switched off and moved to the end.
+    // A used instance is switched off and moved to the end; an idle one is left as it is.
     virtual void Release(T* instance) {
         auto it = Find(instance);
-        if (it == instances_.end()) return;
+        if (it == instances_.end() || it - instances_.begin() >= used_) return;
         engine::Ref<T> kept = *it;
         instances_.erase(it);
         if (T* t = kept.Get()) t->GetGameObject()->SetActive(false);

@@ -4,7 +4,14 @@
 #include <string_view>
 
 #include "engine/base/Delegate.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Format.h"
+#include "engine/l10n/Localization.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes3/services/GameData.h"
+#include "model/Animal.h"
+#include "model/UserData.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/AccountLevelLookup.h"
 #include "game/classes2/homeland/HomelandContext.h"
@@ -48,6 +55,11 @@ int64_t TileState(const Condition& c) {
     if (!land) return 0;
     const auto* t = land->Data->tileMap.Find(c.CheckId);
     return t && *t ? (*t)->state : 0;
+}
+
+int64_t LandProgress(const Condition& c) {
+    auto land = LandOf(c);
+    return land ? land->Data->pgCnt.Value() : 0;
 }
 
 bool Unlocks(const response::ElementOperateResp& result, int32_t id) {
@@ -147,9 +159,171 @@ public:
     ~ItemExistsWatcher() override { Release(); }
 };
 
+// "land_pg": the progress count of the current land of type Source (watched only when that land
+// is there when the watch starts).
+class LandProgressWatcher final : public ConditionWatcher {
+public:
+    ~LandProgressWatcher() override { Release(); }
+
+protected:
+    void Subscribe() override {
+        if (auto land = LandOf(GetCondition())) {
+            data_ = land->Data;
+            data_->pgCnt.Register(handler_);
+        }
+    }
+    void Unsubscribe() override {
+        if (data_) data_->pgCnt.UnRegisterEvent(handler_);
+        data_ = nullptr;
+    }
+
+private:
+    void OnCount(int32_t) { CheckAndFire(); }
+    std::shared_ptr<homeland_model::LandDetailData> data_;
+    engine::Delegate<void(int32_t)> handler_{this, &LandProgressWatcher::OnCount};
+};
+
+// A watcher over one observable map of the player's record: fires when the changed map holds
+// CheckId. `Map` gives the map (made when missing) or null.
+template <class Dict, Dict* (*Map)()>
+class MapKeyWatcher final : public ConditionWatcher {
+public:
+    ~MapKeyWatcher() override { Release(); }
+
+protected:
+    void Subscribe() override {
+        map_ = Map();
+        if (map_) map_->Register(handler_);
+    }
+    void Unsubscribe() override {
+        if (map_) map_->UnRegisterEvent(handler_);
+        map_ = nullptr;
+    }
+
+private:
+    void OnMap(Dict& map) {
+        if (map.Find(GetCondition().CheckId)) CheckAndFire();
+    }
+    Dict* map_ = nullptr;
+    typename Dict::DictListener handler_{this, &MapKeyWatcher::OnMap};
+};
+
+using GuideStateMap = decltype(::Core::Model::ModuleGuide::ModuleGuideDataBundle::guideState);
+using EffectMap = decltype(homeland_model::EffectDataBundle::effectMap);
+
+GuideStateMap* GuideStates() {
+    auto& user = GameData::User();
+    if (!user.moduleGuide) user.moduleGuide = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideDataBundle>();
+    return &user.moduleGuide->guideState;
+}
+
+EffectMap* Effects() {
+    auto& user = GameData::User();
+    if (!user.effect) user.effect = std::make_shared<homeland_model::EffectDataBundle>();
+    return &user.effect->effectMap;
+}
+
+bool GuideFinished(const Condition& c) {
+    const int32_t* state = GuideStates()->Find(c.CheckId);
+    return state && *state > 0;
+}
+
+int64_t AnimalDrawTimes() {
+    const auto& animal = GameData::User().animal;
+    return animal ? animal->animalDrawTimes.Value() : 0;
+}
+
+// "animal_draw_times": the animal data's draw count.
+class AnimalDrawTimesWatcher final : public ConditionWatcher {
+public:
+    ~AnimalDrawTimesWatcher() override { Release(); }
+
+protected:
+    void Subscribe() override {
+        auto& user = GameData::User();
+        if (!user.animal) user.animal = std::make_shared<::Core::Model::Animal::AnimalDataBundle>();
+        animal_ = user.animal;
+        animal_->animalDrawTimes.Register(handler_);
+    }
+    void Unsubscribe() override {
+        if (animal_) animal_->animalDrawTimes.UnRegisterEvent(handler_);
+        animal_ = nullptr;
+    }
+
+private:
+    void OnTimes(int32_t) { CheckAndFire(); }
+    std::shared_ptr<::Core::Model::Animal::AnimalDataBundle> animal_;
+    engine::Delegate<void(int32_t)> handler_{this, &AnimalDrawTimesWatcher::OnTimes};
+};
+
+// Describers: the texts the views print beside a condition.
+std::optional<std::string> ModelOf(const std::optional<std::string>& model) {
+    return model && !model->empty() ? model : std::nullopt;
+}
+
+class ElementLevelDescriber final : public ConditionService::IConditionDescriber {
+public:
+    std::string IconName(const Condition& c) const override {
+        auto model = Model(c);
+        if (!model) return {};
+        const std::string level = engine::Format("icon_{0}_lv{1}", *model, c.Value);
+        if (engine::AssetLoader::Exists(level)) return level;
+        const std::string plain = "icon_" + *model;
+        return engine::AssetLoader::Exists(plain) ? plain : std::string();
+    }
+    std::string ValueText(const Condition& c) const override { return engine::Format("Lv.{0}", c.Value); }
+    std::string RequirementText(const Condition& c) const override {
+        auto model = Model(c);
+        if (!model) return {};
+        return engine::Localization::Format("label_building_level_requirement", engine::Localization::Get("name_" + *model),
+                                            c.Value);
+    }
+
+private:
+    static std::optional<std::string> Model(const Condition& c) {
+        auto land = LandOf(c);
+        if (!land) return std::nullopt;
+        const auto* profile = land->ElementProfiles.Find(c.CheckId);
+        if (!profile || !*profile || !(*profile)->attr) return std::nullopt;
+        return ModelOf((*profile)->attr->modelId);
+    }
+};
+
+class TileUnlockedDescriber final : public ConditionService::IConditionDescriber {
+public:
+    std::string IconName(const Condition& c) const override {
+        auto land = LandOf(c);
+        if (!land) return {};
+        const auto* profile = land->TileProfiles.Find(c.CheckId);
+        if (!profile || !*profile || !(*profile)->basic || !(*profile)->attr) return {};
+        auto model = ModelOf((*profile)->attr->modelId);
+        if (!model) return {};
+        const std::string icon = "icon_" + *model;
+        return engine::AssetLoader::Exists(icon) ? icon : std::string();
+    }
+};
+
+class LandProgressDescriber final : public ConditionService::IConditionDescriber {
+public:
+    std::string IconName(const Condition&) const override { return ItemAssets::IconKey(1004, IconStyle::normal); }
+};
+
+class PlayerLevelDescriber final : public ConditionService::IConditionDescriber {
+public:
+    std::string IconName(const Condition&) const override { return ItemAssets::IconKey(kExperienceKey, IconStyle::normal); }
+    std::string ValueText(const Condition& c) const override { return std::to_string(c.Value); }
+};
+
+template <class D>
+const ConditionService::IConditionDescriber* Describer() {
+    static const D describer;
+    return &describer;
+}
+
 struct ConditionKind {
     bool (*evaluator)(const Condition&);
     std::shared_ptr<ConditionWatcher> (*makeWatcher)();
+    const ConditionService::IConditionDescriber* describer = nullptr;
 };
 
 template <class W>
@@ -159,33 +333,66 @@ std::shared_ptr<ConditionWatcher> Make() {
 
 const engine::Dictionary<std::string, ConditionKind>& Registry() {
     static const engine::Dictionary<std::string, ConditionKind> registry = {
-        {"ele_lv", {[](const Condition& c) { return ConditionService::Compare(c, ElementLevel(c)); }, &Make<ElementLevelWatcher>}},
-        {"tile_unlocked", {[](const Condition& c) { return ConditionService::Compare(c, TileState(c)); }, &Make<TileUnlockedWatcher>}},
+        {"ele_lv", {[](const Condition& c) { return ConditionService::Compare(c, ElementLevel(c)); }, &Make<ElementLevelWatcher>,
+                    Describer<ElementLevelDescriber>()}},
+        {"tile_unlocked", {[](const Condition& c) { return ConditionService::Compare(c, TileState(c)); }, &Make<TileUnlockedWatcher>,
+                           Describer<TileUnlockedDescriber>()}},
+        {"land_pg", {[](const Condition& c) { return ConditionService::Compare(c, LandProgress(c)); }, &Make<LandProgressWatcher>,
+                     Describer<LandProgressDescriber>()}},
         {"player_lv", {[](const Condition& c) { return ConditionService::Compare(c, AccountLevelLookup::CurrentLevel()); },
-                       &Make<PlayerLevelWatcher>}},
+                       &Make<PlayerLevelWatcher>, Describer<PlayerLevelDescriber>()}},
+        {"guide_finish", {&GuideFinished, &Make<MapKeyWatcher<GuideStateMap, &GuideStates>>}},
         {"itemExist", {[](const Condition& c) { return ItemStorageAccess::HasItem(c.CheckId); }, &Make<ItemExistsWatcher>}},
+        {"effect_was_activated", {[](const Condition& c) { return Effects()->Find(c.CheckId) != nullptr; },
+                                  &Make<MapKeyWatcher<EffectMap, &Effects>>}},
+        {"animal_draw_times", {[](const Condition& c) { return ConditionService::Compare(c, AnimalDrawTimes()); },
+                               &Make<AnimalDrawTimesWatcher>}},
     };
     return registry;
 }
 
 const ConditionKind* KindOf(const Condition& c) { return c.Key ? Registry().Find(*c.Key) : nullptr; }
 
-// The watchers of one list and the callback for when all of them have fired.
-struct WatchGroup {
-    std::vector<std::weak_ptr<ConditionWatcher>> watchers;
+}  // namespace
+
+// The watchers of one list and the callback for when all of its conditions hold. Completion
+// tests the whole list: a condition that held when the group was made and has lapsed since is
+// watched again. The watchers handed out own the group; the group owns the idle watchers of the
+// conditions that held at the start; callbacks reach the group weakly.
+struct ConditionService::WatchGroup : std::enable_shared_from_this<WatchGroup> {
+    ConditionList conditions;
+    std::vector<std::weak_ptr<ConditionWatcher>> watchers;  // by condition, none for an unknown key
+    std::vector<std::shared_ptr<ConditionWatcher>> idle;
     std::function<void()> onAllMet;
     bool done = false;
 
+    std::function<void()> Callback() {
+        return [weak = weak_from_this()] {
+            if (auto group = weak.lock()) group->OnOneMet();
+        };
+    }
     void OnOneMet() {
         if (done) return;
         for (const auto& w : watchers)
             if (auto watcher = w.lock(); watcher && watcher->IsWatching()) return;
+        if (AreAllMet(conditions)) {
+            done = true;
+            auto keep = shared_from_this();  // the callback may drop the watchers
+            auto onMet = onAllMet;
+            if (onMet) onMet();
+            return;
+        }
+        for (size_t i = 0; i < conditions.size(); ++i) {
+            auto watcher = watchers[i].lock();
+            if (watcher && !watcher->IsWatching() && !IsMet(*conditions[i])) watcher->Start(*conditions[i], Callback());
+        }
+    }
+    void Stop() {
         done = true;
-        if (onAllMet) onAllMet();
+        for (const auto& w : watchers)
+            if (auto watcher = w.lock(); watcher && watcher->IsWatching()) watcher->Stop();
     }
 };
-
-}  // namespace
 
 ConditionWatcher::ConditionWatcher() : condition_(std::make_unique<Condition>()) {}
 ConditionWatcher::~ConditionWatcher() = default;
@@ -255,17 +462,58 @@ bool ConditionService::WatchAll(const ConditionList& conditions, std::function<v
     group->onAllMet = std::move(onAllMet);
     for (const auto& c : conditions) {
         if (!c) continue;
-        std::shared_ptr<ConditionWatcher> watcher;
-        if (!Watch(*c, [group] { group->OnOneMet(); }, watcher)) continue;
+        group->conditions.push_back(c);
+        const ConditionKind* kind = KindOf(*c);
+        if (!kind) {
+            group->watchers.emplace_back();
+            continue;
+        }
+        auto watcher = kind->makeWatcher();
         group->watchers.push_back(watcher);
+        if (kind->evaluator(*c)) {
+            watcher->SetCondition(*c);  // idle until it lapses
+            group->idle.push_back(std::move(watcher));
+            continue;
+        }
+        watcher->group_ = group;
+        watcher->Start(*c, group->Callback());
         watchers.push_back(std::move(watcher));
     }
     return !watchers.empty();
 }
 
 void ConditionService::StopAll(const WatcherList& watchers) {
-    for (const auto& w : watchers)
-        if (w) w->Stop();
+    for (const auto& w : watchers) {
+        if (!w) continue;
+        w->Stop();
+        if (auto group = w->group_) group->Stop();
+    }
+}
+
+bool ConditionService::TryGetDescriber(const Condition& condition, const IConditionDescriber*& describer) {
+    const ConditionKind* kind = KindOf(condition);
+    describer = kind ? kind->describer : nullptr;
+    return describer != nullptr;
+}
+
+std::string ConditionService::GetName(const Condition& c) {
+    const IConditionDescriber* d = nullptr;
+    return TryGetDescriber(c, d) ? d->Name(c) : std::string();
+}
+
+std::string ConditionService::GetIconName(const Condition& c) {
+    const IConditionDescriber* d = nullptr;
+    return TryGetDescriber(c, d) ? d->IconName(c) : std::string();
+}
+
+std::string ConditionService::GetValueText(const Condition& c) {
+    const IConditionDescriber* d = nullptr;
+    return TryGetDescriber(c, d) ? d->ValueText(c) : std::string();
+}
+
+std::string ConditionService::GetRequirementText(const Condition& c) {
+    const IConditionDescriber* d = nullptr;
+    return TryGetDescriber(c, d) ? d->RequirementText(c) : std::string();
 }
 
 engine::Event<const response::ElementOperateResp&>& ConditionService::ElementOperationResults() {
@@ -289,4 +537,11 @@ bool ModuleUnlock::IsModuleUnlocked(ModuleType module) {
     std::shared_ptr<::Core::Model::ModuleGuide::ModuleConfig> config;
     if (!TryGetModuleConfig(module, config)) return true;
     return ConditionService::AreAllMet(config->unlockCondition);
+}
+
+std::shared_ptr<::Core::Model::Phone::PhoneAppConfig> ModuleUnlock::GetPhoneAppConfig(ModuleType module) {
+    if (!ModuleGuideConfig || !ModuleGuideConfig->phoneConfig) return nullptr;
+    for (const auto& app : *ModuleGuideConfig->phoneConfig)
+        if (app && app->moduleId == static_cast<int32_t>(module)) return app;
+    return nullptr;
 }

@@ -3,8 +3,10 @@
 // condition in it holds (an empty or absent list holds); each key names one kind of check, and a
 // key that is not registered does not hold. Registered kinds: "ele_lv" (level of element CheckId
 // in the current land of type Source), "tile_unlocked" (state of tile CheckId there), "player_lv"
-// (the account level), "itemExist" (the player has an entry for item key CheckId; no comparison).
-// A missing land, element or tile counts as 0.
+// (the account level), "itemExist" (the player has an entry for item key CheckId; no comparison),
+// "land_pg" (progress count of the current land of type Source), "guide_finish" (guide CheckId
+// finished), "effect_was_activated" (the player's effect map holds CheckId), "animal_draw_times"
+// (the animal data's draw count). A missing land, element or tile counts as 0.
 //
 // Watchers follow the game state until their condition holds, then stop and call back once.
 #include <concepts>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -24,6 +27,9 @@ struct ModuleGuideDataBundle;
 struct ModuleGuideCfgBundle;
 struct ModuleConfig;
 }
+namespace Core::Model::Phone {
+struct PhoneAppConfig;
+}
 namespace response {
 class ElementOperateResp;
 }
@@ -32,6 +38,18 @@ class ConditionService {
 public:
     using Condition = ::Core::Model::Component::Condition::ConditionCfg;
     using ConditionList = std::vector<std::shared_ptr<Condition>>;
+
+    // The texts a view prints beside a condition; each is empty unless the kind gives one.
+    class IConditionDescriber {
+    public:
+        virtual ~IConditionDescriber() = default;
+        virtual std::string Name(const Condition&) const { return {}; }
+        virtual std::string IconName(const Condition&) const { return {}; }
+        virtual std::string ValueText(const Condition&) const { return {}; }
+        virtual std::string RequirementText(const Condition&) const { return {}; }
+    };
+
+    struct WatchGroup;
 
     // The base of the watchers: Start subscribes, CheckAndFire stops and calls back once the
     // condition holds.
@@ -60,9 +78,11 @@ public:
         void Release();
 
     private:
+        friend class ConditionService;
         bool isWatching_ = false;
         std::unique_ptr<Condition> condition_;
         std::function<void()> onMet_;
+        std::shared_ptr<WatchGroup> group_;  // the list this watcher was made for by WatchAll
     };
     using WatcherList = std::vector<std::shared_ptr<ConditionWatcher>>;
 
@@ -80,10 +100,18 @@ public:
 
     // False and no watcher when the key is not registered or the condition holds already.
     static bool Watch(const Condition& condition, std::function<void()> onMet, std::shared_ptr<ConditionWatcher>& watcher);
-    // One watcher per condition not yet holding; onAllMet runs once the last of them holds.
-    // False when no watcher was made (onAllMet then never runs).
+    // Watches the conditions not yet holding; onAllMet runs once, when a watcher fires and the
+    // whole list holds (an unknown key never does). A condition that lapses meanwhile is watched
+    // again. One watcher per condition not yet holding is handed out; none when every condition
+    // holds already: false, and onAllMet never runs.
     static bool WatchAll(const ConditionList& conditions, std::function<void()> onAllMet, WatcherList& watchers);
     static void StopAll(const WatcherList& watchers);
+
+    static bool TryGetDescriber(const Condition& condition, const IConditionDescriber*& describer);
+    static std::string GetName(const Condition& condition);
+    static std::string GetIconName(const Condition& condition);
+    static std::string GetValueText(const Condition& condition);
+    static std::string GetRequirementText(const Condition& condition);
 
     // Raised with every element operation result of the server (the operation result handler).
     static engine::Event<const response::ElementOperateResp&>& ElementOperationResults();
@@ -105,4 +133,6 @@ public:
     // Status 1, or no configuration for the module, or all its unlock conditions hold.
     static bool IsModuleUnlocked(ModuleType module);
     static bool TryGetModuleConfig(ModuleType module, std::shared_ptr<::Core::Model::ModuleGuide::ModuleConfig>& config);
+    // The first phone app configured for the module, or null.
+    static std::shared_ptr<::Core::Model::Phone::PhoneAppConfig> GetPhoneAppConfig(ModuleType module);
 };

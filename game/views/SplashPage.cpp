@@ -1,10 +1,12 @@
 #include "game/views/SplashPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
 
 namespace {
 void LogPercent(int32_t percent) { engine::Log::Info("[SplashPage] progress " + std::to_string(percent) + "%"); }
@@ -20,10 +22,16 @@ void SplashPage::ShowAgain() {
     if (isShowing) return;
     isShowing = true;
     GetGameObject()->SetActive(true);
-    if (basePercent == 0) currentPercent = int32_t(minLoadingBarScale * 100);
+    if (basePercent == 0) {
+        // Also ends a running Finish fill, which would hide the page at its end.
+        KillSequence();
+        currentPercent = 0;
+        loadingBar = minLoadingBarScale;
+    }
+    currentPercent = int32_t(loadingBar * 100.0f);
     basePercent = engine::Random::Range(std::max(45, currentPercent), 61);
-    currentPercent = basePercent;
-    LogPercent(currentPercent);
+    LogPercent(basePercent);
+    TweenBar(float(basePercent) / 100.0f, 1.0f, true, nullptr);
 }
 
 void SplashPage::SetProgress(int32_t stage, std::function<void()> onComplete) {
@@ -32,17 +40,45 @@ void SplashPage::SetProgress(int32_t stage, std::function<void()> onComplete) {
     if (currentPercent >= stage) return;
     currentPercent = std::clamp(basePercent + int32_t(float(stage) / 100.0f * float(100 - basePercent)), 0, 100);
     LogPercent(currentPercent);
-    if (onComplete) onComplete();
+    TweenBar(float(currentPercent) / 100.0f, 0.5f, true, std::move(onComplete));
 }
 
 void SplashPage::Finish() {
     if (!isShowing) return;
     isShowing = false;
     basePercent = 0;
-    currentPercent = 100;
     LogPercent(100);
-    GetGameObject()->SetActive(false);
-    currentPercent = 0;
+    engine::Ref<SplashPage> self(this);
+    TweenBar(1.0f, 0.5f, false, [self] {
+        if (!self) return;
+        self->GetGameObject()->SetActive(false);
+        self->progressSequence_.reset();
+        self->loadingBar = 0;
+        self->currentPercent = 0;
+    });
 }
 
 bool SplashPage::IsHidden() const { return !GetGameObject()->ActiveSelf(); }
+
+void SplashPage::OnDestroy() { KillSequence(); }
+
+void SplashPage::KillSequence() {
+    if (auto sequence = std::move(progressSequence_)) sequence->Kill();
+}
+
+void SplashPage::TweenBar(float target, float seconds, bool linear, std::function<void()> then) {
+    KillSequence();
+    engine::Ref<SplashPage> self(this);
+    auto move = engine::tween::ToFloat([self] { return self ? self->loadingBar : 0.0f; },
+                                       [self](const float& value) {
+                                           if (!self) return;
+                                           self->loadingBar = value;
+                                           self->loadingText = std::to_string(int(std::lround(value * 100.0f))) + "%";
+                                       },
+                                       target, seconds);
+    if (linear) move->SetEase(engine::tween::Ease::Linear);
+    auto sequence = engine::tween::NewSequence();
+    sequence->Append(move);
+    if (then) sequence->AppendCallback(std::move(then));
+    progressSequence_ = sequence;
+}

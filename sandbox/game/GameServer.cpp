@@ -445,13 +445,23 @@ void GameServer::Change(int32_t userId, const std::function<void(UserData&)>& ch
     impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, msg));
 }
 
-void GameServer::PushSequenced(int32_t userId, ws_proto::GeneralMsgData message) {
+uint32_t GameServer::PushSequenced(int32_t userId, ws_proto::GeneralMsgData message) {
     std::lock_guard lock(impl_->mutex);
     auto& user = impl_->UserOf(userId);
     message.set_topic(kUserTopic);
     message.set_seqid(++user.seq);
     user.kept[message.seqid()] = message;
     impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, message));
+    return message.seqid();
+}
+
+bool GameServer::Resend(int32_t userId, uint32_t seqId) {
+    std::lock_guard lock(impl_->mutex);
+    auto& user = impl_->UserOf(userId);
+    auto kept = user.kept.find(seqId);
+    if (kept == user.kept.end()) return false;
+    impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, kept->second));
+    return true;
 }
 
 void GameServer::Update(int32_t userId,

@@ -108,8 +108,11 @@ public:
     void Update(int32_t userId, const std::function<std::vector<ws_proto::GeneralMsgData>(UserData&)>& change);
 
     // Pushes `message` as the user's next numbered message (kept for the reliable layer's pulls)
-    // to the user's open connections.
-    void PushSequenced(int32_t userId, ws_proto::GeneralMsgData message);
+    // to the user's open connections. Returns its sequence id.
+    uint32_t PushSequenced(int32_t userId, ws_proto::GeneralMsgData message);
+    // Sends the user's kept numbered message `seqId` again, unchanged (a duplicate); false when
+    // none is kept.
+    bool Resend(int32_t userId, uint32_t seqId);
 
     // Observations.
     std::vector<Handshake> Handshakes() const;

@@ -9,6 +9,7 @@
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/classes3/StatEventRelay.h"
 #include "game/classes3/services/MailStore.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/views/activity/ActivityMgr.h"
@@ -41,6 +42,8 @@ PushRouter::PushRouter() {
     handlers_["game.activity.center.change"] = &ActivityMgr::HandleActivityCenterDataChange;
     handlers_[BattlePassPanel::kClaimEvent] = &BattlePassPanel::DispatchGeneralMsg;
     handlers_["gameplay.common.settle"] = &HarvestSettlementDialog::OnSettleMessage;
+    handlers_["stat.event.trigger"] = &StatEventRelay::OnStatEvent;
+    handlers_["activity.join"] = &ActivityMgr::HandleActivityCenterDataSync;
 }
 
 void PushRouter::Dispatch(const ws_proto::GeneralMsgData& message) {

@@ -13,7 +13,7 @@ namespace {
 int TemplateRootCount() {
     int n = 0;
     for (auto* go : engine::SceneManager::DontDestroyOnLoadScene().GetRootGameObjects())
-        if (go->Name() != "WebImageDownloadManager") ++n;
+        if (go->Name() != "WebImageDownloadManager" && go->Name() != "[Tweens]") ++n;  // engine services
     return n;
 }
 

@@ -1,0 +1,256 @@
+// Small shared kits: count texts, time-windowed schedules, reward lines with boxes opened, the
+// nearest pick under a ray, named pools of copies and the list of view copies.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/configurator/ConfigLoader.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes2/DelayedActions.h"
+#include "game/classes2/NamedTemplatePool.h"
+#include "game/classes2/PhysicsPick.h"
+#include "game/classes2/RewardMerge.h"
+#include "game/classes2/TextFormat.h"
+#include "game/classes2/TimedSchedule.h"
+#include "game/classes2/ViewInstanceList.h"
+#include "game/classes3/ItemKeys.h"
+#include "game/classes3/services/GameData.h"
+#include "game/features/effects/Haptics.h"
+#include "game/features/settings/GameOptions.h"
+
+namespace {
+
+TEST(TextFormatTest, CountsAreCutToThreeDigits) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0"}, {7, "7"}, {9999, "9999"}, {10000, "10K"}, {12345, "12.3K"}, {123456, "123K"},
+        {999999, "999K"}, {1000000, "1M"}, {1234567, "1.23M"}, {98765432, "98.7M"}, {123456789, "123M"},
+        {9876543210, "9870M"}, {-15500, "-15.5K"}, {-9999, "-9999"}, {INT64_MIN, "-9220000000000M"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(TextFormat::FormatCount(value), text) << value;
+    EXPECT_EQ(TextFormat::FormatCount(int32_t(-2147483648)), "-2140M");
+}
+
+struct Window : TimedEntry {};
+
+std::shared_ptr<Window> W(int32_t id, int64_t start, int64_t end) {
+    auto w = std::make_shared<Window>();
+    w->id = id;
+    w->startTime = start;
+    w->endTime = end;
+    return w;
+}
+
+class TimedScheduleTest : public ::testing::Test {
+protected:
+    void SetUp() override { TimeKit::SetupServerTimeGetter([this] { return now; }); }
+    void TearDown() override { TimeKit::SetupServerTimeGetter(nullptr); }
+    int64_t now = 0;
+};
+
+TEST_F(TimedScheduleTest, CurrentDropsEndedEntriesAndWaitsForTheNextStart) {
+    TimedSchedule<Window> schedule;
+    schedule.AddRange({W(3, 300, 400), W(1, 100, 200), nullptr, W(2, 200, 250)}, true);
+    schedule.Add(nullptr, true);
+    now = 50;
+    EXPECT_EQ(schedule.Current(), nullptr);
+    EXPECT_EQ(schedule.CurrentOrNext()->id, 1);
+    now = 260;  // 1 and 2 have ended, 3 has not started
+    EXPECT_EQ(schedule.Current(), nullptr);
+    EXPECT_EQ(schedule.Entries().size(), 1u);
+    EXPECT_EQ(schedule.CurrentOrNext()->id, 3);
+    now = 300;
+    EXPECT_EQ(schedule.Current()->id, 3);
+    EXPECT_TRUE(schedule.IsBeforeCurrent(2));
+    EXPECT_FALSE(schedule.IsBeforeCurrent(3));
+    std::shared_ptr<Window> found;
+    EXPECT_TRUE(schedule.TryGetById(1, found));  // the index keeps dropped entries
+    EXPECT_FALSE(schedule.TryGetById(9, found));
+    now = 400;
+    EXPECT_EQ(schedule.Current(), nullptr);
+    EXPECT_TRUE(schedule.Entries().empty());
+
+    auto open = W(5, 10, -1);
+    now = 9;
+    EXPECT_TRUE(open->IsInactive());
+    now = 1'000'000;
+    EXPECT_FALSE(open->IsInactive());
+    schedule.Add(open, false);
+    EXPECT_EQ(schedule.Current(), open);
+}
+
+TEST(RewardMergeTest, BoxesAreOpenedAndCountsSummedInFirstOrder) {
+    GameData::Reset();
+    ConfigLoader::ClearCache();
+    auto previous = ConfigLoader::AssetFileLoader;
+    // Box 105 (id 1, type 5) holds coins x10 and wood x2.
+    const std::string table = R"({"fixBoxes": [{"id": 105, "rewards": [{"id": 1, "type": 1, "count": 10},
+                                  {"id": 7, "type": 2, "count": 2}], "assetsModel": 1}]})";
+    ConfigLoader::AssetFileLoader = [table](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        if (name.find("box_config") == std::string::npos) return std::nullopt;
+        return std::vector<uint8_t>(table.begin(), table.end());
+    };
+    auto coins = [](int64_t n) { return ItemKeys::MakeProtoItem(101, n); };
+    auto box = [](int32_t key) { return ItemKeys::MakeProtoItem(key, 1); };
+    const auto merged = RewardMerge::MergeRewards({coins(5), box(105), coins(3), box(205)});
+    ConfigLoader::AssetFileLoader = previous;
+    ConfigLoader::ClearCache();
+    GameData::Reset();
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(ItemKeys::KeyOf(merged[0]), 101);
+    EXPECT_EQ(merged[0].count(), 18);
+    EXPECT_EQ(ItemKeys::KeyOf(merged[1]), 702);
+    EXPECT_EQ(merged[1].count(), 2);
+    EXPECT_EQ(ItemKeys::KeyOf(merged[2]), 205);  // no such box: its own line
+    EXPECT_EQ(merged[2].count(), 1);
+}
+
+class Spark : public engine::Clonable<Spark> {};
+
+class KitObjectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        NamedTemplatePool<Spark>::Clear(true);
+    }
+    void TearDown() override {
+        NamedTemplatePool<Spark>::Clear(true);
+        player_.reset();
+        engine::Time::SetClock(saved_);
+    }
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+};
+
+TEST_F(KitObjectsTest, NamedPoolsRecycleLiveCopiesOnly) {
+    using Pool = NamedTemplatePool<Spark>;
+    EXPECT_EQ(Pool::Get("Splash"), nullptr);  // neither idle copies nor a prototype
+    auto* first = engine::GameObject::Create("SplashA")->AddComponent<Spark>();
+    auto* second = engine::GameObject::Create("SplashB")->AddComponent<Spark>();
+    Pool::RegisterPrototype("Splash", first);
+    Pool::RegisterPrototype("Splash", second);
+    EXPECT_EQ(Pool::GetPrototype("Splash"), first);
+
+    auto* parent = engine::GameObject::Create("Parent")->GetTransform();
+    Spark* a = Pool::Get("Splash", parent);
+    Spark* b = Pool::Get("Splash");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->GetTransform()->Parent(), parent);
+    Pool::Return("Splash", a);
+    Pool::Return("Splash", b);
+    Pool::Return("Splash", b);  // already idle: kept once
+    Pool::Return("Splash", nullptr);
+    EXPECT_EQ(Pool::IdleCount("Splash"), 2u);
+    EXPECT_FALSE(b->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(Pool::Get("Splash"), b);  // the last returned first
+    EXPECT_TRUE(b->GetGameObject()->ActiveSelf());
+
+    engine::DestroyImmediate(a->GetGameObject());  // the only idle copy dies with its scene
+    Spark* fresh = Pool::Get("Splash");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, b);
+    EXPECT_EQ(Pool::IdleCount("Splash"), 0u);
+}
+
+class Row : public engine::Behaviour {};
+
+TEST_F(KitObjectsTest, ReleasingAnIdleViewCopyChangesNothing) {
+    engine::Template::Register("Test/KitRow", [](engine::GameObject& r) { r.AddComponent<Row>(); });
+    auto* parent = engine::GameObject::Create("Parent")->GetTransform();
+    ViewInstanceList<Row> list(engine::Template::Get("Test/KitRow"));
+    const auto rows = list.Prepare(3, parent);
+    list.HideFrom(2);  // the third is idle
+    list.Release(rows[2]);
+    EXPECT_EQ(list.UsedCount(), 2);
+    list.Release(rows[0]);
+    EXPECT_EQ(list.UsedCount(), 1);
+    list.Release(rows[0]);  // released twice
+    EXPECT_EQ(list.UsedCount(), 1);
+    EXPECT_EQ(list.GetUsed(), std::vector<Row*>{rows[1]});
+    EXPECT_TRUE(rows[1]->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(KitObjectsTest, TheNearestPickUnderARay) {
+    auto box = [](const char* name, float z) {
+        auto* go = engine::GameObject::Create(name);
+        go->GetTransform()->SetPosition({0, 0, z});
+        go->AddComponent<engine::BoxCollider>();
+        return go;
+    };
+    auto* far = box("Far", 10);
+    auto* near = box("Near", 4);
+    (void)far;
+    engine::Physics::Simulate(0);
+    engine::RaycastHit hits[4];
+    const engine::Ray ray{{0, 0, -5}, {0, 0, 1}};
+    EXPECT_EQ(PhysicsPick::NearestHit(ray, hits, 100, engine::Physics::kAllLayers), near);
+    EXPECT_EQ(PhysicsPick::NearestHit(ray, hits, 3, engine::Physics::kAllLayers), nullptr);  // out of reach
+    EXPECT_EQ(PhysicsPick::NearestHit(ray, std::span<engine::RaycastHit>(), 100, engine::Physics::kAllLayers), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitObjectsTest, PulsesRunAtEvenGapsAndVibrateOnlyWhenAllowed) {
+    Haptics::pulses.clear();
+    GameOptions::Instance().vibrateOn = true;
+    std::vector<float> at;
+    float clock = 0;
+    auto sequence = Haptics::PulseSequence(3, 0.6f, [&] { at.push_back(clock); });
+    for (int frame = 0; frame < 60; ++frame) {
+        player_->Tick(0.01f);
+        clock += 0.01f;
+    }
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[0], 0.0f, 0.011f);
+    EXPECT_NEAR(at[1], 0.2f, 0.011f);
+    EXPECT_NEAR(at[2], 0.4f, 0.011f);
+    ASSERT_EQ(Haptics::pulses.size(), 3u);
+    EXPECT_EQ(Haptics::pulses[0].strength, 20);
+    GameOptions::Instance().vibrateOn = false;
+    Haptics::VibrateMs(30);
+    EXPECT_EQ(Haptics::pulses.size(), 3u);
+    Haptics::pulses.clear();
+}
+
+}  // namespace
+
+namespace {
+
+class Host : public engine::Behaviour {};
+
+TEST_F(KitObjectsTest, DelayedActionsRunLaterAndNotAfterTheirHostStops) {
+    auto* host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    auto* gone = engine::GameObject::Create("Gone")->AddComponent<Host>();
+    player_->Tick(0.01f);
+    std::vector<std::string> ran;
+    DelayedActions::DelayFrames(0, [&] { ran.push_back("now"); }, host).Forget();
+    EXPECT_EQ(ran, std::vector<std::string>{"now"});
+    DelayedActions::DelayFrames(1, [&] { ran.push_back("frame"); }, host).Forget();
+    DelayedActions::DelaySeconds(0.1f, [&] { ran.push_back("seconds"); }, host).Forget();
+    DelayedActions::DelaySeconds(0.1f, [&] { ran.push_back("orphan"); }, gone).Forget();
+    bool hold = true;
+    DelayedActions::WaitWhileThen([&] { return hold; }, [&] { ran.push_back("released"); }, host).Forget();
+    EXPECT_EQ(ran.size(), 1u);  // nothing more within the starting frame
+    engine::DestroyImmediate(gone->GetGameObject());
+    player_->Tick(0.01f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "frame"}));
+    for (int i = 0; i < 12; ++i) player_->Tick(0.01f);
+    hold = false;
+    player_->Tick(0.01f);
+    player_->Tick(0.01f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "frame", "seconds", "released"}));
+}
+
+}  // namespace
