@@ -14,7 +14,7 @@
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/EnvironmentManager.h"
-#include "game/homeland/ExposureManager.h"
+#include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"

@@ -19,7 +19,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/features/farm/FarmEnterDialog.h"
 #include "game/homeland/EnvironmentManager.h"
-#include "game/homeland/ExposureManager.h"
+#include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/RoleManager.h"
