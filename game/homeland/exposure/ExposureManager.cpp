@@ -102,8 +102,8 @@ void ExposureManager::Refresh() {
     for (const auto& [id, data] : watched_->newExposureContentMap)
         if (data && data->exhibitState == 1) pending_.push_back(&data);
     if (pending_.empty()) return;
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const auto* a, const auto* b) { return (*a)->priority > (*b)->priority; });
+    std::sort(pending_.begin(), pending_.end(),
+              [](const auto* a, const auto* b) { return (*a)->priority > (*b)->priority; });
 
     const auto& land = HomelandContext::LandDetail;
     if (area_ && land) {
