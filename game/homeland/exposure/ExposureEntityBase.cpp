@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Transform.h"
+#include "game/classes2/world/ItemRevealAnim.h"
 #include "game/survival/CharacterPlayer.h"
 
 void ExposureEntityBase::OnRegister() {
@@ -30,12 +31,7 @@ void ExposureEntityBase::OnRegister() {
                                top, kBobTime);
         bob_->SetEase(engine::tween::Ease::InOutSine).SetLoops(-1, engine::tween::LoopType::Yoyo).SetLink(mesh->GetGameObject());
     }
-    if (root) {
-        engine::Transform* t = root->GetTransform();
-        t->SetLocalScale({0, 0, 0});
-        pop_ = engine::tween::DOScale(t, {1, 1, 1}, kPopTime);
-        pop_->SetEase(engine::tween::Ease::OutBack).SetLink(root);
-    }
+    if (root) pop_ = ItemRevealAnim::TryPunchReveal(root->GetTransform(), kPopTime, 0, nullptr);
 }
 
 void ExposureEntityBase::StopAnimations() {
