@@ -13,7 +13,7 @@
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/homeland/CameraSample.h"
-#include "game/homeland/EnvironmentManager.h"
+#include "game/homeland/home/EnvironmentManager.h"
 #include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/InteractBubbleManager.h"

@@ -23,7 +23,7 @@
 #include "game/classes3/services/RequestSender.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes3/services/LocalStorage.h"
-#include "game/homeland/EnvironmentManager.h"
+#include "game/homeland/home/EnvironmentManager.h"
 #include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"
