@@ -13,6 +13,7 @@ public:
     Type type = Type::Directional;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float intensity = 1.0f;
+    float bounceIntensity = 1.0f;  // indirect light
     bool enabled = true;
 };
 

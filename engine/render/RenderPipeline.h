@@ -47,7 +47,9 @@ struct RenderTextureHandle {
     }
 };
 
-struct Material {
+// A pipeline pass's material: the shader it runs (not the renderers' Material of Renderer.h, whose
+// name it must not share).
+struct ShaderMaterial {
     std::string shader;
 };
 

@@ -2,6 +2,7 @@
 // Renderers as data: a renderer with a material (colour, main texture, named float properties)
 // and a sprite renderer (sprite and colour). A renderer's own material is a copy: changing it
 // leaves the shared one alone.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,11 +27,16 @@ public:
         return it == floats.end() ? 0.0f : it->second;
     }
     bool HasProperty(const std::string& name) const { return floats.count(name) != 0; }
+    // Colours by property id (Shader::PropertyToID).
+    std::map<int32_t, Color> colors;
+    void SetColor(int32_t id, const Color& value) { colors[id] = value; }
+    bool HasColor(int32_t id) const { return colors.count(id) != 0; }
     std::shared_ptr<Material> Copy() const {
         auto m = std::make_shared<Material>();
         m->color = color;
         m->mainTexture = mainTexture;
         m->floats = floats;
+        m->colors = colors;
         return m;
     }
 };

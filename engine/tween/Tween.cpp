@@ -36,6 +36,12 @@ float Evaluate(Ease ease, float t) {
             const float v = u - 2.0f;
             return 0.5f * (v * v * ((s + 1.0f) * v + s) + 2.0f);
         }
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: {
+            const float u = t - 1.0f;
+            return u * u * u + 1.0f;
+        }
+        case Ease::InQuart: return t * t * t * t;
     }
     return t;
 }

@@ -29,7 +29,7 @@ class Graphic;
 
 namespace engine::tween {
 
-enum class Ease { Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InBack, OutBack, InOutBack };
+enum class Ease { Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InBack, OutBack, InOutBack, InCubic, OutCubic, InQuart };
 enum class LoopType { Restart, Yoyo };
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 float Evaluate(Ease ease, float t);

@@ -19,8 +19,8 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/features/AudioController.h"
-#include "game/homeland/EnvironmentManager.h"
-#include "game/homeland/ExposureManager.h"
+#include "game/homeland/home/EnvironmentManager.h"
+#include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/RoleManager.h"
@@ -116,7 +116,7 @@ void CoreGame::StopScene() {
     if (roleManager) roleManager->Shutdown();
     if (mapManager) mapManager->Shutdown();
     if (summonedManager) summonedManager->Shutdown();
-    if (exposureManager) exposureManager->Shutdown();
+    if (exposureManager) exposureManager->Release();
     if (targetIndicatorController) targetIndicatorController->Shutdown();
     if (HomelandContext::ProductSync) HomelandContext::ProductSync->Shutdown();
     if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Detach();

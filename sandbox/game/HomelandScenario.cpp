@@ -24,6 +24,7 @@
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/HomelandSkins.h"
 #include "sandbox/game/HomelandSlots.h"
 
 namespace sandbox {
@@ -465,6 +466,11 @@ int32_t HomelandScenario::Apply(UserData& user, const request::ElementOperateReq
     if (!roles_->playerRoleCfg.ContainsKey(req.operatefromid())) return kNotAPlayer;
     if (HomelandSlots::Handles(req.behavior()))
         return HomelandSlots::Apply(*LandOf(user), user.animal.get(), *attrs_, req, resp,
+                                    {[&](int32_t k) { return Held(user, *res_, k); },
+                                     [&](int32_t k, int64_t n) { SetHeld(user, *res_, k, n), diff.items.insert(k); }},
+                                    diff.records);
+    if (HomelandSkins::Handles(req.behavior()))
+        return HomelandSkins::Apply(*LandOf(user), *HomelandSkins::Skins(), req, resp,
                                     {[&](int32_t k) { return Held(user, *res_, k); },
                                      [&](int32_t k, int64_t n) { SetHeld(user, *res_, k, n), diff.items.insert(k); }},
                                     diff.records);

@@ -1,7 +1,7 @@
 #include "game/classes3/art/CopyDepthFeature.h"
 
 void CopyDepthFeature::Create() {
-    if (!copyMaterial && rendererAsset) copyMaterial = std::make_shared<engine::Material>(engine::Material{rendererAsset->copyDepthShader});
+    if (!copyMaterial && rendererAsset) copyMaterial = std::make_shared<engine::ShaderMaterial>(engine::ShaderMaterial{rendererAsset->copyDepthShader});
     setGlobalPass = std::make_unique<SetGlobalPass>(_event);
     copyDepthPass = std::make_unique<CopyDepthPass>(_event, copyMaterial);
 }

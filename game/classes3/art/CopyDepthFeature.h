@@ -29,8 +29,8 @@ public:
     // Copies the camera's depth target into the texture (records the copy).
     class CopyDepthPass final : public engine::RenderPass {
     public:
-        CopyDepthPass(int32_t event, std::shared_ptr<engine::Material> m) : RenderPass(event), material(std::move(m)) {}
-        std::shared_ptr<engine::Material> material;
+        CopyDepthPass(int32_t event, std::shared_ptr<engine::ShaderMaterial> m) : RenderPass(event), material(std::move(m)) {}
+        std::shared_ptr<engine::ShaderMaterial> material;
         const engine::RenderTextureHandle* destination = nullptr;
         int copies = 0;
         void Execute(engine::Camera*) override {
@@ -47,6 +47,6 @@ public:
 
     std::unique_ptr<SetGlobalPass> setGlobalPass;
     std::unique_ptr<CopyDepthPass> copyDepthPass;
-    std::shared_ptr<engine::Material> copyMaterial;
+    std::shared_ptr<engine::ShaderMaterial> copyMaterial;
     engine::RenderTextureHandle depthTexture;
 };

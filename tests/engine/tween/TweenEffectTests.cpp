@@ -53,6 +53,18 @@ TEST(TweenEaseTest, BackEasesOvershootAndEndOnTheirEnds) {
     }
 }
 
+TEST(TweenEaseTest, PowerEasesMeetTheirCurves) {
+    struct Case {
+        tw::Ease ease;
+        float half;  // the value at 0.5
+    } cases[] = {{tw::Ease::InQuad, 0.25f}, {tw::Ease::InCubic, 0.125f}, {tw::Ease::OutCubic, 0.875f}, {tw::Ease::InQuart, 0.0625f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(tw::Evaluate(c.ease, 0), 0, 1e-6f) << int(c.ease);
+        EXPECT_NEAR(tw::Evaluate(c.ease, 1), 1, 1e-6f) << int(c.ease);
+        EXPECT_NEAR(tw::Evaluate(c.ease, 0.5f), c.half, 1e-6f) << int(c.ease);
+    }
+}
+
 TEST_F(TweenEffectTest, AnEndlessYoyoSequenceStaysInRangeUntilItsOwnerGoes) {
     auto* go = GameObject::Create("prompt");
     Transform* t = go->GetTransform();

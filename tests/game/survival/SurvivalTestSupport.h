@@ -23,8 +23,8 @@
 #include "game/classes3/services/RequestSender.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes3/services/LocalStorage.h"
-#include "game/homeland/EnvironmentManager.h"
-#include "game/homeland/ExposureManager.h"
+#include "game/homeland/home/EnvironmentManager.h"
+#include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/RoleManager.h"
@@ -87,7 +87,10 @@ public:
         Steps().push_back("Exposure.Init");
         ExposureManager::Init(c);
     }
-    void Shutdown() override { Steps().push_back("Exposure.Shutdown"); }
+    void Release() override {
+        Steps().push_back("Exposure.Shutdown");
+        ExposureManager::Release();
+    }
 };
 class RecMapCreator : public MapCreator {
 public:

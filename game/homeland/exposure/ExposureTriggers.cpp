@@ -1,0 +1,118 @@
+#include "game/homeland/exposure/ExposureTriggers.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/render/EffectJournal.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/ResGetTipEvent.h"
+#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/classes2/services/GiftService.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "game/features/audio/AudioController.h"
+#include "game/features/reward_display/RewardAnimator.h"
+#include "game/homeland/exposure/ExposureClaims.h"
+#include "game/homeland/exposure/ExposurePayloads.h"
+#include "model/DrawArena.h"
+#include "protocol/model/ItemKey.h"
+
+template <class T>
+void ExposureTriggerBubble<T>::Init(ExposureEntity* owner) {
+    ExposurePayloadTrigger<T>::Init(owner);
+    if (bubble_ || uiPath.empty() || !engine::Template::IsRegistered(uiPath)) return;
+    engine::GameObject* made = engine::Instantiate(uiPath, uiRoot ? uiRoot->GetTransform() : this->GetTransform());
+    bubble_ = made ? made->GetComponentInChildren<ExposureBubble>(true) : nullptr;
+    if (bubble_) OnBubbleCreated(bubble_);
+}
+
+template <class T>
+void ExposureTriggerBubble<T>::OnBubbleCreated(ExposureBubble* bubble) {
+    bubble->HideInstant();
+    bubble->onTap = [this] { OnBubbleTap(); };
+}
+
+template class ExposureTriggerBubble<public_::GiftExposureExt>;
+template class ExposureTriggerBubble<std::string>;
+
+// ---- gift ----
+
+std::optional<public_::GiftExposureExt> ExposureTriggerGift::Decode(std::string_view exposureId, std::string_view ext) {
+    return ExposurePayloads::DecodeGift(exposureId, ext);
+}
+
+void ExposureTriggerGift::OnBubbleCreated(ExposureBubble* bubble) {
+    ExposureTriggerBubble::OnBubbleCreated(bubble);
+    if (auto* gift = dynamic_cast<ExposureBubbleGift*>(bubble); gift && payload) gift->SetSender(payload->sendid());
+}
+
+void ExposureTriggerGift::OnBubbleTap() {
+    if (!payload || claimed_ || !entity) return;
+    claimed_ = true;
+    const public_::GiftExposureExt gift = *payload;
+    const std::string exposureId = entity->ExposureId();
+    const engine::Vector3 from = openEffectRoot ? openEffectRoot->GetTransform()->Position() : GetTransform()->Position();
+    // The exposure leaves at once; the server's answer grants the items or puts it back.
+    ExposureClaims::Expect(kClaimEvent, gift.id(), exposureId);
+    if (entity->DestroyEntity) entity->DestroyEntity();
+    GiftService::ClaimGifts({gift.id()});
+    EventBusObj* busObj = EventBusObj::Instance();
+    EngineEventBus* bus = busObj ? busObj->MyEventBus.Get() : nullptr;
+    for (const auto& item : gift.items()) {
+        if (bus) {
+            ResGetTipEvent tip;
+            tip.Added = item.count();
+            tip.Amount = item.count();
+            bus->Publish(tip);
+        }
+        if (RewardAnimator* animator = RewardAnimator::Instance()) {
+            RewardDropRequest drop;
+            drop.Position = from;
+            drop.Item = item;
+            drop.ScatterRadius = kScatterRadius;
+            drop.FirstJumpPower = kJumpPower;
+            drop.SpawnInterval = kSpawnInterval;
+            animator->DropRewards(std::move(drop));
+        }
+    }
+    AudioController::Instance().PlaySound("get_gift");
+    engine::EffectJournal::Add(engine::EffectJournal::Kind::Sound, "get_gift", "exposure", from);
+    if (!openEffectPath.empty() && engine::Template::IsRegistered(openEffectPath)) {
+        if (engine::GameObject* fx = engine::Instantiate(engine::Template::Get(openEffectPath), from, engine::Quaternion::identity))
+            fx->GetTransform()->SetLocalScale({1, 1, 1});
+    }
+}
+
+// ---- toy ----
+
+std::optional<std::string> ExposureTriggerToy::Decode(std::string_view exposureId, std::string_view ext) {
+    return ExposurePayloads::DecodeToy(exposureId, ext);
+}
+
+void ExposureTriggerToy::Init(ExposureEntity* owner) {
+    ExposureTriggerBubble::Init(owner);
+    if (toyPath.empty() || !engine::Template::IsRegistered(toyPath)) return;
+    engine::Instantiate(toyPath, toyRoot ? toyRoot->GetTransform() : GetTransform());
+}
+
+void ExposureTriggerToy::OnBubbleTap() {
+    if (!payload || drawn_ || !entity) return;
+    const auto draw = ClawMachine::GetFirstDraw(static_cast<DrawType>(kDrawKind));
+    if (!draw) {
+        engine::Log::Warning("Exposure " + entity->ExposureId() + ": no draw of kind 2");
+        return;
+    }
+    if (!draw->costs.empty()) {
+        const public_::Item& cost = draw->costs.front();
+        const int32_t key = protocol::ItemKeyOf(cost);
+        const int64_t held = ItemStorageAccess::GetCount(key);
+        if (held < cost.count()) {
+            QuickFillUp::FillUp(key, cost.count() - held);
+            return;
+        }
+    }
+    drawn_ = true;
+    ExposureClaims::Expect(ClawMachine::kRandomReward, std::to_string(draw->drawId), entity->ExposureId());
+    if (entity->DestroyEntity) entity->DestroyEntity();
+    ClawMachine::RequestRandomReward(draw->drawId);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// A decoration of a survival land: a construction site (DecorationUpgrade) while it is unbuilt or
+// upgrading, else the model of its skin. Skins are previewed on the view alone; applying one
+// sends UnlockSkin first for a skin not owned, then UpdateSkin; the server's answers re-read the
+// record's skin, and closing the choice without applying restores it.
+#include <cstdint>
+#include <string>
+
+#include "engine/math/Vector3.h"
+#include "game/classes1/TriggerRelay.h"
+#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/homeland/EleEntity.h"
+
+class DecorationUpgrade;
+
+class DecorationEntity : public EleEntity, public ITriggerListener, public IOperateRespHandler {
+public:
+    static constexpr const char* kSmoke = "VFX_Smoke_Jump";
+
+    engine::GameObject* virCamera = nullptr;
+    std::string ruinPre;  // template of the construction site
+    engine::Vector3 colliderSize{1, 1, 1};
+    engine::Vector3 ruinOffset{};
+    DecorationUpgrade* upgradeView = nullptr;
+    int32_t skinId = 0;
+    int32_t shownSkinId = 0;
+    engine::GameObject* model = nullptr;
+
+    void ChooseSkin(int32_t id);
+    void RefreshLevel();
+    void ShowModel();
+    void PreviewSkin(int32_t id);
+    void ApplySkin(int32_t id, bool unlock);
+    void CloseSelect();
+    // The record's skin (0 without a record).
+    int32_t RecordSkin() const;
+
+    void OnActorEnter(Character*) override {}
+    void OnActorExit(Character*) override {}
+    void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
+
+protected:
+    void OnRegister() override;
+    void OnUnregister() override;
+
+private:
+    void OnLevelChanged(int32_t level);
+    void SendSkinOperate(int32_t id, int32_t behavior);
+    void SmokeJump();
+};

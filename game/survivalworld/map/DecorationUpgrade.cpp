@@ -1,0 +1,92 @@
+#include "game/survivalworld/map/DecorationUpgrade.h"
+
+#include <algorithm>
+
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/EleEntity.h"
+#include "game/homeland/elements/ViewFx.h"
+#include "game/survival/CharacterPlayer.h"
+#include "model/Element.h"
+#include "model/ElementConfig.h"
+#include "proto/game/request.pb.h"
+
+void DecorationUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
+    model_ = std::move(m);
+    Init(model_.get());
+}
+
+void DecorationUpgrade::Init(UpgradeData* model) {
+    ElementUpgrade::Init(model);
+    waiting_ = false;
+    ViewFx::PopIn(GetGameObject(), kPopTime, kPopDelay);
+}
+
+UpgradeData::Amounts DecorationUpgrade::Need() const {
+    UpgradeData::Amounts need;
+    if (!model_ || !model_->LevelEntry) return need;
+    for (const auto& [key, amount] : model_->LevelEntry->requiredItems)
+        need[key] = std::max<int64_t>(0, amount - model_->Invested(key));
+    return need;
+}
+
+void DecorationUpgrade::Buy() {
+    ViewFx::PlaySound("SFX_Pop_Bubble_Single_1", "ui");
+    if (!model_ || !model_->LevelEntry || waiting_) return;
+    const UpgradeData::Amounts need = Need();
+    bool owned = true;
+    for (const auto& [key, amount] : need)
+        if (ItemStorageAccess::GetTotalCount(key) < amount) owned = false;
+    if (owned) {
+        for (const auto& [key, amount] : need) {
+            if (amount <= 0) continue;
+            model_->Pending[key] = amount;
+            ItemStorageAccess::SubtractTempCount(key, amount);
+        }
+        Commit(false);
+        return;
+    }
+    const QuickFillUp::ItemSet lacking = QuickFillUp::ComputeLacking(need);
+    QuickFillUp::FillUp(lacking, [ref = engine::Ref<DecorationUpgrade>(this)] {
+        if (DecorationUpgrade* self = ref.Get(); self && !self->waiting_) self->Commit(true);
+    });
+}
+
+void DecorationUpgrade::Commit(bool force) {
+    UpgradeData::Amounts pending;
+    if (model_) {
+        pending = model_->Pending;
+        model_->Pending.Clear();
+    }
+    int64_t sum = 0;
+    for (const auto& [key, amount] : pending) {
+        ItemStorageAccess::AddTempCount(key, amount);  // the reservation ends; the commit takes them
+        sum += amount;
+    }
+    if (sum <= 0 && !force) return;
+    fill_ = force;
+    CommitPending(pending);
+    waiting_ = true;
+}
+
+void DecorationUpgrade::CommitPending(const UpgradeData::Amounts& pending) {
+    if (!model_ || !model_->Data.basic) return;
+    request::OperateElementInfo info;
+    info.set_eleid(model_->Data.basic->id);
+    for (const auto& [key, amount] : pending) (*info.mutable_investmap())[key] = amount;
+    ElementDataExtensions::SendOperate(public_::ElementOperateUpgrade, EleEntity::PlayerId(), info, fill_);
+}
+
+void DecorationUpgrade::OnActorEnter(Character* actor) {
+    if (dynamic_cast<CharacterPlayer*>(actor)) bubbleShown_ = true;
+}
+
+void DecorationUpgrade::OnActorExit(Character* actor) {
+    if (dynamic_cast<CharacterPlayer*>(actor)) bubbleShown_ = false;
+}
+
+void DecorationUpgrade::Remove() {
+    ElementUpgrade::Init(nullptr);
+    engine::Destroy(GetGameObject());
+}

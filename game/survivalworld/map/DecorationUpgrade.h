@@ -1,0 +1,42 @@
+#pragma once
+// A decoration's construction site: a cost bubble the player taps to pay the next level at once.
+// Paying reserves what the level still needs (required minus invested) and sends one Upgrade;
+// short of it, the quick fill-up is offered for what is missing and its completion sends the
+// Upgrade with isFill. A second tap before the server's answer sends nothing.
+#include <memory>
+
+#include "game/classes1/TriggerRelay.h"
+#include "game/homeland/elements/BuildingUpgrade.h"
+
+class DecorationUpgrade : public ElementUpgrade, public ITriggerListener {
+public:
+    static constexpr float kPopTime = 0.35f;
+    static constexpr float kPopDelay = 0.3f;
+
+    void Init(UpgradeData* model) override;
+    void SetModel(std::unique_ptr<BuildingUpgradeModel> m);
+    BuildingUpgradeModel* Site() const { return model_.get(); }
+
+    // The cost bubble's tap.
+    void Buy();
+    bool Waiting() const { return waiting_; }
+    // The server answered (or the element's record changed): a new payment may start.
+    void Answered() { waiting_ = false; }
+    // What the level still needs of each required item.
+    UpgradeData::Amounts Need() const;
+    bool CostBubbleShown() const { return bubbleShown_; }
+
+    void OnActorEnter(Character* actor) override;
+    void OnActorExit(Character* actor) override;
+    void Remove();
+
+protected:
+    void CommitPending(const UpgradeData::Amounts& pending) override;
+
+private:
+    void Commit(bool force);
+    std::unique_ptr<BuildingUpgradeModel> model_;
+    bool waiting_ = false;
+    bool fill_ = false;
+    bool bubbleShown_ = false;
+};

@@ -1,0 +1,110 @@
+// A decoration on the homeland: its construction site pays what the level still needs, once per
+// answer; its skins are previewed on the view and applied by the server's operations.
+#include <gtest/gtest.h>
+
+#include "HomelandSceneFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "game/survivalworld/map/DecorationEntity.h"
+#include "game/survivalworld/map/DecorationUpgrade.h"
+#include "model/ElementConfig.h"
+
+namespace homeland_views_test {
+namespace {
+
+constexpr int32_t kDecoration = 207;  // level 0; its first level needs 15 wood
+constexpr int32_t kWood = 201;
+constexpr const char* kSite = "Test/DecorationSite";
+
+class DecorationTest : public HomelandSceneTest {
+protected:
+    void SetUp() override {
+        engine::Template::Register(kSite, [](engine::GameObject& root) { root.AddComponent<DecorationUpgrade>(); });
+        auto skins = std::make_shared<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle>();
+        auto info = std::make_shared<::Core::Model::WorldV2::ElementConfig::ElementSkinInfo>();
+        info->id = kDecoration;
+        info->skinList = std::vector<int32_t>{11, 12, 13};
+        skins->elementSkinInfoCfg.Set(kDecoration, info);
+        ConfigTables::Skins = skins;
+        Enter();
+    }
+    DecorationEntity* Make() {
+        auto* go = engine::GameObject::Create("Decoration");
+        auto* d = go->AddComponent<DecorationEntity>();
+        d->SetIdentity(kDecoration, {});
+        d->ruinPre = kSite;
+        d->Init();
+        return d;
+    }
+    std::vector<std::string> Smokes() const {
+        std::vector<std::string> out;
+        for (const auto& name : engine::EffectJournal::Names(engine::EffectJournal::Kind::Effect))
+            if (name == DecorationEntity::kSmoke) out.push_back(name);
+        return out;
+    }
+};
+
+TEST_F(DecorationTest, TheSitePaysWhatTheLevelStillNeedsOncePerAnswer) {
+    DecorationEntity* d = Make();
+    ASSERT_NE(d->upgradeView, nullptr);
+    d->Data.basic->levelStage->investedResMap.SetItem(kWood, 5);
+    const int64_t wood = Held(kWood);
+    d->upgradeView->Buy();
+    d->upgradeView->Buy();  // before the answer
+    auto ups = OperationsOf(public_::ElementOperateUpgrade);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].operatemap().at(kDecoration).investmap().at(kWood), 10);
+    EXPECT_FALSE(ups[0].isfill());
+    EXPECT_LE(Held(kWood), wood);
+    response::ElementOperateResp resp;
+    resp.set_behavior(public_::ElementOperateUpgrade);
+    d->OnOperateResp(resp, {});
+    EXPECT_FALSE(d->upgradeView->Waiting());
+}
+
+TEST_F(DecorationTest, ShortOfTheCostNothingIsSent) {
+    DecorationEntity* d = Make();
+    ASSERT_NE(d->upgradeView, nullptr);
+    ItemStorageAccess::SetCount(kWood, 3);
+    d->upgradeView->Buy();
+    EXPECT_TRUE(OperationsOf(public_::ElementOperateUpgrade).empty());
+    EXPECT_EQ(d->upgradeView->Need().At(kWood), 15);
+}
+
+TEST_F(DecorationTest, WithoutLevelConfigurationThereIsNoSite) {
+    engine::LogCapture log;
+    Land().ElementProfiles.At(kDecoration)->attr->level->levelV2.clear();
+    DecorationEntity* d = Make();
+    EXPECT_EQ(d->upgradeView, nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no level configuration"));
+}
+
+TEST_F(DecorationTest, SkinsArePreviewedOnTheViewAndAppliedByTheServer) {
+    DecorationEntity* d = Make();
+    EXPECT_EQ(d->skinId, 11);  // a record without a skin shows the element's first
+    engine::EffectJournal::Clear();
+    d->PreviewSkin(12);
+    d->PreviewSkin(12);
+    EXPECT_EQ(d->skinId, 12);
+    EXPECT_EQ(Smokes().size(), 1u);
+
+    d->Data.basic->skinId = 13;  // the applied skin
+    d->CloseSelect();
+    EXPECT_EQ(d->skinId, 13);
+
+    d->ApplySkin(12, true);
+    std::vector<std::pair<int, int>> sent;
+    for (const auto& op : Operations())
+        if (op.behavior() == public_::ElementOperateUnlockSkin || op.behavior() == public_::ElementOperateUpdateSkin)
+            sent.emplace_back(op.behavior(), op.operatemap().at(kDecoration).skinid());
+    EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{public_::ElementOperateUnlockSkin, 12},
+                                                       {public_::ElementOperateUpdateSkin, 12}}));
+    // The answer re-reads the record's skin.
+    response::ElementOperateResp resp;
+    resp.set_behavior(public_::ElementOperateUpdateSkin);
+    d->OnOperateResp(resp, {});
+    EXPECT_EQ(d->skinId, d->RecordSkin());
+}
+
+}  // namespace
+}  // namespace homeland_views_test
