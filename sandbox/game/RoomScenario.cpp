@@ -11,6 +11,7 @@
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
+#include "proto/game/furniture.pb.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "proto/protocol/dataSync.pb.h"
@@ -105,7 +106,7 @@ int32_t RoomScenario::CurrentRoom(const UserData& user) const {
 std::vector<ws_proto::GeneralMsgData> RoomScenario::Handle(UserData& user, const std::string& event,
                                                            const std::string& data) {
     if (event != kEvent) return {};
-    request::RoomFurnitureBuyReq req;
+    furniture::RoomFurnitureBuyReq req;
     if (!req.ParseFromString(data)) return {Refusal(kErrBadRequest)};
     const int32_t current = CurrentRoom(user);
     if (current == 0 || req.roomid() != current) return {Refusal(kErrNotCurrentRoom)};
@@ -139,11 +140,11 @@ std::vector<ws_proto::GeneralMsgData> RoomScenario::Handle(UserData& user, const
     const std::string roomPath = "home.roomMap." + std::to_string(current);
     *sync.add_data_change_list() = Set(roomPath + ".furnitureState." + std::to_string(req.furnitureid()), Pack(int32_t{1}));
 
-    response::RoomFurnitureBuyResp resp;
+    furniture::RoomFurnitureBuyResp resp;
     resp.set_roomid(current);
     resp.set_furnitureid(req.furnitureid());
     bool complete = true;
-    for (const auto& [id, furniture] : room->furnitureInfoMap)
+    for (const auto& [id, piece] : room->furnitureInfoMap)
         if (!IsPlacedIn(*record, id)) complete = false;
     if (complete) {
         record->claimState.SetValue(1);

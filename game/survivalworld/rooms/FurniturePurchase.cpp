@@ -5,6 +5,7 @@
 #include "game/classes2/world/RoomProgress.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/RequestSender.h"
+#include "proto/game/furniture.pb.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
@@ -40,7 +41,7 @@ bool FurniturePurchase::Waiting(int32_t furnitureId) const {
 
 bool FurniturePurchase::Buy(int32_t roomId, int32_t furnitureId, Placed onPlaced, Failed onFailed) {
     if (Waiting(furnitureId)) return false;
-    request::RoomFurnitureBuyReq req;
+    furniture::RoomFurnitureBuyReq req;
     req.set_roomid(roomId);
     req.set_furnitureid(furnitureId);
     Pending p{roomId, furnitureId, std::move(onPlaced), std::move(onFailed), nullptr};
@@ -77,7 +78,7 @@ void FurniturePurchase::OnAnswer(const ws_proto::GeneralMsgData& message) {
         }
         return Fail(0, message.errcode(), "refused");
     }
-    response::RoomFurnitureBuyResp resp;
+    furniture::RoomFurnitureBuyResp resp;
     if (!resp.ParseFromString(message.data())) {
         engine::Log::Warning("furniture answer does not decode");
         if (!pending_.empty()) Fail(0, 0, "bad answer");

@@ -1,6 +1,7 @@
 // Furniture purchases against the sandbox game server on 127.0.0.1, on the manual clock: the
 // building panel of room 1 (groups [1, 2], [3], [4], [5]; prices 100, 150, 200, 300, 250 coins)
-// sends one request per tap and moves only on the server's placement.
+// sends one request per tap and moves only on the server's placement; the prosperity road's claim
+// of its reached ranges (100, 200, 300) against the same server.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
@@ -33,6 +35,8 @@
 #include "game/survival/interface/TopInfoSlider.h"
 #include "game/survivalworld/rooms/FurniturePurchase.h"
 #include "game/survivalworld/rooms/RoomBuildingPanel.h"
+#include "game/views/activity/ActivityMgr.h"
+#include "game/views/activity/ActivityMsgHandler.h"
 #include "model/Item.h"
 #include "model/Social.h"
 #include "model/UserData.h"
@@ -40,6 +44,9 @@
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/ActivityScenario.h"
+#include "sandbox/game/ProsperityRoad.h"
+#include "sandbox/game/ProsperityScenario.h"
 #include "sandbox/game/RoomRoad.h"
 #include "sandbox/game/RoomScenario.h"
 #include "ui/dialogs/Dialog.h"
@@ -354,6 +361,80 @@ TEST_F(RoomPurchaseTest, TheRoadBuysTheOfferedPieceAndPrintsEachStep) {
     EXPECT_EQ(lines[2], "reply: placed room 1 furniture 1");
     EXPECT_EQ(lines[3], "records: room 1 claim 0 placed [1]");
     EXPECT_EQ(lines[4], "bag: coins 900 (-100)");
+}
+
+class ProsperityClaimTest : public RoomPurchaseTest {
+protected:
+    void SetUp() override {
+        RoomPurchaseTest::SetUp();
+        ActivityMgr::BindData(nullptr);
+        ActivityMsgHandler::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
+        activities.Serve(server, 5);
+        prosperity.Attach(server, 5, &activities);
+    }
+    void TearDown() override {
+        ActivityMsgHandler::Sender = nullptr;
+        RoomPurchaseTest::TearDown();
+        ActivityMgr::BindData(nullptr);
+    }
+    sandbox::ProsperityRoad::Report Claim() {
+        sandbox::ProsperityRoad road([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
+        return road.ClaimReached();
+    }
+    int Claims() const {
+        int n = 0;
+        for (const auto& r : server.EventRequests()) n += r.sendmsgreq().event() == "activity.claim";
+        return n;
+    }
+    sandbox::game::ActivityScenario activities;
+    sandbox::game::ProsperityScenario prosperity;
+    std::vector<std::string> lines;
+};
+
+TEST_F(ProsperityClaimTest, TheReachedRangesAreClaimedOnceEach) {
+    Login();
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetActivityProgress().second != nullptr; }));
+    auto r = Claim();
+    EXPECT_EQ(r.asked, 0) << "nothing reached";
+    EXPECT_EQ(Claims(), 0);
+
+    prosperity.Raise(server, 5, 150);
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetTotalProsperity() == 150; }));
+    lines.clear();
+    r = Claim();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(lines.at(0), "prosperity: 150, claimed stage 0, reached stage 1");
+    EXPECT_EQ(lines.at(1), "request: activity.claim {claimType 1, taskClaim{taskStage 1}}");
+    EXPECT_EQ(lines.at(2), "reply: claimed stage 1");
+    EXPECT_EQ(lines.at(3), "bag: coins 1010 (+10)");
+
+    // 1 -> 3 grants ranges 2 and 3 once each.
+    prosperity.Raise(server, 5, 200);
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetTotalProsperity() == 350; }));
+    r = Claim();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.asked, 3);
+    EXPECT_EQ(r.coinsAfter - r.coinsBefore, 50);
+    EXPECT_EQ(prosperity.Grants(), 3);
+    EXPECT_EQ(prosperity.ClaimStage(), 3);
+    EXPECT_EQ(Claim().asked, 0) << "every range claimed";
+    EXPECT_EQ(Claims(), 2);
+}
+
+TEST_F(ProsperityClaimTest, AStageTheServerHasNotReachedIsRefused) {
+    Login();
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetActivityProgress().second != nullptr; }));
+    prosperity.Raise(server, 5, 250);
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetTotalProsperity() == 250; }));
+    auto [basic, task] = ProsperityLookup::GetActivityProgress();
+    ASSERT_TRUE(basic && task);
+    ActivityMsgHandler::ActivityClaimTaskReq(*basic, *task, 3);  // 300 not reached
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(prosperity.ClaimStage(), 0);
+    EXPECT_EQ(prosperity.Grants(), 0);
+    EXPECT_EQ(task->ClaimStage.Value(), 0);
+    EXPECT_EQ(ServerCoins(), 1000);
 }
 
 }  // namespace
