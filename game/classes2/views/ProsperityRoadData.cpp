@@ -25,3 +25,11 @@ float ProsperityBgData::ValueToFill(int32_t value) const {
     }
     return float((y - first) / total);
 }
+
+ClaimState ProsperityRoadData::CellState(int64_t claimedStage, int64_t progress,
+                                         const std::vector<std::shared_ptr<::Core::Model::Activity::RangeReward>>& rewards,
+                                         int32_t stage) {
+    if (claimedStage >= stage) return ClaimState::Claimed;
+    if (stage < 1 || size_t(stage) > rewards.size() || !rewards[size_t(stage) - 1]) return ClaimState::Locked;
+    return progress >= rewards[size_t(stage) - 1]->prog ? ClaimState::CanClaim : ClaimState::Locked;
+}

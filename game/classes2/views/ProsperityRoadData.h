@@ -22,6 +22,13 @@ struct ProsperityRoadData {
     std::function<ClaimState(int32_t stage)> GetClaimState;
     std::function<void(int32_t stage)> OnClaim;
     std::function<void()> OnClose;
+
+    // A stage's state for a task's claimed stage and progress: Claimed up to the claimed stage;
+    // otherwise CanClaim once the progress reaches the stage's range (stage n is range n - 1),
+    // Locked before, and Locked for a stage no range stands for (none at all, or past the list).
+    static ClaimState CellState(int64_t claimedStage, int64_t progress,
+                                const std::vector<std::shared_ptr<::Core::Model::Activity::RangeReward>>& rewards,
+                                int32_t stage);
 };
 
 struct ProsperityCellData {

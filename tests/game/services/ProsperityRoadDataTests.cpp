@@ -46,3 +46,25 @@ TEST(ProsperityRoadData, NewRecordsCarryAnEmptyStyle) {
     ASSERT_NE(node.Style, nullptr);
     EXPECT_EQ(cell.Style->StyleId, "ViewRwd");
 }
+
+TEST(ProsperityRoadData, ACellIsClaimableOnceItsRangeIsReached) {
+    std::vector<std::shared_ptr<Core::Model::Activity::RangeReward>> ranges;
+    for (int32_t prog : {100, 200, 300}) {
+        ranges.push_back(std::make_shared<Core::Model::Activity::RangeReward>());
+        ranges.back()->prog = prog;
+    }
+    using S = ClaimState;
+    struct Case {
+        int64_t claimed, progress;
+        int32_t stage;
+        bool empty;
+        S state;
+    } cases[] = {
+        {1, 150, 1, false, S::Claimed}, {1, 150, 2, false, S::Locked},  {1, 250, 2, false, S::CanClaim},
+        {1, 250, 3, false, S::Locked},  {0, 900, 4, false, S::Locked},  {0, 900, 1, true, S::Locked},
+        {2, 900, 2, true, S::Claimed},  {0, 900, 0, false, S::Claimed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProsperityRoadData::CellState(c.claimed, c.progress, c.empty ? decltype(ranges){} : ranges, c.stage), c.state)
+            << c.claimed << " " << c.progress << " " << c.stage << (c.empty ? " empty" : "");
+}
