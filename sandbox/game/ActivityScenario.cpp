@@ -135,6 +135,7 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::Claim(const std::string&
     };
     request::ActivityClaimParamReq req;
     if (!req.ParseFromString(data)) return error(kErrBadRequest);
+    if (leftActivities_.count(req.actid())) return {};
     if (req.claimtype() != public_::Claim_PayTask || req.actid() != kPassId) return error(kErrNotClaimable);
     const int32_t track = req.paytaskclaim().payrwdtype();
     const int32_t stage = req.paytaskclaim().claimstage();
@@ -186,6 +187,11 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::PurchaseVerified(int32_t
 int64_t ActivityScenario::ScoreOfRank(int32_t rank) {
     static constexpr int64_t kScores[] = {0, 100, 60, 40, 20, 10, 5};
     return kScores[std::clamp(rank, 0, 6)];
+}
+
+void ActivityScenario::LeaveActivity(const std::string& actId) {
+    std::lock_guard lock(mutex_);
+    leftActivities_.insert(actId);
 }
 
 void ActivityScenario::LeaveGameType(int32_t gameType) {

@@ -6,9 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/tween/TweenEffects.h"
 #include "engine/tween/TweenShapes.h"
+#include "engine/ui/RectTransform.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/effects/Haptics.h"
 
@@ -158,4 +160,39 @@ void ItemRevealAnim::UnlockChildren(engine::GameObject* root, engine::Transform*
             if (i + 1 == n && *done) (*done)();
         });
     }
+}
+
+namespace {
+tw::TweenPtr TurnTo(engine::ui::RectTransform* cell, float degrees, float duration) {
+    engine::Transform* t = cell->GetTransform();
+    return tw::ToFloat([t] { return t->LocalEulerAngles().y; },
+                       [t](const float& y) { t->SetLocalRotation(engine::Quaternion::Euler({0, y, 0})); }, degrees, duration);
+}
+}  // namespace
+
+tw::TweenPtr ItemRevealAnim::FlipCell(engine::ui::RectTransform* cell, std::function<void()> onFlipped,
+                                      std::function<void()> onDone) {
+    auto seq = tw::NewSequence();
+    if (!cell) return seq;
+    engine::Transform* t = cell->GetTransform();
+    seq->Append(tw::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.2f));
+    seq->Append(TurnTo(cell, 90, 0.2f));
+    seq->AppendCallback(std::move(onFlipped));
+    seq->Append(TurnTo(cell, 0, 0.2f));
+    seq->Append(tw::DOScale(t, {1, 1, 1}, 0.2f));
+    seq->AppendCallback(std::move(onDone));
+    seq->SetLink(cell->GetGameObject());
+    return seq;
+}
+
+tw::TweenPtr ItemRevealAnim::CollapseCell(engine::ui::RectTransform* cell, std::function<void()> onCollapsed) {
+    auto seq = tw::NewSequence();
+    if (!cell) return seq;
+    engine::Transform* t = cell->GetTransform();
+    seq->Append(tw::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.2f));
+    seq->Append(tw::DOScale(t, {1, 1, 1}, 0.2f));
+    seq->Join(tw::ToFloat([cell] { return cell->sizeDelta.x; }, [cell](const float& w) { cell->sizeDelta.x = w; }, 0.0f, 0.2f));
+    seq->AppendCallback(std::move(onCollapsed));
+    seq->SetLink(cell->GetGameObject());
+    return seq;
 }

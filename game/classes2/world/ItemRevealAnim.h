@@ -13,6 +13,9 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+namespace engine::ui {
+class RectTransform;
+}
 
 class TweenGroup {
 public:
@@ -47,4 +50,13 @@ public:
     // Shows root and punches the container's children `step` apart, each with the unlock sound.
     static void UnlockChildren(engine::GameObject* root, engine::Transform* container, float duration, float step,
                                std::function<void()> onDone);
+
+    // The purchase cells' moves. Grows to 1.1 in 0.2 s, turns 90° about the vertical axis in 0.2 s,
+    // `onFlipped` (the content switches), turns back in 0.2 s, returns to scale 1 in 0.2 s, then
+    // `onDone`.
+    static engine::tween::TweenPtr FlipCell(engine::ui::RectTransform* cell, std::function<void()> onFlipped,
+                                            std::function<void()> onDone);
+    // Grows to 1.1 in 0.2 s, then returns to scale 1 while its width shrinks to 0 in 0.2 s; then
+    // `onCollapsed`.
+    static engine::tween::TweenPtr CollapseCell(engine::ui::RectTransform* cell, std::function<void()> onCollapsed);
 };

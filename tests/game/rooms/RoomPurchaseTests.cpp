@@ -1,0 +1,441 @@
+// Furniture purchases against the sandbox game server on 127.0.0.1, on the manual clock: the
+// building panel of room 1 (groups [1, 2], [3], [4], [5]; prices 100, 150, 200, 300, 250 coins)
+// sends one request per tap and moves only on the server's placement; the prosperity road's claim
+// of its reached ranges (100, 200, 300) against the same server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "data/configurator/ConfigLoader.h"
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/io/Resources.h"
+#include "engine/net/Reachability.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/classes2/services/ProsperityLookup.h"
+#include "game/classes2/world/RoomProgress.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "game/features/audio/AudioController.h"
+#include "foundation/components/WrappedSlider.h"
+#include "game/survival/interface/TopInfoSlider.h"
+#include "game/survivalworld/rooms/FurniturePurchase.h"
+#include "game/survivalworld/rooms/RoomBuildingPanel.h"
+#include "game/views/activity/ActivityMgr.h"
+#include "game/views/activity/ActivityMsgHandler.h"
+#include "model/Item.h"
+#include "model/Social.h"
+#include "model/UserData.h"
+#include "network/kcp/ThreadMediator.h"
+#include "platform/account/LoginHelper.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/game/ActivityScenario.h"
+#include "sandbox/game/ProsperityRoad.h"
+#include "sandbox/game/ProsperityScenario.h"
+#include "sandbox/game/RoomRoad.h"
+#include "sandbox/game/RoomScenario.h"
+#include "ui/dialogs/Dialog.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+using sandbox::game::RoomScenario;
+using Vantor::Framework::Account::Core::LoginHelper;
+using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+
+namespace {
+
+class ToastDialog : public DialogBase {};
+
+class RoomPurchaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+        clock = std::make_shared<engine::ManualClock>();
+        player = std::make_unique<engine::Player>(clock);
+        auto* busObject = engine::GameObject::Create("Bus");
+        auto* bus = busObject->AddComponent<EngineEventBus>();
+        busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+        engine::DontDestroyOnLoad(busObject);
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        server.SetUserSetup([this](Core::Model::Base::UserData& u) { rooms.Seed(u, 1000); });
+        server.AcceptToken("tok-5", 5);
+        server.SetServerTime(1'700'000'000);
+        rooms.Attach(server);
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = server.WsUrl();
+        GameSettings::Override(settings);
+        login->userId = 5;
+        login->token = "tok-5";
+        LoginHelper::SaveUserInfo(login);
+        RequestSender::Instance().Reset();
+        savedLoader = ConfigLoader::AssetFileLoader;
+        ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
+        ConfigLoader::ClearCache();
+        GameData::Reset();
+        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
+        router.Init();
+        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
+        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+        sender.SetOptions(options);
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        engine::Template::Register("Dialog/NotEnoughResTipsDialog", [this](engine::GameObject& root) {
+            root.AddComponent<engine::ui::RectTransform>();
+            root.AddComponent<engine::ui::Canvas>();
+            root.AddComponent<ToastDialog>();
+            ++toasts;
+        });
+        AudioController::Instance().played.clear();
+    }
+    void TearDown() override {
+        if (panel) engine::DestroyImmediate(panel->GetGameObject());
+        server.SetEventHandler(nullptr);
+        sender.Reset();
+        channel.Close();
+        Pump([] { return false; }, 0.05);
+        channel.onPush = nullptr;
+        channel.onResponse = nullptr;
+        router.Init();
+        LoginHelper::DeleteUserInfo();
+        ServerClock::Instance().Reset();
+        ItemStorageSet::Player() = ItemStorageSet();
+        GameData::Reset();
+        ConfigLoader::AssetFileLoader = savedLoader;
+        ConfigLoader::ClearCache();
+        DialogUtil::Destroy();
+        player.reset();
+        engine::Log::SetConsole(true);
+    }
+    void Frame(float dt = 1.0f / 60.0f) {
+        player->Tick(dt);
+        channel.DispatchMessageQueue();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            player->Tick(0.002f);
+            channel.DispatchMessageQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // Game time, with the link served between frames.
+    void Run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) Frame();
+    }
+    void Login() {
+        channel.Connect(login);
+        ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+        ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
+    }
+    void Open() {
+        panel = RoomBuildingPanel::Build(nullptr);
+        panel->RoomId = 1;
+        panel->openTreasure = [this](int32_t box, const std::vector<public_::Item>& rewards) {
+            treasureBox = box;
+            treasure = rewards;
+            treasureAt = float(engine::Time::GameTime());
+        };
+        panel->revealFurniture = [this](int32_t id, std::function<void()> done) {
+            reveals.push_back(id);
+            done();
+        };
+        panel->Show();
+    }
+    std::vector<int32_t> Offered() const {
+        std::vector<int32_t> out;
+        for (auto* c : panel->Cells()) out.push_back(c->Slot.furnitureId);
+        return out;
+    }
+    FurnitureItem* Cell(int32_t furnitureId) const {
+        for (auto* c : panel->Cells())
+            if (c->Slot.furnitureId == furnitureId) return c;
+        return nullptr;
+    }
+    int Requests() const {
+        std::map<std::string, int> ops;
+        for (const auto& r : server.EventRequests())
+            if (r.sendmsgreq().event() == RoomScenario::kEvent) ++ops[r.operation()];
+        return int(ops.size());
+    }
+    // The server's record only; nothing is pushed.
+    void SetServerCoins(int64_t count) {
+        server.Update(5, [count](Core::Model::Base::UserData& u) {
+            (*u.baseData->items.Find(101))->count = count;
+            return std::vector<ws_proto::GeneralMsgData>{};
+        });
+    }
+    int64_t ServerCoins() {
+        const auto* held = server.User(5)->baseData->items.Find(101);
+        return held && *held ? (*held)->count : 0;
+    }
+    // Taps the cell and waits for the server's answer.
+    void Buy(int32_t furnitureId) {
+        FurnitureItem* cell = Cell(furnitureId);
+        ASSERT_NE(cell, nullptr) << furnitureId;
+        cell->OnClick();
+        ASSERT_TRUE(Pump([&] { return !panel->Purchase().Waiting(furnitureId); })) << furnitureId;
+    }
+    bool Played(const std::string& name) const {
+        for (const auto& s : AudioController::Instance().played)
+            if (s.name == name) return true;
+        return false;
+    }
+
+    std::shared_ptr<engine::ManualClock> clock;
+    std::unique_ptr<engine::Player> player;
+    sandbox::GameServer server;
+    RoomScenario rooms;
+    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    RequestSender& sender = RequestSender::Instance();
+    ConfigLoader::FileLoader savedLoader;
+    RoomBuildingPanel* panel = nullptr;
+    std::vector<int32_t> reveals;
+    std::vector<public_::Item> treasure;
+    int32_t treasureBox = 0;
+    float treasureAt = -1;
+    int syncAll = 0, toasts = 0;
+};
+
+TEST_F(RoomPurchaseTest, EachPurchaseMovesOnlyOnTheServersPlacement) {
+    Login();
+    Open();
+    ASSERT_EQ(Offered(), (std::vector<int32_t>{1, 3, 4}));
+    FurnitureItem* first = Cell(1);
+    first->OnClick();
+    first->OnClick();  // a quick second tap
+    EXPECT_FALSE(first->Clickable);
+    EXPECT_FALSE(first->check->ActiveSelf()) << "nothing plays before the server answers";
+    EXPECT_TRUE(reveals.empty());
+    ASSERT_TRUE(Pump([&] { return !panel->Purchase().Waiting(1); }));
+    EXPECT_EQ(Requests(), 1);
+    EXPECT_EQ(reveals, std::vector<int32_t>{1});
+    EXPECT_TRUE(first->check->ActiveSelf());
+    EXPECT_EQ(panel->slider->current, 0) << "the bar moves after the flip";
+    Run(1.0);
+    EXPECT_EQ(first->Slot.furnitureId, 2) << "flipped to the group's next piece";
+    EXPECT_EQ(panel->slider->current, 1);
+    EXPECT_GT(panel->slider->slider->value(), 0.0f);
+    EXPECT_LT(panel->slider->slider->value(), 0.2f) << "animating over 1 s";
+    Run(1.0);
+    EXPECT_FLOAT_EQ(panel->slider->slider->value(), 0.2f);
+    EXPECT_TRUE(first->Clickable);
+    EXPECT_EQ(ServerCoins(), 900);
+    EXPECT_EQ(sandbox::RoomRoad::Coins(), 900);
+
+    Buy(3);
+    Run(1.5);
+    EXPECT_EQ(Offered(), (std::vector<int32_t>{2, 5, 4})) << "the first open group that no cell shows or reserves";
+    Buy(4);
+    Run(1.5);
+    EXPECT_FLOAT_EQ(Cell(4)->RectTransform()->sizeDelta.x, 0.0f) << "no group left for it: collapsed";
+    EXPECT_EQ(ServerCoins(), 400);
+    EXPECT_EQ(rooms.Placed(), (std::vector<std::string>{"1:1", "1:3", "1:4"}));
+    EXPECT_TRUE(Played("SFX_Pop_Bubble_Single_1"));
+}
+
+TEST_F(RoomPurchaseTest, TooLittleToPayShowsTheTipAndSendsNothing) {
+    SetServerCoins(50);  // before the login: the client learns it from the sync
+    Login();
+    Open();
+    Cell(1)->OnClick();
+    Pump([] { return false; }, 0.1);
+    EXPECT_EQ(toasts, 1);
+    EXPECT_TRUE(Played("SFX_UI_Button_Fail"));
+    EXPECT_EQ(Requests(), 0);
+    EXPECT_TRUE(Cell(1)->Clickable);
+}
+
+TEST_F(RoomPurchaseTest, ARefusalOrSilenceLeavesTheCellAsItWas) {
+    Login();
+    Open();
+    SetServerCoins(10);  // fewer than the client believes: the server refuses
+    engine::LogCapture log;
+    Buy(1);
+    EXPECT_EQ(panel->Purchase().LastError(), RoomScenario::kErrShort);
+    EXPECT_TRUE(Cell(1)->Clickable);
+    EXPECT_FALSE(Cell(1)->check->ActiveSelf());
+    EXPECT_FALSE(RoomProgress::IsPlaced(1, 1));
+    EXPECT_TRUE(reveals.empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "refused"));
+
+    // Silence: after the time-out the cell is tappable again.
+    sandbox::GameServer::Faults faults;
+    faults.dropRequests = true;
+    server.SetFaults(faults);
+    Cell(3)->OnClick();
+    Run(9.5);
+    EXPECT_FALSE(Cell(3)->Clickable);
+    Run(1.0);
+    EXPECT_TRUE(Cell(3)->Clickable);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no answer in time"));
+    EXPECT_EQ(Offered(), (std::vector<int32_t>{1, 3, 4}));
+}
+
+TEST_F(RoomPurchaseTest, APurchaseLostWithTheLinkIsPlacedAndChargedOnce) {
+    Login();
+    Open();
+    sandbox::GameServer::Faults faults;
+    faults.dropBeforeAck = RoomScenario::kEvent;
+    server.SetFaults(faults);
+    Cell(1)->OnClick();
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }, 20));
+    ws_proto::GeneralMsgData later;
+    later.set_event("game.noop");
+    later.set_errcode(1);
+    server.PushSequenced(5, later);  // a later push makes the client pull the kept answer
+    ASSERT_TRUE(Pump([&] { return RoomProgress::IsPlaced(1, 1) && !panel->Purchase().Waiting(1); }, 10));
+    std::map<std::string, int> sends;
+    for (const auto& req : server.EventRequests())
+        if (req.sendmsgreq().event() == RoomScenario::kEvent) ++sends[req.operation()];
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_GE(sends.begin()->second, 2) << "re-sent with the same operation";
+    EXPECT_EQ(rooms.Placed().size(), 1u);
+    EXPECT_EQ(ServerCoins(), 900);
+    EXPECT_EQ(reveals, std::vector<int32_t>{1}) << "the purchase took the late answer";
+}
+
+TEST_F(RoomPurchaseTest, TheLastPieceFinishesTheRoomAndOpensItsTreasure) {
+    Login();
+    Open();
+    for (int32_t id : {1, 3, 4, 2}) {
+        Buy(id);
+        Run(1.5);
+    }
+    EXPECT_FALSE(panel->clickMask->ActiveSelf());
+    Buy(5);
+    EXPECT_TRUE(panel->clickMask->ActiveSelf());
+    const float placedAt = float(engine::Time::GameTime());
+    Run(0.9);
+    EXPECT_EQ(treasureBox, 0) << "a second after the reveal";
+    Run(0.2);
+    EXPECT_EQ(treasureBox, 900105);
+    EXPECT_NEAR(treasureAt - placedAt, 1.0f, 0.05f);
+    ASSERT_EQ(treasure.size(), 1u);
+    EXPECT_EQ(treasure[0].id(), 9001);
+    EXPECT_EQ(treasure[0].type(), 5);
+    const auto* data = RoomProgress::FindData(1);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->claimState.Value(), 1);
+    ASSERT_NE(RoomProgress::GetCurrentRoom(), nullptr);
+    EXPECT_EQ(RoomProgress::GetCurrentRoom()->id, 2) << "the server opened the next room";
+    EXPECT_EQ(ServerCoins(), 0);
+}
+
+TEST_F(RoomPurchaseTest, TheRoadBuysTheOfferedPieceAndPrintsEachStep) {
+    Login();
+    std::vector<std::string> lines;
+    sandbox::RoomRoad road([this] { Frame(); }, [&](const std::string& l) { lines.push_back(l); });
+    const auto r = road.BuyOffered();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.offered, (std::vector<int32_t>{1, 3, 4}));
+    EXPECT_EQ(r.coinsAfter, 900);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "room: room 1 offers [1, 3, 4]");
+    EXPECT_EQ(lines[1], "request: room.furniture.buy {roomId 1, furnitureId 1}");
+    EXPECT_EQ(lines[2], "reply: placed room 1 furniture 1");
+    EXPECT_EQ(lines[3], "records: room 1 claim 0 placed [1]");
+    EXPECT_EQ(lines[4], "bag: coins 900 (-100)");
+}
+
+class ProsperityClaimTest : public RoomPurchaseTest {
+protected:
+    void SetUp() override {
+        RoomPurchaseTest::SetUp();
+        ActivityMgr::BindData(nullptr);
+        ActivityMsgHandler::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
+        activities.Serve(server, 5);
+        prosperity.Attach(server, 5, &activities);
+    }
+    void TearDown() override {
+        ActivityMsgHandler::Sender = nullptr;
+        RoomPurchaseTest::TearDown();
+        ActivityMgr::BindData(nullptr);
+    }
+    sandbox::ProsperityRoad::Report Claim() {
+        sandbox::ProsperityRoad road([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
+        return road.ClaimReached();
+    }
+    int Claims() const {
+        int n = 0;
+        for (const auto& r : server.EventRequests()) n += r.sendmsgreq().event() == "activity.claim";
+        return n;
+    }
+    sandbox::game::ActivityScenario activities;
+    sandbox::game::ProsperityScenario prosperity;
+    std::vector<std::string> lines;
+};
+
+TEST_F(ProsperityClaimTest, TheReachedRangesAreClaimedOnceEach) {
+    Login();
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetActivityProgress().second != nullptr; }));
+    auto r = Claim();
+    EXPECT_EQ(r.asked, 0) << "nothing reached";
+    EXPECT_EQ(Claims(), 0);
+
+    prosperity.Raise(server, 5, 150);
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetTotalProsperity() == 150; }));
+    lines.clear();
+    r = Claim();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(lines.at(0), "prosperity: 150, claimed stage 0, reached stage 1");
+    EXPECT_EQ(lines.at(1), "request: activity.claim {claimType 1, taskClaim{taskStage 1}}");
+    EXPECT_EQ(lines.at(2), "reply: claimed stage 1");
+    EXPECT_EQ(lines.at(3), "bag: coins 1010 (+10)");
+
+    // 1 -> 3 grants ranges 2 and 3 once each.
+    prosperity.Raise(server, 5, 200);
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetTotalProsperity() == 350; }));
+    r = Claim();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.asked, 3);
+    EXPECT_EQ(r.coinsAfter - r.coinsBefore, 50);
+    EXPECT_EQ(prosperity.Grants(), 3);
+    EXPECT_EQ(prosperity.ClaimStage(), 3);
+    EXPECT_EQ(Claim().asked, 0) << "every range claimed";
+    EXPECT_EQ(Claims(), 2);
+}
+
+TEST_F(ProsperityClaimTest, AStageTheServerHasNotReachedIsRefused) {
+    Login();
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetActivityProgress().second != nullptr; }));
+    prosperity.Raise(server, 5, 250);
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetTotalProsperity() == 250; }));
+    auto [basic, task] = ProsperityLookup::GetActivityProgress();
+    ASSERT_TRUE(basic && task);
+    ActivityMsgHandler::ActivityClaimTaskReq(*basic, *task, 3);  // 300 not reached
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(prosperity.ClaimStage(), 0);
+    EXPECT_EQ(prosperity.Grants(), 0);
+    EXPECT_EQ(task->ClaimStage.Value(), 0);
+    EXPECT_EQ(ServerCoins(), 1000);
+}
+
+}  // namespace
