@@ -8,6 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TaskInfoItem.h"
+#include "game/classes1/activities/TaskProgressTip.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/components/WrappedSlider.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/tasks/ActiveTaskDialog.h"
 #include "proto/game/request.pb.h"
@@ -226,6 +229,121 @@ TEST_F(TaskRowTest, TimeLeftIsClampedToZeroAfterTheEnd) {
     for (const Case& c : {Case{11100, "Refresh in 3h 5min"}, Case{59, "Refresh in 0h 0min"}, Case{-3600, "Refresh in 0h 0min"},
                           Case{int64_t{1} << 40, "Refresh in 596523h 14min"}})
         EXPECT_EQ(ActiveTaskDialog::RefreshText(c.remaining), c.text) << c.remaining;
+}
+
+// The progress banner on the manual clock (frames of 1/100 s).
+class TaskTipTest : public TaskRowTest {
+protected:
+    void SetUp() override {
+        TaskRowTest::SetUp();
+        tip = TaskProgressTip::Build(nullptr);
+        tip->Init();
+    }
+    void Change(int32_t task, int64_t before, int64_t now, const char* act = "task1") {
+        TaskProgChange e;
+        e.ActID = act;
+        e.TaskID = task;
+        e.Before = before;
+        e.Now = now;
+        bus.Publish(e);
+    }
+    // Runs the clock to `t` seconds after the test's first change, in frames of 2 ms (a tween
+    // made in a frame starts in the next one).
+    void At(double t) {
+        while (elapsed + 0.001 < t) {
+            player_->Tick(0.002f);
+            elapsed += 0.002;
+        }
+    }
+    float Y() const { return engine::ui::RectTransform::Of(tip->GetGameObject())->anchoredPosition.y; }
+    bool Shown() const { return tip->GetGameObject()->ActiveSelf(); }
+
+    TaskProgressTip* tip = nullptr;
+    double elapsed = 0;
+};
+
+TEST_F(TaskTipTest, DropsInSlidesHoldsAndLiftsOut) {
+    Change(1, 0, 10);
+    EXPECT_TRUE(Shown());
+    EXPECT_FLOAT_EQ(Y(), 250);
+    EXPECT_EQ(tip->progressText->text, "0/30");
+    At(0.302);
+    EXPECT_NEAR(Y(), -70, 2);
+    At(0.61);
+    EXPECT_NEAR(Y(), -20, 0.5);
+    EXPECT_EQ(tip->State(), TaskTipState::Slide);
+    At(1.09);
+    EXPECT_EQ(tip->progressText->text, "0/30");
+    At(1.11);
+    EXPECT_EQ(tip->progressText->text, "10/30");
+    EXPECT_NEAR(tip->progressSlider->value(), 10.0 / 30, 1e-4);
+    At(2.09);
+    EXPECT_EQ(tip->State(), TaskTipState::Slide);  // held
+    At(2.12);
+    EXPECT_EQ(tip->State(), TaskTipState::Hide);
+    At(2.72);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(tip->State(), TaskTipState::None);
+    EXPECT_FALSE(tip->checkImage->ActiveSelf());
+    EXPECT_TRUE(AudioController::Instance().played.empty());
+}
+
+TEST_F(TaskTipTest, TwoChangesDuringTheDropInSlideOnceToTheLater) {
+    Change(1, 0, 10);
+    At(0.1);
+    Change(1, 10, 20);
+    EXPECT_EQ(tip->State(), TaskTipState::Show);
+    At(0.61);
+    EXPECT_EQ(tip->State(), TaskTipState::Slide);
+    EXPECT_EQ(tip->progressText->text, "10/30");  // the slide starts from the later change
+    At(1.12);
+    EXPECT_EQ(tip->progressText->text, "20/30");
+    At(2.12);
+    EXPECT_EQ(tip->State(), TaskTipState::Hide);  // one slide and one hold
+}
+
+TEST_F(TaskTipTest, AnotherTaskCutsTheBanner) {
+    Change(1, 0, 10);
+    At(0.8);
+    ASSERT_EQ(tip->State(), TaskTipState::Slide);
+    Change(2, 10, 40);
+    EXPECT_EQ(tip->CurrentTaskId(), 2);
+    EXPECT_EQ(tip->State(), TaskTipState::Show);
+    EXPECT_FLOAT_EQ(Y(), 250);
+    EXPECT_EQ(tip->progressText->text, "10/100");
+}
+
+TEST_F(TaskTipTest, AFillTurnsGreenAfterTheFirstSquashAndShinesOnce) {
+    Change(1, 20, 30);
+    At(1.24);
+    EXPECT_FALSE(tip->checkImage->ActiveSelf());
+    EXPECT_EQ(tip->bgImage->sprite, tip->white);
+    At(1.26);
+    EXPECT_TRUE(tip->checkImage->ActiveSelf());
+    EXPECT_EQ(tip->bgImage->sprite, tip->green);
+    At(1.5);
+    EXPECT_TRUE(tip->uiShiny->ActiveSelf());
+    At(2.27);
+    EXPECT_FALSE(tip->uiShiny->ActiveSelf());
+    EXPECT_FLOAT_EQ(tip->shinyFactor, 1.0f);
+    At(3.84);
+    EXPECT_TRUE(Shown());
+    At(3.86);
+    EXPECT_FALSE(Shown());
+    ASSERT_EQ(AudioController::Instance().played.size(), 1u);
+    EXPECT_EQ(AudioController::Instance().played[0].name, "task_complete");
+}
+
+TEST_F(TaskTipTest, ChangesItCannotShowAreIgnored) {
+    engine::LogCapture log;
+    Change(1, 0, 10, "bell4");  // no such task activity
+    Change(9, 0, 10);           // no such task
+    Change(4, 0, 5);            // no detail
+    Change(1, 20, 31);          // past the last stage
+    Change(3, 0, 1);            // no stages
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(tip->CurrentTaskId(), -1);
+    EXPECT_TRUE(log.Contains("task 3 has no stages"));
 }
 
 }  // namespace
