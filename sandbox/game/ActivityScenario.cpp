@@ -99,10 +99,12 @@ ws_proto::GeneralMsgData ActivityScenario::SyncPush() const {
     std::lock_guard lock(mutex_);
     response::ActivityCenterSyncData sync;
     *sync.add_actdatalist() = TaskData();
-    auto room = Basic("bell4", 4);
-    room.mutable_roomdata()->set_state(public_::RoomState_Join);
-    room.mutable_roomdata()->set_rank(3);
-    *sync.add_actdatalist() = room;
+    if (!leftActivities_.count("bell4")) {
+        auto room = Basic("bell4", 4);
+        room.mutable_roomdata()->set_state(public_::RoomState_Join);
+        room.mutable_roomdata()->set_rank(3);
+        *sync.add_actdatalist() = room;
+    }
     *sync.add_actdatalist() = Basic("feather6", 6);
     *sync.add_actdatalist() = PassData();
     return Push("game.activity.center.sync", sync);
@@ -141,6 +143,10 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::Claim(const std::string&
     };
     request::ActivityClaimParamReq req;
     if (!req.ParseFromString(data)) return error(kErrBadRequest);
+    if (leftActivities_.count(req.actid())) {
+        operations_.erase(operation);
+        return {};
+    }
     if (req.claimtype() == public_::Claim_Task) {
         auto out = ClaimTask(operation, req);
         return out.empty() ? error(kErrNotClaimable) : out;
@@ -261,6 +267,11 @@ int64_t ActivityScenario::ScoreOfRank(int32_t rank) {
 void ActivityScenario::LeaveGameType(int32_t gameType) {
     std::lock_guard lock(mutex_);
     leftGameTypes_.insert(gameType);
+}
+
+void ActivityScenario::LeaveActivity(const std::string& actId) {
+    std::lock_guard lock(mutex_);
+    leftActivities_.insert(actId);
 }
 
 std::vector<ws_proto::GeneralMsgData> ActivityScenario::Settle(const std::string& operation, const std::string& data) {

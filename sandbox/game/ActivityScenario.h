@@ -50,6 +50,8 @@ public:
     static int64_t ScoreOfRank(int32_t rank);
     // Settlements of this game type are another scenario's: Settle answers nothing for them.
     void LeaveGameType(int32_t gameType);
+    // The activity is another scenario's: left out of the sync, its claims answered by nothing.
+    void LeaveActivity(const std::string& actId);
 
     // Serves `userId` on `server`: SyncPush after each login's launch pushes; "activity.claim" and
     // "gameplay.common.settle" answered as numbered pushes; a granted reward goes into the
@@ -87,6 +89,7 @@ private:
     std::map<int32_t, int64_t> bag_;
     std::set<std::string> operations_;
     std::set<int32_t> leftGameTypes_;
+    std::set<std::string> leftActivities_;
     int32_t grants_ = 0;
     mutable std::recursive_mutex mutex_;
 };

@@ -51,7 +51,7 @@ std::vector<ws_proto::GeneralMsgData> WorldRankScenario::Rank(int32_t userId, co
         entry(self->second.first, *resp.mutable_self());
     } else {
         resp.mutable_self()->set_userid(selfId);
-        resp.mutable_self()->set_rank(kUnrankedSelf);
+        resp.mutable_self()->set_rank(0);
     }
     reply.set_data(resp.SerializeAsString());
     return {reply};

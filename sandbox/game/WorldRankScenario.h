@@ -1,8 +1,7 @@
 #pragma once
 // The sandbox game server's world ranking of the mini-games: 45 ranked players per game type
 // (race 1, collect 2; rank r scores 5000 - 100 r), answered in pages of 20 to "gameplay.rank" as
-// numbered pushes. The asking player is "self": unranked (rank 364) unless placed with
-// PlaceSelf. A repeated operation is answered once. Thread-safe.
+// numbered pushes. The asking player is "self": unranked (rank 0) unless placed with PlaceSelf. A repeated operation is answered once. Thread-safe.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -22,7 +21,6 @@ class WorldRankScenario {
 public:
     static constexpr int32_t kPlayers = 45;
     static constexpr int32_t kPageSize = 20;
-    static constexpr int32_t kUnrankedSelf = 364;
     static constexpr int32_t kErrBadRequest = 40002;
 
     // The player takes rank `rank` (1..45) of the game type, in place of that rank's player.

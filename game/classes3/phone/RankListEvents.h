@@ -3,3 +3,9 @@
 struct RankLoadingChanged {
     bool loading = false;
 };
+
+enum class RankNetworkState : int32_t { Network = 0, NoNetwork = 1 };
+
+struct RankNetworkChange {
+    RankNetworkState state = RankNetworkState::Network;
+};

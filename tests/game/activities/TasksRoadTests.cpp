@@ -39,7 +39,13 @@
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/RoomRoad.h"
+#include "sandbox/game/RoomScenario.h"
 #include "sandbox/game/TasksRoad.h"
+#include "game/views/activity/ActivitiesDialogConfig.h"
+#include "game/views/activity/ActivityRankDialog.h"
+#include "game/classes1/activities/ActivityRankInfoItem.h"
+#include "proto/game/request.pb.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -86,6 +92,8 @@ protected:
         sender.SetOptions(options);
         ActivityMsgHandler::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
         activities.Serve(server, 9);
+        rooms.Serve(server, 9, activities);
+        ActivitiesDialogConfig::SetInstance(nullptr);
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
         TasksRoad::Register();
@@ -127,7 +135,7 @@ protected:
     }
     void LogIn() {
         channel.Connect(login);
-        ASSERT_TRUE(Pump([&] { return syncAll == 1 && ActivityMgr::Data().ActDataDict.Count() == 4; }));
+        ASSERT_TRUE(Pump([&] { return syncAll == 1 && ActivityMgr::Data().ActDataDict.Count() == 5; }));
     }
     std::string Printed() const {
         std::string all;
@@ -145,6 +153,7 @@ protected:
     EventBus bus;
     sandbox::GameServer server;
     ActivityScenario activities;
+    sandbox::game::RoomScenario rooms;
     std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
     GameChannel& channel = GameChannel::Instance();
     GameMessageRouter& router = GameMessageRouter::Instance();
@@ -224,6 +233,47 @@ TEST_F(TasksRoadTest, StageBeyondTheServersProgressIsRefused) {
     ActivityMsgHandler::ActivityClaimTaskReq(*record->BasicData, task, 1);  // still claimable
     ASSERT_TRUE(Pump([&] { return replies.size() == 4 && TasksRoad::Coins() == 5 && task.ClaimStage.Value() == 1; }));
     EXPECT_EQ(replies[3].errcode(), 0);
+}
+
+// The room activities: a join answered by the room's sync, the rank dialog's page of 30, and
+// after the period the waiting reward claimed once with the period the activity's kind names.
+TEST_F(TasksRoadTest, RoomJoinRankPageAndClaimOncePerPeriod) {
+    LogIn();
+    struct Case {
+        const char* act;
+        const char* join;
+        const char* claim;
+    };
+    const Case cases[] = {
+        {"ladybug2", "activity.join {actId ladybug2, templateType 2}", "activity.claim {claimType 2, actId ladybug2, pid 1}"},
+        {"bell4", "activity.join {actId bell4, templateType 4}", "activity.claim {claimType 2, actId bell4, pid 1}"},
+    };
+    sandbox::RoomRoad room([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
+    int64_t coins = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.act);
+        const auto r = room.Play(c.act, &server, &rooms, 9);
+        ASSERT_TRUE(r.ok) << r.error << "\n" << Printed();
+        EXPECT_EQ(r.join, c.join);
+        EXPECT_EQ(r.state, static_cast<int32_t>(public_::RoomState_Join));
+        EXPECT_EQ(r.rank, 30);
+        EXPECT_EQ(r.rows, 30);
+        EXPECT_EQ(r.page, "30 row(s): #1 Rival1 980, #2 Rival2 960, #3 Rival3 940, ...; own #30 Player");
+        EXPECT_EQ(r.claim, c.claim);
+        EXPECT_EQ(r.coinsAfter - r.coinsBefore, 50);  // rank 30's band
+        coins += 50;
+    }
+    EXPECT_EQ(rooms.Grants(), 2);
+
+    // The same period again is refused and grants nothing.
+    std::vector<ws_proto::GeneralMsgData> replies;
+    router.Subscribe("game.activity.claim", [&](const ws_proto::GeneralMsgData& m) { replies.push_back(m); });
+    ActivityMsgHandler::ActivityClaimRoomReq("bell4", 1);
+    ASSERT_TRUE(Pump([&] { return replies.size() == 1; }));
+    EXPECT_EQ(replies[0].errcode(), sandbox::game::RoomScenario::kErrNotClaimable);
+    Pump([] { return false; }, 0.1);
+    EXPECT_EQ(rooms.Grants(), 2);
+    EXPECT_EQ(TasksRoad::Coins(), coins);
 }
 
 }  // namespace

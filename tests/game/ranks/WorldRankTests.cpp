@@ -204,7 +204,7 @@ TEST_F(WorldRankTest, PagesOfTheServerAreAskedOnceAndAppendedOnceUpToTheLast) {
     EXPECT_EQ(parts.list->Count(), 17);  // ranks 4..20; 1..3 stand on the podium
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(parts.podium->slots[static_cast<size_t>(r - 1)]->Rank, r);
     EXPECT_TRUE(parts.self->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(parts.self->rankText->text, "364");
+    EXPECT_EQ(parts.self->rankText->text, "0");  // not on the ranking
 
     for (int page = 2; page <= 3; ++page) {
         parts.list->scrollPos = -0.2;
