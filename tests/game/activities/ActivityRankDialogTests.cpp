@@ -1,0 +1,231 @@
+// A room activity's rank dialog on the activity records: its buttons and list size by period
+// and reward, the claim's period id by activity kind, the rank replies it shows or leaves out,
+// the rows' texts and reward boxes, and the list without network.
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/l10n/Localization.h"
+#include "engine/net/Reachability.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/activities/ActivityRankInfoItem.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/views/activity/ActivityRankDialog.h"
+#include "proto/game/request.pb.h"
+#include "tests/game/activities/ActivityFixture.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace activity_test {
+namespace {
+
+using Core::Model::Activity::LocalActivityData;
+
+std::shared_ptr<LocalActivityData> Room(const char* actId, int32_t type, int64_t start, int64_t end, int64_t join, int32_t state,
+                                        int32_t pid = 3, int32_t claimPid = 0) {
+    auto d = std::make_shared<LocalActivityData>();
+    d->BasicData->ActId = actId;
+    d->BasicData->TemplateType = type;
+    d->BasicData->Pid.SetValue(pid);
+    d->BasicData->StartTs.SetValue(start);
+    d->BasicData->EndTs.SetValue(end);
+    d->RoomData = std::make_shared<Core::Model::Activity::LocalActivityRoomData>();
+    d->RoomData->JoinTs.SetValue(join);
+    d->RoomData->ActivityRoomState = static_cast<public_::ActivityRoomState>(state);
+    d->RoomData->ClaimPid.SetValue(claimPid);
+    return d;
+}
+
+class ActivityRankDialogTest : public ActivityTest {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        ActivityRankDialog::RegisterTemplates();
+        GameMessageRouter::Instance().Init();
+    }
+    void TearDown() override {
+        DialogUtil::Destroy();
+        GameMessageRouter::Instance().Init();
+        player_.reset();
+        engine::Time::SetClock(saved_);
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ActivityTest::TearDown();
+    }
+    ActivityRankDialog* Open(std::shared_ptr<LocalActivityData> record, const char* dialog = "BellRoundupActivityRankDialog") {
+        auto context = std::make_shared<ActivityRankDialogContext>();
+        context->LocalActivityData = std::move(record);
+        auto* d = dynamic_cast<ActivityRankDialog*>(DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, dialog));
+        player_->Tick(0.02f);
+        return d;
+    }
+    int RankRequests() const {
+        int n = 0;
+        for (const auto& r : sent) n += r.sendmsgreq().event() == "activity.rank";
+        return n;
+    }
+    static ws_proto::GeneralMsgData RankReply(const char* actId, int entries, bool withSelf) {
+        response::ActivityRankResp resp;
+        resp.set_actid(actId);
+        for (int r = entries; r >= 1; --r) {
+            auto* e = resp.add_rankinfo();
+            e->set_rank(r);
+            e->set_nickname("P" + std::to_string(r));
+        }
+        if (withSelf) resp.mutable_self()->set_rank(7);
+        ws_proto::GeneralMsgData m;
+        m.set_event("activity.rank");
+        m.set_data(resp.SerializeAsString());
+        return m;
+    }
+    static bool Shown(const engine::Ref<engine::ui::Button>& b) { return b->GetGameObject()->ActiveSelf(); }
+
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+};
+
+TEST_F(ActivityRankDialogTest, ButtonsAndListSizeByPeriodAndReward) {
+    struct Case {
+        const char* what;
+        int32_t type;
+        int64_t end, join;
+        int32_t state, claimPid;
+        bool claim, cont;
+        float y, height;
+    };
+    // now is 5000
+    const Case cases[] = {
+        {"in the period", 4, 9000, 1500, 1, 0, false, false, -191, 778},
+        {"after, reward waiting", 4, 4000, 1500, 1, 2, true, false, -107, 610},
+        {"after, nothing waiting", 4, 4000, 1500, 1, 0, false, true, -107, 610},
+        {"ladybug finished", 2, 4000, 1500, 2, 0, true, false, -107, 610},
+        {"not joined this period", 4, 9000, 0, 0, 0, false, true, -107, 610},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* d = Open(Room("bell4", c.type, 1000, c.end, c.join, c.state, 3, c.claimPid));
+        ASSERT_TRUE(d);
+        EXPECT_EQ(Shown(d->claimBtn), c.claim);
+        EXPECT_EQ(Shown(d->continueBtn), c.cont);
+        EXPECT_FLOAT_EQ(d->rankListRect->anchoredPosition.y, c.y);
+        EXPECT_FLOAT_EQ(d->rankListRect->sizeDelta.y, c.height);
+        DialogUtil::CloseAll();
+        player_->Tick(0.02f);
+    }
+}
+
+TEST_F(ActivityRankDialogTest, ClaimCarriesThePeriodIdTheKindNames) {
+    struct Case {
+        int32_t type;
+        int32_t state;
+        int32_t expectedPid;
+    };
+    for (const Case& c : {Case{2, 2, 3}, Case{4, 1, 9}}) {
+        sent.clear();
+        auto* d = Open(Room("bell4", c.type, 1000, 4000, 1500, c.state, 3, 9), "LadybugBlitzActivityRankDialog");
+        ASSERT_TRUE(d->claimBtn->Click());
+        std::vector<request::ActivityClaimParamReq> claims;
+        for (const auto& r : sent) {
+            request::ActivityClaimParamReq q;
+            if (r.sendmsgreq().event() == "activity.claim" && q.ParseFromString(r.sendmsgreq().data())) claims.push_back(q);
+        }
+        ASSERT_EQ(claims.size(), 1u) << c.type;
+        EXPECT_EQ(claims[0].claimtype(), public_::Claim_Room);
+        EXPECT_EQ(claims[0].pid(), c.expectedPid) << c.type;
+        player_->Tick(0.02f);
+        EXPECT_TRUE(DialogUtil::Stack().empty());  // closed after the claim
+    }
+    // Nothing waits: nothing sent, the dialog stays.
+    sent.clear();
+    auto* d = Open(Room("bell4", 4, 1000, 4000, 1500, 1, 3, 0));
+    d->OnClaim();
+    for (const auto& r : sent) EXPECT_NE(r.sendmsgreq().event(), "activity.claim");
+    EXPECT_FALSE(DialogUtil::Stack().empty());
+}
+
+TEST_F(ActivityRankDialogTest, RankRepliesShownSortedOrLeftOut) {
+    auto* d = Open(Room("bell4", 4, 1000, 9000, 1500, 1));
+    auto* list = d->rankList.Get();
+    EXPECT_EQ(RankRequests(), 1);
+    engine::LogCapture log;
+    d->OnRankResp(RankReply("bell4b", 5, true));  // another activity's
+    EXPECT_EQ(list->GetCount(), 0);
+    ws_proto::GeneralMsgData bad;
+    bad.set_data("\xff\xff");
+    d->OnRankResp(bad);
+    EXPECT_TRUE(log.Contains("activityRankResp = null"));
+    d->OnRankResp(RankReply("bell4", 5, true));
+    ASSERT_EQ(list->GetCount(), 5);
+    EXPECT_EQ(list->GetItem(0)->Rank, 1);
+    EXPECT_EQ(list->GetItem(4)->Rank, 5);
+    EXPECT_TRUE(list->selfActivityRankInfoItem->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(list->selfActivityRankInfoItem->rankText->text, "7");
+
+    d->OnRankResp(RankReply("bell4", 0, true));  // no ranking: continue only
+    EXPECT_TRUE(log.Contains("DataId = bell4"));
+    EXPECT_TRUE(Shown(d->continueBtn));
+    EXPECT_FALSE(Shown(d->claimBtn));
+    EXPECT_FALSE(list->selfActivityRankInfoItem->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(ActivityRankDialogTest, PullsAndTheStateWithoutNetwork) {
+    auto* d = Open(Room("bell4", 4, 1000, 9000, 1500, 1));
+    auto* list = d->rankList.Get();
+    d->OnRankResp(RankReply("bell4", 3, true));
+    list->scrollPosition = 0.6;  // short of the start
+    list->EndDrag();
+    EXPECT_EQ(RankRequests(), 1);
+    list->scrollPosition = 1.02;
+    list->EndDrag();
+    EXPECT_EQ(RankRequests(), 2);
+
+    engine::Reachability::Set(engine::NetworkReachability::NotReachable);
+    list->EndDrag();
+    EXPECT_EQ(RankRequests(), 2);
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_TRUE(list->netWorkStatePanel->ActiveSelf());
+    EXPECT_FALSE(list->clockPanelNode->ActiveSelf());
+    EXPECT_TRUE(Shown(d->continueBtn));  // in the period, yet without network only continue
+    EXPECT_FALSE(Shown(d->claimBtn));
+}
+
+TEST_F(ActivityRankDialogTest, RowTextsAndRewardBoxes) {
+    auto* row = ActivityRankInfoItem::Build(nullptr, "Row");
+    struct Case {
+        const char* act;
+        int32_t rank;
+        const char* name;
+        const char* shownName;
+        const char* rankText;  // empty: the badge
+        bool box;
+    };
+    const Case cases[] = {
+        {"bell4", 0, "ThirteenChars", "ThirteenChars", "label_ui_unranked", false},  // no band holds rank 0
+        {"bell4", 4, "FourteenChars!", "FourteenChars...", "4", true},
+        {"bell4", 2, "", "Player", "", true},
+        {"bell4b", 2, "A", "A", "", false},  // no rank rewards configured
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rank);
+        ActivityRankRecord r;
+        r.ActId = c.act;
+        r.Rank = c.rank;
+        r.Nickname = c.name;
+        row->Init(r);
+        EXPECT_EQ(row->nameText->text, c.shownName);
+        const bool badge = std::string(c.rankText).empty();
+        EXPECT_EQ(row->rankImage->GetGameObject()->ActiveSelf(), badge);
+        EXPECT_EQ(row->rankText->GetGameObject()->ActiveSelf(), !badge);
+        if (badge) EXPECT_EQ(row->rankImage->sprite->name, "rank_badge_" + std::to_string(c.rank));
+        else EXPECT_EQ(row->rankText->text, c.rankText);
+        EXPECT_EQ(row->boxBtn->GetGameObject()->ActiveSelf(), c.box);
+    }
+}
+
+}  // namespace
+}  // namespace activity_test
