@@ -33,7 +33,10 @@ void RankingListDialog::Show() {
 }
 
 void RankingListDialog::OnRankMessage(const ws_proto::GeneralMsgData& message) {
-    auto resp = std::make_shared<response::GameplayRankResp>();
+    // The decoded reply is kept for the next one while nobody else holds it (its storage reused).
+    static std::shared_ptr<response::GameplayRankResp> kept;
+    if (!kept || kept.use_count() > 1) kept = std::make_shared<response::GameplayRankResp>();
+    auto resp = kept;
     if (message.errcode() != 0 || !resp->ParseFromString(message.data())) {
         engine::Log::Warning("world rank: a reply left out (error " + std::to_string(message.errcode()) + ")");
         return;

@@ -30,15 +30,24 @@ void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
 
 WorldRankRowData WorldRankRowData::From(const response::RankUserInfo& info) {
     WorldRankRowData row;
-    row.UserId = info.userid();
-    row.Rank = info.rank();
-    row.FaceUrl = info.faceurl();
-    row.Nickname = info.nickname();
-    row.Score = info.score();
+    Assign(row, info);
     return row;
 }
 
+void WorldRankRowData::Assign(WorldRankRowData& row, const response::RankUserInfo& info) {
+    row.UserId.assign(info.userid());
+    row.Rank = info.rank();
+    row.FaceUrl.assign(info.faceurl());
+    row.Nickname.assign(info.nickname());
+    row.Score = info.score();
+}
+
 void WorldRankItemView::Init(const WorldRankRowData& row, int32_t) {
+    // The same row again changes nothing on screen.
+    if (shownRank_ == row.Rank && shownScore_ == row.Score && shownName_ == row.Nickname && faceUrl == row.FaceUrl) return;
+    shownRank_ = row.Rank;
+    shownScore_ = row.Score;
+    shownName_.assign(row.Nickname);
     for (auto& image : rankImages)
         if (image) image->SetActive(false);
     if (row.Rank >= 1 && row.Rank <= 3) {
@@ -51,7 +60,7 @@ void WorldRankItemView::Init(const WorldRankRowData& row, int32_t) {
     }
     SetText(nameText, RaceUtils::Truncate(row.Nickname.empty() ? "Player" : row.Nickname, kNameLength));
     SetText(levelText, engine::Format("{0}pt", row.Score));
-    faceUrl = row.FaceUrl;
+    faceUrl.assign(row.FaceUrl);
 }
 
 WorldRankItemView* WorldRankItemView::Build(engine::Transform* parent, const char* name) {
@@ -168,32 +177,44 @@ void WorldRankItemAdapterView::OnRank(const GameplayRankEvent& e) {
         engine::Log::Warning(engine::Format("world rank: page {0} after page {1} left out", page, currentPage));
         return;
     }
-    std::vector<WorldRankRowData> podium, rows;
+    // Rows are written into kept storage (the list's own for page 1), so a page of known size
+    // reuses the strings it had.
+    Setup();
+    auto& target = page == 1 ? Data->List() : scratch_;
+    podium_.clear();
+    size_t n = 0;
     for (const auto& info : resp.list()) {
-        auto row = WorldRankRowData::From(info);
-        (row.Rank >= 1 && row.Rank <= 3 ? podium : rows).push_back(std::move(row));
+        if (info.rank() >= 1 && info.rank() <= 3) {
+            podium_.push_back(WorldRankRowData::From(info));
+            continue;
+        }
+        if (n == target.size()) target.emplace_back();
+        WorldRankRowData::Assign(target[n++], info);
     }
-    std::stable_sort(rows.begin(), rows.end());
+    target.resize(n);
+    std::sort(target.begin(), target.end());
     pageCount = resp.pagecount();
-    const auto self = WorldRankRowData::From(resp.self());
+    WorldRankRowData::Assign(self_, resp.self());
     if (page == 1) {
-        if (self.Rank >= 1 && self.Rank <= 3 &&
-            std::none_of(podium.begin(), podium.end(), [&](const WorldRankRowData& r) { return r.UserId == self.UserId; }))
-            podium.push_back(self);
-        if (top3View) top3View->Show(podium);
+        if (self_.Rank >= 1 && self_.Rank <= 3 &&
+            std::none_of(podium_.begin(), podium_.end(), [&](const WorldRankRowData& r) { return r.UserId == self_.UserId; }))
+            podium_.push_back(self_);
+        if (top3View) top3View->Show(podium_);
     }
     Publish(RankLoadingEvent{false});
     Publish(NetworkStateEvent{NetworkState::Network});
     if (page == 1) {
-        Clear();
-        Append(rows);
+        ResetItems(Data->Count());
         if (Count() > 0) ScrollTo(0);
-    } else {
-        Append(rows);
+    } else if (n > 0) {
+        const int at = Data->Count();
+        Data->List().insert(Data->List().end(), std::make_move_iterator(scratch_.begin()), std::make_move_iterator(scratch_.end()));
+        scratch_.clear();
+        InsertItems(at, static_cast<int>(n));
     }
     if (selfView) {
         if (!selfView->GetGameObject()->ActiveSelf()) selfView->GetGameObject()->SetActive(true);
-        selfView->Init(self, 0);
+        selfView->Init(self_, 0);
     }
     currentPage = page;
 }

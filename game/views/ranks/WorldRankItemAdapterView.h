@@ -32,6 +32,8 @@ struct WorldRankRowData {
     bool operator<(const WorldRankRowData& o) const { return Rank < o.Rank; }
 
     static WorldRankRowData From(const response::RankUserInfo& info);
+    // Writes the entry into a row, reusing its strings' storage.
+    static void Assign(WorldRankRowData& row, const response::RankUserInfo& info);
 };
 
 struct WorldRankListInit {
@@ -51,6 +53,10 @@ public:
 
     void Init(const WorldRankRowData& row, int32_t index);
     static WorldRankItemView* Build(engine::Transform* parent, const char* name);
+
+private:
+    int32_t shownRank_ = -1, shownScore_ = 0;
+    std::string shownName_;
 };
 
 // The podium: slot r shows the row of rank r.
@@ -104,4 +110,6 @@ private:
     void Request(int32_t page);
     bool subscribed_ = false;
     int32_t pending_ = 0;
+    std::vector<WorldRankRowData> scratch_, podium_;
+    WorldRankRowData self_;
 };
