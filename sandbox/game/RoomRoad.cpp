@@ -9,6 +9,7 @@
 #include "game/views/activity/ActivitiesDialogConfig.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityMsgHandler.h"
+#include "game/views/activity/ActivityEntranceView.h"
 #include "game/views/activity/ActivityRankDialog.h"
 #include "proto/game/request.pb.h"
 #include "proto/public/public.pb.h"
@@ -31,6 +32,9 @@ RoomRoad::RoomRoad(std::function<void()> frame, std::function<void(const std::st
 
 void RoomRoad::Register() {
     if (!engine::Template::IsRegistered("Dialog/LadybugBlitzActivityRankDialog")) ActivityRankDialog::RegisterTemplates();
+    for (const auto& [type, entry] : ActivitiesDialogConfig::Instance().activityConfigDict)
+        if (!entry.ActivityJoinDialog().empty() && !engine::Template::IsRegistered("Dialog/" + entry.ActivityJoinDialog()))
+            ActivityJoinDialog::RegisterTemplate(entry.ActivityJoinDialog());
 }
 
 void RoomRoad::Print(const std::string& line) const {
@@ -78,19 +82,24 @@ RoomRoad::Report RoomRoad::Play(const std::string& actId, GameServer* server, ga
         ~Restore() { ActivityMsgHandler::Sender = s; }
     } restore{sender};
 
+    // The entrance on the main screen, tapped: the join dialog (joined: the rank dialog at once).
     const int32_t before = record->RoomData->ActivityRoomState;
-    std::string line = "room " + actId + ": state " + StateName(before);
-    if (before == public_::RoomState_UnJoin) {
-        sentLine = &report.join;
-        ActivityMsgHandler::ActivityJoinReq(actId, type);
-        sentLine = nullptr;
-        line += "; join sent: " + report.join;
-    }
+    auto* entrance = ActivityEntranceView::Build(nullptr);
+    entrance->Init(static_cast<ActivityMgr::ActivityType>(type), record);
+    entrance->RefreshState();
+    std::string line = "room " + actId + ": state " + StateName(before) + ", entrance '" + entrance->activityStateText->text + "'";
+    sentLine = &report.join;
+    entrance->button->Click();
+    for (DialogBase* d : DialogUtil::Stack())
+        if (auto* join = dynamic_cast<ActivityJoinDialog*>(d); join && join->joinBtn) join->joinBtn->Click();
+    sentLine = nullptr;
+    engine::Destroy(entrance->GetGameObject());
+    if (!report.join.empty()) line += "; join sent: " + report.join;
     Print(line);
-    auto context = std::make_shared<ActivityRankDialogContext>();
-    context->LocalActivityData = record;
-    auto* shown = dynamic_cast<ActivityRankDialog*>(DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, entry->ActivityRankDialog()));
-    if (!shown) return fail("the rank dialog " + entry->ActivityRankDialog() + " could not be shown");
+    ActivityRankDialog* shown = nullptr;
+    for (DialogBase* d : DialogUtil::Stack())
+        if (auto* r = dynamic_cast<ActivityRankDialog*>(d)) shown = r;
+    if (!shown) return fail("the rank dialog " + entry->ActivityRankDialog() + " did not open");
     engine::Ref<ActivityRankDialog> dialog(shown);
     Frames(seconds, [&] { return record->RoomData->ActivityRoomState == public_::RoomState_Join; });
     report.state = record->RoomData->ActivityRoomState;

@@ -4,6 +4,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/net/Reachability.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/views/activity/ActivityEntranceView.h"
 #include "game/views/activity/ActivityRankDialog.h"
 #include "proto/game/request.pb.h"
 #include "tests/game/activities/ActivityFixture.h"
@@ -225,6 +227,93 @@ TEST_F(ActivityRankDialogTest, RowTextsAndRewardBoxes) {
         else EXPECT_EQ(row->rankText->text, c.rankText);
         EXPECT_EQ(row->boxBtn->GetGameObject()->ActiveSelf(), c.box);
     }
+}
+
+// The entrance on the main screen and the join dialog, on the fixture's dialog names (feather:
+// join and rank dialogs; bell: a rank dialog only).
+class ActivityEntranceTest : public ActivityRankDialogTest {
+protected:
+    void SetUp() override {
+        ActivityRankDialogTest::SetUp();
+        ActivityJoinDialog::RegisterTemplate("FeatherJoinDialog");
+        engine::Template::Register("Dialog/FeatherRankDialog", &ActivityRankDialog::Build<FeatherShotActivityRankDialog>);
+        engine::Template::Register("Dialog/BellRankDialog", &ActivityRankDialog::Build<BellRoundupActivityRankDialog>);
+        engine::Localization::Clear();
+    }
+    std::string Top() {
+        return DialogUtil::Stack().empty() ? "" : DialogUtil::Stack().back()->GetGameObject()->Name();
+    }
+};
+
+TEST_F(ActivityEntranceTest, LabelAndTapByState) {
+    struct Case {
+        const char* what;
+        int32_t type;
+        int64_t end;
+        int32_t state, claimPid;
+        const char* label;
+        const char* opens;
+    };
+    // now is 5000
+    const Case cases[] = {
+        {"ended with a reward", 6, 4000, 1, 2, "ui_activity_common_button_open", "Dialog/FeatherRankDialog(Clone)"},
+        {"joined", 6, 5000 + 3725, 1, 0, "1h 2m", "Dialog/FeatherRankDialog(Clone)"},
+        {"not joined", 6, 9000, 0, 0, "ui_activity_common_button_start", "Dialog/FeatherJoinDialog(Clone)"},
+        {"not joined, no join dialog", 4, 9000, 0, 0, "ui_activity_common_button_start", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* view = ActivityEntranceView::Build(nullptr);
+        view->Init(static_cast<ActivityEntranceView::ActivityType>(c.type), Room("a", c.type, 1000, c.end, 1500, c.state, 3, c.claimPid));
+        player_->Tick(0.02f);
+        EXPECT_EQ(view->activityStateText->text, c.label);
+        view->button->Click();
+        EXPECT_EQ(Top(), c.opens);
+        DialogUtil::CloseAll();
+        player_->Tick(0.02f);
+    }
+}
+
+TEST_F(ActivityEntranceTest, AppearsOnlyOnTheFirstInitAndMissingPicturesAreLogged) {
+    engine::LogCapture log;
+    auto* view = ActivityEntranceView::Build(nullptr);
+    auto record = Room("a", 6, 1000, 9000, 0, 0);
+    view->Init(ActivityEntranceView::ActivityType::FeatherShot, record);
+    EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 0);
+    for (int i = 0; i < 30; ++i) player_->Tick(0.02f);
+    EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 1);
+    view->Init(ActivityEntranceView::ActivityType::FeatherShot, record);
+    EXPECT_EQ(view->Appears(), 1);
+    EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 1);
+    EXPECT_TRUE(log.Contains("ActivityType = 6"));
+    view->button->Click();
+    view->button->Click();  // the handler is added once: one dialog
+    EXPECT_EQ(DialogUtil::Stack().size(), 1u);
+}
+
+TEST_F(ActivityEntranceTest, JoinSendsAndOpensTheRankDialogAtOnce) {
+    auto record = Room("feather6", 6, 1000, 9000, 0, 0);
+    auto context = std::make_shared<ActivityJoinDialogContext>();
+    context->ActivityData = record;
+    auto* join = DialogUtil::ShowDialog<ActivityJoinDialog>(context, DialogShowOption::kStack, "FeatherJoinDialog");
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->countDown->text, "1h 6m");
+    ASSERT_TRUE(join->joinBtn->Click());
+    ASSERT_EQ(sent.size(), 2u);  // the join, then the rank dialog's ranking
+    request::ActivityJoinReq req;
+    ASSERT_TRUE(req.ParseFromString(sent[0].sendmsgreq().data()));
+    EXPECT_EQ(sent[0].sendmsgreq().event(), "activity.join");
+    EXPECT_EQ(req.actid(), "feather6");
+    EXPECT_EQ(req.templatetype(), 6);
+    EXPECT_EQ(sent[1].sendmsgreq().event(), "activity.rank");
+    player_->Tick(0.02f);
+    EXPECT_EQ(Top(), "Dialog/FeatherRankDialog(Clone)");
+    EXPECT_EQ(DialogUtil::Stack().size(), 1u);
+
+    DialogUtil::CloseAll();
+    context->ActivityData = Room("feather6", 6, 1000, 4000, 0, 0);  // ended
+    join = DialogUtil::ShowDialog<ActivityJoinDialog>(context, DialogShowOption::kStack, "FeatherJoinDialog");
+    EXPECT_EQ(join->countDown->text, "ui_activity_common_function_time_finish");
 }
 
 }  // namespace
