@@ -13,6 +13,7 @@
 #include "game/classes3/connection/ServerUrl.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/views/activity/ActivityEvents.h"
+#include "game/views/ranks/RankCountDown.h"
 #include "game/views/ranks/WorldRankEvents.h"
 #include "proto/game/response.pb.h"
 
@@ -67,6 +68,25 @@ WorldRankItemView* WorldRankItemView::Build(engine::Transform* parent, const cha
     auto* go = engine::GameObject::Create(name, parent);
     go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {600, 100};
     auto* view = go->AddComponent<WorldRankItemView>();
+    Fill(view);
+    return view;
+}
+
+void SelfWorldRankItemView::Init(const WorldRankRowData& row, int32_t index) {
+    WorldRankItemView::Init(row, index);
+    if (row.Rank == 0 && rankText && rankText->text != "-") rankText->text = "-";
+}
+
+SelfWorldRankItemView* SelfWorldRankItemView::BuildSelf(engine::Transform* parent, const char* name) {
+    auto* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {600, 100};
+    auto* view = go->AddComponent<SelfWorldRankItemView>();
+    Fill(view);
+    return view;
+}
+
+void WorldRankItemView::Fill(WorldRankItemView* view) {
+    engine::GameObject* go = view->GetGameObject();
     auto node = [go](const char* n, engine::Transform* under = nullptr) {
         auto* c = engine::GameObject::Create(n, under ? under : go->GetTransform());
         c->AddComponent<engine::ui::RectTransform>();
@@ -79,7 +99,6 @@ WorldRankItemView* WorldRankItemView::Build(engine::Transform* parent, const cha
         view->rankImages[i] = engine::Ref<engine::GameObject>(node(i == 0 ? "Medal1" : i == 1 ? "Medal2" : "Medal3"));
     view->nameText = engine::Ref<engine::ui::Text>(node("Name")->AddComponent<engine::ui::Text>());
     view->levelText = engine::Ref<engine::ui::Text>(node("Score")->AddComponent<engine::ui::Text>());
-    return view;
 }
 
 void Top3View::Show(const std::vector<WorldRankRowData>& rows) {
@@ -104,6 +123,7 @@ void WorldRankItemAdapterView::Setup() {
 void WorldRankItemAdapterView::Show(const WorldRankListInit& init) {
     Setup();
     listInit = init;
+    if (auto* countDown = rankCountDown.Get()) countDown->Init(init.GameType);
     if (!subscribed_) {
         if (EventBus* bus = ActivityEvents::Bus()) {
             bus->Subscribe<GameplayRankEvent>(RankHandler(this, &WorldRankItemAdapterView::OnRank));

@@ -54,10 +54,22 @@ public:
     void Init(const WorldRankRowData& row, int32_t index);
     static WorldRankItemView* Build(engine::Transform* parent, const char* name);
 
+protected:
+    static void Fill(WorldRankItemView* view);
+
 private:
     int32_t shownRank_ = -1, shownScore_ = 0;
     std::string shownName_;
 };
+
+// The player's own row: rank 0 (not ranked) shows "-".
+class SelfWorldRankItemView : public WorldRankItemView {
+public:
+    void Init(const WorldRankRowData& row, int32_t index);
+    static SelfWorldRankItemView* BuildSelf(engine::Transform* parent, const char* name);
+};
+
+class RankCountDown;
 
 // The podium: slot r shows the row of rank r.
 class Top3View : public engine::Behaviour {
@@ -73,7 +85,8 @@ public:
 
     double scrollPos = 1;  // 1 at the top, 0 at the bottom, outside while pulled past an edge
     engine::Ref<Top3View> top3View;
-    engine::Ref<WorldRankItemView> selfView;
+    engine::Ref<SelfWorldRankItemView> selfView;
+    engine::Ref<RankCountDown> rankCountDown;
     WorldRankListInit listInit;  // what the dialog handed in
     int32_t pageCount = 0;
     int32_t currentPage = 0;

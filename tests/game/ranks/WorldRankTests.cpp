@@ -30,6 +30,7 @@
 #include "game/classes3/settings/GameSettings.h"
 #include "game/features/minigame/RankingListDialog.h"
 #include "game/views/activity/ActivityEvents.h"
+#include "game/views/ranks/RankCountDown.h"
 #include "game/views/ranks/WorldRankEvents.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
 #include "network/kcp/ThreadMediator.h"
@@ -50,7 +51,8 @@ using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 struct ListParts {
     WorldRankItemAdapterView* list = nullptr;
     Top3View* podium = nullptr;
-    WorldRankItemView* self = nullptr;
+    SelfWorldRankItemView* self = nullptr;
+    RankCountDown* countDown = nullptr;
 
     static ListParts Make() {
         if (!engine::Template::IsRegistered(WorldRankItemAdapterView::kRowTemplate)) WorldRankItemAdapterView::RegisterRowTemplate();
@@ -71,10 +73,14 @@ struct ListParts {
         p.list->_Params.viewport = engine::Ref<engine::ui::RectTransform>(vp);
         p.list->_Params.ItemPrefab = engine::Template::Get(WorldRankItemAdapterView::kRowTemplate);
         p.podium = engine::GameObject::Create("Top3", canvas->GetTransform())->AddComponent<Top3View>();
-        p.self = WorldRankItemView::Build(canvas->GetTransform(), "Self");
+        p.self = SelfWorldRankItemView::BuildSelf(canvas->GetTransform(), "Self");
+        auto* clock = engine::GameObject::Create("CountDown", canvas->GetTransform());
+        p.countDown = clock->AddComponent<RankCountDown>();
+        p.countDown->rankCountDownText = engine::Ref<engine::ui::Text>(clock->AddComponent<engine::ui::Text>());
+        p.list->rankCountDown = engine::Ref<RankCountDown>(p.countDown);
         p.self->GetGameObject()->SetActive(false);
         p.list->top3View = engine::Ref<Top3View>(p.podium);
-        p.list->selfView = engine::Ref<WorldRankItemView>(p.self);
+        p.list->selfView = engine::Ref<SelfWorldRankItemView>(p.self);
         return p;
     }
 };
@@ -204,7 +210,7 @@ TEST_F(WorldRankTest, PagesOfTheServerAreAskedOnceAndAppendedOnceUpToTheLast) {
     EXPECT_EQ(parts.list->Count(), 17);  // ranks 4..20; 1..3 stand on the podium
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(parts.podium->slots[static_cast<size_t>(r - 1)]->Rank, r);
     EXPECT_TRUE(parts.self->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(parts.self->rankText->text, "0");  // not on the ranking
+    EXPECT_EQ(parts.self->rankText->text, "-");  // not on the ranking
 
     for (int page = 2; page <= 3; ++page) {
         parts.list->scrollPos = -0.2;
@@ -297,6 +303,35 @@ TEST_F(WorldRankTest, AGameTypeWithoutConfigurationHasSeasonZeroAndNoEnd) {
     EXPECT_EQ(GameplayRankUtil::SeasonEndTime(2), -1);
     EXPECT_TRUE(log.Contains("no gameplay_info_cfg of game type 2"));
     EXPECT_GT(GameplayRankUtil::Season(1), 0);
+}
+
+// The season's end (seasons of a day from 0) on the server clock, written once a second; a game
+// type without a season shows none.
+TEST_F(WorldRankTest, SeasonCountDownOnTheServerClock) {
+    ConfigLoader::AssetFileLoader = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        if (name != std::string(ConfigLoader::FilePrefix) + "gameplay_info_cfg") return engine::Resources::LoadBytes(name);
+        const std::string text = R"({"gameInfo": [{"period": 86400, "startTime": 0, "endTime": -1, "gameType": 1}]})";
+        return std::vector<uint8_t>(text.begin(), text.end());
+    };
+    ConfigLoader::ClearCache();
+    GameData::Reset();
+    int64_t now = 86400 * 20 - (5 * 3600 + 3 * 60 + 9);
+    TimeKit::SetupServerTimeGetter([&] { return now; });
+    auto parts = ListParts::Make();
+    engine::Reachability::Set(engine::NetworkReachability::NotReachable);
+    parts.list->Show(WorldRankListInit{1});
+    player->Tick(0.02f);
+    EXPECT_EQ(parts.countDown->rankCountDownText->text, "0D.05H.03'09S");
+    parts.countDown->rankCountDownText->text = "kept";
+    player->Tick(0.5f);
+    EXPECT_EQ(parts.countDown->rankCountDownText->text, "kept");  // the same second
+    ++now;
+    player->Tick(0.5f);
+    EXPECT_EQ(parts.countDown->rankCountDownText->text, "0D.05H.03'08S");
+    parts.countDown->Init(2);
+    ++now;
+    player->Tick(0.5f);
+    EXPECT_EQ(parts.countDown->rankCountDownText->text, "");
 }
 
 TEST(WorldRankItemViewTest, RowTexts) {
