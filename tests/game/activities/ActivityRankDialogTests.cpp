@@ -10,7 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/classes1/activities/ActivityGuideDialog.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
+#include "engine/ui/EventTrigger.h"
+#include "game/features/audio/AudioController.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/views/activity/ActivityEntranceView.h"
 #include "game/views/activity/ActivityRankDialog.h"
@@ -314,6 +317,83 @@ TEST_F(ActivityEntranceTest, JoinSendsAndOpensTheRankDialogAtOnce) {
     context->ActivityData = Room("feather6", 6, 1000, 4000, 0, 0);  // ended
     join = DialogUtil::ShowDialog<ActivityJoinDialog>(context, DialogShowOption::kStack, "FeatherJoinDialog");
     EXPECT_EQ(join->countDown->text, "ui_activity_common_function_time_finish");
+}
+
+// The guide: seven steps on the default timing, closed by a tap on the mask once all are in.
+class ActivityGuideTest : public ActivityRankDialogTest {
+protected:
+    void SetUp() override {
+        ActivityRankDialogTest::SetUp();
+        AudioController::Instance().played.clear();
+        engine::Template::Register("Dialog/LadybugBlitzActivityGuideDialog", [](engine::GameObject& root) {
+            ActivityGuideDialog::Build(root, root.AddComponent<LadybugBlitzActivityGuideDialog>());
+        });
+        engine::Template::Register("Dialog/TwoPictureGuide", [](engine::GameObject& root) {
+            auto* d = root.AddComponent<ActivityGuideDialog>();
+            ActivityGuideDialog::Build(root, d);
+            d->introContent.pop_back();
+            d->maskImage = {};
+        });
+    }
+    ActivityGuideDialog* OpenGuide(const char* name) {
+        return dynamic_cast<ActivityGuideDialog*>(
+            DialogUtil::ShowDialog<DialogBase>(std::make_shared<ActivityGuideContext>(), DialogShowOption::ignoreQueue, name));
+    }
+    void At(double t) {
+        while (elapsed + 0.0005 < t) {
+            player_->Tick(0.001f);
+            elapsed += 0.001;
+        }
+    }
+    static void TapMask(ActivityGuideDialog* d) {
+        engine::ui::PointerEventData e;
+        if (auto* trigger = d->maskImage ? d->maskImage->GetGameObject()->GetComponent<engine::ui::EventTrigger>() : nullptr)
+            trigger->OnPointerClick(e);
+    }
+    double elapsed = 0;
+};
+
+TEST_F(ActivityGuideTest, StepsOnTheirTimesAndATapClosesOnlyAfterTheLast) {
+    auto* d = OpenGuide("LadybugBlitzActivityGuideDialog");
+    ASSERT_TRUE(d);
+    engine::Ref<ActivityGuideDialog> guide(d);
+    const double steps[] = {0, 0.45, 0.6, 0.75, 0.9, 1.05, 1.5};
+    for (int i = 0; i < 7; ++i) {
+        At(steps[i] + 0.004);
+        EXPECT_EQ(d->Step(), i + 1) << steps[i];
+        if (i + 1 < 7) {
+            At(steps[i + 1] - 0.004);
+            EXPECT_EQ(d->Step(), i + 1) << steps[i + 1];
+        }
+    }
+    EXPECT_TRUE(d->title->ActiveSelf());
+    EXPECT_TRUE(d->continueText->ActiveSelf());
+    for (auto& intro : d->introContent) EXPECT_TRUE(intro->ActiveSelf());
+    At(1.6);
+    TapMask(d);
+    player_->Tick(0.001f);
+    EXPECT_TRUE(guide);
+    EXPECT_TRUE(AudioController::Instance().played.empty());
+    At(1.66);
+    TapMask(d);
+    player_->Tick(0.001f);
+    EXPECT_FALSE(guide);
+    ASSERT_EQ(AudioController::Instance().played.size(), 1u);
+    EXPECT_EQ(AudioController::Instance().played[0].name, "SFX_Pop_Bubble_Single_3");
+}
+
+TEST_F(ActivityGuideTest, MissingPicturesAreSkippedAndNoMaskNoTapClose) {
+    auto* d = OpenGuide("TwoPictureGuide");
+    ASSERT_TRUE(d);
+    engine::Ref<ActivityGuideDialog> guide(d);
+    At(2);
+    EXPECT_EQ(d->Step(), 7);
+    EXPECT_TRUE(d->CanClose());
+    EXPECT_TRUE(d->introContent[1]->ActiveSelf());
+    TapMask(d);  // no mask: nothing to tap
+    player_->Tick(0.001f);
+    EXPECT_TRUE(guide);
+    EXPECT_TRUE(AudioController::Instance().played.empty());
 }
 
 }  // namespace
