@@ -16,6 +16,8 @@
 #include "game/features/audio/AudioController.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/views/activity/ActivityEntranceView.h"
+#include "game/views/activity/ActivityLandSeasonEndDialog.h"
+#include "game/classes2/rewards/RewardPresenter.h"
 #include "game/views/activity/ActivityRankDialog.h"
 #include "proto/game/request.pb.h"
 #include "tests/game/activities/ActivityFixture.h"
@@ -394,6 +396,45 @@ TEST_F(ActivityGuideTest, MissingPicturesAreSkippedAndNoMaskNoTapClose) {
     player_->Tick(0.001f);
     EXPECT_TRUE(guide);
     EXPECT_TRUE(AudioController::Instance().played.empty());
+}
+
+TEST_F(ActivityGuideTest, SeasonEndRankBadgeContinueAndRewards) {
+    engine::Template::Register("Dialog/ActivityLandSeasonEndDialog", &ActivityLandSeasonEndDialog::Build);
+    std::vector<public_::Item> shown;
+    RewardPresenter::SetPresenter([&](const std::vector<public_::Item>& items, const auto&, const std::string&) { shown = items; });
+    struct Case {
+        int32_t rank;
+        const char* badge;
+        const char* text;
+    };
+    for (const Case& c : {Case{7, "ActivityLand_Rank_0", "7th"}, Case{2, "ActivityLand_Rank_2", "2nd"}, Case{0, "ActivityLand_Rank_0", "0"},
+                          Case{-1, "ActivityLand_Rank_0", "-1"}}) {
+        auto context = std::make_shared<ActivityLandSeasonEndContext>();
+        context->ClaimResp.set_rank(c.rank);
+        *context->ClaimResp.add_rewards() = Coin(300);
+        auto* d = DialogUtil::ShowDialog<ActivityLandSeasonEndDialog>(context, DialogShowOption::kStack, "ActivityLandSeasonEndDialog");
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->stageItem->stageIcon->sprite->name, c.badge) << c.rank;
+        EXPECT_EQ(d->stageItem->scoreText->text, c.text) << c.rank;
+        if (c.rank != 7) {
+            d->Close();
+            player_->Tick(0.01f);
+            continue;
+        }
+        elapsed = 0;
+        At(1.78);
+        EXPECT_FALSE(d->continueButton->interactable);
+        EXPECT_FALSE(d->continueButton->Click());
+        At(1.82);
+        EXPECT_TRUE(d->continueButton->interactable);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_TRUE(d->continueButton->Click());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].count(), 300);
+        shown.clear();
+        player_->Tick(0.01f);
+    }
+    RewardPresenter::SetPresenter(nullptr);
 }
 
 }  // namespace
