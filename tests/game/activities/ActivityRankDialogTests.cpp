@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/ActivityGuideDialog.h"
+#include "game/classes2/ActivityRoomRewardClaim.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "engine/ui/EventTrigger.h"
 #include "game/features/audio/AudioController.h"
@@ -435,6 +436,55 @@ TEST_F(ActivityGuideTest, SeasonEndRankBadgeContinueAndRewards) {
         player_->Tick(0.01f);
     }
     RewardPresenter::SetPresenter(nullptr);
+}
+
+// The island's room reward claimed when a land game starts: the record kept, one claim per
+// game, the season end shown by the reply of that activity only.
+TEST_F(ActivityRankDialogTest, RoomRewardClaimOnEnteringTheLandGame) {
+    auto claimPids = [this] {
+        std::vector<int32_t> pids;
+        for (const auto& r : sent) {
+            request::ActivityClaimParamReq q;
+            if (r.sendmsgreq().event() == "activity.claim" && q.ParseFromString(r.sendmsgreq().data())) pids.push_back(q.pid());
+        }
+        return pids;
+    };
+    auto record = Room("island12", 12, 1000, 4000, 1500, 1);
+    ActivityMgr::Data().ActDataDict.Set("island12", record);
+    {
+        ActivityRoomRewardClaim none;
+        none.Start();
+        none.TryClaim();  // RoomClaimPid 0: nothing
+        record->RoomData->RoomClaimPid.SetValue(5);
+        none.TryClaim();  // later in the same game: still nothing
+        EXPECT_TRUE(claimPids().empty());
+    }
+    ActivityRoomRewardClaim claimer;
+    claimer.Start();
+    claimer.TryClaim();
+    claimer.TryClaim();
+    EXPECT_EQ(claimPids(), std::vector<int32_t>{5});
+    auto reply = [](const char* actId) {
+        response::ActivityClaimResp resp;
+        resp.set_actid(actId);
+        resp.set_rank(2);
+        ws_proto::GeneralMsgData m;
+        m.set_event("game.activity.claim");
+        m.set_data(resp.SerializeAsString());
+        return m;
+    };
+    GameMessageRouter::Instance().OnMessage(reply("bell4"));
+    EXPECT_TRUE(DialogUtil::Stack().empty());
+    EXPECT_EQ(claimer.PendingActId(), "island12");
+    GameMessageRouter::Instance().OnMessage(reply("island12"));
+    ASSERT_EQ(DialogUtil::Stack().size(), 1u);
+    auto* end = dynamic_cast<ActivityLandSeasonEndDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->stageItem->scoreText->text, "2nd");
+    EXPECT_FALSE(claimer.Bound());
+    claimer.Stop();
+    GameMessageRouter::Instance().OnMessage(reply("island12"));  // no longer listening
+    EXPECT_EQ(DialogUtil::Stack().size(), 1u);
 }
 
 }  // namespace
