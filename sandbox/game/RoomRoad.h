@@ -7,11 +7,12 @@
 //
 //   RoomRoad road(frame, print);
 //   auto r = road.Play("ladybug2", &server, &rooms, user);
-//        // "room ladybug2: state UnJoin; join sent: activity.join {actId ladybug2, templateType 2}"
-//        // "room ladybug2: state Join, rank 30 (the server's sync)"
-//        // "rank page: 30 row(s): #1 Rival1 980, #2 Rival2 960, #3 Rival3 940, ...; own #30 Player 400"
+//        // "room ladybug2: state UnJoin, entrance 'ui_activity_common_button_start'; join sent:
+//        //  activity.join {actId ladybug2, templateType 2}"
+//        // "room ladybug2: state Join, rank 30"
+//        // "rank page: 30 row(s): #1 Rival1 980, #2 Rival2 960, #3 Rival3 940, ...; own #30 Player"
 //        // "claim sent: activity.claim {claimType 2, actId ladybug2, pid 1}"
-//        // "claim reply: rank 30 rewards 1x50; bag: coins 0 -> 50"
+//        // "claim: bag: coins 0 -> 50"
 #include <cstdint>
 #include <functional>
 #include <string>
