@@ -39,8 +39,8 @@
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/GameServer.h"
-#include "sandbox/game/RoomRoad.h"
-#include "sandbox/game/RoomScenario.h"
+#include "sandbox/game/ActivityRoomRoad.h"
+#include "sandbox/game/ActivityRoomScenario.h"
 #include "sandbox/game/TasksRoad.h"
 #include "game/views/activity/ActivitiesDialogConfig.h"
 #include "game/views/activity/ActivityRankDialog.h"
@@ -153,7 +153,7 @@ protected:
     EventBus bus;
     sandbox::GameServer server;
     ActivityScenario activities;
-    sandbox::game::RoomScenario rooms;
+    sandbox::game::ActivityRoomScenario rooms;
     std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
     GameChannel& channel = GameChannel::Instance();
     GameMessageRouter& router = GameMessageRouter::Instance();
@@ -248,7 +248,7 @@ TEST_F(TasksRoadTest, RoomJoinRankPageAndClaimOncePerPeriod) {
         {"ladybug2", "activity.join {actId ladybug2, templateType 2}", "activity.claim {claimType 2, actId ladybug2, pid 1}"},
         {"bell4", "activity.join {actId bell4, templateType 4}", "activity.claim {claimType 2, actId bell4, pid 1}"},
     };
-    sandbox::RoomRoad room([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
+    sandbox::ActivityRoomRoad room([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
     int64_t coins = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.act);
@@ -270,7 +270,7 @@ TEST_F(TasksRoadTest, RoomJoinRankPageAndClaimOncePerPeriod) {
     router.Subscribe("game.activity.claim", [&](const ws_proto::GeneralMsgData& m) { replies.push_back(m); });
     ActivityMsgHandler::ActivityClaimRoomReq("bell4", 1);
     ASSERT_TRUE(Pump([&] { return replies.size() == 1; }));
-    EXPECT_EQ(replies[0].errcode(), sandbox::game::RoomScenario::kErrNotClaimable);
+    EXPECT_EQ(replies[0].errcode(), sandbox::game::ActivityRoomScenario::kErrNotClaimable);
     Pump([] { return false; }, 0.1);
     EXPECT_EQ(rooms.Grants(), 2);
     EXPECT_EQ(TasksRoad::Coins(), coins);

@@ -5,7 +5,7 @@
 // by the server and the waiting rank reward claimed from the dialog's claim button. Every line
 // goes to `print`:
 //
-//   RoomRoad road(frame, print);
+//   ActivityRoomRoad road(frame, print);
 //   auto r = road.Play("ladybug2", &server, &rooms, user);
 //        // "room ladybug2: state UnJoin, entrance 'ui_activity_common_button_start'; join sent:
 //        //  activity.join {actId ladybug2, templateType 2}"
@@ -20,10 +20,10 @@
 namespace sandbox {
 class GameServer;
 namespace game {
-class RoomScenario;
+class ActivityRoomScenario;
 }
 
-class RoomRoad {
+class ActivityRoomRoad {
 public:
     struct Report {
         bool ok = false;
@@ -35,9 +35,9 @@ public:
         std::string claim;  // the claim sent
         int64_t coinsBefore = 0, coinsAfter = 0;
     };
-    RoomRoad(std::function<void()> frame, std::function<void(const std::string&)> print);
+    ActivityRoomRoad(std::function<void()> frame, std::function<void(const std::string&)> print);
     static void Register();
-    Report Play(const std::string& actId, GameServer* server = nullptr, game::RoomScenario* rooms = nullptr, int32_t user = 0,
+    Report Play(const std::string& actId, GameServer* server = nullptr, game::ActivityRoomScenario* rooms = nullptr, int32_t user = 0,
                 double seconds = 10);
 
 private:

@@ -1,4 +1,4 @@
-#include "sandbox/game/RoomScenario.h"
+#include "sandbox/game/ActivityRoomScenario.h"
 
 #include <algorithm>
 
@@ -27,23 +27,23 @@ public_::Item Coins(int64_t count) {
 int32_t ScoreOfRank(int32_t rank) { return rank > 0 ? 1000 - 20 * rank : 0; }
 }  // namespace
 
-RoomScenario::RoomScenario() {
+ActivityRoomScenario::ActivityRoomScenario() {
     rooms_[kLadybug].type = 2;
     rooms_[kBell].type = 4;
 }
 
-int64_t RoomScenario::RewardOfRank(int32_t rank) {
+int64_t ActivityRoomScenario::RewardOfRank(int32_t rank) {
     if (rank >= 1 && rank <= 3) return 300;
     if (rank >= 4 && rank <= 10) return 100;
     return rank > 10 ? 50 : 0;
 }
 
-bool RoomScenario::SeenBefore(const std::string& operation) {
+bool ActivityRoomScenario::SeenBefore(const std::string& operation) {
     if (operation.empty()) return false;
     return !operations_.insert(operation).second;
 }
 
-ws_proto::GeneralMsgData RoomScenario::Push(const char* event, const Room* room, const std::string& actId,
+ws_proto::GeneralMsgData ActivityRoomScenario::Push(const char* event, const Room* room, const std::string& actId,
                                             const std::string& operation) const {
     response::ActivityCenterSyncData sync;
     if (room) {
@@ -69,20 +69,20 @@ ws_proto::GeneralMsgData RoomScenario::Push(const char* event, const Room* room,
     return msg;
 }
 
-ws_proto::GeneralMsgData RoomScenario::ChangePush(const std::string& actId) const {
+ws_proto::GeneralMsgData ActivityRoomScenario::ChangePush(const std::string& actId) const {
     std::lock_guard lock(mutex_);
     auto it = rooms_.find(actId);
     return Push("game.activity.center.change", it == rooms_.end() ? nullptr : &it->second, actId, "");
 }
 
-ws_proto::GeneralMsgData RoomScenario::SetRank(const std::string& actId, int32_t rank) {
+ws_proto::GeneralMsgData ActivityRoomScenario::SetRank(const std::string& actId, int32_t rank) {
     std::lock_guard lock(mutex_);
     auto it = rooms_.find(actId);
     if (it != rooms_.end() && it->second.state == public_::RoomState_Join) it->second.rank = std::clamp(rank, 1, kRoomSize);
     return ChangePush(actId);
 }
 
-ws_proto::GeneralMsgData RoomScenario::EndPeriod(const std::string& actId) {
+ws_proto::GeneralMsgData ActivityRoomScenario::EndPeriod(const std::string& actId) {
     std::lock_guard lock(mutex_);
     auto it = rooms_.find(actId);
     if (it != rooms_.end() && it->second.state == public_::RoomState_Join) {
@@ -97,7 +97,7 @@ ws_proto::GeneralMsgData RoomScenario::EndPeriod(const std::string& actId) {
     return ChangePush(actId);
 }
 
-std::vector<ws_proto::GeneralMsgData> RoomScenario::Join(const std::string& operation, const std::string& data) {
+std::vector<ws_proto::GeneralMsgData> ActivityRoomScenario::Join(const std::string& operation, const std::string& data) {
     std::lock_guard lock(mutex_);
     request::ActivityJoinReq req;
     if (!req.ParseFromString(data)) return {};
@@ -112,7 +112,7 @@ std::vector<ws_proto::GeneralMsgData> RoomScenario::Join(const std::string& oper
     return {Push("activity.join", &room, req.actid(), operation)};
 }
 
-std::vector<ws_proto::GeneralMsgData> RoomScenario::Rank(const std::string& operation, const std::string& data) {
+std::vector<ws_proto::GeneralMsgData> ActivityRoomScenario::Rank(const std::string& operation, const std::string& data) {
     std::lock_guard lock(mutex_);
     request::ActivityRankReq req;
     if (!req.ParseFromString(data)) return {};
@@ -139,7 +139,7 @@ std::vector<ws_proto::GeneralMsgData> RoomScenario::Rank(const std::string& oper
     return {reply};
 }
 
-std::vector<ws_proto::GeneralMsgData> RoomScenario::Claim(const std::string& operation, const std::string& data, int64_t bag,
+std::vector<ws_proto::GeneralMsgData> ActivityRoomScenario::Claim(const std::string& operation, const std::string& data, int64_t bag,
                                                           int64_t& granted) {
     std::lock_guard lock(mutex_);
     granted = 0;
@@ -188,18 +188,18 @@ std::vector<ws_proto::GeneralMsgData> RoomScenario::Claim(const std::string& ope
     return out;
 }
 
-int32_t RoomScenario::State(const std::string& actId) const {
+int32_t ActivityRoomScenario::State(const std::string& actId) const {
     std::lock_guard lock(mutex_);
     auto it = rooms_.find(actId);
     return it == rooms_.end() ? -1 : it->second.state;
 }
 
-int32_t RoomScenario::Grants() const {
+int32_t ActivityRoomScenario::Grants() const {
     std::lock_guard lock(mutex_);
     return grants_;
 }
 
-void RoomScenario::Serve(GameServer& server, int32_t userId, ActivityScenario& activities) {
+void ActivityRoomScenario::Serve(GameServer& server, int32_t userId, ActivityScenario& activities) {
     activities.LeaveActivity(kLadybug);
     activities.LeaveActivity(kBell);
     server.AddLaunchPush([this, userId](int32_t user) {

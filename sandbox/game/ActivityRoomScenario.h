@@ -26,7 +26,7 @@ namespace sandbox::game {
 
 class ActivityScenario;
 
-class RoomScenario {
+class ActivityRoomScenario {
 public:
     static constexpr const char* kLadybug = "ladybug2";
     static constexpr const char* kBell = "bell4";
@@ -36,7 +36,7 @@ public:
     static constexpr int32_t kErrBadRequest = 40002;
     static constexpr int64_t kOpenEnd = 4102444800;
 
-    RoomScenario();
+    ActivityRoomScenario();
     static int64_t RewardOfRank(int32_t rank);
 
     // The room's changes as the server pushes them ("game.activity.center.change").

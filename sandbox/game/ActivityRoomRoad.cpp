@@ -1,4 +1,4 @@
-#include "sandbox/game/RoomRoad.h"
+#include "sandbox/game/ActivityRoomRoad.h"
 
 #include "engine/base/Format.h"
 #include "engine/core/Time.h"
@@ -14,7 +14,7 @@
 #include "proto/game/request.pb.h"
 #include "proto/public/public.pb.h"
 #include "sandbox/game/GameServer.h"
-#include "sandbox/game/RoomScenario.h"
+#include "sandbox/game/ActivityRoomScenario.h"
 #include "sandbox/game/TasksRoad.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -27,26 +27,26 @@ std::string StateName(int32_t s) {
 }
 }  // namespace
 
-RoomRoad::RoomRoad(std::function<void()> frame, std::function<void(const std::string&)> print)
+ActivityRoomRoad::ActivityRoomRoad(std::function<void()> frame, std::function<void(const std::string&)> print)
     : frame_(std::move(frame)), print_(std::move(print)) {}
 
-void RoomRoad::Register() {
+void ActivityRoomRoad::Register() {
     if (!engine::Template::IsRegistered("Dialog/LadybugBlitzActivityRankDialog")) ActivityRankDialog::RegisterTemplates();
     for (const auto& [type, entry] : ActivitiesDialogConfig::Instance().activityConfigDict)
         if (!entry.ActivityJoinDialog().empty() && !engine::Template::IsRegistered("Dialog/" + entry.ActivityJoinDialog()))
             ActivityJoinDialog::RegisterTemplate(entry.ActivityJoinDialog());
 }
 
-void RoomRoad::Print(const std::string& line) const {
+void ActivityRoomRoad::Print(const std::string& line) const {
     if (print_) print_(line);
 }
 
-void RoomRoad::Frames(double seconds, const std::function<bool()>& until) {
+void ActivityRoomRoad::Frames(double seconds, const std::function<bool()>& until) {
     const double end = engine::Time::UnscaledTime() + seconds;
     while (!until() && engine::Time::UnscaledTime() < end) frame_();
 }
 
-RoomRoad::Report RoomRoad::Play(const std::string& actId, GameServer* server, game::RoomScenario* rooms, int32_t user,
+ActivityRoomRoad::Report ActivityRoomRoad::Play(const std::string& actId, GameServer* server, game::ActivityRoomScenario* rooms, int32_t user,
                                 double seconds) {
     Report report;
     auto fail = [&](std::string why) {
