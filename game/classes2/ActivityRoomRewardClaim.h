@@ -1,13 +1,20 @@
 #pragma once
-// Claims the room reward of the player's activity of one template type (least form: the claim
-// source gives the activity id and claim id; a claim with an id above 0 is recorded once and binds
-// the claimer).
+// Claims the waiting room reward of the player's activity of one template type when a land game
+// starts: the activity's record (`ActivityMgr`, or the claim source when one is set) is kept, so
+// one claimer sends at most one claim until the reply for that activity arrives; a room claim id
+// of 0 sends nothing. The reply ("game.activity.claim", heard between Start and Stop) opens the
+// season-end dialog; replies for other activities leave the claim pending.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "game/classes2/GameModeModule.h"
+
+namespace ws_proto {
+class GeneralMsgData;
+}
 
 class ActivityRoomRewardClaim : public GameModeModule {
 public:
@@ -16,23 +23,26 @@ public:
         int32_t activityId = 0;
         int32_t claimId = 0;
     };
-    // The player's activity of a template type, when there is one.
+    // Overrides the player's activity records as the source of the claim (tests).
     static inline std::function<bool(int32_t templateType, Claim& out)> Source;
 
     explicit ActivityRoomRewardClaim(int32_t templateType = kActivityLandRank) : templateType_(templateType) {}
+    ~ActivityRoomRewardClaim() override { Stop(); }
     int32_t TemplateType() const { return templateType_; }
     bool Bound() const { return bound_; }
+    const std::string& PendingActId() const { return pendingActId_; }
     std::vector<Claim> sent;  // room-claim requests
 
-    void TryClaim() {
-        if (bound_ || !Source) return;
-        Claim c;
-        if (!Source(templateType_, c)) return;
-        bound_ = true;
-        if (c.claimId > 0) sent.push_back(c);
-    }
+    void TryClaim();
+    void OnActivityClaimResp(const ws_proto::GeneralMsgData& message);
+
+protected:
+    void Initialization() override;
+    void Deinitialization() override;
 
 private:
     int32_t templateType_;
     bool bound_ = false;
+    std::string pendingActId_;
+    uint64_t subscription_ = 0;
 };

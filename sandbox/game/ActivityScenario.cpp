@@ -71,13 +71,19 @@ response::ActivityCenterGeneralData ActivityScenario::PassData() const {
 }
 
 response::ActivityCenterGeneralData ActivityScenario::TaskData() const {
-    auto d = Basic("task1", 1);
+    auto d = Basic(kTaskActId, 1);
     for (const auto& [id, prog] : taskProg_) {
         auto* t = d.add_task();
         t->set_taskid(id);
         t->set_taskgroupid(1);
         t->set_curprog(prog);
-        for (int s = 1; s <= 3; ++s) t->add_stageinfo()->set_prog(10 * s);
+        auto claimed = taskClaimed_.find(id);
+        t->set_claimprog(claimed == taskClaimed_.end() ? 0 : claimed->second);
+        for (int32_t s = 1; s <= 3; ++s) {
+            auto* stage = t->add_stageinfo();
+            stage->set_prog(TaskStageProg(s));
+            *stage->add_rewards() = Coins(TaskStageCoins(s));
+        }
     }
     return d;
 }
@@ -93,10 +99,12 @@ ws_proto::GeneralMsgData ActivityScenario::SyncPush() const {
     std::lock_guard lock(mutex_);
     response::ActivityCenterSyncData sync;
     *sync.add_actdatalist() = TaskData();
-    auto room = Basic("bell4", 4);
-    room.mutable_roomdata()->set_state(public_::RoomState_Join);
-    room.mutable_roomdata()->set_rank(3);
-    *sync.add_actdatalist() = room;
+    if (!leftActivities_.count("bell4")) {
+        auto room = Basic("bell4", 4);
+        room.mutable_roomdata()->set_state(public_::RoomState_Join);
+        room.mutable_roomdata()->set_rank(3);
+        *sync.add_actdatalist() = room;
+    }
     *sync.add_actdatalist() = Basic("feather6", 6);
     *sync.add_actdatalist() = PassData();
     return Push("game.activity.center.sync", sync);
@@ -135,7 +143,14 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::Claim(const std::string&
     };
     request::ActivityClaimParamReq req;
     if (!req.ParseFromString(data)) return error(kErrBadRequest);
-    if (leftActivities_.count(req.actid())) return {};
+    if (leftActivities_.count(req.actid())) {
+        operations_.erase(operation);
+        return {};
+    }
+    if (req.claimtype() == public_::Claim_Task) {
+        auto out = ClaimTask(operation, req);
+        return out.empty() ? error(kErrNotClaimable) : out;
+    }
     if (req.claimtype() != public_::Claim_PayTask || req.actid() != kPassId) return error(kErrNotClaimable);
     const int32_t track = req.paytaskclaim().payrwdtype();
     const int32_t stage = req.paytaskclaim().claimstage();
@@ -175,6 +190,66 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::Claim(const std::string&
     return out;
 }
 
+std::vector<ws_proto::GeneralMsgData> ActivityScenario::ClaimTask(const std::string& operation,
+                                                                 const request::ActivityClaimParamReq& req) {
+    if (req.actid() != kTaskActId) return {};
+    const int32_t taskId = req.taskclaim().taskid();
+    auto prog = taskProg_.find(taskId);
+    if (prog == taskProg_.end()) return {};
+    int32_t reached = 0;
+    for (int32_t s = 1; s <= 3; ++s)
+        if (prog->second >= TaskStageProg(s)) reached = s;
+    const int64_t claimed = taskClaimed_[taskId];
+    const int64_t stage = req.taskclaim().taskstage();
+    if (stage <= claimed || stage > reached) return {};
+
+    int64_t coins = 0;
+    for (int64_t s = claimed + 1; s <= stage; ++s) coins += TaskStageCoins(static_cast<int32_t>(s));
+    taskClaimed_[taskId] = stage;
+    const auto reward = Coins(coins);
+    bag_[kCoinKey] += coins;
+    ++grants_;
+
+    std::vector<ws_proto::GeneralMsgData> out;
+    response::ItemChangeInfo change;
+    change.set_source("task_src");
+    change.set_changetype(response::NoShow);
+    *change.add_changes()->mutable_item() = reward;
+    *change.add_balance() = Coins(bag_[kCoinKey]);
+    ws_proto::GeneralMsgData items;
+    items.set_event("game.item.change");
+    items.set_data(change.SerializeAsString());
+    out.push_back(items);
+
+    response::ActivityClaimResp resp;
+    resp.set_actid(kTaskActId);
+    resp.set_pid(req.pid());
+    resp.set_claimtype(public_::Claim_Task);
+    *resp.add_rewards() = reward;
+    ws_proto::GeneralMsgData reply;
+    reply.set_event("game.activity.claim");
+    reply.set_data(resp.SerializeAsString());
+    reply.set_optid(operation);
+    out.push_back(reply);
+
+    response::ActivityCenterSyncData tasks;
+    *tasks.add_actdatalist() = TaskData();
+    out.push_back(Push("game.activity.center.change", tasks));
+    return out;
+}
+
+int64_t ActivityScenario::TaskProgress(int32_t taskId) const {
+    std::lock_guard lock(mutex_);
+    auto it = taskProg_.find(taskId);
+    return it == taskProg_.end() ? 0 : it->second;
+}
+
+int64_t ActivityScenario::TaskClaimed(int32_t taskId) const {
+    std::lock_guard lock(mutex_);
+    auto it = taskClaimed_.find(taskId);
+    return it == taskClaimed_.end() ? 0 : it->second;
+}
+
 std::vector<ws_proto::GeneralMsgData> ActivityScenario::PurchaseVerified(int32_t goodsId) {
     std::lock_guard lock(mutex_);
     if (goodsId != kPassGoodsId || payState_ == 1) return {};
@@ -189,14 +264,14 @@ int64_t ActivityScenario::ScoreOfRank(int32_t rank) {
     return kScores[std::clamp(rank, 0, 6)];
 }
 
-void ActivityScenario::LeaveActivity(const std::string& actId) {
-    std::lock_guard lock(mutex_);
-    leftActivities_.insert(actId);
-}
-
 void ActivityScenario::LeaveGameType(int32_t gameType) {
     std::lock_guard lock(mutex_);
     leftGameTypes_.insert(gameType);
+}
+
+void ActivityScenario::LeaveActivity(const std::string& actId) {
+    std::lock_guard lock(mutex_);
+    leftActivities_.insert(actId);
 }
 
 std::vector<ws_proto::GeneralMsgData> ActivityScenario::Settle(const std::string& operation, const std::string& data) {

@@ -38,9 +38,10 @@ public:
     ws_proto::GeneralMsgData AddTaskProgress(int32_t taskId, int64_t delta);
 
     // "activity.claim": for a pass stage whose status here is CanClaim, the rewards go to the bag
-    // and the stage is Claimed; the messages are "game.item.change", the reply "game.activity.claim"
-    // and a change push. A stage not claimable gives one message with the error code. An operation
-    // seen before gives nothing.
+    // and the stage is Claimed; a task claim of stage s grants the stages after the claimed ones up
+    // to s when the task's progress reaches s. The messages are "game.item.change", the reply
+    // "game.activity.claim" and a change push. A claim not grantable gives one message with the
+    // error code. An operation seen before gives nothing.
     std::vector<ws_proto::GeneralMsgData> Claim(const std::string& operation, const std::string& data);
     // A verified purchase of the pass goods buys the paid track (a change push); other goods nothing.
     std::vector<ws_proto::GeneralMsgData> PurchaseVerified(int32_t goodsId);
@@ -49,7 +50,7 @@ public:
     static int64_t ScoreOfRank(int32_t rank);
     // Settlements of this game type are another scenario's: Settle answers nothing for them.
     void LeaveGameType(int32_t gameType);
-    // Claims of this activity are another scenario's: Claim answers nothing for them.
+    // The activity is another scenario's: left out of the sync, its claims answered by nothing.
     void LeaveActivity(const std::string& actId);
 
     // Serves `userId` on `server`: SyncPush after each login's launch pushes; "activity.claim" and
@@ -64,6 +65,13 @@ public:
     // The server's status of a pass stage (1-based), per track (1 free, 2 paid).
     int32_t StageStatus(int32_t track, int32_t stage) const;
     int32_t GrantCount() const;
+    // The task activity ("task1", tasks 1..3, stages at 10/20/30 progress, stage s worth
+    // TaskStageCoins(s) coins): a task's progress and its claimed stage count.
+    static constexpr const char* kTaskActId = "task1";
+    static int64_t TaskStageProg(int32_t stage) { return 10LL * stage; }
+    static int64_t TaskStageCoins(int32_t stage) { return 5LL * stage; }
+    int64_t TaskProgress(int32_t taskId) const;
+    int64_t TaskClaimed(int32_t taskId) const;
 
 private:
     response::ActivityCenterGeneralData PassData() const;
@@ -71,11 +79,13 @@ private:
     static response::ActivityCenterGeneralData Basic(const std::string& actId, int32_t type);
     static ws_proto::GeneralMsgData Push(const char* event, const response::ActivityCenterSyncData& data);
     bool SeenBefore(const std::string& operation);
+    std::vector<ws_proto::GeneralMsgData> ClaimTask(const std::string& operation, const request::ActivityClaimParamReq& req);
 
     int64_t passExp_ = 0;
     int32_t payState_ = 0;
     std::set<int32_t> claimedFree_, claimedPaid_;
     std::map<int32_t, int64_t> taskProg_;
+    std::map<int32_t, int64_t> taskClaimed_;
     std::map<int32_t, int64_t> bag_;
     std::set<std::string> operations_;
     std::set<int32_t> leftGameTypes_;

@@ -40,6 +40,7 @@ PushRouter::PushRouter() {
     handlers_[std::string(ArenaBattleService::kFinishReplyEvent)] = &ArenaBattleService::OnFinishResponse;
     handlers_["game.activity.center.sync"] = &ActivityMgr::HandleActivityCenterDataSync;
     handlers_["game.activity.center.change"] = &ActivityMgr::HandleActivityCenterDataChange;
+    handlers_["activity.join"] = &ActivityMgr::HandleActivityCenterDataSync;  // a join is answered by the room's sync
     handlers_[BattlePassPanel::kClaimEvent] = &BattlePassPanel::DispatchGeneralMsg;
     handlers_["gameplay.common.settle"] = &HarvestSettlementDialog::OnSettleMessage;
     handlers_["stat.event.trigger"] = &StatEventRelay::OnStatEvent;

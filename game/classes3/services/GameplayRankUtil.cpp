@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/services/GameData.h"
+#include "model/DrawArena.h"
+#include "protocol/model/component/utils/IPeriodModelUtils.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/GameplayRequests.h"
 #include "proto/game/response.pb.h"
@@ -79,4 +84,28 @@ void GameplayRankUtil::ResetForTests() {
     S().answered.clear();
     S().lastSentType = 0;
     S().listeners.clear();
+}
+
+namespace {
+std::shared_ptr<Core::Model::MiniGame::GameplayInfoCfg> InfoOf(int32_t gameType) {
+    if (auto config = GameData::Config().gameplay())
+        for (const auto& entry : config->gameInfo)
+            if (entry && static_cast<int32_t>(entry->gameType) == gameType) return entry;
+    engine::Log::Warning("gameplay: no gameplay_info_cfg of game type " + std::to_string(gameType));
+    return nullptr;
+}
+}  // namespace
+
+int32_t GameplayRankUtil::Season(int32_t gameType) {
+    auto info = InfoOf(gameType);
+    return info ? Core::Model::Component::Utils::IPeriodModelUtils::Season(*info, TimeKit::GetServerTime()) : 0;
+}
+
+int64_t GameplayRankUtil::SeasonEndTime(int32_t gameType) {
+    auto info = InfoOf(gameType);
+    return info ? Core::Model::Component::Utils::IPeriodModelUtils::SeasonEndTime(*info, TimeKit::GetServerTime()) : -1;
+}
+
+void GameplayRankUtil::RequestRankPage(int32_t gameType, int32_t page) {
+    GameplayRequests::SendRank(static_cast<public_::GameType>(gameType), Season(gameType), page);
 }

@@ -30,4 +30,12 @@ public:
     static uint64_t Listen(void (*listener)(const Answer&, void* self), void* self);
     static void Unlisten(uint64_t id);
     static void ResetForTests();
+
+    // The game type's season at the server time, from the first "gameplay_info_cfg" entry of the
+    // type; a type without one has season 0 and no end (-1), warned.
+    static int32_t Season(int32_t gameType);
+    static int64_t SeasonEndTime(int32_t gameType);
+    // "gameplay.rank" for a page of the type's current season; the answer is the pushed
+    // "gameplay.rank".
+    static void RequestRankPage(int32_t gameType, int32_t page);
 };

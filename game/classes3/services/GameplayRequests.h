@@ -12,4 +12,6 @@ public:
     static inline std::function<void(ws_proto::Req)> Sender;
     // "gameplay.common.settle" with `GameplayCommonSettle{gameType, rank}`.
     static void SendCommonSettle(public_::GameType gameType, int32_t rank);
+    // "gameplay.rank" with `GameplayRankReq{gameType, sid, page}`.
+    static void SendRank(public_::GameType gameType, int32_t sid, int32_t page);
 };

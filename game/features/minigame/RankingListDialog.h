@@ -10,6 +10,10 @@
 namespace engine::ui {
 class Button;
 }
+namespace ws_proto {
+class GeneralMsgData;
+}
+class WorldRankItemAdapterView;
 
 class RankingListDialogContext : public DialogContext {
 public:
@@ -20,6 +24,8 @@ public:
 class RankingListDialog : public Dialog<RankingListDialogContext> {
 public:
     engine::Ref<engine::ui::Button> playBtn;
+    // The season's world ranking of the game type, when the dialog has one.
+    engine::Ref<WorldRankItemAdapterView> rankList;
 
     // Shows the list of a game type; `onPlay` runs when the player starts from it.
     static RankingListDialog* Open(int32_t gameType, std::function<void()> onPlay);
@@ -30,6 +36,13 @@ public:
     // Closes the list and shows the mini-games list again on the phone.
     void OnAppBackButton();
 
+    // The pushed "gameplay.rank": decoded and handed to the list; an undecodable one is logged.
+    static void OnRankMessage(const ws_proto::GeneralMsgData& message);
+    void OnDestroy() override;
+
 protected:
     void Show() override;
+
+private:
+    uint64_t rankSubscription_ = 0;
 };

@@ -1,0 +1,491 @@
+// A room activity's rank dialog on the activity records: its buttons and list size by period
+// and reward, the claim's period id by activity kind, the rank replies it shows or leaves out,
+// the rows' texts and reward boxes, and the list without network.
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/l10n/Localization.h"
+#include "engine/net/Reachability.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/activities/ActivityGuideDialog.h"
+#include "game/classes2/ActivityRoomRewardClaim.h"
+#include "game/classes1/activities/ActivityRankInfoItem.h"
+#include "engine/ui/EventTrigger.h"
+#include "game/features/audio/AudioController.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/views/activity/ActivityEntranceView.h"
+#include "game/views/activity/ActivityLandSeasonEndDialog.h"
+#include "game/classes2/rewards/RewardPresenter.h"
+#include "game/views/activity/ActivityRankDialog.h"
+#include "proto/game/request.pb.h"
+#include "tests/game/activities/ActivityFixture.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace activity_test {
+namespace {
+
+using Core::Model::Activity::LocalActivityData;
+
+std::shared_ptr<LocalActivityData> Room(const char* actId, int32_t type, int64_t start, int64_t end, int64_t join, int32_t state,
+                                        int32_t pid = 3, int32_t claimPid = 0) {
+    auto d = std::make_shared<LocalActivityData>();
+    d->BasicData->ActId = actId;
+    d->BasicData->TemplateType = type;
+    d->BasicData->Pid.SetValue(pid);
+    d->BasicData->StartTs.SetValue(start);
+    d->BasicData->EndTs.SetValue(end);
+    d->RoomData = std::make_shared<Core::Model::Activity::LocalActivityRoomData>();
+    d->RoomData->JoinTs.SetValue(join);
+    d->RoomData->ActivityRoomState = static_cast<public_::ActivityRoomState>(state);
+    d->RoomData->ClaimPid.SetValue(claimPid);
+    return d;
+}
+
+class ActivityRankDialogTest : public ActivityTest {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        ActivityRankDialog::RegisterTemplates();
+        GameMessageRouter::Instance().Init();
+    }
+    void TearDown() override {
+        DialogUtil::Destroy();
+        GameMessageRouter::Instance().Init();
+        player_.reset();
+        engine::Time::SetClock(saved_);
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ActivityTest::TearDown();
+    }
+    ActivityRankDialog* Open(std::shared_ptr<LocalActivityData> record, const char* dialog = "BellRoundupActivityRankDialog") {
+        auto context = std::make_shared<ActivityRankDialogContext>();
+        context->LocalActivityData = std::move(record);
+        auto* d = dynamic_cast<ActivityRankDialog*>(DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, dialog));
+        player_->Tick(0.02f);
+        return d;
+    }
+    int RankRequests() const {
+        int n = 0;
+        for (const auto& r : sent) n += r.sendmsgreq().event() == "activity.rank";
+        return n;
+    }
+    static ws_proto::GeneralMsgData RankReply(const char* actId, int entries, bool withSelf) {
+        response::ActivityRankResp resp;
+        resp.set_actid(actId);
+        for (int r = entries; r >= 1; --r) {
+            auto* e = resp.add_rankinfo();
+            e->set_rank(r);
+            e->set_nickname("P" + std::to_string(r));
+        }
+        if (withSelf) resp.mutable_self()->set_rank(7);
+        ws_proto::GeneralMsgData m;
+        m.set_event("activity.rank");
+        m.set_data(resp.SerializeAsString());
+        return m;
+    }
+    static bool Shown(const engine::Ref<engine::ui::Button>& b) { return b->GetGameObject()->ActiveSelf(); }
+
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+};
+
+TEST_F(ActivityRankDialogTest, ButtonsAndListSizeByPeriodAndReward) {
+    struct Case {
+        const char* what;
+        int32_t type;
+        int64_t end, join;
+        int32_t state, claimPid;
+        bool claim, cont;
+        float y, height;
+    };
+    // now is 5000
+    const Case cases[] = {
+        {"in the period", 4, 9000, 1500, 1, 0, false, false, -191, 778},
+        {"after, reward waiting", 4, 4000, 1500, 1, 2, true, false, -107, 610},
+        {"after, nothing waiting", 4, 4000, 1500, 1, 0, false, true, -107, 610},
+        {"ladybug finished", 2, 4000, 1500, 2, 0, true, false, -107, 610},
+        {"not joined this period", 4, 9000, 0, 0, 0, false, true, -107, 610},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* d = Open(Room("bell4", c.type, 1000, c.end, c.join, c.state, 3, c.claimPid));
+        ASSERT_TRUE(d);
+        EXPECT_EQ(Shown(d->claimBtn), c.claim);
+        EXPECT_EQ(Shown(d->continueBtn), c.cont);
+        EXPECT_FLOAT_EQ(d->rankListRect->anchoredPosition.y, c.y);
+        EXPECT_FLOAT_EQ(d->rankListRect->sizeDelta.y, c.height);
+        DialogUtil::CloseAll();
+        player_->Tick(0.02f);
+    }
+}
+
+TEST_F(ActivityRankDialogTest, ClaimCarriesThePeriodIdTheKindNames) {
+    struct Case {
+        int32_t type;
+        int32_t state;
+        int32_t expectedPid;
+    };
+    for (const Case& c : {Case{2, 2, 3}, Case{4, 1, 9}}) {
+        sent.clear();
+        auto* d = Open(Room("bell4", c.type, 1000, 4000, 1500, c.state, 3, 9), "LadybugBlitzActivityRankDialog");
+        ASSERT_TRUE(d->claimBtn->Click());
+        std::vector<request::ActivityClaimParamReq> claims;
+        for (const auto& r : sent) {
+            request::ActivityClaimParamReq q;
+            if (r.sendmsgreq().event() == "activity.claim" && q.ParseFromString(r.sendmsgreq().data())) claims.push_back(q);
+        }
+        ASSERT_EQ(claims.size(), 1u) << c.type;
+        EXPECT_EQ(claims[0].claimtype(), public_::Claim_Room);
+        EXPECT_EQ(claims[0].pid(), c.expectedPid) << c.type;
+        player_->Tick(0.02f);
+        EXPECT_TRUE(DialogUtil::Stack().empty());  // closed after the claim
+    }
+    // Nothing waits: nothing sent, the dialog stays.
+    sent.clear();
+    auto* d = Open(Room("bell4", 4, 1000, 4000, 1500, 1, 3, 0));
+    d->OnClaim();
+    for (const auto& r : sent) EXPECT_NE(r.sendmsgreq().event(), "activity.claim");
+    EXPECT_FALSE(DialogUtil::Stack().empty());
+}
+
+TEST_F(ActivityRankDialogTest, RankRepliesShownSortedOrLeftOut) {
+    auto* d = Open(Room("bell4", 4, 1000, 9000, 1500, 1));
+    auto* list = d->rankList.Get();
+    EXPECT_EQ(RankRequests(), 1);
+    engine::LogCapture log;
+    d->OnRankResp(RankReply("bell4b", 5, true));  // another activity's
+    EXPECT_EQ(list->GetCount(), 0);
+    ws_proto::GeneralMsgData bad;
+    bad.set_data("\xff\xff");
+    d->OnRankResp(bad);
+    EXPECT_TRUE(log.Contains("activityRankResp = null"));
+    d->OnRankResp(RankReply("bell4", 5, true));
+    ASSERT_EQ(list->GetCount(), 5);
+    EXPECT_EQ(list->GetItem(0)->Rank, 1);
+    EXPECT_EQ(list->GetItem(4)->Rank, 5);
+    EXPECT_TRUE(list->selfActivityRankInfoItem->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(list->selfActivityRankInfoItem->rankText->text, "7");
+
+    d->OnRankResp(RankReply("bell4", 0, true));  // no ranking: continue only
+    EXPECT_TRUE(log.Contains("DataId = bell4"));
+    EXPECT_TRUE(Shown(d->continueBtn));
+    EXPECT_FALSE(Shown(d->claimBtn));
+    EXPECT_FALSE(list->selfActivityRankInfoItem->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(ActivityRankDialogTest, PullsAndTheStateWithoutNetwork) {
+    auto* d = Open(Room("bell4", 4, 1000, 9000, 1500, 1));
+    auto* list = d->rankList.Get();
+    d->OnRankResp(RankReply("bell4", 3, true));
+    list->scrollPosition = 0.6;  // short of the start
+    list->EndDrag();
+    EXPECT_EQ(RankRequests(), 1);
+    list->scrollPosition = 1.02;
+    list->EndDrag();
+    EXPECT_EQ(RankRequests(), 2);
+
+    engine::Reachability::Set(engine::NetworkReachability::NotReachable);
+    list->EndDrag();
+    EXPECT_EQ(RankRequests(), 2);
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_TRUE(list->netWorkStatePanel->ActiveSelf());
+    EXPECT_FALSE(list->clockPanelNode->ActiveSelf());
+    EXPECT_TRUE(Shown(d->continueBtn));  // in the period, yet without network only continue
+    EXPECT_FALSE(Shown(d->claimBtn));
+}
+
+TEST_F(ActivityRankDialogTest, RowTextsAndRewardBoxes) {
+    auto* row = ActivityRankInfoItem::Build(nullptr, "Row");
+    struct Case {
+        const char* act;
+        int32_t rank;
+        const char* name;
+        const char* shownName;
+        const char* rankText;  // empty: the badge
+        bool box;
+    };
+    const Case cases[] = {
+        {"bell4", 0, "ThirteenChars", "ThirteenChars", "label_ui_unranked", false},  // no band holds rank 0
+        {"bell4", 4, "FourteenChars!", "FourteenChars...", "4", true},
+        {"bell4", 2, "", "Player", "", true},
+        {"bell4b", 2, "A", "A", "", false},  // no rank rewards configured
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rank);
+        ActivityRankRecord r;
+        r.ActId = c.act;
+        r.Rank = c.rank;
+        r.Nickname = c.name;
+        row->Init(r);
+        EXPECT_EQ(row->nameText->text, c.shownName);
+        const bool badge = std::string(c.rankText).empty();
+        EXPECT_EQ(row->rankImage->GetGameObject()->ActiveSelf(), badge);
+        EXPECT_EQ(row->rankText->GetGameObject()->ActiveSelf(), !badge);
+        if (badge) EXPECT_EQ(row->rankImage->sprite->name, "rank_badge_" + std::to_string(c.rank));
+        else EXPECT_EQ(row->rankText->text, c.rankText);
+        EXPECT_EQ(row->boxBtn->GetGameObject()->ActiveSelf(), c.box);
+    }
+}
+
+// The entrance on the main screen and the join dialog, on the fixture's dialog names (feather:
+// join and rank dialogs; bell: a rank dialog only).
+class ActivityEntranceTest : public ActivityRankDialogTest {
+protected:
+    void SetUp() override {
+        ActivityRankDialogTest::SetUp();
+        ActivityJoinDialog::RegisterTemplate("FeatherJoinDialog");
+        engine::Template::Register("Dialog/FeatherRankDialog", &ActivityRankDialog::Build<FeatherShotActivityRankDialog>);
+        engine::Template::Register("Dialog/BellRankDialog", &ActivityRankDialog::Build<BellRoundupActivityRankDialog>);
+        engine::Localization::Clear();
+    }
+    std::string Top() {
+        return DialogUtil::Stack().empty() ? "" : DialogUtil::Stack().back()->GetGameObject()->Name();
+    }
+};
+
+TEST_F(ActivityEntranceTest, LabelAndTapByState) {
+    struct Case {
+        const char* what;
+        int32_t type;
+        int64_t end;
+        int32_t state, claimPid;
+        const char* label;
+        const char* opens;
+    };
+    // now is 5000
+    const Case cases[] = {
+        {"ended with a reward", 6, 4000, 1, 2, "ui_activity_common_button_open", "Dialog/FeatherRankDialog(Clone)"},
+        {"joined", 6, 5000 + 3725, 1, 0, "1h 2m", "Dialog/FeatherRankDialog(Clone)"},
+        {"not joined", 6, 9000, 0, 0, "ui_activity_common_button_start", "Dialog/FeatherJoinDialog(Clone)"},
+        {"not joined, no join dialog", 4, 9000, 0, 0, "ui_activity_common_button_start", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* view = ActivityEntranceView::Build(nullptr);
+        view->Init(static_cast<ActivityEntranceView::ActivityType>(c.type), Room("a", c.type, 1000, c.end, 1500, c.state, 3, c.claimPid));
+        player_->Tick(0.02f);
+        EXPECT_EQ(view->activityStateText->text, c.label);
+        view->button->Click();
+        EXPECT_EQ(Top(), c.opens);
+        DialogUtil::CloseAll();
+        player_->Tick(0.02f);
+    }
+}
+
+TEST_F(ActivityEntranceTest, AppearsOnlyOnTheFirstInitAndMissingPicturesAreLogged) {
+    engine::LogCapture log;
+    auto* view = ActivityEntranceView::Build(nullptr);
+    auto record = Room("a", 6, 1000, 9000, 0, 0);
+    view->Init(ActivityEntranceView::ActivityType::FeatherShot, record);
+    EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 0);
+    for (int i = 0; i < 30; ++i) player_->Tick(0.02f);
+    EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 1);
+    view->Init(ActivityEntranceView::ActivityType::FeatherShot, record);
+    EXPECT_EQ(view->Appears(), 1);
+    EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 1);
+    EXPECT_TRUE(log.Contains("ActivityType = 6"));
+    view->button->Click();
+    view->button->Click();  // the handler is added once: one dialog
+    EXPECT_EQ(DialogUtil::Stack().size(), 1u);
+}
+
+TEST_F(ActivityEntranceTest, JoinSendsAndOpensTheRankDialogAtOnce) {
+    auto record = Room("feather6", 6, 1000, 9000, 0, 0);
+    auto context = std::make_shared<ActivityJoinDialogContext>();
+    context->ActivityData = record;
+    auto* join = DialogUtil::ShowDialog<ActivityJoinDialog>(context, DialogShowOption::kStack, "FeatherJoinDialog");
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->countDown->text, "1h 6m");
+    ASSERT_TRUE(join->joinBtn->Click());
+    ASSERT_EQ(sent.size(), 2u);  // the join, then the rank dialog's ranking
+    request::ActivityJoinReq req;
+    ASSERT_TRUE(req.ParseFromString(sent[0].sendmsgreq().data()));
+    EXPECT_EQ(sent[0].sendmsgreq().event(), "activity.join");
+    EXPECT_EQ(req.actid(), "feather6");
+    EXPECT_EQ(req.templatetype(), 6);
+    EXPECT_EQ(sent[1].sendmsgreq().event(), "activity.rank");
+    player_->Tick(0.02f);
+    EXPECT_EQ(Top(), "Dialog/FeatherRankDialog(Clone)");
+    EXPECT_EQ(DialogUtil::Stack().size(), 1u);
+
+    DialogUtil::CloseAll();
+    context->ActivityData = Room("feather6", 6, 1000, 4000, 0, 0);  // ended
+    join = DialogUtil::ShowDialog<ActivityJoinDialog>(context, DialogShowOption::kStack, "FeatherJoinDialog");
+    EXPECT_EQ(join->countDown->text, "ui_activity_common_function_time_finish");
+}
+
+// The guide: seven steps on the default timing, closed by a tap on the mask once all are in.
+class ActivityGuideTest : public ActivityRankDialogTest {
+protected:
+    void SetUp() override {
+        ActivityRankDialogTest::SetUp();
+        AudioController::Instance().played.clear();
+        engine::Template::Register("Dialog/LadybugBlitzActivityGuideDialog", [](engine::GameObject& root) {
+            ActivityGuideDialog::Build(root, root.AddComponent<LadybugBlitzActivityGuideDialog>());
+        });
+        engine::Template::Register("Dialog/TwoPictureGuide", [](engine::GameObject& root) {
+            auto* d = root.AddComponent<ActivityGuideDialog>();
+            ActivityGuideDialog::Build(root, d);
+            d->introContent.pop_back();
+            d->maskImage = {};
+        });
+    }
+    ActivityGuideDialog* OpenGuide(const char* name) {
+        return dynamic_cast<ActivityGuideDialog*>(
+            DialogUtil::ShowDialog<DialogBase>(std::make_shared<ActivityGuideContext>(), DialogShowOption::ignoreQueue, name));
+    }
+    void At(double t) {
+        while (elapsed + 0.0005 < t) {
+            player_->Tick(0.001f);
+            elapsed += 0.001;
+        }
+    }
+    static void TapMask(ActivityGuideDialog* d) {
+        engine::ui::PointerEventData e;
+        if (auto* trigger = d->maskImage ? d->maskImage->GetGameObject()->GetComponent<engine::ui::EventTrigger>() : nullptr)
+            trigger->OnPointerClick(e);
+    }
+    double elapsed = 0;
+};
+
+TEST_F(ActivityGuideTest, StepsOnTheirTimesAndATapClosesOnlyAfterTheLast) {
+    auto* d = OpenGuide("LadybugBlitzActivityGuideDialog");
+    ASSERT_TRUE(d);
+    engine::Ref<ActivityGuideDialog> guide(d);
+    const double steps[] = {0, 0.45, 0.6, 0.75, 0.9, 1.05, 1.5};
+    for (int i = 0; i < 7; ++i) {
+        At(steps[i] + 0.004);
+        EXPECT_EQ(d->Step(), i + 1) << steps[i];
+        if (i + 1 < 7) {
+            At(steps[i + 1] - 0.004);
+            EXPECT_EQ(d->Step(), i + 1) << steps[i + 1];
+        }
+    }
+    EXPECT_TRUE(d->title->ActiveSelf());
+    EXPECT_TRUE(d->continueText->ActiveSelf());
+    for (auto& intro : d->introContent) EXPECT_TRUE(intro->ActiveSelf());
+    At(1.6);
+    TapMask(d);
+    player_->Tick(0.001f);
+    EXPECT_TRUE(guide);
+    EXPECT_TRUE(AudioController::Instance().played.empty());
+    At(1.66);
+    TapMask(d);
+    player_->Tick(0.001f);
+    EXPECT_FALSE(guide);
+    ASSERT_EQ(AudioController::Instance().played.size(), 1u);
+    EXPECT_EQ(AudioController::Instance().played[0].name, "SFX_Pop_Bubble_Single_3");
+}
+
+TEST_F(ActivityGuideTest, MissingPicturesAreSkippedAndNoMaskNoTapClose) {
+    auto* d = OpenGuide("TwoPictureGuide");
+    ASSERT_TRUE(d);
+    engine::Ref<ActivityGuideDialog> guide(d);
+    At(2);
+    EXPECT_EQ(d->Step(), 7);
+    EXPECT_TRUE(d->CanClose());
+    EXPECT_TRUE(d->introContent[1]->ActiveSelf());
+    TapMask(d);  // no mask: nothing to tap
+    player_->Tick(0.001f);
+    EXPECT_TRUE(guide);
+    EXPECT_TRUE(AudioController::Instance().played.empty());
+}
+
+TEST_F(ActivityGuideTest, SeasonEndRankBadgeContinueAndRewards) {
+    engine::Template::Register("Dialog/ActivityLandSeasonEndDialog", &ActivityLandSeasonEndDialog::Build);
+    std::vector<public_::Item> shown;
+    RewardPresenter::SetPresenter([&](const std::vector<public_::Item>& items, const auto&, const std::string&) { shown = items; });
+    struct Case {
+        int32_t rank;
+        const char* badge;
+        const char* text;
+    };
+    for (const Case& c : {Case{7, "ActivityLand_Rank_0", "7th"}, Case{2, "ActivityLand_Rank_2", "2nd"}, Case{0, "ActivityLand_Rank_0", "0"},
+                          Case{-1, "ActivityLand_Rank_0", "-1"}}) {
+        auto context = std::make_shared<ActivityLandSeasonEndContext>();
+        context->ClaimResp.set_rank(c.rank);
+        *context->ClaimResp.add_rewards() = Coin(300);
+        auto* d = DialogUtil::ShowDialog<ActivityLandSeasonEndDialog>(context, DialogShowOption::kStack, "ActivityLandSeasonEndDialog");
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->stageItem->stageIcon->sprite->name, c.badge) << c.rank;
+        EXPECT_EQ(d->stageItem->scoreText->text, c.text) << c.rank;
+        if (c.rank != 7) {
+            d->Close();
+            player_->Tick(0.01f);
+            continue;
+        }
+        elapsed = 0;
+        At(1.78);
+        EXPECT_FALSE(d->continueButton->interactable);
+        EXPECT_FALSE(d->continueButton->Click());
+        At(1.82);
+        EXPECT_TRUE(d->continueButton->interactable);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_TRUE(d->continueButton->Click());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].count(), 300);
+        shown.clear();
+        player_->Tick(0.01f);
+    }
+    RewardPresenter::SetPresenter(nullptr);
+}
+
+// The island's room reward claimed when a land game starts: the record kept, one claim per
+// game, the season end shown by the reply of that activity only.
+TEST_F(ActivityRankDialogTest, RoomRewardClaimOnEnteringTheLandGame) {
+    auto claimPids = [this] {
+        std::vector<int32_t> pids;
+        for (const auto& r : sent) {
+            request::ActivityClaimParamReq q;
+            if (r.sendmsgreq().event() == "activity.claim" && q.ParseFromString(r.sendmsgreq().data())) pids.push_back(q.pid());
+        }
+        return pids;
+    };
+    auto record = Room("island12", 12, 1000, 4000, 1500, 1);
+    ActivityMgr::Data().ActDataDict.Set("island12", record);
+    {
+        ActivityRoomRewardClaim none;
+        none.Start();
+        none.TryClaim();  // RoomClaimPid 0: nothing
+        record->RoomData->RoomClaimPid.SetValue(5);
+        none.TryClaim();  // later in the same game: still nothing
+        EXPECT_TRUE(claimPids().empty());
+    }
+    ActivityRoomRewardClaim claimer;
+    claimer.Start();
+    claimer.TryClaim();
+    claimer.TryClaim();
+    EXPECT_EQ(claimPids(), std::vector<int32_t>{5});
+    auto reply = [](const char* actId) {
+        response::ActivityClaimResp resp;
+        resp.set_actid(actId);
+        resp.set_rank(2);
+        ws_proto::GeneralMsgData m;
+        m.set_event("game.activity.claim");
+        m.set_data(resp.SerializeAsString());
+        return m;
+    };
+    GameMessageRouter::Instance().OnMessage(reply("bell4"));
+    EXPECT_TRUE(DialogUtil::Stack().empty());
+    EXPECT_EQ(claimer.PendingActId(), "island12");
+    GameMessageRouter::Instance().OnMessage(reply("island12"));
+    ASSERT_EQ(DialogUtil::Stack().size(), 1u);
+    auto* end = dynamic_cast<ActivityLandSeasonEndDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->stageItem->scoreText->text, "2nd");
+    EXPECT_FALSE(claimer.Bound());
+    claimer.Stop();
+    GameMessageRouter::Instance().OnMessage(reply("island12"));  // no longer listening
+    EXPECT_EQ(DialogUtil::Stack().size(), 1u);
+}
+
+}  // namespace
+}  // namespace activity_test

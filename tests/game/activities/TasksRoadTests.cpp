@@ -1,0 +1,279 @@
+// The tasks app against the sandbox game server on 127.0.0.1: the server fills a task, the
+// filled row's claim button sends the claim, the server grants the reached stages once into the
+// player's bag record and pushes the claimed stage; a claim the server's progress does not reach
+// is refused and grants nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "data/configurator/ConfigLoader.h"
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/io/Resources.h"
+#include "engine/net/Reachability.h"
+#include "engine/ui/Button.h"
+#include "foundation/eventbus/EventBus.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes1/activities/TaskInfoItemAdapterView.h"
+#include "game/classes2/services/RedDotService.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/phone/PhoneService.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "game/features/tasks/ActiveTaskDialog.h"
+#include "game/views/activity/ActivityConfigHandler.h"
+#include "game/views/activity/ActivityEvents.h"
+#include "game/views/activity/ActivityMgr.h"
+#include "game/views/activity/ActivityMsgHandler.h"
+#include "model/UserData.h"
+#include "network/kcp/ThreadMediator.h"
+#include "platform/account/LoginHelper.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/ActivityScenario.h"
+#include "sandbox/game/GameServer.h"
+#include "sandbox/game/ActivityRoomRoad.h"
+#include "sandbox/game/ActivityRoomScenario.h"
+#include "sandbox/game/TasksRoad.h"
+#include "game/views/activity/ActivitiesDialogConfig.h"
+#include "game/views/activity/ActivityRankDialog.h"
+#include "game/classes1/activities/ActivityRankInfoItem.h"
+#include "proto/game/request.pb.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+
+using sandbox::TasksRoad;
+using sandbox::game::ActivityScenario;
+using Vantor::Framework::Account::Core::LoginHelper;
+using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+
+class TasksRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+        savedClock = engine::Time::ClockPtr();
+        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        savedLoader = ConfigLoader::AssetFileLoader;
+        ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
+        ConfigLoader::ClearCache();
+        ActivityConfigHandler::SetTables(nullptr, nullptr);
+        ActivityMgr::BindData(nullptr);
+        ActivityEvents::SetBus(&bus);
+        server.AcceptToken("tok-9", 9);
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = server.WsUrl();
+        GameSettings::Override(settings);
+        login->userId = 9;
+        login->token = "tok-9";
+        LoginHelper::SaveUserInfo(login);
+        GameData::Reset();
+        RedDotService::Instance().Reset();
+        PhoneService::Instance().Reset();
+        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
+        router.Init();
+        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
+        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+        sender.SetOptions(options);
+        ActivityMsgHandler::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
+        activities.Serve(server, 9);
+        rooms.Serve(server, 9, activities);
+        ActivitiesDialogConfig::SetInstance(nullptr);
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        TasksRoad::Register();
+        road = std::make_unique<TasksRoad>([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
+    }
+    void TearDown() override {
+        road.reset();
+        DialogUtil::Destroy();
+        server.SetEventHandler(nullptr);
+        ActivityMsgHandler::Sender = nullptr;
+        sender.Reset();
+        channel.Close();
+        Pump([] { return false; }, 0.05);
+        channel.onPush = nullptr;
+        channel.onResponse = nullptr;
+        router.Init();
+        LoginHelper::DeleteUserInfo();
+        ServerClock::Instance().Reset();
+        ConfigLoader::AssetFileLoader = savedLoader;
+        ConfigLoader::ClearCache();
+        GameData::Reset();
+        ActivityMgr::BindData(nullptr);
+        ActivityEvents::SetBus(nullptr);
+        player.reset();
+        engine::Time::SetClock(savedClock);
+    }
+    void Frame(float dt = 0.02f) {
+        player->Tick(dt);
+        channel.DispatchMessageQueue();
+        std::this_thread::sleep_for(std::chrono::microseconds(1000));
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frame();
+        }
+        return true;
+    }
+    void LogIn() {
+        channel.Connect(login);
+        ASSERT_TRUE(Pump([&] { return syncAll == 1 && ActivityMgr::Data().ActDataDict.Count() == 5; }));
+    }
+    std::string Printed() const {
+        std::string all;
+        for (const auto& l : lines) all += l + "\n";
+        return all;
+    }
+    ActiveTaskDialog* Dialog() {
+        for (DialogBase* d : DialogUtil::Stack())
+            if (auto* t = dynamic_cast<ActiveTaskDialog*>(d)) return t;
+        return nullptr;
+    }
+
+    std::shared_ptr<engine::IClock> savedClock;
+    std::unique_ptr<engine::Player> player;
+    EventBus bus;
+    sandbox::GameServer server;
+    ActivityScenario activities;
+    sandbox::game::ActivityRoomScenario rooms;
+    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    RequestSender& sender = RequestSender::Instance();
+    ConfigLoader::FileLoader savedLoader;
+    std::unique_ptr<TasksRoad> road;
+    std::vector<std::string> lines;
+    int syncAll = 0;
+};
+
+TEST_F(TasksRoadTest, FilledTaskIsClaimedOnceIntoTheBag) {
+    LogIn();
+    int flights = 0;
+    TaskInfoItem::FlyReward = [&](engine::Vector3, const public_::Item&) { ++flights; };
+    const auto report = road->Play(&server, &activities, 9);
+    TaskInfoItem::FlyReward = nullptr;
+    ASSERT_TRUE(report.ok) << report.error << "\n" << Printed();
+    EXPECT_EQ(report.rows, 3);
+    EXPECT_EQ(report.taskId, 1);
+    EXPECT_EQ(report.request, "activity.claim {claimType 1, actId task1, pid 1, taskId 1, taskStage 3}");
+    EXPECT_EQ(report.reply, "game.activity.claim claimType 1 rewards 1x30");
+    EXPECT_EQ(report.coinsBefore, 0);
+    EXPECT_EQ(report.coinsAfter, 30);  // stages 1..3: 5 + 10 + 15
+    EXPECT_EQ(report.claimedStage, 3);
+    EXPECT_EQ(flights, 1);             // the third stage's one item
+    EXPECT_EQ(activities.TaskClaimed(1), 3);
+    EXPECT_EQ(activities.GrantCount(), 1);
+    auto* held = server.User(9)->baseData->items.Find(TasksRoad::kCoinKey);
+    ASSERT_TRUE(held && *held);
+    EXPECT_EQ((*held)->count, 30);
+    EXPECT_NE(Printed().find("bag: coins 0 -> 30 (+30); task 1 claimed 3 of 3"), std::string::npos) << Printed();
+}
+
+TEST_F(TasksRoadTest, TwoQuickTapsGrantOnce) {
+    LogIn();
+    server.PushSequenced(9, activities.AddTaskProgress(2, 20));
+    ASSERT_TRUE(Pump([] { return ActivityMgr::GetActivityDataById("task1")->TaskDict.Find(2)->get()->CurProg.Value() == 20; }));
+    ASSERT_TRUE(road->Open());
+    auto* list = Dialog()->taskListView.Get();
+    TaskInfoItem* row = nullptr;
+    ASSERT_TRUE(Pump([&] { return (row = list->VisibleRow(1)) != nullptr; }));
+    ASSERT_EQ(row->Style(), TaskRowStyle::InProgress);  // 20 of 30: the claim waits for the last stage
+    server.PushSequenced(9, activities.AddTaskProgress(2, 10));
+    ASSERT_TRUE(Pump([&] { return row->Style() == TaskRowStyle::Claimable; }));
+    int flights = 0;
+    TaskInfoItem::FlyReward = [&](engine::Vector3, const public_::Item&) { ++flights; };
+    row->claimButton->Click();
+    row->claimButton->Click();
+    ASSERT_TRUE(Pump([&] { return row->Style() == TaskRowStyle::Claimed && TasksRoad::Coins() == 30; }));
+    Pump([] { return false; }, 0.3);
+    TaskInfoItem::FlyReward = nullptr;
+    EXPECT_EQ(activities.GrantCount(), 1);
+    EXPECT_EQ(TasksRoad::Coins(), 30);
+    EXPECT_EQ(flights, 1);
+}
+
+// The client's claim of a stage the server's progress does not reach is refused with the error
+// code, grants nothing, and the server's task stays claimable.
+TEST_F(TasksRoadTest, StageBeyondTheServersProgressIsRefused) {
+    LogIn();
+    std::vector<ws_proto::GeneralMsgData> replies;
+    router.Subscribe("game.activity.claim", [&](const ws_proto::GeneralMsgData& m) { replies.push_back(m); });
+    server.PushSequenced(9, activities.AddTaskProgress(3, 10));
+    auto record = ActivityMgr::GetActivityDataById("task1");
+    ASSERT_TRUE(Pump([&] { return record->TaskDict.Find(3)->get()->CurProg.Value() == 10; }));
+    auto& task = **record->TaskDict.Find(3);
+    struct Case {
+        int32_t stage;
+    };
+    for (const Case& c : {Case{2}, Case{0}, Case{4}}) ActivityMsgHandler::ActivityClaimTaskReq(*record->BasicData, task, c.stage);
+    ASSERT_TRUE(Pump([&] { return replies.size() == 3; }));
+    for (const auto& r : replies) EXPECT_EQ(r.errcode(), ActivityScenario::kErrNotClaimable);
+    EXPECT_EQ(activities.GrantCount(), 0);
+    EXPECT_EQ(TasksRoad::Coins(), 0);
+    EXPECT_EQ(task.ClaimStage.Value(), 0);
+
+    ActivityMsgHandler::ActivityClaimTaskReq(*record->BasicData, task, 1);  // still claimable
+    ASSERT_TRUE(Pump([&] { return replies.size() == 4 && TasksRoad::Coins() == 5 && task.ClaimStage.Value() == 1; }));
+    EXPECT_EQ(replies[3].errcode(), 0);
+}
+
+// The room activities: a join answered by the room's sync, the rank dialog's page of 30, and
+// after the period the waiting reward claimed once with the period the activity's kind names.
+TEST_F(TasksRoadTest, RoomJoinRankPageAndClaimOncePerPeriod) {
+    LogIn();
+    struct Case {
+        const char* act;
+        const char* join;
+        const char* claim;
+    };
+    const Case cases[] = {
+        {"ladybug2", "activity.join {actId ladybug2, templateType 2}", "activity.claim {claimType 2, actId ladybug2, pid 1}"},
+        {"bell4", "activity.join {actId bell4, templateType 4}", "activity.claim {claimType 2, actId bell4, pid 1}"},
+    };
+    sandbox::ActivityRoomRoad room([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
+    int64_t coins = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.act);
+        const auto r = room.Play(c.act, &server, &rooms, 9);
+        ASSERT_TRUE(r.ok) << r.error << "\n" << Printed();
+        EXPECT_EQ(r.join, c.join);
+        EXPECT_EQ(r.state, static_cast<int32_t>(public_::RoomState_Join));
+        EXPECT_EQ(r.rank, 30);
+        EXPECT_EQ(r.rows, 30);
+        EXPECT_EQ(r.page, "30 row(s): #1 Rival1 980, #2 Rival2 960, #3 Rival3 940, ...; own #30 Player");
+        EXPECT_EQ(r.claim, c.claim);
+        EXPECT_EQ(r.coinsAfter - r.coinsBefore, 50);  // rank 30's band
+        coins += 50;
+    }
+    EXPECT_EQ(rooms.Grants(), 2);
+
+    // The same period again is refused and grants nothing.
+    std::vector<ws_proto::GeneralMsgData> replies;
+    router.Subscribe("game.activity.claim", [&](const ws_proto::GeneralMsgData& m) { replies.push_back(m); });
+    ActivityMsgHandler::ActivityClaimRoomReq("bell4", 1);
+    ASSERT_TRUE(Pump([&] { return replies.size() == 1; }));
+    EXPECT_EQ(replies[0].errcode(), sandbox::game::ActivityRoomScenario::kErrNotClaimable);
+    Pump([] { return false; }, 0.1);
+    EXPECT_EQ(rooms.Grants(), 2);
+    EXPECT_EQ(TasksRoad::Coins(), coins);
+}
+
+}  // namespace
