@@ -132,6 +132,9 @@ const std::string& BuiltinScript() {
   {"step": "shop", "what": "buy", "limit": 30},
   {"step": "draw", "count": 10, "limit": 30},
   {"step": "arena", "limit": 300},
+  {"step": "tasks", "limit": 30},
+  {"step": "room", "limit": 30},
+  {"step": "prosperity", "raise": 250, "limit": 30},
   {"step": "logout", "limit": 10}
 ]
 )";

@@ -82,10 +82,10 @@ RoomRoad::Report RoomRoad::BuyOffered(double seconds) {
     report.ok = RoomProgress::IsPlaced(room->id, furnitureId);
     if (report.ok) {
         Print("reply: placed room " + std::to_string(room->id) + " furniture " + std::to_string(furnitureId));
-        // The cell's animation, and the treasure of a finished room a second after the reveal.
+        // The cell's animation, and the treasure of a finished room a second after the reveal, in
+        // game time (frames of 1/60 s).
         const bool complete = RoomProgress::IsRoomComplete(room->id);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(complete ? 4000 : 1500);
-        while (std::chrono::steady_clock::now() < until && !(complete && treasure)) frame_();
+        for (int i = 0, frames = complete ? 4 * 60 : 3 * 60 / 2; i < frames && !(complete && treasure); ++i) frame_();
     } else {
         const int32_t code = panel_->Purchase().LastError();
         report.error = panel_->Purchase().Waiting(furnitureId) ? "no answer"

@@ -18,6 +18,7 @@
 #include "proto/social_proto_msg.pb.h"
 #include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
+#include "sandbox/game/ActivityRoomScenario.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/ArenaServer.h"
 #include "sandbox/game/BirdScenario.h"
@@ -27,10 +28,13 @@
 #include "sandbox/game/HarvestScenario.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
+#include "sandbox/game/ProsperityScenario.h"
 #include "sandbox/game/RaceScenario.h"
+#include "sandbox/game/RoomScenario.h"
 #include "sandbox/game/ShopScenario.h"
 #include "sandbox/game/SocialGiftScenario.h"
 #include "sandbox/game/SurvivalScenario.h"
+#include "sandbox/game/WorldRankScenario.h"
 #include "sandbox/http/HttpServer.h"
 #include "sandbox/social/SocialSeeds.h"
 #include "sandbox/social/SocialWsServer.h"
@@ -88,6 +92,10 @@ struct SandboxHost::Impl {
     game::RaceScenario race;
     game::HarvestScenario harvest;
     game::GuideScenario guides;
+    game::ActivityRoomScenario activityRooms;
+    game::WorldRankScenario worldRanks;
+    game::RoomScenario rooms;
+    game::ProsperityScenario prosperity;
     GameServer game{GameServer::Ports{options.ports.gameWs, options.ports.gameKcp}};
     SocialWsServer social{options.ports.social};
     SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
@@ -153,17 +161,24 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     // Every new user's record holds the homeland as the current land, with wood and stone for
     // an upgrade; the first guest's element operations are answered.
     s.homeland.Serve(s.game, kFirstGuest, {{kHomelandWood, 100}, {kHomelandStone, 20}});
-    // ... with the workshop's tile open, for the crafting road.
+    // ... with the workshop's tile open, for the crafting road, and the first animal room open.
     s.game.SetUserSetup([&s](::Core::Model::Base::UserData& user) {
         s.homeland.Seed(user, {{kHomelandWood, 100}, {kHomelandStone, 20}});
         CraftingSeeds::OpenWorkshop(user);
+        s.rooms.Seed(user, 0);  // the coins come from the mails
     });
+    // The animal rooms' furniture purchases.
+    s.rooms.Attach(s.game);
     // The homeland's birds and pond: photo settlements, frights, bird crops and catches.
     s.birds.Serve(s.game, s.homeland, kFirstGuest);
     // Survival mode's fixture land: its crop field and tree, its batches answered.
     s.survival.Serve(s.game, kFirstGuest);
     // The running activities with the battle pass; the pass's experience comes from the steps.
     s.activities.Serve(s.game, kFirstGuest);
+    // The room activities beside them, the mini-games' world ranking and the prosperity road.
+    s.activityRooms.Serve(s.game, kFirstGuest, s.activities);
+    s.worldRanks.Serve(s.game, kFirstGuest);
+    s.prosperity.Attach(s.game, kFirstGuest, &s.activities);
     // The race's settlements (game type 1) on the server's own score table.
     game::ServeRace(s.game, kFirstGuest, &s.activities, s.race);
     // The harvest battle's settlements (game type 2) likewise.
@@ -248,6 +263,9 @@ AccountService& SandboxHost::Accounts() { return impl_->accounts; }
 GameServer& SandboxHost::Game() { return impl_->game; }
 game::ArenaServer& SandboxHost::Arena() { return impl_->arena; }
 game::SocialGiftScenario& SandboxHost::Gifts() { return impl_->gifts; }
+game::ActivityRoomScenario& SandboxHost::ActivityRooms() { return impl_->activityRooms; }
+game::RoomScenario& SandboxHost::Rooms() { return impl_->rooms; }
+game::ProsperityScenario& SandboxHost::Prosperity() { return impl_->prosperity; }
 SocialWsServer& SandboxHost::Social() { return impl_->social; }
 game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
 HomelandScenario& SandboxHost::Homeland() { return impl_->homeland; }

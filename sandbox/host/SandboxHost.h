@@ -23,6 +23,9 @@ class ArenaServer;
 class MailScenario;
 class ShopScenario;
 class SocialGiftScenario;
+class ActivityRoomScenario;
+class RoomScenario;
+class ProsperityScenario;
 }
 
 class SandboxHost {
@@ -83,6 +86,12 @@ public:
     game::ArenaServer& Arena();
     // Friend gifts; the first guest's gifts answered.
     game::SocialGiftScenario& Gifts();
+    // The room activities (ladybug and bell rooms of 30) beside the activities.
+    game::ActivityRoomScenario& ActivityRooms();
+    // The animal rooms' furniture purchases.
+    game::RoomScenario& Rooms();
+    // The prosperity road's task and the server's prosperity.
+    game::ProsperityScenario& Prosperity();
     // Chat lines the peer answered.
     int32_t Answered() const;
 

@@ -1,0 +1,101 @@
+// The activities' periphery and the animal rooms: the phone's tasks app (a filled task claimed)
+// and a room activity joined with its rank page and period reward; a piece of furniture bought in
+// the current animal room; the prosperity road's reached range claimed. Each runs its frames in
+// the step's first frame and prints the requests, the server's answers and the bag.
+#include <chrono>
+#include <string>
+
+#include "apps/client/Session.h"
+#include "apps/client/Steps.h"
+#include "engine/core/Log.h"
+#include "game/classes2/services/ProsperityLookup.h"
+#include "model/Activity.h"
+#include "sandbox/game/ActivityRoomRoad.h"
+#include "sandbox/game/ProsperityRoad.h"
+#include "sandbox/game/ProsperityScenario.h"
+#include "sandbox/game/RoomRoad.h"
+#include "sandbox/game/TasksRoad.h"
+#include "sandbox/host/SandboxHost.h"
+
+namespace client {
+
+namespace {
+
+constexpr int32_t kUser = sandbox::SandboxHost::kFirstGuest;
+
+// Collects a road's lines for the step's line, logging each.
+struct Lines {
+    std::string text;
+    void operator()(const std::string& line) {
+        engine::Log::Info("client: " + line);
+        text += (text.empty() ? "" : "; ") + line;
+    }
+};
+
+void Frame() { Session::Get().frame(); }
+
+// {"step":"tasks","room":"ladybug2"}: the embedded sandbox's server fills a task, the tasks app
+// claims it; then the room activity joined, its rank page, the period ended by the server and its
+// rank reward claimed.
+const StepRegistration kTasks{"tasks", "claim a task and join a room activity", 30.0, [](const StepArgs& args) -> StepFn {
+    const std::string room = args.Has("room") ? args.Text("room") : "ladybug2";
+    return [room](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the tasks app with");
+        Lines lines;
+        auto print = [&lines](const std::string& line) { lines(line); };
+        sandbox::SandboxHost* host = run.Sandbox();
+        if (!host) return run.Pass("skipped: no embedded sandbox to fill a task and end a period");
+        sandbox::TasksRoad::Register();
+        sandbox::TasksRoad tasks(&Frame, print);
+        const auto t = tasks.Play(&host->Game(), &host->Activities(), kUser);
+        if (!t.ok) return run.Fail(t.error + " (" + lines.text + ")");
+        sandbox::ActivityRoomRoad::Register();
+        sandbox::ActivityRoomRoad rooms(&Frame, print);
+        const auto r = rooms.Play(room, &host->Game(), &host->ActivityRooms(), kUser);
+        if (!r.ok) return run.Fail(r.error + " (" + lines.text + ")");
+        return run.Pass(lines.text);
+    };
+}};
+
+// {"step":"room"}: the first piece the current animal room offers, bought from its panel.
+const StepRegistration kRoom{"room", "furnish an animal room", 30.0, [](const StepArgs&) -> StepFn {
+    return [](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the room with");
+        Lines lines;
+        sandbox::RoomRoad road(&Frame, [&lines](const std::string& line) { lines(line); });
+        const auto report = road.BuyOffered();
+        if (!report.ok) return run.Fail(report.error + " (" + lines.text + ")");
+        return run.Pass(lines.text);
+    };
+}};
+
+// {"step":"prosperity","raise":250}: the embedded sandbox's server raises the prosperity, the
+// highest reached range of the road is claimed.
+const StepRegistration kProsperity{"prosperity", "claim a prosperity range", 30.0, [](const StepArgs& args) -> StepFn {
+    const int64_t raise = args.Int("raise", 250);
+    if (raise < 0) throw ScriptError("\"raise\" must not be negative");
+    return [raise](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the prosperity road with");
+        Lines lines;
+        auto* host = run.Sandbox();
+        if (!host) return run.Pass("skipped: no embedded sandbox to raise the prosperity");
+        if (raise > 0) {
+            host->Prosperity().Raise(host->Game(), kUser, int32_t(raise));
+            // Frames until the server's change push has raised the task's progress.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            auto reached = [raise] {
+                const auto progress = ProsperityLookup::GetActivityProgress();
+                return progress.second && progress.second->CurProg.Value() >= raise;
+            };
+            while (!reached() && std::chrono::steady_clock::now() < deadline) Frame();
+        }
+        sandbox::ProsperityRoad road(&Frame, [&lines](const std::string& line) { lines(line); });
+        const auto report = road.ClaimReached();
+        if (!report.ok) return run.Fail(report.error + " (" + lines.text + ")");
+        return run.Pass(lines.text);
+    };
+}};
+
+}  // namespace
+
+}  // namespace client
