@@ -211,6 +211,7 @@ public:
 
     // Calls every handler of the current list, in order.
     void Invoke(Args... args) const {
+        if (!this->Snapshot()) return;  // no handlers: nothing to guard (a racing Add counts as later)
         typename Base::ReadGuard guard(*this);
         if (const auto* list = this->Snapshot())
             for (const Handler& h : *list) h.InvokeUnchecked(args...);
@@ -228,6 +229,7 @@ public:
 
     // Calls every handler in order and returns the last one's result.
     R Invoke(Args... args) const {
+        if (!this->Snapshot()) return R();  // no handlers: nothing to guard (a racing Add counts as later)
         typename Base::ReadGuard guard(*this);
         const auto* list = this->Snapshot();
         if constexpr (std::is_void_v<R>) {

@@ -55,21 +55,27 @@ public:
     }
 
     void Invoke(Args... args) {
-        ++depth_;  // the list does not grow meanwhile: additions wait in pending_
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].live) entries_[i].handler.InvokeUnchecked(args...);
-        if (--depth_ > 0) return;
+        // The list neither grows nor shrinks meanwhile: additions wait in pending_, removals only
+        // clear `live` until the outermost call is over.
+        ++depth_;
+        const Entry* entries = entries_.data();
+        const size_t count = entries_.size();
+        for (size_t i = 0; i < count; ++i)
+            if (entries[i].live) entries[i].handler.InvokeUnchecked(args...);
+        if (--depth_ == 0 && (dirty_ || !pending_.empty())) [[unlikely]]
+            Settle();
+    }
+
+private:
+    [[gnu::noinline]] void Settle() {
         if (dirty_) {
             std::erase_if(entries_, [](const Entry& e) { return !e.live; });
             dirty_ = false;
         }
-        if (!pending_.empty()) {
-            for (auto& e : pending_) entries_.push_back(std::move(e));
-            pending_.clear();
-        }
+        for (auto& e : pending_) entries_.push_back(std::move(e));
+        pending_.clear();
     }
 
-private:
     struct Entry {
         Handler handler;
         bool live;

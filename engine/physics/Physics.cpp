@@ -178,15 +178,25 @@ void RemoveFromWorld(Collider* c) {
     w.world.removeCollisionObject(&c->body()->object);
     std::erase(w.colliders, c);
     c->body()->inWorld = false;
-    // Pairs with this collider end now.
-    std::vector<PhysicsWorld::Pair> ended;
+    // Pairs with this collider end now. A collider is in a few pairs: those are kept on the stack
+    // (a coin taken mid-race allocates nothing); a handler may remove further colliders meanwhile.
+    constexpr size_t kOnStack = 8;
+    PhysicsWorld::Pair few[kOnStack];
+    size_t count = 0;
+    std::vector<PhysicsWorld::Pair> more;
     for (const auto& p : w.pairs)
-        if (p.trigger == c || p.other == c) ended.push_back(p);
+        if (p.trigger == c || p.other == c) {
+            if (count < kOnStack) few[count++] = p;
+            else more.push_back(p);
+        }
+    if (count == 0) return;
     std::erase_if(w.pairs, [c](const PhysicsWorld::Pair& p) { return p.trigger == c || p.other == c; });
-    for (const auto& p : ended) {
+    auto end = [](const PhysicsWorld::Pair& p) {
         Dispatch<&TriggerHandler::OnTriggerExit>(p.trigger, p.other);
         Dispatch<&TriggerHandler::OnTriggerExit>(p.other, p.trigger);
-    }
+    };
+    for (size_t i = 0; i < count; ++i) end(few[i]);
+    for (const auto& p : more) end(p);
 }
 
 void AppendBox(const btTransform& tr, const btVector3& half, std::vector<float>& v, std::vector<int>& t) {

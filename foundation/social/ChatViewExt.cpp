@@ -41,15 +41,24 @@ std::string ChatViewExt::GetContentText(const Kit::MsgStruct& m) {
     }
 }
 
-std::string ChatViewExt::GetIntervalByStamp(int32_t s) {
-    using engine::Localization;
-    if (s < 60) return Localization::Get("label_ui_chat_justnow");
-    if (s < 3600) return Localization::Format("label_ui_chat_min", s / 60);
-    if (s >= 86400) return Localization::Format("label_ui_chat_day", s / 86400);
+ChatViewExt::IntervalParts ChatViewExt::GetIntervalParts(int32_t s) {
+    if (s < 60) return {"label_ui_chat_justnow"};
+    if (s < 3600) return {"label_ui_chat_min", 1, s / 60};
+    if (s >= 86400) return {"label_ui_chat_day", 1, s / 86400};
     const int32_t h = s / 3600, r = s % 3600;
-    if (r >= 60) return Localization::Format("label_ui_chat_hourmin", h, r / 60);
-    return Localization::Format("label_ui_chat_hour", h);
+    if (r >= 60) return {"label_ui_chat_hourmin", 2, h, r / 60};
+    return {"label_ui_chat_hour", 1, h};
 }
+
+std::string ChatViewExt::FormatInterval(const IntervalParts& p) {
+    using engine::Localization;
+    if (!p.key) return {};
+    if (p.count == 0) return Localization::Get(p.key);
+    if (p.count == 1) return Localization::Format(p.key, p.first);
+    return Localization::Format(p.key, p.first, p.second);
+}
+
+std::string ChatViewExt::GetIntervalByStamp(int32_t s) { return FormatInterval(GetIntervalParts(s)); }
 
 bool ChatViewExt::IsSupportMsgType(int32_t t) {
     switch (t) {

@@ -21,6 +21,16 @@ public:
     // By content type; an element the message lacks gives its Content.
     static std::string GetContentText(const Com::Vantor::SocialSdk::MsgStruct& message);
     static std::string GetIntervalByStamp(int32_t seconds);
+    // What the elapsed-time label shows for a number of seconds: its text's key and numbers.
+    // Equal parts give equal texts (a label need not be formatted again within the minute).
+    struct IntervalParts {
+        const char* key = nullptr;
+        int32_t count = 0;  // numbers the text takes (0-2)
+        int32_t first = 0, second = 0;
+        bool operator==(const IntervalParts&) const = default;
+    };
+    static IntervalParts GetIntervalParts(int32_t seconds);
+    static std::string FormatInterval(const IntervalParts& parts);
     static bool IsSupportMsgType(int32_t contentType);
     static bool IsPreviewSupportMsgType(int32_t contentType);
     static std::string GetCardContent(const Com::Vantor::SocialSdk::ChatCardElem& card);

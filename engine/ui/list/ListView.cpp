@@ -129,6 +129,29 @@ void ListView::Place(AbstractViewsHolder* h) {
     r->anchoredPosition = {(p.padding.left - p.padding.right) * 0.5f, -HolderStart(h)};
 }
 
+// The last item starting at or before `offset` (strictly before it when `strictly`), -1 when none:
+// upper_bound (lower_bound) over the starts, minus one. A scroll moves the answer by a row or two,
+// so a short walk from the last pass's answer comes first (the search's branches are its cost);
+// only an answer bracketed by the walk is taken, anything else goes to the search.
+int ListView::LastStartBefore(float offset, bool strictly, int hint) const {
+    const int n = static_cast<int>(starts_.size());
+    auto before = [&](int i) { return strictly ? starts_[static_cast<size_t>(i)] < offset : starts_[static_cast<size_t>(i)] <= offset; };
+    constexpr int kWalk = 4;
+    if (hint >= 0 && hint < n) {
+        int i = hint;
+        if (before(i)) {
+            for (int k = 0; k < kWalk; ++k, ++i)
+                if (i + 1 == n || !before(i + 1)) return i;
+        } else {
+            for (int k = 0; k < kWalk && i > 0; ++k)
+                if (before(--i)) return i;
+        }
+    }
+    auto it = strictly ? std::lower_bound(starts_.begin(), starts_.end(), offset)
+                       : std::upper_bound(starts_.begin(), starts_.end(), offset);
+    return static_cast<int>(it - starts_.begin()) - 1;
+}
+
 void ListView::ComputeVisibility(bool rebindAll) {
     if (inPass_) {
         twinPass_ = true;
@@ -156,15 +179,15 @@ void ListView::ComputeVisibility(bool rebindAll) {
         } else if (n > 0 && vp > 0) {
             // First item whose end is past the viewport start; last whose start is before its end.
             const float top = scroll_, bottom = scroll_ + vp;
-            auto it = std::upper_bound(starts_.begin(), starts_.end(), top);
-            first = static_cast<int>(it - starts_.begin()) - 1;
+            first = LastStartBefore(top, false, firstHint_);
             if (first < 0) first = 0;
             if (starts_[first] + sizes_[first] <= top && first + 1 < n) ++first;
-            auto jt = std::lower_bound(starts_.begin(), starts_.end(), bottom);
-            last = static_cast<int>(jt - starts_.begin()) - 1;
+            last = LastStartBefore(bottom, true, lastHint_);
             if (last >= n) last = n - 1;
             if (starts_[first] >= bottom) last = first - 1;
         }
+        firstHint_ = first;
+        lastHint_ = last;
         // Holders that left the range are reused first, without being switched off and on.
         leaving_.clear();
         size_t keep = 0;
@@ -180,6 +203,14 @@ void ListView::ComputeVisibility(bool rebindAll) {
         for (int i = first; i <= last; ++i) {
             const int item = loop ? ((i % n) + n) % n : i;
             if (vi < visible_.size() && visible_[vi]->virtualIndex == i) {
+                // The holders kept hold consecutive indexes in order (each pass leaves them so):
+                // with nothing to place or bind again, their whole run is passed at once.
+                const int lastKept = visible_.back()->virtualIndex;
+                if (!rebindAll && !placeAll_ && lastKept - i == static_cast<int>(visible_.size() - 1 - vi)) {
+                    i = lastKept;
+                    vi = visible_.size();
+                    continue;
+                }
                 AbstractViewsHolder* h = visible_[vi++];
                 if (rebindAll || placeAll_) Place(h);
                 if (rebindAll) UpdateViewsHolderBase(h);

@@ -177,6 +177,7 @@ private:
     float CycleLength() const;
     float ClampScroll(float offset) const;
     float VirtualStart(int virtualIndex) const;
+    int LastStartBefore(float offset, bool strictly, int hint) const;
     void Changed(bool rebindAll);
 
     bool initialized_ = false;
@@ -194,6 +195,8 @@ private:
     bool twinPass_ = false;
     bool inPass_ = false;
     float lastViewport_ = -1;
+    // The range in view at the end of the last pass: where the next pass's searches start.
+    int firstHint_ = -1, lastHint_ = -1;
 };
 
 // A list of models bound to a list view: each edit tells the view about the count change.

@@ -100,8 +100,8 @@ void HarvestBuffComponent::Detach() {
 
 bool HarvestBuffComponent::Add(int32_t buffId) {
     const float now = HarvestBattleQueries::Now();
-    auto t = HarvestBuffTable::Get(buffId);
-    if (!t) return false;
+    const HarvestBuffTemplate* t = HarvestBuffTable::Shared(buffId);  // a refresh copies nothing
+    if (!t) return HarvestBuffTable::Get(buffId).has_value();         // logs the unknown id: false
     for (auto& [id, instance] : active_)
         if (instance.buffId == buffId) {
             instance.endTime = now + t->duration;
@@ -110,7 +110,7 @@ bool HarvestBuffComponent::Add(int32_t buffId) {
     auto* data = HarvestBattleQueries::BattleData();
     const int32_t instanceId = data ? data->NextId() : static_cast<int32_t>(active_.size()) + 1000000;
     auto& instance = active_[instanceId];
-    instance = HarvestBuffInstance{instanceId, buffId, now + t->duration, t->removeMode, std::move(t->changes)};
+    instance = HarvestBuffInstance{instanceId, buffId, now + t->duration, t->removeMode, t->changes};
     if (auto* attributes = owner_ ? owner_->GetComponent<AttributeComponent>() : nullptr)
         for (const auto& [attribute, value] : instance.changes) attributes->Add(static_cast<HarvestAttribute>(attribute), value);
     return true;

@@ -5,7 +5,8 @@
 // Loaded from "CsvDataModel/HarvestMap_{n}" (the areas) and "HarvestMap/HarvestMap_{n}" (the
 // layout); stepped once per physics step by the battle.
 #include <cstdint>
-#include <deque>
+#include <algorithm>
+#include <utility>
 #include <functional>
 #include <set>
 #include <string>
@@ -72,6 +73,36 @@ struct HarvestSpawnPoint {
     bool taken = false;
 };
 
+// A harvester's trail, newest first: pushed at the front, trimmed at the back. A ring over one
+// buffer that only grows, so a steady trail moves nothing and allocates nothing.
+class HarvestTrail {
+public:
+    using Point = std::pair<float, float>;
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Point& operator[](size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    const Point& front() const { return (*this)[0]; }
+    const Point& back() const { return (*this)[size_ - 1]; }
+    void push_front(const Point& p) {
+        if (size_ == ring_.size()) Grow();
+        head_ = (head_ + ring_.size() - 1) % ring_.size();
+        ring_[head_] = p;
+        ++size_;
+    }
+    void pop_back() { --size_; }
+    void clear() { head_ = size_ = 0; }
+
+private:
+    void Grow() {
+        std::vector<Point> bigger(std::max<size_t>(16, ring_.size() * 2));
+        for (size_t i = 0; i < size_; ++i) bigger[i] = (*this)[i];
+        ring_.swap(bigger);
+        head_ = 0;
+    }
+    std::vector<Point> ring_;
+    size_t head_ = 0, size_ = 0;
+};
+
 struct HarvesterView {
     int32_t id = 0;
     int32_t colour = 0;
@@ -81,7 +112,7 @@ struct HarvesterView {
     float fx = 0, fz = 1;          // heading
     float inputX = 0, inputZ = 0;  // joystick or AI direction
     float interval = 0;            // AI obstacle-check interval
-    std::deque<std::pair<float, float>> trail;  // head positions, newest first
+    HarvestTrail trail;  // head positions, newest first
     std::vector<std::pair<float, float>> segments;
     std::set<int32_t> touching;     // segment keys (owner * 1000 + index) inside this gear
     bool inWater = false;

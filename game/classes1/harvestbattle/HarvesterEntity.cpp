@@ -62,6 +62,7 @@ void FindResAiState::ChooseTarget() {
     const auto* config = world->Config(owner_->Id());
     if (!config) return;
     candidates_.clear();
+    candidates_.reserve(world->Areas().size());  // once: later choices reuse the room
     for (const auto& area : world->Areas()) {
         const float dx = area.x - vx, dy = area.y - vy, dz = area.z - vz;
         const float d = std::sqrt(dx * dx + dy * dy + dz * dz);

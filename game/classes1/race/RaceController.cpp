@@ -96,8 +96,14 @@ void RaceController::UpdateRanks() {
         auto* r = static_cast<Racer*>(s);
         if (!context_.IsFinished(r->Data().characterId)) scratch_.push_back(r);
     }
-    std::stable_sort(scratch_.begin(), scratch_.end(),
-                     [](const Racer* a, const Racer* b) { return a->Data().progress > b->Data().progress; });
+    // Furthest first, ties in stepping order. An insertion sort: stable without the temporary
+    // buffer std::stable_sort takes on every call, and a handful of racers arrive nearly sorted.
+    for (size_t i = 1; i < scratch_.size(); ++i) {
+        Racer* r = scratch_[i];
+        size_t j = i;
+        for (; j > 0 && scratch_[j - 1]->Data().progress < r->Data().progress; --j) scratch_[j] = scratch_[j - 1];
+        scratch_[j] = r;
+    }
     const int32_t done = static_cast<int32_t>(context_.finished.size());
     for (size_t i = 0; i < scratch_.size(); ++i) scratch_[i]->Data().rank = static_cast<int32_t>(i) + done + 1;
 }

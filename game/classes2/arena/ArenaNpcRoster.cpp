@@ -113,20 +113,9 @@ void ArenaNpcRoster::StopAll() {
     }
 }
 
-void ArenaNpcRoster::OnScoreChange(int32_t side, int32_t npcKey, int32_t npcScore) {
-    const int32_t index = IndexOf(npcKey);
-    if (index >= 0 && sideByIndex_[size_t(index)] == side) shownScores_[size_t(index)] = npcScore;
-}
-
 int32_t ArenaNpcRoster::ShownScore(int32_t npcKey) const {
     const int32_t index = IndexOf(npcKey);
     return index < 0 ? 0 : shownScores_[size_t(index)];
-}
-
-int32_t ArenaNpcRoster::IndexOf(int32_t npcKey) const {
-    if (npcKey < 100 || (npcKey - kAnimalElementType) % 100 != 0) return -1;
-    const int32_t index = (npcKey - kAnimalElementType) / 100 - 1;
-    return index >= 0 && index < int32_t(sideByIndex_.size()) ? index : -1;
 }
 
 int32_t ArenaNpcRoster::SideOf(int32_t npcKey) const {

@@ -61,7 +61,10 @@ public:
     void EnableAll();
     void StopAll();
     // The head label of the scoring athlete shows its new total; unknown sides or keys change nothing.
-    void OnScoreChange(int32_t side, int32_t npcKey, int32_t npcScore);
+    void OnScoreChange(int32_t side, int32_t npcKey, int32_t npcScore) {
+        const int32_t index = IndexOf(npcKey);
+        if (index >= 0 && sideByIndex_[size_t(index)] == side) shownScores_[size_t(index)] = npcScore;
+    }
     // The number on an athlete's head label (0 for an unknown key).
     int32_t ShownScore(int32_t npcKey) const;
 
@@ -70,7 +73,11 @@ public:
     // The side of an athlete's NPC key, or -1 (ArenaSide None) for any other operator.
     int32_t SideOf(int32_t npcKey) const;
     // The spawn index (0-based) of an athlete's NPC key, or -1: a dense index for per-athlete tables.
-    int32_t IndexOf(int32_t npcKey) const;
+    int32_t IndexOf(int32_t npcKey) const {
+        if (npcKey < 100 || (npcKey - kAnimalElementType) % 100 != 0) return -1;
+        const int32_t index = (npcKey - kAnimalElementType) / 100 - 1;
+        return index >= 0 && index < int32_t(sideByIndex_.size()) ? index : -1;
+    }
     // The side of a spawn index from IndexOf.
     int32_t SideAt(int32_t index) const { return sideByIndex_[size_t(index)]; }
     int32_t Count() const { return spawnCounter_; }

@@ -26,11 +26,15 @@ int32_t Shown(int64_t v) {
 // keeper is the maps' only writer during a battle (ClearScores empties them and forgets every
 // place): a value's place is kept while the map's count is unchanged (entries move only when the
 // map grows), so most writes skip the lookup.
-void ArenaScoreKeeper::Write(ScoreMap& map, Slot& slot, int32_t key, int32_t value) {
-    if (slot.value && slot.count == map.Count()) {
+inline void ArenaScoreKeeper::Write(ScoreMap& map, Slot& slot, int32_t key, int32_t value) {
+    if (slot.value && slot.count == map.Count()) [[likely]] {
         *slot.value = value;
         return;
     }
+    Place(map, slot, key, value);
+}
+
+[[gnu::noinline]] void ArenaScoreKeeper::Place(ScoreMap& map, Slot& slot, int32_t key, int32_t value) {
     map.Set(key, value);
     slot.value = map.Find(key);
     slot.count = map.Count();
@@ -41,6 +45,12 @@ void ArenaScoreKeeper::Init(const response::ArenaBattleStartResp& resp, std::sha
     itemScores_.clear();
     for (const auto& [key, rule] : resp.calcrule().itemscore()) itemScores_.emplace_back(key, rule.score());
     std::sort(itemScores_.begin(), itemScores_.end());
+    dense_.clear();
+    if (!itemScores_.empty() && int64_t(itemScores_.back().first) - itemScores_.front().first < kDenseSpan) {
+        denseBase_ = itemScores_.front().first;
+        dense_.assign(size_t(itemScores_.back().first - denseBase_ + 1), 0);
+        for (const auto& [key, score] : itemScores_) dense_[size_t(key - denseBase_)] = score;
+    }
     land_ = std::move(land);
     roster_ = roster;
     ClearScores();
@@ -55,6 +65,23 @@ void ArenaScoreKeeper::Release() {
 int64_t ArenaScoreKeeper::FindItemScore(int32_t itemKey) const {
     auto it = std::lower_bound(itemScores_.begin(), itemScores_.end(), std::pair<int32_t, int64_t>(itemKey, INT64_MIN));
     return it != itemScores_.end() && it->first == itemKey ? it->second : 0;
+}
+
+inline int64_t ArenaScoreKeeper::Points(const response::ElementOperateResp& resp) const {
+    int64_t points = 0;
+    if (!dense_.empty()) {
+        const int64_t* table = dense_.data();
+        const uint64_t size = dense_.size(), base = uint64_t(denseBase_);
+        for (const auto& detail : resp.resplist())
+            for (const auto& item : detail.products()) {
+                const uint64_t at = uint64_t(int64_t(item.id()) * 100 + item.type()) - base;
+                if (at < size) points = SaturatingAdd(points, table[at]);
+            }
+        return points;
+    }
+    for (const auto& detail : resp.resplist())
+        for (const auto& item : detail.products()) points = SaturatingAdd(points, ItemScore(int64_t(item.id()) * 100 + item.type()));
+    return points;
 }
 
 int64_t ArenaScoreKeeper::NpcTotal(int32_t npcKey) const {
@@ -83,23 +110,20 @@ void ArenaScoreKeeper::OnAfterOperate(const response::ElementOperateResp& resp) 
         npcTotals_.resize(size_t(roster_->Count()), 0);
         npcSlots_.resize(npcTotals_.size(), Slot{});
     }
-    int64_t points = 0;
-    for (const auto& detail : resp.resplist())
-        for (const auto& item : detail.products()) points = SaturatingAdd(points, ItemScore(int64_t(item.id()) * 100 + item.type()));
+    const int64_t points = Points(resp);
     int64_t& sideTotal = sideTotals_[size_t(side)];
     sideTotal = SaturatingAdd(sideTotal, points);
     int64_t& npcTotal = npcTotals_[size_t(index)];
     npcTotal = SaturatingAdd(npcTotal, points);
-    const int64_t total = SaturatingAdd(sideTotals_[0], sideTotals_[1]);
-    if (land_) {
-        if (land_->SideScores) Write(*land_->SideScores, sideSlots_[size_t(side)], side, Shown(sideTotal));
-        if (land_->NpcScores) Write(*land_->NpcScores, npcSlots_[size_t(index)], npcKey, Shown(npcTotal));
-    }
     ScoreChange change;
     change.Team = side;
     change.NpcId = npcKey;
     change.TeamScore = Shown(sideTotal);
     change.NpcScore = Shown(npcTotal);
-    change.TotalScore = Shown(total);
+    change.TotalScore = Shown(SaturatingAdd(sideTotals_[0], sideTotals_[1]));
+    if (land_) {
+        if (land_->SideScores) Write(*land_->SideScores, sideSlots_[size_t(side)], side, change.TeamScore);
+        if (land_->NpcScores) Write(*land_->NpcScores, npcSlots_[size_t(index)], npcKey, change.NpcScore);
+    }
     ScoreChanged.Invoke(change);
 }

@@ -41,6 +41,10 @@ public:
     engine::LocalEvent<const ScoreChange&> ScoreChanged;
     // The score of one product entry by its item key (0 without an entry).
     int64_t ItemScore(int64_t itemKey) const {
+        if (!dense_.empty()) {
+            const uint64_t at = uint64_t(itemKey) - uint64_t(denseBase_);  // below the base: out of range
+            return at < dense_.size() ? dense_[at] : 0;
+        }
         if (itemKey < INT32_MIN || itemKey > INT32_MAX) return 0;  // a foreign id: no such key
         // A rule holds a handful of products: a scan beats a hash below a dozen entries.
         if (itemScores_.size() > 12) return FindItemScore(int32_t(itemKey));
@@ -57,9 +61,16 @@ private:
         int32_t count = -1;  // the map's count when the place was taken
     };
     static void Write(ScoreMap& map, Slot& slot, int32_t key, int32_t value);
+    static void Place(ScoreMap& map, Slot& slot, int32_t key, int32_t value);
     int64_t FindItemScore(int32_t itemKey) const;
+    int64_t Points(const response::ElementOperateResp& resp) const;
 
     std::vector<std::pair<int32_t, int64_t>> itemScores_;  // by item key, from the rule
+    // The rule's keys lie close together (item id * 100 + type): a table by key - denseBase_
+    // when they span at most kDenseSpan keys, empty otherwise.
+    static constexpr int64_t kDenseSpan = 1024;
+    int64_t denseBase_ = 0;
+    std::vector<int64_t> dense_;
     std::shared_ptr<ArenaLandData> land_;
     const ArenaNpcRoster* roster_ = nullptr;
     std::array<int64_t, 2> sideTotals_{};

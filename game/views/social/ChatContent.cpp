@@ -93,7 +93,12 @@ void ChatContentChatItem::Bind(const ChatItemData& data, std::function<void()> o
 void ChatContentChatItem::ShowTime() {
     if (!timeText || !data_.Message) return;
     const int64_t seconds = ServerClock::Now() - data_.Message->SendTime / 1000;
-    timeText->text = ChatViewExt::GetIntervalByStamp(int32_t(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
+    const auto parts = ChatViewExt::GetIntervalParts(int32_t(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
+    const std::string& language = engine::Localization::CurrentLanguage();
+    if (parts == shownTime_ && language == shownTimeLanguage_) return;
+    timeText->text = ChatViewExt::FormatInterval(parts);
+    shownTime_ = parts;
+    shownTimeLanguage_ = language;
 }
 
 void ChatContentChatItem::ShowContent() {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
+#include "foundation/social/ChatViewExt.h"
 #include "game/classes1/chat/ChatItemData.h"
 #include "game/views/social/ChatTranslateAnim.h"
 
@@ -54,6 +55,9 @@ private:
     std::function<void()> onClick_;
     std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> quoted_;
     std::string shownUserId_;
+    // What the time label shows, in which language: formatted again only when either changes.
+    ChatViewExt::IntervalParts shownTime_;
+    std::string shownTimeLanguage_;
 };
 
 class ChatContentChat : public WrappedEngineBehaviour, public IChatSubContent {

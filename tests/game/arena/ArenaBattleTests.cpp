@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "data/observables/ObservableDictionary.h"
 #include "engine/core/GameObject.h"
@@ -144,6 +146,40 @@ TEST(ArenaScoreKeeperTest, ProductsScoreOncePerEntryForAthletesOnly) {
     EXPECT_EQ(land->SideScores->GetValueOrDefault(0, 0), std::numeric_limits<int32_t>::max());
     keeper.Release();
     EXPECT_EQ(land->SideScores->Count(), 0);
+}
+
+// A rule's lookup by item key, for close keys (a table), keys far apart and many keys far apart:
+// the keys at either end, the keys just beside them, and keys no 32-bit id can make.
+TEST(ArenaScoreKeeperTest, ItemScoresAreFoundForEveryShapeOfRule) {
+    struct Case {
+        const char* rule;
+        std::vector<std::pair<int32_t, int32_t>> scores;
+    };
+    std::vector<Case> cases = {
+        {"close keys", {{1101, 1}, {1201, 2}, {1301, 3}}},
+        {"far apart", {{-500, 4}, {1101, 1}, {900001, 9}}},
+        {"many far apart", {}},
+    };
+    for (int32_t i = 0; i < 20; ++i) cases[2].scores.push_back({i * 5000 - 30000, i + 1});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        response::ArenaBattleStartResp resp;
+        for (const auto& [key, score] : c.scores) (*resp.mutable_calcrule()->mutable_itemscore())[key].set_score(score);
+        ArenaScoreKeeper keeper;
+        keeper.Init(resp, nullptr, nullptr);
+        for (const auto& [key, score] : c.scores) {
+            EXPECT_EQ(keeper.ItemScore(key), score) << key;
+            bool taken = false;
+            for (const auto& [other, s] : c.scores) taken |= other == key - 1;
+            if (!taken) EXPECT_EQ(keeper.ItemScore(key - 1), 0) << key - 1;
+            taken = false;
+            for (const auto& [other, s] : c.scores) taken |= other == key + 1;
+            if (!taken) EXPECT_EQ(keeper.ItemScore(key + 1), 0) << key + 1;
+        }
+        for (int64_t foreign : {int64_t(INT32_MIN) - 1, int64_t(INT32_MAX) + 1101, std::numeric_limits<int64_t>::min(),
+                                std::numeric_limits<int64_t>::max(), int64_t(1101) + (int64_t(1) << 32)})
+            EXPECT_EQ(keeper.ItemScore(foreign), 0) << foreign;
+    }
 }
 
 TEST(ArenaLandBuilderTest, TheServersFieldBecomesOneRegionOfProfiles) {

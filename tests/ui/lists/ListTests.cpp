@@ -200,3 +200,24 @@ TEST_F(ListTest, LoopModeRepeatsItemsBothWays) {
 }
 
 }  // namespace
+
+// Items of many heights scrolled by small steps both ways, by jumps and to both ends: after each
+// offset the holders are exactly the items overlapping the viewport, in order.
+TEST_F(ListTest, VisibleItemsFollowEveryKindOfScrollOverMixedHeights) {
+    TestList* list = Ready(300);
+    for (int i = 0; i < 300; ++i) list->RequestChangeItemSize(i, 1.0f + static_cast<float>((i * 37) % 180));
+    const float end = list->ContentSize() - list->ViewportSize();
+    std::vector<float> offsets;
+    for (float at = 0; at < 900; at += 37) offsets.push_back(at);      // forward, a few rows a step
+    for (float at = 900; at > 300; at -= 53) offsets.push_back(at);    // back
+    for (float at : {end, 0.0f, end * 0.5f, end * 0.5f + 1, 5.0f, end - 1, end}) offsets.push_back(at);
+    for (float at = end; at > end - 2000; at -= 401) offsets.push_back(at);  // back, many rows a step
+    for (float at : offsets) {
+        list->SetScrollOffset(at);
+        const float top = list->ScrollOffset(), bottom = top + list->ViewportSize();
+        std::vector<int> expected;
+        for (int i = 0; i < 300; ++i)
+            if (list->ItemStart(i) < bottom && list->ItemStart(i) + list->ItemSize(i) > top) expected.push_back(i);
+        ASSERT_EQ(VisibleIndexes(list), expected) << "offset " << at;
+    }
+}
