@@ -290,6 +290,8 @@ struct TypeFacts {
     Lean lean = Lean::None;
     MemberTable members;
     FactsLink elementFacts;
+    // How the lean pass goes on to an element of a dictionary or a list, worked out on first use.
+    mutable std::atomic<const struct Step*> elementStep{nullptr};
 
     explicit TypeFacts(const TypeDescriptor& t)
         : type(&t),
@@ -755,6 +757,26 @@ struct Step {
     return kept;
 }
 
+// The same for the elements of a dictionary or a list.
+[[gnu::noinline]] void FillElementStep(const TypeFacts& container) {
+    static std::mutex mutex;
+    static auto* made = new std::deque<Step>();
+    Step step;
+    const TypeFacts& element = container.Element();
+    if (!element.reference) {
+        if (!element.property) {
+            step.kind = Step::Kind::InPlace;
+            step.next = &element;
+        }
+    } else if (const TypeFacts& target = element.Element(); !target.reference && !target.property) {
+        step.kind = Step::Kind::Reference;
+        step.reference = element.nullable;
+        step.next = &target;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    container.elementStep.store(&made->emplace_back(step), std::memory_order_release);
+}
+
 // The common item in one lean pass: records held in place or behind a reference that holds one,
 // dictionaries with plain-digit number keys that hold the entry, lists with a plain position
 // inside them, and a last segment naming a record member that is filled in place. Anything else
@@ -862,9 +884,21 @@ bool FastSet(ObjectRef root, std::string_view path, std::span<const uint8_t> byt
                 }
                 if (!next) return false;
                 out[depth++] = ParentObject{ObjectRef(facts->type, cur), via};
+                via = nullptr;
+                const Step* step = facts->elementStep.load(std::memory_order_acquire);
+                if (step && step->kind != Step::Kind::General) [[likely]] {
+                    if (step->kind == Step::Kind::Reference) {
+                        next = step->reference->Value(next);
+                        if (!next) return false;
+                    }
+                    cur = next;
+                    facts = step->next;
+                    start = end + 1;
+                    continue;
+                }
+                if (!step) FillElementStep(*facts);  // for the next item
                 cur = next;
                 facts = &facts->Element();
-                via = nullptr;
                 break;
             }
         }
