@@ -2,8 +2,13 @@
 // How observables take part in the data synchroniser: untyped setters and getters over AnyRef,
 // a non-owning reference to a value of some C++ type (none when it points nowhere).
 #include <cstdint>
+#include <span>
 #include <typeindex>
 #include <typeinfo>
+
+namespace engine {
+class IFormatterResolver;
+}
 
 namespace Vantor::DataSync::Runtime {
 
@@ -65,6 +70,20 @@ public:
 
 protected:
     ~IDataSyncProperty() = default;
+};
+
+// A formatter whose read-into call is, under a given resolver, one plain function of the value's
+// bytes: a change's last member is then written without formatter look-ups or virtual calls.
+class IDataSyncDirectRead {
+public:
+    // Reads one whole value from bytes into target, as the formatter's read-into call does with a
+    // reader of that depth limit (the same values, announcements and exceptions).
+    using ReadFn = void (*)(std::span<const uint8_t> bytes, int32_t maxDepth, void* target);
+    // The function, or null when the resolver's formatters are not the ones it stands for.
+    virtual ReadFn DirectRead(const engine::IFormatterResolver& resolver) const = 0;
+
+protected:
+    ~IDataSyncDirectRead() = default;
 };
 
 }  // namespace Vantor::DataSync::Runtime

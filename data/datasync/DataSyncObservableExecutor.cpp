@@ -8,13 +8,15 @@
 namespace Vantor::DataSync::Observables {
 
 // Owners looked up once (also when they carry no mark); per thread, as the parent list is used
-// on the main thread.
+// on the main thread. One without attributes carries none: no look-up.
 const DataSyncObsBassAttribute* DataSyncObservableExecutor::GetCustomAttribute(const engine::MemberDescriptor& member) {
+    if (member.Attrs().Empty()) return nullptr;
     thread_local detail::PointerCache<engine::MemberDescriptor, const DataSyncObsBassAttribute*> marks;
     return marks.Get(&member, [](const engine::MemberDescriptor* m) { return m->Attribute<DataSyncObsBassAttribute>(); });
 }
 
 const DataSyncObsClassAttribute* DataSyncObservableExecutor::GetCustomAttribute(const engine::TypeDescriptor& type) {
+    if (type.Attrs().Empty()) return nullptr;
     thread_local detail::PointerCache<engine::TypeDescriptor, const DataSyncObsClassAttribute*> marks;
     return marks.Get(&type, [](const engine::TypeDescriptor* t) { return t->Attribute<DataSyncObsClassAttribute>(); });
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -158,6 +159,12 @@ public:
         facts_.store(&f, std::memory_order_release);
         return f;
     }
+    // The same, asking type() for the type only the first time.
+    template <class TypeOf>
+    const TypeFacts& GetBy(TypeOf&& type) const {
+        if (const TypeFacts* f = facts_.load(std::memory_order_acquire)) [[likely]] return *f;
+        return Get(type());
+    }
 
 private:
     mutable std::atomic<const TypeFacts*> facts_{nullptr};
@@ -176,6 +183,8 @@ public:
         const char* text = nullptr;
         const MemberDescriptor* member = nullptr;
         FactsLink facts;  // of the member's declared type
+        mutable std::atomic<const struct DirectWrite*> direct{nullptr};  // the last write's, by resolver
+        mutable std::atomic<const struct Step*> step{nullptr};
     };
 
     explicit MemberTable(const TypeDescriptor& type) {
@@ -274,8 +283,15 @@ struct TypeFacts {
     const TypeDescriptor* element = nullptr;  // value of a dictionary, element of a list, target of a nullable
     bool setter, syncDict, syncList, property;
     bool reference;  // a shared_ptr or an optional: a walk goes on to its target
+    // What the lean pass does here: reads a member (a record that is not a wrapped value), a
+    // number key (a dictionary keyed by one of these kinds) or a position; anything else is left
+    // to the general walk.
+    enum class Lean : uint8_t { None, Record, Int32Key, UInt32Key, Int64Key, UInt64Key, List };
+    Lean lean = Lean::None;
     MemberTable members;
     FactsLink elementFacts;
+    // How the lean pass goes on to an element of a dictionary or a list, worked out on first use.
+    mutable std::atomic<const struct Step*> elementStep{nullptr};
 
     explicit TypeFacts(const TypeDescriptor& t)
         : type(&t),
@@ -297,14 +313,28 @@ struct TypeFacts {
         } else if (nullable) {
             element = &nullable->TargetType();
         }
+        if (dict) {
+            switch (key->Kind()) {
+                case TypeKind::Int32: lean = Lean::Int32Key; break;
+                case TypeKind::UInt32: lean = Lean::UInt32Key; break;
+                case TypeKind::Int64: lean = Lean::Int64Key; break;
+                case TypeKind::UInt64: lean = Lean::UInt64Key; break;
+                default: break;
+            }
+        } else if (list) {
+            lean = Lean::List;
+        } else if (kind == TypeKind::Record && !property) {
+            lean = Lean::Record;
+        }
     }
     const TypeFacts& Element() const { return elementFacts.Get(*element); }
 
     // Whether a record of this type may be of a derived type (asked of the registry again once a
     // descriptor declaring a base was built since); one that cannot is its own real type.
-    bool MayBeDerived() const {
-        const uint64_t version = engine::DerivedRecordsVersion();
-        if (version != derivedSeen_.load(std::memory_order_acquire)) {
+    bool MayBeDerived() const { return MayBeDerived(engine::DerivedRecordsVersion()); }
+    // The same, given the registry's version.
+    bool MayBeDerived(uint64_t version) const {
+        if (version != derivedSeen_.load(std::memory_order_acquire)) [[unlikely]] {
             derived_.store(engine::HasDerivedRecords(*type), std::memory_order_relaxed);
             derivedSeen_.store(version, std::memory_order_release);
         }
@@ -482,6 +512,41 @@ void ReadInto(const TypeDescriptor& type, void* target, std::span<const uint8_t>
     f.DeserializeIntoUntyped(reader, options, target);
 }
 
+// How a member's last-segment write reads its value under one resolver: straight through the
+// formatter's direct read, or (read null) through ReadInto.
+struct DirectWrite {
+    uint64_t resolver;
+    IDataSyncDirectRead::ReadFn read;
+};
+
+// The member's write under the options' resolver, worked out once per resolver and kept for the
+// process (a resolver changes rarely; a few bytes each).
+[[gnu::noinline]] const DirectWrite* FillDirectWrite(const MemberTable::Slot& slot, const TypeDescriptor& type,
+                                                     const engine::MessagePackSerializerOptions& options) {
+    static std::mutex mutex;
+    static auto* made = new std::deque<DirectWrite>();
+    const auto& f = FormatterOf(type, options);
+    const auto* direct = dynamic_cast<const IDataSyncDirectRead*>(&f);
+    const DirectWrite w{options.Resolver().ResolverId(), direct ? direct->DirectRead(options.Resolver()) : nullptr};
+    std::lock_guard<std::mutex> lock(mutex);
+    const DirectWrite* kept = &made->emplace_back(w);
+    slot.direct.store(kept, std::memory_order_release);
+    return kept;
+}
+
+// The last member's write, in place: its type's direct read when the formatter has one, else
+// ReadInto (the same result either way).
+inline void WriteMember(const MemberTable::Slot& slot, const TypeDescriptor& type, void* address,
+                        std::span<const uint8_t> bytes) {
+    const auto& options = engine::MessagePackSerializer::DefaultOptions();
+    const DirectWrite* w = slot.direct.load(std::memory_order_acquire);
+    if (!w || w->resolver != options.Resolver().ResolverId()) w = FillDirectWrite(slot, type, options);
+    if (w->read)
+        w->read(bytes, options.MaximumObjectGraphDepth(), address);
+    else
+        ReadInto(type, address, bytes);
+}
+
 // A copy of current (or a default value when there is none), with the stored value read into it.
 Box ReadValue(const TypeDescriptor& type, const void* current, std::span<const uint8_t> bytes) {
     Box b = type.New();
@@ -657,69 +722,196 @@ const TypeFacts& RootFactsOf(const TypeDescriptor& type) {
     return *f;
 }
 
+// How the lean pass goes through a record member that is not the last segment, worked out once:
+// to a record or container held in place, or behind a reference to one; anything else (an upcast
+// or accessors on the way, references in references, a wrapped value) by the member's descriptor
+// and the loop's checks.
+struct Step {
+    enum class Kind : uint8_t { General, InPlace, Reference };
+    Kind kind = Kind::General;
+    std::ptrdiff_t offset = -1;
+    const engine::NullableView* reference = nullptr;
+    const TypeFacts* next = nullptr;  // the object reached, after the reference
+};
+
+[[gnu::noinline]] const Step* FillStep(const MemberTable::Slot& slot, const TypeFacts& memberFacts) {
+    static std::mutex mutex;
+    static auto* made = new std::deque<Step>();
+    Step step;
+    step.offset = slot.member->DirectOffset();
+    if (step.offset >= 0) {
+        if (!memberFacts.reference) {
+            if (!memberFacts.property) {
+                step.kind = Step::Kind::InPlace;
+                step.next = &memberFacts;
+            }
+        } else if (const TypeFacts& target = memberFacts.Element(); !target.reference && !target.property) {
+            step.kind = Step::Kind::Reference;
+            step.reference = memberFacts.nullable;
+            step.next = &target;
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    const Step* kept = &made->emplace_back(step);
+    slot.step.store(kept, std::memory_order_release);
+    return kept;
+}
+
+// The same for the elements of a dictionary or a list.
+[[gnu::noinline]] void FillElementStep(const TypeFacts& container) {
+    static std::mutex mutex;
+    static auto* made = new std::deque<Step>();
+    Step step;
+    const TypeFacts& element = container.Element();
+    if (!element.reference) {
+        if (!element.property) {
+            step.kind = Step::Kind::InPlace;
+            step.next = &element;
+        }
+    } else if (const TypeFacts& target = element.Element(); !target.reference && !target.property) {
+        step.kind = Step::Kind::Reference;
+        step.reference = element.nullable;
+        step.next = &target;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    container.elementStep.store(&made->emplace_back(step), std::memory_order_release);
+}
+
 // The common item in one lean pass: records held in place or behind a reference that holds one,
 // dictionaries with plain-digit number keys that hold the entry, lists with a plain position
 // inside them, and a last segment naming a record member that is filled in place. Anything else
 // (a record to create, a derived or wrapped object, an unknown member, a key to convert, a last
-// segment on a dictionary or a list) returns false before anything but the parent list changed:
-// the general walk then takes the item from the start, along the same objects.
-bool FastSet(ObjectRef cur, std::string_view path, std::span<const uint8_t> bytes, ParentList& parents) {
-    const TypeFacts* facts = &RootFactsOf(*cur.type);
+// segment on a dictionary or a list, a path more than kLeanDepth segments deep) returns false
+// before anything changed (the parent list is only written past its end): the general walk then
+// takes the item from the start, along the same objects.
+constexpr size_t kLeanDepth = 16;
+
+bool FastSet(ObjectRef root, std::string_view path, std::span<const uint8_t> bytes, ParentList& parents) {
+    static constexpr uint64_t kLow[9] = {0,          0xFF,         0xFFFF,         0xFFFFFF,        0xFFFFFFFF,
+                                         0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~uint64_t{0}};
+    const char* const p = path.data();
+    const size_t n = path.size();
+    const uint64_t version = engine::DerivedRecordsVersion();
+    ParentObject* const out = parents.Reserve(kLeanDepth - 1);
+    size_t depth = 0;  // parents written
+    void* cur = root.value;
+    const TypeFacts* facts = &RootFactsOf(*root.type);
     const MemberDescriptor* via = nullptr;
-    Segments segments(path);
-    while (segments.Next()) {
-        // To the object itself.
+    while (facts->reference) {
+        cur = facts->nullable->Value(cur);
+        if (!cur) return false;
+        facts = &facts->Element();
+    }
+    uint64_t dots = Dots64(p, n, 0);
+    size_t base = 0, start = 0;
+    for (;;) {
+        // The segment [start, end): its first eight bytes (zero-extended) and, when longer, its last.
+        size_t end;
+        for (;;) {
+            if (dots) {
+                end = base + static_cast<size_t>(std::countr_zero(dots));
+                dots &= dots - 1;
+                break;
+            }
+            if (n - base <= 64) {
+                end = n;
+                break;
+            }
+            base += 64;
+            dots = Dots64(p, n, base);
+        }
+        const bool last = end == n;
+        const size_t size = end - start;
+        const uint64_t head =
+            (n - start >= 8 ? Load8(p + start) : LowBytes(p, n, start, 8)) & kLow[size < 8 ? size : 8];
+        if (depth == kLeanDepth - 1) return false;
+        switch (facts->lean) {
+            case TypeFacts::Lean::Record: {
+                if (facts->MayBeDerived(version)) return false;
+                const TextWords words{head, size > 8 ? Load8(p + end - 8) : head, size};
+                const MemberTable::Slot* slot = facts->members.Find(words, p + start);
+                if (!slot) return false;
+                if (!last) {
+                    const Step* step = slot->step.load(std::memory_order_acquire);
+                    if (step && step->kind != Step::Kind::General) [[likely]] {
+                        void* holder = static_cast<char*>(cur) + step->offset;
+                        void* next = step->kind == Step::Kind::InPlace ? holder : step->reference->Value(holder);
+                        if (!next) return false;
+                        out[depth++] = ParentObject{ObjectRef(facts->type, cur), via};
+                        cur = next;
+                        facts = step->next;
+                        via = slot->member;
+                        start = end + 1;
+                        continue;
+                    }
+                }
+                const MemberDescriptor& member = *slot->member;
+                void* address = member.Address(cur);
+                if (!address) return false;
+                const TypeFacts* next = &slot->facts.GetBy([&]() -> const TypeDescriptor& { return member.Type(); });
+                if (last) {
+                    if (!member.CanWrite() && !next->setter) return false;
+                    parents.Extend(depth);
+                    WriteMember(*slot, *next->type, address, bytes);
+                    return true;
+                }
+                out[depth++] = ParentObject{ObjectRef(facts->type, cur), via};
+                via = &member;
+                if (!slot->step.load(std::memory_order_acquire)) FillStep(*slot, *next);  // for the next item
+                cur = address;
+                facts = next;
+                break;
+            }
+            case TypeFacts::Lean::None: return false;
+            default: {
+                if (last) return false;
+                const int64_t number = PlainDigits(std::string_view(p + start, size), head);
+                if (number < 0) return false;
+                void* next;
+                alignas(8) unsigned char key[8];
+                switch (facts->lean) {
+                    case TypeFacts::Lean::Int32Key: *reinterpret_cast<int32_t*>(key) = static_cast<int32_t>(number); break;
+                    case TypeFacts::Lean::UInt32Key: *reinterpret_cast<uint32_t*>(key) = static_cast<uint32_t>(number); break;
+                    case TypeFacts::Lean::Int64Key: *reinterpret_cast<int64_t*>(key) = number; break;
+                    case TypeFacts::Lean::UInt64Key: *reinterpret_cast<uint64_t*>(key) = static_cast<uint64_t>(number); break;
+                    default: break;
+                }
+                if (facts->lean == TypeFacts::Lean::List) {
+                    const ListView* list = facts->list;
+                    next = number < list->Count(cur) ? list->At(cur, static_cast<int32_t>(number)) : nullptr;
+                } else {
+                    next = facts->dict->Find(cur, key);
+                }
+                if (!next) return false;
+                out[depth++] = ParentObject{ObjectRef(facts->type, cur), via};
+                via = nullptr;
+                const Step* step = facts->elementStep.load(std::memory_order_acquire);
+                if (step && step->kind != Step::Kind::General) [[likely]] {
+                    if (step->kind == Step::Kind::Reference) {
+                        next = step->reference->Value(next);
+                        if (!next) return false;
+                    }
+                    cur = next;
+                    facts = step->next;
+                    start = end + 1;
+                    continue;
+                }
+                if (!step) FillElementStep(*facts);  // for the next item
+                cur = next;
+                facts = &facts->Element();
+                break;
+            }
+        }
+        // To the object itself; a wrapped value reached through a member is left to the general
+        // walk (one reached by a key or a position has no members: its next segment returns).
         while (facts->reference) {
-            void* target = facts->nullable->Value(cur.value);
-            if (!target) return false;
-            cur = ObjectRef(facts->element, target);
+            cur = facts->nullable->Value(cur);
+            if (!cur) return false;
             facts = &facts->Element();
         }
-        if (via && facts->property) return false;  // reached through a member: the wrapped value
-        if (facts->kind == TypeKind::Record) {
-            if (facts->MayBeDerived()) return false;
-            const MemberTable::Slot* slot = facts->members.Find(segments.Words(), segments.Data());
-            if (!slot) return false;
-            const MemberDescriptor& member = *slot->member;
-            void* address = member.Address(cur.value);
-            if (!address) return false;
-            const TypeFacts& memberFacts = slot->facts.Get(member.Type());
-            if (segments.Last()) {
-                if (!member.CanWrite() && !memberFacts.setter) return false;
-                ReadInto(*memberFacts.type, address, bytes);
-                return true;
-            }
-            parents.push_back(cur, via);
-            cur = ObjectRef(memberFacts.type, address);
-            facts = &memberFacts;
-            via = &member;
-            continue;
-        }
-        if (segments.Last() || (!facts->dict && !facts->list)) return false;
-        const int64_t n = PlainDigits(segments.Segment(), segments.Head());
-        if (n < 0) return false;
-        void* next;
-        if (const DictView* dict = facts->dict) {
-            alignas(8) unsigned char key[8];
-            switch (facts->key->Kind()) {
-                case TypeKind::Int32: *reinterpret_cast<int32_t*>(key) = static_cast<int32_t>(n); break;
-                case TypeKind::UInt32: *reinterpret_cast<uint32_t*>(key) = static_cast<uint32_t>(n); break;
-                case TypeKind::Int64: *reinterpret_cast<int64_t*>(key) = n; break;
-                case TypeKind::UInt64: *reinterpret_cast<uint64_t*>(key) = static_cast<uint64_t>(n); break;
-                default: return false;
-            }
-            next = dict->Find(cur.value, key);
-        } else {
-            const ListView* list = facts->list;
-            next = n < list->Count(cur.value) ? list->At(cur.value, static_cast<int32_t>(n)) : nullptr;
-        }
-        if (!next) return false;
-        parents.push_back(cur, via);
-        cur = ObjectRef(facts->element, next);
-        facts = &facts->Element();
-        via = nullptr;
+        if (via && facts->property) return false;
+        start = end + 1;
     }
-    return false;
 }
 
 std::string ExceptionText(const std::exception& e) {
@@ -768,12 +960,14 @@ void CheckOneValue(std::string_view path, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-void ParentList::Grow() {
-    auto bigger = std::make_unique<ParentObject[]>(capacity_ * 2);
+void ParentList::Grow(size_t atLeast) {
+    size_t capacity = capacity_ * 2;
+    while (capacity < atLeast) capacity *= 2;
+    auto bigger = std::make_unique<ParentObject[]>(capacity);
     std::copy(data_, data_ + size_, bigger.get());
     heap_ = std::move(bigger);
     data_ = heap_.get();
-    capacity_ *= 2;
+    capacity_ = capacity;
 }
 
 const MemberDescriptor* DataSyncer::GetMemberInfo(const TypeDescriptor& type, std::string_view memberName) {

@@ -65,8 +65,14 @@ public:
     void clear() noexcept { size_ = 0; }
     // Keeps the first n entries.
     void truncate(size_t n) noexcept { size_ = n < size_ ? n : size_; }
+    // Room for n more entries after the last: written through the pointer, then kept by Extend.
+    ParentObject* Reserve(size_t n) {
+        if (capacity_ - size_ < n) Grow(size_ + n);
+        return data_ + size_;
+    }
+    void Extend(size_t n) noexcept { size_ += n; }
     void push_back(ObjectRef obj, const engine::MemberDescriptor* memberInfo) {
-        if (size_ == capacity_) Grow();
+        if (size_ == capacity_) Grow(size_ + 1);
         ParentObject& p = data_[size_++];  // field by field: no pair built and copied
         p.obj.type = obj.type;
         p.obj.value = obj.value;
@@ -74,7 +80,7 @@ public:
     }
 
 private:
-    void Grow();
+    void Grow(size_t atLeast);
 
     static constexpr size_t kInline = 16;
     ParentObject inline_[kInline];

@@ -19,7 +19,8 @@
 namespace Vantor::Observables::Runtime::Extensions::MsgPack {
 
 template <class T>
-class ObservablePropertyFormatter final : public engine::IObjectIntoFormatter<ObservableProperty<T>> {
+class ObservablePropertyFormatter final : public engine::IObjectIntoFormatter<ObservableProperty<T>>,
+                                          public DataSync::Runtime::IDataSyncDirectRead {
 public:
     using Property = ObservableProperty<T>;
 
@@ -36,6 +37,22 @@ public:
                          Property& target) const override {
         engine::MessagePackReader::DepthScope depth(reader);
         target.SetValue(options.Resolver().template GetFormatterWithVerify<T>().Deserialize(reader, options));
+    }
+    // A standard scalar read by the resolver's standard formatter: DeserializeInto without the
+    // look-up and the virtual calls.
+    ReadFn DirectRead(const engine::IFormatterResolver& resolver) const override {
+        if constexpr (engine::detail::kIsStandardScalar<T>) {
+            if (dynamic_cast<const engine::detail::ScalarFormatter<T>*>(resolver.template GetFormatter<T>()))
+                return &ReadScalar;
+        }
+        return nullptr;
+    }
+
+private:
+    static void ReadScalar(std::span<const uint8_t> bytes, int32_t maxDepth, void* target) {
+        engine::MessagePackReader reader(bytes, maxDepth);
+        engine::MessagePackReader::DepthScope depth(reader);
+        static_cast<Property*>(target)->SetValue(engine::detail::ScalarFormatter<T>::Read(reader));
     }
 };
 

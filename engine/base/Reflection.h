@@ -222,6 +222,8 @@ public:
         return address_ ? address_(obj) : nullptr;
     }
     const void* Address(const void* obj) const { return Address(const_cast<void*>(obj)); }
+    // The byte offset of a data member held directly in obj (no upcast on the way), else -1.
+    std::ptrdiff_t DirectOffset() const noexcept { return up_ ? -1 : offset_; }
     // Copies the member's value into out (an instance of the declared type).
     void GetInto(const void* obj, void* out) const;
     // A copy of the member's value.

@@ -138,8 +138,13 @@ const MessagePackSerializerOptions& MessagePackSerializer::DefaultOptions() {
 }
 
 void MessagePackSerializer::SetDefaultOptions(const MessagePackSerializerOptions& options) {
-    // The previous options may still be referenced by a running call: they stay allocated.
-    DefaultSlot().store(new MessagePackSerializerOptions(options), std::memory_order_release);
+    // The previous options may still be referenced by a running call: they stay allocated, held
+    // in a list for the process.
+    static std::mutex mutex;
+    static auto* previous = new std::vector<const MessagePackSerializerOptions*>();
+    const auto* fresh = new MessagePackSerializerOptions(options);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const auto* old = DefaultSlot().exchange(fresh, std::memory_order_acq_rel)) previous->push_back(old);
 }
 
 }  // namespace engine

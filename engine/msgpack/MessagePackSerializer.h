@@ -204,7 +204,9 @@ public:
         else
             w.Write(v);
     }
-    T Deserialize(MessagePackReader& r, const MessagePackSerializerOptions&) const override {
+    T Deserialize(MessagePackReader& r, const MessagePackSerializerOptions&) const override { return Read(r); }
+    // The read itself, for callers that know the formatter is this one.
+    static T Read(MessagePackReader& r) {
         if constexpr (std::is_same_v<T, bool>) return r.ReadBoolean();
         else if constexpr (std::is_same_v<T, int8_t>) return r.ReadSByte();
         else if constexpr (std::is_same_v<T, int16_t>) return r.ReadInt16();

@@ -57,9 +57,13 @@ struct BaseData {
     ObservableProperty<float> speed;
     ObservableProperty<bool> vip;
     int32_t plainLevel = 0;
+    ObservableProperty<std::string> title;
+    ObservableProperty<double> rate;
+    ObservableProperty<uint32_t> stock;
+    ObservableProperty<int8_t> tier;
 };
 ENGINE_REFLECT(BaseData, ENGINE_PROP(lv), ENGINE_PROP(gold).Key("g"), ENGINE_FIELD(speed), ENGINE_FIELD(vip),
-               ENGINE_FIELD(plainLevel))
+               ENGINE_FIELD(plainLevel), ENGINE_FIELD(title), ENGINE_FIELD(rate), ENGINE_FIELD(stock), ENGINE_FIELD(tier))
 
 struct Element {
     ObservableProperty<int32_t> lv;
@@ -74,12 +78,15 @@ ENGINE_REFLECT(Item2, ENGINE_FIELD(v))
 struct Zone {
     ObservableDictionary<int32_t, std::shared_ptr<Item2>> groups;
     ObservableProperty<int32_t> w;
+    // Takes a path through it past 64 bytes.
+    Item2 reachedThroughAMemberWhoseNameIsLongEnoughToGoBeyondTheFirstBlock;
 };
 inline void EngineReflect(engine::RecordBuilder<Zone>& b) {
     using Self_ = Zone;
     b.Name("Zone")
         .Attr(DataSyncObsClassAttribute(true, false))
-        .Members({ENGINE_FIELD(groups).Attr(DataSyncObsFieldAttribute(true, true)), ENGINE_FIELD(w)});
+        .Members({ENGINE_FIELD(groups).Attr(DataSyncObsFieldAttribute(true, true)), ENGINE_FIELD(w),
+                  ENGINE_FIELD(reachedThroughAMemberWhoseNameIsLongEnoughToGoBeyondTheFirstBlock)});
 }
 
 struct UserData {
@@ -508,6 +515,10 @@ std::string Dump(const UserData& u) {
         num(u.baseData->speed.Value());
         num(u.baseData->vip.Value());
         num(u.baseData->plainLevel);
+        s += u.baseData->title.Value() + ",";
+        num(u.baseData->rate.Value());
+        num(u.baseData->stock.Value());
+        num(u.baseData->tier.Value());
     }
     s += "|home:";
     if (u.home) {
@@ -536,6 +547,7 @@ std::string Dump(const UserData& u) {
             continue;
         }
         num(zone->w.Value());
+        num(zone->reachedThroughAMemberWhoseNameIsLongEnoughToGoBeyondTheFirstBlock.v.Value());
         for (const auto& [g, item] : zone->groups) s += std::to_string(g) + ":" + (item ? std::to_string(item->v.Value()) : "none") + ",";
         s += ";";
     }
@@ -552,11 +564,19 @@ TEST_F(DataSyncTest, FastWalkMatchesTheGeneralWalk) {
     const std::vector<std::string> positions = {"0", "1", "2", "7", "-1", "a"};
     const std::vector<std::string> shapes = {
         "base.lv", "baseData.lv", "base.g", "baseData.gold", "base.speed", "base.vip", "base.plainLevel", "base.nope",
+        "base.title", "base.rate", "base.stock", "base.tier",
         "base", "home.rooms.K.claimState", "home.rooms.K.furnitureState.K", "home.rooms.K", "home.slots.P",
         "home.plainList.P", "home.plainMap.K", "home.nope.lv", "elements.P.lv", "elements.P", "elements.P.nope",
-        "zones.K.w", "zones.K.groups.K.v", "zones.K.groups.K", "zones.K", "factors.K", "factors", "nope.x", "zones.K.w.x"};
+        "zones.K.w", "zones.K.groups.K.v", "zones.K.reachedThroughAMemberWhoseNameIsLongEnoughToGoBeyondTheFirstBlock.v",
+        "zones.K.reachedThroughAMemberWhoseNameIsLongEnoughToGoBeyondTheFirstBlock.nope", "zones.K.groups.K", "zones.K", "factors.K", "factors", "nope.x", "zones.K.w.x"};
+    // Every width of the number families, values at and past the limits of the members' kinds.
     const std::vector<Bytes> values = {Pack(int32_t{5}), Pack(int32_t{-70000}), Pack(int64_t{1} << 40), Pack(1.5f),
-                                       Pack(true), Pack(std::string("s")), Bytes{0xC0}, Bytes{0x90}, Bytes{0x80}};
+                                       Pack(true), Pack(std::string("s")), Bytes{0xC0}, Bytes{0x90}, Bytes{0x80},
+                                       Bytes{0xFF}, Bytes{0xCC, 0xC8}, Bytes{0xD0, 0x80}, Bytes{0xD1, 0xFF, 0x38},
+                                       Bytes{0xCD, 0xFF, 0xFF}, Bytes{0xCE, 0xFF, 0xFF, 0xFF, 0xFF},
+                                       Bytes{0xCF, 0x80, 0, 0, 0, 0, 0, 0, 0}, Bytes{0xD3, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF},
+                                       Pack(2.25), Bytes{0xC2}, Bytes{0xD9, 0x02, 'a', 'b'}, Bytes{0xC4, 0x01, 0x00},
+                                       Pack(std::string(40, 't'))};
     std::mt19937_64 rng(23);
     const auto path = [&] {
         std::string out;
@@ -600,6 +620,76 @@ TEST_F(DataSyncTest, FastWalkMatchesTheGeneralWalk) {
             ASSERT_EQ(Dump(fast), Dump(general));
         }
     }
+    PropertyObserver::SuppressEvent(false);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a number and keeps ten times it: a game's own formatter for a scalar the walk writes.
+class TenfoldInt32Formatter final : public engine::IMessagePackFormatter<int32_t> {
+public:
+    void Serialize(engine::MessagePackWriter& w, const int32_t& v, const engine::MessagePackSerializerOptions&) const override {
+        w.Write(v);
+    }
+    int32_t Deserialize(engine::MessagePackReader& r, const engine::MessagePackSerializerOptions&) const override {
+        return r.ReadInt32() * 10;
+    }
+};
+class TenfoldResolver final : public engine::IFormatterResolver {
+public:
+    const engine::IMessagePackFormatterBase* GetFormatter(std::type_index type) const override {
+        return type == std::type_index(typeid(int32_t)) ? &tenfold : nullptr;
+    }
+    using engine::IFormatterResolver::GetFormatter;
+
+private:
+    TenfoldInt32Formatter tenfold;
+};
+
+// The last member's write follows the default options as they are at each item: a resolver that
+// brings its own formatter for the member's scalar, a depth limit that refuses any value, and
+// the options before them again (the lean pass and the general walk alike).
+TEST_F(DataSyncTest, LastMemberWriteFollowsTheCurrentOptions) {
+    const engine::MessagePackSerializerOptions before = engine::MessagePackSerializer::DefaultOptions();
+    static TenfoldResolver tenfold;
+    static engine::CompositeResolver withTenfold({&tenfold, &before.Resolver()});
+    struct Case {
+        const char* name;
+        engine::MessagePackSerializerOptions options;
+        int32_t lv;        // after "base.lv" <- 7
+        int64_t gold;      // after "base.g" <- 7
+        bool fails;
+    };
+    const Case cases[] = {
+        {"standard", before, 7, 7, false},
+        {"own int32 formatter", before.WithResolver(withTenfold), 70, 7, false},
+        {"depth limit 0", before.WithMaximumObjectGraphDepth(0), 0, 0, true},
+        {"standard again", before, 7, 7, false},
+    };
+    PropertyObserver::SuppressEvent(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::MessagePackSerializer::SetDefaultOptions(c.options);
+        for (const bool lean : {true, false}) {
+            DataSyncer::UseFastWalk(lean);
+            UserData u;
+            for (const char* path : {"base.lv", "base.g"}) {
+                bool failed = false;
+                try {
+                    DataSyncer::ExecuteSync(u, path, Pack(int32_t{7}), false);
+                } catch (const DataSyncException&) {
+                    failed = true;
+                }
+                EXPECT_EQ(failed, c.fails) << path;
+            }
+            EXPECT_EQ(u.baseData->lv.Value(), c.lv);
+            EXPECT_EQ(u.baseData->gold.Value(), c.gold);
+        }
+    }
+    DataSyncer::UseFastWalk(true);
+    engine::MessagePackSerializer::SetDefaultOptions(before);
     PropertyObserver::SuppressEvent(false);
 }
 
