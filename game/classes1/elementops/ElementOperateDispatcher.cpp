@@ -183,9 +183,12 @@ void ElementOperateDispatcher::Submit(const Req& request, const std::vector<int3
         }
     } depth(*this);
     if (depth_ == 1 && inPlaceCropUpdates && request.behavior() == public_::ElementOperateCropUpdate) {
-        if (order.size() == 1 && request.operatemap_size() == 1 && request.operatemap().begin()->first == order[0]) {
-            CropUpdateInPlace(request, order);  // the usual harvest of one element
-            return;
+        if (order.size() == 1 && request.operatemap_size() == 1) {
+            const auto only = request.operatemap().begin();
+            if (only->first == order[0]) {
+                CropUpdateInPlace(request, order, &only->second);  // the usual harvest of one element
+                return;
+            }
         }
         std::vector<int32_t> walked;
         CropUpdateInPlace(request, IsExactOrder(request, order) ? order : (walked = WalkOrder(request, order)));
@@ -244,16 +247,21 @@ void ElementOperateDispatcher::StoreProduct(const Req& r, const public_::Item& i
 }
 
 void ElementOperateDispatcher::StoreProduct(int32_t owner, int32_t key, int64_t count) {
+    if (IElementStorage* storage = nullptr; logic_->Storages().TryGetStorage(owner, storage))
+        StoreProduct(*storage, owner, key, count);
+}
+
+void ElementOperateDispatcher::StoreProduct(IElementStorage& storage, int32_t owner, int32_t key, int64_t count) {
     const auto& res = ConfigTables::Res;
     if (res) {
         const auto* conv = res->productConvert.Find(key);
         if (conv && *conv) {
             const auto& tran = (*conv)->tranItem;
-            logic_->Storages().Add(owner, protocol::ItemKeyOf(tran), tran.count());
+            storage.Add(owner, protocol::ItemKeyOf(tran), tran.count());
             return;
         }
     }
-    logic_->Storages().Add(owner, key, count);
+    storage.Add(owner, key, count);
 }
 
 // --- handlers -----------------------------------------------------------------------------------
@@ -316,7 +324,7 @@ void SortedCopy(Counts& counts, const google::protobuf::Map<int32_t, int64_t>& m
 // OnCropUpdate over the caller's request: what the handler would write into its working copy (the
 // outputs, the after-states) is kept beside it and handed to the batcher as the completion. The
 // local result and a protobuf map of the outputs are made only while something reads them.
-void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk) {
+void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk, const request::OperateElementInfo* only) {
     auto& products = logic_->Products();
     EventBus* bus = Bus();
     Resp* resp = bus && bus->HandlerCount<LocalOperateResultEvent>() > 0 ? &answer_ : nullptr;
@@ -339,8 +347,11 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk)
     bool landTypeKnown = false;
     const auto& map = r.operatemap();
     entries_.clear();
+    // The owner's storage, looked up at the first product (the storages outlive the operation).
+    IElementStorage* storage = nullptr;
+    bool storageKnown = false;
     for (int32_t id : walk) {  // each id of the map once
-        const auto& info = map.size() == 1 ? map.begin()->second : map.at(id);
+        const auto& info = only ? *only : map.size() == 1 ? map.begin()->second : map.at(id);
         entries_.push_back({id, &info, info.afterstate()});
         products.HarvestAndAdvance(id, info.influencemap(), taken_);
         response::OperateDetailResp* detail = resp ? &AddDetail(*resp, id) : nullptr;
@@ -350,7 +361,8 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk)
                 (*outputs)[key] += count;
             else
                 AddCount(flatOutputs_, key, count);
-            StoreProduct(r.operatefromid(), key, count);
+            if (!storageKnown) storageKnown = true, logic_->Storages().TryGetStorage(r.operatefromid(), storage);
+            if (storage) StoreProduct(*storage, r.operatefromid(), key, count);
             if (!dynamic) continue;
             if (!landTypeKnown) landType = LandRegistry::LandTypeOf(r.landid()), landTypeKnown = true;
             DynamicOutputCalculator::AddItemOutput("ele_crop_product", landType, protocol::ItemFromKey(key, count), *outputs);
