@@ -183,8 +183,8 @@ void ElementOperateDispatcher::Submit(const Req& request, const std::vector<int3
         }
     } depth(*this);
     if (depth_ == 1 && inPlaceCropUpdates && request.behavior() == public_::ElementOperateCropUpdate) {
-        if (order.size() == 1 && request.operatemap_size() == 1) {
-            const auto only = request.operatemap().begin();
+        if (const auto& map = request.operatemap(); order.size() == 1 && map.size() == 1) {
+            const auto only = map.begin();
             if (only->first == order[0]) {
                 CropUpdateInPlace(request, order, &only->second);  // the usual harvest of one element
                 return;
@@ -338,20 +338,21 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk,
     const bool dynamic = player && DynamicOutputCalculator::AnyActive();
     google::protobuf::Map<int32_t, int64_t>* outputs =
         dynamic || (bus && bus->HandlerCount<LocalOutputEvent>() > 0) ? &FreshOutputs() : nullptr;
-    if (outputs) {
-        for (const auto& [key, count] : r.outputmap()) (*outputs)[key] = count;
+    if (const auto& given = r.outputmap(); outputs) {
+        for (const auto& [key, count] : given) (*outputs)[key] = count;
+    } else if (given.empty()) {
+        flatOutputs_.clear();
     } else {
-        SortedCopy(flatOutputs_, r.outputmap());
+        SortedCopy(flatOutputs_, given);
     }
     int32_t landType = 0;
     bool landTypeKnown = false;
-    const auto& map = r.operatemap();
     entries_.clear();
     // The owner's storage, looked up at the first product (the storages outlive the operation).
     IElementStorage* storage = nullptr;
     bool storageKnown = false;
     for (int32_t id : walk) {  // each id of the map once
-        const auto& info = only ? *only : map.size() == 1 ? map.begin()->second : map.at(id);
+        const auto& info = only ? *only : r.operatemap().size() == 1 ? r.operatemap().begin()->second : r.operatemap().at(id);
         entries_.push_back({id, &info, info.afterstate()});
         products.HarvestAndAdvance(id, info.influencemap(), taken_);
         response::OperateDetailResp* detail = resp ? &AddDetail(*resp, id) : nullptr;
