@@ -247,9 +247,15 @@ struct ElementOperateBatcher::PendingCrop {
                     n += 1 + VSize(data) + data;
                 }
             }
-            n += AssignCounts(invest, m.investmap(), CountEntrySize);
-            n += AssignCounts(influence, m.influencemap(), Int32Entry);
-            n += AssignCounts(output, m.outputmap(), CountEntrySize);
+            // Most entries carry one map of the three: the empty ones cost a check.
+            const auto longs = [](int32_t k, int64_t v) { return CountEntrySize(k, v); };
+            if (const auto& map = m.investmap(); !map.empty()) n += AssignCounts(invest, map, longs);
+            else invest.clear();
+            if (const auto& map = m.influencemap(); !map.empty())
+                n += AssignCounts(influence, map, [](int32_t k, int32_t v) { return Int32Entry(k, v); });
+            else influence.clear();
+            if (const auto& map = m.outputmap(); !map.empty()) n += AssignCounts(output, map, longs);
+            else output.clear();
             bodySize = n;
         }
         void Measure() { bodySize = BodySize(); }
