@@ -306,6 +306,10 @@ google::protobuf::Map<int32_t, int64_t>& ElementOperateDispatcher::FreshOutputs(
 namespace {
 using Counts = std::vector<std::pair<int32_t, int64_t>>;  // by key
 void AddCount(Counts& counts, int32_t key, int64_t count) {
+    if (counts.empty() || counts.back().first < key) {  // the usual first or next key
+        counts.emplace_back(key, count);
+        return;
+    }
     auto it = counts.begin();
     while (it != counts.end() && it->first < key) ++it;  // a handful of keys
     if (it != counts.end() && it->first == key)
@@ -373,7 +377,7 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk,
         if (const auto* stage = ElementDataExtensions::FindProductStage(e.id)) e.afterState = stage->stage.Value();
     if (bus) {
         if (resp) bus->Publish(LocalOperateResultEvent{resp});
-        if (!outputs && bus->HandlerCount<LocalOutputEvent>() > 0) {  // subscribed during the result
+        if (!outputs && bus->HandlerCount<LocalOutputEvent>() > 0) {  // subscribed since (by the result or a record's observer)
             outputs = &FreshOutputs();
             for (const auto& [key, count] : flatOutputs_) (*outputs)[key] = count;
         }
