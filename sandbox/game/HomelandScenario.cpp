@@ -283,6 +283,9 @@ void TouchedByConfig(HomelandScenario::UserData& user, const Attrs& attrs, const
                 if (req.behavior() == public_::ElementOperateSpeedCrafting)
                     if (const auto* f = res.itemConvertFormula.Find(kTimeItem); f && *f) diff.items.insert((*f)->costId);
                 break;
+            case public_::ElementOperateReduceTs:  // the skip's price
+                if (const auto* f = res.itemConvertFormula.Find(kTimeItem); f && *f) diff.items.insert((*f)->costId);
+                break;
             case public_::ElementOperateClaimIdleRwd:
                 diff.bags.insert(id);
                 if (attr && attr->storage)
@@ -561,18 +564,36 @@ int32_t HomelandScenario::Upgrade(UserData& user, const request::ElementOperateR
 int32_t HomelandScenario::ReduceTs(UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp,
                                    Diff& diff) {
     LandDetailData& land = *LandOf(user);
-    std::vector<std::shared_ptr<ElementData>> running;
+    // Priced in full first, on this server's clock: a refused request changes nothing.
+    struct Step {
+        std::shared_ptr<ElementData> element;
+        int32_t currency;
+        int64_t price;
+    };
+    std::vector<Step> steps;
+    std::map<int32_t, int64_t> prices;
     for (int32_t id : Keys(req.operatemap())) {
         const auto* e = land.elementMap.Find(id);
         if (!e || !*e) return kUnknownId;
         if (!Upgrading(**e)) return kNotAllowed;
-        running.push_back(*e);
+        const int64_t left = std::clamp<int64_t>((*e)->levelStage->endTime.Value() - now_, 0, std::numeric_limits<int32_t>::max());
+        Step step{*e, 0, 0};
+        if (!Price(*res_, kTimeItem, left, step.currency, step.price)) return kNotAllowed;
+        prices[step.currency] += step.price;
+        steps.push_back(std::move(step));
     }
-    for (auto& e : running) {
-        e->levelStage->endTime.SetValueWithoutEvent(0);
-        e->levelStage->lv.SetValueWithoutEvent(e->levelStage->lv.Value() + 1);
-        resp.add_resplist()->set_id(e->id);
-        diff.elements.insert(e->id);
+    for (const auto& [key, n] : prices)
+        if (Held(user, *res_, key) < n) return kNotEnough;
+    for (auto& step : steps) {
+        auto& e = *step.element;
+        SetHeld(user, *res_, step.currency, Held(user, *res_, step.currency) - step.price);
+        diff.items.insert(step.currency);
+        e.levelStage->endTime.SetValueWithoutEvent(0);
+        e.levelStage->lv.SetValueWithoutEvent(e.levelStage->lv.Value() + 1);
+        auto& detail = *resp.add_resplist();
+        detail.set_id(e.id);
+        *detail.add_costs() = protocol::ItemFromKey(step.currency, step.price);
+        diff.elements.insert(e.id);
     }
     return kOk;
 }

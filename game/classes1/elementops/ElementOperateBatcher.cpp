@@ -68,6 +68,9 @@ size_t InfoEntrySize(int32_t id, const request::OperateElementInfo& info) {
 size_t CountEntrySize(int32_t key, int64_t value) {
     return Framed(1 + I32Size(key) + 1 + I64Size(value));
 }
+size_t Int32Entry(int32_t key, int32_t value) {
+    return Framed(1 + I32Size(key) + 1 + I32Size(value));
+}
 }  // namespace
 
 bool CropUpdateMerger::TryFold(request::ElementOperateReq& previous, std::vector<int32_t>& previousOrder,
@@ -160,6 +163,22 @@ void AssignCounts(Counts<V>& counts, const Map& map) {
     std::sort(counts.begin(), counts.end());
 }
 
+// As AssignCounts; gives the encoded size of the entries, `entrySize(key, value)` each.
+template <class V, class Map, class Size>
+size_t AssignCounts(Counts<V>& counts, const Map& map, Size&& entrySize) {
+    counts.clear();
+    if (map.empty()) return 0;
+    size_t n = 0;
+    if (map.size() == 1) {
+        const auto& [k, v] = *map.begin();
+        counts.emplace_back(k, v);
+        return entrySize(k, v);
+    }
+    for (const auto& [k, v] : map) counts.emplace_back(k, v), n += entrySize(k, v);
+    std::sort(counts.begin(), counts.end());
+    return n;
+}
+
 template <class V, class Map>
 void AddCounts(Counts<V>& counts, const Map& map) {
     if (map.empty()) return;
@@ -204,9 +223,6 @@ void PutCounts(Out& out, int field, const Counts<V>& counts) {
         PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(v)));
     }
 }
-size_t Int32Entry(int32_t key, int32_t value) {
-    return Framed(1 + I32Size(key) + 1 + I32Size(value));
-}
 }  // namespace
 
 struct ElementOperateBatcher::PendingCrop {
@@ -217,14 +233,30 @@ struct ElementOperateBatcher::PendingCrop {
         Counts<int64_t> invest, output;
         Counts<int32_t> influence;
 
+        // Measures while it copies (as Measure would after).
         void Assign(const request::OperateElementInfo& m, int32_t after) {
             eleId = m.eleid(), groupId = m.groupid(), skinId = m.skinid(), state = m.state();
             slotIndex = m.slotindex(), recipeId = m.recipeid(), afterState = after, recipeCnt = m.recipecnt();
-            if (m.occupant_size() > 0 || !occupant.empty()) occupant.assign(m.occupant().begin(), m.occupant().end());
-            AssignCounts(invest, m.investmap());
-            AssignCounts(influence, m.influencemap());
-            AssignCounts(output, m.outputmap());
-            Measure();
+            size_t n = Int32Field(eleId) + Int32Field(groupId) + Int32Field(skinId) + Int32Field(state) +
+                       Int32Field(slotIndex) + Int32Field(recipeId) + Int64Field(recipeCnt) + Int32Field(afterState);
+            if (m.occupant_size() > 0 || !occupant.empty()) {
+                occupant.assign(m.occupant().begin(), m.occupant().end());
+                if (!occupant.empty()) {
+                    size_t data = 0;
+                    for (int32_t o : occupant) data += I32Size(o);
+                    n += 1 + VSize(data) + data;
+                }
+            }
+            // Most entries carry one map of the three: the empty ones cost a check.
+            const auto longs = [](int32_t k, int64_t v) { return CountEntrySize(k, v); };
+            if (const auto& map = m.investmap(); !map.empty()) n += AssignCounts(invest, map, longs);
+            else invest.clear();
+            if (const auto& map = m.influencemap(); !map.empty())
+                n += AssignCounts(influence, map, [](int32_t k, int32_t v) { return Int32Entry(k, v); });
+            else influence.clear();
+            if (const auto& map = m.outputmap(); !map.empty()) n += AssignCounts(output, map, longs);
+            else output.clear();
+            bodySize = n;
         }
         void Measure() { bodySize = BodySize(); }
         // As OperateElementInfo::ByteSizeLong of what Write gives.

@@ -183,9 +183,12 @@ void ElementOperateDispatcher::Submit(const Req& request, const std::vector<int3
         }
     } depth(*this);
     if (depth_ == 1 && inPlaceCropUpdates && request.behavior() == public_::ElementOperateCropUpdate) {
-        if (order.size() == 1 && request.operatemap_size() == 1 && request.operatemap().begin()->first == order[0]) {
-            CropUpdateInPlace(request, order);  // the usual harvest of one element
-            return;
+        if (const auto& map = request.operatemap(); order.size() == 1 && map.size() == 1) {
+            const auto only = map.begin();
+            if (only->first == order[0]) {
+                CropUpdateInPlace(request, order, &only->second);  // the usual harvest of one element
+                return;
+            }
         }
         std::vector<int32_t> walked;
         CropUpdateInPlace(request, IsExactOrder(request, order) ? order : (walked = WalkOrder(request, order)));
@@ -244,16 +247,21 @@ void ElementOperateDispatcher::StoreProduct(const Req& r, const public_::Item& i
 }
 
 void ElementOperateDispatcher::StoreProduct(int32_t owner, int32_t key, int64_t count) {
+    if (IElementStorage* storage = nullptr; logic_->Storages().TryGetStorage(owner, storage))
+        StoreProduct(*storage, owner, key, count);
+}
+
+void ElementOperateDispatcher::StoreProduct(IElementStorage& storage, int32_t owner, int32_t key, int64_t count) {
     const auto& res = ConfigTables::Res;
     if (res) {
         const auto* conv = res->productConvert.Find(key);
         if (conv && *conv) {
             const auto& tran = (*conv)->tranItem;
-            logic_->Storages().Add(owner, protocol::ItemKeyOf(tran), tran.count());
+            storage.Add(owner, protocol::ItemKeyOf(tran), tran.count());
             return;
         }
     }
-    logic_->Storages().Add(owner, key, count);
+    storage.Add(owner, key, count);
 }
 
 // --- handlers -----------------------------------------------------------------------------------
@@ -298,6 +306,10 @@ google::protobuf::Map<int32_t, int64_t>& ElementOperateDispatcher::FreshOutputs(
 namespace {
 using Counts = std::vector<std::pair<int32_t, int64_t>>;  // by key
 void AddCount(Counts& counts, int32_t key, int64_t count) {
+    if (counts.empty() || counts.back().first < key) {  // the usual first or next key
+        counts.emplace_back(key, count);
+        return;
+    }
     auto it = counts.begin();
     while (it != counts.end() && it->first < key) ++it;  // a handful of keys
     if (it != counts.end() && it->first == key)
@@ -316,7 +328,7 @@ void SortedCopy(Counts& counts, const google::protobuf::Map<int32_t, int64_t>& m
 // OnCropUpdate over the caller's request: what the handler would write into its working copy (the
 // outputs, the after-states) is kept beside it and handed to the batcher as the completion. The
 // local result and a protobuf map of the outputs are made only while something reads them.
-void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk) {
+void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk, const request::OperateElementInfo* only) {
     auto& products = logic_->Products();
     EventBus* bus = Bus();
     Resp* resp = bus && bus->HandlerCount<LocalOperateResultEvent>() > 0 ? &answer_ : nullptr;
@@ -330,17 +342,21 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk)
     const bool dynamic = player && DynamicOutputCalculator::AnyActive();
     google::protobuf::Map<int32_t, int64_t>* outputs =
         dynamic || (bus && bus->HandlerCount<LocalOutputEvent>() > 0) ? &FreshOutputs() : nullptr;
-    if (outputs) {
-        for (const auto& [key, count] : r.outputmap()) (*outputs)[key] = count;
+    if (const auto& given = r.outputmap(); outputs) {
+        for (const auto& [key, count] : given) (*outputs)[key] = count;
+    } else if (given.empty()) {
+        flatOutputs_.clear();
     } else {
-        SortedCopy(flatOutputs_, r.outputmap());
+        SortedCopy(flatOutputs_, given);
     }
     int32_t landType = 0;
     bool landTypeKnown = false;
-    const auto& map = r.operatemap();
     entries_.clear();
+    // The owner's storage, looked up at the first product (the storages outlive the operation).
+    IElementStorage* storage = nullptr;
+    bool storageKnown = false;
     for (int32_t id : walk) {  // each id of the map once
-        const auto& info = map.size() == 1 ? map.begin()->second : map.at(id);
+        const auto& info = only ? *only : r.operatemap().size() == 1 ? r.operatemap().begin()->second : r.operatemap().at(id);
         entries_.push_back({id, &info, info.afterstate()});
         products.HarvestAndAdvance(id, info.influencemap(), taken_);
         response::OperateDetailResp* detail = resp ? &AddDetail(*resp, id) : nullptr;
@@ -350,7 +366,8 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk)
                 (*outputs)[key] += count;
             else
                 AddCount(flatOutputs_, key, count);
-            StoreProduct(r.operatefromid(), key, count);
+            if (!storageKnown) storageKnown = true, logic_->Storages().TryGetStorage(r.operatefromid(), storage);
+            if (storage) StoreProduct(*storage, r.operatefromid(), key, count);
             if (!dynamic) continue;
             if (!landTypeKnown) landType = LandRegistry::LandTypeOf(r.landid()), landTypeKnown = true;
             DynamicOutputCalculator::AddItemOutput("ele_crop_product", landType, protocol::ItemFromKey(key, count), *outputs);
@@ -360,7 +377,7 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk)
         if (const auto* stage = ElementDataExtensions::FindProductStage(e.id)) e.afterState = stage->stage.Value();
     if (bus) {
         if (resp) bus->Publish(LocalOperateResultEvent{resp});
-        if (!outputs && bus->HandlerCount<LocalOutputEvent>() > 0) {  // subscribed during the result
+        if (!outputs && bus->HandlerCount<LocalOutputEvent>() > 0) {  // subscribed since (by the result or a record's observer)
             outputs = &FreshOutputs();
             for (const auto& [key, count] : flatOutputs_) (*outputs)[key] = count;
         }

@@ -18,6 +18,7 @@
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 
+class IElementStorage;
 class HomelandLogic;
 class EventBus;
 
@@ -56,7 +57,9 @@ private:
     using Handler = void (ElementOperateDispatcher::*)(request::ElementOperateReq&, const Walk&, Resp&);
 
     void OnCropUpdate(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
-    void CropUpdateInPlace(const request::ElementOperateReq& r, const Walk& walk);
+    // `only`: the request's one entry, when its map holds one and the walk names it.
+    void CropUpdateInPlace(const request::ElementOperateReq& r, const Walk& walk,
+                           const request::OperateElementInfo* only = nullptr);
     void OnUpgrade(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
     void OnStore(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
     void OnExchange(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
@@ -74,6 +77,8 @@ private:
     // Stores a product: its conversion item when the resource configuration converts it.
     void StoreProduct(const request::ElementOperateReq& r, const public_::Item& item);
     void StoreProduct(int32_t owner, int32_t key, int64_t count);
+    // Into the owner's storage, already looked up.
+    static void StoreProduct(IElementStorage& storage, int32_t owner, int32_t key, int64_t count);
     // The in-place crop update's outputs map, empty; its arena is reset now and then.
     google::protobuf::Map<int32_t, int64_t>& FreshOutputs();
     // Event extras, for player roles only.

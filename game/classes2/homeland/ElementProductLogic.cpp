@@ -74,14 +74,18 @@ void ElementProductLogic::AdvanceIfFinished(int32_t elementId) {
     if (TryGetGroup(elementId, group) && group->IsFinished(elementId)) group->NextStage(elementId);
 }
 
-void ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken) {
+ProductStageData* ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken) {
     taken.clear();
     const auto* profile = ElementDataExtensions::FindProfile(elementId);
-    if (!profile) return;
+    if (!profile) return ElementDataExtensions::FindProductStage(elementId);
     const auto type = ElementGroupInfo::ToGroupType(profile->basic ? profile->basic->groupId : 0);
     IProductGroup* group = type >= 0 && type < 3 ? byType_[type] : byType_[public_::GroupTypeNone];
-    group->Take(*profile, elementId, takeMap, taken);
-    if (group->IsFinished(elementId)) group->NextStage(elementId);
+    // The stage the take walked is still the element's: its walk already relies on the records
+    // staying put while it writes the counts. Moving on to the next stage may replace records.
+    ProductStageData* data = group->Take(*profile, elementId, takeMap, taken);
+    if (data && !group->IsFinished(elementId, *data)) return data;
+    if (data || group->IsFinished(elementId)) group->NextStage(elementId);
+    return ElementDataExtensions::FindProductStage(elementId);
 }
 
 bool ElementProductLogic::IsGrowing(const ProductStageData& data) { return TimeKit::GetServerTime() < data.endTime.Value(); }

@@ -40,8 +40,9 @@ public:
     void InitElement(int32_t elementId);
     void Harvest(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products);
     void AdvanceIfFinished(int32_t elementId);
-    // Harvest, then AdvanceIfFinished; the products as item keys and counts.
-    void HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken);
+    // Harvest, then AdvanceIfFinished; the products as item keys and counts. Gives the element's
+    // product stage after both (null: none), valid until the land's product records change.
+    homeland_model::ProductStageData* HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken);
 
     // Static rules.
     static bool IsGrowing(const homeland_model::ProductStageData& data);

@@ -10,7 +10,9 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/homeland/LandDetail.h"
+#include "game/classes3/ItemStorageOps.h"
 
 using namespace homeland_model;
 
@@ -71,7 +73,8 @@ void PlayerStorage::Add(int32_t owner, int32_t key, int64_t count) {
     if (count <= 0) return;
     // Only the limited resources share the land's capacity; other items go in whole.
     if (IsLimited() && Detail()->OperationRule->filterItem.Contains(key)) count = std::min(count, GetFreeSpace(owner));
-    if (count > 0) ItemStorageAccess::AddCount(key, count);
+    if (count <= 0) return;
+    if (auto* s = ItemStorageSet::Player().StorageOf(key)) ItemStorageOps::AddCount(*s, key, count);
 }
 
 void PlayerStorage::Remove(int32_t, int32_t key, int64_t count) {
@@ -164,10 +167,7 @@ void WarehouseStorage::Remove(int32_t owner, int32_t key, int64_t count) {
 
 // ---- ElementStorageLogic ----
 
-ElementStorageLogic::ElementStorageLogic() {
-    storages_.Add(static_cast<int32_t>(public_::ElementTypePlayer), std::make_unique<PlayerStorage>());
-    storages_.Add(static_cast<int32_t>(public_::ElementTypeWarehouse), std::make_unique<WarehouseStorage>());
-}
+ElementStorageLogic::ElementStorageLogic() = default;
 
 ElementStorageLogic::~ElementStorageLogic() = default;
 
@@ -175,10 +175,11 @@ bool ElementStorageLogic::TryGetStorage(int32_t owner, IElementStorage*& storage
     storage = nullptr;
     const auto* profile = ElementDataExtensions::FindProfile(owner);
     if (!profile || !profile->attr) return false;
-    const auto* found = storages_.Find(profile->attr->eleType);
-    if (!found) return false;
-    storage = found->get();
-    return true;
+    switch (profile->attr->eleType) {
+        case public_::ElementTypePlayer: storage = const_cast<PlayerStorage*>(&player_); return true;
+        case public_::ElementTypeWarehouse: storage = const_cast<WarehouseStorage*>(&warehouse_); return true;
+        default: return false;
+    }
 }
 
 void ElementStorageLogic::RefreshCapacity(int32_t owner) {

@@ -73,5 +73,6 @@ public:
     static void ApplyLevelCapacity(int32_t elementId);
 
 private:
-    engine::Dictionary<int32_t, std::unique_ptr<IElementStorage>> storages_;  // by ElementType
+    PlayerStorage player_;
+    WarehouseStorage warehouse_;
 };

@@ -139,20 +139,25 @@ void ProductGroupBase::Harvest(int32_t elementId, const ElementProductLogic::Tak
     TakeUnits(*data, takeMap, cfg->isProductFlag, products);
 }
 
-void ProductGroupBase::Take(const ElementInfoProfile& profile, int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
-                            ElementProductLogic::Taken& taken) {
+ProductStageData* ProductGroupBase::Take(const ElementInfoProfile& profile, int32_t elementId,
+                                        const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken) {
     taken.clear();
-    if (!profile.attr || !profile.attr->product || !profile.attr->productStage) return;  // not a producer
+    if (!profile.attr || !profile.attr->product || !profile.attr->productStage) return nullptr;  // not a producer
     auto* data = StageAt(elementId);
-    if (!data) return;
+    if (!data) return nullptr;
     const auto* cfg = StageCfg(profile, data->stage.Value());
-    if (!cfg) return;
+    if (!cfg) return data;
     TakeUnits(*data, takeMap, cfg->isProductFlag, taken);
+    return data;
 }
 
 bool ProductGroupBase::IsFinished(int32_t elementId) {
     const auto* data = StageAt(elementId);
-    return data && ElementProductLogic::IsAllTaken(*data) && !ElementProductLogic::IsGrowing(*data);  // the clock only when all is taken
+    return data && ProductGroupBase::IsFinished(elementId, *data);
+}
+
+bool ProductGroupBase::IsFinished(int32_t, const ProductStageData& data) {
+    return ElementProductLogic::IsAllTaken(data) && !ElementProductLogic::IsGrowing(data);  // the clock only when all is taken
 }
 
 void ProductGroupBase::NextStage(int32_t elementId) {
@@ -191,6 +196,10 @@ int32_t StageProductGroup::InitialStage(const ElementInfoProfile& profile) {
     auto* products = Products();
     const std::shared_ptr<ProductGroupStageData>* group = products ? products->productGroupMap.Find(GroupIdOf(profile)) : nullptr;
     return group && *group ? (*group)->stage.Value() : InitStageOf(profile);
+}
+
+bool StageProductGroup::IsFinished(int32_t elementId, const ProductStageData& data) {
+    return ProductGroupBase::IsFinished(elementId, data) && IsFinished(elementId);
 }
 
 bool StageProductGroup::IsFinished(int32_t elementId) {
@@ -368,10 +377,12 @@ void RandomProductGroup::Harvest(int32_t elementId, const ElementProductLogic::T
     if (auto* data = StageAt(elementId)) TakeUnits(*data, takeMap, false, products);
 }
 
-void RandomProductGroup::Take(const ElementInfoProfile&, int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
-                              ElementProductLogic::Taken& taken) {
+ProductStageData* RandomProductGroup::Take(const ElementInfoProfile&, int32_t elementId,
+                                          const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken) {
     taken.clear();
-    if (auto* data = StageAt(elementId)) TakeUnits(*data, takeMap, false, taken);
+    auto* data = StageAt(elementId);
+    if (data) TakeUnits(*data, takeMap, false, taken);
+    return data;
 }
 
 bool RandomProductGroup::IsFinished(int32_t elementId) {

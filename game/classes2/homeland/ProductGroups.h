@@ -16,10 +16,14 @@ public:
     virtual void Resume(int32_t elementId) = 0;
     virtual void Harvest(int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
                          std::vector<public_::Item>& products) = 0;
-    // Harvest with the element's profile at hand, the products as item keys and counts.
-    virtual void Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId,
-                      const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken) = 0;
+    // Harvest with the element's profile at hand, the products as item keys and counts; gives the
+    // element's product stage it took from (null: none).
+    virtual homeland_model::ProductStageData* Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId,
+                                                   const ElementProductLogic::TakeMap& takeMap,
+                                                   ElementProductLogic::Taken& taken) = 0;
     virtual bool IsFinished(int32_t elementId) = 0;
+    // IsFinished with the element's product stage at hand.
+    virtual bool IsFinished(int32_t elementId, const homeland_model::ProductStageData&) { return IsFinished(elementId); }
     virtual void NextStage(int32_t elementId) = 0;
 };
 
@@ -31,12 +35,14 @@ public:
     virtual void CreateStage(const std::shared_ptr<homeland_model::ElementInfoProfile>& profile);
     virtual int32_t InitialStage(const homeland_model::ElementInfoProfile& profile);
     bool IsFinished(int32_t elementId) override;
+    bool IsFinished(int32_t elementId, const homeland_model::ProductStageData& data) override;
     void NextStage(int32_t elementId) override;
     void Resume(int32_t elementId) override;
     void Harvest(int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
                  std::vector<public_::Item>& products) override;
-    void Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
-              ElementProductLogic::Taken& taken) override;
+    homeland_model::ProductStageData* Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId,
+                                           const ElementProductLogic::TakeMap& takeMap,
+                                           ElementProductLogic::Taken& taken) override;
 
     void EnterStage(const homeland_model::ElementInfoProfile& profile, homeland_model::ProductStageData& data,
                     const ::Core::Model::WorldV2::ElementConfig::ProductStageDetailCfg& cfg);
@@ -54,6 +60,7 @@ public:
     void CreateStage(const std::shared_ptr<homeland_model::ElementInfoProfile>& profile) override;
     int32_t InitialStage(const homeland_model::ElementInfoProfile& profile) override;
     bool IsFinished(int32_t elementId) override;
+    bool IsFinished(int32_t elementId, const homeland_model::ProductStageData& data) override;
     void NextStage(int32_t elementId) override;
 
 private:
@@ -68,8 +75,9 @@ public:
     void Resume(int32_t elementId) override;
     void Harvest(int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
                  std::vector<public_::Item>& products) override;
-    void Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
-              ElementProductLogic::Taken& taken) override;
+    homeland_model::ProductStageData* Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId,
+                                           const ElementProductLogic::TakeMap& takeMap,
+                                           ElementProductLogic::Taken& taken) override;
     bool IsFinished(int32_t elementId) override;
     void NextStage(int32_t elementId) override;
 

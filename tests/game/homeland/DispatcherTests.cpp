@@ -449,11 +449,15 @@ TEST_F(DispatcherTest, InPlaceCropUpdatesMatchTheGeneralPathExactly) {
             for (int st = 1; st <= 2; ++st) {
                 auto cfg = std::make_shared<ProductStageDetailCfg>();
                 cfg->stageId = st;
-                cfg->durationMin = cfg->durationMax = st == 1 ? 1 : 0;
+                cfg->durationMin = cfg->durationMax = st == 1 ? (id == 25 ? 3 : 1) : 0;  // 25 lags its group
                 cfg->isProductFlag = st == 2;
                 cfg->nextStage = st == 1 ? 2 : 1;
                 cfg->updateProductFlag = st == 2;
                 p->attr->productStage->productStages.Set(st, cfg);
+            }
+            if (id >= 24) {  // these two move through their stages as one group
+                p->basic->groupId = 101;
+                HomelandContext::LandDetail->ElementsByGroup[101].Add(id);
             }
             AddElement(id, 1);
             logic.InitElement(id);

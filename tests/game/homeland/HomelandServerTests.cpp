@@ -233,6 +233,48 @@ TEST_F(HomelandScenarioTest, RefusedRequestsChangeNothingAndCarryTheServersValue
     EXPECT_EQ(HeldIn(user, kWood), 100);
 }
 
+// A time skip of a running upgrade costs the time left on the server's clock at the time item's
+// price (300 s are five gems); short of it nothing changes and the server's values go back.
+TEST_F(HomelandScenarioTest, ATimeSkipIsPricedAndChargedByTheServer) {
+    constexpr int32_t kGem = 501;
+    ASSERT_EQ(Send({Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 80}, {kStone, 20}}}})})[0].errcode(), 1);
+    const auto home = ElementIn(user, kHome);
+    const int32_t end = home->levelStage->endTime.Value();
+    ASSERT_EQ(end, scenario.Now() + 300);
+    const struct {
+        const char* name;
+        int64_t gems;
+        int32_t code, level, endTime;
+        int64_t left;
+    } cases[] = {
+        {"no gem", 0, HomelandScenario::kNotEnough, 1, end, 0},
+        {"one gem short", 4, HomelandScenario::kNotEnough, 1, end, 4},
+        {"the price", 5, 1, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ItemStorageOps::Add(*user.baseData, kGem, c.gems - HeldIn(user, kGem));
+        auto out = Send({Op(public_::ElementOperateReduceTs, {{kHome, {}}})});
+        ASSERT_EQ(out.size(), 1u) << c.name;
+        EXPECT_EQ(out[0].errcode(), c.code) << c.name;
+        EXPECT_EQ(home->levelStage->lv.Value(), c.level) << c.name;
+        EXPECT_EQ(home->levelStage->endTime.Value(), c.endTime) << c.name;
+        EXPECT_EQ(HeldIn(user, kGem), c.left) << c.name;
+        EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.501", "landPool.detailMap.1001.elementMap.107"}))
+            << c.name;
+        response::ElementOperateBatchResp answer;
+        ASSERT_TRUE(answer.ParseFromString(out[0].data()));
+        if (c.code != 1) {
+            EXPECT_EQ(answer.resplist(0).resplist_size(), 0) << c.name;
+            continue;
+        }
+        ASSERT_EQ(answer.resplist(0).resplist(0).costs_size(), 1);
+        EXPECT_EQ(protocol::ItemKeyOf(answer.resplist(0).resplist(0).costs(0)), kGem);
+        EXPECT_EQ(answer.resplist(0).resplist(0).costs(0).count(), 5);
+    }
+    // Done: a second skip has nothing to finish.
+    EXPECT_EQ(Send({Op(public_::ElementOperateReduceTs, {{kHome, {}}})})[0].errcode(), HomelandScenario::kNotAllowed);
+}
+
 // Beside another land's scenario on one server, only batches naming the homeland are answered.
 TEST_F(HomelandScenarioTest, ServesOnlyBatchesNamingItsLand) {
     const struct {
