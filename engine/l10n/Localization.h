@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/Event.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
 #include "engine/core/Log.h"
@@ -24,8 +25,33 @@ public:
     static void SetText(std::string_view language, std::string_view key, std::string_view text);
     static void AddTable(std::string_view language, const Table& entries);
     static bool HasLanguage(std::string_view language);
-    // Drops every table and goes back to "en".
+    // The terms of a language, or null when it has none.
+    static const Table* Terms(std::string_view language);
+    // Drops every table and offered language and goes back to "en".
     static void Clear();
+
+    // Offered languages in the order first added; adding a code again replaces its name.
+    struct LanguageEntry {
+        std::string code;
+        std::string name;
+    };
+    static void AddLanguage(std::string_view code, std::string_view name);
+    static const std::vector<LanguageEntry>& Languages();
+
+    // The name of a language code ("zh-TW", "pt_BR", "en") from "Localization/language_names.json"
+    // of the resources: the language's name with its region in parentheses ("Chinese (Taiwan)"), or
+    // with regionInParentheses false after a space ("Chinese Taiwan"). A region the table lacks is
+    // dropped; a language it lacks gives the code itself.
+    static std::string DisplayName(std::string_view code, bool regionInParentheses = true);
+
+    // Rows of comma-separated fields, one per line. A field in double quotes may hold commas, line
+    // breaks and doubled quotes; carriage returns are kept as text. Empty lines give no row.
+    static std::vector<std::vector<std::string>> ReadCsv(std::string_view text);
+
+    // Asks every localised text on screen to show its text again; force also redraws texts whose
+    // language did not change. Listeners receive force.
+    static void RefreshTexts(bool force);
+    static Event<bool>& OnRefresh();
 
     // The text of key in the current language, or nothing.
     static std::optional<std::string> Find(std::string_view key);

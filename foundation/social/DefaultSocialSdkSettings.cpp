@@ -10,7 +10,7 @@
 #include "foundation/contexts/Context.h"
 #include "game/classes2/chat/ChatTranslateCache.h"
 #include "game/classes3/ConfigTables.h"
-#include "game/classes3/LanguageList.h"
+#include "game/classes3/LanguagePack.h"
 #include "game/classes3/services/GameData.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "model/SocialMail.h"
@@ -83,7 +83,7 @@ void DefaultSocialSdkSettings::Setup(engine::GameObject* host, std::function<voi
         Com::Vantor::Platform::PlatformAPI::API().CopyToClipboard(text);
         return false;
     };
-    Kit::GetLanguageNameFunc = [](const std::string& code) { return LanguageNames::NameOf(code); };
+    Kit::GetLanguageNameFunc = [](const std::string& code) { return LanguagePack::GetLanguageName(code); };
     Kit::EventAddTopicFinish = [](int32_t) {};
     engine::Delegate<void(std::string, int32_t)> handler(&DefaultSocialSdkSettings::HandleRedDot);
     Kit::EventRedDot.Remove(handler);

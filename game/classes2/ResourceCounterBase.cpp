@@ -24,10 +24,11 @@ void ResourceCounterBase::OnDestroy() {
 
 void ResourceCounterBase::OnCountAnimationDone() {
     if (pendingDone.empty()) return;
-    const auto chain = pendingDone;
+    // Taken out before running: an action added by one of them waits for the next run.
+    std::vector<std::function<void()>> chain;
+    chain.swap(pendingDone);
     for (const auto& action : chain)
         if (action) action();
-    pendingDone.clear();
 }
 
 void ResourceCounterBase::Register() {

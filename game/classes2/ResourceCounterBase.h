@@ -31,7 +31,7 @@ public:
     void OnDisable() override { FinishAnimation(); }
     void OnDestroy() override;
 
-    // Runs the waiting actions once and clears them (one added meanwhile is dropped with them).
+    // Runs the waiting actions once and clears them; one added while they run waits for the next run.
     virtual void OnCountAnimationDone();
 
     virtual int32_t ResourceKey() const = 0;

@@ -2,6 +2,7 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
+#include "game/classes3/LanguagePack.h"
 
 engine::Task<void> LanguageList::InitLanguage() {
     Languages = {};
@@ -9,13 +10,15 @@ engine::Task<void> LanguageList::InitLanguage() {
 }
 
 engine::Task<void> LanguageList::LoadLanguage() {
+    Languages.Clear();
     auto bytes = co_await ConfigLoader::LoadFileContentAsync(kLanguageModel);
-    engine::Log::Info(bytes ? "[LanguageList] language_conf: " + std::to_string(bytes->size()) + " bytes"
-                            : std::string("[LanguageList] language_conf is absent"));
-}
-
-std::string LanguageNames::NameOf(const std::string& code) {
-    std::string name;
-    LanguageList::Instance().Languages.TryGetValue(code, name);
-    return name;
+    LanguagePack::ApplyLanguageArchive(bytes);
+    if (!LanguagePack::Manifest) co_return;
+    for (const auto& language : LanguagePack::Manifest->languages) {
+        if (Languages.ContainsKey(language.code)) {
+            engine::Log::Warning("[LanguageList] language '" + language.code + "' listed again; the first stays");
+            continue;
+        }
+        Languages.Set(language.code, language.name.value_or(std::string()));
+    }
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The offered languages (least form: reads "language_conf" and logs its size; the archive is not
-// parsed yet, so Languages stays empty).
+// The offered languages, code -> shown name in manifest order, filled from "language_conf".
 #include <string>
 
 #include "engine/base/Dictionary.h"
@@ -11,12 +10,8 @@ class LanguageList : public Singleton<LanguageList> {
 public:
     static constexpr const char* kLanguageModel = "language_conf";
     engine::Task<void> InitLanguage();
+    // Applies the archive, then lists the manifest's languages; a code listed again keeps its first
+    // name (warned). A fault of the archive ends the task with it.
     engine::Task<void> LoadLanguage();
     engine::Dictionary<std::string, std::string> Languages;  // display name by language code
-};
-
-class LanguageNames {
-public:
-    // The display name of a language code from the language manifest; empty when it has none.
-    static std::string NameOf(const std::string& code);
 };

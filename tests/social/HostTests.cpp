@@ -19,7 +19,7 @@
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "game/classes2/chat/ChatTranslateCache.h"
-#include "game/classes3/LanguageList.h"
+#include "game/classes3/LanguagePack.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
@@ -191,7 +191,7 @@ TEST_F(HostTest, SetupFillsTheCameraClipboardAndLanguageHooksAndClearsTranslatio
     auto platform = std::make_shared<Com::Vantor::Platform::DesktopAPI>();
     auto previous = PlatformAPI::APIPtr();
     PlatformAPI::SetAPI(platform);
-    LanguageList::Instance().Languages.Set("de", std::string("Deutsch"));
+    LanguagePack::Manifest = LangManifest{{{"de", std::string("Deutsch")}}};
     ChatTranslateCache::pendingTexts.Add(std::string("bonjour"));
     ChatTranslateCache::translatedByMsgId.Set("m1", std::string("hello"));
     ChatTranslateCache::currentRequest = "m2";
@@ -212,7 +212,7 @@ TEST_F(HostTest, SetupFillsTheCameraClipboardAndLanguageHooksAndClearsTranslatio
     engine::DestroyImmediate(uiGo);
     engine::DestroyImmediate(camerasGo);
     EXPECT_EQ(sdk::SocialSdk::GetUICameraFunc(), nullptr);
-    LanguageList::Instance().Languages.Clear();
+    LanguagePack::Manifest.reset();
     PlatformAPI::SetAPI(previous);
     sdk::SocialSdk::Reset();
     Com::Vantor::Contexts::Context::SetPlayerContext(nullptr);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
 
@@ -32,6 +35,37 @@ TEST(LocalizationTest, LookUpFormatAndLanguage) {
     EXPECT_EQ(engine::Localization::FormatKey("hello,Bo,x"), "Hello Bo, you have x mails");
     EXPECT_EQ(engine::Localization::FormatKey(""), "");
     engine::Localization::Clear();
+}
+
+TEST(LocalizationTest, CsvRowsKeepQuotedSeparatorsAndCarriageReturns) {
+    using Rows = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* text;
+        Rows rows;
+    } cases[] = {
+        {"a,b\nc", {{"a", "b"}, {"c"}}},
+        {"\"x, y\",\"line\nbreak\"\n", {{"x, y", "line\nbreak"}}},
+        {"say,\"\"\"hi\"\" there\"", {{"say", "\"hi\" there"}}},
+        {"mid\"quote,z", {{"mid\"quote", "z"}}},
+        {"k,v\r\n\r\n\n,\n", {{"k", "v\r"}, {"", ""}}},
+        {"", {}},
+        {"\"open,never closed\nstill", {{"open,never closed\nstill"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::Localization::ReadCsv(c.text), c.rows) << c.text;
+}
+
+TEST(LocalizationTest, OfferedLanguagesKeepTheirFirstPlace) {
+    engine::Localization::Clear();
+    engine::Localization::AddLanguage("en", "English");
+    engine::Localization::AddLanguage("de", "German");
+    engine::Localization::AddLanguage("en", "English again");
+    const auto& languages = engine::Localization::Languages();
+    ASSERT_EQ(languages.size(), 2u);
+    EXPECT_EQ(languages[0].code, "en");
+    EXPECT_EQ(languages[0].name, "English again");
+    EXPECT_EQ(languages[1].code, "de");
+    engine::Localization::Clear();
+    EXPECT_TRUE(engine::Localization::Languages().empty());
 }
 
 }  // namespace
