@@ -4,41 +4,24 @@
 // is refused and grants nothing.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "data/configurator/ConfigLoader.h"
-#include "data/datasync/DataSyncStartup.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/core/Player.h"
-#include "engine/core/Time.h"
-#include "engine/io/Resources.h"
-#include "engine/net/Reachability.h"
+#include "tests/game/SandboxGameLink.h"
+
 #include "engine/ui/Button.h"
 #include "foundation/eventbus/EventBus.h"
-#include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TaskInfoItemAdapterView.h"
 #include "game/classes2/services/RedDotService.h"
-#include "game/classes3/connection/GameChannel.h"
-#include "game/classes3/connection/GameMessageRouter.h"
-#include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/phone/PhoneService.h"
-#include "game/classes3/services/GameData.h"
-#include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/features/tasks/ActiveTaskDialog.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityMsgHandler.h"
 #include "model/UserData.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
-#include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/ActivityScenario.h"
-#include "sandbox/game/GameServer.h"
 #include "sandbox/game/ActivityRoomRoad.h"
 #include "sandbox/game/ActivityRoomScenario.h"
 #include "sandbox/game/TasksRoad.h"
@@ -53,43 +36,16 @@ namespace {
 
 using sandbox::TasksRoad;
 using sandbox::game::ActivityScenario;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
-class TasksRoadTest : public ::testing::Test {
+class TasksRoadTest : public ::testing::Test, protected SandboxGameLink {
 protected:
     void SetUp() override {
-        engine::Log::SetConsole(false);
-        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
-        savedClock = engine::Time::ClockPtr();
-        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        savedLoader = ConfigLoader::AssetFileLoader;
-        ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
-        ConfigLoader::ClearCache();
+        Open(9);
         ActivityConfigHandler::SetTables(nullptr, nullptr);
         ActivityMgr::BindData(nullptr);
         ActivityEvents::SetBus(&bus);
-        server.AcceptToken("tok-9", 9);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 9;
-        login->token = "tok-9";
-        LoginHelper::SaveUserInfo(login);
-        GameData::Reset();
         RedDotService::Instance().Reset();
         PhoneService::Instance().Reset();
-        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
         ActivityMsgHandler::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
         activities.Serve(server, 9);
         rooms.Serve(server, 9, activities);
@@ -102,39 +58,13 @@ protected:
     void TearDown() override {
         road.reset();
         DialogUtil::Destroy();
-        server.SetEventHandler(nullptr);
         ActivityMsgHandler::Sender = nullptr;
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
-        ConfigLoader::AssetFileLoader = savedLoader;
-        ConfigLoader::ClearCache();
-        GameData::Reset();
+        Close();
         ActivityMgr::BindData(nullptr);
         ActivityEvents::SetBus(nullptr);
-        player.reset();
-        engine::Time::SetClock(savedClock);
-    }
-    void Frame(float dt = 0.02f) {
-        player->Tick(dt);
-        channel.DispatchMessageQueue();
-        std::this_thread::sleep_for(std::chrono::microseconds(1000));
-    }
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Frame();
-        }
-        return true;
     }
     void LogIn() {
-        channel.Connect(login);
+        Connect();
         ASSERT_TRUE(Pump([&] { return syncAll == 1 && ActivityMgr::Data().ActDataDict.Count() == 5; }));
     }
     std::string Printed() const {
@@ -148,20 +78,11 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<engine::IClock> savedClock;
-    std::unique_ptr<engine::Player> player;
     EventBus bus;
-    sandbox::GameServer server;
     ActivityScenario activities;
     sandbox::game::ActivityRoomScenario rooms;
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
-    ConfigLoader::FileLoader savedLoader;
     std::unique_ptr<TasksRoad> road;
     std::vector<std::string> lines;
-    int syncAll = 0;
 };
 
 TEST_F(TasksRoadTest, FilledTaskIsClaimedOnceIntoTheBag) {

@@ -3,49 +3,31 @@
 // taken from page 1 only, the own row, the rows' texts, and the state without network.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
+#include <string>
+#include <vector>
 
-#include "data/configurator/ConfigLoader.h"
-#include "data/datasync/DataSyncStartup.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/core/Player.h"
-#include "engine/core/Time.h"
-#include "engine/io/Resources.h"
+#include "tests/game/SandboxGameLink.h"
+
 #include "engine/net/Reachability.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
-#include "foundation/kit/TimeKit.h"
-#include "game/classes3/connection/GameChannel.h"
-#include "game/classes3/connection/GameMessageRouter.h"
-#include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/classes3/services/GameplayRequests.h"
-#include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/features/minigame/RankingListDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/ranks/RankCountDown.h"
 #include "game/views/ranks/WorldRankEvents.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
-#include "protocol/formatters/GeneratedResolver.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
-#include "sandbox/game/GameServer.h"
 #include "sandbox/game/WorldRankScenario.h"
 
 namespace {
 
 using sandbox::game::WorldRankScenario;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
 // A list with its podium and own row, outside any dialog.
 struct ListParts {
@@ -91,36 +73,11 @@ std::vector<int32_t> Ranks(const WorldRankItemAdapterView& list) {
     return r;
 }
 
-class WorldRankTest : public ::testing::Test {
+class WorldRankTest : public ::testing::Test, protected SandboxGameLink {
 protected:
     void SetUp() override {
-        engine::Log::SetConsole(false);
-        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
-        savedClock = engine::Time::ClockPtr();
-        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        savedLoader = ConfigLoader::AssetFileLoader;
-        ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
-        ConfigLoader::ClearCache();
+        Open(9);
         ActivityEvents::SetBus(&bus);
-        server.AcceptToken("tok-9", 9);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 9;
-        login->token = "tok-9";
-        LoginHelper::SaveUserInfo(login);
-        GameData::Reset();
-        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
         GameplayRequests::Sender = [this](ws_proto::Req r) {
             request::GameplayRankReq q;
             if (r.sendmsgreq().event() == "gameplay.rank" && q.ParseFromString(r.sendmsgreq().data())) asked.push_back(q);
@@ -133,36 +90,12 @@ protected:
     }
     void TearDown() override {
         router.Unsubscribe("gameplay.rank", rankSub);
-        server.SetEventHandler(nullptr);
         GameplayRequests::Sender = nullptr;
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
-        ConfigLoader::AssetFileLoader = savedLoader;
-        ConfigLoader::ClearCache();
-        GameData::Reset();
+        Close();
         ActivityEvents::SetBus(nullptr);
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        player.reset();
-        engine::Time::SetClock(savedClock);
-    }
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player->Tick(0.02f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(1000));
-        }
-        return true;
     }
     void LogIn() {
-        channel.Connect(login);
+        Connect();
         ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
     }
     static GameplayRankEvent Reply(int32_t page, std::vector<int32_t> listRanks, int32_t selfRank, int32_t pageCount = 3) {
@@ -180,21 +113,12 @@ protected:
         return GameplayRankEvent{resp};
     }
 
-    std::shared_ptr<engine::IClock> savedClock;
-    std::unique_ptr<engine::Player> player;
     EventBus bus;
-    sandbox::GameServer server;
     WorldRankScenario ranks;
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
-    ConfigLoader::FileLoader savedLoader;
     std::vector<request::GameplayRankReq> asked;
     std::vector<NetworkState> network;
     bool loading = false;
     uint64_t rankSub = 0;
-    int syncAll = 0;
 };
 
 TEST_F(WorldRankTest, PagesOfTheServerAreAskedOnceAndAppendedOnceUpToTheLast) {

@@ -1,0 +1,109 @@
+#pragma once
+// A client connection to a sandbox game server on 127.0.0.1 over WebSocket, wired as the game
+// wires it (channel pushes into the router, responses and sends through the request queue), on a
+// manual clock. `Open` in a fixture's SetUp, `Close` in its TearDown (before what the fixture
+// itself resets), `Connect` to log in.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "data/configurator/ConfigLoader.h"
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/io/Resources.h"
+#include "engine/net/Reachability.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes3/connection/GameChannel.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/classes3/settings/GameSettings.h"
+#include "network/kcp/ThreadMediator.h"
+#include "platform/account/LoginHelper.h"
+#include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/GameServer.h"
+
+struct SandboxGameLink {
+    using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+    using LoginHelper = Vantor::Framework::Account::Core::LoginHelper;
+
+    // The player `userId` with token "tok-<userId>", the packaged assets as configuration files.
+    void Open(int32_t userId) {
+        engine::Log::SetConsole(false);
+        DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
+        savedClock = engine::Time::ClockPtr();
+        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ThreadMediator::RunPending();
+        ThreadMediator::Setup();
+        savedLoader = ConfigLoader::AssetFileLoader;
+        ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
+        ConfigLoader::ClearCache();
+        const std::string token = "tok-" + std::to_string(userId);
+        server.AcceptToken(token, userId);
+        GameSettingsConfig settings = GameSettings::Config();
+        settings.UrlWs = server.WsUrl();
+        GameSettings::Override(settings);
+        login->userId = userId;
+        login->token = token;
+        LoginHelper::SaveUserInfo(login);
+        GameData::Reset();
+        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
+        router.Init();
+        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
+        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+        sender.SetOptions(options);
+    }
+    void Close() {
+        server.SetEventHandler(nullptr);
+        sender.Reset();
+        channel.Close();
+        Pump([] { return false; }, 0.05);
+        channel.onPush = nullptr;
+        channel.onResponse = nullptr;
+        router.Init();
+        LoginHelper::DeleteUserInfo();
+        ServerClock::Instance().Reset();
+        ConfigLoader::AssetFileLoader = savedLoader;
+        ConfigLoader::ClearCache();
+        GameData::Reset();
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        player.reset();
+        engine::Time::SetClock(savedClock);
+    }
+    void Connect() { channel.Connect(login); }
+    // One frame of `dt` engine seconds, the connection's queue served, a millisecond of wall time.
+    void Frame(float dt = 0.02f) {
+        player->Tick(dt);
+        channel.DispatchMessageQueue();
+        std::this_thread::sleep_for(std::chrono::microseconds(1000));
+    }
+    // Frames until `done`; false after `seconds` of wall time.
+    bool Pump(const std::function<bool()>& done, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frame();
+        }
+        return true;
+    }
+
+    std::shared_ptr<engine::IClock> savedClock;
+    std::unique_ptr<engine::Player> player;
+    sandbox::GameServer server;
+    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    RequestSender& sender = RequestSender::Instance();
+    ConfigLoader::FileLoader savedLoader;
+    int syncAll = 0;
+};
