@@ -91,7 +91,7 @@ inline uint64_t ByteHits(uint64_t word, uint64_t pattern) {
 }
 
 // Whether s holds c; cells are short: eight bytes at a time beats both memchr and a byte loop.
-bool Contains(std::string_view s, char c) {
+[[gnu::always_inline]] inline bool Contains(std::string_view s, char c) {
     const uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
     size_t i = 0;
     for (; i + 8 <= s.size(); i += 8) {
@@ -221,6 +221,7 @@ size_t SplitArrayInto(std::string_view val, std::vector<std::string>& out, Scrat
 struct ColumnPlan {
     enum class Mode : uint8_t { Ignore, Single, Optional, List };
     const engine::MemberDescriptor* member = nullptr;
+    std::ptrdiff_t offset = -1;  // the member's byte offset in the record when held directly, else -1
     Mode mode = Mode::Ignore;
     const TypeDescriptor* type = nullptr;   // the member's type
     const TypeDescriptor* value = nullptr;  // the optional's target or the list's element
@@ -236,7 +237,7 @@ struct ColumnPlan {
 
 
 // Nothing for TrimView to remove: the ends are ASCII and not white space.
-bool TrimmedAscii(std::string_view s) {
+[[gnu::always_inline]] inline bool TrimmedAscii(std::string_view s) {
     const auto f = static_cast<unsigned char>(s.front()), b = static_cast<unsigned char>(s.back());
     return f < 0x80 && b < 0x80 && !IsAsciiSpace(f) && !IsAsciiSpace(b);
 }
@@ -244,7 +245,7 @@ bool TrimmedAscii(std::string_view s) {
 // One element or cell in its plain form, as the built-in converter reads it (no escape, nothing
 // to trim); false to go the general way. An empty text is left to the general way.
 template <class E>
-bool PlainValue(std::string_view t, E& out) {
+[[gnu::always_inline]] inline bool PlainValue(std::string_view t, E& out) {
     if (t.empty()) return false;
     if constexpr (std::is_same_v<E, std::string>) {
         if (!TrimmedAscii(t)) return false;
@@ -438,6 +439,7 @@ ColumnPlan PlanFor(const engine::MemberDescriptor* member) {
     ColumnPlan p;
     p.member = member;
     if (!member) return p;
+    p.offset = member->DirectOffset();
     const TypeDescriptor& type = member->Type();
     p.type = &type;
     if (type.Kind() == TypeKind::List && type.Element()->Kind() != TypeKind::Bytes) {
@@ -690,7 +692,11 @@ private:
 // One cell into its member.
 [[gnu::always_inline]] inline void FillCell(const ColumnPlan& plan, void* record, std::string_view cell, Scratch& s) {
     if (plan.fast) {
-        if (void* target = plan.member->Address(record); target && plan.fast(plan, target, cell, s)) return;
+        if (plan.offset >= 0) {
+            if (plan.fast(plan, static_cast<char*>(record) + plan.offset, cell, s)) return;
+        } else if (void* target = plan.member->Address(record); target && plan.fast(plan, target, cell, s)) {
+            return;
+        }
     }
     SetValue(plan, record, cell, s);
 }

@@ -14,7 +14,7 @@ namespace CsvHandle::plain {
 
 // [-]digits, short enough not to overflow int64 (18 digits), in T's range.
 template <class T>
-bool Integer(std::string_view t, T& out) {
+[[gnu::always_inline]] inline bool Integer(std::string_view t, T& out) {
     size_t i = 0;
     bool negative = false;
     if (!t.empty() && t[0] == '-') {
@@ -43,7 +43,7 @@ bool Integer(std::string_view t, T& out) {
 // correctly rounded division gives the correctly rounded value (as from_chars), sign applied
 // after (so "-0" is negative zero).
 template <class T>
-bool ShortDecimal(std::string_view t, T& out) {
+[[gnu::always_inline]] inline bool ShortDecimal(std::string_view t, T& out) {
     static_assert(std::is_floating_point_v<T>);
     constexpr int maxDigits = std::is_same_v<T, float> ? 7 : 15;       // < 2^24, < 2^53
     constexpr int maxScale = std::is_same_v<T, float> ? 10 : 22;       // 10^k exact in T
@@ -76,7 +76,7 @@ bool ShortDecimal(std::string_view t, T& out) {
 
 // [-]digits[.digits] read with from_chars (correctly rounded, as the runtime's parser).
 template <class T>
-bool Decimal(std::string_view t, T& out) {
+[[gnu::always_inline]] inline bool Decimal(std::string_view t, T& out) {
     if (ShortDecimal(t, out)) return true;
     size_t i = t.empty() || t[0] != '-' ? 0 : 1;
     if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
