@@ -256,13 +256,14 @@ public:
         }
     }
     const Slot* Find(std::string_view text) const noexcept { return Find(WordsOf(text), text.data()); }
-
-private:
-    size_t Index(uint64_t key) const noexcept { return static_cast<size_t>((key * multiplier_) >> shift_); }
+    // Whether the slot is the one of the text with these words.
     static bool Matches(const Slot& slot, const TextWords& w, const char* text) noexcept {
         return slot.head == w.head && slot.tail == w.tail && slot.size == w.size &&
                (w.size <= 16 || std::memcmp(slot.text + 8, text + 8, w.size - 16) == 0);
     }
+
+private:
+    size_t Index(uint64_t key) const noexcept { return static_cast<size_t>((key * multiplier_) >> shift_); }
 
     std::unique_ptr<Slot[]> slots_;
     uint64_t multiplier_ = 0;
@@ -292,6 +293,9 @@ struct TypeFacts {
     FactsLink elementFacts;
     // How the lean pass goes on to an element of a dictionary or a list, worked out on first use.
     mutable std::atomic<const struct Step*> elementStep{nullptr};
+    // The slot the lean pass found here last: a segment with the same text takes it without the
+    // table's hash (a slot of members, which never goes away).
+    mutable std::atomic<const MemberTable::Slot*> lastSlot{nullptr};
 
     explicit TypeFacts(const TypeDescriptor& t)
         : type(&t),
@@ -456,6 +460,14 @@ int64_t PlainDigits(std::string_view segment) noexcept {
 inline int64_t PlainDigits(std::string_view segment, uint64_t head) noexcept {
     const size_t size = segment.size();
     if (size == 0 || size > 8) return PlainDigits(segment);
+    if (size <= 4) {  // the same in 32 bits: four digits, then two pairs
+        const uint32_t h = static_cast<uint32_t>(head);
+        const uint32_t ones = 0x01010101u >> (8 * (4 - size));
+        if (((h + 0x46 * ones) | (h - 0x30 * ones)) & (0x80 * ones)) return -1;
+        uint32_t v = (h - 0x30 * ones) << (8 * (4 - size));
+        v = v * 10 + (v >> 8);
+        return static_cast<int64_t>((v & 0xFF) * 100 + ((v >> 16) & 0xFF));
+    }
     const uint64_t ones = 0x0101010101010101ull >> (8 * (8 - size));  // one per byte of the segment
     // A byte above '9' reaches the high bit when 0x46 is added, one below '0' when 0x30 is taken.
     if (((head + 0x46 * ones) | (head - 0x30 * ones)) & (0x80 * ones)) return -1;
@@ -829,8 +841,12 @@ bool FastSet(ObjectRef root, std::string_view path, std::span<const uint8_t> byt
             case TypeFacts::Lean::Record: {
                 if (facts->MayBeDerived(version)) return false;
                 const TextWords words{head, size > 8 ? Load8(p + end - 8) : head, size};
-                const MemberTable::Slot* slot = facts->members.Find(words, p + start);
-                if (!slot) return false;
+                const MemberTable::Slot* slot = facts->lastSlot.load(std::memory_order_relaxed);
+                if (!slot || !MemberTable::Matches(*slot, words, p + start)) [[unlikely]] {
+                    slot = facts->members.Find(words, p + start);
+                    if (!slot) return false;
+                    facts->lastSlot.store(slot, std::memory_order_relaxed);
+                }
                 if (!last) {
                     const Step* step = slot->step.load(std::memory_order_acquire);
                     if (step && step->kind != Step::Kind::General) [[likely]] {

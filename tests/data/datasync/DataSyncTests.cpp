@@ -560,7 +560,8 @@ std::string Dump(const UserData& u) {
 // present, missing, malformed and negative, values of the right and wrong types, deletes): the
 // lean pass leaves the same values, parents and errors as the general walk alone.
 TEST_F(DataSyncTest, FastWalkMatchesTheGeneralWalk) {
-    const std::vector<std::string> keys = {"1", "2", "3", "01", "12345678", "123456789", "x", "-1", " 2", ""};
+    const std::vector<std::string> keys = {"1",  "2",    "3",  "01", "12345678", "123456789", "x",    "-1",  " 2", "",
+                                           "4321", "04321", "0999", "12a4", "9:",      "/",         "1\xB5", "999", "07", "431;"};
     const std::vector<std::string> positions = {"0", "1", "2", "7", "-1", "a"};
     const std::vector<std::string> shapes = {
         "base.lv", "baseData.lv", "base.g", "baseData.gold", "base.speed", "base.vip", "base.plainLevel", "base.nope",
@@ -568,7 +569,8 @@ TEST_F(DataSyncTest, FastWalkMatchesTheGeneralWalk) {
         "base", "home.rooms.K.claimState", "home.rooms.K.furnitureState.K", "home.rooms.K", "home.slots.P",
         "home.plainList.P", "home.plainMap.K", "home.nope.lv", "elements.P.lv", "elements.P", "elements.P.nope",
         "zones.K.w", "zones.K.groups.K.v", "zones.K.reachedThroughAMemberWhoseNameIsLongEnoughToGoBeyondTheFirstBlock.v",
-        "zones.K.reachedThroughAMemberWhoseNameIsLongEnoughToGoBeyondTheFirstBlock.nope", "zones.K.groups.K", "zones.K", "factors.K", "factors", "nope.x", "zones.K.w.x"};
+        "zones.K.reachedThroughAMemberWhoseNameIsLongEnoughToGoBeyondTheFirstBlock.nope",
+        "zones.K.reachedThroughAMemberWhoseNameIsLungEnoughToGoBeyondTheFirstBlock.v", "home.rooms.K.claimStatf", "zones.K.groups.K", "zones.K", "factors.K", "factors", "nope.x", "zones.K.w.x"};
     // Every width of the number families, values at and past the limits of the members' kinds.
     const std::vector<Bytes> values = {Pack(int32_t{5}), Pack(int32_t{-70000}), Pack(int64_t{1} << 40), Pack(1.5f),
                                        Pack(true), Pack(std::string("s")), Bytes{0xC0}, Bytes{0x90}, Bytes{0x80},
@@ -596,6 +598,7 @@ TEST_F(DataSyncTest, FastWalkMatchesTheGeneralWalk) {
             if (round % 3) u->elements.push_back(nullptr);
             u->zones.Add(1, std::make_shared<Zone>());
             if (round % 4) u->zones.Add(2, nullptr);
+            if (round % 5) u->zones.Add(4321, std::make_shared<Zone>());
         }
         for (int i = 0; i < 60; ++i) {
             const std::string p = path();
@@ -620,6 +623,41 @@ TEST_F(DataSyncTest, FastWalkMatchesTheGeneralWalk) {
             ASSERT_EQ(Dump(fast), Dump(general));
         }
     }
+    PropertyObserver::SuppressEvent(false);
+}
+
+// A number key in a path reaches the entry of that number, whatever its width; a text that is
+// not a number (a byte just outside the digits, a second dot-free character) fails the item on
+// both walks and reaches no entry.
+TEST_F(DataSyncTest, NumberKeysReachTheirEntry) {
+    struct Case {
+        const char* key;
+        int32_t reached;  // the zone whose w became 9; -1: the item failed
+    };
+    const Case cases[] = {
+        {"7", 7},       {"07", 7},      {"0007", 7},    {"4321", 4321}, {"04321", 4321},
+        {"1000", 1000}, {"999", 999},   {"99999", 99999}, {"12345678", 12345678}, {"0", 0},
+        {"431;", -1},   {"43:1", -1},   {"7/", -1},     {"/7", -1},     {"1\xB5", -1},
+        {"9:", -1},     {"a", -1},      {"12a4", -1},   {":", -1},
+    };
+    PropertyObserver::SuppressEvent(true);
+    for (const Case& c : cases) {
+        for (const bool lean : {true, false}) {
+            SCOPED_TRACE(std::string(c.key) + (lean ? " lean" : " general"));
+            DataSyncer::UseFastWalk(lean);
+            UserData u;
+            for (const int32_t k : {0, 7, 999, 1000, 4321}) u.zones.Add(k, std::make_shared<Zone>());
+            int32_t reached = -1;
+            try {
+                DataSyncer::ExecuteSync(u, std::string("zones.") + c.key + ".w", Pack(int32_t{9}), false);
+            } catch (const DataSyncException&) {
+            }
+            for (const auto& [k, zone] : u.zones)
+                if (zone && zone->w.Value() == 9) reached = k;
+            EXPECT_EQ(reached, c.reached);
+        }
+    }
+    DataSyncer::UseFastWalk(true);
     PropertyObserver::SuppressEvent(false);
 }
 
