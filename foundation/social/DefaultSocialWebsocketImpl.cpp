@@ -53,8 +53,14 @@ DefaultSocialWebsocketImpl* DefaultSocialWebsocketImpl::Create(engine::GameObjec
 void DefaultSocialWebsocketImpl::Connect() {
     auto adapter = std::make_shared<sdk::SocialReliableMsgSdkImpl>();
     adapter->SetLogEnable(SocialHostEnvironment::LogEnable);
+    sendBuffer_.reserve(256);  // a bounds request or a small pull; larger ones grow it once
     adapter->SetSendMessage([this, alive = alive_](const social_sdk_ws::Req& req) {
-        if (*alive) SendMessage(req.SerializeAsString());
+        if (!*alive) return;
+        const std::shared_ptr<bool> live = alive;  // the handler may be gone when the send returns
+        std::string bytes = std::move(sendBuffer_);  // a nested send finds it empty and makes its own
+        req.SerializeToString(&bytes);
+        SendMessage(bytes);
+        if (*live) sendBuffer_ = std::move(bytes);
     });
     auto cache = std::make_shared<sdk::SocialReliableMsgCacheImpl>();
     cache->Setup(Call(SocialHostEnvironment::GetLoginUserId));
@@ -175,7 +181,8 @@ engine::Task<bool> DefaultSocialWebsocketImpl::Reconnect(int32_t times, bool mut
 bool DefaultSocialWebsocketImpl::IsConnected() const { return connClient_ && connClient_->State() == ConnStates::Open; }
 
 void DefaultSocialWebsocketImpl::SendMessage(const std::string& bytes) {
-    InsureConnect().Forget();
+    // An open connection needs no reconnect (and no task for one).
+    if (!IsConnected()) InsureConnect().Forget();
     if (connClient_) connClient_->Send(bytes);
 }
 

@@ -89,4 +89,5 @@ private:
     engine::CancellationToken cancelToken_;
     engine::Dictionary<std::string, EventCallback> events_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::string sendBuffer_;  // the reliable layer's request bytes, reused from send to send
 };

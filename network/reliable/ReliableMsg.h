@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/Cancellation.h"
+#include "engine/tasks/DelayClock.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/Waits.h"
 #include "network/reliable/MsgReSequence.h"
@@ -179,14 +180,17 @@ private:
         }
     }
 
+    // One frame for the whole loop: each period is waited here, the way engine::Delay waits
+    // (tested at Update, never elapsed in the frame it started in), without a task per period.
     engine::Task<void> RunLoop(engine::CancellationToken token, engine::WeakPtr<ReliableMsg> self) {
         while (self && running_) {
-            try {
-                co_await engine::Delay(interval_, engine::DelayType::Scaled, token);
-            } catch (const engine::OperationCanceledException&) {
-                co_return;
-            }
-            if (!self || token.IsCancellationRequested()) co_return;
+            if (token.IsCancellationRequested()) co_return;
+            engine::detail::DelayClock clock(interval_, engine::DelayType::Scaled);
+            clock.Start();
+            do {
+                co_await engine::Yield(engine::PlayerLoopTiming::Update);
+                if (!self || token.IsCancellationRequested()) co_return;
+            } while (!clock.Elapsed());
             if (running_) {
                 try {
                     SyncNewestSeq();

@@ -112,13 +112,18 @@ void WsReliableMsgSdkImpl::PullNewMessage(const TopicSeqDict& topicSeqDict) {
     if (SendMessage) SendMessage(req);
 }
 
+WsReliableMsgSdkImpl::WsReliableMsgSdkImpl() {
+    syncReq_.set_identifier(IdentifierConst::MaxAndMinSeq);
+    syncReq_.mutable_maxandminseqreq()->mutable_topiclist()->Reserve(kSyncTopicsReserved);
+}
+
 void WsReliableMsgSdkImpl::SyncNewestSeq(const std::vector<TopicPtr>* topicsCache) {
     if (!topicsCache) return;
-    ws_proto::Req req;
-    req.set_identifier(IdentifierConst::MaxAndMinSeq);
-    auto* ask = req.mutable_maxandminseqreq();
+    // The request lives as long as the adapter: Clear keeps the topic list's storage.
+    auto* ask = syncReq_.mutable_maxandminseqreq();
+    ask->Clear();
     for (const TopicPtr& topic : *topicsCache) ask->add_topiclist(topic->Id);
-    if (SendMessage) SendMessage(req);
+    if (SendMessage) SendMessage(syncReq_);
 }
 
 std::string WsReliableMsgSdkImpl::FormatResp(const ws_proto::Resp& resp) { return protocol::ToJsonText(resp); }

@@ -24,6 +24,8 @@ public:
     using ReliableMsgType = Vantor::server_message_process::Core::ReliableMsgType;
     using TopicSeqDict = Vantor::server_message_process::Core::TopicSeqDict;
 
+    WsReliableMsgSdkImpl();
+
     int32_t ParseTopicType(const ws_proto::GeneralMsgData& msg) override { return msg.topic(); }
     uint32_t ParseSeqId(const ws_proto::GeneralMsgData& msg) override { return msg.seqid(); }
     ReliableMsgType ParseMsgReceivedType(const ws_proto::Resp* resp) override;
@@ -36,6 +38,11 @@ public:
     void PullNewMessage(const TopicSeqDict& topicSeqDict) override;
     void SyncNewestSeq(const std::vector<TopicPtr>* topicsCache) override;
     std::string FormatResp(const ws_proto::Resp& resp) override;
+
+private:
+    static constexpr int kSyncTopicsReserved = 32;  // more grow the list once
+
+    ws_proto::Req syncReq_;  // the periodic max-and-min request
 };
 
 }  // namespace Social::WS

@@ -139,11 +139,18 @@ void SocialReliableMsgSdkImpl::PullNewMessage(const TopicSeqDict& topicSeqDict) 
     if (SendMessage) SendMessage(Wrap(SocialIdentifier::TopicPullMsgList, pull));
 }
 
+SocialReliableMsgSdkImpl::SocialReliableMsgSdkImpl()
+    : syncReq_(Wrap(SocialIdentifier::TopicGetSeq, social_sdk_ws::GetMsgMaxAndMinSeqReq())) {
+    syncAsk_.mutable_topiclist()->Reserve(kSyncTopicsReserved);
+}
+
 void SocialReliableMsgSdkImpl::SyncNewestSeq(const std::vector<TopicPtr>* topicsCache) {
     if (!topicsCache) return;
-    social_sdk_ws::GetMsgMaxAndMinSeqReq ask;
-    for (const TopicPtr& topic : *topicsCache) ask.add_topiclist(topic->Id);
-    if (SendMessage) SendMessage(Wrap(SocialIdentifier::TopicGetSeq, ask));
+    // The ask and its frame live as long as the layer: Clear and re-encoding reuse their storage.
+    syncAsk_.Clear();
+    for (const TopicPtr& topic : *topicsCache) syncAsk_.add_topiclist(topic->Id);
+    syncAsk_.SerializeToString(syncReq_.mutable_sendmsgreq()->mutable_data());
+    if (SendMessage) SendMessage(syncReq_);
 }
 
 std::string SocialReliableMsgSdkImpl::FormatResp(const social_sdk_ws::Resp& resp) { return protocol::ToJsonText(resp); }

@@ -27,6 +27,8 @@ public:
     // A bounds or pull answer naming more topics than this is refused whole.
     static constexpr int MaxTopicsPerAnswer = 1024;
 
+    SocialReliableMsgSdkImpl();
+
     int32_t ParseTopicType(const social_sdk_ws::GeneralMsgData& msg) override { return msg.topic(); }
     uint32_t ParseSeqId(const social_sdk_ws::GeneralMsgData& msg) override { return msg.seqid(); }
     ReliableMsgType ParseMsgReceivedType(const social_sdk_ws::Resp* resp) override;
@@ -43,6 +45,12 @@ public:
 
     // A request frame of the layer: identifier 1003, topic 0, the route and the message.
     static social_sdk_ws::Req Wrap(const std::string& eventName, const google::protobuf::MessageLite& message);
+
+private:
+    static constexpr int kSyncTopicsReserved = 32;  // more grow the list once
+
+    social_sdk_ws::GetMsgMaxAndMinSeqReq syncAsk_;
+    social_sdk_ws::Req syncReq_;  // the periodic bounds request; its data is syncAsk_ re-encoded
 };
 
 }  // namespace Com::Vantor::SocialSdk

@@ -95,6 +95,27 @@ TEST_F(SocialSdkTest, SyncRequestsCarryNoTopicField) {
     EXPECT_EQ(sent[1].sendmsgreq().event(), "topic.upload");
 }
 
+TEST_F(SocialSdkTest, RepeatedSyncRequestsEncodeAsFreshOnes) {
+    SocialReliableMsgSdkImpl impl;
+    std::vector<std::string> sent;
+    impl.SetSendMessage([&](const sw::Req& r) { sent.push_back(r.SerializeAsString()); });
+    const std::vector<std::vector<int32_t>> lists = {{1, 2, 3}, {2}, {}, {40, 5}};
+    for (const auto& ids : lists) {
+        std::vector<SocialReliableMsgSdkImpl::TopicPtr> topics;
+        for (int32_t id : ids) {
+            topics.push_back(std::make_shared<Vantor::server_message_process::Core::TopicData>());
+            topics.back()->Id = id;
+        }
+        impl.SyncNewestSeq(&topics);
+    }
+    ASSERT_EQ(sent.size(), lists.size());
+    for (size_t i = 0; i < lists.size(); ++i) {
+        sw::GetMsgMaxAndMinSeqReq ask;
+        for (int32_t id : lists[i]) ask.add_topiclist(id);
+        EXPECT_EQ(sent[i], SocialReliableMsgSdkImpl::Wrap("topic.get.seq", ask).SerializeAsString()) << i;
+    }
+}
+
 TEST_F(SocialSdkTest, ClassificationOfReceivedFrames) {
     SocialReliableMsgSdkImpl impl;
     struct Case {

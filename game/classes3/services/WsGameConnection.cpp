@@ -19,6 +19,7 @@ void WsGameConnection::Init(const std::string& userId, const std::string& token,
 
 void WsGameConnection::SetUpReliableLayer() {
     auto adapter = std::make_shared<Social::WS::WsReliableMsgSdkImpl>();
+    sendBuffer_.reserve(256);  // a max-and-min request or a small pull; larger ones grow it once
     adapter->SetSendMessage([this](const ws_proto::Req& request) { SendReq(request); });
     reliableMsg_ = std::make_unique<ReliableLayer>(adapter, 10.0f);
     reliableMsg_->callbackMsg = [this](const std::shared_ptr<const ws_proto::GeneralMsgData>& message) {
@@ -48,7 +49,12 @@ void WsGameConnection::SendBytes(const Bytes& bytes) {
     GameConnectionManager::SendBytes(bytes);
 }
 
-void WsGameConnection::SendReq(const ws_proto::Req& request) { SendBytes(request.SerializeAsString()); }
+void WsGameConnection::SendReq(const ws_proto::Req& request) {
+    std::string bytes = std::move(sendBuffer_);  // a nested send finds it empty and makes its own
+    request.SerializeToString(&bytes);
+    SendBytes(bytes);
+    sendBuffer_ = std::move(bytes);
+}
 
 void WsGameConnection::SendEventNoWait(const std::string& eventName, const google::protobuf::MessageLite* message) {
     SendBytes(EventRequestFactory::Create(eventName, message).SerializeAsString());

@@ -56,5 +56,6 @@ protected:
 
 private:
     std::unique_ptr<ReliableLayer> reliableMsg_;
+    std::string sendBuffer_;  // the reliable layer's request bytes, reused from send to send
     uint64_t badFrames_ = 0;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/tasks/Waits.h"
 #include "network/reliable/ReliableTestSupport.h"
 
 using namespace reliable_test;
@@ -179,6 +181,68 @@ TEST_F(ReliableMsgTest, PeriodicMaxMinRequestsFollowTheFirstAnswerAndStopOnClose
     RunFor(10.1);
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_EQ(service.GetTopic(4)->Server, 2);
+}
+
+namespace {
+
+// Frames at which a loop of 10 s Delays started now resumes: when the periodic request is due.
+engine::Task<void> MarkDelays(std::vector<int64_t>& frames, const bool& stop) {
+    while (!stop) {
+        co_await engine::Delay(10.0, engine::DelayType::Scaled);
+        frames.push_back(engine::Time::FrameCount());
+    }
+}
+
+std::string MaxMinRequestBytes(std::vector<int32_t> topics) {
+    ws_proto::Req req;
+    req.set_identifier(1001);
+    auto* ask = req.mutable_maxandminseqreq();
+    for (int32_t topic : topics) ask->add_topiclist(topic);
+    return req.SerializeAsString();
+}
+
+}  // namespace
+
+TEST_F(ReliableMsgTest, PeriodicRequestsKeepTheDelayTimingAndCarryTheLatestTopics) {
+    service.Run();
+    std::vector<int64_t> due;
+    bool stop = false;
+    MarkDelays(due, stop).Forget();
+    SetTopic(4, 1, 1);
+    SetTopic(7, 1, 1);
+    service.OnReceivedData(MaxMin({{4, 1, 1}, {7, 2, 1}}));  // topic 7 changed
+    service.OnReceivedData(PullAnswer(7, {2}));
+    sent.clear();
+
+    std::vector<int64_t> sentAt;
+    std::vector<std::string> bytes;
+    auto tick = [&](float dt) {
+        player.Tick(dt);
+        for (const auto& req : sent) {
+            if (req.identifier() != 1001) continue;
+            sentAt.push_back(engine::Time::FrameCount());
+            bytes.push_back(req.SerializeAsString());
+        }
+        sent.clear();
+    };
+    for (int i = 0; i < 250; ++i) tick(0.05f);  // one period, with uneven frame times below
+    service.OnReceivedData(MaxMin({{4, 3, 1}, {7, 2, 1}}));  // now only topic 4 changed
+    service.OnReceivedData(PullAnswer(4, {2, 3}));
+    sent.clear();
+    for (int i = 0; i < 400; ++i) tick(i % 3 == 0 ? 0.1f : 0.02f);
+    engine::Time::SetTimeScale(0);  // game time stands still: so does the loop
+    for (int i = 0; i < 400; ++i) tick(0.05f);
+    engine::Time::SetTimeScale(1);
+    for (int i = 0; i < 300; ++i) tick(0.04f);
+    stop = true;
+
+    EXPECT_EQ(sentAt, due);
+    ASSERT_EQ(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], MaxMinRequestBytes({7}));
+    for (size_t i = 1; i < bytes.size(); ++i) EXPECT_EQ(bytes[i], MaxMinRequestBytes({4})) << i;
+    service.Close();
+    for (int i = 0; i < 300; ++i) tick(0.05f);  // the marking loop ends here too
+    EXPECT_EQ(sentAt.size(), 4u);  // closed: no more requests
 }
 
 TEST_F(ReliableMsgTest, OtherResponsesReachTheOwnerAndUnsetCallbacksAreNoError) {
