@@ -99,6 +99,12 @@ inline uint64_t ByteHits(uint64_t word, uint64_t pattern) {
         std::memcpy(&word, s.data() + i, 8);
         if (ByteHits(word, pattern)) return true;
     }
+    if (i == s.size()) return false;
+    if (i >= 8) {  // the last eight bytes, overlapping the words already seen
+        uint64_t word;
+        std::memcpy(&word, s.data() + s.size() - 8, 8);
+        return ByteHits(word, pattern) != 0;
+    }
     for (; i < s.size(); ++i)
         if (s[i] == c) return true;
     return false;
@@ -163,8 +169,11 @@ struct Scratch {
 // loses its last byte and joins the next piece by a comma (dropped at the end); each element is
 // then unescaped. A piece that is a whole element without an escape is a view of val; the other
 // elements are written into buf (room for val.size() bytes). Returns the number of elements.
+size_t SplitShortElements(std::string_view val, char* buf, std::string_view* views);
+
 size_t SplitElements(std::string_view val, char* buf, std::string_view* views) {
     if (val.empty()) return 0;
+    if (val.size() <= 64) return SplitShortElements(val, buf, views);
     const char* p = val.data();
     const char* const end = p + val.size();
     size_t n = 0;
@@ -204,6 +213,82 @@ size_t SplitElements(std::string_view val, char* buf, std::string_view* views) {
         }
         if (p == end) return n;
         ++p;
+    }
+}
+
+// Bits k set where p[k] is a comma and where it is a backslash, for the n <= 64 bytes of p.
+inline void ListMasks(const char* p, size_t n, uint64_t& commas, uint64_t& escapes) {
+    alignas(16) char block[64] = {};
+    std::memcpy(block, p, n);
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), escape = _mm_set1_epi8('\\');
+    uint64_t c = 0, e = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        c |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
+        e |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, escape)))) << (16 * i);
+    }
+#else
+    uint64_t c = 0, e = 0;
+    for (size_t i = 0; i < 64; ++i) {
+        c |= static_cast<uint64_t>(block[i] == ',') << i;
+        e |= static_cast<uint64_t>(block[i] == '\\') << i;
+    }
+#endif
+    const uint64_t keep = n == 64 ? ~uint64_t{0} : ~(~uint64_t{0} << n);
+    commas = c & keep;
+    escapes = e & keep;
+}
+
+// SplitElements for a cell of 1 to 64 bytes: the same grammar, each piece's end and backslash
+// count taken from bit masks instead of a byte loop.
+size_t SplitShortElements(std::string_view val, char* buf, std::string_view* views) {
+    const char* const p = val.data();
+    const size_t len = val.size();
+    uint64_t commas, escapeBits;
+    ListMasks(p, len, commas, escapeBits);
+    size_t n = 0, s = 0;
+    char* w = buf;            // the joined element being built in buf
+    char* element = nullptr;  // its start, or null when none is pending
+    size_t escapes = 0;       // backslashes in [element, w)
+    for (;;) {
+        const size_t c = commas ? static_cast<size_t>(std::countr_zero(commas)) : len;
+        commas &= commas - 1;
+        const uint64_t below = c >= 64 ? ~uint64_t{0} : ~(~uint64_t{0} << c);
+        size_t count = 0;  // few backslashes per piece: no popcount instruction on the base target
+        for (uint64_t m = escapeBits & below; m; m &= m - 1) ++count;
+        escapeBits &= ~below;
+        const char* const piece = p + s;
+        const size_t size = c - s;
+        if (!element && count == 0) {
+            views[n++] = std::string_view(piece, size);
+        } else {
+            if (!element) element = w;
+            std::memcpy(w, piece, size);
+            w += size;
+            escapes += count;
+            if (count % 2 == 1) {
+                if (c == len) return n;  // still joining at the end: dropped
+                escapes -= w[-1] == '\\';
+                w[-1] = ',';  // the piece's last byte gives way to the joining comma
+                s = c + 1;
+                continue;
+            }
+            char* o = w;
+            if (escapes) {
+                o = element;
+                for (const char* r = element; r < w; ++r) {
+                    if (*r == '\\' && ++r == w) break;  // a trailing lone escape is dropped
+                    *o++ = *r;
+                }
+            }
+            views[n++] = std::string_view(element, static_cast<size_t>(o - element));
+            w = o;
+            element = nullptr;
+            escapes = 0;
+        }
+        if (c == len) return n;
+        s = c + 1;
     }
 }
 
@@ -641,6 +726,9 @@ public:
         char* const written = arena_.data();
         size_t n = 0, used = 0, s = 0;
         open = false;
+        // The commas at or after s: word cw of the comma mask with the bits before s cleared.
+        size_t cw = 0;
+        uint64_t cm = words ? commas[0] : 0;
         for (;;) {
             if (s < len && line[s] == '"') {
                 const size_t q = NextBit(closers, words, s + 1);
@@ -670,12 +758,18 @@ public:
                 }
                 if (q + 1 == len) return n;
                 s = q + 2;
+                cw = s >> 6;
+                cm = cw < words ? commas[cw] & (~uint64_t{0} << (s & 63)) : 0;
             } else {
-                const size_t c = NextBit(commas, words, s);
-                if (c == std::string_view::npos) {
-                    cells[n++] = std::string_view(line.data() + s, len - s);
-                    return n;
+                while (!cm) {
+                    if (++cw >= words) {
+                        cells[n++] = std::string_view(line.data() + s, len - s);
+                        return n;
+                    }
+                    cm = commas[cw];
                 }
+                const size_t c = cw * 64 + static_cast<size_t>(std::countr_zero(cm));
+                cm &= cm - 1;
                 cells[n++] = std::string_view(line.data() + s, c - s);
                 s = c + 1;
             }
