@@ -1,5 +1,8 @@
 #include "sandbox/game/TasksRoad.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/base/Format.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -47,9 +50,12 @@ void TasksRoad::Print(const std::string& line) const {
     if (print_) print_(line);
 }
 
+// Frames until `until`, for at least `seconds` of game time and, as the server's answers take real
+// time however fast the frames run, at least min(seconds, 5) seconds of real time.
 void TasksRoad::Frames(double seconds, const std::function<bool()>& until) {
     const double end = engine::Time::UnscaledTime() + seconds;
-    while (!until() && engine::Time::UnscaledTime() < end) frame_();
+    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(std::min(seconds, 5.0) * 1000));
+    while (!until() && (engine::Time::UnscaledTime() < end || std::chrono::steady_clock::now() < realEnd)) frame_();
 }
 
 int64_t TasksRoad::Coins() {
