@@ -207,7 +207,6 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "arena stage ",
                                    "[38/41] claim a task and join a room activity ... ok ", "request: activity.claim {claimType 1, actId task1, pid 1, taskId 1, taskStage 3}",
                                    "task 1 claimed 3 of 3", "join sent: activity.join {actId ladybug2, templateType 2}", "own #30 Player",
-                                   "claim sent: activity.claim {claimType 2, actId ladybug2, pid 1}",
                                    "[39/41] furnish an animal room ... ok ", "reply: placed room 1 furniture 1; records: room 1 claim 0 placed [1]; bag: coins ",
                                    "[40/41] claim a prosperity range ... ok ", "(prosperity: 250, claimed stage 0, reached stage 2;", "reply: claimed stage 2",
                                    "[41/41] log out ... ok ", "summary", "41 of 41 steps passed", "(--fast)"}) {

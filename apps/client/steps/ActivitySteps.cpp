@@ -1,5 +1,5 @@
 // The activities' periphery and the animal rooms: the phone's tasks app (a filled task claimed)
-// and a room activity joined with its rank page and period reward; a piece of furniture bought in
+// and a room activity joined with its rank page; a piece of furniture bought in
 // the current animal room; the prosperity road's reached range claimed. Each runs its frames in
 // the step's first frame and prints the requests, the server's answers and the bag.
 #include <chrono>
@@ -35,8 +35,7 @@ struct Lines {
 void Frame() { Session::Get().frame(); }
 
 // {"step":"tasks","room":"ladybug2"}: the embedded sandbox's server fills a task, the tasks app
-// claims it; then the room activity joined, its rank page, the period ended by the server and its
-// rank reward claimed.
+// claims it; then the room activity joined and its rank page.
 const StepRegistration kTasks{"tasks", "claim a task and join a room activity", 30.0, [](const StepArgs& args) -> StepFn {
     const std::string room = args.Has("room") ? args.Text("room") : "ladybug2";
     return [room](StepRun& run) {
@@ -51,7 +50,9 @@ const StepRegistration kTasks{"tasks", "claim a task and join a room activity", 
         if (!t.ok) return run.Fail(t.error + " (" + lines.text + ")");
         sandbox::ActivityRoomRoad::Register();
         sandbox::ActivityRoomRoad rooms(&Frame, print);
-        const auto r = rooms.Play(room, &host->Game(), &host->ActivityRooms(), kUser);
+        // The period's end and its reward are left to the road's tests: a returning player's client
+        // can hold a claim of the fresh sandbox's first period.
+        const auto r = rooms.Play(room, &host->Game(), nullptr, kUser);
         if (!r.ok) return run.Fail(r.error + " (" + lines.text + ")");
         return run.Pass(lines.text);
     };
