@@ -165,16 +165,7 @@ std::vector<ws_proto::GeneralMsgData> ActivityRoomScenario::Claim(const std::str
     if (ladybug) room.state = public_::RoomState_Settlement_Finish;
     ++grants_;
 
-    std::vector<ws_proto::GeneralMsgData> out;
-    response::ItemChangeInfo change;
-    change.set_source("room_src");
-    change.set_changetype(response::NoShow);
-    *change.add_changes()->mutable_item() = Coins(granted);
-    *change.add_balance() = Coins(bag + granted);
-    ws_proto::GeneralMsgData items;
-    items.set_event("game.item.change");
-    items.set_data(change.SerializeAsString());
-    out.push_back(items);
+    std::vector<ws_proto::GeneralMsgData> out{ActivityScenario::CoinChange("room_src", granted, bag + granted)};
 
     response::ActivityClaimResp resp;
     resp.set_actid(req.actid());

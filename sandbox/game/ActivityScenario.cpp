@@ -161,17 +161,7 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::Claim(const std::string&
     bag_[kCoinKey] += reward.count();
     ++grants_;
 
-    std::vector<ws_proto::GeneralMsgData> out;
-    response::ItemChangeInfo change;
-    change.set_source("bp_src");
-    change.set_changetype(response::NoShow);
-    auto* c = change.add_changes();
-    *c->mutable_item() = reward;
-    *change.add_balance() = Coins(bag_[kCoinKey]);
-    ws_proto::GeneralMsgData items;
-    items.set_event("game.item.change");
-    items.set_data(change.SerializeAsString());
-    out.push_back(items);
+    std::vector<ws_proto::GeneralMsgData> out{CoinChange("bp_src", reward.count(), bag_[kCoinKey])};
 
     response::ActivityClaimResp resp;
     resp.set_actid(kPassId);
@@ -210,16 +200,7 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::ClaimTask(const std::str
     bag_[kCoinKey] += coins;
     ++grants_;
 
-    std::vector<ws_proto::GeneralMsgData> out;
-    response::ItemChangeInfo change;
-    change.set_source("task_src");
-    change.set_changetype(response::NoShow);
-    *change.add_changes()->mutable_item() = reward;
-    *change.add_balance() = Coins(bag_[kCoinKey]);
-    ws_proto::GeneralMsgData items;
-    items.set_event("game.item.change");
-    items.set_data(change.SerializeAsString());
-    out.push_back(items);
+    std::vector<ws_proto::GeneralMsgData> out{CoinChange("task_src", coins, bag_[kCoinKey])};
 
     response::ActivityClaimResp resp;
     resp.set_actid(kTaskActId);
@@ -257,6 +238,18 @@ std::vector<ws_proto::GeneralMsgData> ActivityScenario::PurchaseVerified(int32_t
     response::ActivityCenterSyncData pass;
     *pass.add_actdatalist() = PassData();
     return {Push("game.activity.center.change", pass)};
+}
+
+ws_proto::GeneralMsgData ActivityScenario::CoinChange(const char* source, int64_t gained, int64_t balance) {
+    response::ItemChangeInfo change;
+    change.set_source(source);
+    change.set_changetype(response::NoShow);
+    *change.add_changes()->mutable_item() = Coins(gained);
+    *change.add_balance() = Coins(balance);
+    ws_proto::GeneralMsgData items;
+    items.set_event("game.item.change");
+    items.set_data(change.SerializeAsString());
+    return items;
 }
 
 int64_t ActivityScenario::ScoreOfRank(int32_t rank) {

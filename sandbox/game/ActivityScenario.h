@@ -48,6 +48,9 @@ public:
     // "gameplay.common.settle": the server's score for the reported rank (clamped to 0..6).
     std::vector<ws_proto::GeneralMsgData> Settle(const std::string& operation, const std::string& data);
     static int64_t ScoreOfRank(int32_t rank);
+    // The "game.item.change" of a coin grant (not shown by the client): the coins gained and the
+    // bag's coin balance after it.
+    static ws_proto::GeneralMsgData CoinChange(const char* source, int64_t gained, int64_t balance);
     // Settlements of this game type are another scenario's: Settle answers nothing for them.
     void LeaveGameType(int32_t gameType);
     // The activity is another scenario's: left out of the sync, its claims answered by nothing.
