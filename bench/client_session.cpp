@@ -64,7 +64,7 @@ const std::regex kHomeland(
 fs::path IdleScript() {
     const fs::path file = TempDir("idle.json");
     std::ofstream(file) << R"([{"step": "login_guest"}, {"step": "wait_scene", "scene": "CoreScene_Homeland"},
-        {"step": "wait", "seconds": 2}, {"step": "wait", "seconds": 10}, {"step": "logout"}])";
+        {"step": "wait", "seconds": 12}, {"step": "wait", "seconds": 10}, {"step": "logout"}])";
     return file;
 }
 
@@ -87,7 +87,8 @@ void BM_BuiltInSession(benchmark::State& state) {
 }
 BENCHMARK(BM_BuiltInSession)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the homeland standing still (the second wait's frames, after the start-up settled).
+// Baseline: the homeland standing still (the second wait's frames, after the start-up settled
+// and the social layer's first periodic bounds exchange warmed its reused buffers).
 void BM_SteadyHomeland(benchmark::State& state) {
     const fs::path script = IdleScript();
     const std::regex steady(R"(\n  4 +wait +ok +[0-9.]+ +([0-9.]+) +([0-9]+) +([0-9.]+)\n)");

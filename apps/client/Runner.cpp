@@ -60,9 +60,9 @@ void Runner::Frame() {
         run_.sandbox_ = host_;
         realStart_ = std::chrono::steady_clock::now();
         frameStart_ = engine::Time::FrameCount();
-        allocStart_ = ThreadAllocations();
         std::printf("%s ...\n", Prefix().c_str());
         std::fflush(stdout);
+        allocStart_ = ThreadAllocations();  // the step's frames, not its announcement
     } else {
         ++run_.frame_;
     }

@@ -65,6 +65,46 @@ void PostToMain(std::function<void()> fn) {
     detail::PostToMainThread(call);
 }
 
+// One reusable block for a posted handler that is never queued twice at once, so posting it
+// allocates nothing; larger or overlapping requests fall back to the heap.
+struct HandlerSlot {
+    alignas(std::max_align_t) unsigned char bytes[256];
+    std::atomic<bool> used{false};
+};
+
+template <class T>
+struct SlotAllocator {
+    using value_type = T;
+    HandlerSlot* slot;
+    explicit SlotAllocator(HandlerSlot* s) noexcept : slot(s) {}
+    template <class U>
+    SlotAllocator(const SlotAllocator<U>& other) noexcept : slot(other.slot) {}
+    T* allocate(size_t n) {
+        if (n * sizeof(T) <= sizeof slot->bytes && !slot->used.exchange(true, std::memory_order_acquire))
+            return reinterpret_cast<T*>(slot->bytes);
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t) noexcept {
+        if (reinterpret_cast<unsigned char*>(p) == slot->bytes)
+            slot->used.store(false, std::memory_order_release);
+        else
+            ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const SlotAllocator<U>& other) const noexcept { return slot == other.slot; }
+    template <class U>
+    bool operator!=(const SlotAllocator<U>& other) const noexcept { return slot != other.slot; }
+};
+
+// Stands in OnMessage while the real handler runs.
+struct HeldAside {
+    void operator()(const std::string&) const {}
+};
+
+// Written messages' buffers go back to the sender for reuse: a few, none over this size.
+constexpr size_t kSpareBuffers = 8;
+constexpr size_t kSpareBufferBytes = 64u << 10;
+
 }  // namespace
 
 const char* WebSocketCloseCodeName(int code) {
@@ -91,6 +131,13 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     std::unique_ptr<TlsStream> tls;
     beast::flat_buffer buffer;
     std::deque<std::string> writes;
+    // Main thread to I/O thread: messages waiting to be handed to `writes`, the buffers of
+    // written ones coming back, and whether a drain is posted.
+    std::mutex outMutex;
+    std::vector<std::string> outbox, spare;
+    bool drainPosted = false;
+    std::vector<std::string> draining;  // I/O thread only
+    HandlerSlot drainSlot;
     // I/O thread only.
     bool writing = false, open = false, closeRequested = false, ended = false, shutdown = false;
     bool closing = false;  // an async_close is in flight
@@ -288,12 +335,36 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             ws.async_write(asio::buffer(writes.front()), [self = shared_from_this()](beast::error_code ec, size_t bytes) {
                 if (!ec) TrafficStats::AddSent(Transport::WebSocket, bytes);
                 if (self->shutdown) return;
+                self->Recycle(std::move(self->writes.front()));
                 self->writes.pop_front();
                 self->writing = false;
                 if (ec) return;  // the read side reports the end of the connection
                 if (!self->writes.empty() && self->open && !self->closeRequested) self->Write();
             });
         });
+    }
+
+    struct DrainOp {
+        Impl* impl;
+        using allocator_type = SlotAllocator<void>;
+        allocator_type get_allocator() const noexcept { return allocator_type(&impl->drainSlot); }
+        void operator()() const { impl->Drain(); }
+    };
+
+    void Drain() {
+        {
+            std::lock_guard lock(outMutex);
+            draining.swap(outbox);
+            drainPosted = false;
+        }
+        for (std::string& bytes : draining) Send(std::move(bytes));
+        draining.clear();
+    }
+
+    void Recycle(std::string&& bytes) {
+        if (bytes.capacity() > kSpareBufferBytes) return;
+        std::lock_guard lock(outMutex);
+        if (spare.size() < kSpareBuffers) spare.push_back(std::move(bytes));
     }
 
     void Send(std::string bytes) {
@@ -384,6 +455,9 @@ void WebSocket::Raise(std::function<void()> call) { PostToMain(std::move(call));
 void WebSocket::Connect() {
     if (impl_) return;
     impl_ = std::make_shared<Impl>();
+    impl_->outbox.reserve(kSpareBuffers);
+    impl_->draining.reserve(kSpareBuffers);
+    impl_->spare.reserve(kSpareBuffers);
     impl_->raise = [self = weak_.GetWeakPtr()](std::function<void(WebSocket&)> call) {
         PostToMain([self, call = std::move(call)] {
             if (WebSocket* w = self.Get()) call(*w);
@@ -456,9 +530,25 @@ std::string WebSocket::MakeTlsContext() {
     return {};
 }
 
-void WebSocket::Send(std::string bytes) {
+void WebSocket::Send(std::string_view bytes) {
     if (!impl_) return;
-    asio::post(impl_->io, [impl = impl_.get(), bytes = std::move(bytes)]() mutable { impl->Send(std::move(bytes)); });
+    Impl& impl = *impl_;
+    std::string buffer;
+    {
+        std::lock_guard lock(impl.outMutex);
+        if (!impl.spare.empty()) {
+            buffer = std::move(impl.spare.back());
+            impl.spare.pop_back();
+        }
+    }
+    buffer.assign(bytes);
+    bool post;
+    {
+        std::lock_guard lock(impl.outMutex);
+        impl.outbox.push_back(std::move(buffer));
+        post = !std::exchange(impl.drainPosted, true);
+    }
+    if (post) asio::post(impl.io, Impl::DrainOp{&impl});
 }
 
 void WebSocket::Close() {
@@ -468,16 +558,37 @@ void WebSocket::Close() {
 
 void WebSocket::DispatchMessageQueue() {
     if (!impl_ || !impl_->openRaised) return;
-    std::vector<std::string> messages;
+    if (dispatching_) return;  // a handler pumping the queue again: the rest waits for the next call
     {
         std::lock_guard lock(impl_->queueMutex);
-        messages.swap(impl_->queue);
+        if (impl_->queue.empty()) return;
+        delivering_.swap(impl_->queue);  // the two vectors trade places: no allocation
         impl_->queuedBytes = 0;
     }
+    // The handler is moved aside while it runs, a marker in its place: a handler that replaces
+    // or clears OnMessage is seen, and no copy of it is made.
     WeakPtr<WebSocket> self = weak_.GetWeakPtr();
-    for (const std::string& message : messages) {
-        if (auto f = OnMessage) f(message);
+    std::function<void(const std::string&)> handler = std::move(OnMessage);
+    OnMessage = HeldAside{};
+    dispatching_ = true;
+    struct Restore {
+        WebSocket* ws;
+        std::function<void(const std::string&)>& handler;
+        WeakPtr<WebSocket>& self;
+        ~Restore() {
+            if (!self) return;
+            if (ws->OnMessage.target<HeldAside>()) ws->OnMessage = std::move(handler);
+            ws->dispatching_ = false;
+            ws->delivering_.clear();
+        }
+    } restore{this, handler, self};
+    for (const std::string& message : delivering_) {
+        if (handler) handler(message);
         if (!self) return;  // destroyed by the handler
+        if (!OnMessage.target<HeldAside>()) {  // replaced (or cleared) by the handler
+            handler = std::move(OnMessage);
+            OnMessage = HeldAside{};
+        }
     }
 }
 

@@ -10,7 +10,9 @@
 // - An open connection that ends raises OnError with the close code's name unless the code is
 //   1000, then OnClose with the code (1006 after a transport failure). A close status outside
 //   the known table is reported as 1004 "Undefined".
-// - Send queues one binary message; messages leave in order and never interleave.
+// - Send queues one binary message; messages leave in order and never interleave. Buffers of
+//   written messages are reused, so steady sending allocates nothing on the calling thread.
+// - DispatchMessageQueue called again from inside a handler returns at once.
 // - Close performs the closing handshake with 1000 when open (then OnClose(1000)); a failure
 //   raises OnCloseFailed "CloseAsync@1000@<message>". Close while connecting abandons the
 //   attempt (OnClose(1006)).
@@ -30,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,7 +75,7 @@ public:
     std::function<void(const std::string&)> OnCloseFailed;
 
     void Connect();
-    void Send(std::string bytes);
+    void Send(std::string_view bytes);
     void Close();
     void DispatchMessageQueue();
 
@@ -93,6 +96,8 @@ private:
     size_t maxQueuedBytes_ = kDefaultMaxQueuedBytes;
     std::string extraCaFile_, extraCaPem_;
     std::shared_ptr<Impl> impl_;
+    std::vector<std::string> delivering_;  // the batch DispatchMessageQueue is handing over
+    bool dispatching_ = false;
     WeakPtrFactory<WebSocket> weak_{this};
 };
 

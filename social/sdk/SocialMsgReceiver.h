@@ -35,6 +35,8 @@ private:
     std::shared_ptr<SocialReliableMsgSdkImpl> impl_;
     SocialReliableMsg reliable_;
     PushAwaitFunc pushAwait_;
+    struct Frame;
+    std::shared_ptr<Frame> frame_;
     uint64_t badFrames_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "social/sdk/SocialReliableMsgSdkImpl.h"
 
+#include <google/protobuf/arena.h>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -13,12 +15,10 @@ using ::Vantor::server_message_process::Core::kNoDataError;
 namespace {
 
 template <class Map>
-std::vector<int32_t> SortedKeys(const Map& map) {
-    std::vector<int32_t> keys;
-    keys.reserve(map.size());
+void SortedKeys(const Map& map, std::vector<int32_t>& keys) {
+    keys.clear();
     for (const auto& entry : map) keys.push_back(entry.first);
     std::sort(keys.begin(), keys.end());
-    return keys;
 }
 
 bool InRange(uint32_t v) { return v <= uint32_t(INT32_MAX); }
@@ -42,7 +42,13 @@ SocialReliableMsgSdkImpl::MsgPtr SocialReliableMsgSdkImpl::ParseMsgData(const Re
 std::vector<SocialReliableMsgSdkImpl::TopicPtr> SocialReliableMsgSdkImpl::OnReceivedMaxMinSeq(
     const social_sdk_ws::Resp* resp, const GetTopicFunc& getTopicFunc, const AddSyncTopicAction& addSyncTopicAction) {
     std::vector<TopicPtr> result;
-    social_sdk_ws::PushMinAndMaxReq push;
+    // Decoded on an arena whose first block is the layer's own: the periodic answer allocates
+    // nothing while it fits.
+    google::protobuf::ArenaOptions options;
+    options.initial_block = pushArenaBlock_;
+    options.initial_block_size = sizeof pushArenaBlock_;
+    google::protobuf::Arena arena(options);
+    auto& push = *google::protobuf::Arena::CreateMessage<social_sdk_ws::PushMinAndMaxReq>(&arena);
     if (!resp || !resp->has_pushdata() || !protocol::ParseLenient(push, resp->pushdata().data())) {
         engine::Log::Warning("topic.get.seq: data is not a PushMinAndMaxReq");
         return result;
@@ -56,7 +62,8 @@ std::vector<SocialReliableMsgSdkImpl::TopicPtr> SocialReliableMsgSdkImpl::OnRece
         engine::Log::Warning("topic.get.seq: refused an answer of " + std::to_string(entries.size()) + " topics");
         return result;
     }
-    for (int32_t topic : SortedKeys(entries)) {
+    SortedKeys(entries, sortedTopics_);
+    for (int32_t topic : sortedTopics_) {
         if (!getTopicFunc) break;
         const social_sdk_ws::MaxAndMinSeq& seq = entries.at(topic);
         if (!InRange(seq.maxseq()) || !InRange(seq.minseq())) {
@@ -94,7 +101,9 @@ void SocialReliableMsgSdkImpl::OnReceivedMsgList(const RespPtr& resp, const GetT
         engine::Log::Warning("topic.upload: refused an answer of " + std::to_string(lists.size()) + " topics");
         return;
     }
-    for (int32_t topic : SortedKeys(lists)) {
+    std::vector<int32_t> topics;  // its own: delivering a message can lead to another answer
+    SortedKeys(lists, topics);
+    for (int32_t topic : topics) {
         if (!getTopicFunc) break;
         TopicPtr t = getTopicFunc(topic);
         if (!t) continue;
@@ -142,6 +151,7 @@ void SocialReliableMsgSdkImpl::PullNewMessage(const TopicSeqDict& topicSeqDict) 
 SocialReliableMsgSdkImpl::SocialReliableMsgSdkImpl()
     : syncReq_(Wrap(SocialIdentifier::TopicGetSeq, social_sdk_ws::GetMsgMaxAndMinSeqReq())) {
     syncAsk_.mutable_topiclist()->Reserve(kSyncTopicsReserved);
+    sortedTopics_.reserve(kSyncTopicsReserved);
 }
 
 void SocialReliableMsgSdkImpl::SyncNewestSeq(const std::vector<TopicPtr>* topicsCache) {

@@ -2,6 +2,7 @@
 // The reliable message layer bound to the social protocol: T = GeneralMsgData, TReq = Req,
 // TResp = Resp. Sequence bounds and pulls travel as ordinary routes ("topic.get.seq",
 // "topic.upload") of topic 0 inside SendMsgReq / GeneralMsgData.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ private:
 
     social_sdk_ws::GetMsgMaxAndMinSeqReq syncAsk_;
     social_sdk_ws::Req syncReq_;  // the periodic bounds request; its data is syncAsk_ re-encoded
+    std::vector<int32_t> sortedTopics_;             // a bounds answer's topics, reused
+    alignas(std::max_align_t) char pushArenaBlock_[8192];  // first block of a bounds answer's arena
 };
 
 }  // namespace Com::Vantor::SocialSdk

@@ -296,3 +296,54 @@ TEST_F(WssTest, MessagesSentOnOpenReachTheirHandlerAfterOnOpen) {
     ASSERT_TRUE(PumpUntil(*ws, [&] { return events.size() >= 2; }));
     EXPECT_EQ(events, (std::vector<std::string>{"open", "message:welcome"}));
 }
+
+TEST_F(WssTest, SendsLeaveInOrderAndHandlersChangedWhileDispatchingTakeEffectAtOnce) {
+    sandbox::WsServer server;  // plain ws
+    server.SetAnswerEvents(false);
+    auto ws = Open("ws://127.0.0.1:" + std::to_string(server.Port()) + "/ws");
+    ws->Connect();
+    ASSERT_TRUE(PumpUntil(*ws, [&] { return ws->State() == engine::WebSocketState::Open; }));
+
+    // Sends from one frame, from buffers reused as written ones come back: all arrive, in order.
+    constexpr int kSends = 300;
+    for (int i = 0; i < kSends; ++i) {
+        ws_proto::Req req;
+        req.set_identifier(1003);
+        req.mutable_sendmsgreq()->set_event("seq");
+        req.mutable_sendmsgreq()->set_data(std::string(size_t(i % 40), 'a') + std::to_string(i));
+        ws->Send(req.SerializeAsString());
+        if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(PumpUntil(*ws, [&] { return server.ReceivedCount() >= size_t(kSends); }));
+    std::vector<ws_proto::Req> received = server.Received();
+    ASSERT_EQ(received.size(), size_t(kSends));
+    for (int i = 0; i < kSends; ++i)
+        EXPECT_EQ(received[size_t(i)].sendmsgreq().data(), std::string(size_t(i % 40), 'a') + std::to_string(i));
+
+    // One batch of six: the first handler hands over to a second after "2"; the second pumps the
+    // queue again (it returns at once) and clears itself after "4": "5" and "6" find no handler.
+    std::vector<std::string> seen;
+    auto second = [&](const std::string& bytes) {
+        seen.push_back("second:" + bytes);
+        ws->DispatchMessageQueue();
+        if (bytes == "4") ws->OnMessage = nullptr;
+    };
+    ws->OnMessage = [&](const std::string& bytes) {
+        seen.push_back("first:" + bytes);
+        if (bytes == "2") ws->OnMessage = second;
+    };
+    for (const char* m : {"1", "2", "3", "4", "5", "6"}) server.SendRaw(m);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ws->QueuedMessageCount() < 6 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(ws->QueuedMessageCount(), 6u);
+    ws->DispatchMessageQueue();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first:1", "first:2", "second:3", "second:4"}));
+    EXPECT_FALSE(ws->OnMessage);
+
+    // A handler set again receives what comes next.
+    ws->OnMessage = [&](const std::string& bytes) { seen.push_back("third:" + bytes); };
+    server.SendRaw("7");
+    ASSERT_TRUE(PumpUntil(*ws, [&] { return seen.size() == 5; }));
+    EXPECT_EQ(seen.back(), "third:7");
+}
