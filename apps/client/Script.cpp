@@ -128,6 +128,7 @@ const std::string& BuiltinScript() {
   {"step": "harvest_battle", "limit": 120},
   {"step": "photo", "limit": 120},
   {"step": "craft", "workshop": 307, "recipe": 1, "limit": 120},
+  {"step": "open_gift"},
   {"step": "fish", "limit": 120},
   {"step": "shop", "what": "buy", "limit": 30},
   {"step": "draw", "count": 10, "limit": 30},

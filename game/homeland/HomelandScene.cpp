@@ -15,6 +15,7 @@
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/home/EnvironmentManager.h"
 #include "game/homeland/exposure/ExposureManager.h"
+#include "game/homeland/exposure/ExposureTemplates.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"
@@ -271,6 +272,7 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     game->roleManager = root->AddComponent<RoleManager>();
     game->roleManager->player = player;
     game->summonedManager = root->AddComponent<SummonedManager>();
+    ExposureTemplates::Register();
     game->exposureManager = root->AddComponent<ExposureManager>();
     game->interactBubbleManager = root->AddComponent<InteractBubbleManager>();
     game->targetIndicatorController = root->AddComponent<TargetIndicatorController>();

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/classes1/character/CharacterAttributes.h"
+#include "game/classes2/homeland/GridCellNeighbourhood.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterToolHolder.h"
@@ -40,6 +41,8 @@ void Character::Awake() {
         anim_->CalMoveStateFunc = [this](MoveState s) { return static_cast<MoveState>(ResolveMoveState(static_cast<int32_t>(s))); };
     }
     data_ = std::make_unique<CharacterData>();
+    cell_ = std::make_unique<GridCellNeighbourhood>();
+    data_->Cell = cell_.get();
     attributes_ = CreateAttributes();
 }
 

@@ -127,6 +127,7 @@ private:
     void TickBonuses(float dt);
 
     std::unique_ptr<CharacterData> data_;
+    std::unique_ptr<GridCellNeighbourhood> cell_;  // the data's Cell
     std::unique_ptr<CharacterAttributes> attributes_;
     CharacterAnim* anim_ = nullptr;
     CharacterToolHolder* tools_ = nullptr;

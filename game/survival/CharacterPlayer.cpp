@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes1/character/CharacterAttributes.h"
+#include "game/classes2/homeland/GridCellNeighbourhood.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/classes1/AutoHarvester.h"
 
@@ -43,6 +44,7 @@ void CharacterPlayer::Update() {
     if (motor_ && motor_->IsActiveAndEnabled())
         if (engine::Joystick* stick = engine::Joystick::TryFind("Movement")) motor_->axisInput = stick->axis();
     if (IsInitialised()) autoInteract_->Step();
+    if (GridCellNeighbourhood* cell = Data().Cell) cell->Update(GetTransform()->Position());
 }
 
 void CharacterPlayer::FixedUpdate() {

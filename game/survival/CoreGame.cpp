@@ -24,6 +24,7 @@
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/RoleManager.h"
+#include "game/survival/CharacterPlayer.h"
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survivalworld/ElementManager.h"
@@ -99,7 +100,10 @@ void CoreGame::StartScene() {
     if (envManager) envManager->Init();
     if (roleManager) roleManager->Init();
     if (summonedManager) summonedManager->Init();
-    if (exposureManager) exposureManager->Init(nullptr);
+    if (exposureManager) {
+        CharacterPlayer* player = roleManager ? roleManager->Player() : nullptr;
+        exposureManager->Init(player ? player->Data().Cell : nullptr);
+    }
     if (interactBubbleManager) interactBubbleManager->Init();
     if (targetIndicatorController) targetIndicatorController->Init();
     BindJoystick();

@@ -23,6 +23,7 @@
 #include "sandbox/game/ArenaServer.h"
 #include "sandbox/game/BirdScenario.h"
 #include "sandbox/game/CraftingSeeds.h"
+#include "sandbox/game/ExposureScenario.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/GuideScenario.h"
 #include "sandbox/game/HarvestScenario.h"
@@ -89,6 +90,7 @@ struct SandboxHost::Impl {
     game::ShopScenario shop;
     game::ArenaServer arena;
     game::SocialGiftScenario gifts;
+    game::ExposureScenario exposures;
     game::RaceScenario race;
     game::HarvestScenario harvest;
     game::GuideScenario guides;
@@ -192,6 +194,8 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.arena.Attach(s.game, kFirstGuest);
     // Friend gifts: the day's allowance in the first guest's record, each gift counted by the server.
     s.gifts.Attach(s.game, kFirstGuest);
+    // On the land: a friend's gift of coins, a prop and a toy, the gift claimed by the server's rule.
+    s.exposures.Serve(s.game, kFirstGuest);
     s.game.AddLaunchPush([&s](int32_t userId) {
         return userId == kFirstGuest ? s.arena.LoginPushes() : std::vector<ws_proto::GeneralMsgData>{};
     });

@@ -1,14 +1,19 @@
 // The mini-games: the race from the phone's mini-game list, ridden with the stick held towards a
 // guide on the track until the result panel shows (the settle request, the server's score, the
 // panel and the bag, then back to the land); photo mode at the homeland's perched birds and
-// fishing at its pond, and a crafting job at its workshop, on the birds' own homeland scene.
+// fishing at its pond, a crafting job at its workshop and a friend's gift on its land, on the
+// birds' own homeland scene.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
+#include "game/homeland/HomelandGame.h"
 #include "game/homeland/crafting/CraftingSteps.h"
+#include "game/homeland/exposure/ExposureGiftRoad.h"
 #include "sandbox/game/BirdRoad.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/RaceRoad.h"
@@ -17,6 +22,8 @@
 namespace client {
 
 namespace {
+
+constexpr int32_t kCoinKey = 101;
 
 const StepRegistration kRace{"race", "race", 300.0, [](const StepArgs&) -> StepFn {
     return [](StepRun& run) {
@@ -122,6 +129,30 @@ const StepRegistration kCraft{"craft", "craft at a workshop", 120.0, [](const St
         Print(claim);
         if (claim.find(", answered code 1") == std::string::npos) return run.Fail(Printed());
         return run.Pass(Printed());
+    };
+}};
+
+// A friend's gift on the land: the gift the sandbox placed for the player is approached, its bubble
+// tapped once shown, and the server's answer awaited (at least a few real seconds however fast
+// the frames run); the bag moves by the server's push alone.
+const StepRegistration kOpenGift{"open_gift", "open a friend's gift", 30.0, [](const StepArgs&) -> StepFn {
+    return [](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the land with");
+        Printed().clear();
+        sandbox::BirdRoad* road = BirdScene();
+        if (!road) return run.Fail("the homeland scene cannot be entered: " + Printed());
+        HomelandGame* game = road->Game();
+        if (!game || !game->exposureManager) return run.Fail("no exposures on the homeland scene");
+        ExposureGiftRoad gift(*game->exposureManager, kCoinKey);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        using State = ExposureGiftRoad::State;
+        for (int frames = 0; gift.Step() != State::Granted && gift.Current() != State::Refused; ++frames) {
+            if (frames >= 1800 && std::chrono::steady_clock::now() > deadline) break;
+            Session::Get().frame();
+        }
+        if (gift.Current() == State::Searching) return run.Fail("no gift was placed on the land");
+        if (gift.Current() != State::Granted) return run.Fail(gift.Summary());
+        return run.Pass(gift.Summary());
     };
 }};
 

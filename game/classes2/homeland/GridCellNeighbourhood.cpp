@@ -3,7 +3,8 @@
 void GridCellNeighbourhood::Update(const engine::Vector3& position) {
     const GridCellXZ cell = MapGrid::CellOf(position);
     const GridCell3 cell3{cell.x, 0, cell.z};
-    if (cell3 == Cell) return;
+    if (placed_ && cell3 == Cell) return;
+    placed_ = true;
     Cell = cell3;
     for (int32_t d = 0; d < 9; ++d) {
         const auto next = MapGrid::NeighbourCell(cell, static_cast<GridDirection>(d));

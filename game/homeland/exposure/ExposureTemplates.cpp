@@ -1,0 +1,60 @@
+#include "game/homeland/exposure/ExposureTemplates.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "game/homeland/exposure/ExposureBubble.h"
+#include "game/homeland/exposure/ExposureEntityBase.h"
+#include "game/homeland/exposure/ExposureManager.h"
+#include "game/homeland/exposure/ExposureTriggers.h"
+
+namespace ExposureTemplates {
+
+namespace {
+
+void RegisterOnce(const std::string& name, void (*build)(engine::GameObject&)) {
+    if (!engine::Template::IsRegistered(name)) engine::Template::Register(name, build);
+}
+
+engine::GameObject* Child(engine::GameObject& root, const char* name) {
+    return engine::GameObject::Create(name, root.GetTransform());
+}
+
+void Bubble(engine::GameObject& root) {
+    auto* bubble = root.AddComponent<ExposureBubbleGift>();
+    bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
+}
+
+void Prop(engine::GameObject& root) { root.AddComponent<ExposureEntityBase>()->floatingAnim = false; }
+
+void Toy(engine::GameObject& root) {
+    root.AddComponent<ExposureEntityBase>()->floatingAnim = false;
+    auto* trigger = Child(root, "Trigger")->AddComponent<ExposureTriggerToy>();
+    trigger->uiRoot = Child(root, "Ui");
+    trigger->uiPath = kBubblePath;
+}
+
+// A floating gift box: the entity, its mesh, the trigger with its bubble and opening effect.
+void Gift(engine::GameObject& root) {
+    auto* entity = root.AddComponent<ExposureEntityBase>();
+    entity->meshRoot = Child(root, "Mesh")->GetTransform();
+    auto* trigger = Child(root, "Trigger")->AddComponent<ExposureTriggerGift>();
+    trigger->uiRoot = Child(root, "Ui");
+    trigger->uiPath = kBubblePath;
+    trigger->openEffectRoot = Child(root, "Open");
+}
+
+}  // namespace
+
+void Register() {
+    const std::string prefix = ExposureManager::kTemplateFormat;
+    RegisterOnce(kBubblePath, &Bubble);
+    RegisterOnce(prefix + "1", &Prop);
+    RegisterOnce(prefix + "2", &Toy);
+    RegisterOnce(prefix + "3", &Gift);
+}
+
+}  // namespace ExposureTemplates
