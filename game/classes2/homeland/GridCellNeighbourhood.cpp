@@ -3,8 +3,7 @@
 void GridCellNeighbourhood::Update(const engine::Vector3& position) {
     const GridCellXZ cell = MapGrid::CellOf(position);
     const GridCell3 cell3{cell.x, 0, cell.z};
-    if (placed_ && cell3 == Cell) return;
-    placed_ = true;
+    if (cell3 == Cell) return;
     Cell = cell3;
     for (int32_t d = 0; d < 9; ++d) {
         const auto next = MapGrid::NeighbourCell(cell, static_cast<GridDirection>(d));

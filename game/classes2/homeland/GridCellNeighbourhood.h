@@ -22,11 +22,7 @@ public:
     std::array<int32_t, 9> NeighbourTiles{};
     engine::Event<GridCellNeighbourhood&> Changed;
 
-    // The first update always counts as a change: the cell was unknown.
     void Update(const engine::Vector3& position);
-
-private:
-    bool placed_ = false;
 };
 
 // A base with a guarded initialise and de-initialise.
