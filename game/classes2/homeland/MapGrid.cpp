@@ -13,10 +13,11 @@ int32_t MapGrid::CellCoordinate(float value) {
     if (!std::isfinite(value)) return 0;  // no cell; never an undefined conversion
     const double d = value;  // the grid origin is the world origin
     const double limit = static_cast<double>(std::numeric_limits<int32_t>::max() - 1);
-    const double q = std::clamp(d / CellSize, -limit, limit);
-    const double whole = std::trunc(q);
-    auto cell = static_cast<int32_t>(whole);
-    if (std::fmod(d, static_cast<double>(CellSize)) != 0) cell += d > 0 ? 1 : -1;  // not a whole multiple
+    const double raw = d / CellSize;
+    auto cell = static_cast<int32_t>(std::trunc(std::clamp(raw, -limit, limit)));
+    // Not a whole multiple (the quotient of a float by 6 in double precision is whole exactly
+    // when the float is a multiple of 6).
+    if (std::trunc(raw) != raw) cell += d > 0 ? 1 : -1;
     return cell;
 }
 

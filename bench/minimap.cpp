@@ -1,0 +1,100 @@
+// The mini-map's configuration on a 10,000-element land of 2,500 tiles (a 50 x 50 grid of ground
+// and bridges; per tile four elements: a field, a storage, berry bushes and decorations, so
+// element cells, clusters and ground all occur). Baseline: a plain loop making the same cells and
+// regions from a precomputed list. Allocations per cell reported.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "engine/core/Log.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes2/homeland/LandDetailIndexer.h"
+#include "game/classes2/ui/MiniMapConfigBuilder.h"
+#include "model/ElementConfig.h"
+#include "model/Land.h"
+#include "model/LandConfig.h"
+
+namespace {
+
+using ::Core::Model::WorldV2::LandConfig::MiniMapCfg;
+using ::Core::Model::WorldV2::LandConfig::MiniMapRegionCfg;
+using ::Core::Model::WorldV2::LandConfig::MiniMapTileCfg;
+
+constexpr int kSide = 50, kPerTile = 4;
+
+float Centre(int c, float scale) { return (c > 0 ? c - 0.5f : c + 0.5f) * 6.0f / scale; }
+
+struct Land {
+    std::shared_ptr<LandDetail> land = std::make_shared<LandDetail>();
+    std::shared_ptr<MiniMapCfg> expected;
+
+    Land() {
+        engine::Log::SetConsole(false);
+        land->Data = std::make_shared<homeland_model::LandDetailData>();
+        int element = 1;
+        for (int z = 1; z <= kSide; ++z)
+            for (int x = 1; x <= kSide; ++x) {
+                const int tile = (z - 1) * kSide + x;
+                auto t = std::make_shared<homeland_model::TileInfoProfile>();
+                t->basic = std::make_shared<::Core::Model::WorldV2::LandConfig::TileInfo>();
+                t->basic->id = tile;
+                t->basic->regionId = 1 + (x - 1) / 10;
+                t->basic->worldPos = {Centre(x, land->ScaleFactor), 0, Centre(z, land->ScaleFactor)};
+                t->attr = std::make_shared<::Core::Model::WorldV2::LandTile::TileAttrInfo>();
+                t->attr->modelId = tile % 7 == 0 ? "tile_entity_bridge" : "tile_entity_ground";
+                land->TileProfiles.Set(tile, t);
+                for (int k = 0; k < kPerTile; ++k, ++element) {
+                    auto e = std::make_shared<homeland_model::ElementInfoProfile>();
+                    e->basic->id = element;
+                    e->basic->tileId = tile % 3 == 0 ? tile : 0;  // two tiles in three keep their elements unplaced
+                    e->basic->worldPos = t->basic->worldPos;
+                    static const char* const kModels[] = {"crop_entity_field_1", "storage_entity", "crop_entity_berry_1",
+                                                          "decoration_entity_3"};
+                    e->attr->modelId = kModels[(tile + k) % kPerTile];
+                    land->ElementProfiles.Set(element, e);
+                }
+            }
+        HomelandContext::LandDetail = land;
+        LandDetailIndexer::BuildTileGridIndex(*land);
+        expected = MiniMapConfigBuilder::Build(*land, true);
+    }
+    static Land& Get() {
+        static Land l;
+        return l;
+    }
+};
+
+void BM_PlainCellsFromList(benchmark::State& state) {
+    const MiniMapCfg& list = *Land::Get().expected;
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        MiniMapCfg cfg;
+        for (const auto& c : list.tileCfg) cfg.tileCfg.push_back(std::make_shared<MiniMapTileCfg>(*c));
+        for (const auto& [id, r] : list.regionCfg) cfg.regionCfg.Set(id, std::make_shared<MiniMapRegionCfg>(*r));
+        benchmark::DoNotOptimize(cfg);
+    }
+    state.counters["cells"] = double(list.tileCfg.size());
+    bench::SetAllocationCounter(state, "allocs/cell", before, double(list.tileCfg.size()));
+}
+
+void BM_MiniMapConfigBuild(benchmark::State& state) {
+    const LandDetail& land = *Land::Get().land;
+    const double cells = double(Land::Get().expected->tileCfg.size());
+    const long before = bench::Allocations();
+    for (auto _ : state) benchmark::DoNotOptimize(MiniMapConfigBuilder::Build(land, true));
+    state.counters["cells"] = cells;
+    bench::SetAllocationCounter(state, "allocs/cell", before, cells);
+}
+
+BENCHMARK(BM_PlainCellsFromList);
+BENCHMARK(BM_MiniMapConfigBuild);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& reporter) {
+        reporter.PrintRatio("mini-map configuration", "BM_MiniMapConfigBuild", "BM_PlainCellsFromList", 3.0);
+    });
+}
