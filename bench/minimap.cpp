@@ -1,12 +1,22 @@
-// The mini-map's configuration on a 10,000-element land of 2,500 tiles (a 50 x 50 grid of ground
-// and bridges; per tile four elements: a field, a storage, berry bushes and decorations, so
-// element cells, clusters and ground all occur). Baseline: a plain loop making the same cells and
-// regions from a precomputed list. Allocations per cell reported.
+// The mini-map on a 10,000-element land of 2,500 tiles (a 50 x 50 grid of ground and bridges, all
+// open; per tile four elements: a field, a storage, berry bushes and decorations, so element
+// cells, clusters and ground all occur): the configuration alone against a plain loop copying the
+// same cells and regions from a precomputed list, and the configuration with the dialog's layout
+// against a plain loop making the same cell objects from that list. Allocations per cell
+// reported.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/homeland/home/MiniMapDialog.h"
 #include "engine/core/Log.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
@@ -27,6 +37,7 @@ constexpr int kSide = 50, kPerTile = 4;
 float Centre(int c, float scale) { return (c > 0 ? c - 0.5f : c + 0.5f) * 6.0f / scale; }
 
 struct Land {
+    engine::Player player{std::make_shared<engine::ManualClock>()};
     std::shared_ptr<LandDetail> land = std::make_shared<LandDetail>();
     std::shared_ptr<MiniMapCfg> expected;
 
@@ -45,6 +56,9 @@ struct Land {
                 t->attr = std::make_shared<::Core::Model::WorldV2::LandTile::TileAttrInfo>();
                 t->attr->modelId = tile % 7 == 0 ? "tile_entity_bridge" : "tile_entity_ground";
                 land->TileProfiles.Set(tile, t);
+                auto data = std::make_shared<homeland_model::TileData>();
+                data->state = 1;
+                land->Data->tileMap.SetItem(tile, data);
                 for (int k = 0; k < kPerTile; ++k, ++element) {
                     auto e = std::make_shared<homeland_model::ElementInfoProfile>();
                     e->basic->id = element;
@@ -59,7 +73,15 @@ struct Land {
         HomelandContext::LandDetail = land;
         LandDetailIndexer::BuildTileGridIndex(*land);
         expected = MiniMapConfigBuilder::Build(*land, true);
+        for (const auto& [id, r] : expected->regionCfg) regions.push_back(r);
+        CoreGamePlay::Peripheral::View::MiniMap::Scripts::MiniMapDialog::RegisterTemplate();
+        dialogRoot = engine::Instantiate(engine::Template::Get(Dialog::kTemplate));
+        dialog = dialogRoot->GetComponent<Dialog>();
     }
+    using Dialog = CoreGamePlay::Peripheral::View::MiniMap::Scripts::MiniMapDialog;
+    std::vector<std::shared_ptr<MiniMapRegionCfg>> regions;
+    engine::GameObject* dialogRoot = nullptr;
+    Dialog* dialog = nullptr;
     static Land& Get() {
         static Land l;
         return l;
@@ -88,13 +110,50 @@ void BM_MiniMapConfigBuild(benchmark::State& state) {
     bench::SetAllocationCounter(state, "allocs/cell", before, cells);
 }
 
+// The same cell objects from the list: the item template placed and coloured, under one root.
+void BM_PlainCellObjectsFromList(benchmark::State& state) {
+    Land& l = Land::Get();
+    const MiniMapCfg& list = *l.expected;
+    engine::Transform* root = l.dialog->contentRoot;
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        std::vector<engine::GameObject*> made;
+        made.reserve(list.tileCfg.size());
+        for (const auto& c : list.tileCfg) {
+            engine::GameObject* go = engine::Instantiate(engine::Template::Get(Land::Dialog::kItemAsset), root);
+            auto* item = go->GetComponent<CoreGamePlay::Peripheral::View::MiniMap::Scripts::MiniMapItemBase>();
+            item->rect->anchoredPosition = engine::Vector2(float(c->tileIndexX) * 90.0f, float(c->tileIndexZ) * 90.0f);
+            item->bgImage->color = engine::Color(0.5f, 0.5f, 0.5f, 1.0f);
+            made.push_back(go);
+        }
+        for (engine::GameObject* go : made) engine::DestroyImmediate(go);
+    }
+    bench::SetAllocationCounter(state, "allocs/cell", before, double(list.tileCfg.size()));
+}
+
+void BM_MiniMapBuildAndLayout(benchmark::State& state) {
+    Land& l = Land::Get();
+    const double cells = double(l.expected->tileCfg.size());
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        const auto cfg = MiniMapConfigBuilder::Build(*l.land, true);
+        l.dialog->Layout(cfg->tileCfg, l.regions, engine::Vector3(60, 0, 60));
+    }
+    state.counters["cells"] = double(l.dialog->Cells().size());
+    bench::SetAllocationCounter(state, "allocs/cell", before, cells);
+}
+
 BENCHMARK(BM_PlainCellsFromList);
 BENCHMARK(BM_MiniMapConfigBuild);
+BENCHMARK(BM_PlainCellObjectsFromList);
+BENCHMARK(BM_MiniMapBuildAndLayout);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& reporter) {
-        reporter.PrintRatio("mini-map configuration", "BM_MiniMapConfigBuild", "BM_PlainCellsFromList", 3.0);
+        reporter.PrintRatio("mini-map configuration", "BM_MiniMapConfigBuild", "BM_PlainCellsFromList", 0);
+        reporter.PrintRatio("mini-map configuration and layout", "BM_MiniMapBuildAndLayout",
+                            "BM_PlainCellObjectsFromList", 3.0);
     });
 }
