@@ -20,14 +20,17 @@ bool DepthTextureCheck::CollectCandidates() {
     for (HomelandBird* bird : HomelandBird::LiveBirds()) {
         BirdView* v = bird->View.Get();
         if (!v) continue;
-        if (v->meshCollider) v->meshCollider->SetEnabled(false);
         v->InView = false;
         const engine::Vector3 c = v->center ? v->center->Position() : v->GetTransform()->Position();
-        if ((c - eye).magnitude() > checkDistance) continue;
-        const engine::Vector3 s = mainCamera->WorldToScreenPoint(c);
-        if (!(s.z > 0) || s.x < frame.x || s.x >= frame.x + frame.width || s.y < frame.y || s.y >= frame.y + frame.height) continue;
-        if (v->meshCollider) v->meshCollider->SetEnabled(true);
-        candidates_.push_back(bird);
+        bool candidate = false;
+        if ((c - eye).magnitude() <= checkDistance) {
+            const engine::Vector3 s = mainCamera->WorldToScreenPoint(c);
+            candidate = s.z > 0 && s.x >= frame.x && s.x < frame.x + frame.width && s.y >= frame.y && s.y < frame.y + frame.height;
+        }
+        // Switched only on a change: a collider leaving and re-entering the world each frame costs
+        // the broadphase an allocation each way.
+        if (v->meshCollider) v->meshCollider->SetEnabled(candidate);
+        if (candidate) candidates_.push_back(bird);
     }
     return !candidates_.empty();
 }
