@@ -21,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/classes1/birds/HomelandBird.h"
@@ -66,6 +67,7 @@ void RegisterBirdModel() {
         box->isTrigger = true;
         box->size = {0.6f, 0.6f, 0.6f};
         v->meshCollider = box;
+        mesh->AddComponent<engine::SkinnedMeshRenderer>()->localBounds = {{0, 0, 0}, {0.6f, 0.6f, 0.6f}};
     });
 }
 

@@ -21,6 +21,7 @@
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/minigames/BirdCardSettlementDialog.h"
 #include "game/classes1/birds/DepthTextureCheck.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/math/Quaternion.h"
 #include "game/survivalworld/guide/GuideEntity.h"
@@ -379,6 +380,20 @@ TEST_F(BirdSceneTest, OnlyBirdsNearUnblockedAndInsideTheFrameAreVisible) {
     check->OnEndCameraRendering(cam);
     EXPECT_TRUE(bird->View->InView);  // the rays take every hit: the bird's own mesh behind it counts
     wall->SetTag("Block");
+    check->OnEndCameraRendering(cam);
+    EXPECT_FALSE(bird->View->InView);
+    engine::DestroyImmediate(wall);
+    Frames(2);
+    // The frame frames the skinned mesh's bounds: moved out of the frame, the bird is not in it
+    // though its centre is; without a skinned mesh it never is.
+    auto* mesh = bird->View->GetGameObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    check->OnEndCameraRendering(cam);
+    EXPECT_TRUE(bird->View->InView);
+    mesh->localBounds.center = {0, 30, 0};
+    check->OnEndCameraRendering(cam);
+    EXPECT_FALSE(bird->View->InView);
+    engine::DestroyImmediate(mesh);
     check->OnEndCameraRendering(cam);
     EXPECT_FALSE(bird->View->InView);
 }
