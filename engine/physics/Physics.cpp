@@ -323,6 +323,8 @@ void MeshCollider::ShapeParams(float o[8]) const {
     o[0] = static_cast<float>(vertices.size());
     o[1] = static_cast<float>(triangles.size());
     o[2] = vertices.empty() ? 0 : vertices[0].x + vertices.back().z;
+    o[3] = static_cast<float>(meshVersion_ & 0xFFFFFFu);  // exact in a float
+    o[4] = vertices.empty() ? 0 : vertices[0].y + vertices.back().x + vertices.back().y;
 }
 
 void Rigidbody::OnEnable() {

@@ -83,11 +83,17 @@ protected:
     void ShapeParams(float out[8]) const override;
 };
 
-// A static triangle mesh in local space.
+// A triangle mesh in local space; it follows its transform like any collider. A mesh whose
+// vertices change (a deforming model baked each frame) calls MarkMeshChanged: its shape is remade
+// at the next sync (a change of the counts is found without it).
 class MeshCollider : public Collider {
 public:
     std::vector<Vector3> vertices;
     std::vector<int> triangles;  // three indices per triangle
+    void MarkMeshChanged() { ++meshVersion_; }
+
+private:
+    uint32_t meshVersion_ = 0;
 
 protected:
     void MakeShape(Body& b) override;

@@ -3,6 +3,7 @@
 // Clear act on the effect and, by default, on the effects of its children.
 #include <cstdint>
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleModules.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ public:
     bool isPlaying = false;
     int32_t particleCount = 0;
     int32_t playCount = 0;  // times Play started it from its beginning
+    EmissionModule emission;
 
     void Play(bool withChildren = true) {
         ForEach(withChildren, [](ParticleSystem& p) {

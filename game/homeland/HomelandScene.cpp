@@ -10,6 +10,7 @@
 #include "engine/io/Paths.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/homeland/CameraSample.h"
@@ -225,6 +226,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             box->isTrigger = true;
             box->size = {0.6f, 0.6f, 0.6f};
             v->meshCollider = box;
+            mesh->AddComponent<engine::SkinnedMeshRenderer>()->localBounds = {{0, 0, 0}, {0.6f, 0.6f, 0.6f}};
         });
     for (const auto& f : doc.value("fish", Json::array()))
         engine::Template::Register(f.get<std::string>(), [](engine::GameObject& root) {

@@ -1,6 +1,8 @@
 #include "game/classes1/birds/DepthTextureCheck.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/classes1/birds/HomelandBird.h"
@@ -20,14 +22,23 @@ bool DepthTextureCheck::CollectCandidates() {
     for (HomelandBird* bird : HomelandBird::LiveBirds()) {
         BirdView* v = bird->View.Get();
         if (!v) continue;
-        if (v->meshCollider) v->meshCollider->SetEnabled(false);
         v->InView = false;
         const engine::Vector3 c = v->center ? v->center->Position() : v->GetTransform()->Position();
-        if ((c - eye).magnitude() > checkDistance) continue;
-        const engine::Vector3 s = mainCamera->WorldToScreenPoint(c);
-        if (!(s.z > 0) || s.x < frame.x || s.x >= frame.x + frame.width || s.y < frame.y || s.y >= frame.y + frame.height) continue;
-        if (v->meshCollider) v->meshCollider->SetEnabled(true);
-        candidates_.push_back(bird);
+        bool candidate = false;
+        if ((c - eye).magnitude() <= checkDistance) {
+            if (!v->skinnedMesh) v->skinnedMesh = engine::Ref<engine::SkinnedMeshRenderer>(v->GetGameObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>(true));
+            engine::SkinnedMeshRenderer* mesh = v->skinnedMesh.Get();
+            if (!mesh && !v->warnedNoSkinnedMesh) {
+                v->warnedNoSkinnedMesh = true;
+                engine::Log::Warning("photo check: bird " + std::to_string(bird->Data.ElementId) + " has no skinned mesh; never in the photo");
+            }
+            const engine::Vector3 s = mesh ? mainCamera->WorldToScreenPoint(mesh->bounds().center) : engine::Vector3{0, 0, -1};
+            candidate = s.z > 0 && s.x >= frame.x && s.x < frame.x + frame.width && s.y >= frame.y && s.y < frame.y + frame.height;
+        }
+        // Switched only on a change: a collider leaving and re-entering the world each frame costs
+        // the broadphase an allocation each way.
+        if (v->meshCollider) v->meshCollider->SetEnabled(candidate);
+        if (candidate) candidates_.push_back(bird);
     }
     return !candidates_.empty();
 }

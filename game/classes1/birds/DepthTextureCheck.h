@@ -1,7 +1,8 @@
 #pragma once
 // Which live homeland birds a photo really shows: after the main camera renders, every bird within
-// `checkDistance` whose centre lies inside the photo frame (right and top edges outside) becomes a
-// candidate with its mesh collider on; a ray from the camera must reach the bird's own mesh, and a
+// `checkDistance` whose skinned mesh's bounds centre lies inside the photo frame (right and top
+// edges outside; a bird without a skinned mesh never, warned once) becomes a candidate with its mesh
+// collider on; a ray from the camera must reach the bird's own mesh, and a
 // second ray to that point must meet nothing tagged `blockTag`. The result is each view's `InView`.
 // Both casts use one buffer of 50 hits.
 #include <array>

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/tween/CurvePath.h"
 #include "engine/tween/Tween.h"
 #include "game/classes1/characters/PondFishingGame.h"
 #include "game/classes1/items/ItemAssets.h"
@@ -276,19 +277,7 @@ void PondFish::Land() {
     auto curve = v->curve;
     auto seq = engine::tween::NewSequence();
     // Through start, top and landing (Catmull-Rom with the end points doubled).
-    auto path = engine::tween::ToFloat([] { return 0.0f; },
-                                       [tr, start, top, landing](const float& k) {
-                                           if (!tr) return;
-                                           auto cr = [](engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 p3, float u) {
-                                               const float u2 = u * u, u3 = u2 * u;
-                                               return (p1 * 2.0f + (p2 - p0) * u + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * u2 +
-                                                       (p1 * 3.0f - p0 - p2 * 3.0f + p3) * u3) *
-                                                      0.5f;
-                                           };
-                                           const float s = std::clamp(k, 0.0f, 1.0f) * 2.0f;
-                                           tr->SetPosition(s < 1 ? cr(start, start, top, landing, s) : cr(start, top, landing, landing, s - 1));
-                                       },
-                                       1.0f, 1.0f);
+    auto path = engine::tween::DOPath(t, {top, landing}, 1.0f, engine::tween::PathType::CatmullRom);
     if (curve) path->SetEase(curve);
     seq->Append(path);
     seq->AppendCallback([fv] {

@@ -76,6 +76,7 @@ TargetBox* PhotoTargetBoxes::CreateBox(Bird* target, engine::Transform* parent, 
     box->view = engine::Ref<SelectGridBox>(view);
     box->screenRect = Rect(*box);
     box->forced = forced;
+    box->refreshed = true;
     if (view && engine::Screen::width() > 0) {
         const float k = kReferenceWidth / static_cast<float>(engine::Screen::width());
         view->GetTransform()->SetLocalScale({k, k, k});
@@ -86,16 +87,18 @@ TargetBox* PhotoTargetBoxes::CreateBox(Bird* target, engine::Transform* parent, 
     return b;
 }
 
-void PhotoTargetBoxes::RefreshBox(TargetBox* box, engine::Transform* parent) {
-    if (!box) return;
-    if (!box->TargetView()) {
+bool PhotoTargetBoxes::RefreshBox(TargetBox* box, engine::Transform* parent) {
+    if (!box) return false;
+    if (!box->TargetView() || !box->view) {
         if (SelectGridBox* v = box->view.Get()) engine::Destroy(v->GetGameObject());
         auto& boxes = S().boxes;
         boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [box](const auto& b) { return b.get() == box; }), boxes.end());
-        return;
+        return false;
     }
+    box->refreshed = true;
     box->screenRect = Rect(*box);
     UpdateBox(box, parent);
+    return true;
 }
 
 float PhotoTargetBoxes::GetCoverage(const TargetBox& box) {
@@ -170,6 +173,18 @@ void PhotoTargetBoxes::GetCapturedBoxes(std::vector<TargetBox*>& out) {
 void PhotoTargetBoxes::HideAll() {
     for (const auto& b : S().boxes)
         if (SelectGridBox* v = b->view.Get()) v->GetGameObject()->SetActive(false);
+}
+
+void PhotoTargetBoxes::BeginFrame() {
+    for (const auto& b : S().boxes) b->refreshed = false;
+}
+
+void PhotoTargetBoxes::HideStale() {
+    for (const auto& b : S().boxes)
+        if (!b->refreshed) {
+            if (SelectGridBox* v = b->view.Get()) v->GetGameObject()->SetActive(false);
+            b->shown = false;  // its bird out of view: coming back is a new appearance
+        }
 }
 
 void PhotoTargetBoxes::DestroyAll() {

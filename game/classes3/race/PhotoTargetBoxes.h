@@ -27,6 +27,7 @@ struct TargetBox {
     engine::Rect screenRect{};
     bool shown = false;
     bool forced = false;
+    bool refreshed = false;  // made or refreshed since the last BeginFrame
     Bird* Target() const;
     BirdView* TargetView() const;
 };
@@ -44,7 +45,8 @@ public:
     static void SetViewfinder(const engine::Rect& r);
     // A homeland bird's box (by its element id) or a guide bird's.
     static TargetBox* CreateBox(Bird* target, engine::Transform* parent, bool forced);
-    static void RefreshBox(TargetBox* box, engine::Transform* parent);
+    // False when the box went: its bird or its own view is gone.
+    static bool RefreshBox(TargetBox* box, engine::Transform* parent);
     static void UpdateBox(TargetBox* box, engine::Transform* parent);
     static float GetCoverage(const TargetBox& box);
     static bool IsCoverageInWindow(float v) { return v >= kMinCoverage && v <= kMaxCoverage; }
@@ -54,6 +56,11 @@ public:
     static void GetCapturedBoxes(std::vector<TargetBox*>& out);
     static bool IsInViewfinder(const BirdView* view);
     static void HideAll();
+    // A frame of tracking: BeginFrame, then CreateBox or RefreshBox for every bird in view, then
+    // HideStale hides the boxes nobody refreshed, their next showing a new appearance (the others
+    // keep their state: no box is switched off and on again each frame).
+    static void BeginFrame();
+    static void HideStale();
     static void DestroyAll();
     static const std::vector<std::unique_ptr<TargetBox>>& Boxes();
     // "Camera_On" plays so far (the sound and the pulse go together).

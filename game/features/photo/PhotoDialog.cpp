@@ -13,7 +13,6 @@
 #include "engine/tween/Tween.h"
 #include "game/classes1/birds/DepthTextureCheck.h"
 #include "game/classes1/birds/HomelandBird.h"
-#include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/world/BirdOperations.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
@@ -61,6 +60,7 @@ void PhotoDialog::Awake() {
 }
 
 void PhotoDialog::OnDestroy() {
+    PhotoTargetBoxes::DestroyAll();  // the boxes' views are the dialog's children
     if (frameTween_) frameTween_->Kill();
     if (guidePulse_) guidePulse_->Kill();
 }
@@ -132,15 +132,15 @@ void PhotoDialog::FaceGuideBirds() {
 void PhotoDialog::LateUpdate() {
     if (!dialogContext) return;
     if (check_ && check_->mainCamera) check_->OnEndCameraRendering(check_->mainCamera);
-    PhotoTargetBoxes::HideAll();
+    PhotoTargetBoxes::BeginFrame();
     TrackBirds();
+    PhotoTargetBoxes::HideStale();
     PhotoTargetBoxes::GetCapturedBoxes(inShot_);
     BuildScoreSheet();
     for (size_t i = 0; i < sheet_.entries.size() && i < inShot_.size(); ++i)
         if (SelectGridBox* v = inShot_[i]->view.Get()) {
             const auto& e = sheet_.entries[i];
-            v->SetName(e.Config ? ItemAssets::Name(e.Config->id) : std::string());
-            v->SetPrice(e.coins);
+            v->Show(e.Config ? e.Config->id : 0, e.coins);
         }
     framed_ = true;
 }
@@ -150,18 +150,12 @@ void PhotoDialog::TrackBirds() {
     for (HomelandBird* bird : HomelandBird::LiveBirds()) {
         BirdView* v = bird->View.Get();
         if (!v || !v->InView) continue;
-        if (TargetBox* box = PhotoTargetBoxes::FindBox(bird))
-            PhotoTargetBoxes::RefreshBox(box, parent);
-        else
-            PhotoTargetBoxes::CreateBox(bird, parent, false);
+        if (!PhotoTargetBoxes::RefreshBox(PhotoTargetBoxes::FindBox(bird), parent)) PhotoTargetBoxes::CreateBox(bird, parent, false);
     }
     if (!dialogContext->IsGuide) return;
     for (Bird* bird : dialogContext->Birds) {
         if (!bird || !bird->View) continue;
-        if (TargetBox* box = PhotoTargetBoxes::FindBox(bird))
-            PhotoTargetBoxes::RefreshBox(box, parent);
-        else
-            PhotoTargetBoxes::CreateBox(bird, parent, true);
+        if (!PhotoTargetBoxes::RefreshBox(PhotoTargetBoxes::FindBox(bird), parent)) PhotoTargetBoxes::CreateBox(bird, parent, true);
     }
 }
 

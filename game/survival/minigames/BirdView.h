@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "game/classes1/TriggerRelay.h"
 
@@ -17,6 +18,7 @@ namespace engine {
 class Animator;
 class SphereCollider;
 class Collider;
+class SkinnedMeshRenderer;
 }  // namespace engine
 
 struct BirdViewModel {
@@ -31,6 +33,10 @@ public:
     engine::SphereCollider* meshCenter = nullptr;  // the box's sphere
     engine::Transform* center = nullptr;           // the point visibility rays aim at
     engine::Collider* meshCollider = nullptr;      // what the rays hit
+    // The first skinned mesh among the bird's objects: its bounds' centre is what the frame frames
+    // (found on first use).
+    engine::Ref<engine::SkinnedMeshRenderer> skinnedMesh;
+    bool warnedNoSkinnedMesh = false;
     TriggerRelay* trigger = nullptr;
     engine::SphereCollider* sphere = nullptr;
     bool InView = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The selection box drawn round a bird in photo mode: a frame placed at a point with a size, a
 // name label over the frame's width at its bottom centre and a price label at its top centre.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -18,4 +19,10 @@ public:
     void Layout(engine::Vector2 point, const engine::Rect& rect);
     void SetName(const std::string& text) { name = text; }
     void SetPrice(int64_t coins) { price = std::to_string(coins); }
+    // The bird's item name and its coins, each rewritten only when it changes.
+    void Show(int32_t itemId, int64_t coins);
+
+private:
+    int32_t shownItem_ = 0;
+    int64_t shownCoins_ = -1;
 };

@@ -95,6 +95,42 @@ TEST_F(PhysicsTest, CapsuleAndMeshCollidersAreHit) {
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-4);
 }
 
+TEST_F(PhysicsTest, AMeshColliderFollowsItsTransformAndItsChangedVertices) {
+    GameObject* m = GameObject::Create("mesh");
+    auto* mesh = m->AddComponent<MeshCollider>();
+    // A 2 x 2 grid of quads; the middle vertex (index 4) is raised later.
+    for (int z = 0; z < 3; ++z)
+        for (int x = 0; x < 3; ++x) mesh->vertices.push_back({static_cast<float>(x - 1), 0, static_cast<float>(z - 1)});
+    for (int z = 0; z < 2; ++z)
+        for (int x = 0; x < 2; ++x) {
+            const int a = z * 3 + x;
+            mesh->triangles.insert(mesh->triangles.end(), {a, a + 3, a + 4, a, a + 4, a + 1});
+        }
+    mesh->SetEnabled(false);
+    mesh->SetEnabled(true);
+    const Ray down{{0, 10, 0}, {0, -1, 0}};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(down, &hit));
+    EXPECT_NEAR(hit.point.y, 0, 1e-4);
+    const struct {
+        Vector3 position;
+        bool hitAtOrigin;
+        float height;
+    } moves[] = {{{0, 2, 0}, true, 2}, {{5, 0, 0}, false, 0}, {{0.5f, -1, 0}, true, -1}};
+    for (const auto& c : moves) {
+        m->GetTransform()->SetPosition(c.position);
+        EXPECT_EQ(Physics::Raycast(down, &hit), c.hitAtOrigin) << c.position.x;
+        if (c.hitAtOrigin) EXPECT_NEAR(hit.point.y, c.height, 1e-4) << c.position.x;
+    }
+    m->GetTransform()->SetPosition({0, 0, 0});
+    mesh->vertices[4].y = 1;  // the middle vertex, neither count nor end changes
+    mesh->MarkMeshChanged();
+    ASSERT_TRUE(Physics::Raycast(down, &hit));
+    EXPECT_NEAR(hit.point.y, 1, 1e-4);
+    ASSERT_TRUE(Physics::Raycast(Ray{{0.5f, 10, 0.5f}, {0, -1, 0}}, &hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3);
+}
+
 class TriggerLog : public Behaviour, public TriggerHandler {
 public:
     std::vector<std::string>* log = nullptr;

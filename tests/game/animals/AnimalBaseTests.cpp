@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/classes1/characters/SpringBoneSettingData.h"
 #include "game/features/animals/AnimalBase.h"
 
 namespace {
@@ -48,6 +49,38 @@ TEST(AnimalBaseTest, AnEmptyListDoesNothing) {
     a->DisableDynamicBones();
     EXPECT_TRUE(a->DynamicBones().empty());
     engine::DestroyImmediate(model);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpringBonePresetsTest, AnUneditedPresetBlendsFullyAndTheChosenOneBecomesLive) {
+    const SpringBoneSettingData unedited;
+    const struct {
+        float value, expected;
+    } fields[] = {{unedited.damping, 0}, {unedited.elasticity, 0}, {unedited.stiffness, 0}, {unedited.inert, 0}, {unedited.blendWeight, 1}};
+    for (const auto& f : fields) EXPECT_FLOAT_EQ(f.value, f.expected);
+    SpringBonePresets presets;
+    presets.outSideSpringBoneSettingData = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+    presets.inSideSpringBoneSettingData = {0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+    auto* go = engine::GameObject::Create("bone");
+    auto* bone = go->AddComponent<engine::SpringBone>();
+    for (bool outside : {true, false, true}) {
+        presets.ApplyPreset(*bone, outside);
+        const SpringBoneSettingData& want = outside ? presets.outSideSpringBoneSettingData : presets.inSideSpringBoneSettingData;
+        EXPECT_FLOAT_EQ(bone->live.damping, want.damping) << outside;
+        EXPECT_FLOAT_EQ(bone->live.elasticity, want.elasticity) << outside;
+        EXPECT_FLOAT_EQ(bone->live.stiffness, want.stiffness) << outside;
+        EXPECT_FLOAT_EQ(bone->live.inert, want.inert) << outside;
+        EXPECT_FLOAT_EQ(bone->live.blendWeight, want.blendWeight) << outside;
+    }
+    // The animal's switch (mode 0 is outside) keeps the bone's presets.
+    auto* a = go->AddComponent<Functions::Role::Animals::Cat>();
+    a->dynamicBones = {engine::Ref<engine::SpringBone>(bone)};
+    a->EnableDynamicBones(1);
+    EXPECT_FLOAT_EQ(bone->live.damping, 0.6f);
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace

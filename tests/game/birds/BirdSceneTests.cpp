@@ -21,8 +21,10 @@
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/minigames/BirdCardSettlementDialog.h"
 #include "game/classes1/birds/DepthTextureCheck.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/math/Quaternion.h"
+#include "game/survivalworld/guide/GuideEntity.h"
 
 namespace homeland_views_test {
 namespace {
@@ -274,6 +276,67 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     EXPECT_FALSE(DialogUtil::IsDialogShowing<PhotoDialog>());
 }
 
+TEST_F(BirdSceneTest, TheGuidedPhotoPricesItsBirdsAtFourStarsSettlesOnceAndEndsTheGuideOnce) {
+    Enter();
+    LookAtPerches();
+    auto* cam = SceneCameraManager::Instance()->WorldCamera();
+    cam->GetTransform()->SetPosition({30, 1, 0});
+    cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation({0, 0, 1}));
+    player->GetTransform()->SetPosition({30, 0, -1});
+    auto* marker = engine::GameObject::Create("PhotoGuide");
+    auto* guide = marker->AddComponent<GuideCameraEntity>();
+    guide->root = engine::GameObject::Create("Marker", marker->GetTransform());
+    guide->birdRoot = engine::GameObject::Create("Birds", marker->GetTransform());
+    guide->birdAssetPath = "Bird_2501";
+    for (float x : {29.0f, 31.0f}) {
+        auto* point = engine::GameObject::Create("Point", guide->birdRoot->GetTransform());
+        point->GetTransform()->SetPosition({x, 0.5f, 4});
+        guide->birdPoints.push_back(point->GetTransform());
+    }
+    int finished = 0;
+    guide->OnGuideDone();
+    EXPECT_FALSE(guide->root->ActiveSelf());
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 90);
+    ASSERT_EQ(guide->Birds().size(), 2u);
+    auto* dialog = dynamic_cast<PhotoDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->dialogContext && dialog->dialogContext->IsGuide);
+    auto done = std::move(dialog->dialogContext->OnGuideDone);
+    dialog->dialogContext->OnGuideDone = [&finished, done] {
+        ++finished;
+        if (done) done();
+    };
+    EXPECT_FALSE(dialog->exitShown);  // no way out but the shot
+    dialog->UpdateCameraFov(0.5f);
+    EXPECT_FLOAT_EQ(dialog->slider, 0);  // the zoom stays at 0 while guided
+    Seconds(0.6f);
+    ASSERT_EQ(dialog->Sheet().entries.size(), 2u);
+    for (const auto& e : dialog->Sheet().entries) {
+        EXPECT_FLOAT_EQ(e.coefficient, 4.0f);
+        ASSERT_NE(e.Config, nullptr);
+        EXPECT_EQ(e.Config->id, 2501);
+    }
+    sent.clear();
+    dialog->OnShutterClick();
+    ASSERT_EQ(Settles(sent), 1);
+    request::GameplayBirdSettle settle;
+    settle.ParseFromString(sent.back().sendmsgreq().data());
+    ASSERT_EQ(settle.settlelist_size(), 2);
+    for (const auto& e : settle.settlelist()) {
+        EXPECT_EQ(e.birdid(), 2501);  // by configuration id
+        EXPECT_FLOAT_EQ(e.coeff(), 4.0f);
+    }
+    Seconds(0.3f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(marker->ActiveSelf());  // the guided photo switched the marker off
+    ASSERT_NE(Card(), nullptr);
+    Card()->Continue();
+    Seconds(0.1f);
+    dialog->OnShutterClick();
+    Seconds(0.3f);
+    EXPECT_EQ(finished, 1);  // once
+}
+
 TEST_F(BirdSceneTest, OnlyBirdsNearUnblockedAndInsideTheFrameAreVisible) {
     Enter();
     LookAtPerches();
@@ -317,6 +380,20 @@ TEST_F(BirdSceneTest, OnlyBirdsNearUnblockedAndInsideTheFrameAreVisible) {
     check->OnEndCameraRendering(cam);
     EXPECT_TRUE(bird->View->InView);  // the rays take every hit: the bird's own mesh behind it counts
     wall->SetTag("Block");
+    check->OnEndCameraRendering(cam);
+    EXPECT_FALSE(bird->View->InView);
+    engine::DestroyImmediate(wall);
+    Frames(2);
+    // The frame frames the skinned mesh's bounds: moved out of the frame, the bird is not in it
+    // though its centre is; without a skinned mesh it never is.
+    auto* mesh = bird->View->GetGameObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    check->OnEndCameraRendering(cam);
+    EXPECT_TRUE(bird->View->InView);
+    mesh->localBounds.center = {0, 30, 0};
+    check->OnEndCameraRendering(cam);
+    EXPECT_FALSE(bird->View->InView);
+    engine::DestroyImmediate(mesh);
     check->OnEndCameraRendering(cam);
     EXPECT_FALSE(bird->View->InView);
 }

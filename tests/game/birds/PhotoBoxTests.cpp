@@ -99,6 +99,27 @@ TEST_F(PhotoBoxTest, TheCameraSoundPlaysOncePerAppearance) {
     EXPECT_EQ(PhotoTargetBoxes::CameraOnPlays() - before, 2);
 }
 
+TEST_F(PhotoBoxTest, ABoxNotRefreshedInAFrameHidesAndShowsAgainAsANewAppearance) {
+    PhotoTargetBoxes::SetViewfinder({0, 0, 1080, 1920});
+    TargetBox* box = PhotoTargetBoxes::CreateBox(&bird, parent, false);
+    ASSERT_TRUE(box->shown);
+    int plays = PhotoTargetBoxes::CameraOnPlays();
+    const struct {
+        bool inView;
+        bool active;
+        int newPlays;
+    } frames[] = {{true, true, 0}, {true, true, 0}, {false, false, 0}, {false, false, 0}, {true, true, 1}, {true, true, 0}};
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        PhotoTargetBoxes::BeginFrame();
+        if (frames[i].inView) PhotoTargetBoxes::RefreshBox(box, parent);
+        PhotoTargetBoxes::HideStale();
+        EXPECT_EQ(box->view->GetGameObject()->ActiveSelf(), frames[i].active) << i;
+        EXPECT_EQ(box->shown, frames[i].active) << i;
+        EXPECT_EQ(PhotoTargetBoxes::CameraOnPlays() - plays, frames[i].newPlays) << i;
+        plays = PhotoTargetBoxes::CameraOnPlays();
+    }
+}
+
 TEST_F(PhotoBoxTest, ABoxIsCapturedOnlyWithItsBirdsCentreInTheViewfinder) {
     PhotoTargetBoxes::SetViewfinder({0, 0, 1080, 1920});
     TargetBox* box = PhotoTargetBoxes::CreateBox(&bird, parent, false);
@@ -114,9 +135,16 @@ TEST_F(PhotoBoxTest, ABoxIsCapturedOnlyWithItsBirdsCentreInTheViewfinder) {
     PhotoTargetBoxes::GetCapturedBoxes(captured);
     EXPECT_TRUE(captured.empty());
     EXPECT_FALSE(box->shown);
+    // The box's own view gone (its dialog closed): the box goes, a new one can be made.
+    engine::DestroyImmediate(box->view->GetGameObject());
+    EXPECT_FALSE(PhotoTargetBoxes::RefreshBox(box, parent));
+    EXPECT_EQ(PhotoTargetBoxes::FindBox(&bird), nullptr);
+    box = PhotoTargetBoxes::CreateBox(&bird, parent, false);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(PhotoTargetBoxes::RefreshBox(box, parent));
     // The bird gone: its box goes at the next refresh.
     engine::DestroyImmediate(view->GetGameObject());
-    PhotoTargetBoxes::RefreshBox(box, parent);
+    EXPECT_FALSE(PhotoTargetBoxes::RefreshBox(box, parent));
     EXPECT_TRUE(PhotoTargetBoxes::Boxes().empty());
 }
 
