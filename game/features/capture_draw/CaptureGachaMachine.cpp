@@ -120,6 +120,7 @@ void CaptureGachaMachine::ClearCapsules() {
     for (auto& capsule : droppedCapsules_)
         if (capsule) engine::Destroy(capsule.Get());
     droppedCapsules_.clear();
+    droppedRarities_.clear();
 }
 
 void CaptureGachaMachine::PlayEnter(Action onEntered) {
@@ -330,6 +331,7 @@ void CaptureGachaMachine::DropCapsule(int32_t rarity) {
         body->AddForce(gachaContent->Forward().normalized(), engine::ForceMode::Impulse);
     }
     droppedCapsules_.emplace_back(capsule);
+    droppedRarities_.push_back(rarity);
     PlaySfx(kSfxDrop);
 }
 

@@ -92,6 +92,8 @@ public:
     void StartCharging();
     // Capsules dropped by the running reveal (gone once it completes).
     const std::vector<engine::Ref<engine::GameObject>>& DroppedCapsules() const { return droppedCapsules_; }
+    // The rarity of each of them.
+    const std::vector<int32_t>& DroppedRarities() const { return droppedRarities_; }
     bool Working() const { return working_; }
 
 private:
@@ -109,6 +111,7 @@ private:
     std::vector<public_::Item> pendingRewards_;
     Action onResultShown_, onStopped_;
     std::vector<engine::Ref<engine::GameObject>> droppedCapsules_;
+    std::vector<int32_t> droppedRarities_;
 };
 
 // The machine's small scene: its camera stacks the interface camera when created; shown, it turns
