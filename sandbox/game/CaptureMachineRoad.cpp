@@ -10,6 +10,7 @@
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
+#include "model/DrawArena.h"
 #include "game/features/capture_draw/CaptureGachaMachine.h"
 #include "game/features/capture_draw/CaptureGachaPanel.h"
 #include "game/features/capture_draw/CaptureGachaScene.h"
@@ -38,7 +39,11 @@ void CaptureMachineRoad::Print(const std::string& line) const {
 
 CaptureMachineRoad::Report CaptureMachineRoad::Draw(int32_t drawId, double seconds) {
     Report report;
-    report.gemsBefore = ItemStorageAccess::GetCount(kGemKey);
+    if (const auto* draws = ClawMachine::GetDraws(DrawType::Rare))
+        for (const auto& d : *draws)
+            if (d && d->drawId == drawId)
+                if (const public_::Item* cost = ClawMachine::GetPayableCost(d)) report.costKey = ItemKeys::KeyOf(*cost);
+    report.costBefore = report.costKey ? ItemStorageAccess::GetCount(report.costKey) : 0;
     CaptureGachaScene::RegisterTemplates();
     engine::GameObject* sceneGo = engine::Instantiate(CaptureGachaScene::kTemplate);
     auto* scene = sceneGo->GetComponent<CaptureGacha3DContent>();
@@ -50,7 +55,7 @@ CaptureMachineRoad::Report CaptureMachineRoad::Draw(int32_t drawId, double secon
         report.error = error;
         scene->Hide();
         engine::DestroyImmediate(sceneGo);
-        report.gemsAfter = ItemStorageAccess::GetCount(kGemKey);
+        report.costAfter = report.costKey ? ItemStorageAccess::GetCount(report.costKey) : 0;
         return report;
     };
 
@@ -124,7 +129,8 @@ CaptureMachineRoad::Report CaptureMachineRoad::Draw(int32_t drawId, double secon
     for (int i = 0; i < 5; ++i) frame_();
     report.ok = true;
     finish("");
-    Print("bag: gems " + std::to_string(report.gemsBefore) + " -> " + std::to_string(report.gemsAfter));
+    Print("bag: " + std::to_string(report.costKey) + " " + std::to_string(report.costBefore) + " -> " +
+          std::to_string(report.costAfter));
     return report;
 }
 

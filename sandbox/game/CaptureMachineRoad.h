@@ -9,7 +9,7 @@
 //                                // "request: claw.random.reward 1"
 //                                // "reply: 1 animal(s) [10102]"          (or "reply: error 30001")
 //                                // "capture machine: 1 capsule(s) [rarity 1], shown 2.9 s after the lever"
-//                                // "bag: gems 100 -> 90"
+//                                // "bag: 3601 100 -> 90"  (the item key the draw is paid in)
 //   No reply within `seconds` (each phase has that much real time): "reply: none", the machine stops without prizes ("capture machine:
 //   stopped without prizes").
 #include <cstdint>
@@ -21,14 +21,14 @@ namespace sandbox {
 
 class CaptureMachineRoad {
 public:
-    static constexpr int32_t kGemKey = 3601;
     struct Report {
         bool ok = false;  // capsules dropped for the server's animals and the result shown
         std::string error;
         std::vector<int32_t> models;    // the server's animals (item keys), in its order
         std::vector<int32_t> rarities;  // of the capsules dropped, in order
         double shownAfterLever = 0;     // seconds of real time
-        int64_t gemsBefore = 0, gemsAfter = 0;
+        int32_t costKey = 0;  // the item the draw is paid in (0: not known to the client)
+        int64_t costBefore = 0, costAfter = 0;
     };
 
     CaptureMachineRoad(std::function<void()> frame, std::function<void(const std::string&)> print);

@@ -92,15 +92,18 @@ TEST_F(CaptureMachineRoadTest, TheServersAnimalsDropAsCapsulesOfTheirRarity) {
         }
         EXPECT_EQ(r.rarities, rarities);
         EXPECT_GE(r.shownAfterLever, 2.6);
-        EXPECT_EQ(r.gemsAfter, ItemStorageAccess::GetCount(CaptureMachineRoad::kGemKey));
+        EXPECT_EQ(r.costKey, c.costKey);
+        EXPECT_EQ(r.costBefore, 100);
+        EXPECT_EQ(r.costAfter, server.Count(c.costKey));  // the server's count
         EXPECT_EQ(ItemStorageAccess::GetCount(c.costKey), server.Count(c.costKey));
-        EXPECT_LT(ItemStorageAccess::GetCount(c.costKey), 100);
+        EXPECT_LT(r.costAfter, 100);
         EXPECT_EQ(engine::RigidBodyWorld::BodyCount(), bodies);  // the scene and its capsules are gone
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[0], "capture machine: entered");
         EXPECT_EQ(lines[1], "request: claw.random.reward " + std::to_string(c.drawId));
         EXPECT_EQ(lines[2].rfind("reply: " + std::to_string(c.animals) + " animal(s) [", 0), 0u) << lines[2];
         EXPECT_EQ(lines[3].rfind("capture machine: " + std::to_string(c.animals) + " capsule(s) [rarity ", 0), 0u) << lines[3];
+        EXPECT_EQ(lines[4], "bag: " + std::to_string(c.costKey) + " 100 -> " + std::to_string(r.costAfter));
     }
 }
 
