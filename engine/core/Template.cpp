@@ -1,6 +1,7 @@
 #include "engine/core/Template.h"
 
 #include <map>
+#include <set>
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
@@ -109,15 +110,49 @@ GameObject* BuildTemplate(const Template& t) {
 
 }  // namespace
 
+namespace {
+struct ResolverState {
+    std::function<bool(std::string_view)> resolver;
+    std::set<std::string, std::less<>> asked;  // names the resolver was asked for and left
+    bool resolving = false;
+};
+ResolverState& Resolver() {
+    static ResolverState s;
+    return s;
+}
+// The registered entry of a name, asking the resolver once when there is none.
+auto FindOrResolve(std::string_view name) {
+    auto it = Templates().find(name);
+    auto& r = Resolver();
+    if (it != Templates().end() || !r.resolver || r.resolving || r.asked.count(name)) return it;
+    r.asked.emplace(name);
+    r.resolving = true;
+    try {
+        r.resolver(name);
+    } catch (...) {
+        r.resolving = false;
+        throw;
+    }
+    r.resolving = false;
+    return Templates().find(name);
+}
+}  // namespace
+
 void Template::Register(std::string name, Recipe recipe) {
     auto entry = std::make_shared<Entry>(Entry{name, std::move(recipe)});
+    if (auto a = Resolver().asked.find(name); a != Resolver().asked.end()) Resolver().asked.erase(a);
     Templates()[std::move(name)] = std::move(entry);
 }
 
-bool Template::IsRegistered(std::string_view name) { return Templates().find(name) != Templates().end(); }
+void Template::SetResolver(std::function<bool(std::string_view)> resolver) {
+    Resolver().resolver = std::move(resolver);
+    Resolver().asked.clear();
+}
+
+bool Template::IsRegistered(std::string_view name) { return FindOrResolve(name) != Templates().end(); }
 
 Template Template::Get(std::string_view name) {
-    auto it = Templates().find(name);
+    auto it = FindOrResolve(name);
     if (it == Templates().end()) throw KeyNotFoundException("Template '" + std::string(name) + "' is not registered");
     return Template(it->second);
 }

@@ -32,6 +32,9 @@ public:
     // Registers (or replaces) a recipe. The recipe fills `root`, which is named `name`.
     static void Register(std::string name, Recipe recipe);
     static bool IsRegistered(std::string_view name);
+    // Asked once for a name that is not registered (Get, IsRegistered, Instantiate by name): it
+    // may register it (a template written as data) and says whether it did. Null removes it.
+    static void SetResolver(std::function<bool(std::string_view name)> resolver);
 
     const std::string& Name() const;
     bool IsValid() const { return entry_ != nullptr; }

@@ -13,6 +13,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/RigidBody.h"
 
 namespace engine {
 
@@ -20,7 +21,10 @@ Vector3 Physics::gravity{0, -9.81f, 0};
 
 namespace {
 
-void StepHook(float dt) { Physics::Simulate(dt); }
+void StepHook(float dt) {
+    Physics::Simulate(dt);
+    if (RigidBodyWorld::BodyCount() > 0) RigidBodyWorld::Step(dt);
+}
 
 struct HookInstaller {
     HookInstaller() { Player::SetFixedStepHook(&StepHook); }

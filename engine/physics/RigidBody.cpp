@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
 
@@ -22,8 +23,6 @@ namespace {
 
 constexpr float kTouchMargin = 0.02f;
 
-btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 Ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 struct DynWorld {
     btDefaultCollisionConfiguration config;
@@ -38,6 +37,8 @@ struct DynWorld {
 
 DynWorld& W() {
     static DynWorld* w = new DynWorld();  // lives for the process: bodies may go at exit
+    static const bool stepped = (PhysicsWorld::Get(), true);  // the frame loop's fixed-step hook
+    (void)stepped;
     return *w;
 }
 
@@ -126,6 +127,20 @@ void RigidBody::SetVelocity(const Vector3& v) {
 }
 Vector3 RigidBody::AngularVelocity() const {
     return impl_ && impl_->body ? Ev(impl_->body->getAngularVelocity()) : Vector3{};
+}
+
+void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+    if (!impl_ || !impl_->body) return;
+    const btVector3 rel = Bt(position) - impl_->body->getCenterOfMassPosition();
+    if (mode == ForceMode::Impulse)
+        impl_->body->applyImpulse(Bt(force), rel);
+    else
+        impl_->body->applyForce(Bt(force), rel);
+}
+
+void RigidBody::SetDrag(float value) {
+    drag = value;
+    if (impl_ && impl_->body) impl_->body->setDamping(std::clamp(drag, 0.0f, 1.0f), std::clamp(angularDrag, 0.0f, 1.0f));
 }
 
 void RigidBodyWorld::SetGravity(const Vector3& g) { W().world.setGravity(Bt(g)); }

@@ -57,6 +57,10 @@ public:
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& v);
     Vector3 AngularVelocity() const;
+    // A force or impulse at a world point: it also turns the body about its centre of mass.
+    void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
+    // Linear damping of a body already in the world (the field alone is read when it enters).
+    void SetDrag(float value);
 
     struct Impl;
     Impl* impl() const { return impl_; }

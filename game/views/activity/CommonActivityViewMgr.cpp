@@ -8,6 +8,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes3/services/UserStorage.h"
 #include "game/views/activity/ActivityConfigHandler.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -52,6 +53,7 @@ bool CommonActivityViewMgr::IsDialogShowing(std::string_view dialogClass) {
 
 void CommonActivityViewMgr::ShowDialog(const std::string& dialogClass, std::shared_ptr<DialogContext> context, DialogShowOption option) {
     if (IsDialogShowing(dialogClass)) return;
+    ActivityDialogTemplates::Install();  // templates no code registered come from the packaged data
     DialogUtil::ShowDialog<DialogBase>(std::move(context), option, dialogClass);
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 
@@ -95,6 +97,58 @@ TEST(RigidBodyTest, BouncerWallSendsTheBodyBack) {
     engine::DestroyImmediate(ball->GetGameObject());
     engine::DestroyImmediate(wall->GetGameObject());
     RigidBodyWorld::SetGravity({0, -9.81f, 0});
+}
+
+TEST(RigidBodyTest, AnOffCentreImpulseAlsoTurnsTheBody) {
+    RigidBodyWorld::SetGravity({0, 0, 0});
+    struct Case {
+        Vector3 at;
+        float spinY;  // sign of the turn about Y
+    } cases[] = {{{0, 0, 0}, 0.0f}, {{0, 0, 0.5f}, 1.0f}, {{0, 0, -0.5f}, -1.0f}};
+    for (const auto& c : cases) {
+        auto* ball = Body("Ball", {0, 0, 0}, RigidBody::Shape::Sphere, false);
+        ball->AddForceAtPosition({1, 0, 0}, c.at, engine::ForceMode::Impulse);
+        Steps(1);
+        EXPECT_NEAR(ball->Velocity().x, 1.0f, 1e-3f);
+        const float spin = ball->AngularVelocity().y;
+        if (c.spinY == 0)
+            EXPECT_NEAR(spin, 0.0f, 1e-5f);
+        else
+            EXPECT_GT(spin * c.spinY, 0.1f) << c.at.z;  // r x F about Y is z * Fx
+        engine::DestroyImmediate(ball->GetGameObject());
+    }
+    RigidBodyWorld::SetGravity({0, -9.81f, 0});
+}
+
+TEST(RigidBodyTest, DragSetInTheWorldSlowsTheBody) {
+    RigidBodyWorld::SetGravity({0, 0, 0});
+    auto* free = Body("Free", {0, 0, 0}, RigidBody::Shape::Sphere, false);
+    auto* damped = Body("Damped", {0, 5, 0}, RigidBody::Shape::Sphere, false);
+    damped->SetDrag(0.5f);
+    EXPECT_EQ(damped->drag, 0.5f);
+    free->SetVelocity({1, 0, 0});
+    damped->SetVelocity({1, 0, 0});
+    Steps(50);
+    EXPECT_NEAR(free->Velocity().x, 1.0f, 1e-3f);
+    EXPECT_LT(damped->Velocity().x, 0.6f);
+    engine::DestroyImmediate(free->GetGameObject());
+    engine::DestroyImmediate(damped->GetGameObject());
+    RigidBodyWorld::SetGravity({0, -9.81f, 0});
+}
+
+TEST(RigidBodyTest, TheFrameLoopStepsTheWorldInItsFixedSteps) {
+    auto saved = engine::Time::ClockPtr();
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        RigidBodyWorld::SetGravity({0, 0, 0});
+        auto* ball = Body("Ball", {0, 0, 0}, RigidBody::Shape::Sphere, false);
+        ball->SetVelocity({1, 0, 0});
+        for (int i = 0; i < 100; ++i) player.Tick(0.01f);  // one game second
+        EXPECT_NEAR(ball->GetTransform()->Position().x, 1.0f, 0.03f);
+        engine::DestroyImmediate(ball->GetGameObject());
+        RigidBodyWorld::SetGravity({0, -9.81f, 0});
+    }
+    engine::Time::SetClock(saved);
 }
 
 }  // namespace

@@ -1,0 +1,230 @@
+#include "engine/assets/TemplateData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+struct FieldSpec {
+    std::string name;
+    TemplateData::Value value;
+};
+struct ComponentSpec {
+    std::string type;
+    std::vector<FieldSpec> fields;
+};
+struct NodeSpec {
+    std::string name;
+    bool active = true;
+    std::vector<ComponentSpec> components;
+    std::vector<NodeSpec> children;
+};
+
+const char* KindName(TemplateData::Expect e) {
+    switch (e) {
+        case TemplateData::Expect::String: return "a string";
+        case TemplateData::Expect::Number: return "a number";
+        case TemplateData::Expect::Bool: return "true or false";
+        case TemplateData::Expect::Path: return "a path";
+        case TemplateData::Expect::PathList: return "a list of paths";
+    }
+    return "a value";
+}
+
+// Reads a node and its subtree; false with `error` naming where it went wrong.
+bool ReadNode(const json& j, const std::string& path, NodeSpec& out, std::set<std::string>& paths, std::string& error) {
+    if (!j.is_object()) return error = (path.empty() ? std::string("root") : path) + ": not an object", false;
+    if (auto n = j.find("name"); n != j.end()) {
+        if (!n->is_string()) return error = (path.empty() ? std::string("root") : path) + ": \"name\" is not a string", false;
+        out.name = n->get<std::string>();
+    }
+    if (auto a = j.find("active"); a != j.end()) {
+        if (!a->is_boolean()) return error = (path.empty() ? std::string("root") : path) + ": \"active\" is not true or false", false;
+        out.active = a->get<bool>();
+    }
+    if (auto list = j.find("components"); list != j.end()) {
+        if (!list->is_array()) return error = (path.empty() ? std::string("root") : path) + ": \"components\" is not a list", false;
+        for (const auto& c : *list) {
+            ComponentSpec spec;
+            auto type = c.is_object() ? c.find("type") : c.end();
+            if (!c.is_object() || type == c.end() || !type->is_string())
+                return error = (path.empty() ? std::string("root") : path) + ": a component without a \"type\"", false;
+            spec.type = type->get<std::string>();
+            if (auto fields = c.find("fields"); fields != c.end()) {
+                if (!fields->is_object()) return error = (path.empty() ? std::string("root") : path) + ": " + spec.type + ".fields is not an object", false;
+                for (const auto& [name, v] : fields->items()) {
+                    FieldSpec f{name, {}};
+                    using Kind = TemplateData::Value::Kind;
+                    if (v.is_string()) {
+                        f.value.kind = Kind::String;
+                        f.value.text = v.get<std::string>();
+                    } else if (v.is_boolean()) {
+                        f.value.kind = Kind::Bool;
+                        f.value.flag = v.get<bool>();
+                    } else if (v.is_number()) {
+                        f.value.kind = Kind::Number;
+                        f.value.number = v.get<double>();
+                    } else if (v.is_array()) {
+                        f.value.kind = Kind::List;
+                        for (const auto& item : v) {
+                            if (!item.is_string()) return error = (path.empty() ? std::string("root") : path) + ": " + spec.type + "." + name + " lists a non-string", false;
+                            f.value.list.push_back(item.get<std::string>());
+                        }
+                    } else {
+                        return error = (path.empty() ? std::string("root") : path) + ": " + spec.type + "." + name + " has a value of no known kind", false;
+                    }
+                    spec.fields.push_back(std::move(f));
+                }
+            }
+            out.components.push_back(std::move(spec));
+        }
+    }
+    if (auto list = j.find("children"); list != j.end()) {
+        if (!list->is_array()) return error = (path.empty() ? std::string("root") : path) + ": \"children\" is not a list", false;
+        for (const auto& c : *list) {
+            auto n = c.is_object() ? c.find("name") : c.end();
+            if (n == c.end() || !n->is_string() || n->get<std::string>().empty())
+                return error = (path.empty() ? "root" : path) + ": a child without a name", false;
+            const std::string full = (path.empty() ? "" : path + "/") + n->get<std::string>();
+            paths.insert(full);
+            NodeSpec child;
+            if (!ReadNode(c, full, child, paths, error)) return false;
+            out.children.push_back(std::move(child));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::map<std::string, TemplateData::Type, std::less<>>& TemplateData::Types() {
+    static std::map<std::string, Type, std::less<>> types;
+    return types;
+}
+
+bool TemplateData::IsRegistered(std::string_view type) { return Types().count(type) != 0; }
+
+namespace {
+
+struct Pending {
+    Component* component;
+    const TemplateData::FieldEntry* field;
+    const TemplateData::Value* value;
+    std::string where;
+};
+
+}  // namespace
+
+TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
+    Result result;
+    const json doc = json::parse(text, nullptr, false);
+    auto list = doc.is_object() ? doc.find("templates") : doc.end();
+    if (!doc.is_object() || list == doc.end() || !list->is_array()) {
+        result.errors.push_back("template data: not an object with a list \"templates\"");
+        engine::Log::Error(result.errors.back());
+        return result;
+    }
+    for (const auto& entry : *list) {
+        auto name = entry.is_object() ? entry.find("name") : entry.end();
+        if (!entry.is_object() || name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
+            result.errors.push_back("template data: a template without a name");
+            engine::Log::Error(result.errors.back());
+            continue;
+        }
+        const std::string templateName = name->get<std::string>();
+        auto refuse = [&](const std::string& why) {
+            result.errors.push_back("template data: " + templateName + " refused: " + why);
+            engine::Log::Error(result.errors.back());
+        };
+        auto rootJson = entry.find("root");
+        if (rootJson == entry.end()) {
+            refuse("no \"root\"");
+            continue;
+        }
+        auto spec = std::make_shared<NodeSpec>();
+        std::set<std::string> paths;
+        std::string error;
+        if (!ReadNode(*rootJson, "", *spec, paths, error)) {
+            refuse(error);
+            continue;
+        }
+        // Every type and field known, every value of its field's kind, every path in the tree.
+        std::function<bool(const NodeSpec&, const std::string&)> check = [&](const NodeSpec& node, const std::string& at) {
+            for (const auto& c : node.components) {
+                auto type = Types().find(c.type);
+                if (type == Types().end()) return error = (at.empty() ? "root" : at) + ": unknown component type " + c.type, false;
+                for (const auto& f : c.fields) {
+                    auto field = type->second.fields.find(f.name);
+                    if (field == type->second.fields.end())
+                        return error = (at.empty() ? "root" : at) + ": " + c.type + " has no field " + f.name, false;
+                    using Kind = Value::Kind;
+                    const Expect e = field->second.expect;
+                    const bool fits = (e == Expect::String && f.value.kind == Kind::String) ||
+                                      (e == Expect::Path && f.value.kind == Kind::String) ||
+                                      (e == Expect::Number && f.value.kind == Kind::Number) ||
+                                      (e == Expect::Bool && f.value.kind == Kind::Bool) ||
+                                      (e == Expect::PathList && f.value.kind == Kind::List);
+                    if (!fits) return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " needs " + KindName(e), false;
+                    if (std::string why; field->second.validate && !field->second.validate(f.value, why))
+                        return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " " + why, false;
+                    std::vector<std::string> refs;
+                    if (e == Expect::Path) refs.push_back(f.value.text);
+                    if (e == Expect::PathList) refs = f.value.list;
+                    for (const auto& p : refs)
+                        if (!p.empty() && p != "." && paths.count(p) == 0)
+                            return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " names \"" + p +
+                                           "\", not in the tree",
+                                   false;
+                }
+            }
+            for (const auto& child : node.children)
+                if (!check(child, (at.empty() ? "" : at + "/") + child.name)) return false;
+            return true;
+        };
+        if (!check(*spec, "")) {
+            refuse(error);
+            continue;
+        }
+        Template::Register(templateName, [spec, templateName](GameObject& root) {
+            std::vector<Pending> pending;
+            std::function<void(const NodeSpec&, GameObject&, const std::string&)> build = [&](const NodeSpec& node, GameObject& go,
+                                                                                             const std::string& at) {
+                for (const auto& c : node.components) {
+                    auto type = Types().find(c.type);
+                    if (type == Types().end()) continue;  // unregistered since: left out
+                    Component* component = type->second.add(go);
+                    for (const auto& f : c.fields) {
+                        auto field = type->second.fields.find(f.name);
+                        if (field != type->second.fields.end())
+                            pending.push_back({component, &field->second, &f.value, (at.empty() ? "root" : at) + ": " + c.type + "." + f.name});
+                    }
+                }
+                for (const auto& child : node.children) {
+                    GameObject* childGo = GameObject::Create(child.name, go.GetTransform());
+                    build(child, *childGo, (at.empty() ? "" : at + "/") + child.name);
+                    if (!child.active) childGo->SetActive(false);
+                }
+            };
+            build(*spec, root, "");
+            if (!spec->active) root.SetActive(false);
+            // References resolve once the whole tree stands.
+            for (const auto& p : pending) {
+                std::string error;
+                if (!p.field->set(*p.component, *p.value, root, error))
+                    engine::Log::Error("template data: " + templateName + ", " + p.where + " " + error);
+            }
+        });
+        result.registered.push_back(templateName);
+    }
+    return result;
+}
+
+}  // namespace engine

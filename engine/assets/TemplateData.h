@@ -1,0 +1,174 @@
+#pragma once
+// Templates written as data: object trees in JSON whose components are named types registered
+// here, with their fields set from values or from references to objects of the same tree.
+//
+//   {"templates": [{"name": "Dialog/Hello",
+//                   "root": {"components": [{"type": "Hello", "fields": {"title": "Title/Text"}}],
+//                            "children": [{"name": "Title", "active": true,
+//                                          "components": [{"type": "Text", "fields": {"text": "hi"}}]}]}}]}
+//
+// A reference field names a path under the template's root ("" or "." for the root itself) and
+// takes that object, its transform or its component of the field's type. A template whose JSON
+// names an unknown type or field, a value of the wrong kind or a path that is not in its tree is
+// refused as a whole (the reason logged and returned); the others still register.
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class TemplateData {
+public:
+    // A field's value as written: a string (also a path), a number or a bool, or a list of strings.
+    struct Value {
+        enum class Kind { String, Number, Bool, List } kind = Kind::String;
+        std::string text;
+        double number = 0;
+        bool flag = false;
+        std::vector<std::string> list;
+    };
+    // Sets one field of a component; false (with `error`) when the value does not fit.
+    using Setter = std::function<bool(Component&, const Value&, GameObject& root, std::string& error)>;
+    enum class Expect { String, Number, Bool, Path, PathList };
+    struct FieldEntry {
+        Expect expect = Expect::String;
+        Setter set;
+        std::function<bool(const Value&, std::string& error)> validate;  // plain fields: the value fits
+    };
+
+    template <class T>
+    class Binder {
+    public:
+        explicit Binder(std::map<std::string, FieldEntry>* fields) : fields_(fields) {}
+        // A plain field: std::string, bool, a number type.
+        template <class V>
+        Binder& Field(const std::string& name, V T::*member) {
+            (*fields_)[name] = {ExpectOf<V>(),
+                                [member](Component& c, const Value& v, GameObject&, std::string& error) {
+                                    return Assign(static_cast<T&>(c).*member, v, error);
+                                },
+                                [](const Value& v, std::string& error) {
+                                    V probe{};
+                                    return Assign(probe, v, error);
+                                }};
+            return *this;
+        }
+        // A reference to an object of the tree: Ref<GameObject>, Ref<Transform> or Ref<SomeComponent>,
+        // or a list of them.
+        template <class U>
+        Binder& Ref(const std::string& name, engine::Ref<U> T::*member) {
+            (*fields_)[name] = {Expect::Path, [member](Component& c, const Value& v, GameObject& root, std::string& error) {
+                                    U* found = Resolve<U>(root, v.text);
+                                    if (!found) return Fail(error, "\"" + v.text + "\" to hold one");
+                                    static_cast<T&>(c).*member = engine::Ref<U>(found);
+                                    return true;
+                                }};
+            return *this;
+        }
+        template <class U>
+        Binder& Refs(const std::string& name, std::vector<engine::Ref<U>> T::*member) {
+            (*fields_)[name] = {Expect::PathList, [member](Component& c, const Value& v, GameObject& root, std::string& error) {
+                                    auto& out = static_cast<T&>(c).*member;
+                                    out.clear();
+                                    for (const auto& path : v.list) {
+                                        U* found = Resolve<U>(root, path);
+                                        if (!found) return Fail(error, "\"" + path + "\" to hold one");
+                                        out.emplace_back(found);
+                                    }
+                                    return true;
+                                }};
+            return *this;
+        }
+
+    private:
+        std::map<std::string, FieldEntry>* fields_;
+    };
+
+    // Registers (or replaces) a component type by name; returns its binder for fields.
+    template <class T>
+    static Binder<T> RegisterComponent(const std::string& name) {
+        auto& type = Types()[name];
+        type.add = [](GameObject& go) -> Component* {
+            if constexpr (std::is_same_v<T, Transform>)
+                return go.GetTransform();
+            else
+                return go.AddComponent<T>();
+        };
+        type.fields.clear();
+        return Binder<T>(&type.fields);
+    }
+    static bool IsRegistered(std::string_view type);
+
+    // Registers every template of the text; the names registered, and one line per refusal.
+    struct Result {
+        std::vector<std::string> registered;
+        std::vector<std::string> errors;
+    };
+    static Result RegisterFromJson(std::string_view text);
+
+    template <class U>
+    static U* Resolve(GameObject& root, const std::string& path) {
+        Transform* t = path.empty() || path == "." ? root.GetTransform() : root.GetTransform()->Find(path);
+        if (!t) return nullptr;
+        if constexpr (std::is_same_v<U, GameObject>)
+            return t->GetGameObject();
+        else if constexpr (std::is_same_v<U, Transform>)
+            return t;
+        else
+            return t->GetGameObject()->GetComponent<U>();
+    }
+
+private:
+    struct Type {
+        std::function<Component*(GameObject&)> add;
+        std::map<std::string, FieldEntry> fields;
+    };
+    static std::map<std::string, Type, std::less<>>& Types();
+    static bool Fail(std::string& error, const std::string& expected) {
+        error = "needs " + expected;
+        return false;
+    }
+    template <class V>
+    static constexpr Expect ExpectOf() {
+        if constexpr (std::is_same_v<V, std::string>)
+            return Expect::String;
+        else if constexpr (std::is_same_v<V, bool>)
+            return Expect::Bool;
+        else
+            return Expect::Number;
+    }
+    template <class V>
+    static bool Assign(V& out, const Value& v, std::string& error) {
+        if constexpr (std::is_same_v<V, std::string>) {
+            if (v.kind != Value::Kind::String) return Fail(error, "a string");
+            out = v.text;
+        } else if constexpr (std::is_same_v<V, bool>) {
+            if (v.kind != Value::Kind::Bool) return Fail(error, "true or false");
+            out = v.flag;
+        } else if constexpr (std::is_arithmetic_v<V>) {
+            if (v.kind != Value::Kind::Number) return Fail(error, "a number");
+            if constexpr (std::is_integral_v<V>) {
+                const bool whole = v.number == static_cast<double>(static_cast<long long>(v.number));
+                if (!(v.number >= static_cast<double>(std::numeric_limits<V>::lowest()) &&
+                      v.number <= static_cast<double>(std::numeric_limits<V>::max())) ||
+                    !whole)
+                    return Fail(error, "a whole number in range");
+            }
+            out = static_cast<V>(v.number);
+        } else {
+            static_assert(sizeof(V) == 0, "a field type the template data cannot set");
+        }
+        return true;
+    }
+};
+
+}  // namespace engine

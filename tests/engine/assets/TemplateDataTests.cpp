@@ -1,0 +1,158 @@
+// Templates written as JSON: trees with named component types, plain fields and references
+// resolved in the built tree; bad templates refused whole with their reason while the rest of
+// the file registers; the resolver asked once for a missing name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/TemplateData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+
+namespace {
+
+using engine::TemplateData;
+
+class Label : public engine::Behaviour {
+public:
+    std::string text;
+    int32_t size = 0;
+    float alpha = 1;
+    bool bold = false;
+    int awakeSeen = 0;  // references already set when Awake ran
+    engine::Ref<Label> partner;
+    void Awake() override { awakeSeen = partner ? 2 : 1; }
+};
+
+class Panel : public engine::Behaviour {
+public:
+    engine::Ref<Label> title;
+    engine::Ref<engine::GameObject> badge;
+    engine::Ref<engine::Transform> anchor;
+    std::vector<engine::Ref<Label>> rows;
+};
+
+class TemplateDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TemplateData::RegisterComponent<Label>("Label")
+            .Field("text", &Label::text)
+            .Field("size", &Label::size)
+            .Field("alpha", &Label::alpha)
+            .Field("bold", &Label::bold)
+            .Ref("partner", &Label::partner);
+        TemplateData::RegisterComponent<Panel>("Panel")
+            .Ref("title", &Panel::title)
+            .Ref("badge", &Panel::badge)
+            .Ref("anchor", &Panel::anchor)
+            .Refs("rows", &Panel::rows);
+    }
+    void TearDown() override {
+        engine::Template::SetResolver(nullptr);
+        for (auto* go : made) engine::DestroyImmediate(go);
+    }
+    engine::GameObject* Make(const std::string& name) {
+        made.push_back(engine::Instantiate(name));
+        return made.back();
+    }
+    std::vector<engine::GameObject*> made;
+};
+
+TEST_F(TemplateDataTest, BuildsTheTreeWithFieldsAndReferences) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Card", "root": {
+        "components": [{"type": "Panel", "fields": {"title": "Head/Title", "badge": "Badge", "anchor": ".",
+                                                   "rows": ["Rows/A", "Rows/B"]}}],
+        "children": [
+          {"name": "Head", "children": [{"name": "Title", "components": [{"type": "Label",
+              "fields": {"text": "Hello", "size": 24, "alpha": 0.5, "bold": true, "partner": "Rows/A"}}]}]},
+          {"name": "Badge", "active": false},
+          {"name": "Rows", "children": [{"name": "A", "components": [{"type": "Label"}]},
+                                        {"name": "B", "components": [{"type": "Label"}]}]}]}}]})");
+    EXPECT_EQ(r.registered, std::vector<std::string>{"Data/Card"});
+    EXPECT_TRUE(r.errors.empty());
+    auto* card = Make("Data/Card");
+    auto* panel = card->GetComponent<Panel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->title);
+    EXPECT_EQ(panel->title->GetGameObject()->Name(), "Title");
+    EXPECT_EQ(panel->title->text, "Hello");
+    EXPECT_EQ(panel->title->size, 24);
+    EXPECT_FLOAT_EQ(panel->title->alpha, 0.5f);
+    EXPECT_TRUE(panel->title->bold);
+    EXPECT_EQ(panel->title->awakeSeen, 2);
+    ASSERT_TRUE(panel->badge);
+    EXPECT_FALSE(panel->badge->ActiveSelf());
+    EXPECT_EQ(panel->anchor.Get(), card->GetTransform());
+    ASSERT_EQ(panel->rows.size(), 2u);
+    EXPECT_EQ(panel->rows[1]->GetGameObject()->Name(), "B");
+    EXPECT_EQ(panel->title->partner.Get(), panel->rows[0].Get());
+    // Each instance has its own tree.
+    auto* second = Make("Data/Card");
+    EXPECT_NE(second->GetComponent<Panel>()->title.Get(), panel->title.Get());
+}
+
+TEST_F(TemplateDataTest, ABadTemplateIsRefusedWholeAndTheOthersRegister) {
+    struct Case {
+        const char* root;
+        const char* reason;
+    } cases[] = {
+        {R"({"components": [{"type": "Nope"}]})", "unknown component type Nope"},
+        {R"({"components": [{"type": "Label", "fields": {"colour": "red"}}]})", "Label has no field colour"},
+        {R"({"components": [{"type": "Label", "fields": {"size": "big"}}]})", "Label.size needs a number"},
+        {R"({"components": [{"type": "Label", "fields": {"size": 2.5}}]})", "whole number"},
+        {R"({"components": [{"type": "Label", "fields": {"size": 1e12}}]})", "whole number"},
+        {R"({"components": [{"type": "Label", "fields": {"bold": 1}}]})", "Label.bold needs true or false"},
+        {R"({"components": [{"type": "Panel", "fields": {"title": "Missing"}}]})", "names \"Missing\", not in the tree"},
+        {R"({"components": [{"type": "Panel", "fields": {"rows": "A"}}], "children": [{"name": "A"}]})", "needs a list of paths"},
+        {R"({"children": [{"components": []}]})", "a child without a name"},
+        {R"({"components": {"type": "Label"}})", "\"components\" is not a list"},
+        {R"([1, 2])", "not an object"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(R"({"templates": [{"name": "Data/Bad", "root": )") + c.root +
+                                 R"(}, {"name": "Data/Good", "root": {"components": [{"type": "Label"}]}}]})";
+        const auto r = TemplateData::RegisterFromJson(text);
+        EXPECT_EQ(r.registered, std::vector<std::string>{"Data/Good"}) << c.root;
+        ASSERT_EQ(r.errors.size(), 1u) << c.root;
+        EXPECT_NE(r.errors[0].find("Data/Bad refused"), std::string::npos) << r.errors[0];
+        EXPECT_NE(r.errors[0].find(c.reason), std::string::npos) << r.errors[0];
+        EXPECT_FALSE(engine::Template::IsRegistered("Data/Bad")) << c.root;
+    }
+    for (const char* text : {"", "not json", R"({"templates": 3})", R"([])"}) {
+        const auto r = TemplateData::RegisterFromJson(text);
+        EXPECT_TRUE(r.registered.empty()) << text;
+        EXPECT_EQ(r.errors.size(), 1u) << text;
+    }
+}
+
+TEST_F(TemplateDataTest, AReferenceToAnObjectWithoutTheTypeStaysEmpty) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Loose", "root": {
+        "components": [{"type": "Panel", "fields": {"title": "Plain"}}], "children": [{"name": "Plain"}]}}]})");
+    ASSERT_EQ(r.registered.size(), 1u);
+    auto* go = Make("Data/Loose");
+    EXPECT_FALSE(go->GetComponent<Panel>()->title);  // logged; the rest of the tree stands
+    EXPECT_NE(go->GetTransform()->Find("Plain"), nullptr);
+}
+
+TEST_F(TemplateDataTest, TheResolverIsAskedOnceForAMissingNameAndCodeRegistrationsComeFirst) {
+    std::vector<std::string> asked;
+    engine::Template::SetResolver([&](std::string_view name) {
+        asked.emplace_back(name);
+        if (name != "Data/Lazy") return false;
+        return !TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Lazy", "root": {"components": [{"type": "Label",
+                                                  "fields": {"text": "from data"}}]}}]})")
+                    .registered.empty();
+    });
+    engine::Template::Register("Data/Coded", [](engine::GameObject& root) { root.AddComponent<Label>()->text = "from code"; });
+    EXPECT_EQ(Make("Data/Coded")->GetComponent<Label>()->text, "from code");
+    EXPECT_EQ(Make("Data/Lazy")->GetComponent<Label>()->text, "from data");
+    EXPECT_TRUE(engine::Template::IsRegistered("Data/Lazy"));
+    EXPECT_FALSE(engine::Template::IsRegistered("Data/Absent"));
+    EXPECT_FALSE(engine::Template::IsRegistered("Data/Absent"));
+    EXPECT_THROW(engine::Template::Get("Data/Absent"), engine::KeyNotFoundException);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Data/Lazy", "Data/Absent"}));
+}
+
+}  // namespace
