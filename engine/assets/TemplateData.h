@@ -71,7 +71,8 @@ public:
                                     if (!found) return Fail(error, "\"" + v.text + "\" to hold one");
                                     static_cast<T&>(c).*member = engine::Ref<U>(found);
                                     return true;
-                                }};
+                                },
+                                nullptr};
             return *this;
         }
         template <class U>
@@ -85,7 +86,8 @@ public:
                                         out.emplace_back(found);
                                     }
                                     return true;
-                                }};
+                                },
+                                nullptr};
             return *this;
         }
 
