@@ -132,6 +132,7 @@ const std::string& BuiltinScript() {
   {"step": "fish", "limit": 120},
   {"step": "shop", "what": "buy", "limit": 30},
   {"step": "draw", "count": 10, "limit": 30},
+  {"step": "capture", "limit": 60},
   {"step": "arena", "limit": 300},
   {"step": "tasks", "limit": 30},
   {"step": "room", "limit": 30},

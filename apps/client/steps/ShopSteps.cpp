@@ -1,11 +1,14 @@
 // The shop: the sandbox's catalogue and bag pushed to the player, then one purchase of the coin
 // goods, printed with the request's event, the server's replies and the counts before and after.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "apps/client/Session.h"
 #include "apps/client/Steps.h"
+#include "engine/core/Log.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
@@ -15,6 +18,7 @@
 #include "model/Shop.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
+#include "sandbox/game/CaptureMachineRoad.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/ShopScenario.h"
 #include "sandbox/host/SandboxHost.h"
@@ -171,6 +175,36 @@ const StepRegistration kDraw{"draw", "draw animals", 30.0, [](const StepArgs& ar
     if (count == 1) return Draw(ShopScenario::kSingleDraw);
     if (count == 10) return Draw(ShopScenario::kMultiDraw);
     throw ScriptError("\"count\" must be 1 or 10, got " + std::to_string(count));
+}};
+
+// {"step": "capture"}: one draw through the capture machine's scene (lever, the server's animals
+// dropped as capsules of their rarity, the result), paid in gems the sandbox's shop holds first.
+const StepRegistration kCapture{"capture", "play the capture machine", 60.0, [](const StepArgs&) -> StepFn {
+    return [](StepRun& run) {
+        auto* host = run.Sandbox();
+        if (!host) return run.Pass("skipped: no embedded sandbox to stock the capture machine");
+        if (!Session::Get().frame) return run.Fail("no frame to drive the capture machine with");
+        auto& shop = host->Shop();
+        shop.Hold(ShopScenario::kGem, kDrawGems);
+        for (const auto& m : shop.LoginPushes()) host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, m);
+        host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, shop.BagSync());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int frames = 0; !ClawMachine::GetFirstDraw(DrawType::Rare) ||
+                             ItemStorageAccess::GetCount(ShopScenario::kGem) != kDrawGems;
+             ++frames) {
+            if (frames >= 600 && std::chrono::steady_clock::now() > deadline)
+                return run.Fail("the shop's draws and gems never arrived");
+            Session::Get().frame();
+        }
+        std::string lines;
+        sandbox::CaptureMachineRoad road([] { Session::Get().frame(); }, [&lines](const std::string& line) {
+            engine::Log::Info("client: " + line);
+            lines += (lines.empty() ? "" : "; ") + line;
+        });
+        const auto report = road.Draw(ShopScenario::kSingleDraw);
+        if (!report.ok) return run.Fail(report.error + " (" + lines + ")");
+        return run.Pass(lines);
+    };
 }};
 
 const StepRegistration kShop{"shop", "shop", 30.0, [](const StepArgs& args) -> StepFn {
