@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -80,7 +81,13 @@ TEST(ArenaNpcRosterTest, KeysPrioritiesAndStartPositions) {
     roster.StopAll();
     EXPECT_FALSE(roster.Npcs().Find(505)->Acting);
     EXPECT_FALSE(roster.Npcs().Find(505)->Behaviour->running);
-    EXPECT_EQ(roster.SideOf(1), -1);
+    // Only the athletes' own keys have a side: other operators, keys between athletes, keys past
+    // the roster and keys whose offset wraps below the first athlete have none.
+    struct KeyCase {
+        int32_t key, side;
+    } keys[] = {{1, -1},   {5, -1},   {104, -1}, {105, 0},      {106, -1},        {155, -1},       {505, 1},
+                {605, -1}, {-95, -1}, {-195, -1}, {INT32_MIN, -1}, {INT32_MIN + 5, -1}, {INT32_MAX, -1}};
+    for (const auto& k : keys) EXPECT_EQ(roster.SideOf(k.key), k.side) << k.key;
     // Labels: the scoring athlete's changes; a wrong side or an unknown key changes none.
     roster.OnScoreChange(0, 105, 7);
     roster.OnScoreChange(1, 205, 9);
