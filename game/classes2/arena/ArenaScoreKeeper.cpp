@@ -122,12 +122,21 @@ void ArenaScoreKeeper::OnAfterOperate(const response::ElementOperateResp& resp) 
     const int64_t sideTotal = totals[side] = SaturatingAdd(totals[side], points);
     sideTotals_[size_t(side)] = sideTotal;
     npc.total = SaturatingAdd(npc.total, points);
+    const int64_t total = SaturatingAdd(totals[0], totals[1]);
     ScoreChange change;
     change.Team = side;
     change.NpcId = npcKey;
-    change.TeamScore = Shown(sideTotal);
-    change.NpcScore = Shown(npc.total);
-    change.TotalScore = Shown(SaturatingAdd(totals[0], totals[1]));
+    // Offsets of 2^31 put every value that fits 32 bits below 2^32: one test for all three.
+    constexpr uint64_t kHalf = uint64_t(1) << 31;
+    if ((((uint64_t(sideTotal) + kHalf) | (uint64_t(npc.total) + kHalf) | (uint64_t(total) + kHalf)) >> 32) == 0) [[likely]] {
+        change.TeamScore = int32_t(sideTotal);
+        change.NpcScore = int32_t(npc.total);
+        change.TotalScore = int32_t(total);
+    } else {
+        change.TeamScore = Shown(sideTotal);
+        change.NpcScore = Shown(npc.total);
+        change.TotalScore = Shown(total);
+    }
     if (ArenaLandData* land = land_.get()) {
         if (ScoreMap* map = land->SideScores.get()) Write(*map, sideSlots_[size_t(side)], side, change.TeamScore);
         if (ScoreMap* map = land->NpcScores.get()) Write(*map, npc.slot, npcKey, change.NpcScore);
