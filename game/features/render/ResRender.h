@@ -45,6 +45,13 @@ public:
     static std::string TemplateName(int32_t modelId);
 };
 
+// A stage placed inside the interface: showing and hiding it leave the game camera running.
+class Res3DTo2DRender : public Res3DRender {
+public:
+    void Show() override { GetGameObject()->SetActive(true); }
+    void Hide() override { GetGameObject()->SetActive(false); }
+};
+
 class Res2DRender : public engine::Behaviour,
                     public engine::ui::IPointerDownHandler,
                     public engine::ui::IDragHandler,

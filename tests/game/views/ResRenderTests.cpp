@@ -179,6 +179,18 @@ TEST_F(ResRenderTest, TheStageSwitchesTheGameCameraAndIsReleased) {
     EXPECT_FALSE(stageObject);
 }
 
+TEST_F(ResRenderTest, AStageInsideTheInterfaceLeavesTheGameCameraRunning) {
+    auto* go = GameObject::Create("ui stage");
+    auto* stage = go->AddComponent<Res3DTo2DRender>();
+    stage->Hide();
+    EXPECT_FALSE(go->ActiveSelf());
+    stage->Show();
+    EXPECT_TRUE(go->ActiveSelf());
+    EXPECT_TRUE(gameCamera->Enabled());
+    stage->Hide();
+    EXPECT_TRUE(gameCamera->Enabled());
+}
+
 TEST_F(ResRenderTest, DraggingTurnsTheModelAndTheReturnFollowsTheWait) {
     view->ShowAnimal(7);
     view->OnPointerDown(none);
