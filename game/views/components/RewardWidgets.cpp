@@ -1,13 +1,17 @@
 #include "game/views/components/RewardWidgets.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "engine/base/Delegate.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/items/ItemAssets.h"
+#include "game/classes1/items/ItemIcons.h"
+#include "game/classes2/BoxConfigs.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/views/components/RewardDisplayItem.h"
@@ -51,6 +55,18 @@ void OwnedCountCompareWidget::Refresh() {
     const engine::Color& colour = owned < reward.count() ? insufficientColor : sufficientColor;
     item->countText->text = "<color=#" + HexRgb(colour) + ">" + ItemAssets::ShortNumber(owned) + "</color>/" +
                             ItemAssets::ShortNumber(reward.count());
+}
+
+void RewardBoxWidget::Setup(RewardDisplayItem* item, const public_::Item& reward) {
+    if (!item || reward.type() != kBoxType) return;
+    int32_t model = 0;
+    if (const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(reward))) {
+        const std::string& name = box->assetsModel;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), model);
+        if (error != std::errc() || end != name.data() + name.size()) model = 0;
+    }
+    if (item->icon) ItemIcons::SetIcon(item->icon, model);
+    if (item->countText) item->countText->GetGameObject()->SetActive(reward.count() > 1);
 }
 
 void RewardClaimWidget::Setup(RewardDisplayItem*, const public_::Item&) {

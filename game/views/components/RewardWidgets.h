@@ -11,8 +11,9 @@
 class ItemStorageSet;
 class RewardDisplayItem;
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
 
 class IRewardDisplayWidget {
 public:
@@ -41,6 +42,14 @@ private:
     bool hasReward_ = false;
 };
 
+// A box reward: the icon of its fixed box's model (model 0 for a box not configured); the count
+// shown only above 1.
+class RewardBoxWidget : public engine::Behaviour, public IRewardDisplayWidget {
+public:
+    static constexpr int32_t kBoxType = 5;
+    void Setup(RewardDisplayItem* item, const public_::Item& reward) override;
+};
+
 class RewardClaimWidget : public engine::Behaviour, public IRewardDisplayWidget {
 public:
     engine::Ref<engine::GameObject> claimedMark;
@@ -50,4 +59,12 @@ public:
 
     void Setup(RewardDisplayItem* item, const public_::Item& reward) override;
     void SetClaimed(bool claimed);
+};
+
+// One star of the resource detail view.
+class OneStarInfo : public engine::Behaviour {
+public:
+    engine::Ref<engine::ui::Image> bg;
+    engine::Ref<engine::ui::Image> star;
+    engine::ui::Image* Background() const { return bg.Get(); }
 };

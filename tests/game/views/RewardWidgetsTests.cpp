@@ -7,6 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Graphic.h"
+#include "game/classes1/items/ItemIcons.h"
+#include "game/classes2/BoxConfigs.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes3/ConfigTables.h"
@@ -35,6 +38,7 @@ protected:
         ConfigTables::Res = std::make_shared<::Core::Model::WorldV2::Resource::ResCfgBundle>();
         ItemStorageSet::Player().Base = std::make_shared<::Core::Model::Base::BaseData>();
         ItemStorageSet::Player().Lands.Clear();
+        ItemIcons::SetSource({});  // the default icons by key and style
         item = RewardDisplayItem::Build(nullptr);
     }
     void TearDown() override { engine::DestroyImmediate(item->GetGameObject()); }
@@ -77,6 +81,34 @@ TEST_F(RewardWidgetsTest, NothingBeforeSetup) {
     widget->Refresh();
     ItemStorageAccess::SetCount(protocol::ItemKeyOf(Reward(1, 1, 0)), 7);
     EXPECT_EQ(item->countText->text, "x5");
+}
+
+TEST_F(RewardWidgetsTest, BoxesShowTheirBoxModelAndCountsAboveOne) {
+    const auto saved = BoxConfigs::FixBoxes;
+    const public_::Item box = Reward(31, RewardBoxWidget::kBoxType, 1);
+    BoxConfigs::FixBoxes = {{protocol::ItemKeyOf(box), {}, "12"}, {protocol::ItemKeyOf(Reward(32, 5, 1)), {}, "x"}};
+    auto* widget = item->GetGameObject()->AddComponent<RewardBoxWidget>();
+    struct Case {
+        public_::Item reward;
+        std::string icon;
+        bool countShown;
+    } cases[] = {
+        {box, "icon_12_0", false},
+        {Reward(31, 5, 2), "icon_12_0", true},
+        {Reward(32, 5, 3), "icon_0_0", true},  // a model that is no number
+        {Reward(33, 5, 1), "icon_0_0", false},  // no such box
+        {Reward(34, 1, 1), "before", true},     // not a box: untouched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reward.id());
+        item->icon->sprite = std::make_shared<engine::ui::Sprite>();
+        item->icon->sprite->name = "before";
+        item->countText->GetGameObject()->SetActive(true);
+        widget->Setup(item, c.reward);
+        EXPECT_EQ(item->icon->sprite->name, c.icon);
+        EXPECT_EQ(item->countText->GetGameObject()->ActiveSelf(), c.countShown);
+    }
+    BoxConfigs::FixBoxes = saved;
 }
 
 TEST_F(RewardWidgetsTest, ClaimedColourAndMark) {
