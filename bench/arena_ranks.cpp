@@ -101,13 +101,18 @@ void ScrollEndToEnd(RankList& list) {
 
 void BM_RankRowsScrolled(benchmark::State& state) {
     World w;
-    ScrollEndToEnd(*w.list);  // warm up: every holder made, every label's storage grown
-    ScrollEndToEnd(*w.list);
+    // Between passes one engine frame runs: its start phase empties the queue of components
+    // switched on before their first frame (the game's frames do so every frame).
+    for (int warm = 0; warm < 2; ++warm) {  // every holder made, every label's storage grown
+        ScrollEndToEnd(*w.list);
+        w.player.Tick(0.016f);
+    }
     const int bindsBefore = w.list->binds;
     const long before = bench::Allocations();
     int frames = 0;
     for (auto _ : state) {
         ScrollEndToEnd(*w.list);
+        w.player.Tick(0.016f);
         frames += int((w.list->ContentSize() - w.list->ViewportSize()) / kStep) + 2;
         benchmark::ClobberMemory();
     }

@@ -17,7 +17,12 @@ public:
 
     void Add(Handler handler) {
         if (!handler) return;
-        (depth_ > 0 ? pending_ : entries_).push_back({std::move(handler), true});
+        if (depth_ > 0) {
+            pending_.push_back({std::move(handler), true});
+            settle_ = true;
+        } else {
+            entries_.push_back({std::move(handler), true});
+        }
     }
     // Removes the last equal handler; false when there is none.
     bool Remove(const Handler& handler) {
@@ -31,7 +36,7 @@ public:
             if (!e.live || !(e.handler == handler)) continue;
             if (depth_ > 0) {
                 e.live = false;  // dropped once the call is over
-                dirty_ = true;
+                settle_ = true;
             } else {
                 entries_.erase(entries_.begin() + std::ptrdiff_t(i));
             }
@@ -46,7 +51,7 @@ public:
             return;
         }
         for (auto& e : entries_) e.live = false;
-        dirty_ = true;
+        settle_ = true;
     }
     size_t Count() const {
         size_t n = pending_.size();
@@ -57,23 +62,22 @@ public:
     void Invoke(Args... args) {
         // The list neither grows nor shrinks meanwhile: additions wait in pending_, removals only
         // clear `live` until the outermost call is over.
+        const Entry* entry = entries_.data();
+        const Entry* const end = entry + entries_.size();
+        if (entry == end) return;  // outside a call nothing is pending
         ++depth_;
-        const Entry* entries = entries_.data();
-        const size_t count = entries_.size();
-        for (size_t i = 0; i < count; ++i)
-            if (entries[i].live) entries[i].handler.InvokeUnchecked(args...);
-        if (--depth_ == 0 && (dirty_ || !pending_.empty())) [[unlikely]]
+        for (; entry != end; ++entry)
+            if (entry->live) entry->handler.InvokeUnchecked(args...);
+        if (--depth_ == 0 && settle_) [[unlikely]]
             Settle();
     }
 
 private:
     [[gnu::noinline]] void Settle() {
-        if (dirty_) {
-            std::erase_if(entries_, [](const Entry& e) { return !e.live; });
-            dirty_ = false;
-        }
+        std::erase_if(entries_, [](const Entry& e) { return !e.live; });
         for (auto& e : pending_) entries_.push_back(std::move(e));
         pending_.clear();
+        settle_ = false;
     }
 
     struct Entry {
@@ -83,7 +87,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Entry> pending_;  // added during a call
     int depth_ = 0;
-    bool dirty_ = false;
+    bool settle_ = false;  // removals or additions wait for the outermost call's end
 };
 
 }  // namespace engine

@@ -140,6 +140,7 @@ protected:
         if (Data && holder->ItemIndex < Data->Count()) SetViewsHolderData(holder, (*Data)[holder->ItemIndex]);
     }
     void OnScrollPositionChanged(double /*normPos*/) override {
+        if (constraintInfos.empty()) return;
         const float fromStart = this->ContentVirtualInsetFromViewportStart();
         const float fromEnd = this->ContentVirtualInsetFromViewportEnd();
         for (auto& c : constraintInfos) {

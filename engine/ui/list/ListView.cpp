@@ -53,7 +53,7 @@ void ListView::Start() {
 }
 
 void ListView::Init() {
-    BaseParams& p = Parameters();
+    BaseParams& p = P();
     if (!p.content && p.viewport) {
         GameObject* c = GameObject::Create("Content", p.viewport->GetTransform());
         p.content = Ref<RectTransform>(RectTransform::Of(c));
@@ -65,30 +65,30 @@ void ListView::Init() {
 }
 
 float ListView::ContentSize() const {
-    auto& p = const_cast<ListView*>(this)->Parameters();
+    auto& p = P();
     if (sizes_.empty()) return p.padding.start + p.padding.end;
     return starts_.back() + sizes_.back() + p.padding.end;
 }
 
 float ListView::MaxScroll() const {
-    if (const_cast<ListView*>(this)->Parameters().loopItems) return std::numeric_limits<float>::infinity();
+    if (P().loopItems) return std::numeric_limits<float>::infinity();
     return std::max(0.0f, ContentSize() - ViewportSize());
 }
 
 float ListView::CycleLength() const {
     float total = 0;
     if (!sizes_.empty()) total = starts_.back() + sizes_.back() - starts_.front();
-    return std::max(1.0f, total + const_cast<ListView*>(this)->Parameters().spacing);
+    return std::max(1.0f, total + P().spacing);
 }
 
 float ListView::VirtualStart(int v) const {
     const int n = GetItemsCount();
     if (n == 0) return 0;
-    if (!const_cast<ListView*>(this)->Parameters().loopItems) return starts_[static_cast<size_t>(v)];
+    if (!P().loopItems) return starts_[static_cast<size_t>(v)];
     const int m = ((v % n) + n) % n;
     const int c = (v - m) / n;
     return static_cast<float>(c) * CycleLength() + starts_[static_cast<size_t>(m)] -
-           const_cast<ListView*>(this)->Parameters().padding.start;
+           P().padding.start;
 }
 
 float ListView::HolderStart(const AbstractViewsHolder* h) const { return VirtualStart(h->virtualIndex); }
@@ -98,7 +98,7 @@ float ListView::ItemStart(int i) const { return starts_.at(static_cast<size_t>(i
 
 void ListView::RebuildStarts(int from) {
     placeAll_ = true;
-    BaseParams& p = Parameters();
+    BaseParams& p = P();
     starts_.resize(sizes_.size());
     float pos = from == 0 ? p.padding.start : starts_[from - 1] + sizes_[from - 1] + p.spacing;
     for (size_t i = static_cast<size_t>(from); i < sizes_.size(); ++i) {
@@ -108,7 +108,7 @@ void ListView::RebuildStarts(int from) {
 }
 
 void ListView::ApplyContent() {
-    BaseParams& p = Parameters();
+    BaseParams& p = P();
     RectTransform* c = p.content.Get();
     if (!c) return;
     c->anchorMin = {0, 1};
@@ -121,7 +121,7 @@ void ListView::ApplyContent() {
 void ListView::Place(AbstractViewsHolder* h) {
     RectTransform* r = h->rectTransform.Get();
     if (!r) return;
-    BaseParams& p = Parameters();
+    BaseParams& p = P();
     r->anchorMin = {0, 1};
     r->anchorMax = {1, 1};
     r->pivot = {0.5f, 1};
@@ -164,12 +164,12 @@ void ListView::ComputeVisibility(bool rebindAll) {
         const float vp = ViewportSize();
         // The range of virtual indexes in view (item indexes, or repeating ones in a loop).
         int first = 0, last = -1;
-        const bool loop = Parameters().loopItems && n > 0;
+        const bool loop = P().loopItems && n > 0;
         if (n > 0 && vp > 0 && loop) {
             const float cycle = CycleLength();
             const float top = scroll_, bottom = scroll_ + vp;
             const int c = static_cast<int>(std::floor(top / cycle));
-            const float local = top - static_cast<float>(c) * cycle + Parameters().padding.start;
+            const float local = top - static_cast<float>(c) * cycle + P().padding.start;
             auto it = std::upper_bound(starts_.begin(), starts_.end(), local);
             int m = std::max(0, static_cast<int>(it - starts_.begin()) - 1);
             first = c * n + m;
@@ -190,14 +190,16 @@ void ListView::ComputeVisibility(bool rebindAll) {
         lastHint_ = last;
         // Holders that left the range are reused first, without being switched off and on.
         leaving_.clear();
-        size_t keep = 0;
-        for (AbstractViewsHolder* h : visible_) {
-            if (h->virtualIndex >= first && h->virtualIndex <= last && h->ItemIndex < n)
-                visible_[keep++] = h;
-            else
-                leaving_.push_back(h);
+        {
+            size_t keep = 0;
+            for (AbstractViewsHolder* h : visible_) {
+                if (h->virtualIndex >= first && h->virtualIndex <= last && h->ItemIndex < n)
+                    visible_[keep++] = h;
+                else
+                    leaving_.push_back(h);
+            }
+            visible_.resize(keep);
         }
-        visible_.resize(keep);
         // Holders for the new items, in order.
         size_t vi = 0;
         for (int i = first; i <= last; ++i) {
@@ -245,7 +247,7 @@ void ListView::ComputeVisibility(bool rebindAll) {
         leaving_.clear();
         placeAll_ = false;
         // Re-measure bound items.
-        if (Parameters().measureItemSizes) {
+        if (P().measureItemSizes) {
             bool changed = false;
             for (AbstractViewsHolder* h : visible_) {
                 if (!h->rectTransform) continue;
@@ -280,7 +282,7 @@ void ListView::Changed(bool rebindAll) {
 void ListView::ResetItems(int count, bool endEdgeStationary, bool keepVelocity) {
     if (count < 0) throw ArgumentOutOfRangeException("count");
     const float oldFromEnd = ContentSize() - scroll_;
-    sizes_.assign(static_cast<size_t>(count), Parameters().defaultItemSize);
+    sizes_.assign(static_cast<size_t>(count), P().defaultItemSize);
     RebuildStarts();
     if (endEdgeStationary) scroll_ = ContentSize() - oldFromEnd;
     scroll_ = ClampScroll(scroll_);
@@ -297,7 +299,7 @@ void ListView::InsertItems(int index, int count, bool endEdgeStationary, bool ke
     if (index < 0 || index > GetItemsCount()) throw ArgumentOutOfRangeException("index");
     if (count < 0) throw ArgumentOutOfRangeException("count");
     const float oldFromEnd = ContentSize() - scroll_;
-    sizes_.insert(sizes_.begin() + index, static_cast<size_t>(count), Parameters().defaultItemSize);
+    sizes_.insert(sizes_.begin() + index, static_cast<size_t>(count), P().defaultItemSize);
     RebuildStarts();
     for (AbstractViewsHolder* h : visible_) {
         if (h->ItemIndex >= index) h->ItemIndex += count;
@@ -354,12 +356,12 @@ AbstractViewsHolder* ListView::GetBaseItemViewsHolderIfVisible(int itemIndex) co
 }
 
 float ListView::ClampScroll(float v) const {
-    if (const_cast<ListView*>(this)->Parameters().loopItems) return v;
+    if (P().loopItems) return v;
     return std::clamp(v, 0.0f, MaxScroll());
 }
 
 double ListView::GetNormalizedPosition() const {
-    if (const_cast<ListView*>(this)->Parameters().loopItems) {
+    if (P().loopItems) {
         const double cycle = CycleLength();
         double f = std::fmod(static_cast<double>(scroll_), cycle) / cycle;
         if (f < 0) f += 1.0;
@@ -373,7 +375,7 @@ double ListView::GetNormalizedPosition() const {
 void ListView::SetNormalizedPosition(double normalized) {
     velocity_ = 0;
     const double k = 1.0 - std::clamp(normalized, 0.0, 1.0);
-    SetScrollOffset(static_cast<float>(k * (Parameters().loopItems ? CycleLength() : MaxScroll())));
+    SetScrollOffset(static_cast<float>(k * (P().loopItems ? CycleLength() : MaxScroll())));
 }
 
 void ListView::SetScrollOffset(float offset) {
@@ -412,21 +414,21 @@ void ListView::MoveBy(float delta) {
 void ListView::OnInitializePotentialDrag(PointerEventData&) { velocity_ = 0; }
 
 void ListView::OnBeginDrag(PointerEventData& e) {
-    if (!Parameters().DragEnabled || e.button != PointerButton::Left) return;
+    if (!P().DragEnabled || e.button != PointerButton::Left) return;
     dragging_ = true;
     velocity_ = 0;
 }
 
 void ListView::OnDrag(PointerEventData& e) {
     if (!dragging_) return;
-    if (!Parameters().DragEnabled) {
+    if (!P().DragEnabled) {
         dragging_ = false;
         velocity_ = 0;
         return;
     }
     // The content follows the pointer: a finger moving up scrolls towards the end.
     float d = e.delta.y;
-    if (!Parameters().loopItems && ((scroll_ < 0 && d < 0) || (scroll_ > MaxScroll() && d > 0))) d *= 0.5f;
+    if (!P().loopItems && ((scroll_ < 0 && d < 0) || (scroll_ > MaxScroll() && d > 0))) d *= 0.5f;
     const float dt = Time::UnscaledDeltaTime();
     velocity_ = dt > 0 ? d / dt : 0;
     movedThisFrame_ = true;
@@ -440,14 +442,14 @@ void ListView::OnEndDrag(PointerEventData&) {
 }
 
 void ListView::OnScroll(PointerEventData& e) {
-    if (!Parameters().ScrollEnabled) return;
+    if (!P().ScrollEnabled) return;
     velocity_ = 0;
-    SetScrollOffset(ClampScroll(scroll_ - e.scrollDelta.y * Parameters().scrollSensitivity));
+    SetScrollOffset(ClampScroll(scroll_ - e.scrollDelta.y * P().scrollSensitivity));
 }
 
 void ListView::Update() {
     if (!initialized_) return;
-    if (Parameters().ViewportSize() != lastViewport_) NotifyViewportResized();
+    if (P().ViewportSize() != lastViewport_) NotifyViewportResized();
     const float dt = Time::UnscaledDeltaTime();
     if (dragging_) {
         // Held still this frame: nothing left to throw.
@@ -458,11 +460,11 @@ void ListView::Update() {
     movedThisFrame_ = false;
     if (dt <= 0) return;
     const float max = MaxScroll();
-    const bool loop = Parameters().loopItems;
+    const bool loop = P().loopItems;
     if (!loop && (scroll_ < 0 || scroll_ > max)) {
         // Elastic return: the overshoot shrinks to nothing within `elasticity` seconds.
         const float edge = scroll_ < 0 ? 0.0f : max;
-        const float el = std::max(Parameters().elasticity, 1e-3f);
+        const float el = std::max(P().elasticity, 1e-3f);
         const float k = std::min(1.0f, dt / el);
         float next = scroll_ + (edge - scroll_) * k;
         if (std::fabs(next - edge) < 0.5f) next = edge;
@@ -471,7 +473,7 @@ void ListView::Update() {
         return;
     }
     if (velocity_ != 0) {
-        velocity_ *= std::pow(Parameters().decelerationRate, dt);
+        velocity_ *= std::pow(P().decelerationRate, dt);
         if (std::fabs(velocity_) < 1.0f) velocity_ = 0;
         float next = scroll_ + velocity_ * dt;
         if (!loop && (next < 0 || next > max)) {

@@ -125,7 +125,7 @@ public:
     float ContentSize() const;
     // The viewport's height as last measured (at Init, each frame, on NotifyViewportResized).
     float ViewportSize() const {
-        return lastViewport_ >= 0 ? lastViewport_ : const_cast<ListView*>(this)->Parameters().ViewportSize();
+        return lastViewport_ >= 0 ? lastViewport_ : P().ViewportSize();
     }
     // Distance of the content's start edge below the viewport's start edge (negative once
     // scrolled), and of the viewport's end edge below the content's end edge.
@@ -169,6 +169,11 @@ protected:
     void ComputeVisibility(bool rebindAll);
 
 private:
+    // The settings (they live as long as the adapter that returns them): looked up once.
+    BaseParams& P() const {
+        if (!params_) params_ = &const_cast<ListView*>(this)->Parameters();
+        return *params_;
+    }
     void RebuildStarts(int from = 0);
     void Place(AbstractViewsHolder* h);
     void ApplyContent();
@@ -181,6 +186,7 @@ private:
     void Changed(bool rebindAll);
 
     bool initialized_ = false;
+    mutable BaseParams* params_ = nullptr;
     std::vector<float> sizes_;
     std::vector<float> starts_;
     std::vector<std::unique_ptr<AbstractViewsHolder>> owned_;

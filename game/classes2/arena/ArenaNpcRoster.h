@@ -74,9 +74,10 @@ public:
     int32_t SideOf(int32_t npcKey) const;
     // The spawn index (0-based) of an athlete's NPC key, or -1: a dense index for per-athlete tables.
     int32_t IndexOf(int32_t npcKey) const {
-        if (npcKey < 100 || (npcKey - kAnimalElementType) % 100 != 0) return -1;
-        const int32_t index = (npcKey - kAnimalElementType) / 100 - 1;
-        return index >= 0 && index < int32_t(sideByIndex_.size()) ? index : -1;
+        // Keys below the first athlete's wrap to huge offsets and fail the bound.
+        const uint32_t offset = uint32_t(npcKey) - uint32_t(ElementIdOf(kAnimalElementType, 1));
+        const uint32_t index = offset / 100;
+        return offset == index * 100 && index < sideByIndex_.size() ? int32_t(index) : -1;
     }
     // The side of a spawn index from IndexOf.
     int32_t SideAt(int32_t index) const { return sideByIndex_[size_t(index)]; }

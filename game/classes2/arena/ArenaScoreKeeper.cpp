@@ -15,9 +15,7 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
     return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 int32_t Shown(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return int32_t(v);
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
@@ -27,7 +25,7 @@ int32_t Shown(int64_t v) {
 // place): a value's place is kept while the map's count is unchanged (entries move only when the
 // map grows), so most writes skip the lookup.
 inline void ArenaScoreKeeper::Write(ScoreMap& map, Slot& slot, int32_t key, int32_t value) {
-    if (slot.value && slot.count == map.Count()) [[likely]] {
+    if (slot.count == map.Count()) [[likely]] {  // a slot without a place holds count -1
         *slot.value = value;
         return;
     }
@@ -37,7 +35,7 @@ inline void ArenaScoreKeeper::Write(ScoreMap& map, Slot& slot, int32_t key, int3
 [[gnu::noinline]] void ArenaScoreKeeper::Place(ScoreMap& map, Slot& slot, int32_t key, int32_t value) {
     map.Set(key, value);
     slot.value = map.Find(key);
-    slot.count = map.Count();
+    slot.count = slot.value ? map.Count() : -1;
 }
 
 void ArenaScoreKeeper::Init(const response::ArenaBattleStartResp& resp, std::shared_ptr<ArenaLandData> land,
@@ -67,32 +65,39 @@ int64_t ArenaScoreKeeper::FindItemScore(int32_t itemKey) const {
     return it != itemScores_.end() && it->first == itemKey ? it->second : 0;
 }
 
-inline int64_t ArenaScoreKeeper::Points(const response::ElementOperateResp& resp) const {
+// A detail holds fewer than 2^31 products of 32-bit scores, so its sum (below 2^62 in size) needs
+// no overflow check; only the sum over details saturates.
+[[gnu::always_inline]] inline int64_t ArenaScoreKeeper::Points(const response::ElementOperateResp& resp) const {
     int64_t points = 0;
-    if (!dense_.empty()) {
+    if (!dense_.empty()) [[likely]] {
         const int64_t* table = dense_.data();
         const uint64_t size = dense_.size(), base = uint64_t(denseBase_);
-        for (const auto& detail : resp.resplist())
+        for (const auto& detail : resp.resplist()) {
+            int64_t sum = 0;
             for (const auto& item : detail.products()) {
                 const uint64_t at = uint64_t(int64_t(item.id()) * 100 + item.type()) - base;
-                if (at < size) points = SaturatingAdd(points, table[at]);
+                if (at < size) sum += table[at];
             }
+            points = SaturatingAdd(points, sum);
+        }
         return points;
     }
-    for (const auto& detail : resp.resplist())
-        for (const auto& item : detail.products()) points = SaturatingAdd(points, ItemScore(int64_t(item.id()) * 100 + item.type()));
+    for (const auto& detail : resp.resplist()) {
+        int64_t sum = 0;
+        for (const auto& item : detail.products()) sum += ItemScore(int64_t(item.id()) * 100 + item.type());
+        points = SaturatingAdd(points, sum);
+    }
     return points;
 }
 
 int64_t ArenaScoreKeeper::NpcTotal(int32_t npcKey) const {
     const int32_t index = roster_ ? roster_->IndexOf(npcKey) : -1;
-    return index >= 0 && size_t(index) < npcTotals_.size() ? npcTotals_[size_t(index)] : 0;
+    return index >= 0 && size_t(index) < npcs_.size() ? npcs_[size_t(index)].total : 0;
 }
 
 void ArenaScoreKeeper::ClearScores() {
     sideTotals_ = {};
-    npcTotals_.assign(roster_ ? size_t(roster_->Count()) : 0, 0);
-    npcSlots_.assign(npcTotals_.size(), Slot{});
+    npcs_.assign(roster_ ? size_t(roster_->Count()) : 0, NpcEntry{});
     sideSlots_ = {};
     if (!land_) return;
     if (land_->SideScores) land_->SideScores->Clear();
@@ -106,24 +111,35 @@ void ArenaScoreKeeper::OnAfterOperate(const response::ElementOperateResp& resp) 
     if (index < 0) return;
     const int32_t side = roster_->SideAt(index);
     if (side != 0 && side != 1) return;
-    if (npcTotals_.size() < size_t(roster_->Count())) {
-        npcTotals_.resize(size_t(roster_->Count()), 0);
-        npcSlots_.resize(npcTotals_.size(), Slot{});
+    NpcEntry* entry = npcs_.data() + index;
+    if (entry >= npcs_.data() + npcs_.size()) [[unlikely]] {
+        npcs_.resize(size_t(std::max(roster_->Count(), index + 1)));
+        entry = npcs_.data() + index;
     }
+    NpcEntry& npc = *entry;
     const int64_t points = Points(resp);
-    int64_t& sideTotal = sideTotals_[size_t(side)];
-    sideTotal = SaturatingAdd(sideTotal, points);
-    int64_t& npcTotal = npcTotals_[size_t(index)];
-    npcTotal = SaturatingAdd(npcTotal, points);
+    int64_t totals[2] = {sideTotals_[0], sideTotals_[1]};
+    const int64_t sideTotal = totals[side] = SaturatingAdd(totals[side], points);
+    sideTotals_[size_t(side)] = sideTotal;
+    npc.total = SaturatingAdd(npc.total, points);
+    const int64_t total = SaturatingAdd(totals[0], totals[1]);
     ScoreChange change;
     change.Team = side;
     change.NpcId = npcKey;
-    change.TeamScore = Shown(sideTotal);
-    change.NpcScore = Shown(npcTotal);
-    change.TotalScore = Shown(SaturatingAdd(sideTotals_[0], sideTotals_[1]));
-    if (land_) {
-        if (land_->SideScores) Write(*land_->SideScores, sideSlots_[size_t(side)], side, change.TeamScore);
-        if (land_->NpcScores) Write(*land_->NpcScores, npcSlots_[size_t(index)], npcKey, change.NpcScore);
+    // Offsets of 2^31 put every value that fits 32 bits below 2^32: one test for all three.
+    constexpr uint64_t kHalf = uint64_t(1) << 31;
+    if ((((uint64_t(sideTotal) + kHalf) | (uint64_t(npc.total) + kHalf) | (uint64_t(total) + kHalf)) >> 32) == 0) [[likely]] {
+        change.TeamScore = int32_t(sideTotal);
+        change.NpcScore = int32_t(npc.total);
+        change.TotalScore = int32_t(total);
+    } else {
+        change.TeamScore = Shown(sideTotal);
+        change.NpcScore = Shown(npc.total);
+        change.TotalScore = Shown(total);
+    }
+    if (ArenaLandData* land = land_.get()) {
+        if (ScoreMap* map = land->SideScores.get()) Write(*map, sideSlots_[size_t(side)], side, change.TeamScore);
+        if (ScoreMap* map = land->NpcScores.get()) Write(*map, npc.slot, npcKey, change.NpcScore);
     }
     ScoreChanged.Invoke(change);
 }

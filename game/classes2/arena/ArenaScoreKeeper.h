@@ -74,7 +74,10 @@ private:
     std::shared_ptr<ArenaLandData> land_;
     const ArenaNpcRoster* roster_ = nullptr;
     std::array<int64_t, 2> sideTotals_{};
-    std::vector<int64_t> npcTotals_;  // by the roster's spawn index
-    std::vector<Slot> npcSlots_;      // by the roster's spawn index
+    struct NpcEntry {
+        int64_t total = 0;
+        Slot slot;
+    };
+    std::vector<NpcEntry> npcs_;  // by the roster's spawn index
     std::array<Slot, 2> sideSlots_{};
 };

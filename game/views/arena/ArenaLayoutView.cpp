@@ -7,6 +7,7 @@
 #include "game/classes2/CompactNumber.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/GameData.h"
+#include "game/views/arena/ArenaLayout3DRender.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"
@@ -24,10 +25,25 @@ ArenaLayoutModel ArenaLayoutModel::FromPlayer(std::function<void(const std::vect
     return model;
 }
 
+ArenaLayoutView::~ArenaLayoutView() {
+    if (auto* stage = render.Get()) {
+        stage->Hide();
+        engine::Destroy(stage->GetGameObject());
+    }
+}
+
 void ArenaLayoutView::Init(ArenaLayoutModel model) {
     model_ = std::move(model);
     model_.Slots.resize(size_t(std::max(0, model_.TeamSize)), 0);
     BuildState();
+    if (!render && animal3DRenderPre.IsValid())
+        if (auto* go = engine::Instantiate(animal3DRenderPre))
+            render = engine::Ref<ArenaLayout3DRender>(go->GetComponent<ArenaLayout3DRender>());
+    RefreshModels();
+}
+
+void ArenaLayoutView::RefreshModels() {
+    if (auto* stage = render.Get()) stage->ShowTeam(SlotModelIds());
 }
 
 void ArenaLayoutView::BuildState() {
@@ -80,6 +96,7 @@ void ArenaLayoutView::AddToTeam(int32_t animalId) {
     *free = animalId;
     teamSlots_[animalId] = int32_t(free - model_.Slots.begin());
     if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = true;
+    RefreshModels();
 }
 
 void ArenaLayoutView::RemoveFromTeam(int32_t animalId) {
@@ -88,6 +105,7 @@ void ArenaLayoutView::RemoveFromTeam(int32_t animalId) {
     teamSlots_.Remove(animalId);
     model_.Slots[size_t(slot)] = 0;
     if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = false;
+    RefreshModels();
 }
 
 void ArenaLayoutView::OnAutoClick() { AutoFill(); }
@@ -104,6 +122,7 @@ void ArenaLayoutView::AutoFill() {
         teamSlots_[animals[i]->id] = int32_t(i);
     }
     for (auto& card : cards_) card.IsSelected = card.IsDimmed = teamSlots_.ContainsKey(card.AnimalId);
+    RefreshModels();
 }
 
 void ArenaLayoutView::OnSaveClick() {

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "engine/base/Dictionary.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+
+class ArenaLayout3DRender;
 
 namespace Core::Model::Animal {
 struct AnimalData;
@@ -38,6 +42,15 @@ public:
         bool IsDimmed = false;
     };
 
+    // The 3D line-up's template: made at the first Init, hidden and destroyed with the view.
+    engine::Template animal3DRenderPre;
+    engine::Ref<ArenaLayout3DRender> render;
+
+    ArenaLayoutView() = default;
+    ~ArenaLayoutView();
+    ArenaLayoutView(const ArenaLayoutView&) = delete;
+    ArenaLayoutView& operator=(const ArenaLayoutView&) = delete;
+
     void Init(ArenaLayoutModel model);
     void OnCardClick(int32_t animalId);
     void OnAutoClick();
@@ -53,6 +66,7 @@ public:
 
 private:
     void BuildState();
+    void RefreshModels();
     void AddToTeam(int32_t animalId);
     void RemoveFromTeam(int32_t animalId);
     void AutoFill();

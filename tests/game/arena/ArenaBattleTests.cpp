@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -80,7 +81,13 @@ TEST(ArenaNpcRosterTest, KeysPrioritiesAndStartPositions) {
     roster.StopAll();
     EXPECT_FALSE(roster.Npcs().Find(505)->Acting);
     EXPECT_FALSE(roster.Npcs().Find(505)->Behaviour->running);
-    EXPECT_EQ(roster.SideOf(1), -1);
+    // Only the athletes' own keys have a side: other operators, keys between athletes, keys past
+    // the roster and keys whose offset wraps below the first athlete have none.
+    struct KeyCase {
+        int32_t key, side;
+    } keys[] = {{1, -1},   {5, -1},   {104, -1}, {105, 0},      {106, -1},        {155, -1},       {505, 1},
+                {605, -1}, {-95, -1}, {-195, -1}, {INT32_MIN, -1}, {INT32_MIN + 5, -1}, {INT32_MAX, -1}};
+    for (const auto& k : keys) EXPECT_EQ(roster.SideOf(k.key), k.side) << k.key;
     // Labels: the scoring athlete's changes; a wrong side or an unknown key changes none.
     roster.OnScoreChange(0, 105, 7);
     roster.OnScoreChange(1, 205, 9);
@@ -146,6 +153,51 @@ TEST(ArenaScoreKeeperTest, ProductsScoreOncePerEntryForAthletesOnly) {
     EXPECT_EQ(land->SideScores->GetValueOrDefault(0, 0), std::numeric_limits<int32_t>::max());
     keeper.Release();
     EXPECT_EQ(land->SideScores->Count(), 0);
+}
+
+// The shown numbers are the 64-bit totals clamped to 32 bits, each on its own, at both ends and
+// just inside them; the totals themselves keep counting.
+TEST(ArenaScoreKeeperTest, ShownScoresClampEachTotalTo32Bits) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    auto resp = Field();
+    auto& rule = *resp.mutable_calcrule()->mutable_itemscore();
+    rule.clear();
+    rule[1101].set_score(int32_t(kMax));
+    rule[1201].set_score(int32_t(kMin));
+    rule[1301].set_score(1);
+    rule[1401].set_score(-1);
+    rule[1501].set_score(int32_t(kMin + 1));
+    ArenaNpcRoster roster;
+    roster.Init(resp);
+    auto land = std::make_shared<ArenaLandData>();
+    ArenaScoreKeeper keeper;
+    keeper.Init(resp, land, &roster);
+    ArenaScoreKeeper::ScoreChange last;
+    keeper.ScoreChanged.Add([&](const ArenaScoreKeeper::ScoreChange& c) { last = c; });
+    struct Step {
+        int32_t npc;
+        std::initializer_list<int32_t> products;
+        int64_t team, npcTotal, total;  // the shown values
+    } steps[] = {
+        {105, {1101}, kMax, kMax, kMax},              // at the top, not past it
+        {305, {1301}, 1, 1, kMax},                    // the sum of both sides past it
+        {105, {1301}, kMax, kMax, kMax},              // a side and an athlete past it
+        {305, {1401, 1401}, -1, -1, kMax},            // both sides together back at the top
+        {205, {1201, 1201, 1201}, kMin, kMin, kMin},  // an athlete and a side below the bottom
+        {405, {1501}, kMin, kMin + 1, kMin},          // a side exactly at the bottom
+        {105, {1401}, kMin, kMax, kMin},
+    };
+    for (const auto& s : steps) {
+        keeper.OnAfterOperate(Operation(s.npc, s.products));
+        SCOPED_TRACE(s.npc);
+        EXPECT_EQ(last.TeamScore, s.team);
+        EXPECT_EQ(last.NpcScore, s.npcTotal);
+        EXPECT_EQ(last.TotalScore, s.total);
+    }
+    EXPECT_EQ(keeper.SideTotal(0), kMax + 3 * kMin);
+    EXPECT_EQ(keeper.SideTotal(1), kMin);
+    EXPECT_EQ(keeper.NpcTotal(205), 3 * kMin);
+    EXPECT_EQ(land->NpcScores->GetValueOrDefault(205, 0), kMin);
 }
 
 // A rule's lookup by item key, for close keys (a table), keys far apart and many keys far apart:
