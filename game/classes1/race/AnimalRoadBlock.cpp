@@ -83,8 +83,8 @@ void KnockedOverState::Enter() {
     const float mess = animal_.Mess;
     const float len = animal_.normal.magnitude();
     const engine::Vector3 n = len > 0.00001f ? animal_.normal / len : engine::Vector3::zero;
-    animal_.AddImpulse(std::make_shared<Impulse>(n * (10 / mess), 1.0f, &animal_));
-    animal_.AddImpulse(std::make_shared<Impulse>(engine::Vector3::up * (45 / mess), 0.2f, &animal_));
+    animal_.AddImpulse(Impulse(n * (10 / mess), 1.0f, &animal_));
+    animal_.AddImpulse(Impulse(engine::Vector3::up * (45 / mess), 0.2f, &animal_));
 }
 
 void KnockedOverState::FixedTick(float dt) {

@@ -75,7 +75,7 @@ public:
     bool IgnoresRacers() const { return ignoresRacers_; }
     void SetIgnoresRacers(bool ignore) { ignoresRacers_ = ignore; }
 
-    void AddImpulse(std::shared_ptr<Impulse> impulse) { impulses_.Add(std::move(impulse)); }
+    void AddImpulse(const Impulse& impulse) { impulses_.Add(impulse); }
     void SetExternalVelocity(const engine::Vector3& v) override { momentum = v; }
     void AddExternalVelocity(const engine::Vector3& v) override { momentum += v; }
     void RemoveImpulse(Impulse* impulse) override { impulses_.Remove(impulse); }

@@ -131,7 +131,7 @@ void ContactResponse::HandleContactEnter(const RaceContact& contact) {
     const engine::Vector3 n = GetPushDirection(contact);
     const float c = Facing(n);
     auto& d = racer_.Data();
-    auto push = [&](const engine::Vector3& v) { racer_.AddImpulse(std::make_shared<Impulse>(v, 1.0f, &racer_)); };
+    auto push = [&](const engine::Vector3& v) { racer_.AddImpulse(Impulse(v, 1.0f, &racer_)); };
     if (contact.tag == "Player" || contact.tag == "Turbo_AI") {
         push(n * 4);
     } else if (contact.tag == "AnimalRoadBlock") {
@@ -162,7 +162,7 @@ void ContactResponse::HandleContactStay(const RaceContact& contact) {
         const float loss = std::max(BodySpeed() * -c * k2, floor);
         d.speed = std::clamp(d.speed - loss, d.minSpeed, std::max(d.minSpeed, d.maxSpeed));
     } else if (contact.tag == "Roadblock") {
-        if (c != 0) racer_.AddImpulse(std::make_shared<Impulse>(n * 1.5f, 1.0f, &racer_));
+        if (c != 0) racer_.AddImpulse(Impulse(n * 1.5f, 1.0f, &racer_));
     }
 }
 

@@ -39,7 +39,7 @@ void CompetitionAnimator::Step(float dt, float speed) {
     } else if (current != "Competion_End") {
         set("Competion_End");
     }
-    if (triggers.size() > 16) triggers.erase(triggers.begin(), triggers.begin() + 8);
+    if (triggers.size() > kKept) triggers.erase(triggers.begin(), triggers.begin() + kKept / 2);
 }
 
 void LookAtPointFollower::Step(engine::Transform* look, const engine::Vector3& position, const engine::Vector3& v, float dt) {

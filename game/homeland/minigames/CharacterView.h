@@ -42,7 +42,9 @@ struct RacerProgressEvent {
 // The riding clips by speed (begin, idle, end), as animator triggers.
 class CompetitionAnimator {
 public:
+    CompetitionAnimator() { triggers.reserve(kKept + 1); }
     void Step(float dt, float speed);
+    static constexpr size_t kKept = 16;  // the record keeps the latest 9 to 16
     std::string current;
     float beginTimer = 2, idleTimer = 2;
     std::vector<std::string> triggers;  // set, in order (recorded)

@@ -291,11 +291,11 @@ TEST_F(RaceRulesTest, ASpurtHoldsDashSpeedForFiveSecondsOfWallClockThenTheCap) {
 
 TEST_F(RaceRulesTest, ImpulsesFadeAndTinyOnesNeverCount) {
     Racer* r = PlayerRacer();
-    r->AddImpulse(std::make_shared<Impulse>(Vector3{0, 0, 5}, 1.0f, r));
+    r->AddImpulse(Impulse(Vector3{0, 0, 5}, 1.0f, r));
     r->Impulses().Step();
     EXPECT_NEAR(r->Data().momentum.z, 5 - 5.0f / 50, 1e-4);
     r->Impulses().Clear();
-    r->AddImpulse(std::make_shared<Impulse>(Vector3{0, 0, 0.1f + 0.1f / 50}, 1.0f, r));
+    r->AddImpulse(Impulse(Vector3{0, 0, 0.1f + 0.1f / 50}, 1.0f, r));
     r->Impulses().Step();
     EXPECT_EQ(r->Impulses().Count(), 0u);
     EXPECT_EQ(r->Data().momentum, Vector3::zero);
