@@ -11,6 +11,13 @@ public:
     bool isPlaying = false;
     int32_t particleCount = 0;
     int32_t playCount = 0;  // times Play started it from its beginning
+    // Emission (recorded): particles per second and per unit the effect moves.
+    struct EmissionModule {
+        bool enabled = true;
+        float rateOverTime = 10.0f;
+        float rateOverDistance = 0.0f;
+    };
+    EmissionModule emission;
 
     void Play(bool withChildren = true) {
         ForEach(withChildren, [](ParticleSystem& p) {

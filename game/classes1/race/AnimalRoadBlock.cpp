@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/spline/Spline.h"
+#include "game/classes1/race/RaceAssets.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/minigames/CharacterView.h"
 
@@ -75,7 +77,7 @@ void RoadblockState::FixedTick(float dt) {
 
 void KnockedOverState::Enter() {
     RoadblockState::Enter();
-    animal_.SetIgnoresRacers(true);
+    animal_.ExcludeLayers({"Player", "Turbo_AI"});
     if (GameOptions::Instance().sfxOn) ++animal_.soundsPlayed;
     animal_.PlayAnimation("Idle", 1);
     knockTimer = 0;
@@ -94,7 +96,7 @@ void KnockedOverState::FixedTick(float dt) {
     if (knockTimer > knockDuration) animal_.ChangeState(AnimalStateId::Walk);
 }
 
-void KnockedOverState::Exit() { animal_.SetIgnoresRacers(false); }
+void KnockedOverState::Exit() { animal_.ClearExcludedLayers(); }
 
 AnimalRoadBlock::AnimalRoadBlock() : impulses_(this) {
     states_.Add(std::make_unique<SimpleAnimalState>(*this, 0.0f, "Idle", 1.0f));
@@ -107,8 +109,23 @@ AnimalRoadBlock::AnimalRoadBlock() : impulses_(this) {
 
 AnimalRoadBlock::~AnimalRoadBlock() = default;
 
+void AnimalRoadBlock::ExcludeLayers(std::initializer_list<std::string_view> names) {
+    if (!collider_) collider_ = engine::Ref<engine::Collider>(GetComponent<engine::Collider>());
+    if (collider_) collider_->excludeLayers = engine::LayerMask::GetMask(names);
+}
+
+void AnimalRoadBlock::ClearExcludedLayers() {
+    if (collider_) collider_->excludeLayers = 0;
+}
+
+bool AnimalRoadBlock::IgnoresRacers() const {
+    const int32_t racers = (1 << RaceAssets::kPlayerLayer) | (1 << RaceAssets::kAiLayer);
+    return collider_ && (collider_->excludeLayers & racers) != 0;
+}
+
 void AnimalRoadBlock::Awake() {
     body_ = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+    collider_ = engine::Ref<engine::Collider>(GetComponent<engine::Collider>());
     if (!radar) radar = engine::Ref<Radar>(GetComponent<Radar>());
 }
 

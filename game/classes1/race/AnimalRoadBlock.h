@@ -3,7 +3,9 @@
 // its radar sees, runs off when a racer comes up behind or towards it, and is knocked over,
 // flung and stunned for 1.5 s when a racer rams it (racers pass through it meanwhile).
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -71,9 +73,12 @@ public:
     void ChangeState(AnimalStateId state) { states_.Change(static_cast<int32_t>(state)); }
     AnimalStateId State() const { return static_cast<AnimalStateId>(states_.Current()); }
     KnockedOverState& Knocked() { return *knocked_; }
+    // Its body's collider stops touching the named physics layers (names without a layer
+    // skipped), and touches every layer again.
+    void ExcludeLayers(std::initializer_list<std::string_view> names);
+    void ClearExcludedLayers();
     // While knocked over its body ignores the racers' layers.
-    bool IgnoresRacers() const { return ignoresRacers_; }
-    void SetIgnoresRacers(bool ignore) { ignoresRacers_ = ignore; }
+    bool IgnoresRacers() const;
 
     void AddImpulse(const Impulse& impulse) { impulses_.Add(impulse); }
     void SetExternalVelocity(const engine::Vector3& v) override { momentum = v; }
@@ -88,11 +93,11 @@ public:
 private:
     std::shared_ptr<const engine::CatmullRomSpline> spline_;
     engine::Ref<engine::Rigidbody> body_;
+    engine::Ref<engine::Collider> collider_;
     ImpulseSet impulses_;
     RoadblockStateMachine states_;
     KnockedOverState* knocked_ = nullptr;
     bool initialised_ = false;
-    bool ignoresRacers_ = false;
 };
 
 // The cow's wider trigger that startles it (on a child object).

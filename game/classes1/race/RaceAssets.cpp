@@ -8,6 +8,7 @@
 #include "engine/input/InputReader.h"
 #include "engine/physics/ObstacleSensors.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes1/race/TurboCharacterManager.h"
@@ -33,6 +34,7 @@ View* MakeRacer(GameObject& root, bool ai) {
     auto* input = root.AddComponent<engine::InputReader>();
     if (!ai) input->joystickName = "Movement";
     auto* manager = root.AddComponent<TurboCharacterManager>();
+    manager->groundMask = ~((1 << RaceAssets::kPlayerLayer) | (1 << RaceAssets::kAiLayer));
     GameObject* model = Child(root, "Model");
     manager->characterModel = engine::Ref<engine::Transform>(model->GetTransform());
     GameObject* head = Child(root, "HeadPoint");
@@ -40,7 +42,7 @@ View* MakeRacer(GameObject& root, bool ai) {
     GameObject::Create("LookAtPoint", head->GetTransform());
     GameObject* effects = Child(root, "EffectRoot");
     for (const char* e : {"Operate_924", "Operate_Be_Hit", "Operate_Slow_Down", "Compete_VFX_Gold"})
-        GameObject::Create(e, effects->GetTransform());
+        GameObject::Create(e, effects->GetTransform())->AddComponent<engine::ParticleSystem>();
     if (ai) {
         root.AddComponent<WaypointFollower>()->moveSpeed = 60;
         root.AddComponent<WayPointMoveProgress>();

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/spline/Spline.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
 #include "game/classes1/race/Racer.h"
@@ -69,12 +70,17 @@ RacerEffects::RacerEffects(engine::Transform* root) {
     hitEffect = engine::Ref<engine::GameObject>(Find(root, "EffectRoot/Operate_Be_Hit"));
     slowDownEffect = engine::Ref<engine::GameObject>(Find(root, "EffectRoot/Operate_Slow_Down"));
     goldEffect = engine::Ref<engine::GameObject>(Find(root, "EffectRoot/Compete_VFX_Gold"));
+    if (speedEffect)
+        for (auto* p : speedEffect->GetComponentsInChildren<engine::ParticleSystem>(true))
+            speedParticles_.emplace_back(p);
     HideAll();
 }
 
 void RacerEffects::SetSpeedEffect(float x) {
     if (speedEffect && speedEffect->ActiveSelf() != (x > 0)) speedEffect->SetActive(x > 0);
     speedEmission = x * 5 + 1.5f;
+    for (const auto& p : speedParticles_)
+        if (p) p->emission.rateOverTime = speedEmission;
 }
 
 void RacerEffects::PlayGold(const engine::Vector3& point) {
@@ -174,7 +180,7 @@ void TriggerResponse::HitSound() const {
 void TriggerResponse::HandleTrigger(engine::Collider* other) {
     if (!other) return;
     engine::GameObject* go = other->GetGameObject();
-    engine::Vector3 p = other->bounds().ClosestPoint(racer_.View() ? racer_.View()->GetTransform()->Position() : engine::Vector3{});
+    const engine::Vector3 p = other->ClosestPoint(racer_.View() ? racer_.View()->GetTransform()->Position() : engine::Vector3{});
     if (go->CompareTag("Bucket")) {
         if (racer_.Data().isLocalPlayer) HitSound();
         racer_.Effects().PlayHit(true, p);

@@ -14,6 +14,7 @@ namespace engine {
 class Collider;
 class CapsuleCollider;
 class GameObject;
+class ParticleSystem;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -96,6 +97,9 @@ public:
     void HideAll();
     float speedEmission = 0;  // the speed lines' emission rate over time
     engine::Ref<engine::GameObject> speedEffect, hitEffect, slowDownEffect, goldEffect;
+
+private:
+    std::vector<engine::Ref<engine::ParticleSystem>> speedParticles_;  // found once
 };
 
 class ContactResponse {

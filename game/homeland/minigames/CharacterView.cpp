@@ -165,7 +165,8 @@ void RaceContactSensor::Report(engine::Collider* other, bool stay) {
     for (const engine::Transform* t = other->GetTransform(); t; t = t->Parent())
         if (t->GetGameObject() == self) return;
     engine::GameObject* go = other->GetGameObject();
-    if (auto* animal = go->GetComponentInParent<AnimalRoadBlock>(); animal && animal->IgnoresRacers()) return;
+    // The sensor stands in for the racer's body: a collider excluding the racer's layer is not touched.
+    if ((other->excludeLayers & (1 << self->Layer())) != 0) return;
     RaceContact contact;
     contact.other = other;
     contact.tag = go->Tag();
