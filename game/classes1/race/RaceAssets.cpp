@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
+#include "game/classes1/race/ArrowView.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes1/race/TurboCharacterManager.h"
 #include "game/classes3/race/CharacterFightData.h"
@@ -54,6 +55,11 @@ View* MakeRacer(GameObject& root, bool ai) {
             mount->GetTransform()->SetLocalPosition({x, 0.8f, 0.45f});
             s->sensors.push_back({engine::Ref<engine::Transform>(mount->GetTransform()), 0, {}});
         }
+    }
+    if (!ai) {
+        GameObject* arrow = Child(root, "Arrow");
+        arrow->GetTransform()->SetLocalPosition({0, 0, 2});
+        arrow->AddComponent<ArrowView>();
     }
     auto* view = root.AddComponent<View>();
     GameObject* sensor = Child(root, "ContactSensor");

@@ -11,6 +11,7 @@
 #include "engine/physics/ObstacleSensors.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
+#include "game/classes1/race/ArrowView.h"
 #include "game/classes1/race/RaceEvents.h"
 #include "game/classes1/race/Racer.h"
 #include "game/classes1/race/TurboCharacterManager.h"
@@ -75,6 +76,12 @@ void CharacterView::Init(Racer* logic, CharacterFightData& data) {
     if (engine::Transform* look = GetTransform()->Find("HeadPoint/LookAtPoint")) {
         look->SetParent(nullptr);
         lookAtPoint = engine::Ref<engine::Transform>(look);
+    }
+    arrow_ = engine::Ref<ArrowView>(GetComponentInChildren<ArrowView>(true));
+    if (arrow_) {
+        arrow_->target = engine::Ref<engine::Transform>(GetTransform());
+        arrow_->inputReader = input_;
+        arrow_->characterView = engine::Ref<CharacterView>(this);
     }
     if (manager_) {
         const VehicleSettings skate{1, "player_vehicle_skate", 0.5f, 10, 0.02f};

@@ -22,6 +22,7 @@ class Transform;
 }  // namespace engine
 struct CharacterFightData;
 struct RaceContact;
+class ArrowView;
 class Racer;
 class TurboCharacterManager;
 class WaypointFollower;
@@ -82,6 +83,7 @@ public:
     engine::Rigidbody* Body() const { return body_.Get(); }
     engine::CapsuleCollider* Capsule() const { return capsule_.Get(); }
     engine::InputReader* Input() const { return input_.Get(); }
+    ArrowView* Arrow() const { return arrow_.Get(); }
     TurboCharacterManager* Manager() const { return manager_.Get(); }
 
     // A trigger the body entered (coins, buckets).
@@ -95,6 +97,7 @@ protected:
     engine::Ref<engine::CapsuleCollider> capsule_;
     engine::Ref<engine::InputReader> input_;
     engine::Ref<TurboCharacterManager> manager_;
+    engine::Ref<ArrowView> arrow_;
     LookAtPointFollower follower_;
     RacerProgressEvent progress_;
 };
