@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "game/classes1/util/ClockUtils.h"
+#include "game/classes2/views/race/AIBehaviourTree.h"
 #include "game/classes3/race/RacerParts.h"
 #include "game/homeland/minigames/CharacterView.h"
 
@@ -138,7 +139,10 @@ void Racer::OnContactStay(const RaceContact& contact) { contacts_->HandleContact
 void Racer::OnTriggerEnter(engine::Collider* other) { triggers_->HandleTrigger(other); }
 
 AIRacer::AIRacer(int32_t index, std::shared_ptr<CharacterFightData> data, CharacterView* view, const Racer* player)
-    : Racer(std::move(data), view), role(static_cast<PacingRole>(index)), player_(player) {}
+    : Racer(std::move(data), view),
+      role(static_cast<PacingRole>(index)),
+      behaviour(AIBehaviourRegistry::Instance().Get(AIBehaviourId::AIBehavior1)),
+      player_(player) {}
 
 void AIRacer::Step(float dt) {
     Racer::Step(dt);

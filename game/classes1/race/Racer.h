@@ -172,6 +172,8 @@ public:
     bool ObstacleAhead() const override;
     AiRaceData pacing;
     PacingRole role;
+    // Its behaviour tree, fetched at creation; nothing in the race runs it.
+    const class AIBehaviourTree* behaviour = nullptr;
 
 private:
     const Racer* player_;

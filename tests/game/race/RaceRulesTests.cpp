@@ -1,5 +1,6 @@
 // The race's flow, ranks, pacing and the racer's parts, on a built field.
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/race/RaceDialogs.h"
@@ -306,6 +307,26 @@ TEST(ClockUtilsTest, Formats) {
     EXPECT_EQ(ClockUtils::FormatMinutesSeconds(3725), "02:05");
     EXPECT_EQ(ClockUtils::FormatMinutesSeconds(-3), "00:00");
     EXPECT_EQ(ClockUtils::FormatDaysHoursMinutesSeconds(90061), "1D.01H.01'01S");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceRulesTest, SpeedLinesShowAboveZeroAndEmitFromTheExcess) {
+    RacerEffects& fx = PlayerRacer()->Effects();
+    ASSERT_TRUE(fx.speedEffect);
+    auto* particles = fx.speedEffect->GetComponentInChildren<engine::ParticleSystem>(true);
+    ASSERT_NE(particles, nullptr);
+    struct Case {
+        float x;
+        bool shown;
+    } cases[] = {{2, true}, {0, false}, {-1.5f, false}, {0.5f, true}};
+    for (const auto& c : cases) {
+        fx.SetSpeedEffect(c.x);
+        EXPECT_EQ(fx.speedEffect->ActiveSelf(), c.shown) << c.x;
+        EXPECT_FLOAT_EQ(particles->emission.rateOverTime, c.x * 5 + 1.5f) << c.x;
+    }
 }
 
 }  // namespace
