@@ -70,10 +70,25 @@ RacerEffects::RacerEffects(engine::Transform* root) {
     hitEffect = engine::Ref<engine::GameObject>(Find(root, "EffectRoot/Operate_Be_Hit"));
     slowDownEffect = engine::Ref<engine::GameObject>(Find(root, "EffectRoot/Operate_Slow_Down"));
     goldEffect = engine::Ref<engine::GameObject>(Find(root, "EffectRoot/Compete_VFX_Gold"));
-    if (speedEffect)
-        for (auto* p : speedEffect->GetComponentsInChildren<engine::ParticleSystem>(true))
-            speedParticles_.emplace_back(p);
+    auto collect = [](const engine::Ref<engine::GameObject>& effect, Particles& out) {
+        if (effect)
+            for (auto* p : effect->GetComponentsInChildren<engine::ParticleSystem>(true)) out.emplace_back(p);
+    };
+    collect(speedEffect, speedParticles_);
+    collect(hitEffect, hitParticles_);
+    collect(slowDownEffect, slowDownParticles_);
+    collect(goldEffect, goldParticles_);
     HideAll();
+}
+
+void RacerEffects::Restart(const Particles& particles) {
+    // One system at a time: the with-children forms gather them into a fresh list.
+    for (const auto& p : particles) {
+        if (!p) continue;
+        p->Stop(false);
+        p->Clear(false);
+        p->Play(false);
+    }
 }
 
 void RacerEffects::SetSpeedEffect(float x) {
@@ -87,16 +102,20 @@ void RacerEffects::PlayGold(const engine::Vector3& point) {
     if (!goldEffect) return;
     goldEffect->GetTransform()->SetPosition(point);
     if (!goldEffect->ActiveSelf()) goldEffect->SetActive(true);
+    Restart(goldParticles_);
 }
 
 void RacerEffects::PlayHit(bool active, const engine::Vector3& point) {
     if (!hitEffect) return;
     hitEffect->SetActive(active);
     hitEffect->GetTransform()->SetPosition(point);
+    if (active) Restart(hitParticles_);
 }
 
 void RacerEffects::PlaySlowDown(bool active) {
-    if (slowDownEffect) slowDownEffect->SetActive(active);
+    if (!slowDownEffect) return;
+    slowDownEffect->SetActive(active);
+    if (active) Restart(slowDownParticles_);
 }
 
 void RacerEffects::HideAll() {

@@ -99,7 +99,9 @@ public:
     engine::Ref<engine::GameObject> speedEffect, hitEffect, slowDownEffect, goldEffect;
 
 private:
-    std::vector<engine::Ref<engine::ParticleSystem>> speedParticles_;  // found once
+    using Particles = std::vector<engine::Ref<engine::ParticleSystem>>;  // an effect's, found once
+    static void Restart(const Particles& particles);
+    Particles speedParticles_, hitParticles_, slowDownParticles_, goldParticles_;
 };
 
 class ContactResponse {

@@ -1,4 +1,6 @@
 // The race's flow, ranks, pacing and the racer's parts, on a built field.
+#include <functional>
+
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -326,6 +328,35 @@ TEST_F(RaceRulesTest, SpeedLinesShowAboveZeroAndEmitFromTheExcess) {
         fx.SetSpeedEffect(c.x);
         EXPECT_EQ(fx.speedEffect->ActiveSelf(), c.shown) << c.x;
         EXPECT_FLOAT_EQ(particles->emission.rateOverTime, c.x * 5 + 1.5f) << c.x;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceRulesTest, HitAndGoldEffectsRestartTheirParticlesWhereTheyHappen) {
+    RacerEffects& fx = PlayerRacer()->Effects();
+    struct Case {
+        const char* name;
+        engine::GameObject* effect;
+        std::function<void(const Vector3&)> play;
+    } cases[] = {
+        {"hit", fx.hitEffect.Get(), [&](const Vector3& p) { fx.PlayHit(true, p); }},
+        {"gold", fx.goldEffect.Get(), [&](const Vector3& p) { fx.PlayGold(p); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.effect, nullptr) << c.name;
+        auto* particles = c.effect->GetComponentInChildren<engine::ParticleSystem>(true);
+        ASSERT_NE(particles, nullptr) << c.name;
+        c.play({1, 2, 3});
+        particles->particleCount = 7;
+        c.play({4, 5, 6});  // again while playing: from the start
+        EXPECT_TRUE(c.effect->ActiveSelf()) << c.name;
+        EXPECT_EQ(c.effect->GetTransform()->Position(), (Vector3{4, 5, 6})) << c.name;
+        EXPECT_TRUE(particles->isPlaying) << c.name;
+        EXPECT_EQ(particles->playCount, 2) << c.name;
+        EXPECT_EQ(particles->particleCount, 0) << c.name;
     }
 }
 
