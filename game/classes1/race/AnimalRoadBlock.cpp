@@ -80,6 +80,7 @@ void KnockedOverState::Enter() {
     animal_.ExcludeLayers({"Player", "Turbo_AI"});
     if (GameOptions::Instance().sfxOn) ++animal_.soundsPlayed;
     animal_.PlayAnimation("Idle", 1);
+    animal_.ShowSlowDown();
     knockTimer = 0;
     fallTimer = 0;
     const float mess = animal_.Mess;
@@ -96,7 +97,10 @@ void KnockedOverState::FixedTick(float dt) {
     if (knockTimer > knockDuration) animal_.ChangeState(AnimalStateId::Walk);
 }
 
-void KnockedOverState::Exit() { animal_.ClearExcludedLayers(); }
+void KnockedOverState::Exit() {
+    animal_.ClearExcludedLayers();
+    animal_.HideSlowDown();
+}
 
 AnimalRoadBlock::AnimalRoadBlock() : impulses_(this) {
     states_.Add(std::make_unique<SimpleAnimalState>(*this, 0.0f, "Idle", 1.0f));
@@ -123,9 +127,28 @@ bool AnimalRoadBlock::IgnoresRacers() const {
     return collider_ && (collider_->excludeLayers & racers) != 0;
 }
 
+void AnimalRoadBlock::ShowSlowDown() {
+    for (const auto& p : slowDown_) {
+        if (!p) continue;
+        if (!p->GetGameObject()->ActiveSelf()) p->GetGameObject()->SetActive(true);
+        p->Stop(false);
+        p->Clear(false);
+        p->Play(false);
+    }
+}
+
+void AnimalRoadBlock::HideSlowDown() {
+    for (const auto& p : slowDown_)
+        if (p && p->GetGameObject()->ActiveSelf()) p->GetGameObject()->SetActive(false);
+}
+
 void AnimalRoadBlock::Awake() {
     body_ = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
     collider_ = engine::Ref<engine::Collider>(GetComponent<engine::Collider>());
+    slowDown_.clear();
+    if (engine::Transform* fx = GetTransform()->Find("SlowDown"))
+        for (auto* p : fx->GetGameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) slowDown_.emplace_back(p);
+    HideSlowDown();
     if (!radar) radar = engine::Ref<Radar>(GetComponent<Radar>());
 }
 

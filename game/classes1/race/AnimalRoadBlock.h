@@ -6,11 +6,13 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/classes1/race/Racer.h"
 #include "game/classes3/race/IndexedStateMachine.h"
 
@@ -79,6 +81,9 @@ public:
     void ClearExcludedLayers();
     // While knocked over its body ignores the racers' layers.
     bool IgnoresRacers() const;
+    // Its slow-down effects (the particle systems under "SlowDown"): shown and restarted, hidden.
+    void ShowSlowDown();
+    void HideSlowDown();
 
     void AddImpulse(const Impulse& impulse) { impulses_.Add(impulse); }
     void SetExternalVelocity(const engine::Vector3& v) override { momentum = v; }
@@ -94,6 +99,7 @@ private:
     std::shared_ptr<const engine::CatmullRomSpline> spline_;
     engine::Ref<engine::Rigidbody> body_;
     engine::Ref<engine::Collider> collider_;
+    std::vector<engine::Ref<engine::ParticleSystem>> slowDown_;
     ImpulseSet impulses_;
     RoadblockStateMachine states_;
     KnockedOverState* knocked_ = nullptr;

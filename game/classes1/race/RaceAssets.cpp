@@ -94,6 +94,7 @@ void RaceAssets::RegisterTemplates() {
         range->isTrigger = true;
         range->radius = 3;
         startle->AddComponent<StartleTrigger>()->animal = engine::Ref<AnimalRoadBlock>(cow);
+        Child(root, "SlowDown")->AddComponent<engine::ParticleSystem>();
     });
     engine::Template::Register(RaceConstants::henTemplate, [](GameObject& root) {
         auto* range = root.AddComponent<engine::SphereCollider>();
