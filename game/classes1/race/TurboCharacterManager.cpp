@@ -254,6 +254,19 @@ void TurboCharacterManager::PhysicsStep() {
     MoveRotation();
     MoveJump();
     ApplyGravity();
+    UpdateEvents();
+}
+
+void TurboCharacterManager::UpdateEvents() {
+    if (!body_) return;
+    const engine::Vector3 v = body_->velocity;
+    const bool climbable = !isTouchingSlope || currentSurfaceAngle <= maxClimbableSlopeAngle;
+    if (jump && ((isGrounded && climbable) || (!isGrounded && isTouchingWall))) OnJump.Invoke();
+    if (isGrounded && !prevGrounded && v.y > -minimumVerticalSpeedToLandEvent) OnLand.Invoke();
+    if (std::fabs(v.x) + std::fabs(v.z) > minimumHorizontalSpeedToFastEvent) OnFast.Invoke();
+    if (isTouchingWall && v.y < 0) OnWallSlide.Invoke();
+    if (sprint) OnSprint.Invoke();
+    if (isCrouch) OnCrouch.Invoke();
 }
 
 void TurboCharacterManager::MoveWalk() {

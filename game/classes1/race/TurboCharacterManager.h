@@ -10,6 +10,7 @@
 // extra gravity of jumps and slopes is worked out as `gravityForce`.
 #include <cstdint>
 
+#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -91,6 +92,12 @@ public:
     // response, so a pulled body would sink through the road.
     engine::Vector3 gravityForce;
 
+    // Raised at the end of a step: a jump taken, a landing slower than the threshold, fast
+    // horizontal motion, sliding down a wall, sprinting, crouching.
+    engine::Event<> OnJump, OnLand, OnFast, OnWallSlide, OnSprint, OnCrouch;
+    float minimumVerticalSpeedToLandEvent = 0;
+    float minimumHorizontalSpeedToFastEvent = 0;
+
     // The capsule material's friction: 0.6 × f, dynamic and static, combined by minimum.
     void SetFriction(float f);
     float GetOriginalColliderHeight() const { return originalColliderHeight_; }
@@ -109,6 +116,7 @@ private:
     void MoveCrouch();
     void MoveJump();
     void ApplyGravity();
+    void UpdateEvents();
     void MoveWalk();
     void MoveRotation();
     engine::Ref<engine::Rigidbody> body_;

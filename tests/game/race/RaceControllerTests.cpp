@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <memory>
 
 #include "engine/core/Clock.h"
@@ -180,6 +182,36 @@ TEST_F(RiderControllerTest, CrouchHalvesTheCapsuleOnlyOnTheGround) {
     m->PhysicsStep();
     EXPECT_FALSE(m->isCrouch);
     EXPECT_FLOAT_EQ(capsule->height, m->GetOriginalColliderHeight());
+}
+
+TEST_F(RiderControllerTest, StepEventsFollowWhatTheStepFound) {
+    Block({0, -0.5f, 0}, {40, 1, 40});
+    auto* m = Capsuled({0, 2, 0});  // in the air
+    m->minimumHorizontalSpeedToFastEvent = 4;
+    m->minimumVerticalSpeedToLandEvent = 1;
+    std::map<std::string, int> raised;
+    m->OnLand.Add([&] { ++raised["land"]; });
+    m->OnFast.Add([&] { ++raised["fast"]; });
+    m->OnSprint.Add([&] { ++raised["sprint"]; });
+    m->OnCrouch.Add([&] { ++raised["crouch"]; });
+    m->OnJump.Add([&] { ++raised["jump"]; });
+    m->PhysicsStep();
+    EXPECT_TRUE(raised.empty());
+    m->GetTransform()->SetPosition({0, 0, 0});  // landed
+    m->PhysicsStep();
+    m->PhysicsStep();
+    EXPECT_EQ(raised, (std::map<std::string, int>{{"land", 1}}));  // once, at the landing
+    raised.clear();
+    input->axisInput = {0, 1};
+    input->sprint = input->crouch = input->jump = true;
+    m->Update();
+    for (int i = 0; i < 50; ++i) m->PhysicsStep();
+    EXPECT_EQ(raised["sprint"], 50);
+    EXPECT_EQ(raised["crouch"], 50);
+    EXPECT_EQ(raised["jump"], 50);  // grounded, on the flat, no wall
+    EXPECT_GT(raised["fast"], 0);   // crouched sprint: 20 × 0.248 ≈ 5 once up to speed
+    EXPECT_LT(raised["fast"], 50);  // not from the first step
+    EXPECT_EQ(raised["land"], 0);
 }
 
 TEST_F(RiderControllerTest, TwoRunsMatchBitForBit) {
