@@ -16,6 +16,7 @@
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/classes3/settings/WaypointFollower.h"
 #include "game/homeland/minigames/CharacterView.h"
+#include "game/survival/minigames/BirdChhirpCheck.h"
 
 namespace {
 using engine::GameObject;
@@ -113,6 +114,13 @@ void RaceAssets::RegisterTemplates() {
         auto* range = root.AddComponent<engine::SphereCollider>();
         range->isTrigger = true;
         range->radius = 2.5f;
-        root.AddComponent<TurboBirdView>();
+        auto* bird = root.AddComponent<TurboBirdView>();
+        bird->audioFly = {"SFX_Bird_Fly"};
+        bird->audioChirps = {"SFX_Bird_Chirp_1", "SFX_Bird_Chirp_2"};
+        GameObject* chirp = Child(root, "ChirpCheck");
+        auto* hearing = chirp->AddComponent<engine::SphereCollider>();
+        hearing->isTrigger = true;
+        hearing->radius = 6;
+        chirp->AddComponent<BirdChhirpCheck>()->bird = engine::Ref<TurboBirdView>(bird);
     });
 }

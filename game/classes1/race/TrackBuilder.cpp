@@ -211,10 +211,30 @@ void HenView::OnDestroy() {
     if (fall_) fall_->Kill();
 }
 
+void TurboBirdView::Init(const Vector3& point) {
+    GetTransform()->SetPosition(point);
+    PickIdle();
+}
+
+void TurboBirdView::PickIdle() {
+    lastAnimState = animState;
+    animState = static_cast<BirdAnimState>(engine::Random::Range(0, 5));  // Idle_A .. Spin
+    animatorSpeed = lastAnimState == BirdAnimState::Spin || animState == BirdAnimState::Spin ? 1.0f : 0.15f;
+}
+
+void TurboBirdView::PlayChirp() {
+    if (audioChirps.empty()) return;
+    ++chirps;
+    AudioController::Instance().PlayOneShotSfx(audioChirps[static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(audioChirps.size())))]);
+}
+
 void TurboBirdView::OnTriggerEnter(engine::Collider* other) {
     if (flown || !IsRacer(other)) return;
     flown = true;
-    ++chirps;
+    if (!audioFly.empty())
+        AudioController::Instance().PlayOneShotSfx(audioFly[static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(audioFly.size())))]);
+    animState = BirdAnimState::Fly;
+    animatorSpeed = 1;
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
     const Vector3 p = GetTransform()->Position(), r = other->GetTransform()->Position();
     Vector3 away{p.x - r.x, 0, p.z - r.z};
@@ -424,7 +444,8 @@ void TrackBuilder::SpawnBirds() {
     }
     for (const auto& point : config->Points) {
         GameObject* bird = engine::Instantiate("Turbo_Bird");
-        bird->GetTransform()->SetPosition(point->Position());
+        if (auto* view = bird->GetComponent<TurboBirdView>()) view->Init(point->Position());
+        else bird->GetTransform()->SetPosition(point->Position());
         context_.spawned.emplace_back(bird);
     }
 }

@@ -98,11 +98,22 @@ private:
     engine::Vector3 HopTarget(const engine::Vector3& racer) const;
     std::shared_ptr<engine::tween::Sequence> move_, fall_;
 };
-// A bird beside the track flies off along a curve away from a racer, once.
+enum class BirdAnimState : int32_t { Idle_A = 0, Idle_B = 1, Eat = 2, Clicked = 3, Spin = 4, Jump = 5, Fly = 6 };
+
+// A bird beside the track idles at its point and flies off along a curve away from a racer, once.
 class TurboBirdView : public engine::Behaviour, public engine::TriggerHandler {
 public:
     bool flown = false;
     int32_t chirps = 0;
+    BirdAnimState animState = BirdAnimState::Idle_A, lastAnimState = BirdAnimState::Idle_A;
+    float animatorSpeed = 1;
+    std::vector<std::string> audioFly, audioChirps;  // sound names (template)
+    // Its spawn point: the bird moves there and picks an idle.
+    void Init(const engine::Vector3& point);
+    // A random idle (not Jump or Fly); the animator runs at 1 around a spin, else at 0.15.
+    void PickIdle();
+    // One of its chirps at random (none without chirps).
+    void PlayChirp();
     void OnTriggerEnter(engine::Collider* other) override;
 };
 
