@@ -15,6 +15,7 @@
 #include "game/classes1/race/TurboCharacterManager.h"
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/classes3/settings/WaypointFollower.h"
+#include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"
 #include "game/survival/minigames/BirdChhirpCheck.h"
 
@@ -101,6 +102,12 @@ void RaceAssets::RegisterTemplates() {
         auto* range = root.AddComponent<engine::SphereCollider>();
         range->isTrigger = true;
         range->radius = 1.5f;
+        root.AddComponent<CropMovableAgent>();
+        GameObject* outer = Child(root, "StartleRange");
+        auto* wide = outer->AddComponent<engine::SphereCollider>();
+        wide->isTrigger = true;
+        wide->radius = 4;
+        outer->AddComponent<StartleRangeDetection>();
         root.AddComponent<HenView>();
     });
     engine::Template::Register(RaceConstants::goldTemplate, [](GameObject& root) {

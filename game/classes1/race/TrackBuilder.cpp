@@ -20,6 +20,7 @@
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/classes3/settings/WaypointFollower.h"
 #include "game/features/audio/AudioController.h"
+#include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"
 #include "game/survival/minigames/CharacterModel.h"
 
@@ -144,11 +145,34 @@ void RoadBlockTriggerZone::OnTriggerEnter(engine::Collider* other) {
     for (auto* block : GetGameObject()->GetComponentsInChildren<TriggeredRoadBlock>()) block->Activate();
 }
 
-void HenView::OnTriggerEnter(engine::Collider* other) {
-    if (!IsRacer(other)) return;
+void HenView::Awake() {
+    agent_ = engine::Ref<CropMovableAgent>(GetComponent<CropMovableAgent>());
+    engine::Ref<HenView> self(this);
+    if (auto* range = GetGameObject()->GetComponentInChildren<StartleRangeDetection>(true))
+        range->Init([self](engine::Collider* other) {
+            if (self) self->OnStartleRange(other);
+        });
+}
+
+void HenView::Cluck() {
     ++clucks;
     AudioController::Instance().PlayOneShotSfx("SFX_Chicken");
+}
+
+void HenView::StartWandering() {
+    if (agent_) agent_->StartWander(0);
+}
+
+void HenView::OnStartleRange(engine::Collider* other) {
+    if (!IsRacer(other)) return;
+    if (agent_) agent_->RunAwayFrom(other->GetTransform()->Position());
+    Cluck();
+}
+
+void HenView::OnTriggerEnter(engine::Collider* other) {
+    if (!IsRacer(other)) return;
     Hop(other->GetTransform()->Position());
+    Cluck();
 }
 
 Vector3 HenView::HopTarget(const Vector3& racer) const {
@@ -509,8 +533,10 @@ void TrackBuilder::SpawnHens() {
         }
         GameObject* hen = engine::Instantiate(RaceConstants::henTemplate);
         hen->GetTransform()->SetPosition(*at);
-        if (auto* view = hen->GetComponent<HenView>())
+        if (auto* view = hen->GetComponent<HenView>()) {
             view->snapToRoad = [data = data_](const Vector3& p, float radius) { return SnapToTiles(data.get(), p, radius); };
+            view->StartWandering();
+        }
         context_.spawned.emplace_back(hen);
     }
 }

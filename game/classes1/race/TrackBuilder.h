@@ -19,6 +19,7 @@
 namespace engine::tween {
 class Sequence;
 }  // namespace engine::tween
+class CropMovableAgent;
 
 struct RaceContext;
 struct CharacterFightData;
@@ -78,6 +79,18 @@ public:
 
 enum class HenMode : int32_t { Fly = 0, Wait = 1, Normal = 2 };
 
+// A hen's second, wider trigger: hands each collider entering it to a callback.
+class StartleRangeDetection : public engine::Behaviour, public engine::TriggerHandler {
+public:
+    void Init(std::function<void(engine::Collider*)> callback) { callback_ = std::move(callback); }
+    void OnTriggerEnter(engine::Collider* other) override {
+        if (callback_) callback_(other);
+    }
+
+private:
+    std::function<void(engine::Collider*)> callback_;
+};
+
 // A hen: a racer touching it makes it hop 5 away from the racer (onto the road near there, else
 // in place): across in 0.6 s while it rises 2 and falls back, a stun effect at the top, then
 // 1.2 s of waiting. Touches in the air are ignored; touched while waiting it hops again.
@@ -90,13 +103,20 @@ public:
     bool inAir() const { return mode == HenMode::Fly; }
     // The road's nearest point within a radius (none: off the road); set by the track builder.
     std::function<std::optional<engine::Vector3>(const engine::Vector3&, float)> snapToRoad;
+    void Awake() override;
     void OnTriggerEnter(engine::Collider* other) override;
+    // A racer entering the wider range: the hen flees from it and clucks (no hop).
+    void OnStartleRange(engine::Collider* other);
+    void StartWandering();
     void Hop(const engine::Vector3& racer);
     void OnDestroy() override;
+    CropMovableAgent* Agent() const { return agent_.Get(); }
 
 private:
     engine::Vector3 HopTarget(const engine::Vector3& racer) const;
+    void Cluck();
     std::shared_ptr<engine::tween::Sequence> move_, fall_;
+    engine::Ref<CropMovableAgent> agent_;
 };
 enum class BirdAnimState : int32_t { Idle_A = 0, Idle_B = 1, Eat = 2, Clicked = 3, Spin = 4, Jump = 5, Fly = 6 };
 

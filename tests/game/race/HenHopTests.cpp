@@ -12,7 +12,11 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Template.h"
+#include "game/classes1/race/RaceAssets.h"
 #include "game/classes1/race/TrackBuilder.h"
+#include "game/classes3/race/CharacterFightData.h"
+#include "game/homeland/elements/CropMovableAgent.h"
 
 namespace {
 
@@ -89,6 +93,35 @@ TEST_F(HenHopTest, WithNoRoadNearItHopsInPlace) {
         }
         EXPECT_EQ(hen->mode, HenMode::Normal) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HenHopTest, TheWiderRangeMakesItFleeWithoutAHop) {
+    RaceAssets::RegisterTemplates();
+    auto* made = engine::Instantiate(RaceConstants::henTemplate)->GetComponent<HenView>();
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->Agent(), nullptr);
+    auto* range = made->GetGameObject()->GetComponentInChildren<StartleRangeDetection>(true);
+    ASSERT_NE(range, nullptr);
+    struct Case {
+        const char* tag;
+        int flights;
+    } cases[] = {{"Player", 1}, {"Turbo_AI", 1}, {"AnimalRoadBlock", 0}};
+    for (const auto& c : cases) {
+        auto* go = engine::GameObject::Create(c.tag);
+        go->SetTag(c.tag);
+        go->GetTransform()->SetPosition({3, 0, 0});
+        const int before = made->Agent()->flights, clucks = made->clucks;
+        range->OnTriggerEnter(go->AddComponent<engine::BoxCollider>());
+        EXPECT_EQ(made->Agent()->flights - before, c.flights) << c.tag;
+        EXPECT_EQ(made->clucks - clucks, c.flights) << c.tag;
+        if (c.flights) EXPECT_EQ(made->Agent()->lastThreat, (Vector3{3, 0, 0}));
+    }
+    EXPECT_EQ(made->hops, 0);
+    EXPECT_EQ(made->mode, HenMode::Normal);
 }
 
 }  // namespace
