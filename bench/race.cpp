@@ -1,5 +1,6 @@
 // The race: a frame at 60 frames/s with 50 Hz physics (4 racers, 12 cows, 40 coins, the rank
-// bar) against the same ray casts and body writes on the collision world in a plain loop; and
+// bar) against the same ray and sphere casts and body writes on the collision world in a plain
+// loop; and
 // the nearest-percent projection on a 200-point track against a linear scan of 2,000 samples.
 #include <benchmark/benchmark.h>
 
@@ -100,6 +101,9 @@ double ProjectError() {
 }
 
 constexpr int kCastsPerStep = 12 * 4 + 3 * 2;  // the cows' radars, the AI racers' sensors
+// Each racer's controller: a ground sphere, three step rays, eight wall rays, a slope sphere cast.
+constexpr int kRacers = 4;
+constexpr int kStepRays = 3, kWallRays = 8;
 constexpr int kBodiesPerStep = 4 + 12;
 
 void BM_RaceFrame(benchmark::State& state) {
@@ -140,6 +144,7 @@ void BM_PlainCastsAndBodies(benchmark::State& state) {
         if (auto* b = go ? go->GetComponent<engine::Rigidbody>() : nullptr) bodies.push_back(b);
     manager->Stop();
     engine::RaycastHit hits[4];
+    const int32_t ground = ~((1 << 8) | (1 << 9));  // the racers' layers left out
     int step = 0;
     for (auto _ : state) {
         // 60 frames/s on 50 Hz: five steps in six frames.
@@ -147,6 +152,21 @@ void BM_PlainCastsAndBodies(benchmark::State& state) {
             for (int c = 0; c < kCastsPerStep; ++c)
                 benchmark::DoNotOptimize(engine::Physics::RaycastNonAlloc(
                     engine::Ray{{static_cast<float>(c % 8), 0.8f, static_cast<float>(c * 7)}, {0, 0, 1}}, hits, 4, 5));
+            for (size_t r = 0; r < bodies.size() && r < kRacers; ++r) {
+                const engine::Vector3 p = bodies[r]->GetTransform()->Position();
+                const engine::Vector3 centre = p + engine::Vector3{0, 0.8f, 0};
+                benchmark::DoNotOptimize(engine::Physics::CheckSphere(p, 0.1f, ground, false));
+                for (int k = 0; k < kStepRays; ++k)
+                    benchmark::DoNotOptimize(engine::Physics::Raycast(
+                        engine::Ray{p + engine::Vector3{0, 0.05f, 0}, {0.5f * (k - 1), 0, 1}}, nullptr, 0.6f, ground, false));
+                for (int k = 0; k < kWallRays; ++k) {
+                    const float a = k * 0.785398f;
+                    benchmark::DoNotOptimize(engine::Physics::Raycast(
+                        engine::Ray{p + engine::Vector3{0, 0.5f, 0}, {std::sin(a), 0, std::cos(a)}}, nullptr, 0.8f, ground, false));
+                }
+                engine::RaycastHit slope;
+                benchmark::DoNotOptimize(engine::Physics::SphereCast(centre, 0.51f, {0, -1, 0}, &slope, 1.3f, ground, false));
+            }
             for (size_t b = 0; b < bodies.size() && b < kBodiesPerStep; ++b) bodies[b]->velocity = {0, 0, 10};
             engine::Physics::Simulate(0.02f);
         }

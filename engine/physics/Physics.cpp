@@ -81,6 +81,17 @@ bool Accept(const btCollisionObject* obj, int32_t mask, bool triggers) {
     return (mask & (1 << layer)) != 0;
 }
 
+}  // namespace
+
+bool QueryAccepts(const btCollisionObject* obj, int32_t mask, bool triggers) { return Accept(obj, mask, triggers); }
+
+bool LayersExcluded(const Collider* a, const Collider* b) {
+    const int32_t la = a->GetGameObject()->Layer(), lb = b->GetGameObject()->Layer();
+    return (a->excludeLayers & (1 << lb)) != 0 || (b->excludeLayers & (1 << la)) != 0;
+}
+
+namespace {
+
 struct MaskedClosest : btCollisionWorld::ClosestRayResultCallback {
     int32_t mask;
     bool triggers;
@@ -142,7 +153,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (obj == self) return false;
         auto* c = static_cast<Collider*>(obj->getUserPointer());
-        return c && c->IsActiveAndEnabled();
+        return c && c->IsActiveAndEnabled() && !LayersExcluded(static_cast<const Collider*>(self->getUserPointer()), c);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Rigidbody;
+struct PhysicsMaterial;
 
 class Collider : public Behaviour {
 public:
@@ -31,12 +32,20 @@ public:
     void OnDisable() override;
 
     bool isTrigger = false;
+    // Layers this collider does not touch: no trigger pair forms with a collider on one of them
+    // (either side's exclusion is enough). Queries still see it.
+    int32_t excludeLayers = 0;
+    // Friction and bounce; recorded and combined (the collision world has no contact response).
+    std::shared_ptr<PhysicsMaterial> sharedMaterial;
     // Never moves, scales or resizes while enabled: placed once when enabled, then skipped by
     // the synchronisation before queries and steps (set before enabling; re-enable after a move).
     bool isStatic = false;
     Rigidbody* attachedRigidbody() const;
     // World-space bounds (synchronised to the transform now).
     Bounds bounds() const;
+    // The point on or in this collider nearest to `point` (the point itself when inside; for a
+    // mesh the nearest point of its surface).
+    Vector3 ClosestPoint(const Vector3& point) const;
 
     struct Body;  // the collision object (internal)
     Body* body() const { return body_; }
@@ -140,6 +149,18 @@ public:
     static int RaycastNonAlloc(const Ray& ray, RaycastHit* hits, int capacity,
                                float maxDistance = std::numeric_limits<float>::infinity(),
                                int32_t layerMask = kAllLayers, bool hitTriggers = true);
+    // Whether a sphere touches or overlaps any collider among the layers of `layerMask`.
+    static bool CheckSphere(const Vector3& center, float radius, int32_t layerMask = kAllLayers,
+                            bool hitTriggers = true);
+    // Up to `capacity` colliders the sphere touches or overlaps, in no set order; returns how many.
+    static int OverlapSphereNonAlloc(const Vector3& center, float radius, Collider** results, int capacity,
+                                     int32_t layerMask = kAllLayers, bool hitTriggers = true);
+    // Sweeps a sphere from `origin` along `direction`: the first collider it meets within
+    // maxDistance (colliders it overlaps at the start are not reported). `hit->point` is where the
+    // sphere touches it, `distance` how far the centre moved.
+    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance = std::numeric_limits<float>::infinity(),
+                           int32_t layerMask = kAllLayers, bool hitTriggers = true);
     // One physics step (called by the frame loop after each fixed step).
     static void Simulate(float dt);
     // Triangles of the static, non-trigger colliders on the layers of layerMask under `root`

@@ -53,6 +53,10 @@ struct PhysicsWorld {
 inline btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 Ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 void SyncCollider(Collider* c);
+// Whether a query with this mask and trigger choice takes the object.
+bool QueryAccepts(const btCollisionObject* obj, int32_t mask, bool triggers);
+// Whether either collider excludes the other's layer.
+bool LayersExcluded(const Collider* a, const Collider* b);
 bool ColliderLive(const Collider* c);
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/spline/Spline.h"
+#include "game/classes1/race/RaceAssets.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/minigames/CharacterView.h"
 
@@ -75,16 +77,17 @@ void RoadblockState::FixedTick(float dt) {
 
 void KnockedOverState::Enter() {
     RoadblockState::Enter();
-    animal_.SetIgnoresRacers(true);
+    animal_.ExcludeLayers({"Player", "Turbo_AI"});
     if (GameOptions::Instance().sfxOn) ++animal_.soundsPlayed;
     animal_.PlayAnimation("Idle", 1);
+    animal_.ShowSlowDown();
     knockTimer = 0;
     fallTimer = 0;
     const float mess = animal_.Mess;
     const float len = animal_.normal.magnitude();
     const engine::Vector3 n = len > 0.00001f ? animal_.normal / len : engine::Vector3::zero;
-    animal_.AddImpulse(std::make_shared<Impulse>(n * (10 / mess), 1.0f, &animal_));
-    animal_.AddImpulse(std::make_shared<Impulse>(engine::Vector3::up * (45 / mess), 0.2f, &animal_));
+    animal_.AddImpulse(Impulse(n * (10 / mess), 1.0f, &animal_));
+    animal_.AddImpulse(Impulse(engine::Vector3::up * (45 / mess), 0.2f, &animal_));
 }
 
 void KnockedOverState::FixedTick(float dt) {
@@ -94,7 +97,10 @@ void KnockedOverState::FixedTick(float dt) {
     if (knockTimer > knockDuration) animal_.ChangeState(AnimalStateId::Walk);
 }
 
-void KnockedOverState::Exit() { animal_.SetIgnoresRacers(false); }
+void KnockedOverState::Exit() {
+    animal_.ClearExcludedLayers();
+    animal_.HideSlowDown();
+}
 
 AnimalRoadBlock::AnimalRoadBlock() : impulses_(this) {
     states_.Add(std::make_unique<SimpleAnimalState>(*this, 0.0f, "Idle", 1.0f));
@@ -107,8 +113,42 @@ AnimalRoadBlock::AnimalRoadBlock() : impulses_(this) {
 
 AnimalRoadBlock::~AnimalRoadBlock() = default;
 
+void AnimalRoadBlock::ExcludeLayers(std::initializer_list<std::string_view> names) {
+    if (!collider_) collider_ = engine::Ref<engine::Collider>(GetComponent<engine::Collider>());
+    if (collider_) collider_->excludeLayers = engine::LayerMask::GetMask(names);
+}
+
+void AnimalRoadBlock::ClearExcludedLayers() {
+    if (collider_) collider_->excludeLayers = 0;
+}
+
+bool AnimalRoadBlock::IgnoresRacers() const {
+    const int32_t racers = (1 << RaceAssets::kPlayerLayer) | (1 << RaceAssets::kAiLayer);
+    return collider_ && (collider_->excludeLayers & racers) != 0;
+}
+
+void AnimalRoadBlock::ShowSlowDown() {
+    for (const auto& p : slowDown_) {
+        if (!p) continue;
+        if (!p->GetGameObject()->ActiveSelf()) p->GetGameObject()->SetActive(true);
+        p->Stop(false);
+        p->Clear(false);
+        p->Play(false);
+    }
+}
+
+void AnimalRoadBlock::HideSlowDown() {
+    for (const auto& p : slowDown_)
+        if (p && p->GetGameObject()->ActiveSelf()) p->GetGameObject()->SetActive(false);
+}
+
 void AnimalRoadBlock::Awake() {
     body_ = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+    collider_ = engine::Ref<engine::Collider>(GetComponent<engine::Collider>());
+    slowDown_.clear();
+    if (engine::Transform* fx = GetTransform()->Find("SlowDown"))
+        for (auto* p : fx->GetGameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) slowDown_.emplace_back(p);
+    HideSlowDown();
     if (!radar) radar = engine::Ref<Radar>(GetComponent<Radar>());
 }
 

@@ -3,12 +3,16 @@
 // its radar sees, runs off when a racer comes up behind or towards it, and is knocked over,
 // flung and stunned for 1.5 s when a racer rams it (racers pass through it meanwhile).
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/classes1/race/Racer.h"
 #include "game/classes3/race/IndexedStateMachine.h"
 
@@ -71,11 +75,17 @@ public:
     void ChangeState(AnimalStateId state) { states_.Change(static_cast<int32_t>(state)); }
     AnimalStateId State() const { return static_cast<AnimalStateId>(states_.Current()); }
     KnockedOverState& Knocked() { return *knocked_; }
+    // Its body's collider stops touching the named physics layers (names without a layer
+    // skipped), and touches every layer again.
+    void ExcludeLayers(std::initializer_list<std::string_view> names);
+    void ClearExcludedLayers();
     // While knocked over its body ignores the racers' layers.
-    bool IgnoresRacers() const { return ignoresRacers_; }
-    void SetIgnoresRacers(bool ignore) { ignoresRacers_ = ignore; }
+    bool IgnoresRacers() const;
+    // Its slow-down effects (the particle systems under "SlowDown"): shown and restarted, hidden.
+    void ShowSlowDown();
+    void HideSlowDown();
 
-    void AddImpulse(std::shared_ptr<Impulse> impulse) { impulses_.Add(std::move(impulse)); }
+    void AddImpulse(const Impulse& impulse) { impulses_.Add(impulse); }
     void SetExternalVelocity(const engine::Vector3& v) override { momentum = v; }
     void AddExternalVelocity(const engine::Vector3& v) override { momentum += v; }
     void RemoveImpulse(Impulse* impulse) override { impulses_.Remove(impulse); }
@@ -88,11 +98,12 @@ public:
 private:
     std::shared_ptr<const engine::CatmullRomSpline> spline_;
     engine::Ref<engine::Rigidbody> body_;
+    engine::Ref<engine::Collider> collider_;
+    std::vector<engine::Ref<engine::ParticleSystem>> slowDown_;
     ImpulseSet impulses_;
     RoadblockStateMachine states_;
     KnockedOverState* knocked_ = nullptr;
     bool initialised_ = false;
-    bool ignoresRacers_ = false;
 };
 
 // The cow's wider trigger that startles it (on a child object).

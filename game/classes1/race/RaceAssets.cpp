@@ -8,12 +8,16 @@
 #include "engine/input/InputReader.h"
 #include "engine/physics/ObstacleSensors.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
+#include "game/classes1/race/ArrowView.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes1/race/TurboCharacterManager.h"
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/classes3/settings/WaypointFollower.h"
+#include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"
+#include "game/survival/minigames/BirdChhirpCheck.h"
 
 namespace {
 using engine::GameObject;
@@ -33,6 +37,7 @@ View* MakeRacer(GameObject& root, bool ai) {
     auto* input = root.AddComponent<engine::InputReader>();
     if (!ai) input->joystickName = "Movement";
     auto* manager = root.AddComponent<TurboCharacterManager>();
+    manager->groundMask = ~((1 << RaceAssets::kPlayerLayer) | (1 << RaceAssets::kAiLayer));
     GameObject* model = Child(root, "Model");
     manager->characterModel = engine::Ref<engine::Transform>(model->GetTransform());
     GameObject* head = Child(root, "HeadPoint");
@@ -40,7 +45,7 @@ View* MakeRacer(GameObject& root, bool ai) {
     GameObject::Create("LookAtPoint", head->GetTransform());
     GameObject* effects = Child(root, "EffectRoot");
     for (const char* e : {"Operate_924", "Operate_Be_Hit", "Operate_Slow_Down", "Compete_VFX_Gold"})
-        GameObject::Create(e, effects->GetTransform());
+        GameObject::Create(e, effects->GetTransform())->AddComponent<engine::ParticleSystem>();
     if (ai) {
         root.AddComponent<WaypointFollower>()->moveSpeed = 60;
         root.AddComponent<WayPointMoveProgress>();
@@ -52,6 +57,11 @@ View* MakeRacer(GameObject& root, bool ai) {
             mount->GetTransform()->SetLocalPosition({x, 0.8f, 0.45f});
             s->sensors.push_back({engine::Ref<engine::Transform>(mount->GetTransform()), 0, {}});
         }
+    }
+    if (!ai) {
+        GameObject* arrow = Child(root, "Arrow");
+        arrow->GetTransform()->SetLocalPosition({0, 0, 2});
+        arrow->AddComponent<ArrowView>();
     }
     auto* view = root.AddComponent<View>();
     GameObject* sensor = Child(root, "ContactSensor");
@@ -86,11 +96,18 @@ void RaceAssets::RegisterTemplates() {
         range->isTrigger = true;
         range->radius = 3;
         startle->AddComponent<StartleTrigger>()->animal = engine::Ref<AnimalRoadBlock>(cow);
+        Child(root, "SlowDown")->AddComponent<engine::ParticleSystem>();
     });
     engine::Template::Register(RaceConstants::henTemplate, [](GameObject& root) {
         auto* range = root.AddComponent<engine::SphereCollider>();
         range->isTrigger = true;
         range->radius = 1.5f;
+        root.AddComponent<CropMovableAgent>();
+        GameObject* outer = Child(root, "StartleRange");
+        auto* wide = outer->AddComponent<engine::SphereCollider>();
+        wide->isTrigger = true;
+        wide->radius = 4;
+        outer->AddComponent<StartleRangeDetection>();
         root.AddComponent<HenView>();
     });
     engine::Template::Register(RaceConstants::goldTemplate, [](GameObject& root) {
@@ -104,6 +121,13 @@ void RaceAssets::RegisterTemplates() {
         auto* range = root.AddComponent<engine::SphereCollider>();
         range->isTrigger = true;
         range->radius = 2.5f;
-        root.AddComponent<TurboBirdView>();
+        auto* bird = root.AddComponent<TurboBirdView>();
+        bird->audioFly = {"SFX_Bird_Fly"};
+        bird->audioChirps = {"SFX_Bird_Chirp_1", "SFX_Bird_Chirp_2"};
+        GameObject* chirp = Child(root, "ChirpCheck");
+        auto* hearing = chirp->AddComponent<engine::SphereCollider>();
+        hearing->isTrigger = true;
+        hearing->radius = 6;
+        chirp->AddComponent<BirdChhirpCheck>()->bird = engine::Ref<TurboBirdView>(bird);
     });
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "game/classes1/util/ClockUtils.h"
+#include "game/classes2/views/race/AIBehaviourTree.h"
 #include "game/classes3/race/RacerParts.h"
 #include "game/homeland/minigames/CharacterView.h"
 
@@ -13,35 +14,22 @@ Impulse::Impulse(engine::Vector3 v, float seconds, IImpulseTarget* o) : remainin
     perStep = v.magnitude() <= 0.00001f || steps <= 0 ? engine::Vector3::zero : v / steps;
 }
 
-void Impulse::Step() {
+bool Impulse::Step() {
     remaining -= perStep;
-    if (remaining.magnitude() <= 0.1f && owner) owner->RemoveImpulse(this);
+    return remaining.magnitude() <= 0.1f;
 }
 
-void ImpulseSet::Add(std::shared_ptr<Impulse> impulse) {
-    if (!impulse) return;
-    for (const auto& i : items_)
-        if (i == impulse) return;
-    items_.push_back(std::move(impulse));
-}
-
-void ImpulseSet::Remove(Impulse* impulse) {
-    for (auto it = items_.begin(); it != items_.end(); ++it)
-        if (it->get() == impulse) {
-            items_.erase(it);
-            return;
-        }
+void ImpulseSet::Remove(const Impulse* impulse) {
+    if (impulse < items_.data() || impulse >= items_.data() + items_.size()) return;
+    items_.erase(items_.begin() + (impulse - items_.data()));
 }
 
 void ImpulseSet::Step() {
-    for (size_t i = items_.size(); i-- > 0;) {
-        if (i >= items_.size()) continue;
-        auto keep = items_[i];  // may remove itself
-        keep->Step();
-    }
+    for (size_t i = items_.size(); i-- > 0;)
+        if (items_[i].Step()) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
     if (!target_) return;
     target_->SetExternalVelocity(engine::Vector3::zero);
-    for (const auto& i : items_) target_->AddExternalVelocity(i->remaining);
+    for (const auto& i : items_) target_->AddExternalVelocity(i.remaining);
 }
 
 void BuffBase::Begin() { startTime = ClockUtils::NowMilliseconds(); }
@@ -134,9 +122,9 @@ void Racer::Stop() {
 void Racer::SetPhysicsActive(bool active) { physics_->SetActive(active); }
 void Racer::SetState(RacerStateId state) { states_.Change(static_cast<int32_t>(state)); }
 
-void Racer::AddImpulse(std::shared_ptr<Impulse> impulse) {
+void Racer::AddImpulse(const Impulse& impulse) {
     if (data_->finished) return;
-    impulses_.Add(std::move(impulse));
+    impulses_.Add(impulse);
 }
 void Racer::RemoveImpulse(Impulse* impulse) { impulses_.Remove(impulse); }
 void Racer::SetExternalVelocity(const engine::Vector3& v) { data_->momentum = v; }
@@ -151,7 +139,10 @@ void Racer::OnContactStay(const RaceContact& contact) { contacts_->HandleContact
 void Racer::OnTriggerEnter(engine::Collider* other) { triggers_->HandleTrigger(other); }
 
 AIRacer::AIRacer(int32_t index, std::shared_ptr<CharacterFightData> data, CharacterView* view, const Racer* player)
-    : Racer(std::move(data), view), role(static_cast<PacingRole>(index)), player_(player) {}
+    : Racer(std::move(data), view),
+      role(static_cast<PacingRole>(index)),
+      behaviour(AIBehaviourRegistry::Instance().Get(AIBehaviourId::AIBehavior1)),
+      player_(player) {}
 
 void AIRacer::Step(float dt) {
     Racer::Step(dt);

@@ -43,14 +43,16 @@ public:
     engine::Vector3 remaining;
     IImpulseTarget* owner;
     engine::Vector3 perStep;
-    void Step();
+    // One step off the push; true when what is left is spent (0.1 or less).
+    bool Step();
 };
 
+// The pushes on one body, held by value (room for a few kept, so a bump allocates nothing).
 class ImpulseSet {
 public:
-    explicit ImpulseSet(IImpulseTarget* target) : target_(target) {}
-    void Add(std::shared_ptr<Impulse> impulse);
-    void Remove(Impulse* impulse);
+    explicit ImpulseSet(IImpulseTarget* target) : target_(target) { items_.reserve(8); }
+    void Add(const Impulse& impulse) { items_.push_back(impulse); }
+    void Remove(const Impulse* impulse);
     void Clear() { items_.clear(); }
     bool Any() const { return !items_.empty(); }
     size_t Count() const { return items_.size(); }
@@ -59,7 +61,7 @@ public:
 
 private:
     IImpulseTarget* target_;
-    std::vector<std::shared_ptr<Impulse>> items_;
+    std::vector<Impulse> items_;
 };
 
 enum class BuffValueKind : int32_t { Rate = 0, Value = 1 };
@@ -120,7 +122,7 @@ public:
     void SetState(RacerStateId state);
     RacerStateId State() const { return static_cast<RacerStateId>(states_.Current()); }
 
-    void AddImpulse(std::shared_ptr<Impulse> impulse);
+    void AddImpulse(const Impulse& impulse);
     void RemoveImpulse(Impulse* impulse) override;
     void SetExternalVelocity(const engine::Vector3& v) override;
     void AddExternalVelocity(const engine::Vector3& v) override;
@@ -170,6 +172,8 @@ public:
     bool ObstacleAhead() const override;
     AiRaceData pacing;
     PacingRole role;
+    // Its behaviour tree, fetched at creation; nothing in the race runs it.
+    const class AIBehaviourTree* behaviour = nullptr;
 
 private:
     const Racer* player_;

@@ -13,12 +13,14 @@
 #include "engine/io/Resources.h"
 #include "engine/math/Quaternion.h"
 #include "engine/tween/PathTween.h"
-#include "engine/tween/TweenShapes.h"
+#include "engine/tween/Tween.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
 #include "game/classes1/race/RaceController.h"
 #include "game/classes1/race/Racer.h"
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/classes3/settings/WaypointFollower.h"
+#include "game/features/audio/AudioController.h"
+#include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"
 #include "game/survival/minigames/CharacterModel.h"
 
@@ -143,23 +145,120 @@ void RoadBlockTriggerZone::OnTriggerEnter(engine::Collider* other) {
     for (auto* block : GetGameObject()->GetComponentsInChildren<TriggeredRoadBlock>()) block->Activate();
 }
 
-void HenView::OnTriggerEnter(engine::Collider* other) {
-    if (inAir || !IsRacer(other)) return;
-    inAir = true;
-    ++hops;
+void HenView::Awake() {
+    agent_ = engine::Ref<CropMovableAgent>(GetComponent<CropMovableAgent>());
     engine::Ref<HenView> self(this);
-    const Vector3 away = GetTransform()->Position() - other->GetTransform()->Position();
-    Vector3 side{away.x, 0, away.z};
-    side = side.sqrMagnitude() > 0 ? Vector3::Normalize(side) * 2.0f : Vector3{2, 0, 0};
-    engine::tween::DOJump(GetTransform(), GetTransform()->Position() + side, 1.0f, 1, 0.5f)->OnComplete([self] {
-        if (self) self->inAir = false;
-    });
+    if (auto* range = GetGameObject()->GetComponentInChildren<StartleRangeDetection>(true))
+        range->Init([self](engine::Collider* other) {
+            if (self) self->OnStartleRange(other);
+        });
+}
+
+void HenView::Cluck() {
+    ++clucks;
+    AudioController::Instance().PlayOneShotSfx("SFX_Chicken");
+}
+
+void HenView::StartWandering() {
+    if (agent_) agent_->StartWander(0);
+}
+
+void HenView::OnStartleRange(engine::Collider* other) {
+    if (!IsRacer(other)) return;
+    if (agent_) agent_->RunAwayFrom(other->GetTransform()->Position());
+    Cluck();
+}
+
+void HenView::OnTriggerEnter(engine::Collider* other) {
+    if (!IsRacer(other)) return;
+    Hop(other->GetTransform()->Position());
+    Cluck();
+}
+
+Vector3 HenView::HopTarget(const Vector3& racer) const {
+    const Vector3 own = GetTransform()->Position();
+    Vector3 away{own.x - racer.x, 0, own.z - racer.z};
+    away = away.sqrMagnitude() > 0 ? Vector3::Normalize(away) : Vector3::zero;
+    Vector3 t = racer + away * 5;
+    t.y = 0;
+    if (!snapToRoad) return t;
+    if (snapToRoad(t, 1)) return t;
+    for (float r = 1; r <= 3; ++r)
+        if (auto on = snapToRoad(t + engine::Random::InsideUnitSphere() * r, 1)) return *on;
+    return own;
+}
+
+void HenView::Hop(const Vector3& racer) {
+    if (mode == HenMode::Fly) return;
+    mode = HenMode::Fly;
+    ++hops;
+    const Vector3 t = HopTarget(racer);
+    engine::Transform* tr = GetTransform();
+    engine::Ref<HenView> self(this);
+    auto x = [tr] { return tr->Position().x; };
+    auto setX = [tr](const float& v) { Vector3 p = tr->Position(); p.x = v; tr->SetPosition(p); };
+    auto z = [tr] { return tr->Position().z; };
+    auto setZ = [tr](const float& v) { Vector3 p = tr->Position(); p.z = v; tr->SetPosition(p); };
+    auto y = [tr] { return tr->Position().y; };
+    auto setY = [tr](const float& v) { Vector3 p = tr->Position(); p.y = v; tr->SetPosition(p); };
+    if (move_) move_->Kill();
+    if (fall_) fall_->Kill();
+    move_ = engine::tween::NewSequence();
+    auto mx = engine::tween::ToFloat(x, setX, t.x, 0.6f);
+    mx->SetEase(engine::tween::Ease::OutQuad);
+    auto mz = engine::tween::ToFloat(z, setZ, t.z, 0.6f);
+    mz->SetEase(engine::tween::Ease::OutQuad);
+    move_->Append(mx).Join(mz);
+    fall_ = engine::tween::NewSequence();
+    auto up = engine::tween::ToFloat(y, setY, tr->Position().y + 2, 0.3f);
+    up->SetEase(engine::tween::Ease::OutQuad);
+    auto down = engine::tween::ToFloat(y, setY, t.y, 0.3f);
+    down->SetEase(engine::tween::Ease::InQuad);
+    fall_->Append(up)
+        .AppendCallback([self] {
+            engine::tween::DelayedCall(0.2f, [self] {
+                if (self) ++self->stuns;
+            }, true);
+        })
+        .Append(down)
+        .AppendCallback([self] {
+            if (self) self->mode = HenMode::Wait;
+        })
+        .AppendInterval(1.2f)
+        .AppendCallback([self] {
+            if (self && self->mode == HenMode::Wait) self->mode = HenMode::Normal;
+        });
+}
+
+void HenView::OnDestroy() {
+    if (move_) move_->Kill();
+    if (fall_) fall_->Kill();
+}
+
+void TurboBirdView::Init(const Vector3& point) {
+    GetTransform()->SetPosition(point);
+    PickIdle();
+}
+
+void TurboBirdView::PickIdle() {
+    lastAnimState = animState;
+    animState = static_cast<BirdAnimState>(engine::Random::Range(0, 5));  // Idle_A .. Spin
+    animatorSpeed = lastAnimState == BirdAnimState::Spin || animState == BirdAnimState::Spin ? 1.0f : 0.15f;
+}
+
+void TurboBirdView::PlayChirp() {
+    if (audioChirps.empty()) return;
+    ++chirps;
+    AudioController::Instance().PlayOneShotSfx(audioChirps[static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(audioChirps.size())))]);
 }
 
 void TurboBirdView::OnTriggerEnter(engine::Collider* other) {
     if (flown || !IsRacer(other)) return;
     flown = true;
-    ++chirps;
+    if (!audioFly.empty())
+        AudioController::Instance().PlayOneShotSfx(audioFly[static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(audioFly.size())))]);
+    animState = BirdAnimState::Fly;
+    animatorSpeed = 1;
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
     const Vector3 p = GetTransform()->Position(), r = other->GetTransform()->Position();
     Vector3 away{p.x - r.x, 0, p.z - r.z};
@@ -369,7 +468,8 @@ void TrackBuilder::SpawnBirds() {
     }
     for (const auto& point : config->Points) {
         GameObject* bird = engine::Instantiate("Turbo_Bird");
-        bird->GetTransform()->SetPosition(point->Position());
+        if (auto* view = bird->GetComponent<TurboBirdView>()) view->Init(point->Position());
+        else bird->GetTransform()->SetPosition(point->Position());
         context_.spawned.emplace_back(bird);
     }
 }
@@ -398,11 +498,15 @@ void TrackBuilder::SpawnCows() {
 }
 
 std::optional<Vector3> TrackBuilder::SnapToNavMesh(const Vector3& p, float radius) const {
-    if (!data_) return std::nullopt;
+    return SnapToTiles(data_.get(), p, radius);
+}
+
+std::optional<Vector3> TrackBuilder::SnapToTiles(const Data* data, const Vector3& p, float radius) {
+    if (!data) return std::nullopt;
     std::optional<Vector3> best;
     float bestD = radius;
     const float half = EdgeWallsCtrl::cell * 0.5f;
-    for (const auto& [x, z] : data_->tiles) {
+    for (const auto& [x, z] : data->tiles) {
         const Vector3 c{x * EdgeWallsCtrl::cell, 0, z * EdgeWallsCtrl::cell};
         const Vector3 q{std::clamp(p.x, c.x - half, c.x + half), 0, std::clamp(p.z, c.z - half, c.z + half)};
         const float d = Vector3::Distance(q, p);
@@ -429,6 +533,10 @@ void TrackBuilder::SpawnHens() {
         }
         GameObject* hen = engine::Instantiate(RaceConstants::henTemplate);
         hen->GetTransform()->SetPosition(*at);
+        if (auto* view = hen->GetComponent<HenView>()) {
+            view->snapToRoad = [data = data_](const Vector3& p, float radius) { return SnapToTiles(data.get(), p, radius); };
+            view->StartWandering();
+        }
         context_.spawned.emplace_back(hen);
     }
 }

@@ -4,6 +4,7 @@
 // race spline, the player's racer and three AI racers on random start slots, and the road blocks.
 // The track components it places are here too.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
 #include "engine/spline/Spline.h"
+
+namespace engine::tween {
+class Sequence;
+}  // namespace engine::tween
+class CropMovableAgent;
 
 struct RaceContext;
 struct CharacterFightData;
@@ -71,18 +77,63 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
 };
 
-// A hen: a racer coming near scares it aside with a hop.
+enum class HenMode : int32_t { Fly = 0, Wait = 1, Normal = 2 };
+
+// A hen's second, wider trigger: hands each collider entering it to a callback.
+class StartleRangeDetection : public engine::Behaviour, public engine::TriggerHandler {
+public:
+    void Init(std::function<void(engine::Collider*)> callback) { callback_ = std::move(callback); }
+    void OnTriggerEnter(engine::Collider* other) override {
+        if (callback_) callback_(other);
+    }
+
+private:
+    std::function<void(engine::Collider*)> callback_;
+};
+
+// A hen: a racer touching it makes it hop 5 away from the racer (onto the road near there, else
+// in place): across in 0.6 s while it rises 2 and falls back, a stun effect at the top, then
+// 1.2 s of waiting. Touches in the air are ignored; touched while waiting it hops again.
 class HenView : public engine::Behaviour, public engine::TriggerHandler {
 public:
+    HenMode mode = HenMode::Normal;
     int32_t hops = 0;
-    bool inAir = false;
+    int32_t stuns = 0;   // "HCFX_Stun" shown (recorded)
+    int32_t clucks = 0;  // "SFX_Chicken" played
+    bool inAir() const { return mode == HenMode::Fly; }
+    // The road's nearest point within a radius (none: off the road); set by the track builder.
+    std::function<std::optional<engine::Vector3>(const engine::Vector3&, float)> snapToRoad;
+    void Awake() override;
     void OnTriggerEnter(engine::Collider* other) override;
+    // A racer entering the wider range: the hen flees from it and clucks (no hop).
+    void OnStartleRange(engine::Collider* other);
+    void StartWandering();
+    void Hop(const engine::Vector3& racer);
+    void OnDestroy() override;
+    CropMovableAgent* Agent() const { return agent_.Get(); }
+
+private:
+    engine::Vector3 HopTarget(const engine::Vector3& racer) const;
+    void Cluck();
+    std::shared_ptr<engine::tween::Sequence> move_, fall_;
+    engine::Ref<CropMovableAgent> agent_;
 };
-// A bird beside the track flies off along a curve away from a racer, once.
+enum class BirdAnimState : int32_t { Idle_A = 0, Idle_B = 1, Eat = 2, Clicked = 3, Spin = 4, Jump = 5, Fly = 6 };
+
+// A bird beside the track idles at its point and flies off along a curve away from a racer, once.
 class TurboBirdView : public engine::Behaviour, public engine::TriggerHandler {
 public:
     bool flown = false;
     int32_t chirps = 0;
+    BirdAnimState animState = BirdAnimState::Idle_A, lastAnimState = BirdAnimState::Idle_A;
+    float animatorSpeed = 1;
+    std::vector<std::string> audioFly, audioChirps;  // sound names (template)
+    // Its spawn point: the bird moves there and picks an idle.
+    void Init(const engine::Vector3& point);
+    // A random idle (not Jump or Fly); the animator runs at 1 around a spin, else at 0.15.
+    void PickIdle();
+    // One of its chirps at random (none without chirps).
+    void PlayChirp();
     void OnTriggerEnter(engine::Collider* other) override;
 };
 
@@ -116,5 +167,6 @@ private:
     int32_t nextId_ = 0;
     std::string trackName_;
     struct Data;
+    static std::optional<engine::Vector3> SnapToTiles(const Data* data, const engine::Vector3& p, float radius);
     std::shared_ptr<Data> data_;
 };

@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "game/classes2/common/CharacterVehicle.h"
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/homeland/minigames/CharacterView.h"
@@ -24,11 +25,195 @@ engine::Vector3 Heading(float yaw) {
     const float r = yaw * engine::Mathf::Deg2Rad;
     return {std::sin(r), 0, std::cos(r)};
 }
+engine::Vector3 Turned(const engine::Vector3& v, float degrees, const engine::Vector3& axis) {
+    return engine::Quaternion::AngleAxis(degrees, axis) * v;
+}
+// The nearest integer when within 0.000001 of it (halves to even), else the value.
+float RoundValue(float x) {
+    const float r = std::nearbyint(x);
+    return std::fabs(x - r) <= 0.000001f ? r : x;
+}
+bool Vertical(const engine::Vector3& normal) { return RoundValue(normal.y) == 0; }
+engine::Vector3 Unit(const engine::Vector3& v) {
+    return v.sqrMagnitude() > 1e-12f ? engine::Vector3::Normalize(v) : engine::Vector3::zero;
+}
+constexpr float kWallRayAngles[] = {45, 90, 135, 180, 225, 270, 315};
 }  // namespace
 
 void TurboCharacterManager::Awake() {
     body_ = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
     if (!input) input = engine::Ref<engine::InputReader>(GetComponent<engine::InputReader>());
+    if (!capsule_) {
+        capsule_ = engine::Ref<engine::CapsuleCollider>(GetComponent<engine::CapsuleCollider>());
+        if (capsule_) {
+            originalColliderHeight_ = capsule_->height;
+            originalColliderCenter_ = capsule_->center;
+        }
+        currentLockOnSlope = lockOnSlope;
+        SetFriction(frictionAgainstFloor);
+    }
+}
+
+void TurboCharacterManager::SetFriction(float f) {
+    if (!capsule_) return;
+    if (!capsule_->sharedMaterial) capsule_->sharedMaterial = std::make_shared<engine::PhysicsMaterial>();
+    engine::PhysicsMaterial& m = *capsule_->sharedMaterial;
+    m.dynamicFriction = m.staticFriction = 0.6f * f;
+    m.frictionCombine = engine::PhysicsMaterialCombine::Minimum;
+}
+
+float TurboCharacterManager::SpeedMultiplierOnAngle(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+engine::Vector3 TurboCharacterManager::CapsuleCentre() const {
+    return capsule_ ? GetTransform()->TransformPoint(originalColliderCenter_) : GetTransform()->Position();
+}
+
+void TurboCharacterManager::CheckGrounded() {
+    prevGrounded = isGrounded;
+    const engine::Vector3 feet = CapsuleCentre() - engine::Vector3{0, originalColliderHeight_ / 2, 0};
+    isGrounded = engine::Physics::CheckSphere(feet, groundCheckerThrashold, groundMask, false);
+}
+
+void TurboCharacterManager::CheckStep() {
+    const engine::Vector3 up = GetTransform()->Up();
+    const engine::Vector3 o = CapsuleCentre() + engine::Vector3{0, -originalColliderHeight_ / 2 + 0.05f, 0};
+    const engine::Vector3 high = o + engine::Vector3{0, maxStepHeight, 0};
+    isTouchingStep = false;
+    for (float angle : {0.0f, 45.0f, -45.0f}) {
+        const engine::Vector3 dir = angle == 0 ? globalForward : Turned(globalForward, angle, up);
+        if (dir.sqrMagnitude() <= 0) continue;
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(engine::Ray{o, dir}, &hit, stepCheckerThrashold, groundMask, false)) continue;
+        if (!Vertical(hit.normal)) continue;
+        const engine::Vector3 upper = angle == 0 ? globalForward : Turned(globalForward, angle, engine::Vector3::up);
+        if (!engine::Physics::Raycast(engine::Ray{high, upper}, nullptr, stepCheckerThrashold + 0.05f, groundMask, false))
+            isTouchingStep = true;
+    }
+}
+
+void TurboCharacterManager::CheckWall() {
+    const engine::Vector3 up = GetTransform()->Up();
+    const engine::Vector3 w = GetTransform()->Position() + engine::Vector3{0, hightWallCheckerChecker, 0};
+    isTouchingWall = false;
+    wallNormal = engine::Vector3::zero;
+    if (globalForward.sqrMagnitude() <= 0) return;
+    auto cast = [&](const engine::Vector3& dir) {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(engine::Ray{w, dir}, &hit, wallCheckerThrashold, groundMask, false)) return;
+        isTouchingWall = true;
+        wallNormal = hit.normal;
+    };
+    cast(globalForward);
+    for (float angle : kWallRayAngles) cast(Turned(globalForward, angle, up));
+}
+
+void TurboCharacterManager::CheckSlopeAndDirections() {
+    prevGroundNormal = groundNormal;
+    const engine::Vector3 p = CapsuleCentre();
+    const engine::Vector3 bodyForward = Unit(GetTransform()->Forward());
+    engine::RaycastHit hit;
+    const bool got = engine::Physics::SphereCast(p, slopeCheckerThrashold, engine::Vector3::down, &hit,
+                                                 originalColliderHeight_ / 2 + 0.5f, groundMask, false);
+    float friction = frictionAgainstFloor;
+    currentLockOnSlope = lockOnSlope;
+    if (!got) {
+        groundNormal = engine::Vector3::zero;
+        forward = globalForward = reactionForward = bodyForward;
+        down = globalDown = engine::Vector3::down;
+        reactionGlobalDown = engine::Vector3::up;
+        SetFriction(friction);
+        return;
+    }
+    const engine::Vector3 n = hit.normal;
+    if (n != engine::Vector3::up) {
+        groundNormal = n;
+        const float s = Unit(engine::Vector3::ProjectOnPlane(bodyForward, n)).y;
+        const float a = SpeedMultiplierOnAngle(currentSurfaceAngle / 90);
+        float k;
+        if (currentSurfaceAngle <= maxClimbableSlopeAngle && !isTouchingStep) {
+            k = a * canSlideMultiplierCurve + 1;
+        } else if (isTouchingStep) {
+            k = a * climbingStairsMultiplierCurve + 1;
+            currentLockOnSlope = true;
+        } else {
+            k = a * cantSlideMultiplierCurve + 1;
+            friction = 0;
+        }
+        const engine::Vector3 f = bodyForward;
+        forward = engine::Vector3{f.x, s, f.z} * k;
+        globalForward = f * k;
+        reactionForward = engine::Vector3{f.x, f.y - s, f.z} * k;
+        currentSurfaceAngle = engine::Vector3::Angle(engine::Vector3::up, n);
+        isTouchingSlope = true;
+    } else {
+        groundNormal = n;
+        forward = globalForward = reactionForward = Heading(targetAngle);
+        currentSurfaceAngle = 0;
+        isTouchingSlope = false;
+    }
+    down = Unit(engine::Vector3::ProjectOnPlane(engine::Vector3::down, n));
+    globalDown = engine::Vector3::down;
+    reactionGlobalDown = engine::Vector3::up;
+    SetFriction(friction);
+}
+
+void TurboCharacterManager::MoveCrouch() {
+    if (!capsule_) return;
+    if (crouch && isGrounded) {
+        isCrouch = true;
+        const float h = originalColliderHeight_ * crouchHeightMultiplier;
+        capsule_->height = h;
+        capsule_->center = originalColliderCenter_ + engine::Vector3{0, -crouchHeightMultiplier * h, 0};
+    } else {
+        isCrouch = false;
+        capsule_->height = originalColliderHeight_;
+        capsule_->center = originalColliderCenter_;
+    }
+}
+
+void TurboCharacterManager::MoveJump() {
+    if (!body_) return;
+    const bool climbable = !isTouchingSlope || currentSurfaceAngle <= maxClimbableSlopeAngle;
+    if (jump) {
+        if (isGrounded && climbable && !isTouchingWall) {
+            body_->velocity += engine::Vector3::up * jumpVelocity;
+            isJumping = true;
+        } else if (!isGrounded && isTouchingWall) {
+            body_->velocity += wallNormal * jumpFromWallMultiplier + engine::Vector3::up * (jumpFromWallMultiplier * multiplierVerticalLeap);
+            isJumping = true;
+            targetAngle = std::atan2(wallNormal.x, wallNormal.z) * engine::Mathf::Rad2Deg;
+            forward = globalForward = reactionForward = wallNormal;
+        }
+    }
+    const float vy = body_->velocity.y;
+    if (vy < 0 && !isGrounded) {
+        coyoteJumpMultiplier = fallMultiplier;
+    } else if (vy <= 0.1f || (currentSurfaceAngle > maxClimbableSlopeAngle && !isTouchingStep)) {
+        isJumping = false;
+        coyoteJumpMultiplier = 1;
+    } else {
+        coyoteJumpMultiplier = jumpHold && canLongJump ? 1 / holdJumpMultiplier : 1;
+    }
+}
+
+void TurboCharacterManager::ApplyGravity() {
+    const float g = -engine::Physics::gravity.y;
+    const engine::Vector3 dir = currentLockOnSlope || isTouchingStep ? down : globalDown;
+    engine::Vector3 force = dir * (gravityMultiplier * g * coyoteJumpMultiplier);
+    if (groundNormal.y != 1 && groundNormal.y != 0) {
+        if (isTouchingSlope && (groundNormal - prevGroundNormal).sqrMagnitude() >= 1e-10f) force *= gravityMultiplyerOnSlideChange;
+        if (currentSurfaceAngle > maxClimbableSlopeAngle && !isTouchingStep) {
+            if (currentSurfaceAngle > 0 && currentSurfaceAngle <= 30)
+                force = globalDown * (gravityMultiplierIfUnclimbableSlope * g);
+            else if (currentSurfaceAngle > 30 && currentSurfaceAngle <= 89)
+                force = globalDown * (gravityMultiplierIfUnclimbableSlope * g * 0.5f);
+        }
+    }
+    if (isTouchingWall && body_ && body_->velocity.y < 0) force *= frictionAgainstWall;
+    gravityForce = force;
 }
 
 void TurboCharacterManager::Init(CharacterView* view) {
@@ -45,6 +230,8 @@ void TurboCharacterManager::ApplyVehicleSettings(const VehicleSettings& s) {
 void TurboCharacterManager::Update() {
     if (!input) return;
     axisInput = input->axisInput;
+    jump = input->jump;
+    jumpHold = input->jumpHold;
     sprint = input->sprint;
     crouch = input->crouch;
 }
@@ -57,8 +244,29 @@ void TurboCharacterManager::PhysicsStep() {
         angleSet_ = true;
     }
     if (input) axisInput = input->axisInput;  // the latest input, also in steps without a frame
+    if (globalForward.sqrMagnitude() <= 0) globalForward = forward = reactionForward = Heading(targetAngle);
+    CheckGrounded();
+    CheckStep();
+    CheckWall();
+    CheckSlopeAndDirections();
+    MoveCrouch();
     if (enableMoveWalk) MoveWalk();
     MoveRotation();
+    MoveJump();
+    ApplyGravity();
+    UpdateEvents();
+}
+
+void TurboCharacterManager::UpdateEvents() {
+    if (!body_) return;
+    const engine::Vector3 v = body_->velocity;
+    const bool climbable = !isTouchingSlope || currentSurfaceAngle <= maxClimbableSlopeAngle;
+    if (jump && ((isGrounded && climbable) || (!isGrounded && isTouchingWall))) OnJump.Invoke();
+    if (isGrounded && !prevGrounded && v.y > -minimumVerticalSpeedToLandEvent) OnLand.Invoke();
+    if (std::fabs(v.x) + std::fabs(v.z) > minimumHorizontalSpeedToFastEvent) OnFast.Invoke();
+    if (isTouchingWall && v.y < 0) OnWallSlide.Invoke();
+    if (sprint) OnSprint.Invoke();
+    if (isCrouch) OnCrouch.Invoke();
 }
 
 void TurboCharacterManager::MoveWalk() {
@@ -74,7 +282,7 @@ void TurboCharacterManager::MoveWalk() {
     currentBlendValue = engine::Mathf::SmoothDamp(currentBlendValue, lean, blendVelocity_, smoothTime, INFINITY, dt);
     lastJoystickInput_ = axisInput;
 
-    const float m = crouch ? crouchSpeedMultiplier : 1.0f;
+    const float m = isCrouch ? crouchSpeedMultiplier : 1.0f;
     const engine::Vector3 momentum = data_ ? data_->momentum : engine::Vector3{};
     engine::Vector3 current = body_->velocity - momentum;  // the rider's own share
     engine::Vector3 target;
@@ -87,7 +295,7 @@ void TurboCharacterManager::MoveWalk() {
         target = Heading(targetAngle) * (m * (sprint ? sprintSpeed : movementSpeed));
         smooth = dampSpeedUp;
     } else if (enableMoveHold) {
-        target = Heading(targetAngle) * (m * movementSpeed);
+        target = forward * (m * movementSpeed);
         smooth = dampSpeedUp;
     } else {
         smooth = dampSpeedDown;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/spline/Spline.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
 #include "game/classes1/race/Racer.h"
@@ -69,28 +70,52 @@ RacerEffects::RacerEffects(engine::Transform* root) {
     hitEffect = engine::Ref<engine::GameObject>(Find(root, "EffectRoot/Operate_Be_Hit"));
     slowDownEffect = engine::Ref<engine::GameObject>(Find(root, "EffectRoot/Operate_Slow_Down"));
     goldEffect = engine::Ref<engine::GameObject>(Find(root, "EffectRoot/Compete_VFX_Gold"));
+    auto collect = [](const engine::Ref<engine::GameObject>& effect, Particles& out) {
+        if (effect)
+            for (auto* p : effect->GetComponentsInChildren<engine::ParticleSystem>(true)) out.emplace_back(p);
+    };
+    collect(speedEffect, speedParticles_);
+    collect(hitEffect, hitParticles_);
+    collect(slowDownEffect, slowDownParticles_);
+    collect(goldEffect, goldParticles_);
     HideAll();
+}
+
+void RacerEffects::Restart(const Particles& particles) {
+    // One system at a time: the with-children forms gather them into a fresh list.
+    for (const auto& p : particles) {
+        if (!p) continue;
+        p->Stop(false);
+        p->Clear(false);
+        p->Play(false);
+    }
 }
 
 void RacerEffects::SetSpeedEffect(float x) {
     if (speedEffect && speedEffect->ActiveSelf() != (x > 0)) speedEffect->SetActive(x > 0);
     speedEmission = x * 5 + 1.5f;
+    for (const auto& p : speedParticles_)
+        if (p) p->emission.rateOverTime = speedEmission;
 }
 
 void RacerEffects::PlayGold(const engine::Vector3& point) {
     if (!goldEffect) return;
     goldEffect->GetTransform()->SetPosition(point);
     if (!goldEffect->ActiveSelf()) goldEffect->SetActive(true);
+    Restart(goldParticles_);
 }
 
 void RacerEffects::PlayHit(bool active, const engine::Vector3& point) {
     if (!hitEffect) return;
     hitEffect->SetActive(active);
     hitEffect->GetTransform()->SetPosition(point);
+    if (active) Restart(hitParticles_);
 }
 
 void RacerEffects::PlaySlowDown(bool active) {
-    if (slowDownEffect) slowDownEffect->SetActive(active);
+    if (!slowDownEffect) return;
+    slowDownEffect->SetActive(active);
+    if (active) Restart(slowDownParticles_);
 }
 
 void RacerEffects::HideAll() {
@@ -131,7 +156,7 @@ void ContactResponse::HandleContactEnter(const RaceContact& contact) {
     const engine::Vector3 n = GetPushDirection(contact);
     const float c = Facing(n);
     auto& d = racer_.Data();
-    auto push = [&](const engine::Vector3& v) { racer_.AddImpulse(std::make_shared<Impulse>(v, 1.0f, &racer_)); };
+    auto push = [&](const engine::Vector3& v) { racer_.AddImpulse(Impulse(v, 1.0f, &racer_)); };
     if (contact.tag == "Player" || contact.tag == "Turbo_AI") {
         push(n * 4);
     } else if (contact.tag == "AnimalRoadBlock") {
@@ -162,7 +187,7 @@ void ContactResponse::HandleContactStay(const RaceContact& contact) {
         const float loss = std::max(BodySpeed() * -c * k2, floor);
         d.speed = std::clamp(d.speed - loss, d.minSpeed, std::max(d.minSpeed, d.maxSpeed));
     } else if (contact.tag == "Roadblock") {
-        if (c != 0) racer_.AddImpulse(std::make_shared<Impulse>(n * 1.5f, 1.0f, &racer_));
+        if (c != 0) racer_.AddImpulse(Impulse(n * 1.5f, 1.0f, &racer_));
     }
 }
 
@@ -174,7 +199,7 @@ void TriggerResponse::HitSound() const {
 void TriggerResponse::HandleTrigger(engine::Collider* other) {
     if (!other) return;
     engine::GameObject* go = other->GetGameObject();
-    engine::Vector3 p = other->bounds().ClosestPoint(racer_.View() ? racer_.View()->GetTransform()->Position() : engine::Vector3{});
+    const engine::Vector3 p = other->ClosestPoint(racer_.View() ? racer_.View()->GetTransform()->Position() : engine::Vector3{});
     if (go->CompareTag("Bucket")) {
         if (racer_.Data().isLocalPlayer) HitSound();
         racer_.Effects().PlayHit(true, p);

@@ -14,6 +14,7 @@ namespace engine {
 class Collider;
 class CapsuleCollider;
 class GameObject;
+class ParticleSystem;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -96,6 +97,11 @@ public:
     void HideAll();
     float speedEmission = 0;  // the speed lines' emission rate over time
     engine::Ref<engine::GameObject> speedEffect, hitEffect, slowDownEffect, goldEffect;
+
+private:
+    using Particles = std::vector<engine::Ref<engine::ParticleSystem>>;  // an effect's, found once
+    static void Restart(const Particles& particles);
+    Particles speedParticles_, hitParticles_, slowDownParticles_, goldParticles_;
 };
 
 class ContactResponse {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/RecentRecord.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/features/audio/EngineSerializedDictionary.h"
@@ -97,9 +98,13 @@ public:
     bool effectPlayerReady = true;
     void PlayOneShotSfx(const std::string& name, float volume = 1.0f) {
         if (!effectPlayerReady || name.empty()) return;
-        played.push_back({name, volume});
+        OneShot& s = played.Next();
+        s.name = name;
+        s.volume = volume;
     }
-    std::vector<OneShot> played;
+    // The latest one-shots, oldest first (bounded: a session plays them without end).
+    static constexpr size_t kPlayedKept = 512;
+    engine::RecentRecord<OneShot> played{kPlayedKept};
 
 private:
     void WaitClipEnd(const engine::audio::AudioClipPtr& clip, std::function<void()> done);

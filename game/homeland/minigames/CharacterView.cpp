@@ -11,6 +11,7 @@
 #include "engine/physics/ObstacleSensors.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
+#include "game/classes1/race/ArrowView.h"
 #include "game/classes1/race/RaceEvents.h"
 #include "game/classes1/race/Racer.h"
 #include "game/classes1/race/TurboCharacterManager.h"
@@ -39,7 +40,7 @@ void CompetitionAnimator::Step(float dt, float speed) {
     } else if (current != "Competion_End") {
         set("Competion_End");
     }
-    if (triggers.size() > 16) triggers.erase(triggers.begin(), triggers.begin() + 8);
+    if (triggers.size() > kKept) triggers.erase(triggers.begin(), triggers.begin() + kKept / 2);
 }
 
 void LookAtPointFollower::Step(engine::Transform* look, const engine::Vector3& position, const engine::Vector3& v, float dt) {
@@ -75,6 +76,12 @@ void CharacterView::Init(Racer* logic, CharacterFightData& data) {
     if (engine::Transform* look = GetTransform()->Find("HeadPoint/LookAtPoint")) {
         look->SetParent(nullptr);
         lookAtPoint = engine::Ref<engine::Transform>(look);
+    }
+    arrow_ = engine::Ref<ArrowView>(GetComponentInChildren<ArrowView>(true));
+    if (arrow_) {
+        arrow_->target = engine::Ref<engine::Transform>(GetTransform());
+        arrow_->inputReader = input_;
+        arrow_->characterView = engine::Ref<CharacterView>(this);
     }
     if (manager_) {
         const VehicleSettings skate{1, "player_vehicle_skate", 0.5f, 10, 0.02f};
@@ -165,7 +172,8 @@ void RaceContactSensor::Report(engine::Collider* other, bool stay) {
     for (const engine::Transform* t = other->GetTransform(); t; t = t->Parent())
         if (t->GetGameObject() == self) return;
     engine::GameObject* go = other->GetGameObject();
-    if (auto* animal = go->GetComponentInParent<AnimalRoadBlock>(); animal && animal->IgnoresRacers()) return;
+    // The sensor stands in for the racer's body: a collider excluding the racer's layer is not touched.
+    if ((other->excludeLayers & (1 << self->Layer())) != 0) return;
     RaceContact contact;
     contact.other = other;
     contact.tag = go->Tag();

@@ -22,6 +22,7 @@ class Transform;
 }  // namespace engine
 struct CharacterFightData;
 struct RaceContact;
+class ArrowView;
 class Racer;
 class TurboCharacterManager;
 class WaypointFollower;
@@ -42,7 +43,9 @@ struct RacerProgressEvent {
 // The riding clips by speed (begin, idle, end), as animator triggers.
 class CompetitionAnimator {
 public:
+    CompetitionAnimator() { triggers.reserve(kKept + 1); }
     void Step(float dt, float speed);
+    static constexpr size_t kKept = 16;  // the record keeps the latest 9 to 16
     std::string current;
     float beginTimer = 2, idleTimer = 2;
     std::vector<std::string> triggers;  // set, in order (recorded)
@@ -80,6 +83,7 @@ public:
     engine::Rigidbody* Body() const { return body_.Get(); }
     engine::CapsuleCollider* Capsule() const { return capsule_.Get(); }
     engine::InputReader* Input() const { return input_.Get(); }
+    ArrowView* Arrow() const { return arrow_.Get(); }
     TurboCharacterManager* Manager() const { return manager_.Get(); }
 
     // A trigger the body entered (coins, buckets).
@@ -93,6 +97,7 @@ protected:
     engine::Ref<engine::CapsuleCollider> capsule_;
     engine::Ref<engine::InputReader> input_;
     engine::Ref<TurboCharacterManager> manager_;
+    engine::Ref<ArrowView> arrow_;
     LookAtPointFollower follower_;
     RacerProgressEvent progress_;
 };

@@ -216,3 +216,14 @@ TEST(AudioClipTable, LengthsFromTheResources) {
     engine::audio::AudioClips::Clear();
 }
 }  // namespace
+
+TEST(AudioOneShots, RecordKeepsOnlyTheLatest) {
+    auto& audio = AudioController::Instance();
+    audio.played.clear();
+    const size_t kept = AudioController::kPlayedKept;
+    for (size_t i = 0; i < kept + 3; ++i) audio.PlayOneShotSfx("Coin_Pickup_" + std::to_string(i));
+    ASSERT_EQ(audio.played.size(), kept);
+    EXPECT_EQ(audio.played.front().name, "Coin_Pickup_3");
+    EXPECT_EQ(audio.played.back().name, "Coin_Pickup_" + std::to_string(kept + 2));
+    audio.played.clear();
+}

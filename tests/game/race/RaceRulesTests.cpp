@@ -1,5 +1,8 @@
 // The race's flow, ranks, pacing and the racer's parts, on a built field.
+#include <functional>
+
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/race/RaceDialogs.h"
@@ -291,11 +294,11 @@ TEST_F(RaceRulesTest, ASpurtHoldsDashSpeedForFiveSecondsOfWallClockThenTheCap) {
 
 TEST_F(RaceRulesTest, ImpulsesFadeAndTinyOnesNeverCount) {
     Racer* r = PlayerRacer();
-    r->AddImpulse(std::make_shared<Impulse>(Vector3{0, 0, 5}, 1.0f, r));
+    r->AddImpulse(Impulse(Vector3{0, 0, 5}, 1.0f, r));
     r->Impulses().Step();
     EXPECT_NEAR(r->Data().momentum.z, 5 - 5.0f / 50, 1e-4);
     r->Impulses().Clear();
-    r->AddImpulse(std::make_shared<Impulse>(Vector3{0, 0, 0.1f + 0.1f / 50}, 1.0f, r));
+    r->AddImpulse(Impulse(Vector3{0, 0, 0.1f + 0.1f / 50}, 1.0f, r));
     r->Impulses().Step();
     EXPECT_EQ(r->Impulses().Count(), 0u);
     EXPECT_EQ(r->Data().momentum, Vector3::zero);
@@ -306,6 +309,55 @@ TEST(ClockUtilsTest, Formats) {
     EXPECT_EQ(ClockUtils::FormatMinutesSeconds(3725), "02:05");
     EXPECT_EQ(ClockUtils::FormatMinutesSeconds(-3), "00:00");
     EXPECT_EQ(ClockUtils::FormatDaysHoursMinutesSeconds(90061), "1D.01H.01'01S");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceRulesTest, SpeedLinesShowAboveZeroAndEmitFromTheExcess) {
+    RacerEffects& fx = PlayerRacer()->Effects();
+    ASSERT_TRUE(fx.speedEffect);
+    auto* particles = fx.speedEffect->GetComponentInChildren<engine::ParticleSystem>(true);
+    ASSERT_NE(particles, nullptr);
+    struct Case {
+        float x;
+        bool shown;
+    } cases[] = {{2, true}, {0, false}, {-1.5f, false}, {0.5f, true}};
+    for (const auto& c : cases) {
+        fx.SetSpeedEffect(c.x);
+        EXPECT_EQ(fx.speedEffect->ActiveSelf(), c.shown) << c.x;
+        EXPECT_FLOAT_EQ(particles->emission.rateOverTime.constant, c.x * 5 + 1.5f) << c.x;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceRulesTest, HitAndGoldEffectsRestartTheirParticlesWhereTheyHappen) {
+    RacerEffects& fx = PlayerRacer()->Effects();
+    struct Case {
+        const char* name;
+        engine::GameObject* effect;
+        std::function<void(const Vector3&)> play;
+    } cases[] = {
+        {"hit", fx.hitEffect.Get(), [&](const Vector3& p) { fx.PlayHit(true, p); }},
+        {"gold", fx.goldEffect.Get(), [&](const Vector3& p) { fx.PlayGold(p); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.effect, nullptr) << c.name;
+        auto* particles = c.effect->GetComponentInChildren<engine::ParticleSystem>(true);
+        ASSERT_NE(particles, nullptr) << c.name;
+        c.play({1, 2, 3});
+        particles->particleCount = 7;
+        c.play({4, 5, 6});  // again while playing: from the start
+        EXPECT_TRUE(c.effect->ActiveSelf()) << c.name;
+        EXPECT_EQ(c.effect->GetTransform()->Position(), (Vector3{4, 5, 6})) << c.name;
+        EXPECT_TRUE(particles->isPlaying) << c.name;
+        EXPECT_EQ(particles->playCount, 2) << c.name;
+        EXPECT_EQ(particles->particleCount, 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The race screen and panels through the interface tree and taps; the track's components.
 #include "engine/core/Template.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DumpTree.h"
 #include "engine/ui/RectTransform.h"
@@ -277,14 +278,22 @@ TEST_F(TrackPartsTest, KnockOversFallFromTheStartEachTime) {
     for (auto& go : Race().Context().spawned)
         if (go && (cow = go->GetComponent<AnimalRoadBlock>())) break;
     ASSERT_NE(cow, nullptr);
+    engine::Transform* slowDown = cow->GetTransform()->Find("SlowDown");
+    ASSERT_NE(slowDown, nullptr);
+    auto* particles = slowDown->GetGameObject()->GetComponent<engine::ParticleSystem>();
+    EXPECT_FALSE(slowDown->GetGameObject()->ActiveSelf());
     for (int round = 0; round < 2; ++round) {
         cow->KnockOut({1, 0, 0});
         EXPECT_TRUE(cow->IgnoresRacers());
+        EXPECT_TRUE(slowDown->GetGameObject()->ActiveSelf()) << round;
+        EXPECT_TRUE(particles->isPlaying) << round;
+        EXPECT_EQ(particles->playCount, round + 1);  // restarted at each knock-over
         cow->Knocked().FixedTick(0.02f);
         EXPECT_NEAR(cow->Knocked().fallTimer, 0.02f, 1e-6) << round;  // restarted at each knock-over
         for (int i = 0; i < 80 && cow->State() == AnimalStateId::Blackout; ++i) cow->Knocked().FixedTick(0.02f);
         EXPECT_EQ(cow->State(), AnimalStateId::Walk);
         EXPECT_FALSE(cow->IgnoresRacers());
+        EXPECT_FALSE(slowDown->GetGameObject()->ActiveSelf()) << round;
     }
 }
 

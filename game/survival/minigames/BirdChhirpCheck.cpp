@@ -1,0 +1,9 @@
+#include "game/survival/minigames/BirdChhirpCheck.h"
+
+#include "game/classes1/race/TrackBuilder.h"
+
+void BirdChhirpCheck::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !bird) return;
+    const engine::GameObject* go = other->GetGameObject();
+    if (go->CompareTag("Player") || go->CompareTag("Turbo_AI")) bird->PlayChirp();
+}

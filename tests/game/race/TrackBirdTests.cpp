@@ -1,0 +1,91 @@
+// A bird beside the race track: idles, chirps for passing racers, flies off once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "game/classes1/race/RaceAssets.h"
+#include "game/classes1/race/TrackBuilder.h"
+#include "game/features/audio/AudioController.h"
+#include "game/survival/minigames/BirdChhirpCheck.h"
+
+namespace {
+
+using engine::Vector3;
+
+class TrackBirdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        RaceAssets::RegisterTemplates();
+        AudioController::Instance().played.clear();
+        bird = engine::Instantiate("Turbo_Bird")->GetComponent<TurboBirdView>();
+        bird->Init({0, 0, 0});
+    }
+    void TearDown() override {
+        AudioController::Instance().played.clear();
+        player.reset();
+        engine::Log::SetConsole(true);
+    }
+    engine::Collider* Passer(const char* tag) {
+        auto* go = engine::GameObject::Create(tag);
+        go->SetTag(tag);
+        return go->AddComponent<engine::BoxCollider>();
+    }
+    int Played(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& s : AudioController::Instance().played) n += s.name.rfind(prefix, 0) == 0;
+        return n;
+    }
+    std::unique_ptr<engine::Player> player;
+    TurboBirdView* bird = nullptr;
+};
+
+TEST_F(TrackBirdTest, RacersOfEitherKindMakeItChirpOthersDoNot) {
+    auto* check = bird->GetGameObject()->GetComponentInChildren<BirdChhirpCheck>();
+    ASSERT_NE(check, nullptr);
+    struct Case {
+        const char* tag;
+        int chirps;
+    } cases[] = {{"Player", 1}, {"Turbo_AI", 1}, {"Gold", 0}, {"Untagged", 0}};
+    for (const auto& c : cases) {
+        const int before = bird->chirps;
+        check->OnTriggerEnter(Passer(c.tag));
+        EXPECT_EQ(bird->chirps - before, c.chirps) << c.tag;
+    }
+    EXPECT_EQ(Played("SFX_Bird_Chirp_"), 2);
+    EXPECT_FALSE(bird->flown);  // chirping is not taking off
+}
+
+TEST_F(TrackBirdTest, IdlesPickNeitherJumpNorFlyAndRunSlowExceptAroundASpin) {
+    engine::Random::InitState(4);
+    for (int i = 0; i < 200; ++i) {
+        bird->PickIdle();
+        EXPECT_LE(static_cast<int>(bird->animState), static_cast<int>(BirdAnimState::Spin));
+        const bool spin = bird->animState == BirdAnimState::Spin || bird->lastAnimState == BirdAnimState::Spin;
+        EXPECT_FLOAT_EQ(bird->animatorSpeed, spin ? 1.0f : 0.15f);
+    }
+}
+
+TEST_F(TrackBirdTest, FliesOffOnceWithItsColliderOff) {
+    auto* racer = Passer("Player");
+    racer->GetTransform()->SetPosition({0, 0, -2});
+    bird->OnTriggerEnter(racer);
+    EXPECT_TRUE(bird->flown);
+    EXPECT_EQ(bird->animState, BirdAnimState::Fly);
+    EXPECT_FALSE(bird->GetComponent<engine::Collider>()->Enabled());
+    bird->OnTriggerEnter(racer);
+    EXPECT_EQ(Played("SFX_Bird_Fly"), 1);
+    for (int i = 0; i < 400; ++i) player->Tick(0.02f);
+    EXPECT_FALSE(bird->GetGameObject()->ActiveSelf());  // gone at the end of its flight
+}
+
+}  // namespace
