@@ -14,7 +14,7 @@
 
 namespace engine {
 
-enum class TaskStatus { Inactive, Running, Success, Failure };
+enum class BehaviourStatus { Inactive, Running, Success, Failure };
 
 class BehaviourTask {
 public:
@@ -25,7 +25,7 @@ public:
     virtual void SetField(std::string_view /*name*/, std::string_view /*value*/) {}
     virtual void OnAwake() {}
     virtual void OnStart() {}
-    virtual TaskStatus OnUpdate() = 0;
+    virtual BehaviourStatus OnUpdate() = 0;
     virtual void OnEnd() {}
     virtual void OnAbort() {}
 

@@ -52,7 +52,7 @@ struct BehaviourTreeRunner::Node {
     // Run state.
     int child = 0;
     bool active = false;
-    TaskStatus last = TaskStatus::Inactive;  // a condition's answer in its composite's current run
+    BehaviourStatus last = BehaviourStatus::Inactive;  // a condition's answer in its composite's current run
 };
 
 BehaviourTreeRunner::BehaviourTreeRunner() = default;
@@ -154,7 +154,7 @@ void BehaviourTreeRunner::Enter(int index) {
     n.active = true;
     n.child = 0;
     if (n.composite) {
-        for (int c : n.children) nodes_[c].last = TaskStatus::Inactive;
+        for (int c : n.children) nodes_[c].last = BehaviourStatus::Inactive;
     } else {
         n.task->OnStart();
     }
@@ -172,13 +172,13 @@ void BehaviourTreeRunner::CutOff(int from, int upTo) {
     }
 }
 
-TaskStatus BehaviourTreeRunner::Run(int i, TaskStatus result) {
+BehaviourStatus BehaviourTreeRunner::Run(int i, BehaviourStatus result) {
     running_ = -1;
     for (;;) {
         Node& n = nodes_[i];
         if (!n.composite) {
-            const TaskStatus s = n.task->OnUpdate();
-            if (s == TaskStatus::Running) {
+            const BehaviourStatus s = n.task->OnUpdate();
+            if (s == BehaviourStatus::Running) {
                 running_ = i;
                 return s;
             }
@@ -186,20 +186,20 @@ TaskStatus BehaviourTreeRunner::Run(int i, TaskStatus result) {
             n.active = false;
             n.task->OnEnd();
             result = s;
-        } else if (result == TaskStatus::Inactive && !n.children.empty()) {
+        } else if (result == BehaviourStatus::Inactive && !n.children.empty()) {
             Enter(n.children[0]);
             i = n.children[0];
             continue;
         } else {
-            if (result == TaskStatus::Inactive) {
-                result = n.selector ? TaskStatus::Failure : TaskStatus::Success;
+            if (result == BehaviourStatus::Inactive) {
+                result = n.selector ? BehaviourStatus::Failure : BehaviourStatus::Success;
             } else {
-                const bool decided = n.selector ? result == TaskStatus::Success : result == TaskStatus::Failure;
+                const bool decided = n.selector ? result == BehaviourStatus::Success : result == BehaviourStatus::Failure;
                 if (!decided && n.child + 1 < static_cast<int>(n.children.size())) {
                     const int next = n.children[++n.child];
                     Enter(next);
                     i = next;
-                    result = TaskStatus::Inactive;
+                    result = BehaviourStatus::Inactive;
                     continue;
                 }
             }
@@ -210,19 +210,19 @@ TaskStatus BehaviourTreeRunner::Run(int i, TaskStatus result) {
     }
 }
 
-bool BehaviourTreeRunner::Reevaluate(TaskStatus& answer) {
+bool BehaviourTreeRunner::Reevaluate(BehaviourStatus& answer) {
     const int r = running_;
     auto contains = [&](int a, int k) { return a <= k && k < nodes_[a].end; };
     for (int c : watched_) {
         Node& cond = nodes_[c];
-        if (cond.last == TaskStatus::Inactive || cond.active) continue;
+        if (cond.last == BehaviourStatus::Inactive || cond.active) continue;
         const int p = cond.parent;
         const AbortType abort = nodes_[p].abort;
         const bool self = (abort == AbortType::Self || abort == AbortType::Both) && nodes_[p].active && contains(p, r) && r > c;
         const bool lower = (abort == AbortType::LowerPriority || abort == AbortType::Both) && !contains(p, r) && r >= nodes_[p].end;
         if (!self && !lower) continue;
-        const TaskStatus s = cond.task->OnUpdate();
-        if (s == TaskStatus::Running || s == cond.last) continue;
+        const BehaviourStatus s = cond.task->OnUpdate();
+        if (s == BehaviourStatus::Running || s == cond.last) continue;
         // Cut off the running branch below the nearest node holding both, then take the path
         // from there down to the composite again and go on from the condition.
         int top = p;
@@ -244,15 +244,15 @@ bool BehaviourTreeRunner::Reevaluate(TaskStatus& answer) {
     return false;
 }
 
-TaskStatus BehaviourTreeRunner::Tick() {
-    if (nodes_.empty()) return TaskStatus::Failure;
+BehaviourStatus BehaviourTreeRunner::Tick() {
+    if (nodes_.empty()) return BehaviourStatus::Failure;
     if (running_ >= 0) {
-        TaskStatus answer = TaskStatus::Inactive;
+        BehaviourStatus answer = BehaviourStatus::Inactive;
         if (Reevaluate(answer)) return answer;
-        return Run(running_, TaskStatus::Inactive);
+        return Run(running_, BehaviourStatus::Inactive);
     }
     Enter(0);
-    return Run(0, TaskStatus::Inactive);
+    return Run(0, BehaviourStatus::Inactive);
 }
 
 void BehaviourTreeRunner::Stop() {

@@ -49,7 +49,7 @@ public:
     bool Loaded() const { return !nodes_.empty(); }
 
     // One tick of the tree; the answer of the root (Running while a task runs).
-    TaskStatus Tick();
+    BehaviourStatus Tick();
     // Cuts off the running branch; the next tick starts from the root.
     void Stop();
 
@@ -62,8 +62,8 @@ private:
     struct Node;
     void Enter(int index);
     void CutOff(int from, int upTo);
-    bool Reevaluate(TaskStatus& answer);
-    TaskStatus Run(int index, TaskStatus result);
+    bool Reevaluate(BehaviourStatus& answer);
+    BehaviourStatus Run(int index, BehaviourStatus result);
 
     BehaviourTree* tree_ = nullptr;
     std::vector<Node> nodes_;

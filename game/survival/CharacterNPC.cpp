@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ai/BehaviourTree.h"
+#include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -17,6 +18,7 @@
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/Interactable.h"
+#include "game/survivalworld/WorkerTasks.h"
 
 namespace tw = engine::tween;
 
@@ -55,6 +57,8 @@ void CharacterNPC::OnInit() {
         pathfind_->SetAvoidancePriority(config_.AvoidancePriority);
     }
     if (tree_) {
+        worker_tasks::RegisterAll();
+        if (!GetComponent<engine::BehaviourTreeRunner>()) GetGameObject()->AddComponent<engine::BehaviourTreeRunner>();
         if (!config_.BehaviourTreePath.empty()) tree_->externalBehaviour = config_.BehaviourTreePath;
         tree_->SetVariable("CharacterNpc", this);
         tree_->EnableBehavior();

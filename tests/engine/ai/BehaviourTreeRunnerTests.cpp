@@ -12,7 +12,7 @@
 
 namespace {
 
-using engine::TaskStatus;
+using engine::BehaviourStatus;
 
 std::vector<std::string>& Log() {
     static std::vector<std::string> log;
@@ -31,12 +31,12 @@ public:
         if (name == "name") name_ = std::string(value);
     }
     void OnStart() override { Log().push_back(name_ + ".start"); }
-    TaskStatus OnUpdate() override {
+    BehaviourStatus OnUpdate() override {
         Log().push_back(name_);
         switch (Answers()[name_]) {
-            case 's': return TaskStatus::Success;
-            case 'r': return TaskStatus::Running;
-            default: return TaskStatus::Failure;
+            case 's': return BehaviourStatus::Success;
+            case 'r': return BehaviourStatus::Running;
+            default: return BehaviourStatus::Failure;
         }
     }
     void OnEnd() override { Log().push_back(name_ + ".end"); }
@@ -55,10 +55,10 @@ public:
         count.Bind(Tree(), "Count");
         copy.Bind(Tree(), "Copy");
     }
-    TaskStatus OnUpdate() override {
+    BehaviourStatus OnUpdate() override {
         count.Set(count.Get() + 1);
         copy.Set(count.Get() * 10);
-        return TaskStatus::Success;
+        return BehaviourStatus::Success;
     }
     engine::SharedVariable<int> count, copy;
 };
@@ -85,9 +85,9 @@ protected:
         runner = go->AddComponent<engine::BehaviourTreeRunner>();
     }
     // The log of one tick, cleared after.
-    std::vector<std::string> TickLog(TaskStatus* answer = nullptr) {
+    std::vector<std::string> TickLog(BehaviourStatus* answer = nullptr) {
         Log().clear();
-        const TaskStatus s = runner->Tick();
+        const BehaviourStatus s = runner->Tick();
         if (answer) *answer = s;
         return Log();
     }
@@ -103,31 +103,31 @@ TEST_F(RunnerTest, CompositesRunChildrenInOrderUntilDecided) {
         std::string root;
         std::map<std::string, char> answers;
         Lines log;
-        TaskStatus answer;
+        BehaviourStatus answer;
     };
     const std::vector<Case> cases = {
         {"selector stops at the first success", Comp("Selector", "None", {Act_("a"), Act_("b"), Act_("c")}),
          {{"a", 'f'}, {"b", 's'}, {"c", 's'}},
-         {"a.start", "a", "a.end", "b.start", "b", "b.end"}, TaskStatus::Success},
+         {"a.start", "a", "a.end", "b.start", "b", "b.end"}, BehaviourStatus::Success},
         {"selector of failures fails", Comp("Selector", "None", {Act_("a"), Act_("b")}), {},
-         {"a.start", "a", "a.end", "b.start", "b", "b.end"}, TaskStatus::Failure},
+         {"a.start", "a", "a.end", "b.start", "b", "b.end"}, BehaviourStatus::Failure},
         {"sequence stops at the first failure", Comp("Sequence", "None", {Act_("a"), Act_("b"), Act_("c")}),
          {{"a", 's'}, {"b", 'f'}},
-         {"a.start", "a", "a.end", "b.start", "b", "b.end"}, TaskStatus::Failure},
+         {"a.start", "a", "a.end", "b.start", "b", "b.end"}, BehaviourStatus::Failure},
         {"nested: a failed sequence lets the selector go on",
          Comp("Selector", "None", {Comp("Sequence", "None", {Act_("a"), Act_("b")}), Act_("c")}),
          {{"a", 's'}, {"c", 's'}},
-         {"a.start", "a", "a.end", "b.start", "b", "b.end", "c.start", "c", "c.end"}, TaskStatus::Success},
-        {"empty sequence succeeds", Comp("Sequence", "None", {}), {}, {}, TaskStatus::Success},
-        {"empty selector fails", Comp("Selector", "None", {}), {}, {}, TaskStatus::Failure},
+         {"a.start", "a", "a.end", "b.start", "b", "b.end", "c.start", "c", "c.end"}, BehaviourStatus::Success},
+        {"empty sequence succeeds", Comp("Sequence", "None", {}), {}, {}, BehaviourStatus::Success},
+        {"empty selector fails", Comp("Selector", "None", {}), {}, {}, BehaviourStatus::Failure},
         {"a running task ends the tick", Comp("Sequence", "None", {Act_("a"), Act_("b"), Act_("c")}),
          {{"a", 's'}, {"b", 'r'}},
-         {"a.start", "a", "a.end", "b.start", "b"}, TaskStatus::Running},
+         {"a.start", "a", "a.end", "b.start", "b"}, BehaviourStatus::Running},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(runner->LoadText(Tree(c.root))) << c.what;
         Answers() = c.answers;
-        TaskStatus answer{};
+        BehaviourStatus answer{};
         EXPECT_EQ(TickLog(&answer), c.log) << c.what;
         EXPECT_EQ(answer, c.answer) << c.what;
         runner->Stop();
@@ -140,9 +140,9 @@ TEST_F(RunnerTest, ARunningTaskIsUpdatedUntilItEndsAndAnEndedTreeRestarts) {
     EXPECT_EQ(TickLog(), (Lines{"walk.start", "walk"}));
     EXPECT_EQ(TickLog(), (Lines{"walk"}));  // no second start
     Answers()["walk"] = 's';
-    TaskStatus answer{};
+    BehaviourStatus answer{};
     EXPECT_EQ(TickLog(&answer), (Lines{"walk", "walk.end", "rest.start", "rest", "rest.end"}));
-    EXPECT_EQ(answer, TaskStatus::Success);
+    EXPECT_EQ(answer, BehaviourStatus::Success);
     EXPECT_EQ(runner->RunningTask(), nullptr);
     EXPECT_EQ(TickLog(), (Lines{"walk.start", "walk", "walk.end", "rest.start", "rest", "rest.end"}));
 }
