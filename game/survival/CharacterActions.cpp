@@ -10,6 +10,7 @@
 #include "game/features/effects/Haptics.h"
 #include "game/features/env/EnvInteraction.h"
 #include "game/features/farm/BackItemManager.h"
+#include "game/features/farm/FarmEnterDialog.h"
 #include "game/features/reward_display/RewardAnimator.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterAnim.h"
@@ -24,6 +25,7 @@
 #include "game/survival/actors/RandomArea.h"
 #include "game/features/fishing/FishRodController.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 template <class T>
@@ -40,6 +42,26 @@ void HideTools(Character* c) {
 void StopAnim(Character* c) {
     if (CharacterAnim* a = c->Anim()) a->StopActionAnim();
 }
+
+// The catch prompt while a fish bites: the rod's icon with "icon_fish_up", the pond as its group;
+// its confirm ends the fishing and each bite pulses its button.
+void ShowCatchDialog(CropFishPondEntity* pond) {
+    auto ctx = std::make_shared<FarmEnterDialogContext>();
+    ctx->ToolItemKey = CropFishPondEntity::kRodItemKey;
+    ctx->GroupId = pond->id;
+    ctx->Icon = "icon_fish_up";
+    engine::Ref<CropFishPondEntity> target(pond);
+    ctx->OnConfirm = [target] {
+        if (CropFishPondEntity* p = target.Get()) p->EndFishing();
+    };
+    FarmEnterDialog::RegisterTemplate();
+    engine::Ref<FarmEnterDialog> shown(DialogUtil::ShowDialog<FarmEnterDialog>(ctx, DialogShowOption::kStack));
+    pond->Fishing.OnBite = [shown] {
+        if (FarmEnterDialog* d = shown.Get()) d->Pulse();
+    };
+}
+
+CoreGameCanvas* SurvivalCanvas() { return dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas); }
 }  // namespace
 
 // --- construction -------------------------------------------------------------------------------
@@ -88,6 +110,7 @@ void ActionFishing::Start(Character* c, Interactable* t) {
     if (auto* p = dynamic_cast<CharacterPlayer*>(c)) {
         p->DisableController();
         p->LockJoystick();
+        DialogUtil::CloseDialog<FarmEnterDialog>();
     }
     c->FacePoint(at);
     if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Fishing_Toss);
@@ -106,6 +129,7 @@ void ActionFishing::OnAnimEvent(Character* c, Interactable* t, std::string_view 
         if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Fishing_Idle);
         if (rod) rod->Cast(c, [rod] { rod->Float(); });
         pond->SetBiting(true);
+        if (player) ShowCatchDialog(pond);
     } else if (name == "afterattack") {
         if (player) Haptics::Vibrate(20, Haptics::Style::Soft);
         if (rod) rod->Reel();
@@ -114,10 +138,11 @@ void ActionFishing::OnAnimEvent(Character* c, Interactable* t, std::string_view 
         pond->KeepFishable = false;
         if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Idle);
         if (player) {
+            DialogUtil::CloseDialog<FarmEnterDialog>();
             if (pond->CanHarvest()) pond->ShowFishingDialog();
             player->UnlockJoystick();
             player->EnableController();
-            if (auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas)) canvas->HideUi();
+            if (CoreGameCanvas* canvas = SurvivalCanvas()) canvas->HideUi(false, false);
         } else if (pond->CanHarvest()) {
             Start(c, t);
         }
@@ -139,8 +164,10 @@ void ActionFishing::End(Character* c, Interactable* t) {
     HideTools(c);
     if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Idle);
     if (auto* p = dynamic_cast<CharacterPlayer*>(c); p && pond->FishCount() < 1) {
+        DialogUtil::CloseDialog<FarmEnterDialog>();
         p->UnlockJoystick();
         p->EnableController();
+        if (CoreGameCanvas* canvas = SurvivalCanvas()) canvas->HideUi(false, true);
     }
 }
 
