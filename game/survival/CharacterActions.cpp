@@ -6,6 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "game/classes1/character/CharacterAttributes.h"
+#include "game/classes2/common/CharacterVehicle.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/features/effects/Haptics.h"
 #include "game/features/env/EnvInteraction.h"
@@ -105,6 +106,7 @@ bool ActionFishing::CanPerform(Character*, Interactable* t) {
 void ActionFishing::Start(Character* c, Interactable* t) {
     CropFishPondEntity* pond = On<CropFishPondEntity>(t);
     if (!pond) return;
+    c->Vehicle().Dismount();
     HideTools(c);
     const engine::Vector3 at = pond->swimArea ? pond->swimArea->GetTransform()->Position() : t->GetTransform()->Position();
     if (auto* p = dynamic_cast<CharacterPlayer*>(c)) {
@@ -169,6 +171,7 @@ void ActionFishing::End(Character* c, Interactable* t) {
         p->EnableController();
         if (CoreGameCanvas* canvas = SurvivalCanvas()) canvas->HideUi(false, true);
     }
+    c->Vehicle().Mount();
 }
 
 // --- gathering ----------------------------------------------------------------------------------
@@ -183,6 +186,7 @@ bool ActionGather::CanPerform(Character*, Interactable* t) {
 void ActionGather::Start(Character* c, Interactable* t) {
     Gatherable* g = On<Gatherable>(t);
     if (!g) return;
+    c->Vehicle().Dismount();
     HideTools(c);
     if (CharacterAnim* a = c->Anim()) a->SetActionAnim(g->harvest_anim, true);
     if (CharacterToolHolder* h = c->ToolHolder(); h && g->harvest_tool) h->ShowTool(g->harvest_tool);
@@ -207,6 +211,7 @@ void ActionGather::End(Character* c, Interactable*) {
     StopAnim(c);
     HideTools(c);
     c->Data().GatherProgress = 0;
+    c->Vehicle().Mount();
     if (auto* npc = dynamic_cast<CharacterNPC*>(c)) npc->RestoreAvoidancePriority();
 }
 
