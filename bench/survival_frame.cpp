@@ -1,9 +1,9 @@
 // A survival frame (60 frames/s, 50 Hz physics) with 500 initialised elements (45 crop fields of
 // 10 plots and 50 broken-look resource nodes, each with its trigger), idle workers on the baked
-// mesh and the player, against an empty scene's frame in the same run. Reported: allocations per
-// frame (limit 0), the frame as a ratio to the empty one, the cost per actor over the empty frame,
-// and how that extra cost grows from 50 to 100 workers (limit 2: fullness and trigger checks stay
-// linear in the actors).
+// mesh (their trees idle and ask every frame whether a crop was chosen) and the player, against
+// an empty scene's frame in the same run. Reported: allocations per frame (limit 0), the frame as
+// a ratio to the empty one, the cost per actor over the empty frame, and how that extra cost
+// grows from 50 to 100 workers (limit 2: fullness and trigger checks stay linear in the actors).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ai/BehaviourTree.h"
+#include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -53,6 +55,10 @@ using engine::Vector3;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFields = 45, kPlotsPerField = 10, kNodes = 50, kMaxWorkers = 100;
 constexpr float kSide = 80;  // the land is kSide x kSide, from the origin
+
+const char* kWorkerTree = R"({"root": {"composite": "Selector", "children": [
+    {"composite": "Sequence", "abort": "LowerPriority", "children": [{"task": "CndCharCropFarm"}, {"task": "ActCharCropFarm"}]},
+    {"task": "ActCharIdle"}]}})";
 
 engine::Transform* Child(engine::GameObject* parent, const char* name, Vector3 local = {}) {
     auto* go = engine::GameObject::Create(name, parent->GetTransform());
@@ -123,12 +129,15 @@ CharacterNPC* MakeWorker(int i) {
     model->AddComponent<engine::Animator>()->SetController(SurvivalAssets::CharacterController());
     model->AddComponent<CharacterAnim>();
     engine::GameObject::Create("Detector", go->GetTransform())->AddComponent<Detector>()->sectorRadius = 1.5f;
+    go->AddComponent<engine::BehaviourTree>();
     auto* w = go->AddComponent<CharacterNPC>();
     go->SetActive(true);
     NpcSpawnArgs args;
     args.Id = 1000 + i;
     args.HasBackItems = true;
     w->Init(args, {{static_cast<int32_t>(BasicAttr::MoveSpeed), 3.5f}, {static_cast<int32_t>(BasicAttr::Storage), 10}});
+    // Idle until a crop is chosen: the farm condition is asked again every frame.
+    go->GetComponent<engine::BehaviourTreeRunner>()->LoadText(kWorkerTree);
     return w;
 }
 
