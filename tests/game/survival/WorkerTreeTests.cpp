@@ -15,6 +15,7 @@
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ModelAliases.h"
+#include "game/features/effects/EffectPool.h"
 #include "game/features/farm/BackItemManager.h"
 #include "game/survival/CharacterActions.h"
 #include "game/survival/CharacterAnim.h"
@@ -53,7 +54,8 @@ protected:
         return found ? found->Get() : nullptr;
     }
     // A worker on the mesh with a tree of `json` (not running until Init).
-    CharacterNPC* MakeWorker(const std::string& json, engine::Vector3 at = {6.5f, 0, 1.5f}) {
+    CharacterNPC* MakeWorker(const std::string& json, engine::Vector3 at = {6.5f, 0, 1.5f}, int32_t id = 900,
+                             bool avoidBusy = false) {
         auto* go = engine::GameObject::Create("Worker");
         go->SetActive(false);
         go->GetTransform()->SetPosition(at);
@@ -74,8 +76,9 @@ protected:
         auto* w = go->AddComponent<CharacterNPC>();
         go->SetActive(true);
         NpcSpawnArgs args;
-        args.Id = 900;
+        args.Id = id;
         args.HasBackItems = true;
+        args.AvoidBusyTargets = avoidBusy;
         w->Init(args, {{static_cast<int32_t>(BasicAttr::MoveSpeed), 3.5f}, {static_cast<int32_t>(BasicAttr::Storage), 2}});
         runner = go->GetComponent<engine::BehaviourTreeRunner>();
         std::string error;
@@ -207,6 +210,57 @@ TEST_F(WorkerTreeTest, TheBagConditionFollowsTheCarriedCount) {
         w->BackItems()->Clear();
         if (carried) w->BackItems()->AddItem(2101, carried);
         EXPECT_EQ(runner->Tick(), answer) << carried;
+    }
+}
+
+const char* kIdle = R"({"root": {"task": "ActCharIdle"}})";
+
+TEST_F(WorkerTreeTest, ABumpedWorkerFliesIsStunnedAndResumesItsRequest) {
+    CharacterNPC* w = MakeWorker(kIdle, {6.5f, 0, 1.5f});
+    Interactable* plot = Entity(300)->GetGameObject()->GetComponent<Interactable>();
+    w->StartAction(ActionBasic::Find<ActionFarmSeeding>(), plot, false);  // working
+    Frames(5);
+    ASSERT_EQ(w->CurrentAction(), ActionBasic::Find<ActionFarmSeeding>());
+    EffectPool::played.clear();
+    ASSERT_TRUE(w->OnVehicleBump(w->GetTransform()->Position() - engine::Vector3{1, 0, 0}));
+    EXPECT_EQ(w->MotionMode(), NpcMotionMode::Fly);
+    ASSERT_NE(w->CurrentRequest(), nullptr);
+    EXPECT_TRUE(w->CurrentRequest()->Resumed);
+    Frames(34);
+    EXPECT_EQ(w->MotionMode(), NpcMotionMode::Fly);
+    Frames(4);  // 0.6 s of flight
+    EXPECT_EQ(w->MotionMode(), NpcMotionMode::Wait);
+    ASSERT_FALSE(EffectPool::played.empty());
+    EXPECT_EQ(EffectPool::played.front().name, "HCFX_Stun");
+    Frames(6);
+    EXPECT_GT(w->GetTransform()->LocalScale().x, 1.05f);  // the landing squash
+    Frames(60);
+    EXPECT_EQ(w->MotionMode(), NpcMotionMode::Wait);
+    Frames(6);  // 1.2 s stunned
+    EXPECT_EQ(w->MotionMode(), NpcMotionMode::Normal);
+    ASSERT_NE(w->CurrentRequest(), nullptr);
+    EXPECT_TRUE(w->CurrentRequest()->Resumed);
+    EXPECT_NEAR(w->GetTransform()->LocalScale().x, 1, 1e-3);
+    EXPECT_EQ(w->PendingAction() ? w->PendingAction() : w->CurrentAction(), ActionBasic::Find<ActionFarmSeeding>());
+}
+
+TEST_F(WorkerTreeTest, ATargetThatFillsUpOnTheWayEndsTheApproachOnlyWhenBusyTargetsAreAvoided) {
+    for (bool avoid : {true, false}) {
+        Interactable* plot = Entity(309)->GetGameObject()->GetComponent<Interactable>();
+        plot->use_max = 1;
+        CharacterNPC* far = MakeWorker(kIdle, {6.5f, 0, 1.5f}, 901, avoid);
+        far->RequestAction(nullptr, plot, false);  // walk there
+        ASSERT_TRUE(far->HasMoveOnlyRequest()) << avoid;
+        Frames(3);
+        // Another worker settles on the plot first.
+        CharacterNPC* near = MakeWorker(kIdle, plot->GetSlotPosition(far->ground_layer, 0), 902);
+        near->StartAction(ActionBasic::Find<ActionFarmSeeding>(), plot, false);
+        ASSERT_TRUE(plot->IsFullSettled()) << avoid;
+        Frames(3);
+        EXPECT_EQ(far->CurrentRequest() == nullptr, avoid) << avoid;
+        engine::DestroyImmediate(far->GetGameObject());
+        engine::DestroyImmediate(near->GetGameObject());
+        plot->use_max = 8;
     }
 }
 
