@@ -264,4 +264,23 @@ TEST_F(WorkerTreeTest, ATargetThatFillsUpOnTheWayEndsTheApproachOnlyWhenBusyTarg
     }
 }
 
+TEST_F(WorkerTreeTest, AWalkOnTheBakedMeshTakesItsPathLengthOverTheSpeed) {
+    CharacterNPC* w = MakeWorker(kIdle, {3, 0, 3});
+    Interactable* plot = Entity(309)->GetGameObject()->GetComponent<Interactable>();
+    w->RequestAction(nullptr, plot, false);
+    ASSERT_TRUE(w->IsNavigating());
+    engine::NavMeshPath path;
+    ASSERT_TRUE(engine::NavMesh::CalculatePath(w->GetTransform()->Position(), w->Destination(), engine::NavMesh::kAllAreas, &path));
+    float length = 0;
+    for (int i = 1; i < path.cornerCount; ++i) length += (path.corners[i] - path.corners[i - 1]).magnitude();
+    ASSERT_GT(length, 5.0f);
+    const float threshold = w->Pathfind()->path_threshold, speed = 3.5f, frame = 1.0f / 60.0f;
+    // The agent takes up its path on the first frame and walks from the second.
+    Frames(1);
+    int frames = 0;
+    while (!w->HasArrived() && frames < 60 * 10) Frames(1), ++frames;
+    const float expected = (length - threshold) / speed;
+    EXPECT_NEAR(frames * frame, expected, frame + 1e-4f) << "path " << length << " m";
+}
+
 }  // namespace
