@@ -84,6 +84,14 @@ public:
         return true;
     }
 
+    // The adjusted real time of a reported run; false when there is none.
+    bool Time(const std::string& benchmark, double& value) const {
+        auto it = times_.find(benchmark);
+        if (it == times_.end()) return false;
+        value = it->second;
+        return true;
+    }
+
 private:
     int labelWidth_, ratioWidth_;
     std::map<std::string, double> times_;

@@ -22,6 +22,9 @@ public:
         return v ? *v : T{};
     }
     bool HasVariable(const std::string& name) const { return variables_.count(name) != 0; }
+    // The variable's storage, made empty when missing; it stays at its address for the
+    // component's life (tasks bind to it once).
+    std::any& VariableSlot(const std::string& name) { return variables_[name]; }
     void EnableBehavior() { running = true; }
     void DisableBehavior() { running = false; }
     bool running = false;

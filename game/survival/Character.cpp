@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/classes1/character/CharacterAttributes.h"
+#include "game/classes2/common/CharacterVehicle.h"
 #include "game/classes2/homeland/GridCellNeighbourhood.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterAnim.h"
@@ -19,7 +20,7 @@ std::vector<Character*>& Reg() {
 uint64_t g_order = 0;
 }  // namespace
 
-Character::Character() = default;
+Character::Character() : vehicle_(std::make_unique<CharacterVehicle>(this)) {}
 
 Character::~Character() {
     if (initialised_) {
@@ -60,7 +61,11 @@ void Character::Init() {
     attributes_->Bind();
     if (current_ && current_->Target) current_->Target->users_.push_back(this);
     OnInit();
+    vehicle_->Subscribe();
+    vehicle_->Refresh();
 }
+
+void Character::RefreshVehicle() { vehicle_->Refresh(); }
 
 void Character::Release() {
     if (!initialised_) return;
@@ -68,6 +73,7 @@ void Character::Release() {
     if (attributes_) attributes_->Unbind();
     std::erase(Reg(), this);
     initialised_ = false;
+    vehicle_->Unsubscribe();
     OnRelease();
 }
 

@@ -21,6 +21,8 @@ class CharacterAttributes;
 class CharacterAnim;
 class CharacterToolHolder;
 class Detector;
+class CharacterVehicle;
+struct VehicleSettings;
 
 // One thing to do: an action on a target, where to stand, and whether it resumes an interrupted one.
 struct InteractionTask {
@@ -69,6 +71,13 @@ public:
     virtual void FacePoint(const engine::Vector3&) {}
     virtual void SetFacing(const engine::Vector3&) {}
     virtual void SlowUpdate() {}
+    // The skateboard: its handler, asked again whether the effect runs; getting on applies the
+    // handling, both hooks are filled in by the player.
+    CharacterVehicle& Vehicle() { return *vehicle_; }
+    virtual void RefreshVehicle();
+    virtual void MountVehicle(const VehicleSettings& config) { ApplyVehicleHandling(config); }
+    virtual void ApplyVehicleHandling(const VehicleSettings&) {}
+    virtual void DismountVehicle() {}
 
     const InteractionTask* CurrentRequest() const { return current_ ? &*current_ : nullptr; }
     ActionBasic* CurrentAction() const { return current_ ? current_->Action : nullptr; }
@@ -128,6 +137,7 @@ private:
 
     std::unique_ptr<CharacterData> data_;
     std::unique_ptr<GridCellNeighbourhood> cell_;  // the data's Cell
+    std::unique_ptr<CharacterVehicle> vehicle_;
     std::unique_ptr<CharacterAttributes> attributes_;
     CharacterAnim* anim_ = nullptr;
     CharacterToolHolder* tools_ = nullptr;

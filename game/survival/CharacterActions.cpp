@@ -6,10 +6,12 @@
 
 #include "engine/core/Transform.h"
 #include "game/classes1/character/CharacterAttributes.h"
+#include "game/classes2/common/CharacterVehicle.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/features/effects/Haptics.h"
 #include "game/features/env/EnvInteraction.h"
 #include "game/features/farm/BackItemManager.h"
+#include "game/features/farm/FarmEnterDialog.h"
 #include "game/features/reward_display/RewardAnimator.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterAnim.h"
@@ -24,6 +26,7 @@
 #include "game/survival/actors/RandomArea.h"
 #include "game/features/fishing/FishRodController.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 template <class T>
@@ -40,6 +43,26 @@ void HideTools(Character* c) {
 void StopAnim(Character* c) {
     if (CharacterAnim* a = c->Anim()) a->StopActionAnim();
 }
+
+// The catch prompt while a fish bites: the rod's icon with "icon_fish_up", the pond as its group;
+// its confirm ends the fishing and each bite pulses its button.
+void ShowCatchDialog(CropFishPondEntity* pond) {
+    auto ctx = std::make_shared<FarmEnterDialogContext>();
+    ctx->ToolItemKey = CropFishPondEntity::kRodItemKey;
+    ctx->GroupId = pond->id;
+    ctx->Icon = "icon_fish_up";
+    engine::Ref<CropFishPondEntity> target(pond);
+    ctx->OnConfirm = [target] {
+        if (CropFishPondEntity* p = target.Get()) p->EndFishing();
+    };
+    FarmEnterDialog::RegisterTemplate();
+    engine::Ref<FarmEnterDialog> shown(DialogUtil::ShowDialog<FarmEnterDialog>(ctx, DialogShowOption::kStack));
+    pond->Fishing.OnBite = [shown] {
+        if (FarmEnterDialog* d = shown.Get()) d->Pulse();
+    };
+}
+
+CoreGameCanvas* SurvivalCanvas() { return dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas); }
 }  // namespace
 
 // --- construction -------------------------------------------------------------------------------
@@ -83,11 +106,13 @@ bool ActionFishing::CanPerform(Character*, Interactable* t) {
 void ActionFishing::Start(Character* c, Interactable* t) {
     CropFishPondEntity* pond = On<CropFishPondEntity>(t);
     if (!pond) return;
+    c->Vehicle().Dismount();
     HideTools(c);
     const engine::Vector3 at = pond->swimArea ? pond->swimArea->GetTransform()->Position() : t->GetTransform()->Position();
     if (auto* p = dynamic_cast<CharacterPlayer*>(c)) {
         p->DisableController();
         p->LockJoystick();
+        DialogUtil::CloseDialog<FarmEnterDialog>();
     }
     c->FacePoint(at);
     if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Fishing_Toss);
@@ -106,6 +131,7 @@ void ActionFishing::OnAnimEvent(Character* c, Interactable* t, std::string_view 
         if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Fishing_Idle);
         if (rod) rod->Cast(c, [rod] { rod->Float(); });
         pond->SetBiting(true);
+        if (player) ShowCatchDialog(pond);
     } else if (name == "afterattack") {
         if (player) Haptics::Vibrate(20, Haptics::Style::Soft);
         if (rod) rod->Reel();
@@ -114,10 +140,11 @@ void ActionFishing::OnAnimEvent(Character* c, Interactable* t, std::string_view 
         pond->KeepFishable = false;
         if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Idle);
         if (player) {
+            DialogUtil::CloseDialog<FarmEnterDialog>();
             if (pond->CanHarvest()) pond->ShowFishingDialog();
             player->UnlockJoystick();
             player->EnableController();
-            if (auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas)) canvas->HideUi();
+            if (CoreGameCanvas* canvas = SurvivalCanvas()) canvas->HideUi(false, false);
         } else if (pond->CanHarvest()) {
             Start(c, t);
         }
@@ -139,9 +166,12 @@ void ActionFishing::End(Character* c, Interactable* t) {
     HideTools(c);
     if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Idle);
     if (auto* p = dynamic_cast<CharacterPlayer*>(c); p && pond->FishCount() < 1) {
+        DialogUtil::CloseDialog<FarmEnterDialog>();
         p->UnlockJoystick();
         p->EnableController();
+        if (CoreGameCanvas* canvas = SurvivalCanvas()) canvas->HideUi(false, true);
     }
+    c->Vehicle().Mount();
 }
 
 // --- gathering ----------------------------------------------------------------------------------
@@ -156,6 +186,7 @@ bool ActionGather::CanPerform(Character*, Interactable* t) {
 void ActionGather::Start(Character* c, Interactable* t) {
     Gatherable* g = On<Gatherable>(t);
     if (!g) return;
+    c->Vehicle().Dismount();
     HideTools(c);
     if (CharacterAnim* a = c->Anim()) a->SetActionAnim(g->harvest_anim, true);
     if (CharacterToolHolder* h = c->ToolHolder(); h && g->harvest_tool) h->ShowTool(g->harvest_tool);
@@ -180,6 +211,7 @@ void ActionGather::End(Character* c, Interactable*) {
     StopAnim(c);
     HideTools(c);
     c->Data().GatherProgress = 0;
+    c->Vehicle().Mount();
     if (auto* npc = dynamic_cast<CharacterNPC*>(c)) npc->RestoreAvoidancePriority();
 }
 

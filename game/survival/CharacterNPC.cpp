@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ai/BehaviourTree.h"
+#include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -10,6 +11,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenShapes.h"
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/features/effects/EffectPool.h"
 #include "game/features/farm/BackItemManager.h"
@@ -17,6 +19,7 @@
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/Interactable.h"
+#include "game/survivalworld/WorkerTasks.h"
 
 namespace tw = engine::tween;
 
@@ -55,6 +58,8 @@ void CharacterNPC::OnInit() {
         pathfind_->SetAvoidancePriority(config_.AvoidancePriority);
     }
     if (tree_) {
+        worker_tasks::RegisterAll();
+        if (!GetComponent<engine::BehaviourTreeRunner>()) GetGameObject()->AddComponent<engine::BehaviourTreeRunner>();
         if (!config_.BehaviourTreePath.empty()) tree_->externalBehaviour = config_.BehaviourTreePath;
         tree_->SetVariable("CharacterNpc", this);
         tree_->EnableBehavior();
@@ -282,8 +287,31 @@ bool CharacterNPC::OnVehicleBump(const engine::Vector3& bumper) {
     return true;
 }
 
+void CharacterNPC::Squash() {
+    engine::Transform* t = GetTransform();
+    if (squash_) squash_->Kill(false);
+    auto tilt = [] {
+        const float a = engine::Random::Range(20.0f, 40.0f);
+        return engine::Random::Range(0, 2) == 0 ? -a : a;
+    };
+    const float tilt1 = tilt(), tilt2 = tilt();
+    const engine::Vector3 e = t->LocalEulerAngles();
+    auto scale = tw::NewSequence();
+    scale->Append(tw::DOScale(t, {1.2f, 0.8f, 1.2f}, 0.2f)->SetEase(tw::Ease::OutBack).shared_from_this());
+    scale->Append(tw::DOScale(t, {1, 1, 1}, 0.8f)->SetEase(tw::Ease::OutBack).shared_from_this());
+    auto rock = tw::NewSequence();
+    rock->Append(tw::DOLocalRotate(t, {e.x - tilt1 * 0.5f, e.y, e.z - tilt2 * 0.5f}, 0.2f)->SetEase(tw::Ease::OutSine).shared_from_this());
+    rock->Append(tw::DOLocalRotate(t, {e.x + tilt1 * 0.3f, e.y, e.z + tilt2 * 0.3f}, 0.25f)->SetEase(tw::Ease::InSine).shared_from_this());
+    rock->Append(tw::DOLocalRotate(t, e, 0.25f)->SetEase(tw::Ease::OutSine).shared_from_this());
+    squash_ = tw::NewSequence();
+    squash_->Append(scale);
+    squash_->Join(rock);
+    squash_->SetLink(GetGameObject());
+}
+
 void CharacterNPC::Land() {
     motion_ = NpcMotionMode::Wait;
+    Squash();
     if (CharacterAnim* anim = Anim()) anim->ForceState(MoveState::Sit);
     auto wait = tw::DelayedCall(stunDuration, [this] {
         motion_ = NpcMotionMode::Normal;

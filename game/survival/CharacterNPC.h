@@ -104,6 +104,8 @@ protected:
 private:
     void OnAttributesChanged();
     void Land();
+    // The landing squash: a squat and a rock about the horizontal axes.
+    void Squash();
 
     NpcSpawnArgs config_;
     CharacterPathfind* pathfind_ = nullptr;
@@ -118,4 +120,5 @@ private:
     std::function<void()> pauseCallback_;
     NpcMotionMode motion_ = NpcMotionMode::Normal;
     std::shared_ptr<engine::tween::Sequence> flight_;
+    std::shared_ptr<engine::tween::Sequence> squash_;
 };

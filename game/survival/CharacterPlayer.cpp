@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes1/character/CharacterAttributes.h"
+#include "game/classes2/common/CharacterVehicle.h"
 #include "game/classes2/homeland/GridCellNeighbourhood.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/classes1/AutoHarvester.h"
@@ -113,8 +114,30 @@ void CharacterPlayer::EnableController() {
 }
 
 void CharacterPlayer::SetModelVisible(bool visible) {
+    if (Data().IsRiding) Vehicle().SetVisible(visible);
     if (!mesh) return;
     for (int i = 0; i < mesh->ChildCount(); ++i) mesh->GetChild(i)->GetGameObject()->SetActive(visible);
+}
+
+void CharacterPlayer::ApplyVehicleHandling(const VehicleSettings& config) {
+    if (!motor_) return;
+    motor_->slowDownDamping = config.dampSpeedDown;
+    motor_->maxTurnAngle = config.maxTurnAngle;
+    motor_->rotationSmoothing = config.characterModelRotationSmooth;
+}
+
+void CharacterPlayer::MountVehicle(const VehicleSettings& config) {
+    Character::MountVehicle(config);
+    if (CharacterAnim* a = Anim()) a->PlayVehicleMount();
+}
+
+void CharacterPlayer::DismountVehicle() {
+    if (motor_) {
+        motor_->slowDownDamping = 0;
+        motor_->maxTurnAngle = 180;
+        motor_->rotationSmoothing = 0;
+    }
+    if (CharacterAnim* a = Anim()) a->PlayVehicleDismount();
 }
 
 std::unique_ptr<CharacterAttributes> CharacterPlayer::CreateAttributes() {

@@ -48,6 +48,9 @@ public:
     void DisableController();
     void EnableController();
     void SetModelVisible(bool visible);
+    void MountVehicle(const VehicleSettings& config) override;
+    void ApplyVehicleHandling(const VehicleSettings& config) override;
+    void DismountVehicle() override;
     bool FacingTurning() const;
 
 protected:

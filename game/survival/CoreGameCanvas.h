@@ -37,6 +37,10 @@ public:
     void SlideUi(bool in) { calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)"); }
     void SetHidden(bool hidden) { calls.push_back(hidden ? "SetHidden(true)" : "SetHidden(false)"); }
     void HideUi() { calls.push_back("HideUi"); }
+    // Shows (hide false) or hides the interface, at once or with its animation.
+    void HideUi(bool hide, bool instant) {
+        calls.push_back(std::string("HideUi(") + (hide ? "hide" : "show") + (instant ? ", instant)" : ")"));
+    }
     // The HUD's camera button (photo mode) and the head-point layer.
     void OnButtonShowCamera() { calls.push_back("OnButtonShowCamera"); }
     void ShowHeadPoints(bool visible) { calls.push_back(visible ? "ShowHeadPoints(true)" : "ShowHeadPoints(false)"); }

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "game/classes2/common/CharacterVehicle.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterNPC.h"
@@ -55,6 +56,7 @@ void ActionFarmBasic::Read(const nlohmann::json& entry) {
 }
 
 void ActionFarmBasic::Start(Character* character, Interactable* target) {
+    character->Vehicle().Dismount();
     if (CharacterToolHolder* tools = character->ToolHolder()) tools->HideAllTools();
     BeginWork(character, target);
 }
@@ -70,6 +72,7 @@ void ActionFarmBasic::End(Character* character, Interactable*) {
     if (CharacterToolHolder* tools = character->ToolHolder()) tools->HideAllTools();
     if (CharacterAnim* anim = character->Anim()) anim->StopActionAnim();
     if (effectData.type != BasicAttr::None) character->RemoveBonusEffect(effectData.type);
+    character->Vehicle().Mount();
 }
 
 bool ActionFarmBasic::CanPerform(Character*, Interactable* target) { return PlotCheck(OperateType(), target); }

@@ -20,6 +20,7 @@ public:
         return n;
     }
     int32_t Capacity() const { return capacity_; }
+    bool IsFull() const { return Count() >= capacity_; }
     const std::map<int32_t, int32_t>& Items() const { return items_; }
 
 private:
