@@ -9,6 +9,7 @@
 #include "engine/io/Resources.h"
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/HeadTipBubble.h"
+#include "game/survivalworld/logic/SummonedBaseEntity.h"
 
 namespace {
 // The rod's markers: the tip and the water point in the bobber's parent space, the hook, the line
@@ -54,6 +55,7 @@ int SurvivalAssets::RegisterTemplates() {
                 if (c == "HeadTipBubble") root.AddComponent<HeadTipBubble>();
                 else if (c == "HeadTipEmoji") root.AddComponent<HeadTipEmoji>();
                 else if (c == "FishRodController") AddFishRod(root);
+                else if (c == "SummonedStormyEntity") SummonedStormyEntity::BuildUnit(root);
             }
             for (const std::string& c : children) engine::GameObject::Create(c, root.GetTransform());
         });
