@@ -4,6 +4,7 @@
 // changes into a plain attribute map (limit 3x). Allocations per frame and per tick reported.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -40,9 +41,22 @@ HarvestCoreMgr& Battle() {
 
 void BM_BattleFrame(benchmark::State& state) {
     auto& core = Battle();
-    const long before = bench::Allocations();
-    for (auto _ : state) core.Tick(kFrame);
-    bench::SetAllocationCounter(state, "allocs/frame", before);
+    std::vector<HarvesterEntity*> harvesters;
+    for (auto& [id, e] : core.BattleData().Participants()) harvesters.push_back(e.get());
+    long allocations = 0;  // made inside the frames only (not by the benchmark library's loop)
+    for (auto _ : state) {
+        const long before = bench::Allocations();
+        core.Tick(kFrame);
+        allocations += bench::Allocations() - before;
+        // The harvesters keep cutting regrown plants for as long as the bench runs: their trains
+        // are held at 30 trailers, the load measured (shrinking frees nothing).
+        for (HarvesterEntity* e : harvesters)
+            if (e->Bundles().size() > 30) e->Bundles().resize(30);
+    }
+    state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
+    size_t most = 0;
+    for (HarvesterEntity* e : harvesters) most = std::max(most, e->Bundles().size());
+    state.counters["trailers"] = double(most);
 }
 BENCHMARK(BM_BattleFrame);
 

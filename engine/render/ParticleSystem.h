@@ -13,6 +13,8 @@ public:
     int32_t particleCount = 0;
     int32_t playCount = 0;  // times Play started it from its beginning
     EmissionModule emission;
+    float duration = 5.0f;  // seconds of one cycle of emission
+    bool loop = true;
 
     void Play(bool withChildren = true) {
         ForEach(withChildren, [](ParticleSystem& p) {

@@ -8,6 +8,7 @@
 #include <string>
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
 
@@ -31,12 +32,23 @@ public:
     std::map<int32_t, Color> colors;
     void SetColor(int32_t id, const Color& value) { colors[id] = value; }
     bool HasColor(int32_t id) const { return colors.count(id) != 0; }
+    // Vector properties by name ("_Tiling"); zero for one it does not have.
+    std::map<std::string, Vector4> vectors;
+    void SetVector(const std::string& name, const Vector4& value) { vectors[name] = value; }
+    Vector4 GetVector(const std::string& name) const {
+        auto it = vectors.find(name);
+        return it == vectors.end() ? Vector4{} : it->second;
+    }
+    // The main colour's alpha.
+    float Alpha() const { return color.a; }
+    void SetAlpha(float alpha) { color.a = alpha; }
     std::shared_ptr<Material> Copy() const {
         auto m = std::make_shared<Material>();
         m->color = color;
         m->mainTexture = mainTexture;
         m->floats = floats;
         m->colors = colors;
+        m->vectors = vectors;
         return m;
     }
 };

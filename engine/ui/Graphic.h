@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+class Material;
 class Texture2D;
 }
 namespace engine::ui {
@@ -49,6 +50,7 @@ struct Sprite {
 class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<Material> material;  // none: the default interface material
     // Points of the sprite whose alpha is below this ignore the pointer (0: the whole rectangle).
     float alphaHitTestMinimumThreshold = 0.0f;
     bool IsRaycastLocationValid(Vector2 point, const Rect& r) const override;

@@ -10,6 +10,7 @@
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/HeadTipBubble.h"
 #include "game/survivalworld/VehicleInteract.h"
+#include "game/survivalworld/logic/SummonedBaseEntity.h"
 
 namespace {
 // The rod's markers: the tip and the water point in the bobber's parent space, the hook, the line
@@ -56,6 +57,7 @@ int SurvivalAssets::RegisterTemplates() {
                 else if (c == "HeadTipEmoji") root.AddComponent<HeadTipEmoji>();
                 else if (c == "FishRodController") AddFishRod(root);
                 else if (c == "VehicleInteract") root.AddComponent<VehicleInteract>();
+                else if (c == "SummonedStormyEntity") SummonedStormyEntity::BuildUnit(root);
             }
             for (const std::string& c : children) engine::GameObject::Create(c, root.GetTransform());
         });

@@ -1,5 +1,6 @@
 #include "game/classes1/harvestbattle/HarvestBuff.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -89,65 +90,89 @@ const HarvestBuffTemplate* HarvestBuffTable::Shared(int32_t buffId) {
 }
 
 void HarvestBuffComponent::OnAttach() {
+    // Room made now so that adding, refreshing and expiring buffs in the battle allocates nothing:
+    // idle slots with room for a row's changes, and an entry for every attribute a row changes.
     expired_.reserve(8);
+    slots_.resize(8);
+    for (auto& slot : slots_) slot.changes.reserve(4);
+    auto& values = owner_->Attributes().values;
+    for (const auto& [id, row] : HarvestBuffTable::Rows())
+        for (const auto& [attribute, value] : row.changes) {
+            values.try_emplace(attribute);
+            values.try_emplace(attribute - attribute % 10);
+        }
     owner_->AddFrameAction([this] { Tick(); });
 }
 
 void HarvestBuffComponent::Detach() {
     owner_ = nullptr;
-    active_.clear();
+    count_ = 0;
+}
+
+void HarvestBuffComponent::Drop(size_t index) {
+    std::rotate(slots_.begin() + static_cast<std::ptrdiff_t>(index), slots_.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                slots_.begin() + static_cast<std::ptrdiff_t>(count_));
+    --count_;
 }
 
 bool HarvestBuffComponent::Add(int32_t buffId) {
     const float now = HarvestBattleQueries::Now();
     const HarvestBuffTemplate* t = HarvestBuffTable::Shared(buffId);  // a refresh copies nothing
     if (!t) return HarvestBuffTable::Get(buffId).has_value();         // logs the unknown id: false
-    for (auto& [id, instance] : active_)
-        if (instance.buffId == buffId) {
-            instance.endTime = now + t->duration;
+    for (size_t i = 0; i < count_; ++i)
+        if (slots_[i].buffId == buffId) {
+            slots_[i].endTime = now + t->duration;
             return true;
         }
     auto* data = HarvestBattleQueries::BattleData();
-    const int32_t instanceId = data ? data->NextId() : static_cast<int32_t>(active_.size()) + 1000000;
-    auto& instance = active_[instanceId];
-    instance = HarvestBuffInstance{instanceId, buffId, now + t->duration, t->removeMode, t->changes};
+    const int32_t instanceId = data ? data->NextId() : static_cast<int32_t>(count_) + 1000000;
+    if (count_ == slots_.size()) slots_.emplace_back();
+    HarvestBuffInstance& instance = slots_[count_++];
+    instance.instanceId = instanceId;
+    instance.buffId = buffId;
+    instance.endTime = now + t->duration;
+    instance.removeMode = t->removeMode;
+    instance.changes.assign(t->changes.begin(), t->changes.end());  // reuses the slot's storage
     if (auto* attributes = owner_ ? owner_->GetComponent<AttributeComponent>() : nullptr)
         for (const auto& [attribute, value] : instance.changes) attributes->Add(static_cast<HarvestAttribute>(attribute), value);
     return true;
 }
 
 void HarvestBuffComponent::Remove(int32_t buffId) {
-    for (auto it = active_.begin(); it != active_.end(); ++it) {
-        if (it->second.buffId != buffId) continue;
-        HarvestBuffInstance instance = std::move(it->second);
-        active_.erase(it);
+    for (size_t i = 0; i < count_; ++i) {
+        if (slots_[i].buffId != buffId) continue;
+        Drop(i);
+        // The dropped instance now waits at slots_[count_] until the next add.
         if (auto* attributes = owner_ ? owner_->GetComponent<AttributeComponent>() : nullptr)
-            for (const auto& [attribute, value] : instance.changes) attributes->Add(static_cast<HarvestAttribute>(attribute), -value);
+            for (const auto& [attribute, value] : slots_[count_].changes)
+                attributes->Add(static_cast<HarvestAttribute>(attribute), -value);
         return;
     }
 }
 
 void HarvestBuffComponent::Tick() {
-    if (active_.empty()) return;
+    if (count_ == 0) return;
     const float now = HarvestBattleQueries::Now();
     expired_.clear();
-    for (const auto& [id, instance] : active_)
-        if (instance.removeMode == BuffRemoveMode::Time && instance.endTime <= now) expired_.push_back(id);
-    for (int32_t id : expired_) {
-        auto it = active_.find(id);
-        if (it == active_.end()) continue;
-        const int32_t buffId = it->second.buffId;
+    for (size_t i = 0; i < count_; ++i)
+        if (slots_[i].removeMode == BuffRemoveMode::Time && slots_[i].endTime <= now) expired_.push_back(slots_[i].instanceId);
+    for (int32_t instanceId : expired_) {
+        size_t i = 0;
+        while (i < count_ && slots_[i].instanceId != instanceId) ++i;
+        if (i == count_) continue;  // removed by a handler meanwhile
+        const int32_t buffId = slots_[i].buffId;
+        Drop(i);
         if (auto* attributes = owner_ ? owner_->GetComponent<AttributeComponent>() : nullptr)
-            for (const auto& [attribute, value] : it->second.changes) attributes->Add(static_cast<HarvestAttribute>(attribute), -value);
-        active_.erase(it);
+            for (const auto& [attribute, value] : slots_[count_].changes)
+                attributes->Add(static_cast<HarvestAttribute>(attribute), -value);
         if (owner_)
             if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventHarvestRemoveBuff{owner_->Id(), static_cast<HarvestBuffType>(buffId)});
     }
 }
 
 const HarvestBuffInstance* HarvestBuffComponent::Find(int32_t buffId) const {
-    for (const auto& [id, instance] : active_)
-        if (instance.buffId == buffId) return &instance;
+    for (size_t i = 0; i < count_; ++i)
+        if (slots_[i].buffId == buffId) return &slots_[i];
     return nullptr;
 }
 

@@ -37,6 +37,7 @@ public:
     static std::optional<HarvestBuffTemplate> Get(int32_t buffId);
     // The stored template (durations only); null when absent.
     static const HarvestBuffTemplate* Shared(int32_t buffId);
+    static const std::map<int32_t, HarvestBuffTemplate>& Rows() { return table_; }
 
 private:
     static inline std::map<int32_t, HarvestBuffTemplate> table_;
@@ -52,10 +53,15 @@ public:
     void Remove(int32_t buffId);
     void Tick();
     const HarvestBuffInstance* Find(int32_t buffId) const;
-    size_t ActiveCount() const { return active_.size(); }
+    size_t ActiveCount() const { return count_; }
 
 private:
-    std::map<int32_t, HarvestBuffInstance> active_;
+    // Drops the active instance at `index`, keeping the others in order; its slot (and the
+    // storage of its changes) waits behind the active ones for the next add.
+    void Drop(size_t index);
+    // The first count_ slots are the active instances, oldest first.
+    std::vector<HarvestBuffInstance> slots_;
+    size_t count_ = 0;
     std::vector<int32_t> expired_;  // reused by Tick
 };
 

@@ -5,6 +5,8 @@
 
 struct HarvestConstants {
     static constexpr int32_t kPlantsPerBundle = 25;
+    // Trailers a harvester has room for from its spawn: a battle's train grows without allocating.
+    static constexpr int32_t kReservedTrailers = 128;
     static constexpr int32_t kAiCount = 5;
     static constexpr int32_t kBattleSeconds = 120;
     static constexpr int32_t kCountDownSeconds = 3;

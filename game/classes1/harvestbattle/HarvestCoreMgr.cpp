@@ -78,6 +78,7 @@ HarvestGameStateBase* HarvestGameStateMachine::Get(HarvestGameState state) const
 
 HarvestCoreMgr::HarvestCoreMgr(std::optional<int32_t> seed) : data_(&random_), field_(data_, random_) {
     if (seed) random_.SetSeed(*seed);
+    delayed_.reserve(32);  // arrivals, respawns and toggles of a battle fit without growing
     field_.Delay = [this](float s, std::function<void()> f) { Delay(s, std::move(f)); };
     instance_ = this;
 }
@@ -98,6 +99,7 @@ bool HarvestCoreMgr::StartBattle(std::optional<int32_t> mapId) {
         engine::Log::Error("harvest: the battle does not start: map " + std::to_string(id) + " cannot be loaded");
         return false;
     }
+    PropSpawner::Reserve(field_.PropPoints().size());
     Init();
     return true;
 }

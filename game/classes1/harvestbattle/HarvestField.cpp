@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -86,6 +87,8 @@ bool HarvestField::LoadFrom(const std::string& areaTable, const std::string& lay
             b.opposite = ia;
             teleports_.push_back(a);
             teleports_.push_back(b);
+            for (auto* t : {&teleports_[teleports_.size() - 2], &teleports_.back()})
+                t->recordHarvestList.reserve(8);  // a pair's users never allocate in a frame
         }
         for (const auto& j : doc.value("spawns", Json::array()))
             spawns_.push_back({j.value("x", 0.0f), j.value("z", 0.0f), j.value("fx", 0.0f), j.value("fz", 1.0f), false});
@@ -187,6 +190,9 @@ HarvesterView* HarvestField::SpawnPlayer(int32_t id) {
     v.z = point.z;
     v.fx = point.fx;
     v.fz = point.fz;
+    v.segments.reserve(static_cast<size_t>(HarvestConstants::kReservedTrailers));
+    v.touching.reserve(static_cast<size_t>(HarvestConstants::kReservedTrailers));
+    v.trail.reserve(kReservedTrailPoints);
     v.colour = TakeRandom(colourPool_);
     v.nameId = 1;
     namePool_.erase(std::remove(namePool_.begin(), namePool_.end(), 1), namePool_.end());
@@ -229,6 +235,9 @@ HarvesterView* HarvestField::SpawnAi(HarvesterEntity& entity, bool reborn) {
     v.fz = chosen->fz;
     v.inputX = chosen->fx;
     v.inputZ = chosen->fz;
+    v.segments.reserve(static_cast<size_t>(HarvestConstants::kReservedTrailers));
+    v.touching.reserve(static_cast<size_t>(HarvestConstants::kReservedTrailers));
+    v.trail.reserve(kReservedTrailPoints);
     v.colour = TakeRandom(colourPool_);
     v.nameId = TakeRandom(namePool_);
     v.interval = HarvestConstants::kAiProfiles[static_cast<size_t>(entity.ProfileIndex()) % 5].obstacleInterval;
@@ -271,13 +280,13 @@ void HarvestField::DropPiles(int32_t id, size_t fromIndex, const std::vector<Pla
     if (v->segments.size() > fromIndex) v->segments.resize(fromIndex);
 }
 
-std::vector<size_t> HarvestField::FreePropPoints(size_t max) {
-    std::vector<size_t> free;
+void HarvestField::FreePropPoints(size_t max, std::vector<size_t>& free) {
+    free.clear();
+    free.reserve(propPoints_.size());
     for (size_t i = 0; i < propPoints_.size(); ++i)
         if (!propPoints_[i].haveProp) free.push_back(i);
     for (size_t i = free.size(); i > 1; --i) std::swap(free[i - 1], free[static_cast<size_t>(random_.Next(0, static_cast<int32_t>(i)))]);
     if (free.size() > max) free.resize(max);
-    return free;
 }
 
 int32_t HarvestField::PropsOnField() const {
@@ -327,7 +336,8 @@ void HarvestField::Move(HarvesterView& v, HarvesterEntity& e, float dt) {
 }
 
 void HarvestField::PlaceSegments(HarvesterView& v, size_t count) {
-    v.trail.push_front({v.x, v.z});
+    // A head standing still adds nothing to the trail (its points would pile up while it stands).
+    if (v.trail.empty() || Dist2(v.trail.front().first, v.trail.front().second, v.x, v.z) > 1e-10f) v.trail.push_front({v.x, v.z});
     v.segments.resize(count);
     float walked = 0;
     size_t next = 0;
@@ -496,12 +506,17 @@ void HarvestField::Contacts() {
             for (size_t s = 0; o && s < o->segments.size(); ++s) {
                 const int32_t key = other * 1000 + static_cast<int32_t>(s);
                 const bool inside = HarvestBattleQueries::InRectangle(o->segments[s].first, o->segments[s].second, frame, kGearWidth, kGearLength);
+                auto& touching = v->touching;
+                const auto at = std::find(touching.begin(), touching.end(), key);
                 if (!inside) {
-                    v->touching.erase(key);
+                    if (at != touching.end()) touching.erase(at);
                     continue;
                 }
-                if (!v->touching.insert(key).second) continue;
-                engine::Log::Info(std::to_string(id) + " trigger " + std::to_string(other) + " " + std::to_string(s));
+                if (at != touching.end()) continue;
+                touching.push_back(key);
+                char line[64];
+                const int n = std::snprintf(line, sizeof line, "%d trigger %d %zu", id, other, s);
+                engine::Log::Info(std::string_view(line, n > 0 ? std::min(static_cast<size_t>(n), sizeof line - 1) : 0));
                 HarvestBattleRules::GearHitsBody(id, other, static_cast<int32_t>(s));
                 v = View(id);
                 o = View(other);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <utility>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +100,12 @@ private:
     }
     std::vector<Point> ring_;
     size_t head_ = 0, size_ = 0;
+
+public:
+    // Room for `points` without growing (an empty trail only).
+    void reserve(size_t points) {
+        if (size_ == 0 && ring_.size() < points) ring_.assign(points, Point{});
+    }
 };
 
 struct HarvesterView {
@@ -114,7 +119,7 @@ struct HarvesterView {
     float interval = 0;            // AI obstacle-check interval
     HarvestTrail trail;  // head positions, newest first
     std::vector<std::pair<float, float>> segments;
-    std::set<int32_t> touching;     // segment keys (owner * 1000 + index) inside this gear
+    std::vector<int32_t> touching;  // segment keys (owner * 1000 + index) inside this gear
     bool inWater = false;
     int32_t inTeleport = -1;
     bool inTransfer = false;
@@ -127,6 +132,8 @@ struct HarvesterView {
 class HarvestField : public IHarvestAiWorld {
 public:
     static constexpr float kSegmentSpacing = 1.5f;
+    // Trail points made room for at a spawn: they cover the reserved trailers even at a crawl.
+    static constexpr size_t kReservedTrailPoints = 4096;
     static constexpr float kHeadRadius = 0.6f;
     static constexpr float kBodyRadius = 0.5f;
     static constexpr float kReelWidth = 2.0f, kReelLength = 2.0f, kGearWidth = 2.5f, kGearLength = 2.0f;
@@ -172,7 +179,7 @@ public:
     void Arrive(int32_t id);
 
     // Props.
-    std::vector<size_t> FreePropPoints(size_t max);
+    void FreePropPoints(size_t max, std::vector<size_t>& free);
     int32_t PropsOnField() const;
     std::vector<HarvestPropPoint>& PropPoints() { return propPoints_; }
 

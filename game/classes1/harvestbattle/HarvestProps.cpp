@@ -35,21 +35,45 @@ const PropModel* PropPicker::Get(int32_t propId) {
     return it == PropTable::Rows().end() ? nullptr : &it->second;
 }
 
-std::vector<int32_t> PropPicker::PickRandom(size_t count, engine::IRandomSource& random) {
+namespace {
+// Reused by every spawn (main thread only); made room for when a battle's map loads.
+struct SpawnScratch {
     std::vector<std::pair<uint64_t, int32_t>> keyed;
-    for (int32_t id : AllIds()) {
+    std::vector<int32_t> ids;
+    std::vector<size_t> points;
+};
+SpawnScratch& Scratch() {
+    static SpawnScratch scratch;
+    return scratch;
+}
+}  // namespace
+
+void PropPicker::PickRandom(size_t count, engine::IRandomSource& random, std::vector<int32_t>& out) {
+    auto& keyed = Scratch().keyed;
+    keyed.clear();
+    keyed.reserve(PropTable::Rows().size());
+    out.reserve(PropTable::Rows().size());
+    for (const auto& [id, row] : PropTable::Rows()) {
         const auto hi = static_cast<uint64_t>(random.Next(0, INT32_MAX));
         keyed.emplace_back((hi << 31) | static_cast<uint64_t>(random.Next(0, INT32_MAX)), id);
     }
     std::sort(keyed.begin(), keyed.end());
-    std::vector<int32_t> out;
+    out.clear();
     for (size_t i = 0; i < keyed.size() && i < count; ++i) out.push_back(keyed[i].second);
-    return out;
+}
+
+void PropSpawner::Reserve(size_t propPoints) {
+    const size_t rows = PropTable::Rows().size();
+    Scratch().keyed.reserve(rows);
+    Scratch().ids.reserve(rows);
+    Scratch().points.reserve(propPoints);
 }
 
 int32_t PropSpawner::Spawn(size_t count, HarvestField& field, engine::IRandomSource& random) {
-    const auto ids = PropPicker::PickRandom(count, random);
-    const auto points = field.FreePropPoints(ids.size());
+    auto& ids = Scratch().ids;
+    auto& points = Scratch().points;
+    PropPicker::PickRandom(count, random, ids);
+    field.FreePropPoints(ids.size(), points);
     int32_t placed = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         const PropModel* model = PropPicker::Get(ids[i]);

@@ -29,8 +29,8 @@ class PropPicker {
 public:
     static std::vector<int32_t> AllIds();
     static const PropModel* Get(int32_t propId);
-    // Distinct ids in random order, at most `count`.
-    static std::vector<int32_t> PickRandom(size_t count, engine::IRandomSource& random);
+    // Distinct ids in random order, at most `count`, into `out` (its storage reused).
+    static void PickRandom(size_t count, engine::IRandomSource& random, std::vector<int32_t>& out);
 };
 
 class PropSpawner {
@@ -38,6 +38,8 @@ public:
     // Places up to `count` props on free points; returns how many were placed. A prop without
     // a template leaves its point free (logged).
     static int32_t Spawn(size_t count, HarvestField& field, engine::IRandomSource& random);
+    // Room for spawning on a map of `propPoints` points without allocating.
+    static void Reserve(size_t propPoints);
 };
 
 class PropSpawnTimer {

@@ -146,6 +146,11 @@ int32_t HarvesterEntity::Score() const {
     return static_cast<int32_t>(pending_.size()) + static_cast<int32_t>(bundles_.size()) * HarvestConstants::kPlantsPerBundle;
 }
 
+HarvesterEntity::HarvesterEntity() {
+    pending_.reserve(static_cast<size_t>(HarvestConstants::kPlantsPerBundle));
+    bundles_.reserve(static_cast<size_t>(HarvestConstants::kReservedTrailers));
+}
+
 void HarvesterEntity::AddPlants(int32_t type, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         pending_.push_back(type);

@@ -160,7 +160,7 @@ private:
 
 class HarvesterEntity {
 public:
-    HarvesterEntity() = default;
+    HarvesterEntity();
     HarvesterEntity(const HarvesterEntity&) = delete;
     HarvesterEntity& operator=(const HarvesterEntity&) = delete;
 

@@ -6,6 +6,7 @@
 
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
+#include "game/classes2/homeland/SummonedHarvest.h"
 #include "game/classes3/ConfigTables.h"
 #include "model/Effect.h"
 #include "model/Resource.h"
@@ -53,14 +54,7 @@ void BuffApplier::ApplyBuffs(const std::vector<std::shared_ptr<BuffCfg>>& buffs,
         if (b) ApplyBuff(*b, add);
 }
 
-void PropEffects::SetSummonedActive(int32_t creatureId, bool active) {
-    auto d = HomelandContext::LandDetail;
-    if (!d || !d->Summoned || creatureId == 0) return;
-    auto& list = d->Summoned->ActiveSummoned;
-    const bool present = std::find(list.begin(), list.end(), creatureId) != list.end();
-    if (active && !present) list.Add(creatureId);
-    if (!active && present) list.Remove(creatureId);
-}
+void PropEffects::SetSummonedActive(int32_t creatureId, bool active) { SummonedHarvest::SetSummonedActive(creatureId, active); }
 
 std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfgBundle> PropEffects::GetPropCfg() { return ConfigTables::Props; }
 

@@ -1,10 +1,18 @@
 #pragma once
-// The base of the scene effects spawned by name: recycled `duration` seconds after it plays (in
-// every frame from then on while it stays active, when `isAutoRecycle`), the recycle handed to
-// `onRecycle` (the pool that spawned it).
+// The base of the scene effects spawned by name. An instance is recycled `duration` seconds after
+// it plays (in every frame from then on while it stays active, when `isAutoRecycle`); the recycle
+// goes to `onRecycle` (the pool that spawned it) when set, else back to the named pool. The static
+// Play records the play in EffectPool::played and hands out an idle instance of that name, or a
+// new empty object carrying the effect (which does not recycle itself).
 #include <functional>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Transform;
+}
 
 class BaseEffect : public engine::Behaviour {
 public:
@@ -12,11 +20,18 @@ public:
     bool isAutoRecycle = true;
     float elapsed = 0;
     std::function<void(BaseEffect*)> onRecycle;
+    std::string effectName;
+    float speed = 1;
+    int recycles = 0;
 
+    // `position` is world space without a parent, local under one.
+    static BaseEffect* Play(const std::string& name, const engine::Vector3& position, engine::Transform* parent,
+                            float scale);
     // Detaches the effect from an inactive parent, resets the elapsed time and restarts the object.
     virtual void Play();
     virtual void Recycle();
     // Recycles.
     virtual void Release() { Recycle(); }
+    void SetSpeed(float value) { speed = value; }
     void Update() override;
 };

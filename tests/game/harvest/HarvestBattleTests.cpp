@@ -366,6 +366,17 @@ TEST_F(HarvestBattle, TeleportResetsBaseSpeedKeepsBuffsAndHoldsThePair) {
     EXPECT_TRUE(tp[0].recordHarvestList.empty());
 }
 
+TEST_F(HarvestBattle, AStandingHarvestersTrailDoesNotPileUp) {
+    StartInBattle();  // frozen: every harvester stands
+    for (int i = 0; i < 30; ++i) E(1)->Bundles().push_back({2101, 25});
+    for (int i = 0; i < 500; ++i) core->Tick(0.02f);
+    const auto* v = core->Field().View(1);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->trail.size(), 1u);
+    ASSERT_EQ(v->segments.size(), 30u);
+    for (const auto& s : v->segments) EXPECT_EQ(s, std::make_pair(v->x, v->z));  // stacked at the head
+}
+
 TEST_F(HarvestBattle, PropsSpawnOnTheClockAndArePickedOnce) {
     StartInBattle();
     auto& field = core->Field();

@@ -1,0 +1,196 @@
+#include "game/survivalworld/logic/SummonedBaseEntity.h"
+
+#include <cmath>
+
+#include "engine/ai/BehaviourTree.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/classes2/homeland/SummonedHarvest.h"
+#include "game/homeland/EleEntity.h"
+#include "game/survival/Character.h"
+#include "game/survivalworld/logic/SummonedViewManager.h"
+#include "game/survivalworld/logic/SummonedViews.h"
+#include "model/RoleBird.h"
+
+using engine::Vector3;
+
+namespace {
+float HorizontalDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// (to.x - from.x, 0, to.z - from.z) normalised; zero when at most 0.00001 long.
+Vector3 HorizontalDirection(const Vector3& from, const Vector3& to) {
+    const Vector3 d(to.x - from.x, 0, to.z - from.z);
+    const float len = d.magnitude();
+    return len <= 0.00001f ? Vector3(0, 0, 0) : d * (1.0f / len);
+}
+}  // namespace
+
+void SummonedBaseEntity::Init(std::shared_ptr<::Core::Model::WorldV2::RoleConfig::RoleCfg> inCfg, Character* inFollowTarget) {
+    Cfg = std::move(inCfg);
+    Owner = engine::Ref<Character>(inFollowTarget);
+    Model.Active.SetValue(true);
+    behaviorTree = GetGameObject()->GetComponent<engine::BehaviourTree>();
+    if (behaviorTree) behaviorTree->EnableBehavior();
+    OnAttackReleased = [this] { ReleaseAttack(); };
+    OnAttackHit = [this] { ApplyHit(); };
+}
+
+float SummonedBaseEntity::GetAttr(public_::BasicAttr attr) const {
+    if (!Cfg) return 0.0f;
+    const float* v = Cfg->basicAttr.Find(attr);
+    return v ? *v : 0.0f;
+}
+
+void SummonedBaseEntity::Despawn() {
+    if (behaviorTree) behaviorTree->DisableBehavior();
+    Model.Active.SetValue(false);
+}
+
+void SummonedStormyEntity::Follow() {
+    Character* owner = Owner.Get();
+    if (!owner) return;
+    const Vector3 o = owner->GetTransform()->Position();
+    const Vector3 p = GetTransform()->Position();
+    const Vector3 v = HorizontalDirection(o, p);
+    const float k = HorizontalDistance(o, p) < 0.5f ? 1.0f : 2.0f;
+    Model.MoveDestination.SetValue(Vector3(o.x + k * v.x, o.y + 1, o.z + k * v.z));
+    Model.LookTarget.SetValue(o);
+}
+
+bool SummonedStormyEntity::IsNearOwner() {
+    Character* owner = Owner.Get();
+    if (!owner) return true;
+    const float dist = HorizontalDistance(owner->GetTransform()->Position(), GetTransform()->Position());
+    if (dist > 2.0f) return false;
+    return dist >= 0.5f;
+}
+
+bool SummonedStormyEntity::FindTarget() {
+    Character* owner = Owner.Get();
+    if (!owner) return false;
+    EleEntity* found = nullptr;
+    if (!SummonedHarvest::TryFindNearestCrop(owner->GetTransform()->Position(),
+                                             GetAttr(public_::BasicAttrVisionRange), found))
+        return false;
+    Target = engine::Ref<EleEntity>(found);
+    return true;
+}
+
+void SummonedStormyEntity::Attack() {
+    EleEntity* target = Target.Get();
+    if (!target) return;
+    Vector3 t = target->GetTransform()->Position();
+    if ((t - lastAttackPoint).sqrMagnitude() < 1e-10f) t = t + engine::Random::InsideUnitSphere() * 0.1f;
+    lastAttackPoint = t;
+    AttackReleased = false;
+    Model.LookTarget.SetValue(t);
+    Model.AttackPoint.SetValue(t);
+    LastAttackTime = engine::Time::RealtimeSinceStartup();
+    pendingHits.push_back(Target);
+}
+
+void SummonedStormyEntity::ApplyHit() {
+    if (pendingHits.empty()) return;
+    engine::Ref<EleEntity> entry = pendingHits.front();
+    pendingHits.pop_front();
+    if (EleEntity* crop = entry.Get()) SummonedHarvest::HarvestAround(crop, GetAttr(public_::BasicAttrDamageRange));
+}
+
+bool SummonedStormyEntity::IsInAttackRange() const {
+    const EleEntity* target = Target.Get();
+    if (!target) return false;
+    const float range = GetAttr(public_::BasicAttrAttackRange);
+    const float d = HorizontalDistance(GetTransform()->Position(), target->GetTransform()->Position());
+    return d <= range || std::fabs(d - range) <= 0.1f;
+}
+
+void SummonedStormyEntity::MoveToAttackPosition(const Vector3& t) {
+    const Vector3 p = GetTransform()->Position();
+    const Vector3 d = HorizontalDirection(t, p);
+    const float r = GetAttr(public_::BasicAttrAttackRange);
+    Vector3 dest(t.x + d.x * r, p.y, t.z + d.z * r);
+    if (Character* owner = Owner.Get()) {
+        const Vector3 o = owner->GetTransform()->Position();
+        if (HorizontalDistance(dest, o) < 0.5f) dest = dest + HorizontalDirection(dest, t) * 1.0f;
+    }
+    Model.MoveDestination.SetValue(dest);
+    Model.LookTarget.SetValue(Vector3(t.x, p.y, t.z));
+}
+
+bool SummonedStormyEntity::ChargeStep(float deltaSeconds) {
+    chargeTimer_ -= deltaSeconds;
+    if (chargeTimer_ > 0) return !AttackReleased;
+    chargeTimer_ = kChargeSeconds;
+    AttackReleased = true;
+    ApplyHit();
+    return false;
+}
+
+void SummonedStormyEntity::Tick(float deltaSeconds) {
+    if (charging_) {
+        charging_ = ChargeStep(deltaSeconds);
+        return;
+    }
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (GetAttr(public_::BasicAttrAttackInterval) <= now - LastAttackTime && FindTarget()) {
+        if (IsInAttackRange()) {
+            Attack();
+            charging_ = true;
+            chargeTimer_ = kChargeSeconds;
+        } else if (EleEntity* target = Target.Get()) {
+            MoveToAttackPosition(target->GetTransform()->Position());
+        }
+        return;
+    }
+    if (!IsNearOwner()) Follow();
+}
+
+void SummonedStormyEntity::Update() {
+    if (behaviorTree && behaviorTree->running) Tick(engine::Time::DeltaTime());
+}
+
+namespace {
+// Triggers named after the view states; the attack clip's event releases the shot.
+std::shared_ptr<const engine::AnimatorController> StormController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        using T = engine::AnimatorControllerParameterType;
+        for (auto s : {SummonedViewState::Default, SummonedViewState::Idle, SummonedViewState::Move,
+                       SummonedViewState::Appear, SummonedViewState::Disappear, SummonedViewState::Attack})
+            c->parameters.emplace_back(SummonedViewStateName(s), T::Trigger);
+        c->layers = {"Base Layer"};
+        engine::AnimationClip attack;
+        attack.name = "Attack";
+        attack.length = 1.0f;
+        attack.events.push_back({0.5f, SummonedAnimatorState::kReleaseEvent});
+        c->actionClips.emplace_back("Attack", attack);
+        return c;
+    }();
+    return controller;
+}
+}  // namespace
+
+void SummonedStormyEntity::BuildUnit(engine::GameObject& root) {
+    auto* unit = root.AddComponent<SummonedStormyEntity>();
+    root.AddComponent<engine::BehaviourTree>()->externalBehaviour = "summoned_stormy_tree";
+    auto* create = root.AddComponent<SummonedViewBaseCreateView>();
+    auto* move = root.AddComponent<SummonedViewBaseMoveView>();
+    auto* attack = root.AddComponent<SummonedViewBaseAttackView>();
+    auto* projectile = root.AddComponent<ProjectileView>();
+    projectile->curve = [](float x) { return x * x * (3 - 2 * x); };
+    engine::GameObject* model = engine::GameObject::Create("Model", root.GetTransform());
+    auto* animator = model->AddComponent<engine::Animator>();
+    animator->SetController(StormController());
+    auto* state = model->AddComponent<SummonedAnimatorState>();
+    state->summoned = attack;
+    animator->eventSink = engine::Delegate<void(const std::string&)>(state, &SummonedAnimatorState::OnClipEvent);
+    auto* views = root.AddComponent<SummonedViewManager>();
+    views->summonedViewBaseAttackView = attack;
+    views->summonedViewBaseCreateView = create;
+    views->summonedViewBaseMoveView = move;
+    views->projectileView = projectile;
+    views->summonedBehaviours = {create, move, attack, projectile};
+    views->animator = animator;
+    views->summonedBaseEntity = unit;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// A summoned unit's logic. SummonedModel is what its views watch; SummonedBaseEntity keeps the
+// configuration, the followed character, the target and the attack bookkeeping. The storm cloud
+// (SummonedStormyEntity) floats after the player, looks for a harvestable crop near the player,
+// flies to attack range, attacks it and, when the projectile lands (or the attack's charge time
+// runs out), harvests that crop and the crops around it for the player.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "data/observables/ObservableProperty.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "proto/public/public.pb.h"
+
+namespace Core::Model::WorldV2::RoleConfig {
+struct RoleCfg;
+}
+namespace engine {
+class BehaviourTree;
+}
+class Character;
+class EleEntity;
+
+class SummonedModel {
+public:
+    Vantor::Observables::Runtime::ObservableProperty<engine::Vector3> LookTarget;
+    // Each new value starts an attack presentation.
+    Vantor::Observables::Runtime::ObservableProperty<engine::Vector3> AttackPoint;
+    Vantor::Observables::Runtime::ObservableProperty<engine::Vector3> MoveDestination;
+    // True from Init until Despawn.
+    Vantor::Observables::Runtime::ObservableProperty<bool> Active;
+};
+
+class SummonedBaseEntity : public engine::Behaviour {
+public:
+    engine::BehaviourTree* behaviorTree = nullptr;
+    SummonedModel Model;
+    engine::Ref<EleEntity> Target;
+    double LastAttackTime = 0;  // real seconds since start-up
+    bool AttackReleased = false;
+    engine::Ref<Character> Owner;
+    std::shared_ptr<::Core::Model::WorldV2::RoleConfig::RoleCfg> Cfg;
+    std::function<void()> OnAttackHit;       // the projectile landed
+    std::function<void()> OnAttackReleased;  // the attack animation released the shot
+
+    void Init(std::shared_ptr<::Core::Model::WorldV2::RoleConfig::RoleCfg> inCfg, Character* inFollowTarget);
+    // The attribute of the configuration, 0 when absent.
+    float GetAttr(public_::BasicAttr attr) const;
+    float GetAttr(int32_t attr) const { return GetAttr(static_cast<public_::BasicAttr>(attr)); }
+
+    virtual void Follow() {}
+    virtual bool IsNearOwner() { return true; }
+    virtual bool FindTarget() { return false; }
+    virtual void Attack() {}
+    // Stops the tree; the model goes inactive.
+    virtual void Despawn();
+    virtual void ReleaseAttack() { AttackReleased = true; }
+    virtual void ApplyHit() {}
+};
+
+class SummonedStormyEntity : public SummonedBaseEntity {
+public:
+    static constexpr float kChargeSeconds = 1.5f;
+
+    engine::Vector3 lastAttackPoint{0, 0, 0};
+    std::deque<engine::Ref<EleEntity>> pendingHits;
+
+    void Follow() override;
+    bool IsNearOwner() override;
+    bool FindTarget() override;
+    void Attack() override;
+    void ApplyHit() override;
+
+    // The unit's tree, one tick: while an attack charges, its charge; else, once the attack
+    // interval has passed and a target is found, attack it when in range or move to it; else
+    // follow the owner when out of its band.
+    void Tick(float deltaSeconds);
+    void Update() override;
+
+    // The tree's tasks.
+    bool IsInAttackRange() const;
+    // Destination at attack range on the unit's side of the target, off the owner.
+    void MoveToAttackPosition(const engine::Vector3& targetPosition);
+    // Running until released or the charge time is used up (then released and hit here).
+    bool ChargeStep(float deltaSeconds);
+    bool Charging() const { return charging_; }
+
+    // The unit's object: the entity, its tree, the views and the animator.
+    static void BuildUnit(engine::GameObject& root);
+
+private:
+    bool charging_ = false;
+    float chargeTimer_ = kChargeSeconds;
+};
