@@ -133,7 +133,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = raw->AsBehaviour()) {
         Runtime::Scope scope;
         Runtime::Get().Sync(b);
     }
@@ -260,7 +260,8 @@ void Runtime::RefreshHierarchy(GameObject* go) {
     go->activeInHierarchy_ = now;
     go->iterating_++;
     for (size_t i = 0; i < go->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) Sync(b);
+        if (Component* c = go->components_[i].get())
+            if (auto* b = c->AsBehaviour()) Sync(b);
     if (--go->iterating_ == 0 && go->holes_) {
         std::erase(go->components_, nullptr);
         go->holes_ = false;
@@ -313,7 +314,7 @@ void Runtime::DestroyComponent(Component* c) {
         return;
     }
     Scope scope;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->AsBehaviour()) {
         if (b->destroying_) return;
         b->destroying_ = true;
         Sync(b);
@@ -356,7 +357,7 @@ void Runtime::DestroyTree(GameObject* root) {
         for (GameObject* g : fresh) {
             g->iterating_++;
             for (size_t i = 0; i < g->components_.size(); ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+                if (auto* b = g->components_[i] ? g->components_[i]->AsBehaviour() : nullptr) {
                     b->destroying_ = true;
                     Sync(b);
                 }
@@ -365,7 +366,7 @@ void Runtime::DestroyTree(GameObject* root) {
         for (GameObject* g : fresh) {
             g->iterating_++;
             for (size_t i = 0; i < g->components_.size(); ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()))
+                if (auto* b = g->components_[i] ? g->components_[i]->AsBehaviour() : nullptr)
                     if (b->awoken_ && !b->destroyNotified_) {
                         b->destroyNotified_ = true;
                         Guarded([b] { b->OnDestroy(); });
@@ -377,7 +378,7 @@ void Runtime::DestroyTree(GameObject* root) {
     for (GameObject* g : tree) {
         for (auto& c : g->components_)
             if (c) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+                if (auto* b = c->AsBehaviour()) Unregister(b);
                 MarkDead(c.get());
             }
         MarkDead(g);

@@ -29,6 +29,7 @@ class GameObject;
 class Transform;
 class Scene;
 class CloneContext;
+class Behaviour;
 
 class Component : public Object {
 public:
@@ -63,16 +64,23 @@ public:
     // Readable type name of the dynamic type ("Foo", "ns::Bar").
     std::string TypeName() const;
 
+    // This component as a Behaviour, or null: the engine's hot loops ask this of every component,
+    // so it is a flag set by Behaviour's constructors rather than a dynamic_cast.
+    Behaviour* AsBehaviour();
+    const Behaviour* AsBehaviour() const;
+
 private:
     friend struct Runtime;
     friend class GameObject;
+    friend class Behaviour;
     GameObject* gameObject_ = nullptr;
+    bool behaviour_ = false;
 };
 
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+    Behaviour() { behaviour_ = true; }
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) { behaviour_ = true; }
     ~Behaviour() override;
 
     bool Enabled() const { return enabled_; }
@@ -106,6 +114,11 @@ private:
     int32_t startSlot_ = -1;
     int32_t slots_[3] = {-1, -1, -1};
 };
+
+inline Behaviour* Component::AsBehaviour() { return behaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
+inline const Behaviour* Component::AsBehaviour() const {
+    return behaviour_ ? static_cast<const Behaviour*>(this) : nullptr;
+}
 
 // Makes Derived clonable by copy construction: class Foo : public engine::Clonable<Foo> {...}.
 template <class Derived, class Base = Behaviour>

@@ -32,7 +32,8 @@ void Broadcast(F&& f) {
     auto walk = [&targets](auto&& self, GameObject* go) -> void {
         if (!go->ActiveInHierarchy()) return;
         for (size_t i = 0; i < go->ComponentCount(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(go->GetComponentAt(i))) targets.emplace_back(b);
+            if (Component* c = go->GetComponentAt(i))
+                if (auto* b = c->AsBehaviour()) targets.emplace_back(b);
         Transform* t = go->GetTransform();
         for (int i = 0; i < t->ChildCount(); ++i) self(self, t->GetChild(i)->GetGameObject());
     };

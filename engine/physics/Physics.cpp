@@ -170,7 +170,8 @@ void Dispatch(Collider* on, Collider* other) {
     GameObject* go = on->GetGameObject();
     const size_t n = go->ComponentCount();
     for (size_t i = 0; i < n && i < go->ComponentCount(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go->GetComponentAt(i));
+        Component* c = go->GetComponentAt(i);
+        auto* b = c ? c->AsBehaviour() : nullptr;
         if (!b || !b->IsActiveAndEnabled()) continue;
         if (auto* h = dynamic_cast<TriggerHandler*>(b)) {
             try {

@@ -52,7 +52,7 @@ void Processor() {
 namespace ExecuteEvents {
 void LogHandlerException(std::exception_ptr e) { Log::Exception(e); }
 bool CanHandle(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) return b->IsActiveAndEnabled();
+    if (auto* b = c ? c->AsBehaviour() : nullptr) return b->IsActiveAndEnabled();
     return c && c->GetGameObject() && c->GetGameObject()->ActiveInHierarchy();
 }
 GameObject* ParentOf(GameObject* go) {

@@ -74,7 +74,7 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, F&& property, 
     for (auto* c : rect->GetGameObject()->GetComponents<Component>()) {
         auto* e = dynamic_cast<ILayoutElement*>(c);
         if (!e) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->IsActiveAndEnabled()) continue;
+        if (auto* b = c->AsBehaviour(); b && !b->IsActiveAndEnabled()) continue;
         if (auto* le = dynamic_cast<LayoutElement*>(c); le && le->ignoreLayout) continue;
         const int32_t p = e->layoutPriority();
         if (p < priority) continue;

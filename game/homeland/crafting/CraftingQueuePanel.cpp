@@ -38,7 +38,11 @@ void KeyOf(std::string& out, const char* prefix, int32_t element, int32_t slot) 
     const int n = std::snprintf(buf, sizeof buf, "%s%d_%d", prefix, element, slot);
     out.assign(buf, static_cast<size_t>(std::max(0, n)));
 }
-void SetCountdown(engine::ui::Text* text, int64_t seconds) {
+// `shownKey`: the ShortKey of what the label shows (-1: anything else).
+void SetCountdown(engine::ui::Text* text, int64_t seconds, int64_t& shownKey) {
+    const int64_t key = CountdownFormat::ShortKey(seconds);
+    if (key == shownKey) return;
+    shownKey = key;
     CountdownFormat::Buffer buf;
     const std::string_view s = CountdownFormat::Short(seconds, buf);
     text->text.assign(s.data(), s.size());
@@ -99,6 +103,7 @@ void CraftingQueueItem::Init(CraftingQueueItemVM model) {
     StopListening();
     model_ = std::move(model);
     recipe_ = nullptr;
+    shownKey_ = -1;
     if (!model_.Slot) {
         SetActive(item ? item->GetGameObject() : nullptr, false);
         SetActive(emptyView, true);
@@ -132,6 +137,7 @@ void CraftingQueueItem::OnTick(int32_t s) {
     if (!model_.Slot) return;
     if (s < 1) {
         if (filledCountDown) filledCountDown->text.clear();
+        shownKey_ = -1;
         SetActive(countDownMask ? countDownMask->GetGameObject() : nullptr, false);
         ShowState(kFinish);  // before the records say so
         return;
@@ -139,7 +145,7 @@ void CraftingQueueItem::OnTick(int32_t s) {
     if (filledCostTips) filledCostTips->Show(CraftingQueueActions::SkipPrice(*model_.Slot));
     countDownFill = CountdownFormat::Fill(s, recipe_ ? recipe_->cd : 0);
     SetActive(countDownMask ? countDownMask->GetGameObject() : nullptr, true);
-    if (filledCountDown) SetCountdown(filledCountDown, s);
+    if (filledCountDown) SetCountdown(filledCountDown, s, shownKey_);
 }
 
 void CraftingQueueItem::Highlight(bool on) {
@@ -253,6 +259,7 @@ void CraftingTopInfoItem::OnDestroy() { StopListening(); }
 
 void CraftingTopInfoItem::Init(int32_t elementId, int32_t slotIndex, std::shared_ptr<ElementCraftingSlotData> slot) {
     slot_ = std::move(slot);
+    shownKey_ = -1;
     if (!slot_) return;
     if (const RecipeInfo* recipe = ElementDataExtensions::FindRecipe(slot_->recipeId); recipe && item) item->Show(recipe->outputItem);
     StopListening();
@@ -271,10 +278,11 @@ void CraftingTopInfoItem::Init(int32_t elementId, int32_t slotIndex, std::shared
 void CraftingTopInfoItem::OnTick(int32_t s) {
     if (!countDown) return;
     if (s > 0) {
-        SetCountdown(countDown, s);
+        SetCountdown(countDown, s, shownKey_);
         return;
     }
     countDown->text.clear();
+    shownKey_ = -1;
     countDown->GetGameObject()->SetActive(false);
 }
 

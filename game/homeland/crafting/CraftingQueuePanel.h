@@ -66,6 +66,7 @@ private:
     const homeland_model::RecipeInfo* recipe_ = nullptr;
     CraftingQueueItemVM model_;
     std::string listeningKey_;
+    int64_t shownKey_ = -1;  // CountdownFormat::ShortKey of the count-down's text, -1: other
 };
 
 class CraftingQueuePanel : public engine::Behaviour {
@@ -105,6 +106,7 @@ private:
     void StopListening();
     std::shared_ptr<homeland_model::ElementCraftingSlotData> slot_;
     std::string listeningKey_;
+    int64_t shownKey_ = -1;  // CountdownFormat::ShortKey of the count-down's text, -1: other
 };
 
 class CraftingTopInfo : public engine::Behaviour {

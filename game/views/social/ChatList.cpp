@@ -165,6 +165,7 @@ void ChatList::BindRow(ChatContent* row, const ChatItemData& model) { row->Bind(
 void ChatList::SetViewsHolderData(ChatRowHolder* holder, const ChatItemData& model) {
     if (!holder->cell) return;
     BindRow(holder->cell, model);
+    if (pendingMeasureIds_.Empty()) return;  // every row measured: no hashing of the id
     const std::string& id = model.ClientMsgID();
     if (!pendingMeasureIds_.Contains(id)) return;
     pendingMeasureIds_.Remove(id);

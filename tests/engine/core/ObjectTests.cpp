@@ -6,6 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 
 using namespace coretest;
@@ -226,6 +227,45 @@ TEST_F(ObjectTest, WorldPlacementComposesParents) {
     c->SetParent(nullptr);
     EXPECT_EQ(c->Parent(), nullptr);
     EXPECT_EQ(child->GetScene(), &engine::SceneManager::GetActiveScene());
+}
+
+// The engine's loops pick behaviours out of an object's components without a dynamic_cast; every
+// kind of component, original or copied by Instantiate, must read as what its type says.
+class CopiedBehaviour : public engine::Clonable<CopiedBehaviour> {
+public:
+    int enables = 0;
+    void OnEnable() override { ++enables; }
+};
+class CopiedPart : public engine::Clonable<CopiedPart, engine::Component> {};
+
+TEST_F(ObjectTest, BehavioursAreToldApartFromOtherComponentsInCopiesToo) {
+    auto expectKinds = [](const GameObject* g) {
+        ASSERT_GT(g->ComponentCount(), 2u);
+        for (size_t i = 0; i < g->ComponentCount(); ++i) {
+            const engine::Component* c = g->GetComponentAt(i);
+            EXPECT_EQ(c->AsBehaviour(), dynamic_cast<const engine::Behaviour*>(c)) << c->TypeName();
+        }
+    };
+    auto* mixed = GameObject::Create("Mixed");
+    mixed->AddComponent<Greeter>();
+    mixed->AddComponent<Plain>();
+    expectKinds(mixed);
+    EXPECT_EQ(mixed->GetTransform()->AsBehaviour(), nullptr);
+    EXPECT_NE(mixed->GetComponent<Greeter>()->AsBehaviour(), nullptr);
+
+    auto* original = GameObject::Create("Original");
+    original->SetActive(false);  // no OnEnable yet, on the original or its copy
+    original->AddComponent<CopiedPart>();
+    original->AddComponent<CopiedBehaviour>();
+    expectKinds(original);
+    GameObject* copy = engine::Instantiate(original);
+    expectKinds(copy);
+    auto* copied = copy->GetComponent<CopiedBehaviour>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->enables, 0);
+    copy->SetActive(true);  // the copy's behaviour is enabled by the hierarchy like any other
+    EXPECT_EQ(copied->enables, 1);
+    EXPECT_TRUE(copied->IsActiveAndEnabled());
 }
 
 }  // namespace

@@ -339,6 +339,54 @@ TEST_F(CraftingDialogTest, PagingWrapsAroundAndAnElementMissingFromTheListGoesTo
     EntityRegistry::Unregister(other->id, other);
 }
 
+// Labels skip re-formatting while the key stays: equal keys must never hide a changed text.
+TEST(CraftingFormatsTest, EqualCountdownKeysGiveEqualTexts) {
+    const int64_t starts[] = {-120, 3400, 86'000, 1'000'000, int64_t{1} << 33};
+    for (int64_t start : starts) {
+        CountdownFormat::Buffer a, b;
+        for (int64_t s = start; s < start + 7300; ++s) {
+            const std::string before(CountdownFormat::Short(s, a));
+            const std::string after(CountdownFormat::Short(s + 1, b));
+            if (CountdownFormat::ShortKey(s) == CountdownFormat::ShortKey(s + 1)) EXPECT_EQ(before, after) << s;
+            else EXPECT_NE(CountdownFormat::ShortKey(s), CountdownFormat::ShortKey(s + 1));
+            if (before != after) EXPECT_NE(CountdownFormat::ShortKey(s), CountdownFormat::ShortKey(s + 1)) << s;
+        }
+    }
+    // From an hour on, a minute's seconds share one key; below it every second has its own.
+    EXPECT_EQ(CountdownFormat::ShortKey(3660), CountdownFormat::ShortKey(3719));
+    EXPECT_NE(CountdownFormat::ShortKey(3599), CountdownFormat::ShortKey(3600));
+    EXPECT_NE(CountdownFormat::ShortKey(59), CountdownFormat::ShortKey(58));
+}
+
+// A strip's label cleared at zero shows the count again when a new count-down starts at the
+// same text.
+TEST_F(CraftingDialogTest, ACountdownLabelClearedAtZeroIsWrittenAgain) {
+    auto* root = engine::GameObject::Create("Strip");
+    auto* top = CraftingTopInfo::Build(root->GetTransform());
+    ElementCraftingData strip;
+    auto slot = std::make_shared<ElementCraftingSlotData>();
+    slot->recipeId = 1;
+    slot->count = 1;
+    slot->endTs = TimeKit::GetServerTime() + 3700;
+    slot->state.SetValueWithoutEvent(kCrafting);
+    strip.slotQueue.Add(slot);
+    top->Show(kWorkshop, strip);
+    ASSERT_EQ(top->ItemCount(), 1u);
+    CraftingTopInfoItem* item = top->Item(0);
+    EXPECT_EQ(item->countDown->text, "1:01");
+    item->OnTick(3690);
+    EXPECT_EQ(item->countDown->text, "1:01");
+    item->OnTick(0);
+    EXPECT_TRUE(item->countDown->text.empty());
+    item->countDown->GetGameObject()->SetActive(true);
+    item->OnTick(3700);
+    EXPECT_EQ(item->countDown->text, "1:01");
+    item->countDown->text = "stale";
+    item->Init(kWorkshop, 0, slot);  // a fresh start writes its text whatever the label held
+    EXPECT_EQ(item->countDown->text, "1:01");
+    engine::DestroyImmediate(root);
+}
+
 TEST(CraftingFormatsTest, CountdownsFillsAndSkipSeconds) {
     struct Case {
         int64_t seconds;
