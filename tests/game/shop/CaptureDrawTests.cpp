@@ -227,3 +227,52 @@ TEST(AnimalRevealTest, StarsPopAfterTheOldOnesAndRowsFollowTheStatOrder) {
 
 }  // namespace
 }  // namespace shop_test
+
+#include "game/views/animals/AnimalReveal.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/RewardListDialog.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
+    Both(ShopScenario::kDrawTicket, 10);
+    ASSERT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kMultiDraw)));
+    Serve();
+    const auto animals = server.Animals();
+    ASSERT_EQ(animals.size(), 10u);
+    for (size_t i = 0; i < 3; ++i) {
+        auto* dialog = dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog());
+        ASSERT_NE(dialog, nullptr) << i;
+        ASSERT_FALSE(dialog->animals.empty());
+        EXPECT_EQ(dialog->animals.front().id(), animals[i].id());
+        EXPECT_EQ(dialog->animalView->Request().Info.id(), animals[i].id());
+        EXPECT_EQ(dialog->dialogContext->Rarity, ShopScenario::RarityOf(animals[i].modelid()));
+        EXPECT_TRUE(dialog->skipBtn->ActiveSelf());  // a multiple draw can be skipped
+        if (i < 2) {
+            dialog->OnConfirmClick();
+        } else {
+            dialog->OnSkipClick();  // the summary follows this one
+        }
+    }
+    ASSERT_EQ(panel->GetState(), State::Summary);
+    auto* summary = dynamic_cast<RewardListDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->Items().size(), 10u);
+    summary->Close();
+    EXPECT_EQ(panel->GetState(), State::Ready);
+
+    // One animal: no skip button, no summary.
+    Both(ShopScenario::kGem, 100);
+    ASSERT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw)));
+    Serve();
+    auto* single = dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(single, nullptr);
+    EXPECT_FALSE(single->skipBtn->ActiveSelf());
+    single->OnConfirmClick();
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    EXPECT_EQ(dynamic_cast<RewardListDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+}
+
+}  // namespace
+}  // namespace shop_test
