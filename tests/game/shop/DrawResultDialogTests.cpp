@@ -20,6 +20,7 @@
 #include "game/features/animals/AnimalBase.h"
 #include "game/features/animals/Res2DRender.h"
 #include "game/views/animals/AnimalReveal.h"
+#include "game/views/animals/AnimalUpgradePanel.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/capture_draw/GachaWrapping.h"
@@ -240,6 +241,19 @@ TEST_F(RevealTest, AnUpgradePopsOnlyTheNewStarThenCountsEveryRowUp) {
     ASSERT_NE(empty, nullptr);
     empty->OnResult(Message(UpgradeSingleDialog::kResultEvent, {}));
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(RevealTest, AMergeOfOneAnimalOpensItsDialogThatWaitsForTheServersResult) {
+    auto* panel = engine::GameObject::Create("Upgrade")->AddComponent<AnimalUpgradePanel>();
+    panel->selectedSlots = {{5, 0}, {6, 1}};
+    panel->OnNormalMergeClick();
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"animal.upgrade.star"}));
+    auto* dialog = dynamic_cast<UpgradeSingleDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(dialog, nullptr);
+    router.OnMessage(Message(UpgradeSingleDialog::kResultEvent, {Animal(5, kCat, 2)}));
+    EXPECT_EQ(dialog->animal.id(), 5);
+    EXPECT_EQ(dialog->animalView->Request().OldStar, 1);
+    engine::DestroyImmediate(panel->GetGameObject());
 }
 
 class StageTest : public RevealTest {
