@@ -30,6 +30,14 @@ void Res3DRender::Hide() {
     GetGameObject()->SetActive(false);
 }
 
+void Res3DRenderStandalone::Awake() {
+    auto* cameras = ViewCameraManager::Instance();
+    if (auto* camera = mainCamera.Get(); cameras && camera)
+        if (auto* ui = cameras->GetCamera(CameraTag::UI))
+            camera->GetGameObject()->GetOrAddComponent<CameraEntity>()->AddToStack(ui);
+    Show();
+}
+
 std::string Res3DRender::TemplateName(int32_t modelId) {
     std::string name = ItemAssets::ModelKey(modelId);
     return name.empty() ? std::string("model_quest") : name;

@@ -17,6 +17,7 @@
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
+class Camera;
 class ParticleSystem;
 class RenderTexture;
 class Transform;
@@ -51,6 +52,14 @@ public:
 
 private:
     int32_t loads_ = 0;
+};
+
+// A stage with a camera of its own: the interface camera goes on top of it and the stage shows
+// (the game camera off) as soon as it is created.
+class Res3DRenderStandalone : public Res3DRender {
+public:
+    engine::Ref<engine::Camera> mainCamera;
+    void Awake() override;
 };
 
 class Res2DRender : public engine::Behaviour,
