@@ -189,8 +189,8 @@ TEST_F(CaptureDrawTest, RatesGroupByRarityInRowsOfFour) {
 
     GachaAnimalRatePanel panel;
     panel.groupHeaders = headers;
-    panel.groupCtx = {{"grey"}, {"green"}};  // fewer contexts than rarities: clamped
-    EXPECT_EQ(panel.HeaderOf(0).bgColor, "green");
+    panel.groupCtx = {{engine::Color::grey}, {engine::Color::green}};  // fewer contexts than rarities: clamped
+    EXPECT_EQ(panel.HeaderOf(0).bgColor, engine::Color::green);
     EXPECT_EQ(panel.HeaderOf(0).Rate, "0.50%");
 
     info.drawCnt = 0;  // outside every range
@@ -272,6 +272,57 @@ TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
     single->OnConfirmClick();
     EXPECT_EQ(panel->GetState(), State::Ready);
     EXPECT_EQ(dynamic_cast<RewardListDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "game/views/animals/ResCardRarity.h"
+#include "game/views/components/RewardDisplayItem.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(ShopTest, RateCellsHeadersAndTabsShowTheirModels) {
+    auto asset = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+    asset->rarity = 2;
+    ConfigTables::Res->assetsModel.Set(20102, asset);
+    auto* go = engine::GameObject::Create("Cell");
+    auto* cell = go->AddComponent<GachaAnimalItem>();
+    cell->item = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(go->GetTransform()));
+    auto* frame = engine::GameObject::Create("Frame", go->GetTransform())->AddComponent<ResCardRarity>();
+    frame->image = engine::Ref<engine::ui::Image>(frame->GetGameObject()->AddComponent<engine::ui::Image>());
+    for (const char* name : {"r0", "r1", "r2"}) frame->sprites.push_back(std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{name, {1, 1}}));
+    cell->rarity = engine::Ref<ResCardRarity>(frame);
+    for (bool withItem : {true, false, true}) {
+        GachaRateCellData data;
+        if (withItem) data.Item = Item(20102, 1);
+        cell->Setup(data, 0);
+        EXPECT_EQ(go->ActiveSelf(), withItem);
+        EXPECT_EQ(go->GetComponent<engine::ui::LayoutElement>()->ignoreLayout, !withItem) << "an empty cell takes no place";
+    }
+    EXPECT_EQ(cell->item->Key(), 20102);
+    EXPECT_EQ(frame->image->sprite->name, "r2");
+
+    auto* header = engine::GameObject::Create("Header")->AddComponent<GachaRateGroup>();
+    header->bg = engine::Ref<engine::ui::Image>(header->GetGameObject()->AddComponent<engine::ui::Image>());
+    header->title = engine::Ref<engine::ui::Text>(engine::GameObject::Create("T", header->GetTransform())->AddComponent<engine::ui::Text>());
+    header->rate = engine::Ref<engine::ui::Text>(engine::GameObject::Create("R", header->GetTransform())->AddComponent<engine::ui::Text>());
+    header->Setup({engine::Color::green, "Epic", "0.50%"});
+    EXPECT_EQ(header->bg->color, engine::Color::green);
+    EXPECT_EQ(header->title->text, "Epic");
+    EXPECT_EQ(header->rate->text, "0.50%");
+
+    auto* tab = engine::GameObject::Create("Tab")->AddComponent<GachaTabItem>();
+    for (const char* name : {"On", "Off"}) tab->bgs.emplace_back(engine::GameObject::Create(name, tab->GetTransform()));
+    for (bool selected : {true, false}) {
+        tab->SetSelected(selected);
+        EXPECT_EQ(tab->bgs[0]->ActiveSelf(), selected);
+        EXPECT_EQ(tab->bgs[1]->ActiveSelf(), !selected);
+    }
 }
 
 }  // namespace
