@@ -143,6 +143,11 @@ void Animal3DView::ShowModel() {
         seq->SetLink(view);
         view->entrance_ = seq;
     });
+    // A model that cannot be loaded: no entrance, but the reveal goes on.
+    if (!Model() && onShown_) {
+        auto shown = onShown_;
+        shown();
+    }
 }
 
 void Animal3DView::StopEntrance() {

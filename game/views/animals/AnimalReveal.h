@@ -53,7 +53,8 @@ public:
     // Makes sure the render exists and, with the flag, places the capsule of the index (none past
     // the list) at the shown model's place, its body kinematic.
     void Prepare(int32_t wrappingIndex, bool withWrapping);
-    // Opens the capsule (when there is one) and then brings the model in; `onShown` after it lands.
+    // Opens the capsule (when there is one) and then brings the model in; `onShown` after it lands
+    // (at once when the model cannot be loaded).
     void Reveal(const response::AnimalInfo& info, bool celebrate, std::function<void()> onShown);
     // Opens the capsule and runs `done` when it has opened (at once without one).
     void PlayWrappingOpen(std::function<void()> done);

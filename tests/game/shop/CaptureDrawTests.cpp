@@ -327,3 +327,48 @@ TEST_F(ShopTest, RateCellsHeadersAndTabsShowTheirModels) {
 
 }  // namespace
 }  // namespace shop_test
+
+#include "game/features/capture_draw/CaptureDrawRoad.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, TheRoadPlaysADrawOfTenThroughItsDialogsAsAPlayerWould) {
+    Both(ShopScenario::kDrawTicket, 10);
+    CaptureDrawRoad road;
+    ASSERT_TRUE(road.Start(ShopScenario::kMultiDraw));
+    EXPECT_FALSE(road.Start(ShopScenario::kMultiDraw));  // one waits
+    bool done = false;
+    for (int frame = 0; frame < 2000 && !done; ++frame) {
+        Serve();
+        player_->Tick(0.05f);
+        done = road.Step();
+    }
+    ASSERT_TRUE(done) << int(road.Panel()->GetState()) << " " << road.Lines().size() << " " << requests;
+    const auto& animals = server.Animals();
+    ASSERT_EQ(road.AnimalIds().size(), animals.size());
+    for (size_t i = 0; i < animals.size(); ++i) EXPECT_EQ(road.AnimalIds()[i], animals[i].id()) << i;
+    const auto& lines = road.Lines();
+    ASSERT_EQ(lines.size(), 1 + animals.size() + 1);
+    EXPECT_EQ(lines.front(), "draw " + std::to_string(ShopScenario::kMultiDraw));
+    EXPECT_EQ(lines[1].rfind("animal 1/10: id " + std::to_string(animals[0].id()), 0), 0u) << lines[1];
+    EXPECT_EQ(lines.back().rfind("summary: 10 animals, highest rarity ", 0), 0u) << lines.back();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(road.Panel()->GetState(), State::Ready);
+
+    // Silence: back to ready without a result; the road says so.
+    Both(ShopScenario::kGem, 100);
+    server.ScriptNextDraw(false, true);
+    ASSERT_TRUE(road.Start(ShopScenario::kSingleDraw));
+    done = false;
+    for (int frame = 0; frame < 400 && !done; ++frame) {
+        Serve();
+        player_->Tick(0.05f);
+        done = road.Step();
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(road.Lines().back(), "no result: back to ready");
+}
+
+}  // namespace
+}  // namespace shop_test

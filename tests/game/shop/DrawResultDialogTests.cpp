@@ -202,6 +202,17 @@ TEST_F(RevealTest, TheSkipButtonShowsOnlyWithASkipActionAndAnEmptyOrForeignResul
     EXPECT_FALSE(AnimalQuery::IsNew(3));
 }
 
+TEST_F(RevealTest, AnAnimalWhoseModelCannotLoadIsStillNamedAndListed) {
+    auto context = std::make_shared<DrawResultContext>();
+    context->WithWrapping = false;
+    auto* dialog = DialogUtil::ShowDialog<DrawCardResultDialog>(context);
+    ASSERT_NE(dialog, nullptr);
+    dialog->ShowAnimals({Animal(4, kUnloadable, 1, {}, {{1, 7}})});
+    EXPECT_EQ(dialog->animalView->animal3DView->Model(), nullptr);
+    EXPECT_TRUE(dialog->animalView->uiRoot->ActiveSelf());
+    EXPECT_EQ(Values(*dialog->attrTab), (std::vector<std::string>{"3=0", "1=7", "2=0"}));
+}
+
 TEST_F(RevealTest, AnUpgradePopsOnlyTheNewStarThenCountsEveryRowUp) {
     AnimalQuery::MarkNew(5);
     auto* dialog = DialogUtil::ShowDialog<UpgradeSingleDialog>(std::make_shared<UpgradeResultContext>());
