@@ -20,6 +20,7 @@
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/RewardListDialog.h"
+#include "game/views/capture_draw/CaptureViews.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "model/DrawArena.h"
 
@@ -41,6 +42,43 @@ void CaptureGachaPanel::OnDestroy() {
     if (bus_ && bus_ == ActivityEvents::Bus()) bus_->Unsubscribe(onItemChanged_);
 }
 
+void CaptureGachaPanel::Open() {
+    RefreshButtons();
+    SetUiVisible(false);
+    if (onEnter) {
+        onEnter();
+    } else {
+        OnMachineEntered();
+    }
+    if (auto* preview = capturePreview.Get()) preview->ShowPreview(int32_t(DrawType::Rare));
+}
+
+void CaptureGachaPanel::OnMachineEntered() { SetUiVisible(true); }
+
+void CaptureGachaPanel::RefreshButtons() {
+    const auto* draws = ClawMachine::GetDraws(DrawType::Rare);
+    if (!draws || draws->empty()) return;
+    engine::Ref<CaptureGachaPanel> self(this);
+    auto bind = [self](const DrawPtr& draw) {
+        return [self, draw] {
+            if (auto* p = self.Get()) p->OnCaptureClick(draw);
+        };
+    };
+    if (auto* single = captureSingle.Get()) single->Setup((*draws)[0], bind((*draws)[0]));
+    if (draws->size() > 1)
+        if (auto* multi = captureMulti.Get()) multi->Setup((*draws)[1], bind((*draws)[1]));
+}
+
+void CaptureGachaPanel::SetUiVisible(bool visible) {
+    for (engine::GameObject* go : {resGroup.Get(), backBtn.Get(), captureBtnContent.Get()})
+        if (go) go->SetActive(visible);
+    if (auto* preview = capturePreview.Get()) preview->GetGameObject()->SetActive(visible);
+}
+
+void CaptureGachaPanel::CloseContent() {
+    if (onCloseContent) onCloseContent();
+}
+
 bool CaptureGachaPanel::OnCaptureClick(const DrawPtr& draw) {
     if (!draw || state_ != State::Ready || lateResultExpected_) return false;
     // The first cost held pays (the server's rule); short on every cost: the first one's shortfall.
@@ -53,6 +91,7 @@ bool CaptureGachaPanel::OnCaptureClick(const DrawPtr& draw) {
     }
     state_ = State::Drawing;
     waited_ = 0.0f;
+    SetUiVisible(false);
     if (onStartWork) onStartWork();
     ClawMachine::RequestRandomReward(draw->drawId);
     AudioController::Instance().PlaySound(ShopHelper::kSoundBuy);
@@ -71,6 +110,7 @@ void CaptureGachaPanel::OnRequestFailed() {
 
 void CaptureGachaPanel::StopWithoutResult(bool badNetwork) {
     if (onStopWithoutResult) onStopWithoutResult();
+    SetUiVisible(true);
     state_ = State::Ready;
     lateResultExpected_ = badNetwork;
     if (badNetwork) TipManager::ShowTip(engine::Localization::Get("label_bad_network"));
@@ -82,6 +122,7 @@ void CaptureGachaPanel::OnDrawResult(const ws_proto::GeneralMsgData& message) {
         engine::Log::Error("draw: " + message.event() + " does not decode");
         return;
     }
+    RefreshButtons();  // costs and red dots may have changed
     const bool late = lateResultExpected_ && state_ == State::Ready;
     if (state_ != State::Drawing && !late) return;  // no draw waits for it
     lateResultExpected_ = false;
@@ -93,6 +134,7 @@ void CaptureGachaPanel::OnDrawResult(const ws_proto::GeneralMsgData& message) {
     summary_ = reveal_;
     skipped_ = false;
     state_ = State::Revealing;
+    SetUiVisible(true);
     ShowReveal();
 }
 

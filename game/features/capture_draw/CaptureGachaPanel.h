@@ -22,6 +22,8 @@ struct DrawCardInfo;
 struct ItemChangeEvent;
 class DrawCardResultDialog;
 class RewardListDialog;
+class CaptureBtn;
+class CaptureGachaPreview;
 
 class CaptureGachaPanel : public engine::Behaviour {
 public:
@@ -30,10 +32,28 @@ public:
     static constexpr const char* kResultRoute = "game.claw.random.rare.animal.reward";
     static constexpr const char* kItemSource = "random.claw.rare.animal";
 
+    engine::Ref<CaptureGachaPreview> capturePreview;
+    engine::Ref<engine::GameObject> resGroup;
+    engine::Ref<CaptureBtn> captureSingle, captureMulti;
+    engine::Ref<engine::GameObject> captureBtnContent;
+    engine::Ref<engine::GameObject> backBtn;
     float resultTimeoutSeconds = 10.0f;
     // The machine's hooks (the 3D content): work started, stopped without a result.
     std::function<void()> onStartWork;
     std::function<void()> onStopWithoutResult;
+
+    // The buttons of the rare draws and the prize strip; the interface shows once the machine
+    // has entered (at once without one).
+    void Open();
+    void OnMachineEntered();
+    // The first rare draw on the single button, a second on the multi button.
+    void RefreshButtons();
+    // The resource bar, the strip, the back button and the buttons' row.
+    void SetUiVisible(bool visible);
+    // The 3D content is gone (the dialog closes).
+    void CloseContent();
+    // The machine's entrance (it calls OnMachineEntered once it stands) and its removal.
+    std::function<void()> onEnter, onCloseContent;
 
     void Awake() override;
     void OnDestroy() override;

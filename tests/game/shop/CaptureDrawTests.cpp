@@ -372,3 +372,61 @@ TEST_F(CaptureDrawTest, TheRoadPlaysADrawOfTenThroughItsDialogsAsAPlayerWould) {
 
 }  // namespace
 }  // namespace shop_test
+
+#include "engine/ui/Text.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/views/capture_draw/CaptureViews.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, TheDialogOpensThePanelsButtonsHidesTheInterfaceWhileDrawingAndAsksForTheTip) {
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_ui_gacha", "Capture");
+    auto button = [](const char* name) {
+        auto* go = engine::GameObject::Create(name);
+        auto* b = go->AddComponent<CaptureBtn>();
+        b->btnText = engine::Ref<engine::ui::Text>(go->AddComponent<engine::ui::Text>());
+        return b;
+    };
+    panel->captureSingle = engine::Ref<CaptureBtn>(button("Single"));
+    panel->captureMulti = engine::Ref<CaptureBtn>(button("Multi"));
+    panel->resGroup = engine::Ref<engine::GameObject>(engine::GameObject::Create("ResGroup"));
+    panel->captureBtnContent = engine::Ref<engine::GameObject>(engine::GameObject::Create("Buttons"));
+    int entered = 0;
+    panel->onEnter = [&entered, this] {
+        ++entered;
+        EXPECT_FALSE(panel->resGroup->ActiveSelf());  // hidden while the machine enters
+        panel->OnMachineEntered();
+    };
+    engine::Template::Register("Dialog/CaptureGachaDialog", [this](engine::GameObject& r) {
+        r.AddComponent<CaptureGachaDialog>()->capturePanel = engine::Ref<CaptureGachaPanel>(panel);
+    });
+    auto* dialog = DialogUtil::ShowDialog<CaptureGachaDialog>(std::make_shared<CaptureGachaContext>());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(panel->resGroup->ActiveSelf());
+    EXPECT_EQ(panel->captureSingle->btnText->text, "<allcaps>Capture</allcaps>");
+    EXPECT_EQ(panel->captureMulti->btnText->text, "<allcaps>Capture</allcaps> x10");
+
+    Both(ShopScenario::kGem, 100);
+    panel->captureSingle->OnBtnClick();
+    EXPECT_EQ(panel->GetState(), State::Drawing);
+    EXPECT_FALSE(panel->captureBtnContent->ActiveSelf());
+    Serve();
+    EXPECT_EQ(panel->GetState(), State::Revealing);
+    EXPECT_TRUE(panel->captureBtnContent->ActiveSelf());
+    panel->CloseReveal();
+
+    int tips = 0, removed = 0;
+    EventHandler<EventShowProsperityTip> onTip([&tips](const EventShowProsperityTip&) { ++tips; });
+    bus.Subscribe(onTip);
+    panel->onCloseContent = [&removed] { ++removed; };
+    dialog->OnCloseClick();
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(tips, 1);
+    bus.Unsubscribe(onTip);
+}
+
+}  // namespace
+}  // namespace shop_test
