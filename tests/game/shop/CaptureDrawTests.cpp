@@ -430,3 +430,34 @@ TEST_F(CaptureDrawTest, TheDialogOpensThePanelsButtonsHidesTheInterfaceWhileDraw
 
 }  // namespace
 }  // namespace shop_test
+
+#include "game/views/capture_draw/CaptureGachaEntry.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, TheEntrysRedDotFollowsItemChangesOnlyWhileShown) {
+    Both(ShopScenario::kGem, 0);
+    Both(ShopScenario::kDrawTicket, 0);
+    auto* go = engine::GameObject::Create("CaptureEntry");
+    go->SetActive(false);
+    auto* entry = go->AddComponent<CaptureGachaEntry>();
+    entry->redDot = engine::Ref<engine::GameObject>(engine::GameObject::Create("RedDot", go->GetTransform()));
+    go->SetActive(true);
+    EXPECT_FALSE(entry->redDot->ActiveSelf());
+    ws_proto::GeneralMsgData change;
+    change.set_event(CaptureGachaEntry::kItemChangeRoute);
+    Hold(ShopScenario::kGem, 100);
+    router.OnMessage(change);
+    EXPECT_TRUE(entry->redDot->ActiveSelf());
+    go->SetActive(false);
+    Hold(ShopScenario::kGem, 0);
+    router.OnMessage(change);
+    EXPECT_TRUE(entry->redDot->ActiveSelf()) << "not after it is hidden";
+    go->SetActive(true);
+    EXPECT_FALSE(entry->redDot->ActiveSelf());
+    engine::DestroyImmediate(go);
+}
+
+}  // namespace
+}  // namespace shop_test
