@@ -1,6 +1,7 @@
 #include "foundation/kit/CountDownCenter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Time.h"
 #include "foundation/kit/TimeKit.h"
@@ -10,7 +11,11 @@ int32_t RealSeconds() { return static_cast<int32_t>(engine::Time::RealtimeSinceS
 }  // namespace
 
 CountDownTimer::CountDownTimer(int32_t seconds, Callback callback, std::function<void()> end)
-    : targetTimestamp_(seconds), startTime(RealSeconds()), endCallback(std::move(end)), calledSeconds(seconds + 1) {
+    : targetTimestamp_(seconds),
+      startTime(RealSeconds()),
+      endCallback(std::move(end)),
+      // The longest countdown (2^31 - 1 s) is first told a second later rather than overflowing.
+      calledSeconds(seconds < std::numeric_limits<int32_t>::max() ? seconds + 1 : seconds) {
     AddAction(std::move(callback), true);
 }
 

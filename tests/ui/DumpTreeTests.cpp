@@ -47,7 +47,9 @@ TEST_F(DumpTreeTest, HomeScreenWithAShopAndAToast) {
     canvas_->SetName("HomeCanvas");
     auto* play = Widget("Play", {40, 40}, {200, 80});
     auto* image = play->GetComponent<ui::Image>();
-    image->sprite = std::make_shared<ui::Sprite>(ui::Sprite{"btn_green", {200, 80}});
+    image->sprite = std::make_shared<ui::Sprite>();
+    image->sprite->name = "btn_green";
+    image->sprite->size = {200, 80};
     image->color = {0.5f, 1, 1, 0.8f};
     play->AddComponent<ui::Button>()->interactable = false;
     auto* list = MakeList<listtest::TestList>({500, 250}, {0, 200});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
@@ -17,6 +18,10 @@
 #include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/features/audio/AudioController.h"
 #include "game/views/activity/ActivityEvents.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/RewardListDialog.h"
+#include "game/views/capture_draw/CaptureViews.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "model/DrawArena.h"
 
 void CaptureGachaPanel::Awake() {
@@ -37,6 +42,43 @@ void CaptureGachaPanel::OnDestroy() {
     if (bus_ && bus_ == ActivityEvents::Bus()) bus_->Unsubscribe(onItemChanged_);
 }
 
+void CaptureGachaPanel::Open() {
+    RefreshButtons();
+    SetUiVisible(false);
+    if (onEnter) {
+        onEnter();
+    } else {
+        OnMachineEntered();
+    }
+    if (auto* preview = capturePreview.Get()) preview->ShowPreview(int32_t(DrawType::Rare));
+}
+
+void CaptureGachaPanel::OnMachineEntered() { SetUiVisible(true); }
+
+void CaptureGachaPanel::RefreshButtons() {
+    const auto* draws = ClawMachine::GetDraws(DrawType::Rare);
+    if (!draws || draws->empty()) return;
+    engine::Ref<CaptureGachaPanel> self(this);
+    auto bind = [self](const DrawPtr& draw) {
+        return [self, draw] {
+            if (auto* p = self.Get()) p->OnCaptureClick(draw);
+        };
+    };
+    if (auto* single = captureSingle.Get()) single->Setup((*draws)[0], bind((*draws)[0]));
+    if (draws->size() > 1)
+        if (auto* multi = captureMulti.Get()) multi->Setup((*draws)[1], bind((*draws)[1]));
+}
+
+void CaptureGachaPanel::SetUiVisible(bool visible) {
+    for (engine::GameObject* go : {resGroup.Get(), backBtn.Get(), captureBtnContent.Get()})
+        if (go) go->SetActive(visible);
+    if (auto* preview = capturePreview.Get()) preview->GetGameObject()->SetActive(visible);
+}
+
+void CaptureGachaPanel::CloseContent() {
+    if (onCloseContent) onCloseContent();
+}
+
 bool CaptureGachaPanel::OnCaptureClick(const DrawPtr& draw) {
     if (!draw || state_ != State::Ready || lateResultExpected_) return false;
     // The first cost held pays (the server's rule); short on every cost: the first one's shortfall.
@@ -49,6 +91,7 @@ bool CaptureGachaPanel::OnCaptureClick(const DrawPtr& draw) {
     }
     state_ = State::Drawing;
     waited_ = 0.0f;
+    SetUiVisible(false);
     if (onStartWork) onStartWork();
     ClawMachine::RequestRandomReward(draw->drawId);
     AudioController::Instance().PlaySound(ShopHelper::kSoundBuy);
@@ -67,6 +110,7 @@ void CaptureGachaPanel::OnRequestFailed() {
 
 void CaptureGachaPanel::StopWithoutResult(bool badNetwork) {
     if (onStopWithoutResult) onStopWithoutResult();
+    SetUiVisible(true);
     state_ = State::Ready;
     lateResultExpected_ = badNetwork;
     if (badNetwork) TipManager::ShowTip(engine::Localization::Get("label_bad_network"));
@@ -78,6 +122,7 @@ void CaptureGachaPanel::OnDrawResult(const ws_proto::GeneralMsgData& message) {
         engine::Log::Error("draw: " + message.event() + " does not decode");
         return;
     }
+    RefreshButtons();  // costs and red dots may have changed
     const bool late = lateResultExpected_ && state_ == State::Ready;
     if (state_ != State::Drawing && !late) return;  // no draw waits for it
     lateResultExpected_ = false;
@@ -89,14 +134,72 @@ void CaptureGachaPanel::OnDrawResult(const ws_proto::GeneralMsgData& message) {
     summary_ = reveal_;
     skipped_ = false;
     state_ = State::Revealing;
+    SetUiVisible(true);
+    ShowReveal();
+}
+
+void CaptureGachaPanel::ShowReveal() {
+    if (reveal_.empty()) return;
+    if (!engine::Template::IsRegistered("Dialog/DrawCardResultDialog")) DrawCardResultDialog::RegisterTemplate();
+    auto context = std::make_shared<DrawResultContext>();
+    context->Rarity = ItemAssets::Rarity(reveal_.front().modelid());
+    engine::Ref<CaptureGachaPanel> self(this);
+    if (summary_.size() > 1)
+        context->OnSkip = [self] {
+            if (auto* p = self.Get()) p->SkipReveals();
+        };
+    context->onCloseAction = [self] {
+        if (auto* p = self.Get()) {
+            p->revealDialog_ = {};
+            p->NextReveal();
+        }
+    };
+    auto* dialog = DialogUtil::ShowDialog<DrawCardResultDialog>(context, DialogShowOption::kStack);
+    if (!dialog) return;
+    revealDialog_ = engine::Ref<DrawCardResultDialog>(dialog);
+    dialog->ShowAnimals(reveal_);
 }
 
 void CaptureGachaPanel::CloseReveal() {
     if (state_ != State::Revealing || reveal_.empty()) return;
+    if (auto* dialog = revealDialog_.Get()) {
+        dialog->Close();  // its close action goes on
+        return;
+    }
+    NextReveal();
+}
+
+void CaptureGachaPanel::NextReveal() {
+    if (state_ != State::Revealing || reveal_.empty()) return;
     reveal_.erase(reveal_.begin());
     if (skipped_) reveal_.clear();
-    if (!reveal_.empty()) return;
-    state_ = summary_.size() > 1 ? State::Summary : State::Ready;
+    if (!reveal_.empty()) {
+        ShowReveal();
+        return;
+    }
+    if (summary_.size() > 1) {
+        state_ = State::Summary;
+        ShowSummary();
+    } else {
+        state_ = State::Ready;
+    }
+}
+
+void CaptureGachaPanel::ShowSummary() {
+    if (!engine::Template::IsRegistered("Dialog/RewardListDialog")) RewardListDialog::RegisterTemplate();
+    auto context = std::make_shared<AnimalRewardListContext>();
+    context->Title = engine::Localization::Get("label_ui_draw_result_title");
+    context->Rarity = SummaryRarity();
+    context->Animals = summary_;
+    engine::Ref<CaptureGachaPanel> self(this);
+    context->onCloseAction = [self] {
+        if (auto* p = self.Get()) {
+            p->summaryDialog_ = {};
+            if (p->state_ == State::Summary) p->state_ = State::Ready;
+        }
+    };
+    if (auto* dialog = DialogUtil::ShowDialog<RewardListDialog>(context, DialogShowOption::kStack))
+        summaryDialog_ = engine::Ref<RewardListDialog>(dialog);
 }
 
 void CaptureGachaPanel::SkipReveals() {
@@ -104,7 +207,12 @@ void CaptureGachaPanel::SkipReveals() {
 }
 
 void CaptureGachaPanel::CloseSummary() {
-    if (state_ == State::Summary) state_ = State::Ready;
+    if (state_ != State::Summary) return;
+    if (auto* dialog = summaryDialog_.Get()) {
+        dialog->Close();  // its close action returns to ready
+        return;
+    }
+    state_ = State::Ready;
 }
 
 int32_t CaptureGachaPanel::SummaryRarity() const {

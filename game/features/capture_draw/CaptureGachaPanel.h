@@ -1,6 +1,7 @@
 #pragma once
 // The capture draw's interface logic: a draw button checks the costs and sends the draw once;
-// the server's pushed result is revealed one animal at a time, then summarised. An empty result,
+// the server's pushed result is revealed one animal at a time (a `DrawCardResultDialog` each),
+// then summarised (a `RewardListDialog`). An empty result,
 // or none within resultTimeoutSeconds, stops the machine and returns to ready ("label_bad_network"
 // when nothing came); a late result is still revealed once and nothing is re-requested. Main
 // thread only.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "foundation/eventbus/EventBus.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
@@ -18,6 +20,10 @@ namespace Core::Model::DrawCard {
 struct DrawCardInfo;
 }
 struct ItemChangeEvent;
+class DrawCardResultDialog;
+class RewardListDialog;
+class CaptureBtn;
+class CaptureGachaPreview;
 
 class CaptureGachaPanel : public engine::Behaviour {
 public:
@@ -26,10 +32,28 @@ public:
     static constexpr const char* kResultRoute = "game.claw.random.rare.animal.reward";
     static constexpr const char* kItemSource = "random.claw.rare.animal";
 
+    engine::Ref<CaptureGachaPreview> capturePreview;
+    engine::Ref<engine::GameObject> resGroup;
+    engine::Ref<CaptureBtn> captureSingle, captureMulti;
+    engine::Ref<engine::GameObject> captureBtnContent;
+    engine::Ref<engine::GameObject> backBtn;
     float resultTimeoutSeconds = 10.0f;
     // The machine's hooks (the 3D content): work started, stopped without a result.
     std::function<void()> onStartWork;
     std::function<void()> onStopWithoutResult;
+
+    // The buttons of the rare draws and the prize strip; the interface shows once the machine
+    // has entered (at once without one).
+    void Open();
+    void OnMachineEntered();
+    // The first rare draw on the single button, a second on the multi button.
+    void RefreshButtons();
+    // The resource bar, the strip, the back button and the buttons' row.
+    void SetUiVisible(bool visible);
+    // The 3D content is gone (the dialog closes).
+    void CloseContent();
+    // The machine's entrance (it calls OnMachineEntered once it stands) and its removal.
+    std::function<void()> onEnter, onCloseContent;
 
     void Awake() override;
     void OnDestroy() override;
@@ -44,7 +68,7 @@ public:
     State GetState() const { return state_; }
     // The animal of the result dialog shown, or null.
     const response::AnimalInfo* CurrentReveal() const { return reveal_.empty() ? nullptr : &reveal_.front(); }
-    // Closing a result dialog shows the next animal, or the summary after the last.
+    // Closes the result dialog shown; the next animal follows, or the summary after the last.
     void CloseReveal();
     // Ends the walk after the current dialog closes.
     void SkipReveals();
@@ -55,6 +79,12 @@ public:
 private:
     void OnItemChanged(const ItemChangeEvent& e);
     void StopWithoutResult(bool badNetwork);
+    void ShowReveal();
+    void NextReveal();
+    void ShowSummary();
+
+    engine::Ref<DrawCardResultDialog> revealDialog_;
+    engine::Ref<RewardListDialog> summaryDialog_;
 
     State state_ = State::Ready;
     float waited_ = 0.0f;

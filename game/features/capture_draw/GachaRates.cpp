@@ -5,6 +5,11 @@
 
 #include "engine/base/Format.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "game/views/animals/ResCardRarity.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/rules/ClawMachine.h"
@@ -73,4 +78,24 @@ GachaRateGroupCtx GachaAnimalRatePanel::HeaderOf(int32_t firstCellIndex) const {
     ctx.Title = engine::Localization::Get("label_ui_rarity_" + std::to_string(rarity));
     ctx.Rate = RateText((*header)->probability);
     return ctx;
+}
+
+void GachaAnimalItem::Setup(GachaRateCellData data, int) {
+    Data = std::move(data);
+    GetGameObject()->GetOrAddComponent<engine::ui::LayoutElement>()->ignoreLayout = !Data.Item;
+    GetGameObject()->SetActive(Data.Item.has_value());
+    if (!Data.Item) return;
+    if (auto* shown = item.Get()) shown->Show(*Data.Item);
+    if (auto* frame = rarity.Get()) frame->SetRarity(ItemAssets::Rarity(ItemKeys::KeyOf(*Data.Item)));
+}
+
+void GachaRateGroup::Setup(const GachaRateGroupCtx& ctx) {
+    if (auto* image = bg.Get()) image->color = ctx.bgColor;
+    if (auto* text = title.Get()) text->text = ctx.Title;
+    if (auto* text = rate.Get()) text->text = ctx.Rate;
+}
+
+void GachaTabItem::SetSelected(bool selected) {
+    for (size_t i = 0; i < bgs.size() && i < 2; ++i)
+        if (auto* go = bgs[i].Get()) go->SetActive(i == 0 ? selected : !selected);
 }

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "engine/base/Dictionary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "ui/dialogs/Dialog.h"
+#include "ui/lists/GridAdapterBase.h"
 #include "proto/public/public.pb.h"
 
 namespace Core::Model::DrawCard {
@@ -20,8 +25,16 @@ struct GachaRateCellData {
     std::optional<public_::Item> Item;  // none: an empty cell
 };
 
+namespace engine::ui {
+class Image;
+class Text;
+class LayoutElement;
+}  // namespace engine::ui
+class RewardDisplayItem;
+class ResCardRarity;
+
 struct GachaRateGroupCtx {
-    std::string bgColor;
+    engine::Color bgColor{1, 1, 1, 1};
     std::string Title;
     std::string Rate;
 };
@@ -47,4 +60,40 @@ public:
     std::vector<GachaRateGroupCtx> groupCtx;  // by rarity, from the layout
     Headers groupHeaders;
     std::vector<GachaRateCellData> cells;
+};
+
+// A prize cell: the item and its rarity frame; an empty cell is hidden and takes no place.
+class GachaAnimalItem : public engine::Behaviour, public IGridViewItem<GachaRateCellData> {
+public:
+    engine::Ref<RewardDisplayItem> item;
+    engine::Ref<ResCardRarity> rarity;
+    GachaRateCellData Data;
+
+    void Setup(GachaRateCellData data, int itemIndex) override;
+};
+
+// A group's header row: its band colour, the rarity's name and its chance.
+class GachaRateGroup : public engine::Behaviour {
+public:
+    engine::Ref<engine::ui::Image> bg;
+    engine::Ref<engine::ui::Text> title, rate;
+    engine::Ref<engine::ui::LayoutElement> groupLayout;
+
+    void Setup(const GachaRateGroupCtx& ctx);
+};
+
+// A tab of the rates: the selected background, or the other.
+class GachaTabItem : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::GameObject>> bgs;  // selected, unselected
+    void SetSelected(bool selected);
+};
+
+class CaptureGachaRateDialog : public Dialog<> {
+public:
+    GachaAnimalRatePanel animalPanel;
+    int32_t drawType = 1;
+
+protected:
+    void Show() override { animalPanel.ShowRates(drawType); }
 };

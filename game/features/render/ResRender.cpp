@@ -78,8 +78,26 @@ void Res2DRender::Awake() {
     }
 }
 
+namespace {
+
+constexpr const char* kDefaultStage = "Res3DRender";
+
+// The stage used when none is given: the stage with its content and cache roots.
+void BuildDefaultStage(engine::GameObject& root) {
+    auto* stage = root.AddComponent<Res3DRender>();
+    stage->resContent = engine::Ref<engine::Transform>(engine::GameObject::Create("ResContent", root.GetTransform())->GetTransform());
+    stage->animalCacheRoot =
+        engine::Ref<engine::Transform>(engine::GameObject::Create("AnimalCache", root.GetTransform())->GetTransform());
+}
+
+}  // namespace
+
 void Res2DRender::EnsureRender() {
     if (!render) {
+        if (!res3DRenderPre.IsValid()) {
+            if (!engine::Template::IsRegistered(kDefaultStage)) engine::Template::Register(kDefaultStage, &BuildDefaultStage);
+            res3DRenderPre = engine::Template::Get(kDefaultStage);
+        }
         engine::GameObject* go = res3DRenderPre.IsValid() ? engine::Instantiate(res3DRenderPre) : nullptr;
         Res3DRender* stage = go ? go->GetComponent<Res3DRender>() : nullptr;
         if (!stage) {

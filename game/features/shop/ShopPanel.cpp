@@ -138,6 +138,8 @@ void ShopWindowItemBase::Build() {
             item = Instantiate<ShopGoodsItem>(t, Content());
             if (!item) continue;
         }
+        item->index = int32_t(goodsItems_.size());
+        item->windowRefreshTs = window_->RefreshTs;
         item->Init(g, purchase_);
         goodsItems_.push_back(item);
     }

@@ -49,8 +49,10 @@ public:
     engine::Ref<engine::GameObject> soldOutView;
     engine::Ref<engine::GameObject> purchasedView;
     std::string iconAsset;
+    int32_t index = 0;            // in its window
+    int64_t windowRefreshTs = 0;  // the window's end, server seconds
 
-    void Init(const GoodsPtr& goods, PurchaseAction purchase);
+    virtual void Init(const GoodsPtr& goods, PurchaseAction purchase);
     void Refresh();
     void Click();
     const GoodsPtr& Goods() const { return goods_; }

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/RewardListDialog.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "model/Animal.h"
 #include "model/RoleBird.h"
 #include "proto/game/request.pb.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 bool Deployed(int32_t animalId) {
@@ -140,7 +144,23 @@ void AnimalUpgradePanel::OnNormalMergeClick() {
 
 void AnimalUpgradePanel::SendUpgrade(const std::vector<request::UpdateAnimal>& records) {
     AnimalQuery::SendUpgradeStar(records);
-    if (ShowResult) ShowResult(records.size() > 1 ? "RewardListDialog" : "UpgradeSingleDialog");
+    const bool several = records.size() > 1;
+    if (ShowResult) {
+        ShowResult(several ? "RewardListDialog" : "UpgradeSingleDialog");
+        return;
+    }
+    if (several) {
+        if (!engine::Template::IsRegistered("Dialog/RewardListDialog")) RewardListDialog::RegisterTemplate();
+        auto context = std::make_shared<AnimalRewardListContext>();
+        context->Title = engine::Localization::Get("label_ui_evolution_success");
+        context->ResultEvent = UpgradeSingleDialog::kResultEvent;
+        DialogUtil::ShowDialog<RewardListDialog>(context, DialogShowOption::kStack);
+        return;
+    }
+    if (!engine::Template::IsRegistered("Dialog/UpgradeSingleDialog")) UpgradeSingleDialog::RegisterTemplate();
+    auto context = std::make_shared<UpgradeResultContext>();
+    context->ResultEvent = UpgradeSingleDialog::kResultEvent;
+    DialogUtil::ShowDialog<UpgradeSingleDialog>(context, DialogShowOption::kStack);
 }
 
 int32_t AnimalUpgradePanel::SlotOf(int32_t animalId) const {

@@ -32,8 +32,8 @@ public:
     int32_t resultModel = 0, resultStar = 0;
     bool quickMergeShown = false, normalMergeShown = false;
 
-    // The result dialogs (`RewardListDialog` for several records, `UpgradeSingleDialog` for one),
-    // opened by name; wired by the animal hub. Without it nothing opens.
+    // Replaces the result dialogs (`RewardListDialog` for several records, `UpgradeSingleDialog`
+    // for one, each waiting for the server's upgraded animals), given their names; unset: they open.
     static inline std::function<void(const std::string& dialog)> ShowResult;
 
     void Init();

@@ -4,12 +4,22 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/OutBack.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/tween/Tween.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "model/Animal.h"
 #include "proto/general_proto_msg.pb.h"
+
+void RewardListDialog::RegisterTemplate() {
+    engine::Template::Register("Dialog/RewardListDialog", [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>();
+        root.AddComponent<engine::ui::Canvas>();
+        root.AddComponent<RewardListDialog>();
+    });
+}
 
 void RewardListDialog::Show() {
     title_ = dialogContext ? dialogContext->Title : std::string();

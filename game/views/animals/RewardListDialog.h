@@ -47,6 +47,8 @@ public:
     // The row template ("RewardListItem" when registered, else a plain row).
     std::string rewardTemplate = "RewardListItem";
 
+    // "Dialog/RewardListDialog": the dialog with its rows under its own object.
+    static void RegisterTemplate();
     void OnResult(const ws_proto::GeneralMsgData& message);
     void Close() override;
     void OnDestroy() override;

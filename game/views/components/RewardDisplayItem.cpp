@@ -43,6 +43,19 @@ void RewardDisplayItem::Show(const public_::Item& item) {
     if (countText) SetNumber(countText, item.count());
 }
 
+void RewardDisplayItem::SetItem(const public_::Item& item) {
+    item_ = item;
+    key_ = protocol::ItemKeyOf(item);
+    if (icon) {
+        icon->sprite = std::make_shared<engine::ui::Sprite>();
+        icon->sprite->name = ItemAssets::IconKey(key_, iconDisplayMode);
+    }
+    if (countText) countText->text = ItemAssets::CountText(item.count(), countDisplayMode);
+    if (nameText) nameText->text = ItemAssets::Name(key_);
+    for (engine::Component* c : GetGameObject()->GetComponents<engine::Component>())
+        if (auto* widget = dynamic_cast<IRewardDisplayWidget*>(c)) widget->Apply(*this, item);
+}
+
 PurchaseCostView* PurchaseCostView::Build(engine::Transform* parent, const char* name) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->AddComponent<engine::ui::RectTransform>();

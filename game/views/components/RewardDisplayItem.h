@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/classes1/items/ItemAssets.h"
 #include "proto/public/public.pb.h"
 
 namespace engine::ui {
@@ -12,14 +13,34 @@ class Image;
 class Text;
 }  // namespace engine::ui
 
+class RewardDisplayItem;
+
+// A component on an item view's object that adjusts the view after each SetItem.
+class IRewardDisplayWidget {
+public:
+    virtual ~IRewardDisplayWidget() = default;
+    virtual void Apply(RewardDisplayItem& view, const public_::Item& item) = 0;
+};
+
 class RewardDisplayItem : public engine::Behaviour {
 public:
     engine::ui::Image* icon = nullptr;
     engine::ui::Text* countText = nullptr;
+    engine::ui::Text* nameText = nullptr;  // optional
+    IconStyle iconDisplayMode = IconStyle::normal;
+    CountTextMode countDisplayMode = CountTextMode::None;
 
     // An icon and a count text under `parent`.
     static RewardDisplayItem* Build(engine::Transform* parent, const char* name = "Item");
+    // The lean view of lists: the key's picture and the plain count.
     void Show(const public_::Item& item);
+    // The whole view: the icon of the display mode ("icon_quest" without one), the count by its
+    // mode, the name, then every widget of the object in component order.
+    void SetItem(const public_::Item& item);
+    template <class T>
+    T* GetWidget() const {
+        return GetGameObject()->GetComponent<T>();
+    }
     const public_::Item& Item() const { return item_; }
     int32_t Key() const { return key_; }
 

@@ -41,8 +41,8 @@ void OwnedCountCompareWidget::OnDestroy() {
     storages.reset();
 }
 
-void OwnedCountCompareWidget::Setup(RewardDisplayItem* item, const public_::Item& r) {
-    displayItem = engine::Ref<RewardDisplayItem>(item);
+void OwnedCountCompareWidget::Apply(RewardDisplayItem& item, const public_::Item& r) {
+    displayItem = engine::Ref<RewardDisplayItem>(&item);
     reward = r;
     hasReward_ = true;
     Refresh();
@@ -57,8 +57,9 @@ void OwnedCountCompareWidget::Refresh() {
                             ItemAssets::ShortNumber(reward.count());
 }
 
-void RewardBoxWidget::Setup(RewardDisplayItem* item, const public_::Item& reward) {
-    if (!item || reward.type() != kBoxType) return;
+void RewardBoxWidget::Apply(RewardDisplayItem& view, const public_::Item& reward) {
+    RewardDisplayItem* item = &view;
+    if (reward.type() != kBoxType) return;
     int32_t model = 0;
     if (const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(reward))) {
         const std::string& name = box->assetsModel;
@@ -69,7 +70,7 @@ void RewardBoxWidget::Setup(RewardDisplayItem* item, const public_::Item& reward
     if (item->countText) item->countText->GetGameObject()->SetActive(reward.count() > 1);
 }
 
-void RewardClaimWidget::Setup(RewardDisplayItem*, const public_::Item&) {
+void RewardClaimWidget::Apply(RewardDisplayItem&, const public_::Item&) {
     if (auto* mark = claimedMark.Get()) mark->SetActive(false);
     SetClaimed(false);
 }

@@ -6,20 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "game/views/components/OneStarInfo.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "proto/public/public.pb.h"
 
 class ItemStorageSet;
-class RewardDisplayItem;
 namespace engine::ui {
 class Image;
 class Text;
 }  // namespace engine::ui
-
-class IRewardDisplayWidget {
-public:
-    virtual ~IRewardDisplayWidget() = default;
-    virtual void Setup(RewardDisplayItem* item, const public_::Item& reward) = 0;
-};
 
 // The item's count text: "<color=#RRGGBB>owned</color>/needed", both in the short form.
 class OwnedCountCompareWidget : public engine::Behaviour, public IRewardDisplayWidget {
@@ -32,7 +27,7 @@ public:
 
     OwnedCountCompareWidget();
     ~OwnedCountCompareWidget() override;
-    void Setup(RewardDisplayItem* item, const public_::Item& reward) override;
+    void Apply(RewardDisplayItem& item, const public_::Item& reward) override;
     void Refresh();
 
     void Awake() override;
@@ -47,7 +42,7 @@ private:
 class RewardBoxWidget : public engine::Behaviour, public IRewardDisplayWidget {
 public:
     static constexpr int32_t kBoxType = 5;
-    void Setup(RewardDisplayItem* item, const public_::Item& reward) override;
+    void Apply(RewardDisplayItem& item, const public_::Item& reward) override;
 };
 
 class RewardClaimWidget : public engine::Behaviour, public IRewardDisplayWidget {
@@ -57,14 +52,7 @@ public:
     engine::Color claimedColor{0.5f, 0.5f, 0.5f, 1};
     engine::Color normalColor{1, 1, 1, 1};
 
-    void Setup(RewardDisplayItem* item, const public_::Item& reward) override;
+    void Apply(RewardDisplayItem& item, const public_::Item& reward) override;
     void SetClaimed(bool claimed);
 };
 
-// One star of the resource detail view.
-class OneStarInfo : public engine::Behaviour {
-public:
-    engine::Ref<engine::ui::Image> bg;
-    engine::Ref<engine::ui::Image> star;
-    engine::ui::Image* Background() const { return bg.Get(); }
-};

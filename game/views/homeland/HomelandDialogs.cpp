@@ -16,7 +16,7 @@ void RegisterOne(const char* name) {
 void HomelandDialogs::RegisterTemplates() {
     if (!engine::Template::IsRegistered("Dialog/BuildingUpgradeDialog"))
         engine::Template::Register("Dialog/BuildingUpgradeDialog", &BuildingUpgradeDialog::Build);
-    RegisterOne<BuyConfirmDialog>("BuyConfirmDialog");
+    if (!engine::Template::IsRegistered("Dialog/BuyConfirmDialog")) BuyConfirmDialog::RegisterTemplate();
     FarmEnterDialog::RegisterTemplate();
     RegisterOne<FieldDialog>("FieldDialog");
 }

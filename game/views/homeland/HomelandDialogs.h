@@ -9,15 +9,10 @@
 
 #include "proto/public/public.pb.h"
 #include "game/features/homeland/BuildingUpgradeDialog.h"
+#include "game/views/shop/BuyConfirmDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 
-struct BuyConfirmContext : DialogContext {
-    std::string Text;
-    std::vector<public_::Item> Items;
-    std::function<void()> OnConfirm;
-};
-class BuyConfirmDialog : public Dialog<BuyConfirmContext> {};
 
 
 struct FieldDialogContext : DialogContext {

@@ -38,8 +38,12 @@ TEST(LocalEvent, ChangesDuringACall) {
             if (!once) return;
             once = false;
             if (name == "add") event.Add(added);
-            if (name == "remove later") EXPECT_TRUE(event.Remove(later));
-            if (name == "remove self") EXPECT_TRUE(event.Remove(a));
+            if (name == "remove later") {
+                EXPECT_TRUE(event.Remove(later));
+            }
+            if (name == "remove self") {
+                EXPECT_TRUE(event.Remove(a));
+            }
             if (name == "clear") event.Clear();
             if (name == "nested") {
                 event.Add(added);

@@ -189,8 +189,8 @@ TEST_F(CaptureDrawTest, RatesGroupByRarityInRowsOfFour) {
 
     GachaAnimalRatePanel panel;
     panel.groupHeaders = headers;
-    panel.groupCtx = {{"grey"}, {"green"}};  // fewer contexts than rarities: clamped
-    EXPECT_EQ(panel.HeaderOf(0).bgColor, "green");
+    panel.groupCtx = {{engine::Color::grey}, {engine::Color::green}};  // fewer contexts than rarities: clamped
+    EXPECT_EQ(panel.HeaderOf(0).bgColor, engine::Color::green);
     EXPECT_EQ(panel.HeaderOf(0).Rate, "0.50%");
 
     info.drawCnt = 0;  // outside every range
@@ -223,6 +223,240 @@ TEST(AnimalRevealTest, StarsPopAfterTheOldOnesAndRowsFollowTheStatOrder) {
     // One row per career of the order, absent careers 0; careers outside the order give none.
     auto rows = BaseAnimalAttrTab::Rows({{3, 30}, {1, 10}, {7, 70}}, {1, 2, 3});
     EXPECT_EQ(rows, (std::vector<std::pair<int32_t, int64_t>>{{1, 10}, {2, 0}, {3, 30}}));
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "game/views/animals/AnimalReveal.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/RewardListDialog.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
+    Both(ShopScenario::kDrawTicket, 10);
+    ASSERT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kMultiDraw)));
+    Serve();
+    const auto animals = server.Animals();
+    ASSERT_EQ(animals.size(), 10u);
+    for (size_t i = 0; i < 3; ++i) {
+        auto* dialog = dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog());
+        ASSERT_NE(dialog, nullptr) << i;
+        ASSERT_FALSE(dialog->animals.empty());
+        EXPECT_EQ(dialog->animals.front().id(), animals[i].id());
+        EXPECT_EQ(dialog->animalView->Request().Info.id(), animals[i].id());
+        EXPECT_EQ(dialog->dialogContext->Rarity, ShopScenario::RarityOf(animals[i].modelid()));
+        EXPECT_TRUE(dialog->skipBtn->ActiveSelf());  // a multiple draw can be skipped
+        if (i < 2) {
+            dialog->OnConfirmClick();
+        } else {
+            dialog->OnSkipClick();  // the summary follows this one
+        }
+    }
+    ASSERT_EQ(panel->GetState(), State::Summary);
+    auto* summary = dynamic_cast<RewardListDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->Items().size(), 10u);
+    summary->Close();
+    EXPECT_EQ(panel->GetState(), State::Ready);
+
+    // One animal: no skip button, no summary.
+    Both(ShopScenario::kGem, 100);
+    ASSERT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw)));
+    Serve();
+    auto* single = dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(single, nullptr);
+    EXPECT_FALSE(single->skipBtn->ActiveSelf());
+    single->OnConfirmClick();
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    EXPECT_EQ(dynamic_cast<RewardListDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "game/views/animals/ResCardRarity.h"
+#include "game/views/components/RewardDisplayItem.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(ShopTest, RateCellsHeadersAndTabsShowTheirModels) {
+    auto asset = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+    asset->rarity = 2;
+    ConfigTables::Res->assetsModel.Set(20102, asset);
+    auto* go = engine::GameObject::Create("Cell");
+    auto* cell = go->AddComponent<GachaAnimalItem>();
+    cell->item = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(go->GetTransform()));
+    auto* frame = engine::GameObject::Create("Frame", go->GetTransform())->AddComponent<ResCardRarity>();
+    frame->image = engine::Ref<engine::ui::Image>(frame->GetGameObject()->AddComponent<engine::ui::Image>());
+    for (const char* name : {"r0", "r1", "r2"}) frame->sprites.push_back(std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{name, {1, 1}}));
+    cell->rarity = engine::Ref<ResCardRarity>(frame);
+    for (bool withItem : {true, false, true}) {
+        GachaRateCellData data;
+        if (withItem) data.Item = Item(20102, 1);
+        cell->Setup(data, 0);
+        EXPECT_EQ(go->ActiveSelf(), withItem);
+        EXPECT_EQ(go->GetComponent<engine::ui::LayoutElement>()->ignoreLayout, !withItem) << "an empty cell takes no place";
+    }
+    EXPECT_EQ(cell->item->Key(), 20102);
+    EXPECT_EQ(frame->image->sprite->name, "r2");
+
+    auto* header = engine::GameObject::Create("Header")->AddComponent<GachaRateGroup>();
+    header->bg = engine::Ref<engine::ui::Image>(header->GetGameObject()->AddComponent<engine::ui::Image>());
+    header->title = engine::Ref<engine::ui::Text>(engine::GameObject::Create("T", header->GetTransform())->AddComponent<engine::ui::Text>());
+    header->rate = engine::Ref<engine::ui::Text>(engine::GameObject::Create("R", header->GetTransform())->AddComponent<engine::ui::Text>());
+    header->Setup({engine::Color::green, "Epic", "0.50%"});
+    EXPECT_EQ(header->bg->color, engine::Color::green);
+    EXPECT_EQ(header->title->text, "Epic");
+    EXPECT_EQ(header->rate->text, "0.50%");
+
+    auto* tab = engine::GameObject::Create("Tab")->AddComponent<GachaTabItem>();
+    for (const char* name : {"On", "Off"}) tab->bgs.emplace_back(engine::GameObject::Create(name, tab->GetTransform()));
+    for (bool selected : {true, false}) {
+        tab->SetSelected(selected);
+        EXPECT_EQ(tab->bgs[0]->ActiveSelf(), selected);
+        EXPECT_EQ(tab->bgs[1]->ActiveSelf(), !selected);
+    }
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "game/features/capture_draw/CaptureDrawRoad.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, TheRoadPlaysADrawOfTenThroughItsDialogsAsAPlayerWould) {
+    Both(ShopScenario::kDrawTicket, 10);
+    CaptureDrawRoad road;
+    ASSERT_TRUE(road.Start(ShopScenario::kMultiDraw));
+    EXPECT_FALSE(road.Start(ShopScenario::kMultiDraw));  // one waits
+    bool done = false;
+    for (int frame = 0; frame < 2000 && !done; ++frame) {
+        Serve();
+        player_->Tick(0.05f);
+        done = road.Step();
+    }
+    ASSERT_TRUE(done) << int(road.Panel()->GetState()) << " " << road.Lines().size() << " " << requests;
+    const auto& animals = server.Animals();
+    ASSERT_EQ(road.AnimalIds().size(), animals.size());
+    for (size_t i = 0; i < animals.size(); ++i) EXPECT_EQ(road.AnimalIds()[i], animals[i].id()) << i;
+    const auto& lines = road.Lines();
+    ASSERT_EQ(lines.size(), 1 + animals.size() + 1);
+    EXPECT_EQ(lines.front(), "draw " + std::to_string(ShopScenario::kMultiDraw));
+    EXPECT_EQ(lines[1].rfind("animal 1/10: id " + std::to_string(animals[0].id()), 0), 0u) << lines[1];
+    EXPECT_EQ(lines.back().rfind("summary: 10 animals, highest rarity ", 0), 0u) << lines.back();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(road.Panel()->GetState(), State::Ready);
+
+    // Silence: back to ready without a result; the road says so.
+    Both(ShopScenario::kGem, 100);
+    server.ScriptNextDraw(false, true);
+    ASSERT_TRUE(road.Start(ShopScenario::kSingleDraw));
+    done = false;
+    for (int frame = 0; frame < 400 && !done; ++frame) {
+        Serve();
+        player_->Tick(0.05f);
+        done = road.Step();
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(road.Lines().back(), "no result: back to ready");
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "engine/ui/Text.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/views/capture_draw/CaptureViews.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, TheDialogOpensThePanelsButtonsHidesTheInterfaceWhileDrawingAndAsksForTheTip) {
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_ui_gacha", "Capture");
+    auto button = [](const char* name) {
+        auto* go = engine::GameObject::Create(name);
+        auto* b = go->AddComponent<CaptureBtn>();
+        b->btnText = engine::Ref<engine::ui::Text>(go->AddComponent<engine::ui::Text>());
+        return b;
+    };
+    panel->captureSingle = engine::Ref<CaptureBtn>(button("Single"));
+    panel->captureMulti = engine::Ref<CaptureBtn>(button("Multi"));
+    panel->resGroup = engine::Ref<engine::GameObject>(engine::GameObject::Create("ResGroup"));
+    panel->captureBtnContent = engine::Ref<engine::GameObject>(engine::GameObject::Create("Buttons"));
+    int entered = 0;
+    panel->onEnter = [&entered, this] {
+        ++entered;
+        EXPECT_FALSE(panel->resGroup->ActiveSelf());  // hidden while the machine enters
+        panel->OnMachineEntered();
+    };
+    engine::Template::Register("Dialog/CaptureGachaDialog", [this](engine::GameObject& r) {
+        r.AddComponent<CaptureGachaDialog>()->capturePanel = engine::Ref<CaptureGachaPanel>(panel);
+    });
+    auto* dialog = DialogUtil::ShowDialog<CaptureGachaDialog>(std::make_shared<CaptureGachaContext>());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(panel->resGroup->ActiveSelf());
+    EXPECT_EQ(panel->captureSingle->btnText->text, "<allcaps>Capture</allcaps>");
+    EXPECT_EQ(panel->captureMulti->btnText->text, "<allcaps>Capture</allcaps> x10");
+
+    Both(ShopScenario::kGem, 100);
+    panel->captureSingle->OnBtnClick();
+    EXPECT_EQ(panel->GetState(), State::Drawing);
+    EXPECT_FALSE(panel->captureBtnContent->ActiveSelf());
+    Serve();
+    EXPECT_EQ(panel->GetState(), State::Revealing);
+    EXPECT_TRUE(panel->captureBtnContent->ActiveSelf());
+    panel->CloseReveal();
+
+    int tips = 0, removed = 0;
+    EventHandler<EventShowProsperityTip> onTip([&tips](const EventShowProsperityTip&) { ++tips; });
+    bus.Subscribe(onTip);
+    panel->onCloseContent = [&removed] { ++removed; };
+    dialog->OnCloseClick();
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(tips, 1);
+    bus.Unsubscribe(onTip);
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "game/views/capture_draw/CaptureGachaEntry.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, TheEntrysRedDotFollowsItemChangesOnlyWhileShown) {
+    Both(ShopScenario::kGem, 0);
+    Both(ShopScenario::kDrawTicket, 0);
+    auto* go = engine::GameObject::Create("CaptureEntry");
+    go->SetActive(false);
+    auto* entry = go->AddComponent<CaptureGachaEntry>();
+    entry->redDot = engine::Ref<engine::GameObject>(engine::GameObject::Create("RedDot", go->GetTransform()));
+    go->SetActive(true);
+    EXPECT_FALSE(entry->redDot->ActiveSelf());
+    ws_proto::GeneralMsgData change;
+    change.set_event(CaptureGachaEntry::kItemChangeRoute);
+    Hold(ShopScenario::kGem, 100);
+    router.OnMessage(change);
+    EXPECT_TRUE(entry->redDot->ActiveSelf());
+    go->SetActive(false);
+    Hold(ShopScenario::kGem, 0);
+    router.OnMessage(change);
+    EXPECT_TRUE(entry->redDot->ActiveSelf()) << "not after it is hidden";
+    go->SetActive(true);
+    EXPECT_FALSE(entry->redDot->ActiveSelf());
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace

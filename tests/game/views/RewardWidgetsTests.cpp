@@ -64,7 +64,7 @@ TEST_F(RewardWidgetsTest, OwnedAgainstNeededColouredAndShort) {
         ItemStorageAccess::SetCount(key, c.owned);
         public_::Item need = coins;
         need.set_count(c.needed);
-        widget->Setup(item, need);
+        widget->Apply(*item, need);
         EXPECT_EQ(item->countText->text, c.text);
     }
     ItemStorageAccess::SetCount(key, 3);  // a storage change refreshes at once
@@ -104,7 +104,7 @@ TEST_F(RewardWidgetsTest, BoxesShowTheirBoxModelAndCountsAboveOne) {
         item->icon->sprite = std::make_shared<engine::ui::Sprite>();
         item->icon->sprite->name = "before";
         item->countText->GetGameObject()->SetActive(true);
-        widget->Setup(item, c.reward);
+        widget->Apply(*item, c.reward);
         EXPECT_EQ(item->icon->sprite->name, c.icon);
         EXPECT_EQ(item->countText->GetGameObject()->ActiveSelf(), c.countShown);
     }
@@ -118,7 +118,7 @@ TEST_F(RewardWidgetsTest, ClaimedColourAndMark) {
     widget->claimedText = engine::Ref<engine::ui::Text>(item->countText);
     widget->SetClaimed(true);
     EXPECT_EQ(item->countText->color.r, widget->claimedColor.r);
-    widget->Setup(item, Reward(1, 1, 5));
+    widget->Apply(*item, Reward(1, 1, 5));
     EXPECT_FALSE(mark->ActiveSelf());
     EXPECT_EQ(item->countText->color.r, widget->normalColor.r);
     widget->claimedText = engine::Ref<engine::ui::Text>();

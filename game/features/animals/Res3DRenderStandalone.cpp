@@ -1,0 +1,12 @@
+#include "game/features/animals/Res3DRenderStandalone.h"
+
+#include "engine/render/Camera.h"
+#include "game/views/camera/ViewCameraManager.h"
+
+void Res3DRenderStandalone::Awake() {
+    auto* cameras = ViewCameraManager::Instance();
+    if (auto* camera = mainCamera.Get(); cameras && camera)
+        if (auto* ui = cameras->GetCamera(CameraTag::UI))
+            camera->GetGameObject()->GetOrAddComponent<CameraEntity>()->AddToStack(ui);
+    Show();
+}
