@@ -41,7 +41,8 @@ private:
     static constexpr size_t kNone = SIZE_MAX;
 
     size_t Home(const Graphic* g) const {
-        return static_cast<size_t>((reinterpret_cast<uintptr_t>(g) >> 4) * 0x9E3779B97F4A7C15ull) & (table_.size() - 1);
+        // The product's high bits: its low ones repeat the pointer's alignment.
+        return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(g)) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     size_t Find(const Graphic* g) const {
         if (table_.empty()) return kNone;
@@ -75,6 +76,8 @@ private:
     void Grow() {
         std::vector<Entry> old = std::move(table_);
         table_.assign(std::max<size_t>(64, old.size() * 2), Entry{});
+        shift_ = 64;
+        for (size_t n = table_.size(); n > 1; n >>= 1) --shift_;
         count_ = 0;
         for (const Entry& e : old)
             if (e.key) Insert(e.key, e.slot);
@@ -94,6 +97,7 @@ private:
     std::vector<Entry> table_;
     size_t count_ = 0;
     size_t holes_ = 0;
+    int shift_ = 64;
 };
 
 ActiveGraphics& Registry() {
