@@ -80,7 +80,7 @@ void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem
 // ---- ChatContentChatItem ----
 
 void ChatContentChatItem::Bind(const ChatItemData& data, std::function<void()> onClick) {
-    data_ = data;
+    message_ = data.Message;
     onClick_ = std::move(onClick);
     shownUserId_ = data.Sender.UserID;
     if (auto* name = nameText.Get()) name->text = data.Sender.Nickname;
@@ -91,8 +91,8 @@ void ChatContentChatItem::Bind(const ChatItemData& data, std::function<void()> o
 }
 
 void ChatContentChatItem::ShowTime() {
-    if (!timeText || !data_.Message) return;
-    const int64_t seconds = ServerClock::Now() - data_.Message->SendTime / 1000;
+    if (!timeText || !message_) return;
+    const int64_t seconds = ServerClock::Now() - message_->SendTime / 1000;
     const auto parts = ChatViewExt::GetIntervalParts(int32_t(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
     const std::string& language = engine::Localization::CurrentLanguage();
     if (parts == shownTime_ && language == shownTimeLanguage_) return;
@@ -102,7 +102,7 @@ void ChatContentChatItem::ShowTime() {
 }
 
 void ChatContentChatItem::ShowContent() {
-    const sk::MsgStruct* m = data_.Message.get();
+    const sk::MsgStruct* m = message_.get();
     if (auto* text = msgContentTextTMP.Get()) {
         // A plain text is its content: copied into the label's buffer without a temporary.
         if (m && m->ContentType == sk::Constant::Text) text->text.assign(m->Content);
@@ -129,7 +129,7 @@ void ChatContentChatItem::OnMessageClick() {
 
 void ChatContentChatItem::OnResendClick() {
     auto& controller = sk::SocialController::Instance();
-    if (data_.Message && controller.ChatHandler_) controller.ChatHandler_->Resend(*data_.Message);
+    if (message_ && controller.ChatHandler_) controller.ChatHandler_->Resend(*message_);
 }
 
 float ChatContentChatItem::Height() const {
@@ -150,7 +150,7 @@ void ChatContentChat::SetActive(bool active) {
 }
 
 void ChatContentChat::Bind(const ChatItemData& data, std::function<void()> onClick) {
-    data_ = data;
+    message_ = data.Message;
     own_ = data.Message && sk::SocialHelper::IsSelf(data.Message->SendID);
     ::SetActive(rightChatItem.root, own_);
     ::SetActive(leftChatItem.root, !own_);
@@ -159,13 +159,13 @@ void ChatContentChat::Bind(const ChatItemData& data, std::function<void()> onCli
 }
 
 bool ChatContentChat::CanTranslate() const {
-    return data_.Message && !sk::SocialHelper::IsSelf(data_.Message->SendID) &&
-           sk::TranslateHandler::IsTextContent(data_.Message->ContentType);
+    return message_ && !sk::SocialHelper::IsSelf(message_->SendID) &&
+           sk::TranslateHandler::IsTextContent(message_->ContentType);
 }
 
 void ChatContentChat::OnTranslateClick(const ChatRefreshItem& refresh) {
     if (!CanTranslate()) return;
-    const std::string& id = data_.Message->ClientMsgID;
+    const std::string& id = message_->ClientMsgID;
     if (ChatTranslation::IsPending(id)) return;
     auto [found, record] = ChatTranslation::TryGetTranslation(id);
     if (found && record) {
@@ -174,7 +174,7 @@ void ChatContentChat::OnTranslateClick(const ChatRefreshItem& refresh) {
         else HideTranslation();
     } else {
         leftChatItem.TranslateAnim().ShowLoading();
-        ChatTranslation::Translate(id, ChatViewExt::GetContentText(*data_.Message), engine::Localization::CurrentLanguage())
+        ChatTranslation::Translate(id, ChatViewExt::GetContentText(*message_), engine::Localization::CurrentLanguage())
             .Forget();
     }
     if (refresh) refresh(id);
@@ -185,8 +185,8 @@ void ChatContentChat::ShowTranslation(const std::string& text) { leftChatItem.Tr
 void ChatContentChat::HideTranslation() { leftChatItem.TranslateAnim().HideTranslation(); }
 
 void ChatContentChat::RefreshTranslateState() {
-    if (!data_.Message) return;
-    const std::string& id = data_.Message->ClientMsgID;
+    if (!message_) return;
+    const std::string& id = message_->ClientMsgID;
     auto [found, record] = ChatTranslation::TryGetTranslation(id);
     leftChatItem.TranslateAnim().RestoreFromData(ChatTranslation::IsPending(id), found && record, record);
 }

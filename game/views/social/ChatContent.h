@@ -51,7 +51,7 @@ private:
     void ShowContent();
     void ShowQuote();
 
-    ChatItemData data_;
+    std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> message_;
     std::function<void()> onClick_;
     std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> quoted_;
     std::string shownUserId_;
@@ -77,7 +77,7 @@ public:
     float Height() const;
 
 private:
-    ChatItemData data_;
+    std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> message_;
     bool own_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -186,3 +187,66 @@ TEST_F(UiTest, TextMetricsAreDeterministic) {
 }
 
 }  // namespace
+
+namespace {
+// Our graphics among the enabled ones, in the order the list holds them.
+std::vector<Graphic*> ActiveAmong(const std::vector<Graphic*>& ours) {
+    std::vector<Graphic*> out;
+    for (Graphic* g : Graphic::Active())
+        if (std::find(ours.begin(), ours.end(), g) != ours.end()) out.push_back(g);
+    return out;
+}
+}  // namespace
+
+TEST_F(UiTest, ActiveGraphicsKeepEnableOrderThroughSwitchesAndDestroys) {
+    // Enough graphics to grow the lookup and squeeze the holes several times; every switch is
+    // checked against a plain list: off removes, on appends, a second on or off changes nothing.
+    constexpr int kCount = 300;
+    std::vector<GameObject*> objects;
+    std::vector<Graphic*> graphics;
+    for (int i = 0; i < kCount; ++i) {
+        objects.push_back(Widget(("G" + std::to_string(i)).c_str(), {0, 0}, {10, 10}));
+        graphics.push_back(objects.back()->GetComponent<Image>());
+    }
+    std::vector<Graphic*> expected = graphics;
+    ASSERT_EQ(ActiveAmong(graphics), expected);
+    auto off = [&](int i) { std::erase(expected, graphics[size_t(i)]); };
+    auto on = [&](int i) {
+        if (std::find(expected.begin(), expected.end(), graphics[size_t(i)]) == expected.end())
+            expected.push_back(graphics[size_t(i)]);
+    };
+    uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+    for (int step = 0; step < 3000; ++step) {
+        const int i = int(next() % kCount);
+        switch (next() % 4) {
+            case 0: objects[size_t(i)]->SetActive(false), off(i); break;
+            case 1:
+                objects[size_t(i)]->SetActive(true);
+                if (graphics[size_t(i)]->Enabled()) on(i);
+                break;
+            case 2: graphics[size_t(i)]->SetEnabled(false), off(i); break;
+            default:
+                // A graphic switched on only counts when its object is active too.
+                graphics[size_t(i)]->SetEnabled(true);
+                if (objects[size_t(i)]->ActiveInHierarchy()) on(i);
+                break;
+        }
+        if (step % 97 == 0) {
+            ASSERT_EQ(ActiveAmong(graphics), expected) << "after step " << step;
+        }
+    }
+    EXPECT_EQ(ActiveAmong(graphics), expected);
+    // A destroyed graphic leaves the list; the rest keep their order.
+    for (int i = 0; i < kCount; i += 3) {
+        off(i);
+        DestroyImmediate(objects[size_t(i)]);
+    }
+    std::vector<Graphic*> live;
+    for (int i = 0; i < kCount; ++i)
+        if (i % 3) live.push_back(graphics[size_t(i)]);
+    std::vector<Graphic*> expectedLive;
+    for (Graphic* g : expected)
+        if (std::find(live.begin(), live.end(), g) != live.end()) expectedLive.push_back(g);
+    EXPECT_EQ(ActiveAmong(live), expectedLive);
+}
