@@ -31,6 +31,8 @@ namespace {
 using namespace homeland_model;
 constexpr int kRows = 8, kCounting = 4, kTiles = 12, kStrips = 20;
 constexpr int64_t kStart = 1'800'000'000, kLong = 1'000'000;
+// One-second frames: runs stay well short of kLong, so no countdown ends while measured.
+constexpr int64_t kFrames = 500'000;
 
 std::shared_ptr<ElementCraftingData> Queue(int crafting, int slots) {
     auto d = std::make_shared<ElementCraftingData>();
@@ -91,7 +93,7 @@ void BM_CraftingFrame(benchmark::State& state) {
     TimeKit::ResetHooks();
     ServerClock::ClearSync();
 }
-BENCHMARK(BM_CraftingFrame);
+BENCHMARK(BM_CraftingFrame)->Iterations(kFrames);
 
 // The same countdowns written by a plain loop.
 void BM_PlainCountdowns(benchmark::State& state) {
@@ -107,7 +109,7 @@ void BM_PlainCountdowns(benchmark::State& state) {
         benchmark::DoNotOptimize(texts.data());
     }
 }
-BENCHMARK(BM_PlainCountdowns);
+BENCHMARK(BM_PlainCountdowns)->Iterations(kFrames);
 
 void PrintCounter(const bench::RatioReporter& r, const char* bm, const char* counter, double limit) {
     double v = 0;
@@ -119,7 +121,9 @@ void PrintCounter(const bench::RatioReporter& r, const char* bm, const char* cou
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& r) {
-        r.PrintRatio("crafting frame / plain countdowns", "BM_CraftingFrame", "BM_PlainCountdowns", 3.0);
-        PrintCounter(r, "BM_CraftingFrame", "allocs/frame", 0);
+        // Names as reported: with the fixed iteration count.
+        r.PrintRatio("crafting frame / plain countdowns", "BM_CraftingFrame/iterations:500000",
+                     "BM_PlainCountdowns/iterations:500000", 3.0);
+        PrintCounter(r, "BM_CraftingFrame/iterations:500000", "allocs/frame", 0);
     });
 }

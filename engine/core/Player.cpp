@@ -113,9 +113,14 @@ void Player::Tick(float dt) {
             fixedAccumulator_ -= fixed;
             ++steps;
             Time::BeginFixedStep();
-            r.RunPhase<&Behaviour::FixedUpdate>(Runtime::kFixedUpdate);
-            RunTasks(PlayerLoopTiming::FixedUpdate);
-            if (g_fixedStepHook) g_fixedStepHook(static_cast<float>(fixed));
+            // After the first step, a step with no fixed behaviours, no hook and no queued fixed
+            // task would do nothing the first one did not: only the clock advances.
+            if (steps == 1 || !r.phases[Runtime::kFixedUpdate].empty() || g_fixedStepHook ||
+                !detail::PlayerLoopIdle(PlayerLoopTiming::FixedUpdate)) {
+                r.RunPhase<&Behaviour::FixedUpdate>(Runtime::kFixedUpdate);
+                RunTasks(PlayerLoopTiming::FixedUpdate);
+                if (g_fixedStepHook) g_fixedStepHook(static_cast<float>(fixed));
+            }
             Time::EndFixedStep();
         }
         if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;

@@ -117,6 +117,10 @@ void PushIncoming(ScheduleNode* node) noexcept {
     } while (!g_incoming.compare_exchange_weak(head, node, std::memory_order_release, std::memory_order_relaxed));
 }
 
+bool PlayerLoopIdle(PlayerLoopTiming timing) noexcept {
+    return g_queues[static_cast<int>(timing)].head == nullptr && g_incoming.load(std::memory_order_relaxed) == nullptr;
+}
+
 size_t QueuedCount(PlayerLoopTiming timing) {
     size_t n = 0;
     for (ScheduleNode* node = g_queues[static_cast<int>(timing)].head; node; node = node->next) n++;

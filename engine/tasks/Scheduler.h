@@ -58,5 +58,9 @@ void PostToMainThread(ScheduleNode* node) noexcept;
 // Number of nodes queued for `timing` (main thread only; for tests and diagnostics).
 size_t QueuedCount(PlayerLoopTiming timing);
 
+// True when a RunPlayerLoop(timing) call now would run nothing: none queued for `timing`, none
+// handed over from other threads (main thread only).
+bool PlayerLoopIdle(PlayerLoopTiming timing) noexcept;
+
 }  // namespace detail
 }  // namespace engine

@@ -21,13 +21,46 @@ CountDownTimer::CountDownTimer(int32_t seconds, Callback callback, std::function
 
 void CountDownTimer::AddAction(Callback callback, bool isInit) {
     if (std::find(callbackList.begin(), callbackList.end(), callback) != callbackList.end()) return;
-    callbackList.insert(callbackList.begin(), callback);
+    if (notifying_ > 0) {
+        if (std::find(added_.begin(), added_.end(), callback) != added_.end()) return;
+        added_.push_back(callback);
+    } else {
+        callbackList.insert(callbackList.begin(), callback);
+    }
+    ++listeners_;
     if (!isInit && callback) callback(calledSeconds);
 }
 
 void CountDownTimer::RemoveAction(const Callback& callback) {
     auto it = std::find(callbackList.begin(), callbackList.end(), callback);
-    if (it != callbackList.end()) callbackList.erase(it);
+    if (notifying_ > 0) {
+        // A null callback matches a hole as well as a null listener: only real entries are taken.
+        if (it != callbackList.end() && !(callback.IsNull() && holes_)) {
+            released_.push_back(std::move(*it));  // may be the one running: freed when it returns
+            *it = nullptr;
+            holes_ = true;
+            --listeners_;
+        } else if (auto a = std::find(added_.begin(), added_.end(), callback); a != added_.end()) {
+            added_.erase(a);
+            --listeners_;
+        }
+        return;
+    }
+    if (it != callbackList.end()) {
+        callbackList.erase(it);
+        --listeners_;
+    }
+}
+
+void CountDownTimer::Settle() {
+    if (holes_) {
+        std::erase_if(callbackList, [](const Callback& c) { return c.IsNull(); });
+        holes_ = false;
+    }
+    for (auto& c : added_) callbackList.insert(callbackList.begin(), std::move(c));
+    added_.clear();
+    released_.clear();
+    listeners_ = static_cast<int32_t>(callbackList.size());
 }
 
 void CountDownTimer::NotifyObserver(bool force) { NotifyAt(RealSeconds(), force); }
@@ -37,13 +70,25 @@ void CountDownTimer::NotifyAt(int32_t nowSeconds, bool force) {
     if (remaining >= calledSeconds && !force) return;
     calledSeconds = std::max(remaining, 0);
     if (remaining <= 0 && endCallback) endCallback();
-    // Backwards, in the order listeners were added; a listener may remove itself meanwhile.
-    for (size_t i = callbackList.size(); i-- > 0;) {
-        if (i >= callbackList.size()) continue;
-        Callback cb = callbackList[i];
-        if (cb) cb(calledSeconds);
+    // Backwards, in the order listeners were added, each in place: entries neither move nor go
+    // away while one runs. Listeners removed before their turn are skipped, added ones wait for
+    // the next notification.
+    ++notifying_;
+    try {
+        for (size_t i = callbackList.size(); i-- > 0;) {
+            const Callback& cb = callbackList[i];
+            if (cb) cb.InvokeUnchecked(calledSeconds);
+        }
+    } catch (...) {
+        if (--notifying_ == 0) Settle();
+        throw;
     }
-    if (calledSeconds == 0) callbackList.clear();
+    if (--notifying_ > 0) return;
+    if (holes_ || !added_.empty() || !released_.empty()) Settle();
+    if (calledSeconds == 0) {
+        callbackList.clear();
+        listeners_ = 0;
+    }
 }
 
 void CountDownCenter::Awake() { defaultCenter_ = engine::Ref<CountDownCenter>(this); }

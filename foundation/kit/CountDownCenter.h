@@ -22,7 +22,7 @@ public:
     CountDownTimer(int32_t seconds, Callback callback, std::function<void()> endCallback);
 
     int32_t TargetTimestamp() const { return targetTimestamp_; }
-    int32_t ListenerCount() const { return static_cast<int32_t>(callbackList.size()); }
+    int32_t ListenerCount() const { return listeners_; }
     int32_t CalledSeconds() const { return calledSeconds; }
     // The key it runs under in a center (empty for a free-standing timer).
     const std::string& Key() const { return key_; }
@@ -42,7 +42,16 @@ private:
     std::string key_;
     bool removed_ = false;  // taken out of its center
     int32_t targetTimestamp_;
+    // Listeners are called in place: while a notification runs, removed ones leave a null entry
+    // (kept alive in released_) and added ones wait in added_, so no entry moves under a call.
+    void Settle();
+
     std::vector<Callback> callbackList;  // most recently added first
+    std::vector<Callback> added_;        // added during a notification, oldest first
+    std::vector<Callback> released_;     // removed during a notification
+    int32_t listeners_ = 0;
+    int32_t notifying_ = 0;  // depth of notifications in progress
+    bool holes_ = false;
     int32_t startTime;
     std::function<void()> endCallback;
     int32_t calledSeconds;

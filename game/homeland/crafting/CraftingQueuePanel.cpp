@@ -104,6 +104,7 @@ void CraftingQueueItem::Init(CraftingQueueItemVM model) {
     model_ = std::move(model);
     recipe_ = nullptr;
     shownKey_ = -1;
+    shownPrice_ = -1;
     if (!model_.Slot) {
         SetActive(item ? item->GetGameObject() : nullptr, false);
         SetActive(emptyView, true);
@@ -142,7 +143,14 @@ void CraftingQueueItem::OnTick(int32_t s) {
         ShowState(kFinish);  // before the records say so
         return;
     }
-    if (filledCostTips) filledCostTips->Show(CraftingQueueActions::SkipPrice(*model_.Slot));
+    if (filledCostTips) {
+        // The price steps far more slowly than the seconds: the view is redrawn when it changes.
+        const public_::Item price = CraftingQueueActions::SkipPrice(*model_.Slot);
+        if (price.count() != shownPrice_) {
+            filledCostTips->Show(price);
+            shownPrice_ = price.count();
+        }
+    }
     countDownFill = CountdownFormat::Fill(s, recipe_ ? recipe_->cd : 0);
     SetActive(countDownMask ? countDownMask->GetGameObject() : nullptr, true);
     if (filledCountDown) SetCountdown(filledCountDown, s, shownKey_);

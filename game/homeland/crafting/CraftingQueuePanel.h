@@ -67,6 +67,7 @@ private:
     CraftingQueueItemVM model_;
     std::string listeningKey_;
     int64_t shownKey_ = -1;  // CountdownFormat::ShortKey of the count-down's text, -1: other
+    int64_t shownPrice_ = -1;  // the skip price the cost view shows, -1: not shown yet
 };
 
 class CraftingQueuePanel : public engine::Behaviour {

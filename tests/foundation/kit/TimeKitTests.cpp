@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -251,6 +253,57 @@ TEST_F(TimeFixture, ReplacedByKeyStoppedAndFramesWithoutChange) {
     Frame(0.1f);
     EXPECT_TRUE(y.values.empty());
     EXPECT_EQ(z.values, (std::vector<int32_t>{7}));
+}
+
+// Listeners changing a count-down's list while it notifies: each one there at the start and not
+// removed before its turn hears it once; one added meanwhile hears only its own first value.
+TEST_F(TimeFixture, ListenersAddedOrRemovedDuringANotification) {
+    struct Listener {
+        std::string name;
+        std::vector<std::string>* log;
+        std::function<void()> act;  // run once, at its first call
+        void On(int32_t) {
+            log->push_back(name);
+            if (act) std::exchange(act, nullptr)();
+        }
+    };
+    enum Op { kRemove, kAdd, kRemoveThenAdd, kAddThenRemove };
+    struct Case {
+        const char* name;
+        int actor;  // 0..2: a, b, c; target 3 is d, not listening yet
+        Op op;
+        int target;
+        std::vector<std::string> first, second;
+        int32_t count;
+    } cases[] = {
+        {"a removes b, not yet told", 0, kRemove, 1, {"a", "c"}, {"a", "c"}, 2},
+        {"b removes itself", 1, kRemove, 1, {"a", "b", "c"}, {"a", "c"}, 2},
+        {"c removes a, already told", 2, kRemove, 0, {"a", "b", "c"}, {"b", "c"}, 2},
+        {"a adds d", 0, kAdd, 3, {"a", "d", "b", "c"}, {"a", "b", "c", "d"}, 4},
+        {"a removes and re-adds b", 0, kRemoveThenAdd, 1, {"a", "b", "c"}, {"a", "c", "b"}, 3},
+        {"b adds and removes d", 1, kAddThenRemove, 3, {"a", "b", "d", "c"}, {"a", "b", "c"}, 3},
+        {"a adds b, already there", 0, kAdd, 1, {"a", "b", "c"}, {"a", "b", "c"}, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<std::string> log;
+        Listener l[4] = {{"a", &log, {}}, {"b", &log, {}}, {"c", &log, {}}, {"d", &log, {}}};
+        auto cb = [&l](int i) { return CountDownTimer::Callback(&l[i], &Listener::On); };
+        CountDownTimer timer(100, cb(0), {});
+        timer.AddAction(cb(1), true);
+        timer.AddAction(cb(2), true);
+        l[k.actor].act = [&timer, &cb, &k] {
+            if (k.op == kRemove || k.op == kRemoveThenAdd) timer.RemoveAction(cb(k.target));
+            if (k.op != kRemove) timer.AddAction(cb(k.target));
+            if (k.op == kAddThenRemove) timer.RemoveAction(cb(k.target));
+        };
+        timer.NotifyObserver(true);
+        EXPECT_EQ(log, k.first);
+        EXPECT_EQ(timer.ListenerCount(), k.count);
+        log.clear();
+        timer.NotifyObserver(true);
+        EXPECT_EQ(log, k.second);
+    }
 }
 
 TEST_F(TimeFixture, DayCountDownRunsToTheServerDayBoundary) {
