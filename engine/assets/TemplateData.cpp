@@ -13,19 +13,19 @@ namespace {
 
 using nlohmann::json;
 
-struct FieldSpec {
+struct FieldDesc {
     std::string name;
     TemplateData::Value value;
 };
-struct ComponentSpec {
+struct ComponentDesc {
     std::string type;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDesc> fields;
 };
-struct NodeSpec {
+struct NodeDesc {
     std::string name;
     bool active = true;
-    std::vector<ComponentSpec> components;
-    std::vector<NodeSpec> children;
+    std::vector<ComponentDesc> components;
+    std::vector<NodeDesc> children;
 };
 
 const char* KindName(TemplateData::Expect e) {
@@ -40,28 +40,29 @@ const char* KindName(TemplateData::Expect e) {
 }
 
 // Reads a node and its subtree; false with `error` naming where it went wrong.
-bool ReadNode(const json& j, const std::string& path, NodeSpec& out, std::set<std::string>& paths, std::string& error) {
-    if (!j.is_object()) return error = (path.empty() ? std::string("root") : path) + ": not an object", false;
+bool ReadNode(const json& j, const std::string& path, NodeDesc& out, std::set<std::string>& paths, std::string& error) {
+    const std::string at = (path.empty() ? std::string("root") : path) + ": ";  // where a refusal names
+    if (!j.is_object()) return error = at + "not an object", false;
     if (auto n = j.find("name"); n != j.end()) {
-        if (!n->is_string()) return error = (path.empty() ? std::string("root") : path) + ": \"name\" is not a string", false;
+        if (!n->is_string()) return error = at + "\"name\" is not a string", false;
         out.name = n->get<std::string>();
     }
     if (auto a = j.find("active"); a != j.end()) {
-        if (!a->is_boolean()) return error = (path.empty() ? std::string("root") : path) + ": \"active\" is not true or false", false;
+        if (!a->is_boolean()) return error = at + "\"active\" is not true or false", false;
         out.active = a->get<bool>();
     }
     if (auto list = j.find("components"); list != j.end()) {
-        if (!list->is_array()) return error = (path.empty() ? std::string("root") : path) + ": \"components\" is not a list", false;
+        if (!list->is_array()) return error = at + "\"components\" is not a list", false;
         for (const auto& c : *list) {
-            ComponentSpec spec;
+            ComponentDesc desc;
             auto type = c.is_object() ? c.find("type") : c.end();
             if (!c.is_object() || type == c.end() || !type->is_string())
-                return error = (path.empty() ? std::string("root") : path) + ": a component without a \"type\"", false;
-            spec.type = type->get<std::string>();
+                return error = at + "a component without a \"type\"", false;
+            desc.type = type->get<std::string>();
             if (auto fields = c.find("fields"); fields != c.end()) {
-                if (!fields->is_object()) return error = (path.empty() ? std::string("root") : path) + ": " + spec.type + ".fields is not an object", false;
+                if (!fields->is_object()) return error = at + desc.type + ".fields is not an object", false;
                 for (const auto& [name, v] : fields->items()) {
-                    FieldSpec f{name, {}};
+                    FieldDesc f{name, {}};
                     using Kind = TemplateData::Value::Kind;
                     if (v.is_string()) {
                         f.value.kind = Kind::String;
@@ -75,27 +76,27 @@ bool ReadNode(const json& j, const std::string& path, NodeSpec& out, std::set<st
                     } else if (v.is_array()) {
                         f.value.kind = Kind::List;
                         for (const auto& item : v) {
-                            if (!item.is_string()) return error = (path.empty() ? std::string("root") : path) + ": " + spec.type + "." + name + " lists a non-string", false;
+                            if (!item.is_string()) return error = at + desc.type + "." + name + " lists a non-string", false;
                             f.value.list.push_back(item.get<std::string>());
                         }
                     } else {
-                        return error = (path.empty() ? std::string("root") : path) + ": " + spec.type + "." + name + " has a value of no known kind", false;
+                        return error = at + desc.type + "." + name + " has a value of no known kind", false;
                     }
-                    spec.fields.push_back(std::move(f));
+                    desc.fields.push_back(std::move(f));
                 }
             }
-            out.components.push_back(std::move(spec));
+            out.components.push_back(std::move(desc));
         }
     }
     if (auto list = j.find("children"); list != j.end()) {
-        if (!list->is_array()) return error = (path.empty() ? std::string("root") : path) + ": \"children\" is not a list", false;
+        if (!list->is_array()) return error = at + "\"children\" is not a list", false;
         for (const auto& c : *list) {
             auto n = c.is_object() ? c.find("name") : c.end();
             if (n == c.end() || !n->is_string() || n->get<std::string>().empty())
-                return error = (path.empty() ? "root" : path) + ": a child without a name", false;
+                return error = at + "a child without a name", false;
             const std::string full = (path.empty() ? "" : path + "/") + n->get<std::string>();
             paths.insert(full);
-            NodeSpec child;
+            NodeDesc child;
             if (!ReadNode(c, full, child, paths, error)) return false;
             out.children.push_back(std::move(child));
         }
@@ -149,15 +150,15 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
             refuse("no \"root\"");
             continue;
         }
-        auto spec = std::make_shared<NodeSpec>();
+        auto desc = std::make_shared<NodeDesc>();
         std::set<std::string> paths;
         std::string error;
-        if (!ReadNode(*rootJson, "", *spec, paths, error)) {
+        if (!ReadNode(*rootJson, "", *desc, paths, error)) {
             refuse(error);
             continue;
         }
         // Every type and field known, every value of its field's kind, every path in the tree.
-        std::function<bool(const NodeSpec&, const std::string&)> check = [&](const NodeSpec& node, const std::string& at) {
+        std::function<bool(const NodeDesc&, const std::string&)> check = [&](const NodeDesc& node, const std::string& at) {
             for (const auto& c : node.components) {
                 auto type = Types().find(c.type);
                 if (type == Types().end()) return error = (at.empty() ? "root" : at) + ": unknown component type " + c.type, false;
@@ -189,13 +190,13 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                 if (!check(child, (at.empty() ? "" : at + "/") + child.name)) return false;
             return true;
         };
-        if (!check(*spec, "")) {
+        if (!check(*desc, "")) {
             refuse(error);
             continue;
         }
-        Template::Register(templateName, [spec, templateName](GameObject& root) {
+        Template::Register(templateName, [desc, templateName](GameObject& root) {
             std::vector<Pending> pending;
-            std::function<void(const NodeSpec&, GameObject&, const std::string&)> build = [&](const NodeSpec& node, GameObject& go,
+            std::function<void(const NodeDesc&, GameObject&, const std::string&)> build = [&](const NodeDesc& node, GameObject& go,
                                                                                              const std::string& at) {
                 for (const auto& c : node.components) {
                     auto type = Types().find(c.type);
@@ -213,8 +214,8 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                     if (!child.active) childGo->SetActive(false);
                 }
             };
-            build(*spec, root, "");
-            if (!spec->active) root.SetActive(false);
+            build(*desc, root, "");
+            if (!desc->active) root.SetActive(false);
             // References resolve once the whole tree stands.
             for (const auto& p : pending) {
                 std::string error;
