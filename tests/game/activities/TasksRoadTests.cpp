@@ -189,6 +189,8 @@ TEST_F(TasksRoadTest, RoomJoinRankPageAndClaimOncePerPeriod) {
     // The same period again is refused and grants nothing.
     std::vector<ws_proto::GeneralMsgData> replies;
     router.Subscribe("game.activity.claim", [&](const ws_proto::GeneralMsgData& m) { replies.push_back(m); });
+    Pump([] { return false; }, 0.1);  // a late answer of the road's own claim is not this one's
+    replies.clear();
     ActivityMsgHandler::ActivityClaimRoomReq("bell4", 1);
     ASSERT_TRUE(Pump([&] { return replies.size() == 1; }));
     EXPECT_EQ(replies[0].errcode(), sandbox::game::ActivityRoomScenario::kErrNotClaimable);
