@@ -1,11 +1,15 @@
 #include "game/classes1/race/RaceAssets.h"
 
+#include <initializer_list>
 #include <string>
+
+#include "engine/anim/Animator.h"
 
 #include "engine/core/Layers.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputReader.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/ObstacleSensors.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
@@ -17,12 +21,21 @@
 #include "game/classes3/settings/WaypointFollower.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"
+#include "game/survival/CharacterPathfind.h"
+#include "game/survival/actors/DecorationViews.h"
 #include "game/survival/minigames/BirdChhirpCheck.h"
 
 namespace {
 using engine::GameObject;
 
 GameObject* Child(GameObject& root, const char* name) { return GameObject::Create(name, root.GetTransform()); }
+
+// A "Model" child with an animator taking the given triggers.
+engine::Animator* Animated(GameObject& root, std::initializer_list<const char*> triggers) {
+    auto* animator = Child(root, "Model")->AddComponent<engine::Animator>();
+    for (const char* t : triggers) animator->AddParameter(t, engine::AnimatorControllerParameterType::Trigger);
+    return animator;
+}
 
 template <class View>
 View* MakeRacer(GameObject& root, bool ai) {
@@ -102,6 +115,12 @@ void RaceAssets::RegisterTemplates() {
         auto* range = root.AddComponent<engine::SphereCollider>();
         range->isTrigger = true;
         range->radius = 1.5f;
+        auto* nav = root.AddComponent<engine::NavAgent>();
+        nav->radius = 0.3f;
+        nav->height = 0.6f;
+        root.AddComponent<CharacterPathfind>();
+        auto* anim = root.AddComponent<AnimalAnim>();
+        anim->animator = Animated(root, {"Move", "Idle01", "Run"});
         root.AddComponent<CropMovableAgent>();
         GameObject* outer = Child(root, "StartleRange");
         auto* wide = outer->AddComponent<engine::SphereCollider>();
@@ -121,6 +140,7 @@ void RaceAssets::RegisterTemplates() {
         auto* range = root.AddComponent<engine::SphereCollider>();
         range->isTrigger = true;
         range->radius = 2.5f;
+        Animated(root, {"Idle_A", "Idle_B", "Eat", "Clicked", "Spin", "Jump", "Fly"});
         auto* bird = root.AddComponent<TurboBirdView>();
         bird->audioFly = {"SFX_Bird_Fly"};
         bird->audioChirps = {"SFX_Bird_Chirp_1", "SFX_Bird_Chirp_2"};

@@ -12,6 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Resources.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/tween/PathTween.h"
 #include "engine/tween/Tween.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
@@ -19,9 +21,13 @@
 #include "game/classes1/race/Racer.h"
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/classes3/settings/WaypointFollower.h"
+#include "foundation/kit/AnimationKit.h"
 #include "game/features/audio/AudioController.h"
+#include "game/features/effects/BaseEffect.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"
+#include "game/survival/CharacterPathfind.h"
+#include "game/survival/actors/DecorationViews.h"
 #include "game/survival/minigames/CharacterModel.h"
 
 using engine::GameObject;
@@ -147,6 +153,8 @@ void RoadBlockTriggerZone::OnTriggerEnter(engine::Collider* other) {
 
 void HenView::Awake() {
     agent_ = engine::Ref<CropMovableAgent>(GetComponent<CropMovableAgent>());
+    pathfind_ = engine::Ref<CharacterPathfind>(GetComponent<CharacterPathfind>());
+    anim_ = engine::Ref<AnimalAnim>(GetComponent<AnimalAnim>());
     engine::Ref<HenView> self(this);
     if (auto* range = GetGameObject()->GetComponentInChildren<StartleRangeDetection>(true))
         range->Init([self](engine::Collider* other) {
@@ -160,12 +168,12 @@ void HenView::Cluck() {
 }
 
 void HenView::StartWandering() {
-    if (agent_) agent_->StartWander(0);
+    if (agent_) agent_->Wander();
 }
 
 void HenView::OnStartleRange(engine::Collider* other) {
     if (!IsRacer(other)) return;
-    if (agent_) agent_->RunAwayFrom(other->GetTransform()->Position());
+    if (agent_) agent_->RunAway(other->GetTransform()->Position());
     Cluck();
 }
 
@@ -192,6 +200,9 @@ void HenView::Hop(const Vector3& racer) {
     if (mode == HenMode::Fly) return;
     mode = HenMode::Fly;
     ++hops;
+    // The path agent is off while the hop moves the hen, then settles where it landed.
+    if (pathfind_) pathfind_->SetAgentState(false, true);
+    if (anim_) anim_->SetTrigger(anim_->Idle01HashKey);
     const Vector3 t = HopTarget(racer);
     engine::Transform* tr = GetTransform();
     engine::Ref<HenView> self(this);
@@ -217,7 +228,9 @@ void HenView::Hop(const Vector3& racer) {
     fall_->Append(up)
         .AppendCallback([self] {
             engine::tween::DelayedCall(0.2f, [self] {
-                if (self) ++self->stuns;
+                if (!self) return;
+                ++self->stuns;
+                if (BaseEffect* stun = BaseEffect::Play("HCFX_Stun", {0, 1.8f, 0}, self->GetTransform(), 0.7f)) stun->Play();
             }, true);
         })
         .Append(down)
@@ -225,14 +238,32 @@ void HenView::Hop(const Vector3& racer) {
             if (self) self->mode = HenMode::Wait;
         })
         .AppendInterval(1.2f)
-        .AppendCallback([self] {
-            if (self && self->mode == HenMode::Wait) self->mode = HenMode::Normal;
+        .AppendCallback([self, t] {
+            if (!self || self->mode != HenMode::Wait) return;
+            self->mode = HenMode::Normal;
+            if (self->pathfind_) self->pathfind_->SetAgentState(true, false);
+            if (self->agent_) self->agent_->MoveTo(t);
         });
 }
 
 void HenView::OnDestroy() {
     if (move_) move_->Kill();
     if (fall_) fall_->Kill();
+}
+
+namespace {
+const char* const kBirdStates[] = {"Idle_A", "Idle_B", "Eat", "Clicked", "Spin", "Jump", "Fly"};
+}
+
+void TurboBirdView::Awake() {
+    if (!anim) anim = GetGameObject()->GetComponentInChildren<engine::Animator>(true);
+}
+
+void TurboBirdView::SetState(BirdAnimState state, float speed) {
+    animState = state;
+    animatorSpeed = speed;
+    AnimationKit::SmartSetTrigger(anim, kBirdStates[static_cast<int32_t>(state)]);
+    if (anim) anim->speed = speed;
 }
 
 void TurboBirdView::Init(const Vector3& point) {
@@ -242,8 +273,8 @@ void TurboBirdView::Init(const Vector3& point) {
 
 void TurboBirdView::PickIdle() {
     lastAnimState = animState;
-    animState = static_cast<BirdAnimState>(engine::Random::Range(0, 5));  // Idle_A .. Spin
-    animatorSpeed = lastAnimState == BirdAnimState::Spin || animState == BirdAnimState::Spin ? 1.0f : 0.15f;
+    const auto next = static_cast<BirdAnimState>(engine::Random::Range(0, 5));  // Idle_A .. Spin
+    SetState(next, lastAnimState == BirdAnimState::Spin || next == BirdAnimState::Spin ? 1.0f : 0.15f);
 }
 
 void TurboBirdView::PlayChirp() {
@@ -257,8 +288,7 @@ void TurboBirdView::OnTriggerEnter(engine::Collider* other) {
     flown = true;
     if (!audioFly.empty())
         AudioController::Instance().PlayOneShotSfx(audioFly[static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(audioFly.size())))]);
-    animState = BirdAnimState::Fly;
-    animatorSpeed = 1;
+    SetState(BirdAnimState::Fly, 1);
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
     const Vector3 p = GetTransform()->Position(), r = other->GetTransform()->Position();
     Vector3 away{p.x - r.x, 0, p.z - r.z};
@@ -518,6 +548,32 @@ std::optional<Vector3> TrackBuilder::SnapToTiles(const Data* data, const Vector3
     return best;
 }
 
+TrackBuilder::~TrackBuilder() {
+    if (bakedVersion_ && engine::NavMesh::Version() == bakedVersion_) engine::NavMesh::Clear();
+}
+
+void TrackBuilder::BakeWalkable() {
+    // Two triangles per road tile, flat at height 0; the hens walk on it.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    const float half = EdgeWallsCtrl::cell * 0.5f;
+    for (const auto& [x, z] : data_->tiles) {
+        const float cx = x * EdgeWallsCtrl::cell, cz = z * EdgeWallsCtrl::cell;
+        const int base = static_cast<int>(verts.size() / 3);
+        for (const auto& [dx, dz] : {std::pair{-half, -half}, {-half, half}, {half, half}, {half, -half}})
+            verts.insert(verts.end(), {cx + dx, 0.0f, cz + dz});
+        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    engine::NavSettings settings;
+    settings.agentRadius = 0;
+    settings.agentHeight = 1;
+    settings.cellSize = 0.5f;
+    settings.cellHeight = 0.2f;
+    if (engine::NavMesh::Build(verts.data(), static_cast<int>(verts.size() / 3), tris.data(), static_cast<int>(tris.size() / 3),
+                               settings))
+        bakedVersion_ = engine::NavMesh::Version();
+}
+
 void TrackBuilder::SpawnHens() {
     auto* config = context_.trackRoot ? context_.trackRoot->GetComponentInChildren<HensConfig>() : nullptr;
     if (!config) return;
@@ -525,6 +581,7 @@ void TrackBuilder::SpawnHens() {
         engine::Log::Warning(std::string("race: no template ") + RaceConstants::henTemplate + "; hens left out");
         return;
     }
+    if (!config->Points.empty()) BakeWalkable();
     for (const auto& point : config->Points) {
         const auto at = SnapToNavMesh(point->Position(), 1);
         if (!at) {
@@ -533,6 +590,10 @@ void TrackBuilder::SpawnHens() {
         }
         GameObject* hen = engine::Instantiate(RaceConstants::henTemplate);
         hen->GetTransform()->SetPosition(*at);
+        if (auto* agent = hen->GetComponent<engine::NavAgent>()) {  // settle where it was put
+            agent->SetEnabled(false);
+            agent->SetEnabled(true);
+        }
         if (auto* view = hen->GetComponent<HenView>()) {
             view->snapToRoad = [data = data_](const Vector3& p, float radius) { return SnapToTiles(data.get(), p, radius); };
             view->StartWandering();

@@ -19,7 +19,12 @@
 namespace engine::tween {
 class Sequence;
 }  // namespace engine::tween
+class AnimalAnim;
+class CharacterPathfind;
 class CropMovableAgent;
+namespace engine {
+class Animator;
+}
 
 struct RaceContext;
 struct CharacterFightData;
@@ -98,7 +103,7 @@ class HenView : public engine::Behaviour, public engine::TriggerHandler {
 public:
     HenMode mode = HenMode::Normal;
     int32_t hops = 0;
-    int32_t stuns = 0;   // "HCFX_Stun" shown (recorded)
+    int32_t stuns = 0;   // "HCFX_Stun" shown
     int32_t clucks = 0;  // "SFX_Chicken" played
     bool inAir() const { return mode == HenMode::Fly; }
     // The road's nearest point within a radius (none: off the road); set by the track builder.
@@ -117,6 +122,8 @@ private:
     void Cluck();
     std::shared_ptr<engine::tween::Sequence> move_, fall_;
     engine::Ref<CropMovableAgent> agent_;
+    engine::Ref<CharacterPathfind> pathfind_;
+    engine::Ref<AnimalAnim> anim_;
 };
 enum class BirdAnimState : int32_t { Idle_A = 0, Idle_B = 1, Eat = 2, Clicked = 3, Spin = 4, Jump = 5, Fly = 6 };
 
@@ -125,8 +132,10 @@ class TurboBirdView : public engine::Behaviour, public engine::TriggerHandler {
 public:
     bool flown = false;
     int32_t chirps = 0;
+    engine::Animator* anim = nullptr;  // found below the bird when not set; triggers named by state
     BirdAnimState animState = BirdAnimState::Idle_A, lastAnimState = BirdAnimState::Idle_A;
     float animatorSpeed = 1;
+    void Awake() override;
     std::vector<std::string> audioFly, audioChirps;  // sound names (template)
     // Its spawn point: the bird moves there and picks an idle.
     void Init(const engine::Vector3& point);
@@ -135,12 +144,19 @@ public:
     // One of its chirps at random (none without chirps).
     void PlayChirp();
     void OnTriggerEnter(engine::Collider* other) override;
+
+private:
+    void SetState(BirdAnimState state, float speed);
 };
 
 class TrackBuilder {
 public:
     static constexpr const char* kTracks[3] = {"Map/MapRoot_1002", "Map/MapRoot_1003", "Map/MapRoot_1004"};
     explicit TrackBuilder(RaceContext& context);
+    // Clears the walkable mesh it baked for the hens, unless another has replaced it since.
+    ~TrackBuilder();
+    TrackBuilder(const TrackBuilder&) = delete;
+    TrackBuilder& operator=(const TrackBuilder&) = delete;
 
     // A track to build instead of a random one (tests, scripted runs).
     std::optional<std::string> trackOverride;
@@ -162,6 +178,8 @@ public:
 
 private:
     bool Fail(std::string why);
+    void BakeWalkable();
+    uint32_t bakedVersion_ = 0;
     engine::Transform* TakeSlot();
     RaceContext& context_;
     int32_t nextId_ = 0;

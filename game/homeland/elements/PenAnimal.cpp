@@ -82,7 +82,7 @@ void PenAnimal::Init(PenAnimalModel model) {
     Recipe = Model.CraftItem ? ElementDataExtensions::FindRecipe(Model.CraftItem->recipeId) : nullptr;
     if (agent) {
         agent->home = Model.Home;
-        agent->StartWander(0.6f);
+        agent->WanderAfter(0.6f);
         agent->avoidancePriority = Model.AnimalIndex;
     }
     RefreshBubble();
@@ -133,7 +133,7 @@ void PenAnimal::OnActorEnter(Character* actor) {
     auto* p = dynamic_cast<CharacterPlayer*>(actor);
     if (!p || (agent && agent->hitState == CropHitState::Fly)) return;
     if (agent) {
-        agent->RunAwayFrom(p->GetTransform()->Position());
+        agent->RunAway(p->GetTransform()->Position());
         ViewFx::PlaySound(agent->audioName);
     }
     Interact();

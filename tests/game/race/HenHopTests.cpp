@@ -1,6 +1,7 @@
 // A hen on the race track hopping away from a racer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <functional>
 #include <optional>
@@ -13,9 +14,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Template.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "game/classes1/race/RaceAssets.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes3/race/CharacterFightData.h"
+#include "game/features/effects/EffectPool.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 
 namespace {
@@ -122,6 +127,75 @@ TEST_F(HenHopTest, TheWiderRangeMakesItFleeWithoutAHop) {
     }
     EXPECT_EQ(made->hops, 0);
     EXPECT_EQ(made->mode, HenMode::Normal);
+}
+
+}  // namespace
+
+namespace {
+
+// The hen template on a walkable road: it walks, flees and comes back to its agent after a hop.
+class HenWalkTest : public HenHopTest {
+protected:
+    void SetUp() override {
+        HenHopTest::SetUp();
+        RaceAssets::RegisterTemplates();
+        const float verts[] = {-20, 0, -4, -20, 0, 4, 20, 0, 4, 20, 0, -4};
+        const int tris[] = {0, 1, 2, 0, 2, 3};
+        engine::NavSettings s;
+        s.agentRadius = 0;
+        s.cellSize = 0.25f;
+        ASSERT_TRUE(engine::NavMesh::Build(verts, 4, tris, 2, s));
+        made = engine::Instantiate(RaceConstants::henTemplate)->GetComponent<HenView>();
+        made->GetTransform()->SetPosition({0, 0, 0});
+        auto* nav = made->GetComponent<engine::NavAgent>();
+        nav->SetEnabled(false);
+        nav->SetEnabled(true);
+        nav->acceleration = 1000;
+        made->snapToRoad = [](const Vector3& p, float) {
+            return std::fabs(p.z) <= 4 && std::fabs(p.x) <= 20 ? std::optional<Vector3>(p) : std::nullopt;
+        };
+        EffectPool::played.clear();
+    }
+    void TearDown() override {
+        EffectPool::played.clear();
+        engine::NavMesh::Clear();
+        HenHopTest::TearDown();
+    }
+    Vector3 Pos() const { return made->GetTransform()->Position(); }
+    HenView* made = nullptr;
+};
+
+TEST_F(HenWalkTest, ARacerInItsRangeSendsItRunningAlongTheRoad) {
+    auto* racer = engine::GameObject::Create("Player");
+    racer->SetTag("Player");
+    racer->GetTransform()->SetPosition({-3, 0, 0});
+    made->OnStartleRange(racer->AddComponent<engine::BoxCollider>());
+    Run(1.0f);
+    EXPECT_GT(Pos().x, 8);  // 12 away from the racer's side, at running speed
+    EXPECT_LE(std::fabs(Pos().z), 4.01f);
+}
+
+TEST_F(HenWalkTest, AHopShowsTheStunOnTheHenAndItRestsWhereItLanded) {
+    made->Hop({0, 0, -1});
+    EXPECT_FALSE(made->GetComponent<engine::NavAgent>()->IsActiveAndEnabled());  // the hop moves it, not the agent
+    Run(0.52f);
+    ASSERT_EQ(EffectPool::played.size(), 1u);
+    const auto& stun = EffectPool::played[0];
+    EXPECT_EQ(stun.name, "HCFX_Stun");
+    EXPECT_EQ(stun.parent, made->GetTransform());
+    EXPECT_EQ(stun.position, (Vector3{0, 1.8f, 0}));
+    EXPECT_FLOAT_EQ(stun.scale, 0.7f);
+    auto* shown = made->GetTransform()->Find("HCFX_Stun");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->GetGameObject()->ActiveSelf());
+    EXPECT_NEAR(shown->LocalPosition().y, 1.8f, 1e-5f);
+    Run(2.0f);
+    EXPECT_EQ(made->mode, HenMode::Normal);
+    EXPECT_TRUE(made->GetComponent<engine::NavAgent>()->IsActiveAndEnabled());
+    Run(0.5f);
+    // Back on its agent it stays at the landing, not where the hop began.
+    EXPECT_NEAR(Pos().z, 4, 0.6f);
+    EXPECT_NEAR(Pos().y, 0, 0.15f);  // on the mesh
 }
 
 }  // namespace

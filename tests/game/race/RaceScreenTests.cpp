@@ -1,5 +1,7 @@
 // The race screen and panels through the interface tree and taps; the track's components.
 #include "engine/core/Template.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -247,6 +249,35 @@ TEST_F(TrackPartsTest, GoldSplinesTilesAndHens) {
     const auto on = builder.SnapToNavMesh({0, 0, 100}, 1);
     EXPECT_TRUE(on.has_value());
     EXPECT_FALSE(builder.SnapToNavMesh({12 + 1.5f, 0, 100}, 1).has_value());
+}
+
+TEST_F(TrackPartsTest, HensWalkTheRoadOfTheirTrackWhichGoesWithTheRace) {
+    RaceAssets::RegisterTemplates();
+    {
+        RaceContext ctx;
+        TrackBuilder builder(ctx);
+        builder.trackOverride = "Map/MapRoot_1002";
+        ASSERT_TRUE(builder.BuildTrack());
+        builder.SpawnHens();
+        ASSERT_FALSE(ctx.spawned.empty());
+        EXPECT_FALSE(engine::NavMesh::Empty());
+        std::vector<Vector3> start;
+        for (auto& hen : ctx.spawned) {
+            EXPECT_TRUE(hen->GetComponent<engine::NavAgent>()->isOnNavMesh());
+            start.push_back(hen->GetTransform()->Position());
+        }
+        Frames(120);
+        int walked = 0;
+        for (size_t i = 0; i < start.size(); ++i) {
+            const Vector3 p = ctx.spawned[i]->GetTransform()->Position();
+            walked += Vector3::Distance(p, start[i]) > 0.5f;
+            EXPECT_TRUE(builder.SnapToNavMesh(p, 0.3f).has_value()) << i;  // still on the road
+        }
+        EXPECT_EQ(walked, static_cast<int>(start.size()));
+        for (auto& go : ctx.spawned) engine::Destroy(go.Get());
+        if (ctx.trackRoot) engine::Destroy(ctx.trackRoot.Get());
+    }
+    EXPECT_TRUE(engine::NavMesh::Empty());  // the race's road is not left behind
 }
 
 TEST_F(TrackPartsTest, BadTracksNameTheirFault) {

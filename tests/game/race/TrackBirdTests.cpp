@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -45,6 +46,14 @@ protected:
         for (const auto& s : AudioController::Instance().played) n += s.name.rfind(prefix, 0) == 0;
         return n;
     }
+    // The one trigger of the animator that is set, or "" (none or several).
+    std::string SetTrigger() const {
+        std::string set;
+        int n = 0;
+        for (const auto& p : bird->anim->parameters())
+            if (p.boolValue) set = p.name, ++n;
+        return n == 1 ? set : "";
+    }
     std::unique_ptr<engine::Player> player;
     TurboBirdView* bird = nullptr;
 };
@@ -66,12 +75,17 @@ TEST_F(TrackBirdTest, RacersOfEitherKindMakeItChirpOthersDoNot) {
 }
 
 TEST_F(TrackBirdTest, IdlesPickNeitherJumpNorFlyAndRunSlowExceptAroundASpin) {
+    const char* names[] = {"Idle_A", "Idle_B", "Eat", "Clicked", "Spin"};
+    ASSERT_NE(bird->anim, nullptr);
     engine::Random::InitState(4);
     for (int i = 0; i < 200; ++i) {
         bird->PickIdle();
         EXPECT_LE(static_cast<int>(bird->animState), static_cast<int>(BirdAnimState::Spin));
         const bool spin = bird->animState == BirdAnimState::Spin || bird->lastAnimState == BirdAnimState::Spin;
         EXPECT_FLOAT_EQ(bird->animatorSpeed, spin ? 1.0f : 0.15f);
+        // The template's animator plays it: its trigger alone is set, at that speed.
+        EXPECT_EQ(SetTrigger(), names[static_cast<int>(bird->animState)]);
+        EXPECT_FLOAT_EQ(bird->anim->speed, bird->animatorSpeed);
     }
 }
 
@@ -81,6 +95,8 @@ TEST_F(TrackBirdTest, FliesOffOnceWithItsColliderOff) {
     bird->OnTriggerEnter(racer);
     EXPECT_TRUE(bird->flown);
     EXPECT_EQ(bird->animState, BirdAnimState::Fly);
+    EXPECT_EQ(SetTrigger(), "Fly");
+    EXPECT_FLOAT_EQ(bird->anim->speed, 1);
     EXPECT_FALSE(bird->GetComponent<engine::Collider>()->Enabled());
     bird->OnTriggerEnter(racer);
     EXPECT_EQ(Played("SFX_Bird_Fly"), 1);
