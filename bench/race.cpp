@@ -101,7 +101,8 @@ double ProjectError() {
 }
 
 constexpr int kCastsPerStep = 12 * 4 + 3 * 2;  // the cows' radars, the AI racers' sensors
-// Each racer's controller: a ground sphere, three step rays, eight wall rays, a slope sphere cast.
+// Each racer's controller: a ground sphere, three step rays, eight wall rays, a slope sphere cast,
+// a ray down to the ground it would land on.
 constexpr int kRacers = 4;
 constexpr int kStepRays = 3, kWallRays = 8;
 constexpr int kBodiesPerStep = 4 + 12;
@@ -166,6 +167,8 @@ void BM_PlainCastsAndBodies(benchmark::State& state) {
                 }
                 engine::RaycastHit slope;
                 benchmark::DoNotOptimize(engine::Physics::SphereCast(centre, 0.51f, {0, -1, 0}, &slope, 1.3f, ground, false));
+                engine::RaycastHit below;  // the ground to land on
+                benchmark::DoNotOptimize(engine::Physics::Raycast(engine::Ray{centre, {0, -1, 0}}, &below, 50.8f, ground, false));
             }
             for (size_t b = 0; b < bodies.size() && b < kBodiesPerStep; ++b) bodies[b]->velocity = {0, 0, 10};
             engine::Physics::Simulate(0.02f);

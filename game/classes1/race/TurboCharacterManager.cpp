@@ -216,6 +216,39 @@ void TurboCharacterManager::ApplyGravity() {
     gravityForce = force;
 }
 
+void TurboCharacterManager::ApplyGravityToBody() {
+    if (!body_ || body_->isKinematic) {
+        airborne = false;
+        return;
+    }
+    // Ground to land on: straight down from the capsule's centre, within this reach of the feet.
+    constexpr float kLandingReach = 50;
+    const float dt = engine::Time::FixedDeltaTime();
+    const engine::Vector3 centre = CapsuleCentre();
+    const float feet = centre.y - originalColliderHeight_ / 2;
+    engine::RaycastHit below;
+    if (!engine::Physics::Raycast(engine::Ray{centre, engine::Vector3::down}, &below, originalColliderHeight_ / 2 + kLandingReach,
+                                  groundMask, false)) {
+        airborne = false;
+        return;
+    }
+    engine::Vector3& v = body_->velocity;
+    if (isGrounded) {
+        if (below.point.y > feet) {  // sunk in: back on top
+            engine::Vector3 p = GetTransform()->Position();
+            p.y += below.point.y - feet;
+            GetTransform()->SetPosition(p);
+        }
+        if (v.y < 0) v.y = 0;
+        airborne = v.y > 0;
+        return;
+    }
+    v += gravityForce * dt;
+    const float drop = feet - below.point.y;
+    if (v.y * dt < -drop) v.y = -drop / dt;  // lands on it in this step, not through it
+    airborne = true;
+}
+
 void TurboCharacterManager::Init(CharacterView* view) {
     Awake();
     data_ = view ? view->Data() : nullptr;
@@ -254,6 +287,7 @@ void TurboCharacterManager::PhysicsStep() {
     MoveRotation();
     MoveJump();
     ApplyGravity();
+    ApplyGravityToBody();
     UpdateEvents();
 }
 
@@ -300,8 +334,9 @@ void TurboCharacterManager::MoveWalk() {
     } else {
         smooth = dampSpeedDown;
     }
+    const float rise = airborne ? current.y : 0;  // the air's vertical speed is gravity's
     current.y = 0;
-    body_->velocity = engine::Vector3::SmoothDamp(current, target, currVelocity_, smooth, INFINITY, dt) + momentum;
+    body_->velocity = engine::Vector3{0, rise, 0} + engine::Vector3::SmoothDamp(current, target, currVelocity_, smooth, INFINITY, dt) + momentum;
 }
 
 void TurboCharacterManager::MoveRotation() {

@@ -7,7 +7,8 @@
 // Before moving, each step checks the ground (a small sphere at the feet), steps (two rays, low and
 // at `maxStepHeight`), walls (eight rays) and the slope under the capsule (a sphere cast), sets the
 // floor friction and the directions along the ground, and crouches by resizing the capsule; the
-// extra gravity of jumps and slopes is worked out as `gravityForce`.
+// extra gravity of jumps and slopes is worked out as `gravityForce` and pulls a rider in the air
+// back onto the ground below it.
 #include <cstdint>
 
 #include "engine/base/Event.h"
@@ -88,9 +89,12 @@ public:
     engine::Vector3 wallNormal, groundNormal, prevGroundNormal;
     engine::Vector3 forward, globalForward, reactionForward;
     engine::Vector3 down{0, -1, 0}, globalDown{0, -1, 0}, reactionGlobalDown{0, 1, 0};
-    // The extra gravity of this step. Not added to the body: the collision world has no contact
-    // response, so a pulled body would sink through the road.
+    // The extra gravity of this step. The collision world has no contact response, so it reaches
+    // the body only while the rider is in the air above ground it can land on, and a fall stops on
+    // that ground (a rider sunk into it is lifted back onto it). Over no ground the rider keeps its
+    // height.
     engine::Vector3 gravityForce;
+    bool airborne = false;  // rising or falling above ground
 
     // Raised at the end of a step: a jump taken, a landing slower than the threshold, fast
     // horizontal motion, sliding down a wall, sprinting, crouching.
@@ -116,6 +120,7 @@ private:
     void MoveCrouch();
     void MoveJump();
     void ApplyGravity();
+    void ApplyGravityToBody();
     void UpdateEvents();
     void MoveWalk();
     void MoveRotation();

@@ -1,6 +1,7 @@
 // The rider's movement controller at 50 Hz.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -229,6 +230,67 @@ TEST_F(RiderControllerTest, TwoRunsMatchBitForBit) {
         return out;
     };
     EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+
+namespace {
+
+// The rider's extra gravity at 50 Hz, with the body moved by its velocity after each step.
+TEST_F(RiderControllerTest, TheAirPullsARiderOntoTheGroundBelowAndNowhereElse) {
+    struct Case {
+        const char* name;
+        float startY;
+        bool floor, kinematic;
+        float endY;
+        int withinSteps;  // settled on endY by then
+    } cases[] = {
+        {"a metre above the floor", 1, true, false, 0, 15},  // six times gravity: down in about 0.15 s
+        {"sunk into the floor", -0.05f, true, false, 0, 1},
+        {"over no ground", 1, false, false, 1, 1},
+        {"kinematic above the floor", 1, true, true, 1, 1},
+    };
+    for (const auto& c : cases) {
+        engine::BoxCollider* floor = c.floor ? Block({0, -0.5f, 0}, {40, 1, 40}) : nullptr;
+        auto* m = Capsuled({0, c.startY, 0});
+        body->isKinematic = c.kinematic;
+        int settled = -1;
+        float lowest = c.startY;
+        for (int i = 1; i <= 60; ++i) {
+            m->PhysicsStep();
+            body->GetTransform()->SetPosition(body->GetTransform()->Position() + body->velocity * 0.02f);
+            const float y = body->GetTransform()->Position().y;
+            lowest = std::min(lowest, y);
+            if (settled < 0 && std::fabs(y - c.endY) < 1e-4f) settled = i;
+        }
+        EXPECT_GE(settled, 1) << c.name;
+        EXPECT_LE(settled, c.withinSteps) << c.name;
+        EXPECT_NEAR(body->GetTransform()->Position().y, c.endY, 1e-4f) << c.name;
+        EXPECT_GT(lowest, std::min(c.startY, c.endY) - 1e-4f) << c.name;  // never through the floor
+        EXPECT_NEAR(body->velocity.y, 0, 1e-6f) << c.name;
+        if (floor) engine::DestroyImmediate(floor->GetGameObject());
+        engine::DestroyImmediate(m->GetGameObject());
+    }
+}
+
+TEST_F(RiderControllerTest, AJumpRisesAndComesBackDownOntoTheFloor) {
+    auto* floor = Block({0, -0.5f, 0}, {40, 1, 40});
+    auto* m = Capsuled({0, 0, 0});
+    float top = 0;
+    bool landed = false;
+    for (int i = 0; i < 100; ++i) {
+        m->jump = i == 1;
+        m->PhysicsStep();
+        body->GetTransform()->SetPosition(body->GetTransform()->Position() + body->velocity * 0.02f);
+        const float y = body->GetTransform()->Position().y;
+        top = std::max(top, y);
+        EXPECT_GT(y, -1e-4f) << i;
+        landed |= i > 2 && m->isGrounded;
+    }
+    EXPECT_GT(top, 0.5f);
+    EXPECT_TRUE(landed);
+    EXPECT_NEAR(body->GetTransform()->Position().y, 0, 1e-4f);
+    engine::DestroyImmediate(floor->GetGameObject());
 }
 
 }  // namespace
