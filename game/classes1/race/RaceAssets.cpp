@@ -19,6 +19,7 @@
 #include "game/classes1/race/TurboCharacterManager.h"
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/classes3/settings/WaypointFollower.h"
+#include "game/homeland/elements/CharacterPlayerSkin.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"
 #include "game/survival/CharacterPathfind.h"
@@ -49,6 +50,7 @@ View* MakeRacer(GameObject& root, bool ai) {
     capsule->center = {0, 0.8f, 0};
     auto* input = root.AddComponent<engine::InputReader>();
     if (!ai) input->joystickName = "Movement";
+    root.AddComponent<CharacterPlayerSkin>();
     auto* manager = root.AddComponent<TurboCharacterManager>();
     manager->groundMask = ~((1 << RaceAssets::kPlayerLayer) | (1 << RaceAssets::kAiLayer));
     GameObject* model = Child(root, "Model");

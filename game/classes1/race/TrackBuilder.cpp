@@ -16,6 +16,9 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/PathTween.h"
 #include "engine/tween/Tween.h"
+#include "engine/core/RandomSource.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
 #include "game/classes1/race/RaceController.h"
 #include "game/classes1/race/Racer.h"
@@ -24,9 +27,14 @@
 #include "foundation/kit/AnimationKit.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/effects/BaseEffect.h"
+#include "game/classes1/util/InputTextUtil.h"
+#include "game/classes3/services/GameData.h"
+#include "game/homeland/elements/CharacterPlayerSkin.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"
 #include "game/survival/CharacterPathfind.h"
+#include "model/SocialMail.h"
+#include "model/UserData.h"
 #include "game/survival/actors/DecorationViews.h"
 #include "game/survival/minigames/CharacterModel.h"
 
@@ -41,6 +49,12 @@ bool ReadVec(const Json& j, Vector3& out) {
         if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     return true;
+}
+
+// The player's own gender from the social profile (0 when it is not known).
+int32_t OwnGender() {
+    const auto& social = GameData::User().social;
+    return social ? social->gender.Value() : 0;
 }
 
 GameObject* Marker(const char* name, engine::Transform* parent, const Vector3& p, float yaw = 0) {
@@ -450,10 +464,15 @@ bool TrackBuilder::SpawnPlayer() {
     data->displayName = "Player 1";
     const Vector3 f = slot->Forward();
     data->startDirection = {f.x, f.z};
+    if (auto* skin = go->GetComponentInChildren<CharacterPlayerSkin>()) skin->ApplyGender(OwnGender());
     auto* view = go->GetComponent<CharacterView>();
     auto racer = std::make_unique<Racer>(data, view);
     context_.steppers.push_back(racer.get());
     context_.racers[context_.playerId] = std::move(racer);
+    if (auto* cameras = HarvestCameraMgr::Instance(); cameras && cameras->playerCamera && view && view->lookAtPoint) {
+        cameras->playerCamera->follow = view->lookAtPoint;
+        cameras->playerCamera->lookAt = view->lookAtPoint;
+    }
     return true;
 }
 
@@ -467,6 +486,7 @@ bool TrackBuilder::SpawnAIRacers() {
         engine::Transform* slot = TakeSlot();
         if (!slot) return Fail("no start slot for AI racer " + std::to_string(index + 2));
         go->GetTransform()->SetPositionAndRotation(slot->Position(), slot->Rotation());
+        if (auto* skin = go->GetComponentInChildren<CharacterPlayerSkin>()) skin->SetGender(InputTextUtil::Random().NextDouble() < 0.5);
         auto data = MakeRacerData(2001 + engine::Random::Range(0, 5));
         if (!data) return Fail("no character model for AI racer " + std::to_string(index + 2));
         data->turnThreshold = 30;

@@ -3,10 +3,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/race/RaceAssets.h"
 #include "game/classes1/race/RaceDialogs.h"
 #include "game/classes3/connection/SceneLoader.h"
@@ -76,6 +79,11 @@ RuzadAzurUrazade* RaceScene::Build() {
         d->gameTime = engine::Ref<engine::ui::Text>(Label(go, "GameTime"));
         d->playerScore = engine::Ref<engine::ui::Text>(Label(go, "PlayerScore"));
     });
+    GameObject* cameras = GameObject::Create("HarvestCameraMgr");
+    auto* cameraMgr = cameras->AddComponent<HarvestCameraMgr>();
+    cameraMgr->worldCamera = Child(cameras, "WorldCamera")->AddComponent<engine::Camera>();
+    cameraMgr->uiCamera = Child(cameras, "UICamera")->AddComponent<engine::Camera>();
+    cameraMgr->playerCamera = Child(cameras, "PlayerCamera")->AddComponent<engine::VirtualCamera>();
     GameObject* root = GameObject::Create(kRootName);
     root->SetTag(SceneLoader::kLifecycleTag);
     auto* manager = root->AddComponent<RuzadAzurUrazade>();

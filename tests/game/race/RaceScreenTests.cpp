@@ -8,11 +8,17 @@
 #include "engine/ui/DumpTree.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/race/AnimalRoadBlock.h"
 #include "game/classes1/race/RaceAssets.h"
 #include "game/classes1/race/RaceDialogs.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes3/race/RacerParts.h"
+#include "game/classes3/services/GameData.h"
+#include "game/homeland/elements/CharacterPlayerSkin.h"
+#include "model/SocialMail.h"
+#include "model/UserData.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
@@ -188,6 +194,32 @@ TEST_F(RaceScreenTest, ASpurtAfterARestartReachesOnlyTheNewPlayer) {
     Start();
     bus.Publish(SpurtRequestEvent{});
     EXPECT_TRUE(PlayerRacer()->HasBuff("SpurtBuff"));
+}
+
+TEST_F(RaceScreenTest, ThePlayerCameraFollowsThePlayersLookPointAndRidersAreSkinned) {
+    for (int32_t own : {1, 0}) {
+        GameData::User().social->gender.SetValue(own);
+        Start();
+        auto* cameras = HarvestCameraMgr::Instance();
+        ASSERT_NE(cameras, nullptr);
+        ASSERT_NE(cameras->PlayerCamera(), nullptr);
+        CharacterView* view = PlayerRacer()->View();
+        ASSERT_TRUE(view->lookAtPoint);
+        EXPECT_EQ(cameras->PlayerCamera()->follow.Get(), view->lookAtPoint.Get());
+        EXPECT_EQ(cameras->PlayerCamera()->lookAt.Get(), view->lookAtPoint.Get());
+        for (const auto& [id, racer] : Race().Context().racers) {
+            auto* skin = racer->View()->GetComponent<CharacterPlayerSkin>();
+            ASSERT_NE(skin, nullptr);
+            EXPECT_EQ(skin->applied, 1) << id;
+            if (id == Race().Context().playerId) EXPECT_EQ(skin->gender, own);  // the player's own gender
+            else EXPECT_TRUE(skin->gender == 0 || skin->gender == 1) << id;     // a coin toss
+        }
+        manager->StopGame();
+        engine::Destroy(manager->GetGameObject());
+        engine::Destroy(cameras->GetGameObject());
+        Frames(1);
+    }
+    GameData::User().social->gender.SetValue(0);
 }
 
 class TrackPartsTest : public RaceFixture {};
