@@ -1,5 +1,12 @@
 // The race screen and panels through the interface tree and taps; the track's components.
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Template.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +29,7 @@
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
+#include "tests/engine/io/TempFolder.h"
 #include "tests/game/race/RaceFixture.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -324,6 +332,45 @@ TEST_F(TrackPartsTest, BadTracksNameTheirFault) {
         EXPECT_FALSE(builder.BuildTrack());
         EXPECT_NE(builder.error.find(c.fault), std::string::npos) << builder.error;
     }
+    // Broken copies of a real track, from a resources folder of their own.
+    ASSERT_TRUE(CharacterModelTable::EnsureLoaded());  // read before the folder changes
+    const auto real = engine::Resources::LoadText("Map/MapRoot_1002");
+    ASSERT_TRUE(real.has_value());
+    const nlohmann::json good = nlohmann::json::parse(*real);
+    struct Broken {
+        const char* fault;
+        std::function<void(nlohmann::json&)> edit;
+    } broken[] = {
+        {"not a JSON track", nullptr},
+        {"under two path points", [](nlohmann::json& t) { t["PathPoint"] = nlohmann::json::array({{0, 0, 0}}); }},
+        {"a path point is not three numbers", [](nlohmann::json& t) { t["PathPoint"][1] = nlohmann::json::array({0, "up", 0}); }},
+        {"under four start slots", [](nlohmann::json& t) { t["StartPos"].erase(3); }},
+        {"no EndPoint", [](nlohmann::json& t) { t.erase("EndPoint"); }},
+    };
+    iotest::TempFolder folder;
+    engine::Directory::Create(folder / "Map");
+    engine::Paths::SetResourcesPath(folder.path());
+    for (const auto& b : broken) {
+        nlohmann::json track = good;
+        if (b.edit) b.edit(track);
+        engine::File::WriteAllText(folder / "Map/Broken.json", b.edit ? track.dump() : "{ not json");
+        RaceContext ctx;
+        TrackBuilder builder(ctx);
+        builder.trackOverride = "Map/Broken";
+        EXPECT_FALSE(builder.BuildTrack()) << b.fault;
+        EXPECT_NE(builder.error.find(b.fault), std::string::npos) << builder.error;
+        if (ctx.trackRoot) engine::Destroy(ctx.trackRoot.Get());
+    }
+    // Through the scene: no race, an error naming the fault, back to the land once.
+    int landed = 0;
+    RuzadAzurUrazade::EnterLandScene = [&](RuzadAzurUrazade::SceneDone) { ++landed; };
+    manager = RaceScene::Build();
+    manager->trackOverride = "Map/Broken";  // the last broken copy: no EndPoint
+    EXPECT_FALSE(manager->StartGame());
+    EXPECT_NE(manager->BuildError().find("no EndPoint"), std::string::npos) << manager->BuildError();
+    EXPECT_EQ(manager->Controller(), nullptr);
+    EXPECT_EQ(landed, 1);
+    engine::Paths::SetResourcesPath("");
     std::string error;
     struct Table {
         const char* text;
