@@ -138,7 +138,7 @@ void RaceAssets::RegisterTemplates() {
         s->radius = 0.5f;
         s->center = {0, 0.6f, 0};
     });
-    engine::Template::Register("Turbo_Bird", [](GameObject& root) {
+    engine::Template::Register("Turbo_Bird_1", [](GameObject& root) {
         auto* range = root.AddComponent<engine::SphereCollider>();
         range->isTrigger = true;
         range->radius = 2.5f;

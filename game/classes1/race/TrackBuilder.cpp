@@ -512,14 +512,23 @@ void TrackBuilder::SpawnBirds() {
     if (!config) return;
     const auto& doc = data_->doc;
     if (!doc.contains("BirdTable") || !doc["BirdTable"].is_array() || doc["BirdTable"].empty()) return;  // no birds
-    if (!engine::Template::IsRegistered("Turbo_Bird")) {
-        engine::Log::Warning("race: no template Turbo_Bird; birds left out");
-        return;
-    }
-    for (const auto& point : config->Points) {
-        GameObject* bird = engine::Instantiate("Turbo_Bird");
-        if (auto* view = bird->GetComponent<TurboBirdView>()) view->Init(point->Position());
-        else bird->GetTransform()->SetPosition(point->Position());
+    // Point i takes the table's entry i modulo its size, as the template "Turbo_Bird_{id}".
+    const Json& table = doc["BirdTable"];
+    for (size_t i = 0; i < config->Points.size(); ++i) {
+        const Json& entry = table[i % table.size()];
+        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) {
+            engine::Log::Warning("race: a bird entry without an id left out");
+            continue;
+        }
+        const std::string name = "Turbo_Bird_" + std::to_string(entry["id"].get<int64_t>());
+        if (!engine::Template::IsRegistered(name)) {
+            engine::Log::Warning("race: no template " + name + "; its bird left out");
+            continue;
+        }
+        GameObject* bird = engine::Instantiate(name);
+        const Vector3 at = config->Points[i]->Position();
+        if (auto* view = bird->GetComponent<TurboBirdView>()) view->Init(at);
+        else bird->GetTransform()->SetPosition(at);
         context_.spawned.emplace_back(bird);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
@@ -380,6 +381,52 @@ TEST_F(TrackPartsTest, BadTracksNameTheirFault) {
                   {R"([{"MaxSpeed": 3}])", false},
                   {R"([{"ID": 1001, "MaxSpeed": 12}])", true}};
     for (const auto& t : tables) EXPECT_EQ(CsvDataModelLoader::ParseCharacterModels(t.text, &error).has_value(), t.ok) << t.text;
+}
+
+TEST_F(TrackPartsTest, BadCowsAndBirdsAreLeftOutWithAWarning) {
+    RaceAssets::RegisterTemplates();
+    const auto real = engine::Resources::LoadText("Map/MapRoot_1002");
+    ASSERT_TRUE(real.has_value());
+    nlohmann::json track = nlohmann::json::parse(*real);
+    track["Cows"] = nlohmann::json::array();
+    for (const nlohmann::json mess : {nlohmann::json("heavy"), nlohmann::json(0), nlohmann::json(-1), nlohmann::json(2)})
+        track["Cows"].push_back({{"position", {0, 0, 20}}, {"Mess", mess}});
+    track["BirdTable"] = nlohmann::json::array();
+    iotest::TempFolder folder;
+    engine::Directory::Create(folder / "Map");
+    nlohmann::json tables = track;  // then a table of a known and an unknown bird
+    tables["BirdTable"] = nlohmann::json::array({{{"id", 1}}, {{"id", 9}}});
+    engine::File::WriteAllText(folder / "Map/Birds.json", tables.dump());
+    engine::File::WriteAllText(folder / "Map/Pieces.json", track.dump());
+    engine::Paths::SetResourcesPath(folder.path());
+    engine::LogCapture log;
+    RaceContext ctx;
+    TrackBuilder builder(ctx);
+    builder.trackOverride = "Map/Pieces";
+    ASSERT_TRUE(builder.BuildTrack());
+    engine::Paths::SetResourcesPath("");
+    builder.SpawnBirds();
+    EXPECT_TRUE(ctx.spawned.empty());  // no bird table: no birds
+    builder.SpawnCows();
+    ASSERT_EQ(ctx.spawned.size(), 1u);  // only the cow of Mess 2
+    EXPECT_FLOAT_EQ(ctx.spawned[0]->GetComponent<AnimalRoadBlock>()->Mess, 2);
+    for (const char* mess : {"\"heavy\"", "0", "-1"}) EXPECT_TRUE(log.Contains(std::string("a cow with Mess ") + mess + " left out")) << mess;
+    for (auto& go : ctx.spawned) engine::Destroy(go.Get());
+    if (ctx.trackRoot) engine::Destroy(ctx.trackRoot.Get());
+
+    // Bird points take the table's entries in turn; an entry without its template is left out.
+    engine::Paths::SetResourcesPath(folder.path());
+    RaceContext birds;
+    TrackBuilder withBirds(birds);
+    withBirds.trackOverride = "Map/Birds";
+    ASSERT_TRUE(withBirds.BuildTrack());
+    engine::Paths::SetResourcesPath("");
+    withBirds.SpawnBirds();
+    const size_t points = birds.trackRoot->GetComponentInChildren<BirdsConfig>()->Points.size();
+    EXPECT_EQ(birds.spawned.size(), (points + 1) / 2);  // the even points: id 1
+    EXPECT_TRUE(log.Contains("no template Turbo_Bird_9"));
+    for (auto& go : birds.spawned) engine::Destroy(go.Get());
+    engine::Destroy(birds.trackRoot.Get());
 }
 
 TEST_F(TrackPartsTest, KnockOversFallFromTheStartEachTime) {

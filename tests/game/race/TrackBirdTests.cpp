@@ -28,7 +28,7 @@ protected:
         player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         RaceAssets::RegisterTemplates();
         AudioController::Instance().played.clear();
-        bird = engine::Instantiate("Turbo_Bird")->GetComponent<TurboBirdView>();
+        bird = engine::Instantiate("Turbo_Bird_1")->GetComponent<TurboBirdView>();
         bird->Init({0, 0, 0});
     }
     void TearDown() override {
