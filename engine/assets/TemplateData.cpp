@@ -40,9 +40,11 @@ const char* KindName(TemplateData::Expect e) {
 }
 
 // Reads a node and its subtree; false with `error` naming where it went wrong.
-bool ReadNode(const json& j, const std::string& path, NodeDesc& out, std::set<std::string>& paths, std::string& error) {
+bool ReadNode(const json& j, const std::string& path, int depth, NodeDesc& out, std::set<std::string>& paths, std::string& error) {
     const std::string at = (path.empty() ? std::string("root") : path) + ": ";  // where a refusal names
     if (!j.is_object()) return error = at + "not an object", false;
+    if (depth > TemplateData::kMaxDepth)
+        return error = at + "deeper than " + std::to_string(TemplateData::kMaxDepth) + " levels", false;
     if (auto n = j.find("name"); n != j.end()) {
         if (!n->is_string()) return error = at + "\"name\" is not a string", false;
         out.name = n->get<std::string>();
@@ -97,7 +99,7 @@ bool ReadNode(const json& j, const std::string& path, NodeDesc& out, std::set<st
             const std::string full = (path.empty() ? "" : path + "/") + n->get<std::string>();
             paths.insert(full);
             NodeDesc child;
-            if (!ReadNode(c, full, child, paths, error)) return false;
+            if (!ReadNode(c, full, depth + 1, child, paths, error)) return false;
             out.children.push_back(std::move(child));
         }
     }
@@ -153,7 +155,7 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
         auto desc = std::make_shared<NodeDesc>();
         std::set<std::string> paths;
         std::string error;
-        if (!ReadNode(*rootJson, "", *desc, paths, error)) {
+        if (!ReadNode(*rootJson, "", 0, *desc, paths, error)) {
             refuse(error);
             continue;
         }

@@ -9,8 +9,9 @@
 //
 // A reference field names a path under the template's root ("" or "." for the root itself) and
 // takes that object, its transform or its component of the field's type. A template whose JSON
-// names an unknown type or field, a value of the wrong kind or a path that is not in its tree is
-// refused as a whole (the reason logged and returned); the others still register.
+// names an unknown type or field, a value of the wrong kind, a path that is not in its tree or a
+// tree deeper than kMaxDepth levels below its root is refused as a whole (the reason logged and
+// returned); the others still register.
 #include <functional>
 #include <limits>
 #include <map>
@@ -28,6 +29,7 @@ namespace engine {
 
 class TemplateData {
 public:
+    static constexpr int kMaxDepth = 128;
     // A field's value as written: a string (also a path), a number or a bool, or a list of strings.
     struct Value {
         enum class Kind { String, Number, Bool, List } kind = Kind::String;

@@ -127,6 +127,34 @@ TEST_F(TemplateDataTest, ABadTemplateIsRefusedWholeAndTheOthersRegister) {
     }
 }
 
+TEST_F(TemplateDataTest, ATreeDeeperThanTheLimitIsRefusedNotOverflowed) {
+    // A chain of `levels` children below the root.
+    auto chain = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return std::string(R"({"templates": [{"name": "Data/Deep", "root": {"children": [)") + open + R"({"name": "leaf"})" +
+               close + "]}}]}";
+    };
+    const auto atLimit = TemplateData::RegisterFromJson(chain(TemplateData::kMaxDepth - 1));
+    EXPECT_EQ(atLimit.registered, std::vector<std::string>{"Data/Deep"});
+    auto* root = Make("Data/Deep");
+    auto* t = root->GetTransform();
+    int depth = 0;
+    while (t->ChildCount() > 0) t = t->GetChild(0), ++depth;
+    EXPECT_EQ(depth, TemplateData::kMaxDepth);
+    EXPECT_EQ(t->GetGameObject()->Name(), "leaf");
+
+    for (int levels : {TemplateData::kMaxDepth, 50000}) {
+        const auto r = TemplateData::RegisterFromJson(chain(levels));
+        EXPECT_TRUE(r.registered.empty()) << levels;
+        ASSERT_EQ(r.errors.size(), 1u) << levels;
+        EXPECT_NE(r.errors[0].find("deeper than 128 levels"), std::string::npos) << r.errors[0];
+    }
+}
+
 TEST_F(TemplateDataTest, AReferenceToAnObjectWithoutTheTypeStaysEmpty) {
     const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Loose", "root": {
         "components": [{"type": "Panel", "fields": {"title": "Plain"}}], "children": [{"name": "Plain"}]}}]})");
