@@ -8,7 +8,8 @@
 //                                          "components": [{"type": "Text", "fields": {"text": "hi"}}]}]}}]}
 //
 // A reference field names a path under the template's root ("" or "." for the root itself) and
-// takes that object, its transform or its component of the field's type. A template whose JSON
+// takes that object, its transform or its component of the field's type; a listener field names
+// the object whose event (a button's click) calls one of the component's handlers. A template whose JSON
 // names an unknown type or field, a value of the wrong kind, a path that is not in its tree or a
 // tree deeper than kMaxDepth levels below its root is refused as a whole (the reason logged and
 // returned); the others still register.
@@ -72,6 +73,19 @@ public:
                                     U* found = Resolve<U>(root, v.text);
                                     if (!found) return Fail(error, "\"" + v.text + "\" to hold one");
                                     static_cast<T&>(c).*member = engine::Ref<U>(found);
+                                    return true;
+                                },
+                                nullptr};
+            return *this;
+        }
+        // A handler of this component added to an event of the component at a path (a button's
+        // onClick): {"onGuest": "Buttons/Guest"}.
+        template <class U, class E>
+        Binder& Listen(const std::string& name, E U::*event, void (T::*method)()) {
+            (*fields_)[name] = {Expect::Path, [event, method](Component& c, const Value& v, GameObject& root, std::string& error) {
+                                    U* found = Resolve<U>(root, v.text);
+                                    if (!found) return Fail(error, "\"" + v.text + "\" to hold one");
+                                    (found->*event) += typename E::Handler(&static_cast<T&>(c), method);
                                     return true;
                                 },
                                 nullptr};

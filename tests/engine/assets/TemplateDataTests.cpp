@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/TemplateData.h"
+#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -34,6 +35,17 @@ public:
     std::vector<engine::Ref<Label>> rows;
 };
 
+class Clicker : public engine::Behaviour {
+public:
+    engine::Event<> onClick;
+};
+
+class Counter : public engine::Behaviour {
+public:
+    int clicks = 0;
+    void OnClick() { ++clicks; }
+};
+
 class TemplateDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,6 +60,8 @@ protected:
             .Ref("badge", &Panel::badge)
             .Ref("anchor", &Panel::anchor)
             .Refs("rows", &Panel::rows);
+        TemplateData::RegisterComponent<Clicker>("Clicker");
+        TemplateData::RegisterComponent<Counter>("Counter").Listen("onButton", &Clicker::onClick, &Counter::OnClick);
     }
     void TearDown() override {
         engine::Template::SetResolver(nullptr);
@@ -125,6 +139,28 @@ TEST_F(TemplateDataTest, ABadTemplateIsRefusedWholeAndTheOthersRegister) {
         EXPECT_TRUE(r.registered.empty()) << text;
         EXPECT_EQ(r.errors.size(), 1u) << text;
     }
+}
+
+TEST_F(TemplateDataTest, AListenerFieldHooksTheHandlerOfEachInstanceToItsOwnEvent) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Clicks", "root": {
+        "components": [{"type": "Counter", "fields": {"onButton": "Button"}}],
+        "children": [{"name": "Button", "components": [{"type": "Clicker"}]}, {"name": "Plain"}]}},
+      {"name": "Data/NoClicker", "root": {"components": [{"type": "Counter", "fields": {"onButton": "Plain"}}],
+                                          "children": [{"name": "Plain"}]}},
+      {"name": "Data/Nowhere", "root": {"components": [{"type": "Counter", "fields": {"onButton": "Gone"}}]}}]})");
+    EXPECT_EQ(r.registered, (std::vector<std::string>{"Data/Clicks", "Data/NoClicker"}));
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("names \"Gone\", not in the tree"), std::string::npos) << r.errors[0];
+
+    auto* first = Make("Data/Clicks");
+    auto* second = Make("Data/Clicks");
+    auto* button = first->GetTransform()->Find("Button")->GetGameObject()->GetComponent<Clicker>();
+    button->onClick.Invoke();
+    button->onClick.Invoke();
+    EXPECT_EQ(first->GetComponent<Counter>()->clicks, 2);
+    EXPECT_EQ(second->GetComponent<Counter>()->clicks, 0);
+    // No event where the path leads: the instance builds without the handler.
+    EXPECT_EQ(Make("Data/NoClicker")->GetComponent<Counter>()->clicks, 0);
 }
 
 TEST_F(TemplateDataTest, ATreeDeeperThanTheLimitIsRefusedNotOverflowed) {
