@@ -8,13 +8,22 @@
 #include "engine/core/Template.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/features/battle_pass/BattlePassDialog.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPayDialog.h"
 #include "game/features/battle_pass/BattlePassPrivileges.h"
+#include "game/features/minigame/GamePlayDialog.h"
+#include "game/features/minigame/HarvestDialog.h"
+#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/features/minigame/RankingListDialog.h"
+#include "game/views/account/EmailLoginDialog.h"
+#include "game/views/account/LoginGroupDialog.h"
 
 namespace {
 
@@ -25,6 +34,10 @@ void RegisterTypes() {
     TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
     TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
     TemplateData::RegisterComponent<engine::ui::CanvasGroup>("CanvasGroup").Field("alpha", &engine::ui::CanvasGroup::alpha);
+    TemplateData::RegisterComponent<engine::ui::RichText>("RichText").Field("text", &engine::ui::RichText::text);
+    TemplateData::RegisterComponent<engine::ui::Image>("Image");
+    TemplateData::RegisterComponent<engine::ui::Button>("Button");
+    TemplateData::RegisterComponent<engine::ui::InputField>("InputField");
     TemplateData::RegisterComponent<BattlePassDialog>("BattlePassDialog").Ref("battlePassPanel", &BattlePassDialog::battlePassPanel);
     TemplateData::RegisterComponent<BattlePassPanel>("BattlePassPanel")
         .Ref("countDownText", &BattlePassPanel::countDownText)
@@ -41,6 +54,61 @@ void RegisterTypes() {
         .Refs("introContent", &BattlePassPrivilegesDialog::introContent)
         .Field("intervalTime", &BattlePassPrivilegesDialog::intervalTime)
         .Field("playTime", &BattlePassPrivilegesDialog::playTime);
+
+    using engine::ui::Button;
+    TemplateData::RegisterComponent<LoginGroupDialog>("LoginGroupDialog")
+        .Ref("email", &LoginGroupDialog::email)
+        .Ref("facebook", &LoginGroupDialog::facebook)
+        .Ref("google", &LoginGroupDialog::google)
+        .Ref("apple", &LoginGroupDialog::apple)
+        .Ref("guest", &LoginGroupDialog::guest)
+        .Listen("onEmail", &Button::onClick, &LoginGroupDialog::OnEmailButtonClick)
+        .Listen("onFacebook", &Button::onClick, &LoginGroupDialog::OnFaceBookButtonClick)
+        .Listen("onGoogle", &Button::onClick, &LoginGroupDialog::OnGoogleButtonClick)
+        .Listen("onApple", &Button::onClick, &LoginGroupDialog::OnAppleIdButtonClick)
+        .Listen("onGuest", &Button::onClick, &LoginGroupDialog::OnGuestButtonClick);
+    TemplateData::RegisterComponent<EmailLoginDialog>("EmailLoginDialog")
+        .Ref("panelCode", &EmailLoginDialog::panelCode)
+        .Ref("panelVerify", &EmailLoginDialog::panelVerify)
+        .Ref("loading", &EmailLoginDialog::loading);
+    TemplateData::RegisterComponent<EmailLoginPanelCode>("EmailLoginPanelCode")
+        .Ref("privacyText", &EmailLoginPanelCode::privacyText)
+        .Ref("email", &EmailLoginPanelCode::email)
+        .Ref("inputError", &EmailLoginPanelCode::inputError)
+        .Listen("onConfirm", &Button::onClick, &EmailLoginPanelCode::OnConfirmClick)
+        .Listen("onCancel", &Button::onClick, &EmailLoginPanelCode::OnCancelClick);
+    TemplateData::RegisterComponent<EmailLoginPanelVerify>("EmailLoginPanelVerify")
+        .Ref("contentText", &EmailLoginPanelVerify::contentText)
+        .Refs("verifyTexts", &EmailLoginPanelVerify::verifyTexts)
+        .Ref("verifyInput", &EmailLoginPanelVerify::verifyInput)
+        .Ref("errorText", &EmailLoginPanelVerify::errorText)
+        .Listen("onConfirm", &Button::onClick, &EmailLoginPanelVerify::OnConfirmClick)
+        .Listen("onCancel", &Button::onClick, &EmailLoginPanelVerify::OnCancelClick);
+
+    TemplateData::RegisterComponent<GamePlayDialog>("GamePlayDialog").Ref("ScrollContent", &GamePlayDialog::ScrollContent);
+    TemplateData::RegisterComponent<RankingListDialog>("RankingListDialog").Ref("playBtn", &RankingListDialog::playBtn);
+    TemplateData::RegisterComponent<PlayGameLoadingDialog>("PlayGameLoadingDialog")
+        .Ref("tips", &PlayGameLoadingDialog::tips)
+        .Refs("loadingImages", &PlayGameLoadingDialog::loadingImages);
+    TemplateData::RegisterComponent<HarvestDialog>("HarvestDialog")
+        .Ref("exitBtn", &HarvestDialog::exitBtn)
+        .Ref("countDown", &HarvestDialog::countDown)
+        .Ref("count", &HarvestDialog::count)
+        .Ref("timeText", &HarvestDialog::timeText)
+        .Ref("rank", &HarvestDialog::rank)
+        .Ref("propRoot", &HarvestDialog::propRoot)
+        .Listen("onExit", &Button::onClick, &HarvestDialog::OnClickExit);
+    TemplateData::RegisterComponent<HarvestExitConfirmDialog>("HarvestExitConfirmDialog")
+        .Listen("onQuit", &Button::onClick, &HarvestExitConfirmDialog::OnClickQuit)
+        .Listen("onCancel", &Button::onClick, &HarvestExitConfirmDialog::OnClickCancel);
+    TemplateData::RegisterComponent<HarvestSettlementDialog>("HarvestSettlementDialog")
+        .Ref("infoPercent", &HarvestSettlementDialog::infoPercent)
+        .Ref("point", &HarvestSettlementDialog::point)
+        .Ref("playerRank", &HarvestSettlementDialog::playerRank)
+        .Ref("TimeOut", &HarvestSettlementDialog::TimeOut)
+        .Ref("GameOver", &HarvestSettlementDialog::GameOver)
+        .Listen("onAgain", &Button::onClick, &HarvestSettlementDialog::OnClickAgain)
+        .Listen("onQuit", &Button::onClick, &HarvestSettlementDialog::OnClickQuit);
 }
 
 }  // namespace
