@@ -14,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/classes1/activities/ActivityGuideDialog.h"
 #include "game/features/battle_pass/BattlePassDialog.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPayDialog.h"
@@ -54,6 +55,18 @@ void RegisterTypes() {
         .Refs("introContent", &BattlePassPrivilegesDialog::introContent)
         .Field("intervalTime", &BattlePassPrivilegesDialog::intervalTime)
         .Field("playTime", &BattlePassPrivilegesDialog::playTime);
+    // The pass's guide ("ArenaBpGuideDialog_<type>").
+    TemplateData::RegisterComponent<ActivityGuideDialog>("ActivityGuideDialog")
+        .Ref("title", &ActivityGuideDialog::title)
+        .Ref("continueText", &ActivityGuideDialog::continueText)
+        .Field("playTime", &ActivityGuideDialog::playTime)
+        .Field("intervalTime", &ActivityGuideDialog::intervalTime)
+        .Refs("arrowContent", &ActivityGuideDialog::arrowContent)
+        .Refs("introContent", &ActivityGuideDialog::introContent)
+        .Ref("maskImage", &ActivityGuideDialog::maskImage);
+    TemplateData::RegisterComponent<IntroductionItem>("IntroductionItem")
+        .Ref("icon", &IntroductionItem::icon)
+        .Ref("text", &IntroductionItem::text);
 
     using engine::ui::Button;
     TemplateData::RegisterComponent<LoginGroupDialog>("LoginGroupDialog")

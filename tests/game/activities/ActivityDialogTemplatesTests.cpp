@@ -22,6 +22,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
+#include "game/classes1/activities/ActivityGuideDialog.h"
 #include "game/features/battle_pass/BattlePassDialog.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPayDialog.h"
@@ -59,7 +60,7 @@ TEST(ActivityDialogTemplatesTest, EveryPackagedDialogRegistersItsOwnNameWithoutE
         EXPECT_NE(go->GetComponent<DialogBase>(), nullptr) << name;
         engine::DestroyImmediate(go);
     }
-    EXPECT_GE(files, 14);
+    EXPECT_GE(files, 16);
 }
 
 TEST(ActivityDialogTemplatesTest, ThePassDialogsBuildFromThePackagedDataWithTheirPartsWired) {
@@ -100,11 +101,24 @@ TEST(ActivityDialogTemplatesTest, ThePassDialogsBuildFromThePackagedDataWithThei
     }
 }
 
-TEST(ActivityDialogTemplatesTest, TheMiniGameDialogsBuildWithTheirPartsWired) {
+TEST(ActivityDialogTemplatesTest, ThePassGuidesAndTheMiniGameDialogsBuildWithTheirPartsWired) {
     struct Case {
         const char* name;
         std::function<void(engine::GameObject&)> check;
     } cases[] = {
+        {"Dialog/ArenaBpGuideDialog_13",
+         [](engine::GameObject& go) {
+             auto* d = go.GetComponent<ActivityGuideDialog>();
+             EXPECT_TRUE(d->title && d->continueText && d->maskImage);
+             EXPECT_EQ(d->arrowContent.size(), 2u);
+             ASSERT_EQ(d->introContent.size(), 3u);
+             for (const auto& intro : d->introContent) {
+                 auto* item = intro->GetComponent<IntroductionItem>();
+                 ASSERT_NE(item, nullptr);
+                 EXPECT_TRUE(item->icon && item->text);
+                 EXPECT_FALSE(intro->ActiveSelf());  // each pops in when its turn comes
+             }
+         }},
         {"Dialog/GamePlayDialog", [](engine::GameObject& go) { EXPECT_TRUE(go.GetComponent<GamePlayDialog>()->ScrollContent); }},
         {"Dialog/RankingListDialog", [](engine::GameObject& go) { EXPECT_TRUE(go.GetComponent<RankingListDialog>()->playBtn); }},
         {"Dialog/PlayGameLoadingDialog",
