@@ -332,6 +332,37 @@ TEST_F(BpScreenTest, SyncsUnlockPaidCellsOnceAndClaimRepliesShowOnlyTheirPass) {
     EXPECT_EQ(Row(5)->Cells(BpRewardTrack::Advance)[0]->Status(), RewardClaimState::Claimed);
 }
 
+TEST_F(BpScreenTest, TwoQuickTapsSendTwoClaimsTheServerGrantsOneAndOneBoxShows) {
+    Exp(600);
+    ActivityBpUtils::SetDisplayedLv("bp7", 5);
+    auto* screen = MakeScreen();
+    screen->Show(ActivityBpUtils::CreateViewModel("bp7"), nullptr);
+    auto* free = Row(5)->Cells(BpRewardTrack::Normal)[0];
+    ASSERT_EQ(free->Status(), RewardClaimState::CanClaim);
+    free->OnClickEvent();
+    free->OnClickEvent();  // before the first reply
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].sendmsgreq().data(), sent[1].sendmsgreq().data());
+
+    std::vector<std::vector<public_::Item>> boxes;
+    BattlePassPanel::ShowRewardBox = [&](const std::vector<public_::Item>& items) { boxes.push_back(items); };
+    const int grantsBefore = server.GrantCount();
+    std::vector<int32_t> codes;
+    for (size_t i = 0; i < sent.size(); ++i)
+        for (auto& m : server.Claim("op" + std::to_string(i), sent[i].sendmsgreq().data())) {
+            if (m.event() == "game.activity.center.change") ActivityMgr::HandleActivityCenterDataChange(m);
+            if (m.event() == "game.activity.claim") codes.push_back(m.errcode());
+            BattlePassPanel::DispatchGeneralMsg(m);
+        }
+    BattlePassPanel::ShowRewardBox = nullptr;
+    EXPECT_EQ(server.GrantCount() - grantsBefore, 1);
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 0);
+    EXPECT_EQ(codes[1], sandbox::game::ActivityScenario::kErrNotClaimable);  // the second finds the tier claimed
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Row(5)->Cells(BpRewardTrack::Normal)[0]->Status(), RewardClaimState::Claimed);
+}
+
 TEST_F(BpPanelTest, PrivilegeLinesStartInTurnAndCloseWaitsForThem) {
     auto* go = engine::GameObject::Create("Privileges", canvas_->GetTransform());
     auto* dialog = go->AddComponent<BattlePassPrivilegesDialog>();
