@@ -24,6 +24,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -76,6 +77,17 @@ public:
                                     return true;
                                 },
                                 nullptr};
+            return *this;
+        }
+        // A template by its registered name, looked up when an instance is built (it may be
+        // registered after this template).
+        Binder& TemplateField(const std::string& name, engine::Template T::*member) {
+            (*fields_)[name] = {Expect::String, [member](Component& c, const Value& v, GameObject&, std::string& error) {
+                                    if (!engine::Template::IsRegistered(v.text)) return Fail(error, "a registered template \"" + v.text + "\"");
+                                    static_cast<T&>(c).*member = engine::Template::Get(v.text);
+                                    return true;
+                                },
+                                [](const Value& v, std::string& error) { return !v.text.empty() || Fail(error, "a template name"); }};
             return *this;
         }
         // A handler of this component added to an event of the component at a path (a button's

@@ -46,6 +46,11 @@ public:
     void OnClick() { ++clicks; }
 };
 
+class Spawner : public engine::Behaviour {
+public:
+    engine::Template shape;
+};
+
 class TemplateDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,6 +66,7 @@ protected:
             .Ref("anchor", &Panel::anchor)
             .Refs("rows", &Panel::rows);
         TemplateData::RegisterComponent<Clicker>("Clicker");
+        TemplateData::RegisterComponent<Spawner>("Spawner").TemplateField("shape", &Spawner::shape);
         TemplateData::RegisterComponent<Counter>("Counter").Listen("onButton", &Clicker::onClick, &Counter::OnClick);
     }
     void TearDown() override {
@@ -161,6 +167,22 @@ TEST_F(TemplateDataTest, AListenerFieldHooksTheHandlerOfEachInstanceToItsOwnEven
     EXPECT_EQ(second->GetComponent<Counter>()->clicks, 0);
     // No event where the path leads: the instance builds without the handler.
     EXPECT_EQ(Make("Data/NoClicker")->GetComponent<Counter>()->clicks, 0);
+}
+
+TEST_F(TemplateDataTest, ATemplateFieldTakesATemplateRegisteredByTheTimeAnInstanceIsBuilt) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [
+      {"name": "Data/Spawner", "root": {"components": [{"type": "Spawner", "fields": {"shape": "Data/LateShape"}}]}},
+      {"name": "Data/Unnamed", "root": {"components": [{"type": "Spawner", "fields": {"shape": ""}}]}}]})");
+    EXPECT_EQ(r.registered, std::vector<std::string>{"Data/Spawner"});
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("Spawner.shape needs a template name"), std::string::npos) << r.errors[0];
+
+    // Not registered yet: the instance builds without it.
+    EXPECT_FALSE(Make("Data/Spawner")->GetComponent<Spawner>()->shape.IsValid());
+    engine::Template::Register("Data/LateShape", [](engine::GameObject&) {});
+    const auto& shape = Make("Data/Spawner")->GetComponent<Spawner>()->shape;
+    ASSERT_TRUE(shape.IsValid());
+    EXPECT_EQ(shape.Name(), "Data/LateShape");
 }
 
 TEST_F(TemplateDataTest, ATreeDeeperThanTheLimitIsRefusedNotOverflowed) {
