@@ -1,4 +1,5 @@
 #include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/views/capture_draw/CaptureViews.h"
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPayDialog.h"
 #include "game/features/battle_pass/BattlePassPrivileges.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/features/capture_draw/CaptureGachaPanel.h"
+#include "game/features/capture_draw/CaptureGachaScene.h"
 #include "game/features/minigame/GamePlayDialog.h"
 #include "game/features/minigame/HarvestDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
@@ -98,6 +102,24 @@ void RegisterTypes() {
         .Listen("onConfirm", &Button::onClick, &EmailLoginPanelVerify::OnConfirmClick)
         .Listen("onCancel", &Button::onClick, &EmailLoginPanelVerify::OnCancelClick);
 
+    // The capture draw's screen over the machine's scene.
+    TemplateData::RegisterComponent<CaptureGachaDialog>("CaptureGachaDialog")
+        .Ref("capturePanel", &CaptureGachaDialog::capturePanel)
+        .Listen("onClose", &Button::onClick, &CaptureGachaDialog::OnCloseClick)
+        .Listen("onRate", &Button::onClick, &CaptureGachaDialog::ShowRate);
+    TemplateData::RegisterComponent<CaptureGachaPanel>("CaptureGachaPanel")
+        .TemplateField("capture3DPre", &CaptureGachaPanel::capture3DPre)
+        .Ref("resGroup", &CaptureGachaPanel::resGroup)
+        .Ref("captureSingle", &CaptureGachaPanel::captureSingle)
+        .Ref("captureMulti", &CaptureGachaPanel::captureMulti)
+        .Ref("captureBtnContent", &CaptureGachaPanel::captureBtnContent)
+        .Ref("backBtn", &CaptureGachaPanel::backBtn);
+    TemplateData::RegisterComponent<CaptureBtn>("CaptureBtn")
+        .Ref("btnText", &CaptureBtn::btnText)
+        .Ref("redDot", &CaptureBtn::redDot)
+        .Ref("content", &CaptureBtn::content)
+        .Listen("onClick", &Button::onClick, &CaptureBtn::OnBtnClick);
+
     TemplateData::RegisterComponent<GamePlayDialog>("GamePlayDialog").Ref("ScrollContent", &GamePlayDialog::ScrollContent);
     TemplateData::RegisterComponent<RankingListDialog>("RankingListDialog").Ref("playBtn", &RankingListDialog::playBtn);
     TemplateData::RegisterComponent<PlayGameLoadingDialog>("PlayGameLoadingDialog")
@@ -151,5 +173,13 @@ void ActivityDialogTemplates::Install() {
     if (installed) return;
     installed = true;
     RegisterTypes();
-    engine::Template::SetResolver([](std::string_view name) { return LoadPackaged(std::string(name).c_str()); });
+    engine::Template::SetResolver([](std::string_view name) {
+        // The capture machine's scene and capsules are built in code, registered when first named.
+        if (name == CaptureGachaScene::kTemplate || name.substr(0, std::string_view(CaptureGachaScene::kCapsulePrefix).size()) ==
+                                                        CaptureGachaScene::kCapsulePrefix) {
+            CaptureGachaScene::RegisterTemplates();
+            return engine::Template::IsRegistered(name);
+        }
+        return LoadPackaged(std::string(name).c_str());
+    });
 }

@@ -7,13 +7,19 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
 #include "game/features/capture_draw/CaptureGachaMachine.h"
 #include "game/features/capture_draw/CaptureGachaPanel.h"
 #include "game/features/capture_draw/CaptureGachaScene.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
 #include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/capture_draw/CaptureViews.h"
 #include "game/views/animals/RewardListDialog.h"
 #include "model/DrawArena.h"
 #include "sandbox/game/ShopScenario.h"
@@ -162,6 +168,35 @@ TEST_F(CapturePanelMachineTest, AnEmptyResultStopsTheMachineAndATemplateWithoutT
     panel->Open();
     EXPECT_FALSE(panel->content3D);
     EXPECT_TRUE(panel->resGroup->ActiveSelf());
+}
+
+TEST_F(CapturePanelMachineTest, ThePackagedDialogDrawsOnTheMachineByItsButtons) {
+    ActivityDialogTemplates::Install();
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_ui_gacha", "Capture");
+    auto* dialog = DialogUtil::ShowDialog<CaptureGachaDialog>(std::make_shared<CaptureGachaContext>());
+    ASSERT_NE(dialog, nullptr);
+    CaptureGachaPanel* shown = dialog->capturePanel.Get();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->content3D);  // the machine's scene, named in the data
+    ASSERT_TRUE(RunUntil([&] { return shown->resGroup->ActiveSelf(); }));
+    EXPECT_EQ(shown->captureMulti->btnText->text, "<allcaps>Capture</allcaps> x10");
+
+    Hold(ShopScenario::kGem, 100);
+    server.Hold(ShopScenario::kGem, 100);
+    auto* single = dialog->GetTransform()->Find("Panel/Buttons/Single")->GetGameObject()->GetComponent<engine::ui::Button>();
+    single->Click();
+    EXPECT_TRUE(shown->content3D->gachaMachine->Working());
+    EXPECT_EQ(RequestSender::Instance().QueueLength(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Shown(typeid(DrawCardResultDialog)); }));
+    shown->CloseReveal();
+    EXPECT_EQ(shown->GetState(), State::Ready);
+    EXPECT_TRUE(shown->content3D->GetGameObject()->ActiveSelf());
+
+    const int bodies = engine::RigidBodyWorld::BodyCount();
+    dialog->GetTransform()->Find("Panel/Back")->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
+    Frame();
+    EXPECT_FALSE(shown->content3D);
+    EXPECT_LT(engine::RigidBodyWorld::BodyCount(), bodies);
 }
 
 }  // namespace
