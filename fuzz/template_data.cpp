@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/TemplateData.h"
+#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -28,6 +29,14 @@ public:
     engine::Ref<engine::Transform> anchor;
     engine::Ref<engine::ui::Text> text;
     std::vector<engine::Ref<engine::GameObject>> items;
+    engine::Template shape;
+    int clicks = 0;
+    void OnClick() { ++clicks; }
+};
+
+class Clicker : public engine::Behaviour {
+public:
+    engine::Event<> onClick;
 };
 
 // The tree under `root` holds `go`.
@@ -52,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             .Ref("target", &Probe::target)
             .Ref("anchor", &Probe::anchor)
             .Ref("text", &Probe::text)
-            .Refs("items", &Probe::items);
+            .Refs("items", &Probe::items)
+            .TemplateField("shape", &Probe::shape)
+            .Listen("onClick", &Clicker::onClick, &Probe::OnClick);
+        TemplateData::RegisterComponent<Clicker>("Clicker");
         return true;
     }();
     (void)ready;
@@ -68,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (ref && !Holds(go, ref)) __builtin_trap();
             for (const auto& item : p->items)
                 if (!item || !Holds(go, item.Get())) __builtin_trap();
+            if (p->shape.IsValid() && !engine::Template::IsRegistered(p->shape.Name())) __builtin_trap();
         }
+        for (auto* c : go->GetComponentsInChildren<Clicker>(true)) c->onClick.Invoke();
         engine::DestroyImmediate(go);
     }
     return 0;
