@@ -35,6 +35,8 @@ const char* KindName(TemplateData::Expect e) {
         case TemplateData::Expect::Bool: return "true or false";
         case TemplateData::Expect::Path: return "a path";
         case TemplateData::Expect::PathList: return "a list of paths";
+        case TemplateData::Expect::StringList: return "a list of strings";
+        case TemplateData::Expect::Vector2: return "two numbers";
     }
     return "a value";
 }
@@ -75,6 +77,12 @@ bool ReadNode(const json& j, const std::string& path, int depth, NodeDesc& out, 
                     } else if (v.is_number()) {
                         f.value.kind = Kind::Number;
                         f.value.number = v.get<double>();
+                    } else if (v.is_array() && !v.empty() && v.front().is_number()) {
+                        f.value.kind = Kind::Numbers;
+                        for (const auto& item : v) {
+                            if (!item.is_number()) return error = at + desc.type + "." + name + " mixes numbers with others", false;
+                            f.value.numbers.push_back(item.get<double>());
+                        }
                     } else if (v.is_array()) {
                         f.value.kind = Kind::List;
                         for (const auto& item : v) {
@@ -174,7 +182,8 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                                       (e == Expect::Path && f.value.kind == Kind::String) ||
                                       (e == Expect::Number && f.value.kind == Kind::Number) ||
                                       (e == Expect::Bool && f.value.kind == Kind::Bool) ||
-                                      (e == Expect::PathList && f.value.kind == Kind::List);
+                                      ((e == Expect::PathList || e == Expect::StringList) && f.value.kind == Kind::List) ||
+                                      (e == Expect::Vector2 && f.value.kind == Kind::Numbers);
                     if (!fits) return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " needs " + KindName(e), false;
                     if (std::string why; field->second.validate && !field->second.validate(f.value, why))
                         return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " " + why, false;

@@ -46,6 +46,18 @@ public:
     void OnClick() { ++clicks; }
 };
 
+struct ListSettings {
+    engine::Ref<engine::Transform> viewport;
+    float itemSize = 0;
+    engine::Vector2 spacing;
+};
+
+class List : public engine::Behaviour {
+public:
+    ListSettings settings;
+    std::vector<std::string> kinds;
+};
+
 class Spawner : public engine::Behaviour {
 public:
     engine::Template shape;
@@ -66,6 +78,10 @@ protected:
             .Ref("anchor", &Panel::anchor)
             .Refs("rows", &Panel::rows);
         TemplateData::RegisterComponent<Clicker>("Clicker");
+        TemplateData::RegisterComponent<List>("List").Field("kinds", &List::kinds).Nested(&List::settings)
+            .Ref("viewport", &ListSettings::viewport)
+            .Field("itemSize", &ListSettings::itemSize)
+            .Field("spacing", &ListSettings::spacing);
         TemplateData::RegisterComponent<Spawner>("Spawner").TemplateField("shape", &Spawner::shape);
         TemplateData::RegisterComponent<Counter>("Counter").Listen("onButton", &Clicker::onClick, &Counter::OnClick);
     }
@@ -183,6 +199,28 @@ TEST_F(TemplateDataTest, ATemplateFieldTakesATemplateRegisteredByTheTimeAnInstan
     const auto& shape = Make("Data/Spawner")->GetComponent<Spawner>()->shape;
     ASSERT_TRUE(shape.IsValid());
     EXPECT_EQ(shape.Name(), "Data/LateShape");
+}
+
+TEST_F(TemplateDataTest, NestedSettingsAndStringListsAreSetOnEachInstance) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [
+      {"name": "Data/List", "root": {"components": [{"type": "List", "fields": {"kinds": ["a", "b"], "viewport": "View", "itemSize": 464,
+                                                                                 "spacing": [4, 2.5]}}],
+                                     "children": [{"name": "View"}]}},
+      {"name": "Data/BadKinds", "root": {"components": [{"type": "List", "fields": {"kinds": "a"}}]}},
+      {"name": "Data/BadSpacing", "root": {"components": [{"type": "List", "fields": {"spacing": [1, 2, 3]}}]}},
+      {"name": "Data/MixedSpacing", "root": {"components": [{"type": "List", "fields": {"spacing": [1, "2"]}}]}}]})");
+    EXPECT_EQ(r.registered, std::vector<std::string>{"Data/List"});
+    ASSERT_EQ(r.errors.size(), 3u);
+    EXPECT_NE(r.errors[0].find("List.kinds needs a list of strings"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("List.spacing needs two numbers"), std::string::npos) << r.errors[1];
+    EXPECT_NE(r.errors[2].find("List.spacing mixes numbers"), std::string::npos) << r.errors[2];
+    auto* go = Make("Data/List");
+    auto* list = go->GetComponent<List>();
+    EXPECT_EQ(list->kinds, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FLOAT_EQ(list->settings.itemSize, 464);
+    EXPECT_EQ(list->settings.viewport.Get(), go->GetTransform()->Find("View"));
+    EXPECT_FLOAT_EQ(list->settings.spacing.x, 4);
+    EXPECT_FLOAT_EQ(list->settings.spacing.y, 2.5f);
 }
 
 TEST_F(TemplateDataTest, ATreeDeeperThanTheLimitIsRefusedNotOverflowed) {
