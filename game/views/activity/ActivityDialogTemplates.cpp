@@ -20,6 +20,8 @@
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPayDialog.h"
 #include "game/features/battle_pass/BattlePassPrivileges.h"
+#include "game/features/battle_pass/BattlePassRewardPanel.h"
+#include "game/features/battle_pass/BpRewardItem.h"
 #include "game/features/capture_draw/CaptureGachaDialog.h"
 #include "game/features/capture_draw/CaptureGachaPanel.h"
 #include "game/features/capture_draw/CaptureGachaScene.h"
@@ -36,7 +38,12 @@ constexpr std::string_view kPrefix = "Dialog/";
 
 void RegisterTypes() {
     using engine::TemplateData;
-    TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
+    TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform")
+        .Field("anchorMin", &engine::ui::RectTransform::anchorMin)
+        .Field("anchorMax", &engine::ui::RectTransform::anchorMax)
+        .Field("pivot", &engine::ui::RectTransform::pivot)
+        .Field("anchoredPosition", &engine::ui::RectTransform::anchoredPosition)
+        .Field("sizeDelta", &engine::ui::RectTransform::sizeDelta);
     TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
     TemplateData::RegisterComponent<engine::ui::CanvasGroup>("CanvasGroup").Field("alpha", &engine::ui::CanvasGroup::alpha);
     TemplateData::RegisterComponent<engine::ui::RichText>("RichText").Field("text", &engine::ui::RichText::text);
@@ -53,7 +60,37 @@ void RegisterTypes() {
         .Ref("activate", &BattlePassPanel::activate)
         .Ref("activated", &BattlePassPanel::activated)
         .Ref("levelParticle", &BattlePassPanel::levelParticle)
-        .Ref("panelCanvasGroup", &BattlePassPanel::panelCanvasGroup);
+        .Ref("panelCanvasGroup", &BattlePassPanel::panelCanvasGroup)
+        .Ref("rewardPanel", &BattlePassPanel::rewardPanel);
+    // The pass's tier list: rows ("BpTierReward") of reward cells ("BpRewardItem").
+    TemplateData::RegisterComponent<BattlePassRewardPanel>("BattlePassRewardPanel").Ref("adapter", &BattlePassRewardPanel::adapter);
+    TemplateData::RegisterComponent<BattlePassAdapter>("BattlePassAdapter")
+        .Ref("extraRewardItem", &BattlePassAdapter::extraRewardItem)
+        .Nested(&BattlePassAdapter::_Params)
+        .Ref<engine::ui::RectTransform>("viewport", &engine::ui::list::BaseParamsWithPrefab::viewport)
+        .Field<float>("defaultItemSize", &engine::ui::list::BaseParamsWithPrefab::defaultItemSize)
+        .Field<float>("spacing", &engine::ui::list::BaseParamsWithPrefab::spacing)
+        .TemplateField("ItemPrefab", &engine::ui::list::BaseParamsWithPrefab::ItemPrefab);
+    TemplateData::RegisterComponent<BpTierReward>("BpTierReward")
+        .Ref("descObj", &BpTierReward::descObj)
+        .Ref("alreadyBuy", &BpTierReward::alreadyBuy)
+        .Ref("endObj", &BpTierReward::endObj)
+        .Ref("fillImage", &BpTierReward::fillImage)
+        .Ref("activetTerBg", &BpTierReward::activetTerBg)
+        .Ref("normalContainer", &BpTierReward::normalContainer)
+        .Ref("tokenContainer", &BpTierReward::tokenContainer)
+        .Ref("tierText", &BpTierReward::tierText)
+        .Ref("unlockMask", &BpTierReward::unlockMask)
+        .Ref("content", &BpTierReward::content)
+        .Field("displayTemplates", &BpTierReward::displayTemplates);
+    TemplateData::RegisterComponent<BpRewardItem>("BpRewardItem")
+        .Ref("lockObj", &BpRewardItem::lockObj)
+        .Ref("canClaimObj", &BpRewardItem::canClaimObj)
+        .Ref("rewardCanvasGroup", &BpRewardItem::rewardCanvasGroup)
+        .Refs("normalEffect", &BpRewardItem::normalEffect)
+        .Refs("unlockEffect", &BpRewardItem::unlockEffect)
+        .Refs("lockEffect", &BpRewardItem::lockEffect)
+        .Listen("onClick", &engine::ui::Button::onClick, &BpRewardItem::OnClickEvent);
     TemplateData::RegisterComponent<BattlePassPayDialog>("BattlePassPayDialog").Ref("timeDown", &BattlePassPayDialog::timeDown);
     TemplateData::RegisterComponent<BattlePassPrivilegesDialog>("BattlePassPrivilegesDialog")
         .Refs("introContent", &BattlePassPrivilegesDialog::introContent)

@@ -53,7 +53,8 @@ TEST(ActivityDialogTemplatesTest, EveryPackagedDialogRegistersItsOwnNameWithoutE
         ++files;
         const std::string name = "Dialog/" + entry.path().stem().string();
         const auto r = engine::TemplateData::RegisterFromJson(engine::File::ReadAllText(entry.path().string()));
-        EXPECT_EQ(r.registered, std::vector<std::string>{name}) << entry.path();
+        ASSERT_FALSE(r.registered.empty()) << entry.path();
+        EXPECT_EQ(r.registered.front(), name) << entry.path();  // then the parts it alone uses
         EXPECT_TRUE(r.errors.empty()) << (r.errors.empty() ? "" : r.errors[0]);
         auto* go = Build(name);
         ASSERT_NE(go, nullptr) << name;
