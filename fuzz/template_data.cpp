@@ -30,6 +30,12 @@ public:
     engine::Ref<engine::ui::Text> text;
     std::vector<engine::Ref<engine::GameObject>> items;
     engine::Template shape;
+    engine::Vector2 offset;
+    std::vector<std::string> names;
+    struct Settings {
+        engine::Ref<engine::GameObject> holder;
+        float size = 0;
+    } settings;
     int clicks = 0;
     void OnClick() { ++clicks; }
 };
@@ -63,7 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             .Ref("text", &Probe::text)
             .Refs("items", &Probe::items)
             .TemplateField("shape", &Probe::shape)
-            .Listen("onClick", &Clicker::onClick, &Probe::OnClick);
+            .Field("offset", &Probe::offset)
+            .Field("names", &Probe::names)
+            .Listen("onClick", &Clicker::onClick, &Probe::OnClick)
+            .Nested(&Probe::settings)
+            .Ref("holder", &Probe::Settings::holder)
+            .Field("size", &Probe::Settings::size);
         TemplateData::RegisterComponent<Clicker>("Clicker");
         return true;
     }();
@@ -76,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::GameObject* go = engine::Instantiate(engine::Template::Get(name));
         if (!go) __builtin_trap();
         for (auto* p : go->GetComponentsInChildren<Probe>(true)) {
-            for (auto* ref : {p->target.Get(), p->text ? p->text->GetGameObject() : nullptr, p->anchor ? p->anchor->GetGameObject() : nullptr})
+            for (auto* ref : {p->target.Get(), p->settings.holder.Get(), p->text ? p->text->GetGameObject() : nullptr, p->anchor ? p->anchor->GetGameObject() : nullptr})
                 if (ref && !Holds(go, ref)) __builtin_trap();
             for (const auto& item : p->items)
                 if (!item || !Holds(go, item.Get())) __builtin_trap();
