@@ -35,14 +35,18 @@ const char* KindName(TemplateData::Expect e) {
         case TemplateData::Expect::Bool: return "true or false";
         case TemplateData::Expect::Path: return "a path";
         case TemplateData::Expect::PathList: return "a list of paths";
+        case TemplateData::Expect::StringList: return "a list of strings";
+        case TemplateData::Expect::Vector2: return "two numbers";
     }
     return "a value";
 }
 
 // Reads a node and its subtree; false with `error` naming where it went wrong.
-bool ReadNode(const json& j, const std::string& path, NodeDesc& out, std::set<std::string>& paths, std::string& error) {
+bool ReadNode(const json& j, const std::string& path, int depth, NodeDesc& out, std::set<std::string>& paths, std::string& error) {
     const std::string at = (path.empty() ? std::string("root") : path) + ": ";  // where a refusal names
     if (!j.is_object()) return error = at + "not an object", false;
+    if (depth > TemplateData::kMaxDepth)
+        return error = at + "deeper than " + std::to_string(TemplateData::kMaxDepth) + " levels", false;
     if (auto n = j.find("name"); n != j.end()) {
         if (!n->is_string()) return error = at + "\"name\" is not a string", false;
         out.name = n->get<std::string>();
@@ -73,6 +77,12 @@ bool ReadNode(const json& j, const std::string& path, NodeDesc& out, std::set<st
                     } else if (v.is_number()) {
                         f.value.kind = Kind::Number;
                         f.value.number = v.get<double>();
+                    } else if (v.is_array() && !v.empty() && v.front().is_number()) {
+                        f.value.kind = Kind::Numbers;
+                        for (const auto& item : v) {
+                            if (!item.is_number()) return error = at + desc.type + "." + name + " mixes numbers with others", false;
+                            f.value.numbers.push_back(item.get<double>());
+                        }
                     } else if (v.is_array()) {
                         f.value.kind = Kind::List;
                         for (const auto& item : v) {
@@ -97,7 +107,7 @@ bool ReadNode(const json& j, const std::string& path, NodeDesc& out, std::set<st
             const std::string full = (path.empty() ? "" : path + "/") + n->get<std::string>();
             paths.insert(full);
             NodeDesc child;
-            if (!ReadNode(c, full, child, paths, error)) return false;
+            if (!ReadNode(c, full, depth + 1, child, paths, error)) return false;
             out.children.push_back(std::move(child));
         }
     }
@@ -153,7 +163,7 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
         auto desc = std::make_shared<NodeDesc>();
         std::set<std::string> paths;
         std::string error;
-        if (!ReadNode(*rootJson, "", *desc, paths, error)) {
+        if (!ReadNode(*rootJson, "", 0, *desc, paths, error)) {
             refuse(error);
             continue;
         }
@@ -172,7 +182,8 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                                       (e == Expect::Path && f.value.kind == Kind::String) ||
                                       (e == Expect::Number && f.value.kind == Kind::Number) ||
                                       (e == Expect::Bool && f.value.kind == Kind::Bool) ||
-                                      (e == Expect::PathList && f.value.kind == Kind::List);
+                                      ((e == Expect::PathList || e == Expect::StringList) && f.value.kind == Kind::List) ||
+                                      (e == Expect::Vector2 && f.value.kind == Kind::Numbers);
                     if (!fits) return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " needs " + KindName(e), false;
                     if (std::string why; field->second.validate && !field->second.validate(f.value, why))
                         return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " " + why, false;

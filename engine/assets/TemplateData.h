@@ -8,9 +8,11 @@
 //                                          "components": [{"type": "Text", "fields": {"text": "hi"}}]}]}}]}
 //
 // A reference field names a path under the template's root ("" or "." for the root itself) and
-// takes that object, its transform or its component of the field's type. A template whose JSON
-// names an unknown type or field, a value of the wrong kind or a path that is not in its tree is
-// refused as a whole (the reason logged and returned); the others still register.
+// takes that object, its transform or its component of the field's type; a listener field names
+// the object whose event (a button's click) calls one of the component's handlers. A template whose JSON
+// names an unknown type or field, a value of the wrong kind, a path that is not in its tree or a
+// tree deeper than kMaxDepth levels below its root is refused as a whole (the reason logged and
+// returned); the others still register.
 #include <functional>
 #include <limits>
 #include <map>
@@ -22,39 +24,49 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
 class TemplateData {
 public:
-    // A field's value as written: a string (also a path), a number or a bool, or a list of strings.
+    static constexpr int kMaxDepth = 128;
+    // A field's value as written: a string (also a path), a number or a bool, a list of strings
+    // or a list of numbers.
     struct Value {
-        enum class Kind { String, Number, Bool, List } kind = Kind::String;
+        enum class Kind { String, Number, Bool, List, Numbers } kind = Kind::String;
         std::string text;
         double number = 0;
         bool flag = false;
         std::vector<std::string> list;
+        std::vector<double> numbers;
     };
     // Sets one field of a component; false (with `error`) when the value does not fit.
     using Setter = std::function<bool(Component&, const Value&, GameObject& root, std::string& error)>;
-    enum class Expect { String, Number, Bool, Path, PathList };
+    enum class Expect { String, Number, Bool, Path, PathList, StringList, Vector2 };
     struct FieldEntry {
         Expect expect = Expect::String;
         Setter set;
         std::function<bool(const Value&, std::string& error)> validate;  // plain fields: the value fits
     };
 
+    // Binds the fields of a T: the component itself, or an object inside it (Nested).
     template <class T>
     class Binder {
     public:
-        explicit Binder(std::map<std::string, FieldEntry>* fields) : fields_(fields) {}
-        // A plain field: std::string, bool, a number type.
+        using Access = std::function<T&(Component&)>;
+        explicit Binder(std::map<std::string, FieldEntry>* fields, Access access = nullptr) : fields_(fields), access_(std::move(access)) {
+            if constexpr (std::is_base_of_v<Component, T>)
+                if (!access_) access_ = [](Component& c) -> T& { return static_cast<T&>(c); };
+        }
+        // A plain field: std::string, bool, a number type, a list of strings.
         template <class V>
         Binder& Field(const std::string& name, V T::*member) {
             (*fields_)[name] = {ExpectOf<V>(),
-                                [member](Component& c, const Value& v, GameObject&, std::string& error) {
-                                    return Assign(static_cast<T&>(c).*member, v, error);
+                                [access = access_, member](Component& c, const Value& v, GameObject&, std::string& error) {
+                                    return Assign(access(c).*member, v, error);
                                 },
                                 [](const Value& v, std::string& error) {
                                     V probe{};
@@ -66,10 +78,34 @@ public:
         // or a list of them.
         template <class U>
         Binder& Ref(const std::string& name, engine::Ref<U> T::*member) {
-            (*fields_)[name] = {Expect::Path, [member](Component& c, const Value& v, GameObject& root, std::string& error) {
+            (*fields_)[name] = {Expect::Path, [access = access_, member](Component& c, const Value& v, GameObject& root, std::string& error) {
                                     U* found = Resolve<U>(root, v.text);
                                     if (!found) return Fail(error, "\"" + v.text + "\" to hold one");
-                                    static_cast<T&>(c).*member = engine::Ref<U>(found);
+                                    access(c).*member = engine::Ref<U>(found);
+                                    return true;
+                                },
+                                nullptr};
+            return *this;
+        }
+        // A template by its registered name, looked up when an instance is built (it may be
+        // registered after this template).
+        Binder& TemplateField(const std::string& name, engine::Template T::*member) {
+            (*fields_)[name] = {Expect::String, [access = access_, member](Component& c, const Value& v, GameObject&, std::string& error) {
+                                    if (!engine::Template::IsRegistered(v.text)) return Fail(error, "a registered template \"" + v.text + "\"");
+                                    access(c).*member = engine::Template::Get(v.text);
+                                    return true;
+                                },
+                                [](const Value& v, std::string& error) { return !v.text.empty() || Fail(error, "a template name"); }};
+            return *this;
+        }
+        // A handler of this component added to an event of the component at a path (a button's
+        // onClick): {"onGuest": "Buttons/Guest"}.
+        template <class U, class E>
+        Binder& Listen(const std::string& name, E U::*event, void (T::*method)()) {
+            (*fields_)[name] = {Expect::Path, [access = access_, event, method](Component& c, const Value& v, GameObject& root, std::string& error) {
+                                    U* found = Resolve<U>(root, v.text);
+                                    if (!found) return Fail(error, "\"" + v.text + "\" to hold one");
+                                    (found->*event) += typename E::Handler(&access(c), method);
                                     return true;
                                 },
                                 nullptr};
@@ -77,8 +113,8 @@ public:
         }
         template <class U>
         Binder& Refs(const std::string& name, std::vector<engine::Ref<U>> T::*member) {
-            (*fields_)[name] = {Expect::PathList, [member](Component& c, const Value& v, GameObject& root, std::string& error) {
-                                    auto& out = static_cast<T&>(c).*member;
+            (*fields_)[name] = {Expect::PathList, [access = access_, member](Component& c, const Value& v, GameObject& root, std::string& error) {
+                                    auto& out = access(c).*member;
                                     out.clear();
                                     for (const auto& path : v.list) {
                                         U* found = Resolve<U>(root, path);
@@ -90,9 +126,17 @@ public:
                                 nullptr};
             return *this;
         }
+        // The fields of an object held by this one (a list's settings), bound under the same
+        // component type.
+        template <class S, class O>
+        Binder<S> Nested(S O::*outer) {
+            static_assert(std::is_base_of_v<O, T>);
+            return Binder<S>(fields_, [access = access_, outer](Component& c) -> S& { return access(c).*outer; });
+        }
 
     private:
         std::map<std::string, FieldEntry>* fields_;
+        Access access_;
     };
 
     // Registers (or replaces) a component type by name; returns its binder for fields.
@@ -143,6 +187,10 @@ private:
     static constexpr Expect ExpectOf() {
         if constexpr (std::is_same_v<V, std::string>)
             return Expect::String;
+        else if constexpr (std::is_same_v<V, std::vector<std::string>>)
+            return Expect::StringList;
+        else if constexpr (std::is_same_v<V, engine::Vector2>)
+            return Expect::Vector2;
         else if constexpr (std::is_same_v<V, bool>)
             return Expect::Bool;
         else
@@ -153,6 +201,12 @@ private:
         if constexpr (std::is_same_v<V, std::string>) {
             if (v.kind != Value::Kind::String) return Fail(error, "a string");
             out = v.text;
+        } else if constexpr (std::is_same_v<V, std::vector<std::string>>) {
+            if (v.kind != Value::Kind::List) return Fail(error, "a list of strings");
+            out = v.list;
+        } else if constexpr (std::is_same_v<V, engine::Vector2>) {
+            if (v.kind != Value::Kind::Numbers || v.numbers.size() != 2) return Fail(error, "two numbers");
+            out = engine::Vector2{static_cast<float>(v.numbers[0]), static_cast<float>(v.numbers[1])};
         } else if constexpr (std::is_same_v<V, bool>) {
             if (v.kind != Value::Kind::Bool) return Fail(error, "true or false");
             out = v.flag;

@@ -17,6 +17,7 @@
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/features/audio/AudioController.h"
+#include "game/features/capture_draw/CaptureGachaMachine.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/RewardListDialog.h"
@@ -45,8 +46,23 @@ void CaptureGachaPanel::OnDestroy() {
 void CaptureGachaPanel::Open() {
     RefreshButtons();
     SetUiVisible(false);
+    if (!onEnter && capture3DPre.IsValid() && !content3D) {
+        if (engine::GameObject* go = engine::Instantiate(capture3DPre)) {
+            content3D = engine::Ref<CaptureGacha3DContent>(go->GetComponent<CaptureGacha3DContent>());
+            if (!content3D) {
+                engine::Log::Error("draw: " + capture3DPre.Name() + " has no 3D content");
+                engine::DestroyImmediate(go);
+            }
+        }
+    }
     if (onEnter) {
         onEnter();
+    } else if (auto* content = content3D.Get()) {
+        engine::Ref<CaptureGachaPanel> self(this);
+        content->PlayEnter([self] {
+            if (auto* p = self.Get()) p->OnMachineEntered();
+        });
+        content->Show();
     } else {
         OnMachineEntered();
     }
@@ -77,6 +93,11 @@ void CaptureGachaPanel::SetUiVisible(bool visible) {
 
 void CaptureGachaPanel::CloseContent() {
     if (onCloseContent) onCloseContent();
+    if (auto* content = content3D.Get()) {
+        content->Hide();
+        engine::Destroy(content->GetGameObject());
+    }
+    content3D = {};
 }
 
 bool CaptureGachaPanel::OnCaptureClick(const DrawPtr& draw) {
@@ -92,7 +113,10 @@ bool CaptureGachaPanel::OnCaptureClick(const DrawPtr& draw) {
     state_ = State::Drawing;
     waited_ = 0.0f;
     SetUiVisible(false);
-    if (onStartWork) onStartWork();
+    if (onStartWork)
+        onStartWork();
+    else if (auto* content = content3D.Get(); content && content->gachaMachine)
+        content->gachaMachine->StartWork();
     ClawMachine::RequestRandomReward(draw->drawId);
     AudioController::Instance().PlaySound(ShopHelper::kSoundBuy);
     return true;
@@ -109,7 +133,10 @@ void CaptureGachaPanel::OnRequestFailed() {
 }
 
 void CaptureGachaPanel::StopWithoutResult(bool badNetwork) {
-    if (onStopWithoutResult) onStopWithoutResult();
+    if (onStopWithoutResult)
+        onStopWithoutResult();
+    else if (auto* content = content3D.Get(); content && content->gachaMachine)
+        content->gachaMachine->StopWithoutResult(nullptr);
     SetUiVisible(true);
     state_ = State::Ready;
     lateResultExpected_ = badNetwork;
@@ -134,8 +161,34 @@ void CaptureGachaPanel::OnDrawResult(const ws_proto::GeneralMsgData& message) {
     summary_ = reveal_;
     skipped_ = false;
     state_ = State::Revealing;
+    if (auto* content = content3D.Get()) {
+        std::vector<public_::Item> items;
+        for (const auto& animal : reveal_) items.push_back(ItemKeys::MakeProtoItem(animal.modelid(), 1));
+        engine::Ref<CaptureGachaPanel> self(this);
+        content->PlayResult(std::move(items), [self] {
+            if (auto* p = self.Get()) p->OnMachineShown();
+        });
+        return;
+    }
     SetUiVisible(true);
     ShowReveal();
+}
+
+void CaptureGachaPanel::OnMachineShown() {
+    if (state_ != State::Revealing) return;
+    if (auto* content = content3D.Get()) content->Hide();
+    GetGameObject()->SetActive(false);
+    SetUiVisible(true);
+    ShowReveal();
+}
+
+void CaptureGachaPanel::ShowContent() {
+    if (auto* content = content3D.Get()) {
+        content->Show();
+        // The dialog's own object comes back with the dialogs above it closed; a panel of its own
+        // object must not stay hidden.
+        GetGameObject()->SetActive(true);
+    }
 }
 
 void CaptureGachaPanel::ShowReveal() {
@@ -182,6 +235,7 @@ void CaptureGachaPanel::NextReveal() {
         ShowSummary();
     } else {
         state_ = State::Ready;
+        ShowContent();
     }
 }
 
@@ -195,7 +249,10 @@ void CaptureGachaPanel::ShowSummary() {
     context->onCloseAction = [self] {
         if (auto* p = self.Get()) {
             p->summaryDialog_ = {};
-            if (p->state_ == State::Summary) p->state_ = State::Ready;
+            if (p->state_ == State::Summary) {
+                p->state_ = State::Ready;
+                p->ShowContent();
+            }
         }
     };
     if (auto* dialog = DialogUtil::ShowDialog<RewardListDialog>(context, DialogShowOption::kStack))
@@ -213,6 +270,7 @@ void CaptureGachaPanel::CloseSummary() {
         return;
     }
     state_ = State::Ready;
+    ShowContent();
 }
 
 int32_t CaptureGachaPanel::SummaryRarity() const {

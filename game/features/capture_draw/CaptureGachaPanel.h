@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
 #include "foundation/eventbus/EventBus.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
@@ -24,6 +25,7 @@ class DrawCardResultDialog;
 class RewardListDialog;
 class CaptureBtn;
 class CaptureGachaPreview;
+class CaptureGacha3DContent;
 
 class CaptureGachaPanel : public engine::Behaviour {
 public:
@@ -38,7 +40,12 @@ public:
     engine::Ref<engine::GameObject> captureBtnContent;
     engine::Ref<engine::GameObject> backBtn;
     float resultTimeoutSeconds = 10.0f;
-    // The machine's hooks (the 3D content): work started, stopped without a result.
+    // The machine's scene: Open instantiates it as content3D, which enters, works on a draw, drops
+    // the result's capsules before the result dialogs, and shows again once the last one closes.
+    engine::Template capture3DPre;
+    engine::Ref<CaptureGacha3DContent> content3D;
+    // Hooks standing in for the 3D content where there is none: work started, stopped without a
+    // result.
     std::function<void()> onStartWork;
     std::function<void()> onStopWithoutResult;
 
@@ -79,6 +86,10 @@ public:
 private:
     void OnItemChanged(const ItemChangeEvent& e);
     void StopWithoutResult(bool badNetwork);
+    // The machine's capsules are down: the 3D content and the panel give way to the result dialogs.
+    void OnMachineShown();
+    // The last result dialog closed: the machine and the panel are back.
+    void ShowContent();
     void ShowReveal();
     void NextReveal();
     void ShowSummary();

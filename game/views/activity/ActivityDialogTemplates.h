@@ -1,7 +1,8 @@
 #pragma once
-// The activity dialogs' templates as data: each "Dialog/<name>" that no code registered is read
-// from the packaged "Dialog/<name>.json" when first asked for; the component types those files
-// may name are registered here.
+// The activities road's dialogs (battle passes, login choice and e-mail login, mini-games) as
+// data: each "Dialog/<name>" that no code registered is read from the packaged
+// "Dialog/<name>.json" when first asked for; the component types those files may name are
+// registered here.
 namespace ActivityDialogTemplates {
 // The component types and the template resolver; once (later calls do nothing).
 void Install();

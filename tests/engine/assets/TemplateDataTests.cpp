@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/TemplateData.h"
+#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -34,6 +35,34 @@ public:
     std::vector<engine::Ref<Label>> rows;
 };
 
+class Clicker : public engine::Behaviour {
+public:
+    engine::Event<> onClick;
+};
+
+class Counter : public engine::Behaviour {
+public:
+    int clicks = 0;
+    void OnClick() { ++clicks; }
+};
+
+struct ListSettings {
+    engine::Ref<engine::Transform> viewport;
+    float itemSize = 0;
+    engine::Vector2 spacing;
+};
+
+class List : public engine::Behaviour {
+public:
+    ListSettings settings;
+    std::vector<std::string> kinds;
+};
+
+class Spawner : public engine::Behaviour {
+public:
+    engine::Template shape;
+};
+
 class TemplateDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,6 +77,13 @@ protected:
             .Ref("badge", &Panel::badge)
             .Ref("anchor", &Panel::anchor)
             .Refs("rows", &Panel::rows);
+        TemplateData::RegisterComponent<Clicker>("Clicker");
+        TemplateData::RegisterComponent<List>("List").Field("kinds", &List::kinds).Nested(&List::settings)
+            .Ref("viewport", &ListSettings::viewport)
+            .Field("itemSize", &ListSettings::itemSize)
+            .Field("spacing", &ListSettings::spacing);
+        TemplateData::RegisterComponent<Spawner>("Spawner").TemplateField("shape", &Spawner::shape);
+        TemplateData::RegisterComponent<Counter>("Counter").Listen("onButton", &Clicker::onClick, &Counter::OnClick);
     }
     void TearDown() override {
         engine::Template::SetResolver(nullptr);
@@ -124,6 +160,94 @@ TEST_F(TemplateDataTest, ABadTemplateIsRefusedWholeAndTheOthersRegister) {
         const auto r = TemplateData::RegisterFromJson(text);
         EXPECT_TRUE(r.registered.empty()) << text;
         EXPECT_EQ(r.errors.size(), 1u) << text;
+    }
+}
+
+TEST_F(TemplateDataTest, AListenerFieldHooksTheHandlerOfEachInstanceToItsOwnEvent) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Clicks", "root": {
+        "components": [{"type": "Counter", "fields": {"onButton": "Button"}}],
+        "children": [{"name": "Button", "components": [{"type": "Clicker"}]}, {"name": "Plain"}]}},
+      {"name": "Data/NoClicker", "root": {"components": [{"type": "Counter", "fields": {"onButton": "Plain"}}],
+                                          "children": [{"name": "Plain"}]}},
+      {"name": "Data/Nowhere", "root": {"components": [{"type": "Counter", "fields": {"onButton": "Gone"}}]}}]})");
+    EXPECT_EQ(r.registered, (std::vector<std::string>{"Data/Clicks", "Data/NoClicker"}));
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("names \"Gone\", not in the tree"), std::string::npos) << r.errors[0];
+
+    auto* first = Make("Data/Clicks");
+    auto* second = Make("Data/Clicks");
+    auto* button = first->GetTransform()->Find("Button")->GetGameObject()->GetComponent<Clicker>();
+    button->onClick.Invoke();
+    button->onClick.Invoke();
+    EXPECT_EQ(first->GetComponent<Counter>()->clicks, 2);
+    EXPECT_EQ(second->GetComponent<Counter>()->clicks, 0);
+    // No event where the path leads: the instance builds without the handler.
+    EXPECT_EQ(Make("Data/NoClicker")->GetComponent<Counter>()->clicks, 0);
+}
+
+TEST_F(TemplateDataTest, ATemplateFieldTakesATemplateRegisteredByTheTimeAnInstanceIsBuilt) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [
+      {"name": "Data/Spawner", "root": {"components": [{"type": "Spawner", "fields": {"shape": "Data/LateShape"}}]}},
+      {"name": "Data/Unnamed", "root": {"components": [{"type": "Spawner", "fields": {"shape": ""}}]}}]})");
+    EXPECT_EQ(r.registered, std::vector<std::string>{"Data/Spawner"});
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("Spawner.shape needs a template name"), std::string::npos) << r.errors[0];
+
+    // Not registered yet: the instance builds without it.
+    EXPECT_FALSE(Make("Data/Spawner")->GetComponent<Spawner>()->shape.IsValid());
+    engine::Template::Register("Data/LateShape", [](engine::GameObject&) {});
+    const auto& shape = Make("Data/Spawner")->GetComponent<Spawner>()->shape;
+    ASSERT_TRUE(shape.IsValid());
+    EXPECT_EQ(shape.Name(), "Data/LateShape");
+}
+
+TEST_F(TemplateDataTest, NestedSettingsAndStringListsAreSetOnEachInstance) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [
+      {"name": "Data/List", "root": {"components": [{"type": "List", "fields": {"kinds": ["a", "b"], "viewport": "View", "itemSize": 464,
+                                                                                 "spacing": [4, 2.5]}}],
+                                     "children": [{"name": "View"}]}},
+      {"name": "Data/BadKinds", "root": {"components": [{"type": "List", "fields": {"kinds": "a"}}]}},
+      {"name": "Data/BadSpacing", "root": {"components": [{"type": "List", "fields": {"spacing": [1, 2, 3]}}]}},
+      {"name": "Data/MixedSpacing", "root": {"components": [{"type": "List", "fields": {"spacing": [1, "2"]}}]}}]})");
+    EXPECT_EQ(r.registered, std::vector<std::string>{"Data/List"});
+    ASSERT_EQ(r.errors.size(), 3u);
+    EXPECT_NE(r.errors[0].find("List.kinds needs a list of strings"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("List.spacing needs two numbers"), std::string::npos) << r.errors[1];
+    EXPECT_NE(r.errors[2].find("List.spacing mixes numbers"), std::string::npos) << r.errors[2];
+    auto* go = Make("Data/List");
+    auto* list = go->GetComponent<List>();
+    EXPECT_EQ(list->kinds, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FLOAT_EQ(list->settings.itemSize, 464);
+    EXPECT_EQ(list->settings.viewport.Get(), go->GetTransform()->Find("View"));
+    EXPECT_FLOAT_EQ(list->settings.spacing.x, 4);
+    EXPECT_FLOAT_EQ(list->settings.spacing.y, 2.5f);
+}
+
+TEST_F(TemplateDataTest, ATreeDeeperThanTheLimitIsRefusedNotOverflowed) {
+    // A chain of `levels` children below the root.
+    auto chain = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return std::string(R"({"templates": [{"name": "Data/Deep", "root": {"children": [)") + open + R"({"name": "leaf"})" +
+               close + "]}}]}";
+    };
+    const auto atLimit = TemplateData::RegisterFromJson(chain(TemplateData::kMaxDepth - 1));
+    EXPECT_EQ(atLimit.registered, std::vector<std::string>{"Data/Deep"});
+    auto* root = Make("Data/Deep");
+    auto* t = root->GetTransform();
+    int depth = 0;
+    while (t->ChildCount() > 0) t = t->GetChild(0), ++depth;
+    EXPECT_EQ(depth, TemplateData::kMaxDepth);
+    EXPECT_EQ(t->GetGameObject()->Name(), "leaf");
+
+    for (int levels : {TemplateData::kMaxDepth, 50000}) {
+        const auto r = TemplateData::RegisterFromJson(chain(levels));
+        EXPECT_TRUE(r.registered.empty()) << levels;
+        ASSERT_EQ(r.errors.size(), 1u) << levels;
+        EXPECT_NE(r.errors[0].find("deeper than 128 levels"), std::string::npos) << r.errors[0];
     }
 }
 

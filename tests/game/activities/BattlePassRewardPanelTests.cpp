@@ -8,6 +8,8 @@
 #include "engine/l10n/Localization.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DumpTree.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
@@ -18,6 +20,7 @@
 #include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "game/features/battle_pass/BattlePassRewardPanel.h"
 #include "game/features/battle_pass/BpRewardItem.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
 #include "proto/game/request.pb.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"
@@ -330,6 +333,75 @@ TEST_F(BpScreenTest, SyncsUnlockPaidCellsOnceAndClaimRepliesShowOnlyTheirPass) {
     RewardPresenter::SetPresenter(nullptr);
     EXPECT_EQ(presented, 1);
     EXPECT_EQ(Row(5)->Cells(BpRewardTrack::Advance)[0]->Status(), RewardClaimState::Claimed);
+}
+
+TEST_F(BpScreenTest, TwoQuickTapsSendTwoClaimsTheServerGrantsOneAndOneBoxShows) {
+    Exp(600);
+    ActivityBpUtils::SetDisplayedLv("bp7", 5);
+    auto* screen = MakeScreen();
+    screen->Show(ActivityBpUtils::CreateViewModel("bp7"), nullptr);
+    auto* free = Row(5)->Cells(BpRewardTrack::Normal)[0];
+    ASSERT_EQ(free->Status(), RewardClaimState::CanClaim);
+    free->OnClickEvent();
+    free->OnClickEvent();  // before the first reply
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].sendmsgreq().data(), sent[1].sendmsgreq().data());
+
+    std::vector<std::vector<public_::Item>> boxes;
+    BattlePassPanel::ShowRewardBox = [&](const std::vector<public_::Item>& items) { boxes.push_back(items); };
+    const int grantsBefore = server.GrantCount();
+    std::vector<int32_t> codes;
+    for (size_t i = 0; i < sent.size(); ++i)
+        for (auto& m : server.Claim("op" + std::to_string(i), sent[i].sendmsgreq().data())) {
+            if (m.event() == "game.activity.center.change") ActivityMgr::HandleActivityCenterDataChange(m);
+            if (m.event() == "game.activity.claim") codes.push_back(m.errcode());
+            BattlePassPanel::DispatchGeneralMsg(m);
+        }
+    BattlePassPanel::ShowRewardBox = nullptr;
+    EXPECT_EQ(server.GrantCount() - grantsBefore, 1);
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 0);
+    EXPECT_EQ(codes[1], sandbox::game::ActivityScenario::kErrNotClaimable);  // the second finds the tier claimed
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Row(5)->Cells(BpRewardTrack::Normal)[0]->Status(), RewardClaimState::Claimed);
+}
+
+TEST_F(BpScreenTest, ThePackagedPassListsItsTiersAndATapOnAPaidRewardClaimsIt) {
+    ActivityDialogTemplates::Install();
+    ASSERT_TRUE(ActivityDialogTemplates::LoadPackaged("Dialog/BattlePassDialog_7"));
+    Exp(600);
+    for (auto& m : server.PurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId)) ActivityMgr::HandleActivityCenterDataChange(m);
+    ActivityBpUtils::SetDisplayedLv("bp7", 5);
+    auto* events = engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    auto* go = engine::Instantiate(engine::Template::Get("Dialog/BattlePassDialog_7"), canvas_->GetTransform());
+    auto* screen = go->GetComponent<BattlePassDialog>()->battlePassPanel.Get();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->rewardPanel);
+    screen->Show(ActivityBpUtils::CreateViewModel("bp7"), nullptr);
+    Run(0.1f);
+    BattlePassAdapter* list = screen->rewardPanel->adapter.Get();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->ItemSize(0), 663);
+    EXPECT_FLOAT_EQ(list->ItemSize(1), 464);
+    BpTierReward* row = nullptr;
+    for (int lv = 0; lv < 10 && !row; ++lv)
+        if (auto* r = list->VisibleRow(lv); r && !r->Cells(BpRewardTrack::Advance).empty() &&
+                                            r->Cells(BpRewardTrack::Advance)[0]->Status() == RewardClaimState::CanClaim)
+            row = r;
+    ASSERT_NE(row, nullptr) << engine::ui::DumpTree({go});
+    EXPECT_NE(engine::ui::DumpTree({go}).find("BpTierReward(Clone)"), std::string::npos);
+
+    // A tap at the paid reward's place, found by ray cast.
+    auto* cell = row->Cells(BpRewardTrack::Advance)[0];
+    const auto rect = cell->GetGameObject()->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(events->ClickAt({rect.x + rect.width / 2, rect.y + rect.height / 2})) << engine::ui::DumpTree({go});
+    ASSERT_EQ(sent.size(), 1u);
+    request::ActivityClaimParamReq req;
+    ASSERT_TRUE(req.ParseFromString(sent[0].sendmsgreq().data()));
+    EXPECT_EQ(req.claimtype(), public_::Claim_PayTask);
+    EXPECT_EQ(req.paytaskclaim().payrwdtype(), 2);
+    engine::DestroyImmediate(go);
+    engine::DestroyImmediate(events->GetGameObject());
 }
 
 TEST_F(BpPanelTest, PrivilegeLinesStartInTurnAndCloseWaitsForThem) {

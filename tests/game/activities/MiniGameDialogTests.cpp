@@ -1,6 +1,8 @@
 // The harvest settlement (result, percent, rank label, the server's score) and the loading heads.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes3/services/GameplayRequests.h"
+#include "platform/AnalyticsUtil.h"
 #include "game/features/minigame/GamePlayDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/features/minigame/RankingListDialog.h"
@@ -28,6 +31,7 @@
 namespace {
 
 using engine::GameObject;
+using Vantor::Framework::FireBaseBundles::Basic::AnalyticsUtil;
 
 class MiniGameTest : public ::testing::Test {
 protected:
@@ -41,8 +45,13 @@ protected:
             ranks.push_back(s.rank());
             sent.push_back(std::move(r));
         };
+        // The analytics events' extra texts.
+        AnalyticsUtil::EventSender = [this](const std::string& name, const std::string& params) {
+            analytics.push_back(name + " " + nlohmann::json::parse(params).value("ext", ""));
+        };
     }
     void TearDown() override {
+        AnalyticsUtil::EventSender = nullptr;
         GameplayRequests::Sender = nullptr;
         ActivityEvents::SetBus(nullptr);
         player_.reset();
@@ -70,6 +79,7 @@ protected:
     EventBus bus;
     std::vector<ws_proto::Req> sent;
     std::vector<int32_t> ranks;
+    std::vector<std::string> analytics;
 };
 
 TEST(HarvestTexts, TimerAndPercent) {
@@ -88,6 +98,7 @@ TEST_F(MiniGameTest, WinShowsRankAndTheServersScore) {
     EXPECT_TRUE(d->TimeOut->ActiveSelf());
     EXPECT_FALSE(d->GameOver->ActiveSelf());
     EXPECT_TRUE(ranks.empty());  // the battle settles, the dialog only shows
+    EXPECT_EQ(analytics, (std::vector<std::string>{"mini_game Harvest_win_rank_3", "mini_game Harvest_win_percent_45.7%"}));
     request::GameplayCommonSettle req;
     req.set_gametype(public_::GameTypeCollect);
     req.set_rank(3);
@@ -114,6 +125,7 @@ TEST_F(MiniGameTest, LossShowsGameOver) {
     EXPECT_EQ(d->playerRank->text, "-");
     EXPECT_TRUE(d->GameOver->ActiveSelf());
     EXPECT_FLOAT_EQ(d->infoSliderFill, 1.0f);
+    EXPECT_EQ(analytics, std::vector<std::string>{"mini_game Harvest_lose_100.0%"});
 }
 
 TEST_F(MiniGameTest, LoadingHeadsSeededAndStable) {
@@ -278,6 +290,7 @@ TEST_F(MiniGameTest, ChoosingAGameOpensItsRankingAndStartLoadsItsScene) {
     ASSERT_NE(ranking, nullptr);
     ASSERT_NE(ranking->playBtn.Get(), nullptr);
     EXPECT_TRUE(ranking->playBtn->Click());  // play: the list closes and the game starts
+    EXPECT_EQ(analytics, std::vector<std::string>{"mini_game enter_Collect"});
     EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(RankingListDialog)));
     ASSERT_EQ(scenes, std::vector<std::string>{"MiniGameScene_2"});
     EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(PlayGameLoadingDialog)));

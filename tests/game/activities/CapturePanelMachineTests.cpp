@@ -1,0 +1,203 @@
+// The capture panel on the machine's own scene against the sandbox shop's seeded draws: the
+// interface waits for the machine to enter, a draw starts its work, the result dialogs wait for
+// its capsules and take the screen, the machine and panel come back when the last one closes,
+// and closing the content removes the scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/features/capture_draw/CaptureGachaMachine.h"
+#include "game/features/capture_draw/CaptureGachaPanel.h"
+#include "game/features/capture_draw/CaptureGachaScene.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/capture_draw/CaptureViews.h"
+#include "game/views/animals/RewardListDialog.h"
+#include "model/DrawArena.h"
+#include "sandbox/game/ShopScenario.h"
+#include "tests/game/shop/ShopFixture.h"
+
+namespace shop_test {
+namespace {
+
+using sandbox::game::ShopScenario;
+using State = CaptureGachaPanel::State;
+
+class CapturePanelMachineTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
+        auto rule = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
+        rule->drawType = int32_t(DrawType::Rare);
+        config->drawShowCfg.Set(ShopScenario::kDrawShowRule, rule);
+        ClawMachine::SetDrawConfig(config);
+        for (int32_t model : {10102, 10202, 20102, 30102}) {
+            auto assets = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+            assets->rarity = ShopScenario::RarityOf(model);
+            ConfigTables::Res->assetsModel.Set(model, assets);
+        }
+        router.Init();
+        Deliver(server.LoginPushes());
+        CaptureGachaScene::RegisterTemplates();
+        auto* go = engine::GameObject::Create("CapturePanel");
+        panel = go->AddComponent<CaptureGachaPanel>();
+        panel->resGroup = engine::Ref<engine::GameObject>(engine::GameObject::Create("ResGroup", go->GetTransform()));
+        panel->capture3DPre = engine::Template::Get(CaptureGachaScene::kTemplate);
+    }
+    void TearDown() override {
+        if (panel) engine::DestroyImmediate(panel->GetGameObject());
+        ClawMachine::SetDrawConfig(nullptr);
+        ShopTest::TearDown();
+    }
+    void Deliver(const std::vector<ws_proto::GeneralMsgData>& messages) {
+        for (const auto& m : messages) router.OnMessage(m);
+    }
+    void Frame() {
+        player_->Tick(0.02f);
+        auto& sender = RequestSender::Instance();
+        while (sender.QueueLength() > 0) {
+            ws_proto::Req req = sender.queue().front();
+            Deliver(server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()));
+            ws_proto::Resp ack;
+            ack.set_operation(req.operation());
+            sender.OnResponse(ack);
+        }
+    }
+    // Frames until `done` (at most 30 s of them); true when it came.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 1500; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    ClawMachine::DrawPtr Draw(int32_t id) {
+        for (const auto& d : *ClawMachine::GetDraws(DrawType::Rare))
+            if (d->drawId == id) return d;
+        return nullptr;
+    }
+    CaptureGachaMachine* Machine() const { return panel->content3D->gachaMachine.Get(); }
+    bool Shown(const std::type_info& type) const { return DialogUtil::IsDialogShowing(type); }
+
+    ShopScenario server;
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    CaptureGachaPanel* panel = nullptr;
+};
+
+TEST_F(CapturePanelMachineTest, TheResultDialogsWaitForTheCapsulesAndTheMachineComesBackAfterThem) {
+    struct Case {
+        int32_t drawId, costKey;
+        size_t animals;
+    } cases[] = {{ShopScenario::kSingleDraw, ShopScenario::kGem, 1}, {ShopScenario::kMultiDraw, ShopScenario::kDrawTicket, 10}};
+    panel->Open();
+    ASSERT_TRUE(panel->content3D);
+    EXPECT_TRUE(panel->content3D->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(panel->resGroup->ActiveSelf());  // hidden while the machine rises
+    ASSERT_TRUE(RunUntil([&] { return panel->resGroup->ActiveSelf(); }));
+
+    for (const auto& c : cases) {
+        Hold(c.costKey, 100);
+        server.Hold(c.costKey, 100);
+        ASSERT_TRUE(panel->OnCaptureClick(Draw(c.drawId)));
+        EXPECT_TRUE(Machine()->Working());
+        EXPECT_FALSE(panel->resGroup->ActiveSelf());
+        Frame();
+        ASSERT_EQ(panel->GetState(), State::Revealing);
+        // The machine drops the capsules first; no result dialog meanwhile.
+        ASSERT_TRUE(RunUntil([&] { return !Machine()->DroppedCapsules().empty(); }));
+        EXPECT_FALSE(Shown(typeid(DrawCardResultDialog)));
+        EXPECT_TRUE(panel->content3D->GetGameObject()->ActiveSelf());
+
+        size_t dropped = 0;
+        ASSERT_TRUE(RunUntil([&] {
+            dropped = std::max(dropped, Machine()->DroppedRarities().size());
+            return Shown(typeid(DrawCardResultDialog));
+        }));
+        EXPECT_EQ(dropped, c.animals);
+        EXPECT_FALSE(panel->content3D->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(panel->GetGameObject()->ActiveSelf());
+
+        panel->SkipReveals();
+        panel->CloseReveal();
+        if (c.animals > 1) {
+            ASSERT_EQ(panel->GetState(), State::Summary);
+            EXPECT_FALSE(panel->content3D->GetGameObject()->ActiveSelf());  // not before the summary closes
+            panel->CloseSummary();
+        }
+        EXPECT_EQ(panel->GetState(), State::Ready) << c.animals;
+        EXPECT_TRUE(panel->content3D->GetGameObject()->ActiveSelf());
+        EXPECT_TRUE(panel->GetGameObject()->ActiveSelf());
+        EXPECT_TRUE(panel->resGroup->ActiveSelf());
+        EXPECT_FALSE(Machine()->Working());
+        EXPECT_EQ(ItemStorageAccess::GetCount(c.costKey), server.Count(c.costKey));
+    }
+
+    const int bodies = engine::RigidBodyWorld::BodyCount();
+    panel->CloseContent();
+    EXPECT_FALSE(panel->content3D);
+    Frame();
+    EXPECT_LT(engine::RigidBodyWorld::BodyCount(), bodies);  // the scene's walls and balls went with it
+}
+
+TEST_F(CapturePanelMachineTest, AnEmptyResultStopsTheMachineAndATemplateWithoutTheSceneIsRefused) {
+    panel->Open();
+    ASSERT_TRUE(RunUntil([&] { return panel->resGroup->ActiveSelf(); }));
+    Hold(ShopScenario::kGem, 100);
+    server.Hold(ShopScenario::kGem, 100);
+    server.ScriptNextDraw(true, false);
+    ASSERT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw)));
+    Frame();
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    ASSERT_TRUE(RunUntil([&] { return !Machine()->Working(); }));
+    EXPECT_TRUE(Machine()->DroppedCapsules().empty());
+    EXPECT_TRUE(panel->content3D->GetGameObject()->ActiveSelf());
+    panel->CloseContent();
+
+    // A template that builds no 3D content: the interface shows at once, nothing is kept.
+    engine::Template::Register("CapturePanelMachineTest/Empty", [](engine::GameObject&) {});
+    panel->capture3DPre = engine::Template::Get("CapturePanelMachineTest/Empty");
+    panel->Open();
+    EXPECT_FALSE(panel->content3D);
+    EXPECT_TRUE(panel->resGroup->ActiveSelf());
+}
+
+TEST_F(CapturePanelMachineTest, ThePackagedDialogDrawsOnTheMachineByItsButtons) {
+    ActivityDialogTemplates::Install();
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_ui_gacha", "Capture");
+    auto* dialog = DialogUtil::ShowDialog<CaptureGachaDialog>(std::make_shared<CaptureGachaContext>());
+    ASSERT_NE(dialog, nullptr);
+    CaptureGachaPanel* shown = dialog->capturePanel.Get();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->content3D);  // the machine's scene, named in the data
+    ASSERT_TRUE(RunUntil([&] { return shown->resGroup->ActiveSelf(); }));
+    EXPECT_EQ(shown->captureMulti->btnText->text, "<allcaps>Capture</allcaps> x10");
+
+    Hold(ShopScenario::kGem, 100);
+    server.Hold(ShopScenario::kGem, 100);
+    auto* single = dialog->GetTransform()->Find("Panel/Buttons/Single")->GetGameObject()->GetComponent<engine::ui::Button>();
+    single->Click();
+    EXPECT_TRUE(shown->content3D->gachaMachine->Working());
+    EXPECT_EQ(RequestSender::Instance().QueueLength(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Shown(typeid(DrawCardResultDialog)); }));
+    shown->CloseReveal();
+    EXPECT_EQ(shown->GetState(), State::Ready);
+    EXPECT_TRUE(shown->content3D->GetGameObject()->ActiveSelf());
+
+    const int bodies = engine::RigidBodyWorld::BodyCount();
+    dialog->GetTransform()->Find("Panel/Back")->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
+    Frame();
+    EXPECT_FALSE(shown->content3D);
+    EXPECT_LT(engine::RigidBodyWorld::BodyCount(), bodies);
+}
+
+}  // namespace
+}  // namespace shop_test
