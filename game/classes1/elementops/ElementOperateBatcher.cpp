@@ -367,7 +367,6 @@ struct ElementOperateBatcher::PendingCrop {
     std::vector<Raw> raws;
     std::vector<char> raw;  // beyond rawUsed, spare capacity
     size_t rawUsed = 0;
-    bool rawInOrder = true;  // index[i] is raws[i] for every i: `raw` holds the elements by id
     Info spare;              // a raw element read back for Write
     Counts<int64_t> outputs;
     size_t body = 0;  // encoded size of the entry
@@ -418,7 +417,6 @@ struct ElementOperateBatcher::PendingCrop {
         Info& info = infos[used];
         ReadRaw(raws[s.second & ~kRaw], info);
         s.second = static_cast<uint32_t>(used++);
-        rawInOrder = false;
         return info;
     }
     Info* Find(int32_t id) {
@@ -498,12 +496,10 @@ struct ElementOperateBatcher::PendingCrop {
         order.push_back(id);
         uint32_t slot = 0;
         if (const size_t size = PutRaw(id, m, after, slot)) {
-            rawInOrder = rawInOrder && at == index.end();
             index.insert(at, {id, slot});
             body += size;
             return;
         }
-        rawInOrder = false;
         Info& added = InsertAt(at, id);
         added.Assign(m, after);
         body += added.EntrySize(id);
@@ -566,12 +562,7 @@ struct ElementOperateBatcher::PendingCrop {
             for (const auto& e : *c->entries) add(e.id, *e.info, e.afterState);
         else
             for (const auto& [id, info] : r.operatemap()) add(id, info, AfterState(id, info, c));
-        rawInOrder = true;
-        for (size_t i = 0; i < index.size(); ++i) rawInOrder = rawInOrder && index[i].second == (kRaw | i);
-        if (!rawInOrder || !std::is_sorted(index.begin(), index.end())) {
-            rawInOrder = false;
-            std::sort(index.begin(), index.end());
-        }
+        std::sort(index.begin(), index.end());
         if (c && c->outputs)
             outputs.assign(c->outputs->begin(), c->outputs->end());
         else
@@ -675,18 +666,22 @@ struct ElementOperateBatcher::PendingCrop {
         PutVarint(out, body);
         PutInt(out, 1, behavior);
         PutInt(out, 2, operateFromId);
-        if (rawInOrder) {
-            std::memcpy(out.p, raw.data(), rawUsed);
-            out.p += rawUsed;
-        }
+        // Raw elements that lie in `raw` one after the other, as they mostly do, are copied at once.
+        size_t runAt = 0, runSize = 0;
+        auto copyRun = [&] {
+            std::memcpy(out.p, raw.data() + runAt, runSize);
+            out.p += runSize;
+            runSize = 0;
+        };
         for (const auto& [id, slot] : index) {
-            if (rawInOrder) break;
             if (slot & kRaw) {
                 const Raw& r = raws[slot & ~kRaw];
-                std::memcpy(out.p, raw.data() + r.at, r.size);
-                out.p += r.size;
+                if (runSize > 0 && runAt + runSize != r.at) copyRun();
+                if (runSize == 0) runAt = r.at;
+                runSize += r.size;
                 continue;
             }
+            if (runSize > 0) copyRun();
             const Info& info = infos[slot];
             const size_t infoBody = info.bodySize;
             PutTag(out, 3, 2);
@@ -697,6 +692,7 @@ struct ElementOperateBatcher::PendingCrop {
             PutVarint(out, infoBody);
             info.Encode(out);
         }
+        if (runSize > 0) copyRun();
         PutInt(out, 4, landId);
         PutCounts(out, 5, outputs);
         if (isFill) {
@@ -750,9 +746,11 @@ void ElementOperateBatcher::Settle() {
 }
 
 void ElementOperateBatcher::ResetBatch() {
-    batch_ = nullptr;
-    arena_->Reset();
-    batch_ = google::protobuf::Arena::CreateMessage<request::ElementOperateBatchReq>(arena_.get());
+    if (batch_->batchlist_size() > 0) {  // else nothing was put on the arena since its last reset
+        batch_ = nullptr;
+        arena_->Reset();
+        batch_ = google::protobuf::Arena::CreateMessage<request::ElementOperateBatchReq>(arena_.get());
+    }
     pending_->active = false;
     for (auto& order : orders_) {
         order.clear();
