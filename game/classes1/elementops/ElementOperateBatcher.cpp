@@ -362,7 +362,6 @@ struct ElementOperateBatcher::PendingCrop {
     struct Raw {
         uint32_t at, size;  // of the whole map entry in `raw`
         uint32_t bodyAt;    // where the element's own fields begin, from `at`
-        int32_t state;
     };
     std::vector<Raw> raws;
     std::vector<char> raw;  // beyond rawUsed, spare capacity
@@ -435,8 +434,9 @@ struct ElementOperateBatcher::PendingCrop {
         const auto& invest = m.investmap();
         const auto& output = m.outputmap();
         if (influence.size() > 1 || invest.size() > 1 || output.size() > 1) return 0;
-        // Room for the longest entry: the header, eight scalar fields and three map entries.
-        constexpr size_t kLongest = 2 * 3 + 2 + 10 + 8 * 11 + 3 * 24;
+        // Room for the longest entry: the header (three tags, two lengths, the id), eight scalar
+        // fields and three map entries.
+        constexpr size_t kLongest = 3 + 2 * 2 + 10 + 8 * 11 + 3 * 24;
         if (rawUsed + kLongest > raw.size()) raw.resize(std::max(raw.size() * 2, rawUsed + 4 * kLongest));
         const size_t idSize = I32Size(id);
         char* const at = raw.data() + rawUsed;
@@ -478,7 +478,7 @@ struct ElementOperateBatcher::PendingCrop {
         WriteVarint(q, n);
         const auto size = static_cast<size_t>(body + n - at);
         slot = kRaw | static_cast<uint32_t>(raws.size());
-        raws.push_back({static_cast<uint32_t>(rawUsed), static_cast<uint32_t>(size), static_cast<uint32_t>(body - at), m.state()});
+        raws.push_back({static_cast<uint32_t>(rawUsed), static_cast<uint32_t>(size), static_cast<uint32_t>(body - at)});
         rawUsed += size;
         return size;
     }
