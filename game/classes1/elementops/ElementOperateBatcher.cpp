@@ -56,10 +56,13 @@ void CropUpdateMerger::SumInto(google::protobuf::Map<int32_t, int32_t>& target,
 namespace {
 using google::protobuf::internal::WireFormatLite;
 // Varint sizes, the one-byte case first (most ids, states and counts).
-size_t VSize(uint64_t v) { return v < 0x80 ? 1 : google::protobuf::io::CodedOutputStream::VarintSize64(v); }
-size_t I32Size(int32_t v) { return VSize(static_cast<uint64_t>(static_cast<int64_t>(v))); }  // negative: 10 bytes
-size_t I64Size(int64_t v) { return VSize(static_cast<uint64_t>(v)); }
-size_t Framed(size_t body) { return 1 + VSize(body) + body; }
+[[gnu::always_inline]] inline size_t VSize(uint64_t v) {
+    return v < 0x80 ? 1 : google::protobuf::io::CodedOutputStream::VarintSize64(v);
+}
+// Negative: 10 bytes.
+[[gnu::always_inline]] inline size_t I32Size(int32_t v) { return VSize(static_cast<uint64_t>(static_cast<int64_t>(v))); }
+[[gnu::always_inline]] inline size_t I64Size(int64_t v) { return VSize(static_cast<uint64_t>(v)); }
+[[gnu::always_inline]] inline size_t Framed(size_t body) { return 1 + VSize(body) + body; }
 // One encoded entry of a map field (tag, length, key field, value field); map entries always
 // carry both fields.
 size_t InfoEntrySize(int32_t id, const request::OperateElementInfo& info) {
@@ -223,6 +226,37 @@ void PutCounts(Out& out, int field, const Counts<V>& counts) {
         PutVarint(out, static_cast<uint64_t>(static_cast<int64_t>(v)));
     }
 }
+
+// Pointer-style varint writing and reading for the raw elements' hot path.
+[[gnu::always_inline]] inline char* WriteVarint(char* p, uint64_t v) {
+    while (v >= 0x80) {
+        *p++ = static_cast<char>(v | 0x80);
+        v >>= 7;
+    }
+    *p++ = static_cast<char>(v);
+    return p;
+}
+[[gnu::always_inline]] inline char* WriteInt(char* p, char tag, int64_t v) {
+    if (!v) return p;
+    *p++ = tag;
+    return WriteVarint(p, static_cast<uint64_t>(v));
+}
+[[gnu::always_inline]] inline char* WriteCount(char* p, char tag, int32_t k, int64_t v) {
+    *p++ = tag;
+    *p++ = static_cast<char>(2 + I32Size(k) + I64Size(v));
+    *p++ = 0x08;
+    p = WriteVarint(p, static_cast<uint64_t>(static_cast<int64_t>(k)));
+    *p++ = 0x10;
+    return WriteVarint(p, static_cast<uint64_t>(v));
+}
+uint64_t ReadVarint(const char*& p) {
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<uint8_t>(*p++);
+        v |= static_cast<uint64_t>(b & 0x7f) << shift;
+        if (b < 0x80) return v;
+    }
+}
 }  // namespace
 
 struct ElementOperateBatcher::PendingCrop {
@@ -313,13 +347,26 @@ struct ElementOperateBatcher::PendingCrop {
     bool isFill = false;
     std::vector<Info> infos;  // slots beyond `used` are spares, their capacity kept
     size_t used = 0;
-    // Element id -> slot, by id; trivially copyable, so an insertion is one memmove.
+    // Element id -> slot, by id; trivially copyable, so an insertion is one memmove. A slot with
+    // kRaw set names a raw element, else an Info.
     struct Slot {
         int32_t first;
         uint32_t second;
         bool operator<(const Slot& o) const { return first < o.first || (first == o.first && second < o.second); }
     };
+    static constexpr uint32_t kRaw = 0x80000000u;
     std::vector<Slot> index;
+    // An element added once and not folded into since, with at most one key in each map and no
+    // occupants (a harvest): its map entry is written once, as the batch encodes it, into `raw`.
+    // It becomes an Info when the same id is folded again.
+    struct Raw {
+        uint32_t at, size;  // of the whole map entry in `raw`
+        uint32_t bodyAt;    // where the element's own fields begin, from `at`
+    };
+    std::vector<Raw> raws;
+    std::vector<char> raw;  // beyond rawUsed, spare capacity
+    size_t rawUsed = 0;
+    Info spare;              // a raw element read back for Write
     Counts<int64_t> outputs;
     size_t body = 0;  // encoded size of the entry
     std::vector<std::pair<const request::OperateElementInfo*, size_t>> scratch;  // TryFold's, reused
@@ -328,9 +375,112 @@ struct ElementOperateBatcher::PendingCrop {
         if (!index.empty() && index.back().first < id) return index.end();  // ids mostly come in rising
         return std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
     }
+    // Reads back what PutRaw wrote.
+    void ReadRaw(const Raw& r, Info& info) const {
+        const char* p = raw.data() + r.at + r.bodyAt;
+        const char* const end = raw.data() + r.at + r.size;
+        info.eleId = info.groupId = info.skinId = info.state = info.slotIndex = info.recipeId = info.afterState = 0;
+        info.recipeCnt = 0;
+        info.occupant.clear(), info.invest.clear(), info.influence.clear(), info.output.clear();
+        while (p < end) {
+            const auto tag = static_cast<uint8_t>(*p++);
+            if ((tag & 7) == 2) {  // one map entry: length, key, value
+                ++p;
+                ++p;
+                const auto k = static_cast<int32_t>(ReadVarint(p));
+                ++p;
+                const auto v = static_cast<int64_t>(ReadVarint(p));
+                if (tag >> 3 == 3) info.invest.emplace_back(k, v);
+                else if (tag >> 3 == 4) info.influence.emplace_back(k, static_cast<int32_t>(v));
+                else info.output.emplace_back(k, v);
+                continue;
+            }
+            const uint64_t v = ReadVarint(p);
+            switch (tag >> 3) {
+                case 1: info.eleId = static_cast<int32_t>(v); break;
+                case 2: info.groupId = static_cast<int32_t>(v); break;
+                case 6: info.skinId = static_cast<int32_t>(v); break;
+                case 7: info.state = static_cast<int32_t>(v); break;
+                case 9: info.slotIndex = static_cast<int32_t>(v); break;
+                case 10: info.recipeId = static_cast<int32_t>(v); break;
+                case 11: info.recipeCnt = static_cast<int64_t>(v); break;
+                default: info.afterState = static_cast<int32_t>(v); break;
+            }
+        }
+        info.bodySize = r.size - r.bodyAt;
+    }
+    // The element's Info; a raw element is read back into one first.
+    Info& Counted(Slot& s) {
+        if (!(s.second & kRaw)) return infos[s.second];
+        if (used == infos.size()) infos.emplace_back();
+        Info& info = infos[used];
+        ReadRaw(raws[s.second & ~kRaw], info);
+        s.second = static_cast<uint32_t>(used++);
+        return info;
+    }
     Info* Find(int32_t id) {
         auto it = Locate(id);
-        return it != index.end() && it->first == id ? &infos[it->second] : nullptr;
+        return it != index.end() && it->first == id ? &Counted(*it) : nullptr;
+    }
+    size_t EntrySize(const Slot& s) const {
+        return s.second & kRaw ? raws[s.second & ~kRaw].size : infos[s.second].EntrySize(s.first);
+    }
+
+    // Writes the element as a raw one and gives its entry size; 0, with nothing written, where
+    // it has occupants or a map with more than one key.
+    size_t PutRaw(int32_t id, const request::OperateElementInfo& m, int32_t after, uint32_t& slot) {
+        if (m.occupant_size() > 0) return 0;
+        const auto& influence = m.influencemap();
+        const auto& invest = m.investmap();
+        const auto& output = m.outputmap();
+        if (influence.size() > 1 || invest.size() > 1 || output.size() > 1) return 0;
+        // Room for the longest entry: the header (three tags, two lengths, the id), eight scalar
+        // fields and three map entries.
+        constexpr size_t kLongest = 3 + 2 * 2 + 10 + 8 * 11 + 3 * 24;
+        if (rawUsed + kLongest > raw.size()) raw.resize(std::max(raw.size() * 2, rawUsed + 4 * kLongest));
+        const size_t idSize = I32Size(id);
+        char* const at = raw.data() + rawUsed;
+        // The fields go where they are with one-byte lengths in the header, moved on if not.
+        char* body = at + 5 + idSize;
+        char* p = body;
+        p = WriteInt(p, 0x08, m.eleid());
+        p = WriteInt(p, 0x10, m.groupid());
+        if (!invest.empty()) {
+            const auto& [k, v] = *invest.begin();
+            p = WriteCount(p, 0x1a, k, v);
+        }
+        if (!influence.empty()) {
+            const auto& [k, v] = *influence.begin();
+            p = WriteCount(p, 0x22, k, v);
+        }
+        if (!output.empty()) {
+            const auto& [k, v] = *output.begin();
+            p = WriteCount(p, 0x2a, k, v);
+        }
+        p = WriteInt(p, 0x30, m.skinid());
+        p = WriteInt(p, 0x38, m.state());
+        p = WriteInt(p, 0x48, m.slotindex());
+        p = WriteInt(p, 0x50, m.recipeid());
+        p = WriteInt(p, 0x58, m.recipecnt());
+        p = WriteInt(p, 0x60, after);
+        const auto n = static_cast<size_t>(p - body);
+        const size_t value = 2 + idSize + VSize(n) + n;
+        if (const size_t shift = VSize(n) - 1 + VSize(value) - 1) {
+            std::memmove(body + shift, body, n);
+            body += shift;
+        }
+        char* q = at;
+        *q++ = 0x1a;
+        q = WriteVarint(q, value);
+        *q++ = 0x08;
+        q = WriteVarint(q, static_cast<uint64_t>(static_cast<int64_t>(id)));
+        *q++ = 0x12;
+        WriteVarint(q, n);
+        const auto size = static_cast<size_t>(body + n - at);
+        slot = kRaw | static_cast<uint32_t>(raws.size());
+        raws.push_back({static_cast<uint32_t>(rawUsed), static_cast<uint32_t>(size), static_cast<uint32_t>(body - at)});
+        rawUsed += size;
+        return size;
     }
     // `at`: Locate(id), id not held.
     Info& InsertAt(std::vector<Slot>::iterator at, int32_t id) {
@@ -343,9 +493,15 @@ struct ElementOperateBatcher::PendingCrop {
     // A new element of the entry, or one folded into the element held.
     void AddNew(std::vector<Slot>::iterator at, int32_t id, const request::OperateElementInfo& m, int32_t after,
                 std::vector<int32_t>& order) {
+        order.push_back(id);
+        uint32_t slot = 0;
+        if (const size_t size = PutRaw(id, m, after, slot)) {
+            index.insert(at, {id, slot});
+            body += size;
+            return;
+        }
         Info& added = InsertAt(at, id);
         added.Assign(m, after);
-        order.push_back(id);
         body += added.EntrySize(id);
     }
     void FoldInto(Info& prev, int32_t id, const request::OperateElementInfo& m, int32_t after) {
@@ -391,10 +547,16 @@ struct ElementOperateBatcher::PendingCrop {
         behavior = r.behavior(), operateFromId = r.operatefromid(), landId = r.landid(), isFill = r.isfill();
         used = 0;
         index.clear();
+        raws.clear();
+        rawUsed = 0;
         auto add = [&](int32_t id, const request::OperateElementInfo& info, int32_t after) {
-            if (used == infos.size()) infos.emplace_back();
-            infos[used].Assign(info, after);
-            index.push_back({id, static_cast<uint32_t>(used++)});
+            uint32_t slot = 0;
+            if (PutRaw(id, info, after, slot) == 0) {
+                if (used == infos.size()) infos.emplace_back();
+                infos[used].Assign(info, after);
+                slot = static_cast<uint32_t>(used++);
+            }
+            index.push_back({id, slot});
         };
         if (c && c->entries)
             for (const auto& e : *c->entries) add(e.id, *e.info, e.afterState);
@@ -407,7 +569,7 @@ struct ElementOperateBatcher::PendingCrop {
             AssignCounts(outputs, r.outputmap());
         body = (behavior ? 1 + WireFormatLite::EnumSize(behavior) : 0) + Int32Field(operateFromId) + Int32Field(landId) +
                (isFill ? 2 : 0);
-        for (const auto& [id, slot] : index) body += infos[slot].EntrySize(id);
+        for (const auto& s : index) body += EntrySize(s);
         for (const auto& [k, v] : outputs) body += CountEntrySize(k, v);
     }
 
@@ -476,7 +638,7 @@ struct ElementOperateBatcher::PendingCrop {
             const CropEntry& e = entries[0];
             auto at = Locate(e.id);
             if (at != index.end() && at->first == e.id) {
-                Info& prev = infos[at->second];
+                Info& prev = Counted(*at);
                 if (prev.state != e.info->state()) return false;
                 FoldInto(prev, e.id, *e.info, e.afterState);
             } else {
@@ -488,7 +650,7 @@ struct ElementOperateBatcher::PendingCrop {
             for (const auto& e : entries) {
                 auto at = Locate(e.id);
                 if (at != index.end() && at->first == e.id)
-                    FoldInto(infos[at->second], e.id, *e.info, e.afterState);
+                    FoldInto(Counted(*at), e.id, *e.info, e.afterState);
                 else
                     AddNew(at, e.id, *e.info, e.afterState, order);
             }
@@ -504,7 +666,22 @@ struct ElementOperateBatcher::PendingCrop {
         PutVarint(out, body);
         PutInt(out, 1, behavior);
         PutInt(out, 2, operateFromId);
+        // Raw elements that lie in `raw` one after the other, as they mostly do, are copied at once.
+        size_t runAt = 0, runSize = 0;
+        auto copyRun = [&] {
+            std::memcpy(out.p, raw.data() + runAt, runSize);
+            out.p += runSize;
+            runSize = 0;
+        };
         for (const auto& [id, slot] : index) {
+            if (slot & kRaw) {
+                const Raw& r = raws[slot & ~kRaw];
+                if (runSize > 0 && runAt + runSize != r.at) copyRun();
+                if (runSize == 0) runAt = r.at;
+                runSize += r.size;
+                continue;
+            }
+            if (runSize > 0) copyRun();
             const Info& info = infos[slot];
             const size_t infoBody = info.bodySize;
             PutTag(out, 3, 2);
@@ -515,6 +692,7 @@ struct ElementOperateBatcher::PendingCrop {
             PutVarint(out, infoBody);
             info.Encode(out);
         }
+        if (runSize > 0) copyRun();
         PutInt(out, 4, landId);
         PutCounts(out, 5, outputs);
         if (isFill) {
@@ -523,10 +701,17 @@ struct ElementOperateBatcher::PendingCrop {
         }
     }
 
-    void Write(request::ElementOperateReq& r) const {
+    void Write(request::ElementOperateReq& r) {
         r.set_behavior(behavior), r.set_operatefromid(operateFromId), r.set_landid(landId), r.set_isfill(isFill);
         auto& map = *r.mutable_operatemap();
-        for (const auto& [id, slot] : index) infos[slot].Write(map[id]);
+        for (const auto& [id, slot] : index) {
+            if (slot & kRaw) {
+                ReadRaw(raws[slot & ~kRaw], spare);
+                spare.Write(map[id]);
+            } else {
+                infos[slot].Write(map[id]);
+            }
+        }
         for (const auto& [k, v] : outputs) (*r.mutable_outputmap())[k] = v;
     }
 };
@@ -561,9 +746,11 @@ void ElementOperateBatcher::Settle() {
 }
 
 void ElementOperateBatcher::ResetBatch() {
-    batch_ = nullptr;
-    arena_->Reset();
-    batch_ = google::protobuf::Arena::CreateMessage<request::ElementOperateBatchReq>(arena_.get());
+    if (batch_->batchlist_size() > 0) {  // else nothing was put on the arena since its last reset
+        batch_ = nullptr;
+        arena_->Reset();
+        batch_ = google::protobuf::Arena::CreateMessage<request::ElementOperateBatchReq>(arena_.get());
+    }
     pending_->active = false;
     for (auto& order : orders_) {
         order.clear();

@@ -6,8 +6,9 @@
 //
 // Element ids of each entry are kept in the order they were added beside the batch (a protobuf
 // map keeps none); the batch itself is encoded deterministically (map keys sorted). A pending
-// crop update is held as plain counts and becomes a protobuf entry only when another entry
-// follows it or the batch leaves.
+// crop update is held as plain counts (a harvest's element as its encoded bytes, until the same
+// id is folded again) and becomes a protobuf entry only when another entry follows it or the
+// batch leaves.
 #include <cstdint>
 #include <functional>
 #include <map>

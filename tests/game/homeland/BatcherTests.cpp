@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,104 @@ TEST(BatcherTest, ACompletionIsAddedAsTheCompletedRequestWouldBe) {
         }
     }
     ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, std::make_shared<CropUpdateMerger>());
+}
+
+
+// The batcher's own encoding of pending crop updates against folding protobuf messages with the
+// crop merger and encoding them deterministically, over random runs of operations.
+TEST(BatcherTest, RandomRunsEncodeAsFoldedMessagesWould) {
+    class Reference final : public IElementOperateMerger {  // the merger, seen through another type
+    public:
+        bool TryFold(ElementOperateReq& previous, std::vector<int32_t>& previousOrder, const ElementOperateReq& next,
+                     const std::vector<int32_t>& nextOrder) override {
+            return merger.TryFold(previous, previousOrder, next, nextOrder);
+        }
+        CropUpdateMerger merger;
+    };
+    const auto crop = std::make_shared<CropUpdateMerger>();
+    const auto reference = std::make_shared<Reference>();
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](std::initializer_list<int64_t> values) { return values.begin()[rng() % values.size()]; };
+        auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+        const std::initializer_list<int64_t> ints = {0, 0, 1, 2, 127, 128, -1, 1 << 20, INT32_MAX, INT32_MIN};
+        auto fillMap = [&](auto& map, int percentMany) {
+            const int n = chance(percentMany) ? 2 + static_cast<int>(rng() % 3) : static_cast<int>(rng() % 2);
+            for (int i = 0; i < n; ++i) map[static_cast<int32_t>(pick({0, 1, 7, 300, -9}))] = static_cast<int32_t>(pick(ints));
+        };
+        std::vector<std::string> fast, slow;
+        ElementOperateBatcher a([&](ws_proto::Req req) { fast.push_back(req.sendmsgreq().data()); });
+        ElementOperateBatcher b([&](ws_proto::Req req) { slow.push_back(req.sendmsgreq().data()); });
+        for (int step = 0; step < 60; ++step) {
+            ElementOperateReq r;
+            r.set_behavior(chance(8) ? public_::ElementOperateUpgrade : public_::ElementOperateCropUpdate);
+            r.set_operatefromid(chance(85) ? 106 : 107);
+            r.set_landid(static_cast<int32_t>(pick({1001, 0, -2})));
+            r.set_isfill(chance(5));
+            std::vector<int32_t> order;
+            const int elements = chance(80) ? 1 : static_cast<int>(rng() % 4);
+            for (int e = 0; e < elements; ++e) {
+                const auto id = static_cast<int32_t>(pick({1, 2, 3, 4, 5, 6, 200, -3, 1 << 22}));
+                auto& info = (*r.mutable_operatemap())[id];
+                info.set_eleid(chance(90) ? id : static_cast<int32_t>(pick(ints)));
+                info.set_state(static_cast<int32_t>(pick({1, 2, 2, 2})));
+                info.set_afterstate(static_cast<int32_t>(pick({0, 1, 2, 3})));
+                if (chance(10)) info.set_groupid(static_cast<int32_t>(pick(ints)));
+                if (chance(10)) info.set_skinid(static_cast<int32_t>(pick(ints)));
+                if (chance(10)) info.set_slotindex(static_cast<int32_t>(pick(ints)));
+                if (chance(10)) info.set_recipeid(static_cast<int32_t>(pick(ints)));
+                if (chance(10)) info.set_recipecnt(pick({1, -1, int64_t{1} << 40}));
+                if (chance(10)) info.add_occupant(static_cast<int32_t>(pick(ints)));
+                if (chance(80)) fillMap(*info.mutable_influencemap(), 15);
+                if (chance(15)) fillMap(*info.mutable_investmap(), 30);
+                if (chance(15)) fillMap(*info.mutable_outputmap(), 30);
+                order.push_back(id);
+            }
+            if (chance(10) && !order.empty()) order.push_back(order.front());  // an id named twice
+            if (chance(5)) order.push_back(99);                                 // one not in the map
+            fillMap(*r.mutable_outputmap(), 20);
+            std::vector<std::pair<int32_t, int32_t>> after;
+            if (chance(50))
+                for (const auto& [id, info] : r.operatemap()) after.emplace_back(id, static_cast<int32_t>(pick({0, 1, 2})));
+            std::sort(after.begin(), after.end());
+            std::map<int32_t, int64_t> outputMap;
+            for (const auto& [k, v] : r.outputmap()) outputMap[k] = v + pick({0, 1, 5});
+            const std::vector<std::pair<int32_t, int64_t>> outputs(outputMap.begin(), outputMap.end());
+            ElementOperateBatcher::CropCompletion completion{&after, &outputs};
+            std::vector<ElementOperateBatcher::CropEntry> entries;
+            std::vector<int32_t> ids = order;
+            std::sort(ids.begin(), ids.end());
+            const bool exact = ids.size() == static_cast<size_t>(r.operatemap_size()) &&
+                               std::adjacent_find(ids.begin(), ids.end()) == ids.end() &&
+                               std::all_of(order.begin(), order.end(), [&](int32_t id) { return r.operatemap().count(id) > 0; });
+            if (exact && chance(70)) {
+                for (int32_t id : order) {
+                    auto found = std::lower_bound(after.begin(), after.end(), std::make_pair(id, INT32_MIN));
+                    const auto& info = r.operatemap().at(id);
+                    entries.push_back({id, &info, found != after.end() && found->first == id ? found->second : info.afterstate()});
+                }
+                completion.entries = &entries;
+            }
+            ElementOperateReq completed;
+            ElementOperateBatcher::Complete(r, completion, completed);
+            ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
+            if (chance(70))
+                a.AddCompleted(r, order, completion);
+            else
+                a.Add(completed, order);
+            ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, reference);
+            b.Add(completed, order);
+            if (chance(5)) a.Flush(), b.Flush();
+            ASSERT_EQ(a.TrackedSize(), b.TrackedSize()) << "seed " << seed << " step " << step;
+            ASSERT_EQ(ElementOperateBatcher::Encode(a.Batch()), ElementOperateBatcher::Encode(b.Batch())) << "seed " << seed << " step " << step;
+            ASSERT_EQ(a.Orders(), b.Orders()) << "seed " << seed << " step " << step;
+            ASSERT_EQ(fast, slow) << "seed " << seed << " step " << step;
+        }
+        a.Flush();
+        b.Flush();
+        ASSERT_EQ(fast, slow) << "seed " << seed;
+    }
+    ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
 }
 
 }  // namespace
