@@ -200,8 +200,28 @@ void ShopWindowWidgetAutoFill::Init(ShopWindowItemBase& window) {
         fillItemPool_ = std::make_unique<ViewInstanceList<ShopWindowFillItem>>(engine::Template::Get(autoFillItem));
     }
     engine::Transform* parent = autoFillContent ? autoFillContent.Get() : GetTransform();
-    for (ShopWindowFillItem* filler : fillItemPool_->Prepare(int(want), parent))
-        if (filler) filler->GetTransform()->SetAsLastSibling();
+    if (FillersInPlace(want, parent)) return;
+    // The fillers close the last row: behind whatever else shares their parent.
+    placed_.clear();
+    for (int i = 0; i < int(want); ++i) {
+        ShopWindowFillItem* filler = fillItemPool_->GetAt(i, parent);
+        if (!filler) continue;
+        filler->GetTransform()->SetAsLastSibling();
+        placed_.emplace_back(filler);
+    }
+    fillItemPool_->HideFrom(int(want));
+}
+
+bool ShopWindowWidgetAutoFill::FillersInPlace(size_t want, engine::Transform* parent) const {
+    if (placed_.size() != want || size_t(fillItemPool_->UsedCount()) != want) return false;
+    const int first = parent->ChildCount() - int(want);
+    for (size_t i = 0; i < want; ++i) {
+        ShopWindowFillItem* filler = placed_[i].Get();
+        if (!filler || !filler->GetGameObject()->ActiveSelf() || first < 0 ||
+            parent->GetChild(first + int(i)) != filler->GetTransform())
+            return false;
+    }
+    return true;
 }
 
 size_t ShopWindowWidgetAutoFill::FillerCount() const { return fillItemPool_ ? size_t(fillItemPool_->UsedCount()) : 0; }
@@ -231,8 +251,9 @@ void ShopWindowItemBase::Init(const std::shared_ptr<WindowViewModel>& window, Pu
 }
 
 void ShopWindowItemBase::InitWidgets() {
-    for (auto* c : GetGameObject()->GetComponents<engine::Component>())
-        if (auto* widget = dynamic_cast<IShopWindowWidget*>(c)) widget->Init(*this);
+    engine::GameObject* go = GetGameObject();
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (auto* widget = dynamic_cast<IShopWindowWidget*>(go->GetComponentAt(i))) widget->Init(*this);
 }
 
 ShopGoodsItemBase* ShopWindowItemBase::TakeOrLoad(const std::string& styleId, std::vector<ShopGoodsItemBase*>& reusable,

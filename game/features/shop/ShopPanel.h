@@ -129,7 +129,9 @@ public:
     static size_t Fillers(size_t count, int32_t columns);
 
 private:
+    bool FillersInPlace(size_t want, engine::Transform* parent) const;
     std::unique_ptr<ViewInstanceList<ShopWindowFillItem>> fillItemPool_;
+    std::vector<engine::Ref<ShopWindowFillItem>> placed_;  // the fillers shown, in order
 };
 
 // One window: a goods item per visible goods, reused by style; its widgets follow each build.
