@@ -29,6 +29,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "model/Animal.h"
 #include "game/features/resources/ResStars.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "game/features/audio/AudioController.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "model/Shop.h"
@@ -108,6 +109,11 @@ void ShopGoodsItemBase::Refresh() {
     } else if (priceText) {
         priceText->text = goods_->IsFree ? engine::Localization::Get("label_free")
                                          : ItemAssets::CountText(goods_->Price.count(), CountTextMode::None);
+    }
+    if (auto* cost = costView.Get()) {
+        const bool shown = !IsSoldOut();
+        if (shown) cost->ShowPrice(*goods_);
+        cost->GetGameObject()->SetActive(shown);
     }
     const bool soldOut = goods_->BuyLeft == 0;
     if (soldOut && purchasedView) {

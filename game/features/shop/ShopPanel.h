@@ -37,6 +37,7 @@ namespace Core::Model::ShopGoods {
 struct GoodsViewModel;
 }
 struct ShopTabsEvent;
+class PurchaseCostView;
 class ResStars;
 template <class T>
 class ViewInstanceList;
@@ -67,6 +68,7 @@ public:
     engine::Ref<engine::ui::Text> discountText;  // the discount in percent ("25" for 2500)
     std::string discountTextRightEx;
     engine::Ref<engine::ui::Text> priceText;
+    engine::Ref<PurchaseCostView> costView;      // hidden while sold out
     engine::Ref<engine::GameObject> soldOutView;
     engine::Ref<engine::GameObject> purchasedView;
     engine::Ref<engine::GameObject> animalInfoRoot;

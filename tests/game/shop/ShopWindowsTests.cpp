@@ -153,6 +153,35 @@ TEST_F(ShopWindowsTest, AGoodsShowsItsLimitBadgeCountOrNameStarsAndUpgradeMark) 
     EXPECT_EQ(ShopGoodsItemBase::IndexedIcon("icon_fox", 2), "icon_fox");
 }
 
+TEST_F(ShopWindowsTest, TheCostViewShowsTheAmountFreeOrTheStorePriceAndHidesWhenSoldOut) {
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "Free", "Free!");
+    auto* item = GoodsItem(*engine::GameObject::Create("Goods"));
+    auto* cost = Child<PurchaseCostView>(item->GetGameObject(), "Cost");
+    cost->costImage = engine::Ref<engine::ui::Image>(Child<engine::ui::Image>(cost->GetGameObject(), "Icon"));
+    cost->costCount = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(cost->GetGameObject(), "Count"));
+    item->costView = engine::Ref<PurchaseCostView>(cost);
+    struct Case {
+        const char* what;
+        int64_t price;
+        const char* sku;
+        int32_t buyLeft;
+        bool shown, icon;
+        const char* text;
+    };
+    for (const Case& c : {Case{"coins", 12345, "", 1, true, true, "12.3K"}, Case{"free", 0, "", 1, true, false, "Free!"},
+                          Case{"store", 100, "gems_100", 1, true, false, "$ -"}, Case{"sold out", 100, "", 0, false, false, ""}}) {
+        auto g = Model(3, {Item(kCoin, 1)});
+        g->Price = Item(kCoin, c.price);
+        g->Sku = c.sku;
+        g->BuyLeft = c.buyLeft;
+        item->Init(g, nullptr);
+        EXPECT_EQ(cost->GetGameObject()->ActiveSelf(), c.shown) << c.what;
+        if (!c.shown) continue;
+        EXPECT_EQ(cost->costImage->GetGameObject()->ActiveSelf(), c.icon) << c.what;
+        EXPECT_EQ(cost->costCount->text, c.text) << c.what;
+    }
+}
+
 TEST_F(ShopWindowsTest, GoodsWithoutATemplateKeepTheOthersPositionsAndFillersCountEveryId) {
     engine::Template::Register("ShopGoods/GoodsItem_normal", [](engine::GameObject& r) { r.AddComponent<ShopGoodsItemBase>(); });
     auto& dict = ShopGoodsSync::GetData().ViewModelDict;
