@@ -29,6 +29,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "model/Animal.h"
 #include "game/features/resources/ResStars.h"
+#include "game/features/shop/ShopTemplates.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "game/features/audio/AudioController.h"
 #include "game/views/activity/ActivityEvents.h"
@@ -435,7 +436,7 @@ void ShopPanelBase::Refresh() {
         if (!view) {
             if (!ShopHelper::IsPlainStyleId(tab->StyleId)) continue;
             const std::string path = "ShopTabs/ShopTabItem_" + tab->StyleId;
-            if (!engine::Template::IsRegistered(path)) continue;
+            if (!engine::Template::IsRegistered(path) && !ShopTemplates::LoadPackaged(path)) continue;
             view = Instantiate<ShopTabView>(engine::Template::Get(path), Content());
             if (!view) continue;
         }

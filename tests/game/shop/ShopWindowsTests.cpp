@@ -285,3 +285,38 @@ TEST_F(ShopWindowsTest, TheStarCellShowsAnAnimalOrAnItemAndTheValentinesGoodsIts
 
 }  // namespace
 }  // namespace shop_test
+
+#include "engine/core/Log.h"
+#include "game/features/shop/ShopTemplates.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(ShopWindowsTest, PackagedTemplatesWireTheirPartsAndStayInsideTheResources) {
+    for (const char* name : {"ShopTabs/ShopTabItem_main", "ShopWindows/ShopWindowItem_normal", "ShopGoods/GoodsItem_normal"})
+        ASSERT_TRUE(ShopTemplates::LoadPackaged(name)) << name;
+    auto* window = engine::Instantiate(engine::Template::Get("ShopWindows/ShopWindowItem_normal"))->GetComponent<ShopWindowItemBase>();
+    ASSERT_NE(window, nullptr);
+    auto* fill = window->GetGameObject()->GetComponent<ShopWindowWidgetAutoFill>();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->autoFillGrid->constraintCount, 3);
+    EXPECT_EQ(window->goodsContent->GetGameObject()->Name(), "Goods");
+
+    auto* goods = engine::Instantiate(engine::Template::Get("ShopGoods/GoodsItem_normal"))->GetComponent<ShopGoodsItemBase>();
+    ASSERT_NE(goods, nullptr);
+    ASSERT_TRUE(goods->costView && goods->costView->costCount && goods->limitText && goods->discountText && goods->stars);
+    auto g = Model(4, {Item(kCoin, 12345)});
+    g->Discount = 2500;
+    goods->Init(g, nullptr);
+    EXPECT_EQ(goods->costView->costCount->text, "100");
+    EXPECT_EQ(goods->discountText->text, "25%");
+    EXPECT_FALSE(goods->limitObj->ActiveSelf());
+    EXPECT_FALSE(goods->purchasedView->ActiveSelf());
+
+    engine::LogCapture log;
+    for (const char* name : {"ShopGoods/GoodsItem_none", "ShopGoods/../../CMakeLists", "../ShopGoods/GoodsItem_normal"})
+        EXPECT_FALSE(ShopTemplates::LoadPackaged(name)) << name;
+}
+
+}  // namespace
+}  // namespace shop_test
