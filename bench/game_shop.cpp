@@ -13,6 +13,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/shop/ShopHelper.h"
+#include "engine/ui/LayoutGroup.h"
 #include "game/features/shop/ShopPanel.h"
 #include "game/views/activity/ActivityEvents.h"
 
@@ -126,12 +127,18 @@ struct OpenShop {
         engine::GameObject::Create("CountDownCenter")->AddComponent<CountDownCenter>();
         engine::Template::Register("ShopTabs/ShopTabItem_main", [](engine::GameObject& r) { r.AddComponent<ShopTabView>(); });
         engine::Template::Register("ShopWindows/ShopWindowItem_normal",
-                                   [](engine::GameObject& r) { r.AddComponent<ShopWindowItemBase>()->columns = 3; });
+                                   [](engine::GameObject& r) {
+                                       r.AddComponent<ShopWindowItemBase>();
+                                       auto* fill = r.AddComponent<ShopWindowWidgetAutoFill>();
+                                       auto* grid = engine::GameObject::Create("Grid", r.GetTransform())->AddComponent<engine::ui::GridLayoutGroup>();
+                                       grid->constraintCount = 3;
+                                       fill->autoFillGrid = engine::Ref<engine::ui::GridLayoutGroup>(grid);
+                                   });
         engine::Template::Register("ShopWindows/ShopWindowItem_countdown", [](engine::GameObject& r) {
             r.AddComponent<ShopWindowItemHomeValentines>()->refreshTime = engine::Ref<engine::ui::Text>(TextUnder(r, "RefreshTime"));
         });
         engine::Template::Register("ShopGoods/GoodsItem_normal", [](engine::GameObject& r) {
-            auto* item = r.AddComponent<ShopGoodsItem>();
+            auto* item = r.AddComponent<ShopGoodsItemBase>();
             item->priceText = engine::Ref<engine::ui::Text>(TextUnder(r, "Price"));
             item->countText = engine::Ref<engine::ui::Text>(TextUnder(r, "Count"));
             item->discountText = engine::Ref<engine::ui::Text>(TextUnder(r, "Discount"));
@@ -192,7 +199,7 @@ void BM_ShopRefreshAfterUnchangedSync(benchmark::State& state) {
 
 void BM_GoodsItemsInitLoop(benchmark::State& state) {
     auto& shop = Shop();
-    std::vector<ShopGoodsItem*> items;
+    std::vector<ShopGoodsItemBase*> items;
     for (auto* tab : shop.panel->TabViews())
         for (auto* window : tab->WindowItems())
             for (auto* item : window->GoodsItems()) items.push_back(item);

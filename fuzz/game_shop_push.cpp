@@ -1,17 +1,24 @@
 // Shop and draw pushes from the game server: each input is split into messages (first byte picks
-// the event) handed to the push table on a fixture record. Every message is applied or logged
-// alone; the catalogue's rules keep answering.
+// the event) handed to the push table on a fixture record, draw results to the capture panel.
+// Every message is applied or logged alone; the catalogue's rules keep answering and the shop
+// panel rebuilds from whatever was applied.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/PushRouter.h"
 #include "game/classes3/services/GameData.h"
+#include "game/features/capture_draw/CaptureGachaPanel.h"
+#include "game/features/shop/ShopPanel.h"
 #include "model/DrawArena.h"
 #include "model/Shop.h"
 #include "model/UserData.h"
@@ -19,7 +26,8 @@
 namespace {
 
 const char* const kEvents[] = {"game.shop.tab.sync", "game.shop.goods.sync", "game.shop.goods.change",
-                               "game.resource.recommend", "game.draw.info", "game.item.change"};
+                               "game.resource.recommend", "game.draw.info", "game.item.change",
+                               CaptureGachaPanel::kResultRoute};
 
 struct Fixture {
     Fixture() {
@@ -29,8 +37,21 @@ struct Fixture {
         rule->drawType = 1;
         config->drawShowCfg.Set(1, rule);
         ClawMachine::SetDrawConfig(config);
+        for (const char* style : {"normal", "bundle"}) {
+            engine::Template::Register(std::string("ShopTabs/ShopTabItem_") + style, [](engine::GameObject& r) { r.AddComponent<ShopTabView>(); });
+            engine::Template::Register(std::string("ShopWindows/ShopWindowItem_") + style, [](engine::GameObject& r) {
+                r.AddComponent<ShopWindowItemBase>();
+                r.AddComponent<ShopWindowWidgetAutoFill>();
+            });
+            engine::Template::Register(std::string("ShopGoods/GoodsItem_") + style, [](engine::GameObject& r) { r.AddComponent<ShopGoodsItemBase>(); });
+        }
+        panel = engine::GameObject::Create("Shop")->AddComponent<ShopPanel>();
+        capture = engine::GameObject::Create("Capture")->AddComponent<CaptureGachaPanel>();
     }
+    engine::Player player{std::make_shared<engine::ManualClock>()};
     PushRouter router;
+    ShopPanel* panel = nullptr;
+    CaptureGachaPanel* capture = nullptr;
 };
 
 }  // namespace
@@ -44,11 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ws_proto::GeneralMsgData message;
         message.set_event(kEvents[event]);
         message.set_data(std::string(reinterpret_cast<const char*>(data + at + 2), length));
-        fixture.router.Dispatch(message);
+        if (message.event() == CaptureGachaPanel::kResultRoute)
+            fixture.capture->OnDrawResult(message);
+        else
+            fixture.router.Dispatch(message);
         at += 2 + length;
     }
     for (const auto& tab : ShopHelper::GetTabs(1))
         for (const auto& window : ShopHelper::GetWindows(tab->TabId)) ShopGoodsHelper::GetWindowGoods(*window);
     ClawMachine::HasAffordableDraw(DrawType::Rare);
+    fixture.panel->Refresh();
+    fixture.player.Tick(0.02f);
     return 0;
 }

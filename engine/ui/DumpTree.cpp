@@ -67,7 +67,10 @@ void DumpObject(std::string& out, GameObject* go, int depth, std::vector<list::L
             out += " rich ";
             Quoted(out, t->text);
         }
-        if (auto* img = dynamic_cast<Image*>(c)) out += " sprite " + (img->sprite ? img->sprite->name : std::string("none"));
+        if (auto* img = dynamic_cast<Image*>(c)) {
+            out += " sprite " + (img->sprite ? img->sprite->name : std::string("none"));
+            if (img->fillAmount != 1) out += " fill " + Num(img->fillAmount);
+        }
         if (auto* g = dynamic_cast<Graphic*>(c)) {
             const Color& col = g->color;
             if (col.r != 1 || col.g != 1 || col.b != 1 || col.a != 1)

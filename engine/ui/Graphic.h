@@ -53,6 +53,8 @@ public:
     std::shared_ptr<Material> material;  // none: the default interface material
     // Points of the sprite whose alpha is below this ignore the pointer (0: the whole rectangle).
     float alphaHitTestMinimumThreshold = 0.0f;
+    // Share of the picture drawn, 0..1 (a mark or bar revealed by filling).
+    float fillAmount = 1.0f;
     bool IsRaycastLocationValid(Vector2 point, const Rect& r) const override;
     // Size delta = the sprite's size (nothing without a sprite).
     void SetNativeSize();

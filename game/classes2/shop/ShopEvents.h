@@ -19,3 +19,6 @@ struct EventOnGoodsChange {
 struct PurchaseVerifiedEvent {
     int32_t GoodsId = 0;
 };
+
+// A goods of the skin shop was pressed.
+struct EventSkinShopItemClick {};

@@ -13,6 +13,7 @@
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/audio/AudioController.h"
+#include "game/features/shop/ShopTemplates.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/shop/ShopDialogs.h"
@@ -54,7 +55,7 @@ bool TryLoad(const std::string& prefix, const std::string& styleId, engine::Temp
         return false;
     }
     const std::string path = prefix + styleId;
-    if (!engine::Template::IsRegistered(path)) return false;
+    if (!engine::Template::IsRegistered(path) && !ShopTemplates::LoadPackaged(path)) return false;
     result = engine::Template::Get(path);
     return true;
 }

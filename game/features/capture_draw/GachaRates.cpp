@@ -4,6 +4,8 @@
 #include <map>
 
 #include "engine/base/Format.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -63,10 +65,53 @@ void GachaAnimalRatePanel::ShowRates(int32_t drawType) {
     groupHeaders.Clear();
     auto info = ClawMachine::GetFirstDraw(DrawType(drawType));
     auto config = ClawMachine::DrawConfig();
-    if (!info || !config) return;
-    const auto* cfg = config->drawShowCfg.Find(info->drawShowRule);
-    if (!cfg || !*cfg) return;
-    cells = BuildCells(*info, **cfg, groupHeaders);
+    const auto* cfg = info && config ? config->drawShowCfg.Find(info->drawShowRule) : nullptr;
+    if (cfg && *cfg) cells = BuildCells(*info, **cfg, groupHeaders);
+    ApplyCells();
+}
+
+void GachaAnimalRatePanel::Start() {
+    Params().maxCellsPerGroup = columnCount;
+    Base::Start();
+    ApplyCells();
+}
+
+void GachaAnimalRatePanel::ApplyCells() {
+    if (Data) SetItems(cells);  // before the grid starts, Start applies them
+}
+
+void GachaAnimalRatePanel::UpdateViewsHolder(typename Base::RowVH* row) {
+    Base::UpdateViewsHolder(row);
+    if (row->NumActiveCells == 0 || !row->root) return;
+    engine::Transform* rowTransform = row->root->GetTransform();
+    GachaRateGroup* header = nullptr;
+    if (rowTransform->ChildCount() > 0) header = rowTransform->GetChild(0)->GetGameObject()->GetComponent<GachaRateGroup>();
+    float size = Params().defaultItemSize;
+    const int32_t key = row->Cell(0)->ItemIndex;
+    if (groupHeaders.ContainsKey(key)) {
+        if (!header && engine::Template::IsRegistered(rateGroupPre)) {
+            if (auto* go = engine::Instantiate(engine::Template::Get(rateGroupPre), rowTransform)) {
+                header = go->GetComponent<GachaRateGroup>();
+                if (!header) header = go->AddComponent<GachaRateGroup>();
+            }
+        }
+        if (header) {
+            header->GetTransform()->SetAsFirstSibling();
+            header->GetGameObject()->SetActive(true);
+            header->Setup(HeaderOf(key));
+            if (header->groupLayout && header->groupLayout->preferredHeight() > 0) size = header->groupLayout->preferredHeight();
+        }
+    } else if (header) {
+        header->GetGameObject()->SetActive(false);
+    }
+    // Sizes change while rows are bound: the kit lays the rows out once more.
+    if (ItemSize(row->ItemIndex) != size) RequestChangeItemSize(row->ItemIndex, size);
+    ScheduleComputeVisibilityTwinPass();
+}
+
+void GachaAnimalRatePanel::InternalSetupView(GridViewsHolder<GachaRateCellData>* holder, GachaRateCellData model, int itemIndex) {
+    if (holder->root) holder->root->GetOrAddComponent<engine::ui::LayoutElement>()->ignoreLayout = !model.Item;
+    Base::InternalSetupView(holder, std::move(model), itemIndex);
 }
 
 GachaRateGroupCtx GachaAnimalRatePanel::HeaderOf(int32_t firstCellIndex) const {

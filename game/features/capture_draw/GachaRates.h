@@ -39,7 +39,13 @@ struct GachaRateGroupCtx {
     std::string Rate;
 };
 
-class GachaAnimalRatePanel {
+class GachaRateGroup;
+
+// The rates grid: four cells a row; a row whose first cell starts a group carries the group's
+// header as its first child and takes the header's height.
+class GachaAnimalRatePanel : public GridAdapterBase<GachaRateCellData> {
+    using Base = GridAdapterBase<GachaRateCellData>;
+
 public:
     static constexpr int32_t columnCount = 4;
     using Headers = engine::Dictionary<int32_t, std::shared_ptr<::Core::Model::DrawCard::DrawRarityProbability>>;
@@ -57,9 +63,19 @@ public:
     // The header of a group, its context picked by rarity (clamped to the configured contexts).
     GachaRateGroupCtx HeaderOf(int32_t firstCellIndex) const;
 
+    void Start() override;
+
     std::vector<GachaRateGroupCtx> groupCtx;  // by rarity, from the layout
+    std::string rateGroupPre = "GachaRateGroup";
     Headers groupHeaders;
     std::vector<GachaRateCellData> cells;
+
+protected:
+    void UpdateViewsHolder(typename Base::RowVH* row) override;
+    void InternalSetupView(GridViewsHolder<GachaRateCellData>* holder, GachaRateCellData model, int itemIndex) override;
+
+private:
+    void ApplyCells();
 };
 
 // A prize cell: the item and its rarity frame; an empty cell is hidden and takes no place.
@@ -91,9 +107,11 @@ public:
 
 class CaptureGachaRateDialog : public Dialog<> {
 public:
-    GachaAnimalRatePanel animalPanel;
+    engine::Ref<GachaAnimalRatePanel> animalPanel;
     int32_t drawType = 1;
 
 protected:
-    void Show() override { animalPanel.ShowRates(drawType); }
+    void Show() override {
+        if (animalPanel) animalPanel->ShowRates(drawType);
+    }
 };

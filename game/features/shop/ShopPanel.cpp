@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/base/Format.h"
@@ -12,14 +13,24 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/Waits.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/classes1/items/ItemAssets.h"
+#include "game/classes1/items/ItemIcons.h"
+#include "game/classes1/items/ItemMainType.h"
+#include "game/classes2/ViewInstanceList.h"
 #include "game/classes2/shop/ShopChangeHandler.h"
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/ItemKeys.h"
+#include "game/classes3/services/AnimalQuery.h"
+#include "model/Animal.h"
+#include "game/features/resources/ResStars.h"
+#include "game/features/shop/ShopTemplates.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "game/features/audio/AudioController.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "model/Shop.h"
@@ -55,16 +66,37 @@ const std::string kEmpty;
 
 // ---- goods item ----
 
-const std::string& ShopGoodsItem::StyleId() const { return goods_ ? goods_->StyleId : kEmpty; }
+const std::string& ShopGoodsItemBase::StyleId() const { return goods_ ? goods_->StyleId : kEmpty; }
 
-void ShopGoodsItem::Init(const GoodsPtr& goods, PurchaseAction purchase) {
+void ShopGoodsItemBase::Init(const GoodsPtr& goods, PurchaseAction purchase) {
     goods_ = goods;
     purchase_ = std::move(purchase);
     Refresh();
+    DrawReward();
 }
 
-void ShopGoodsItem::Refresh() {
+bool ShopGoodsItemBase::IsSoldOut() const { return goods_ && goods_->BuyLeft == 0 && purchasedView; }
+
+int32_t ShopGoodsItemBase::DiscountValue() const { return goods_ ? goods_->Discount / 100 : 0; }
+
+std::string ShopGoodsItemBase::IndexedIcon(const std::string& name, int32_t index) {
+    std::string indexed = engine::Format("{0}_{1}", name, index + 1);
+    if (engine::AssetLoader::Exists(indexed)) return indexed;
+    indexed = name + "_1";
+    return engine::AssetLoader::Exists(indexed) ? indexed : name;
+}
+
+void ShopGoodsItemBase::DrawDiscount() {
+    engine::GameObject* badge = discountObj ? discountObj.Get() : discountText ? discountText->GetGameObject() : nullptr;
+    if (!badge) return;
+    const bool shown = goods_->Discount >= 1 && !IsSoldOut();
+    badge->SetActive(shown);
+    if (shown && discountText) discountText->text = std::to_string(DiscountValue()) + discountTextRightEx;
+}
+
+void ShopGoodsItemBase::Refresh() {
     if (!goods_) return;
+    DrawDiscount();
     if (priceText && goods_->SkuPurchase()) {
         // The store's price when it answers; an answer for goods no longer shown is dropped.
         const std::string sku = *goods_->Sku;
@@ -79,12 +111,11 @@ void ShopGoodsItem::Refresh() {
         priceText->text = goods_->IsFree ? engine::Localization::Get("label_free")
                                          : ItemAssets::CountText(goods_->Price.count(), CountTextMode::None);
     }
-    if (discountText) {
-        discountText->GetGameObject()->SetActive(goods_->Discount > 0);
-        discountText->text = std::to_string(goods_->Discount / 100);
+    if (auto* cost = costView.Get()) {
+        const bool shown = !IsSoldOut();
+        if (shown) cost->ShowPrice(*goods_);
+        cost->GetGameObject()->SetActive(shown);
     }
-    if (countText && !goods_->DisplayItems.empty())
-        countText->text = ItemAssets::CountText(goods_->DisplayItems.front().count(), CountTextMode::Mul);
     const bool soldOut = goods_->BuyLeft == 0;
     if (soldOut && purchasedView) {
         purchasedView->SetActive(true);
@@ -95,9 +126,112 @@ void ShopGoodsItem::Refresh() {
     }
 }
 
-void ShopGoodsItem::Click() {
+void ShopGoodsItemBase::DrawReward() {
+    if (goods_->DisplayItems.empty()) return;
+    const public_::Item& first = goods_->DisplayItems.front();
+    const int32_t key = ItemKeys::KeyOf(first);
+    const bool animal = first.type() == int32_t(ItemMainType::Animal);
+    if (auto* image = rewardImage.Get()) {
+        ItemIcons::SetIcon(image, key);
+        if (advanceReward) {
+            const std::string name = ItemAssets::IconKey(key, IconStyle::normal);
+            iconAsset = IndexedIcon(name, index);
+            if (iconAsset != name) {
+                image->sprite = std::make_shared<engine::ui::Sprite>();
+                image->sprite->name = iconAsset;
+            }
+        }
+        if (!animal) image->SetNativeSize();
+        auto* rect = image->GetRectTransform();
+        rect->anchoredPosition = {rect->anchoredPosition.x, RewardImageY};
+    }
+    if (countText) {
+        countText->GetGameObject()->SetActive(!animal);
+        countText->text = ItemAssets::CountText(first.count(), countDisplayMode);
+    }
+    if (rewardName) {
+        rewardName->GetGameObject()->SetActive(animal);
+        rewardName->text = ItemAssets::Name(key);
+    }
+    if (limitObj) {
+        const bool limited = goods_->BuyLeft >= 1 && goods_->Discount == 0;
+        limitObj->SetActive(limited);
+        if (limited && limitText) limitText->text = engine::Format("{0}/{1}", goods_->BuyLeft, goods_->MaxCnt);
+    }
+    if (animalInfoRoot) {
+        animalInfoRoot->SetActive(animal);
+        if (animal) {
+            if (canUpgrade) {
+                bool upgradable = false;
+                if (first.lv() < AnimalQuery::GetMaxStar() && !IsSoldOut())
+                    for (const auto& [id, owned] : AnimalQuery::GetAnimalData().animalMap)
+                        if (owned && owned->modelId == key && owned->star == first.lv()) {
+                            upgradable = true;
+                            break;
+                        }
+                canUpgrade->SetActive(upgradable);
+            }
+            if (stars) stars->SetStarCount(first.lv());
+        }
+    }
+}
+
+void ShopGoodsItemBase::OnButtonClick() {
     if (goods_ && purchase_) purchase_(goods_, iconAsset);
 }
+
+void SkinShopItem::OnButtonClick() {
+    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventSkinShopItemClick{});
+}
+
+// ---- window widgets ----
+
+ShopWindowWidgetAutoFill::ShopWindowWidgetAutoFill() = default;
+ShopWindowWidgetAutoFill::~ShopWindowWidgetAutoFill() = default;
+
+size_t ShopWindowWidgetAutoFill::Fillers(size_t count, int32_t columns) {
+    if (columns <= 0) return 0;
+    const size_t c = size_t(columns);
+    return (c - count % c) % c;
+}
+
+void ShopWindowWidgetAutoFill::Init(ShopWindowItemBase& window) {
+    const size_t ids = window.Window() ? window.Window()->GoodsIds.size() : 0;
+    const size_t want = Fillers(ids, autoFillGrid ? autoFillGrid->constraintCount : 0);
+    if (!fillItemPool_) {
+        if (!engine::Template::IsRegistered(autoFillItem))
+            engine::Template::Register(autoFillItem, [](engine::GameObject& r) {
+                engine::ui::RectTransform::Of(&r);
+                r.AddComponent<ShopWindowFillItem>();
+            });
+        fillItemPool_ = std::make_unique<ViewInstanceList<ShopWindowFillItem>>(engine::Template::Get(autoFillItem));
+    }
+    engine::Transform* parent = autoFillContent ? autoFillContent.Get() : GetTransform();
+    if (FillersInPlace(want, parent)) return;
+    // The fillers close the last row: behind whatever else shares their parent.
+    placed_.clear();
+    for (int i = 0; i < int(want); ++i) {
+        ShopWindowFillItem* filler = fillItemPool_->GetAt(i, parent);
+        if (!filler) continue;
+        filler->GetTransform()->SetAsLastSibling();
+        placed_.emplace_back(filler);
+    }
+    fillItemPool_->HideFrom(int(want));
+}
+
+bool ShopWindowWidgetAutoFill::FillersInPlace(size_t want, engine::Transform* parent) const {
+    if (placed_.size() != want || size_t(fillItemPool_->UsedCount()) != want) return false;
+    const int first = parent->ChildCount() - int(want);
+    for (size_t i = 0; i < want; ++i) {
+        ShopWindowFillItem* filler = placed_[i].Get();
+        if (!filler || !filler->GetGameObject()->ActiveSelf() || first < 0 ||
+            parent->GetChild(first + int(i)) != filler->GetTransform())
+            return false;
+    }
+    return true;
+}
+
+size_t ShopWindowWidgetAutoFill::FillerCount() const { return fillItemPool_ ? size_t(fillItemPool_->UsedCount()) : 0; }
 
 // ---- window item ----
 
@@ -110,13 +244,12 @@ int32_t ShopWindowItemBase::CountdownSeconds(int64_t refreshTs, int64_t now) {
     return int32_t(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
 }
 
-size_t ShopWindowItemBase::Fillers(size_t count, int32_t columns) {
-    if (columns <= 0 || count == 0) return 0;
-    const size_t c = size_t(columns);
-    return (c - count % c) % c;
-}
-
 bool ShopWindowItemBase::HasVisibleGoods() const { return window_ && ShopGoodsHelper::HasWindowGoods(*window_); }
+
+size_t ShopWindowItemBase::FillerCount() const {
+    auto* fill = GetGameObject()->GetComponent<ShopWindowWidgetAutoFill>();
+    return fill ? fill->FillerCount() : 0;
+}
 
 void ShopWindowItemBase::Init(const std::shared_ptr<WindowViewModel>& window, PurchaseAction purchase) {
     window_ = window;
@@ -124,34 +257,48 @@ void ShopWindowItemBase::Init(const std::shared_ptr<WindowViewModel>& window, Pu
     Build();
 }
 
+void ShopWindowItemBase::InitWidgets() {
+    engine::GameObject* go = GetGameObject();
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (auto* widget = dynamic_cast<IShopWindowWidget*>(go->GetComponentAt(i))) widget->Init(*this);
+}
+
+ShopGoodsItemBase* ShopWindowItemBase::TakeOrLoad(const std::string& styleId, std::vector<ShopGoodsItemBase*>& reusable,
+                                                  bool (*load)(const std::string&, engine::Template&)) {
+    if (ShopGoodsItemBase* item = TakeByStyle(reusable, reuseFirst_, styleId)) return item;
+    engine::Template t;
+    if (!load(styleId, t)) return nullptr;
+    return Instantiate<ShopGoodsItemBase>(t, Content());
+}
+
+ShopGoodsItemBase* ShopWindowItemBase::GetGoodsItem(const std::string& styleId, std::vector<ShopGoodsItemBase*>& reusable) {
+    return TakeOrLoad(styleId, reusable, &ShopHelper::TryLoadGoodsTemplate);
+}
+
+ShopGoodsItemBase* ShopWindowItemHome::GetGoodsItem(const std::string& styleId, std::vector<ShopGoodsItemBase*>& reusable) {
+    return TakeOrLoad(styleId, reusable, &ShopHelper::TryLoadHomeGoodsTemplate);
+}
+
 void ShopWindowItemBase::Build() {
     auto goods = window_ ? ShopGoodsHelper::GetWindowGoods(*window_) : std::vector<GoodsPtr>{};
-    std::vector<ShopGoodsItem*> reusable = std::move(goodsItems_);
+    std::vector<ShopGoodsItemBase*> reusable = std::move(goodsItems_);
     goodsItems_.clear();
     goodsItems_.reserve(goods.size());
-    size_t first = 0;
-    for (const auto& g : goods) {
-        ShopGoodsItem* item = TakeByStyle(reusable, first, g->StyleId);
-        if (!item) {
-            engine::Template t;
-            if (!ShopHelper::TryLoadGoodsTemplate(g->StyleId, t)) continue;
-            item = Instantiate<ShopGoodsItem>(t, Content());
-            if (!item) continue;
-        }
-        item->index = int32_t(goodsItems_.size());
+    reuseFirst_ = 0;
+    // A goods without a template takes no item; the others keep their positions as index.
+    for (size_t i = 0; i < goods.size(); ++i) {
+        const auto& g = goods[i];
+        ShopGoodsItemBase* item = GetGoodsItem(g->StyleId, reusable);
+        if (!item) continue;
+        item->index = int32_t(i);
         item->windowRefreshTs = window_->RefreshTs;
         item->Init(g, purchase_);
         goodsItems_.push_back(item);
     }
-    for (ShopGoodsItem* left : reusable)
+    for (ShopGoodsItemBase* left : reusable)
         if (left) engine::DestroyImmediate(left->GetGameObject());
-    const size_t want = Fillers(goodsItems_.size(), columns);
-    while (fillers_.size() > want) {
-        engine::DestroyImmediate(fillers_.back());
-        fillers_.pop_back();
-    }
-    while (fillers_.size() < want) fillers_.push_back(engine::GameObject::Create("Filler", Content()));
-    for (engine::GameObject* filler : fillers_) filler->GetTransform()->SetAsLastSibling();
+    if (goodsItems_.empty()) GetGameObject()->SetActive(false);
+    InitWidgets();
 }
 
 void ShopWindowItemBase::OnGoodsChanged(const GoodsPtr& goods) {
@@ -289,7 +436,7 @@ void ShopPanelBase::Refresh() {
         if (!view) {
             if (!ShopHelper::IsPlainStyleId(tab->StyleId)) continue;
             const std::string path = "ShopTabs/ShopTabItem_" + tab->StyleId;
-            if (!engine::Template::IsRegistered(path)) continue;
+            if (!engine::Template::IsRegistered(path) && !ShopTemplates::LoadPackaged(path)) continue;
             view = Instantiate<ShopTabView>(engine::Template::Get(path), Content());
             if (!view) continue;
         }

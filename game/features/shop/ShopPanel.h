@@ -14,8 +14,14 @@
 #include "engine/ui/Text.h"
 #include "engine/math/Vector2.h"
 #include "foundation/eventbus/EventBus.h"
+#include "game/classes1/items/ItemAssets.h"
 
+namespace engine {
+class Template;
+}
 namespace engine::ui {
+class GridLayoutGroup;
+class Image;
 class RectTransform;
 class ScrollRect;
 }  // namespace engine::ui
@@ -31,6 +37,10 @@ namespace Core::Model::ShopGoods {
 struct GoodsViewModel;
 }
 struct ShopTabsEvent;
+class PurchaseCostView;
+class ResStars;
+template <class T>
+class ViewInstanceList;
 struct EventOnGoodsChange;
 
 enum class ShopTabType : int32_t {
@@ -40,48 +50,116 @@ enum class ShopTabType : int32_t {
 using GoodsPtr = std::shared_ptr<::Core::Model::ShopGoods::GoodsViewModel>;
 using PurchaseAction = std::function<void(const GoodsPtr&, const std::string& iconAsset)>;
 
-// One goods: its price ("free" for free goods), discount, count, sold-out state; a tap purchases.
-class ShopGoodsItem : public engine::Behaviour {
+// One goods: its reward's icon and name or count, purchase limit, discount, price ("free" for free
+// goods) or sold-out mark, an animal's stars and upgrade mark; a tap purchases. Every display part
+// is optional.
+class ShopGoodsItemBase : public engine::Behaviour {
 public:
-    engine::Ref<engine::ui::Text> priceText;
+    static constexpr float RewardImageY = 50;
+
+    engine::Ref<engine::ui::Image> rewardImage;
+    engine::Ref<engine::ui::Text> rewardName;    // shown for an animal
+    engine::Ref<engine::ui::Text> countText;     // the headline item's count ("x12.3K"), not for an animal
+    CountTextMode countDisplayMode = CountTextMode::Mul;
+    bool advanceReward = false;                  // the icon's variant numbered by position
+    engine::Ref<engine::GameObject> limitObj;
+    engine::Ref<engine::ui::Text> limitText;     // "left/max"
+    engine::Ref<engine::GameObject> discountObj; // the badge (the discount text's object when empty)
     engine::Ref<engine::ui::Text> discountText;  // the discount in percent ("25" for 2500)
-    engine::Ref<engine::ui::Text> countText;     // the headline item's count ("x12.3K")
+    std::string discountTextRightEx;
+    engine::Ref<engine::ui::Text> priceText;
+    engine::Ref<PurchaseCostView> costView;      // hidden while sold out
     engine::Ref<engine::GameObject> soldOutView;
     engine::Ref<engine::GameObject> purchasedView;
-    std::string iconAsset;
+    engine::Ref<engine::GameObject> animalInfoRoot;
+    engine::Ref<engine::GameObject> canUpgrade;
+    engine::Ref<ResStars> stars;
+    std::string iconAsset;        // the icon picked with advanceReward, handed to the purchase
     int32_t index = 0;            // in its window
     int64_t windowRefreshTs = 0;  // the window's end, server seconds
 
     virtual void Init(const GoodsPtr& goods, PurchaseAction purchase);
+    // Price or sold-out mark, and the discount badge.
     void Refresh();
-    void Click();
+    virtual void OnButtonClick();
+    virtual int32_t DiscountValue() const;
+    // Nothing left to buy, and a sold-out mark to show it.
+    bool IsSoldOut() const;
     const GoodsPtr& Goods() const { return goods_; }
     const std::string& StyleId() const;
+    // "{name}_{index + 1}" when that asset exists, else "{name}_1" when it does, else the name.
+    static std::string IndexedIcon(const std::string& name, int32_t index);
 
 private:
+    void DrawReward();
+    void DrawDiscount();
     GoodsPtr goods_;
     PurchaseAction purchase_;
 };
 
-// One window: its goods in a grid of `columns`, the last row filled with fillers.
-class ShopWindowItemBase : public engine::Behaviour {
+// A goods of the skin shop: a tap announces EventSkinShopItemClick instead of purchasing.
+class SkinShopItem : public ShopGoodsItemBase {
 public:
-    engine::Ref<engine::Transform> goodsContent;  // parent of goods items and fillers (own object when empty)
-    int32_t columns = 0;
+    void OnButtonClick() override;
+};
 
-    virtual void Init(const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& window, PurchaseAction purchase);
-    virtual void OnGoodsChanged(const GoodsPtr& goods);
-    bool HasVisibleGoods() const;
-    const std::string& StyleId() const;
-    const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& Window() const { return window_; }
-    const std::vector<ShopGoodsItem*>& GoodsItems() const { return goodsItems_; }
-    size_t FillerCount() const { return fillers_.size(); }
-    // Seconds until the window's refresh, clamped to 0 .. 2^31 - 1.
-    static int32_t CountdownSeconds(int64_t refreshTs, int64_t now);
+class ShopWindowItemBase;
+
+// A part of a window item told of its window after each build.
+class IShopWindowWidget {
+public:
+    virtual ~IShopWindowWidget() = default;
+    virtual void Init(ShopWindowItemBase& window) = 0;
+};
+
+// Marks the filler cell template.
+class ShopWindowFillItem : public engine::Behaviour {};
+
+// Completes the last row of the window's grid with fillers, counting all of the window's goods ids
+// (shown or not).
+class ShopWindowWidgetAutoFill : public engine::Behaviour, public IShopWindowWidget {
+public:
+    engine::Ref<engine::ui::GridLayoutGroup> autoFillGrid;  // its columns
+    std::string autoFillItem = "ShopWindowFillItem";        // the filler template (a plain object when not registered)
+    engine::Ref<engine::Transform> autoFillContent;         // own object when empty
+
+    ShopWindowWidgetAutoFill();
+    ~ShopWindowWidgetAutoFill() override;
+    void Init(ShopWindowItemBase& window) override;
+    size_t FillerCount() const;
     // The fillers that complete the last row of `count` items in `columns` (none for 0 columns).
     static size_t Fillers(size_t count, int32_t columns);
 
+private:
+    bool FillersInPlace(size_t want, engine::Transform* parent) const;
+    std::unique_ptr<ViewInstanceList<ShopWindowFillItem>> fillItemPool_;
+    std::vector<engine::Ref<ShopWindowFillItem>> placed_;  // the fillers shown, in order
+};
+
+// One window: a goods item per visible goods, reused by style; its widgets follow each build.
+class ShopWindowItemBase : public engine::Behaviour {
+public:
+    engine::Ref<engine::Transform> goodsContent;  // parent of goods items (own object when empty)
+
+    virtual void Init(const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& window, PurchaseAction purchase);
+    virtual void OnGoodsChanged(const GoodsPtr& goods);
+    // Init of every IShopWindowWidget on the window's own object.
+    void InitWidgets();
+    bool HasVisibleGoods() const;
+    const std::string& StyleId() const;
+    const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& Window() const { return window_; }
+    const std::vector<ShopGoodsItemBase*>& GoodsItems() const { return goodsItems_; }
+    // The fillers of the window's auto-fill widget (0 without one).
+    size_t FillerCount() const;
+    // Seconds until the window's refresh, clamped to 0 .. 2^31 - 1.
+    static int32_t CountdownSeconds(int64_t refreshTs, int64_t now);
+
 protected:
+    // The first reusable item of the style (taken out of the list), else a new one from the
+    // style's template under the panel; none without a template.
+    virtual ShopGoodsItemBase* GetGoodsItem(const std::string& styleId, std::vector<ShopGoodsItemBase*>& reusable);
+    ShopGoodsItemBase* TakeOrLoad(const std::string& styleId, std::vector<ShopGoodsItemBase*>& reusable,
+                                  bool (*load)(const std::string&, engine::Template&));
     std::shared_ptr<::Core::Model::Shop::WindowViewModel> window_;
 
 private:
@@ -89,8 +167,14 @@ private:
     void Build();
 
     PurchaseAction purchase_;
-    std::vector<ShopGoodsItem*> goodsItems_;
-    std::vector<engine::GameObject*> fillers_;
+    std::vector<ShopGoodsItemBase*> goodsItems_;
+    size_t reuseFirst_ = 0;
+};
+
+// A window of the home screen's shop: its goods come from the home goods templates.
+class ShopWindowItemHome : public ShopWindowItemBase {
+protected:
+    ShopGoodsItemBase* GetGoodsItem(const std::string& styleId, std::vector<ShopGoodsItemBase*>& reusable) override;
 };
 
 // A window of the home shop that shows only its refresh countdown ("label_league_finished" once

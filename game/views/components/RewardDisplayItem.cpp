@@ -6,6 +6,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/l10n/Localization.h"
+#include "game/classes1/items/ItemIcons.h"
+#include "model/Shop.h"
+#include "platform/pay/PaymentHandler.h"
 #include "protocol/model/ItemKey.h"
 
 namespace {
@@ -76,4 +80,35 @@ void PurchaseCostView::Show(const public_::Item& cost) {
         if (priced) SetNumber(amount, cost.count());
     }
     if (freeText) freeText->SetActive(!priced);
+}
+
+void PurchaseCostView::ShowPrice(const ::Core::Model::ShopGoods::GoodsPrice& price) {
+    if (!price.SkuPurchase()) {
+        ShowItem(&price.Price);
+        return;
+    }
+    if (costImage) costImage->GetGameObject()->SetActive(false);
+    ShowStorePrice(costCount.Get(), *price.Sku);
+}
+
+void PurchaseCostView::ShowItem(const public_::Item* item) {
+    const bool priced = item && item->count() > 0;
+    if (auto* image = costImage.Get()) {
+        image->GetGameObject()->SetActive(priced);
+        if (priced) ItemIcons::SetIcon(image, protocol::ItemKeyOf(*item), int32_t(resIconMode));
+    }
+    if (auto* text = costCount.Get())
+        text->text = priced ? ItemAssets::CountText(item->count(), CountTextMode::MinFormat) : engine::Localization::Get("Free");
+}
+
+void PurchaseCostView::ShowStorePrice(engine::ui::Text* label, const std::string& sku) {
+    if (!label) return;
+    label->text = Vantor::Pay::PaymentHandler::GetDefaultDisplayPrice(sku);
+    engine::Ref<engine::ui::Text> kept(label);
+    Vantor::Pay::PaymentHandler::GetDisplayPrice(
+        sku,
+        [kept](const std::string& shown) {
+            if (kept) kept->text = shown;
+        },
+        engine::Ref<engine::Object>(label));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "proto/public/public.pb.h"
 
@@ -12,6 +13,10 @@ namespace engine::ui {
 class Image;
 class Text;
 }  // namespace engine::ui
+
+namespace Core::Model::ShopGoods {
+struct GoodsPrice;
+}
 
 class RewardDisplayItem;
 
@@ -54,7 +59,16 @@ public:
     engine::GameObject* icon = nullptr;
     engine::ui::Text* amount = nullptr;
     engine::GameObject* freeText = nullptr;
+    // The goods price: the cost's icon and amount, "Free", or the store's price.
+    engine::Ref<engine::ui::Image> costImage;
+    engine::Ref<engine::ui::Text> costCount;
+    IconStyle resIconMode = IconStyle::normal;
 
     static PurchaseCostView* Build(engine::Transform* parent, const char* name = "Cost");
     void Show(const public_::Item& cost);
+    void ShowPrice(const ::Core::Model::ShopGoods::GoodsPrice& price);
+    // An amount above 0 with its icon; "Free" (translated) without an item or amount.
+    void ShowItem(const public_::Item* item);
+    // "$ -" at once, the store's price when it answers while the label lives.
+    static void ShowStorePrice(engine::ui::Text* label, const std::string& sku);
 };

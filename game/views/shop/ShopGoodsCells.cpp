@@ -87,7 +87,7 @@ std::vector<RewardDisplayItem*> ShopGoodsBundleGift::RewardCells() const {
 }
 
 void ShopGoodsBundleGift::Init(const GoodsPtr& goods, PurchaseAction purchase) {
-    ShopGoodsItem::Init(goods, std::move(purchase));
+    ShopGoodsItemBase::Init(goods, std::move(purchase));
     if (!goods) return;
     const auto cells = TakeCells(int(goods->DisplayItems.size()));
     for (size_t i = 0; i < cells.size(); ++i)
@@ -114,7 +114,7 @@ void ShopGoodsBundleDiscountGift::Init(const GoodsPtr& goods, PurchaseAction pur
 // ---- gift pack
 
 void ShopGoodsBundleGiftPack::Init(const GoodsPtr& goods, PurchaseAction purchase) {
-    ShopGoodsItem::Init(goods, std::move(purchase));
+    ShopGoodsItemBase::Init(goods, std::move(purchase));
     if (!goods) return;
     if (auto* icon = mainIcon.Get()) {
         icon->sprite = std::make_shared<engine::ui::Sprite>();
@@ -155,7 +155,7 @@ void GiftRarityView::SetStars(int32_t count) {
 // ---- new-animal pack
 
 void ShopGoodsNewBeatAnimal::Init(const GoodsPtr& goods, PurchaseAction purchase) {
-    ShopGoodsItem::Init(goods, std::move(purchase));
+    ShopGoodsItemBase::Init(goods, std::move(purchase));
     if (!goods || goods->DisplayItems.empty()) return;
     ApplyAnimalStyle();
     ShowAnimal(goods->DisplayItems.front());

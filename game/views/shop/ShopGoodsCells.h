@@ -42,7 +42,7 @@ private:
     engine::Ref<engine::ui::Text> text_;
 };
 
-class ShopGoodsBundleGift : public ShopGoodsItem {
+class ShopGoodsBundleGift : public ShopGoodsItemBase {
 public:
     std::string rewardItemTemplate = "RewardDisplayItem";  // a built item when not registered
     engine::Ref<engine::Transform> rewardItemRoot;         // own object when empty
@@ -75,7 +75,7 @@ private:
     GoodsCountdown countdown_;
 };
 
-class ShopGoodsBundleGiftPack : public ShopGoodsItem {
+class ShopGoodsBundleGiftPack : public ShopGoodsItemBase {
 public:
     std::vector<engine::Ref<RewardDisplayItem>> subItems;
     engine::Ref<engine::ui::Image> mainIcon;
@@ -126,7 +126,7 @@ public:
 
     void Init(const GoodsPtr& goods, PurchaseAction purchase) override;
     // Buys with the shop's checks: nothing when sold out, a sku goods through the store only.
-    void OnButtonClick();
+    void OnButtonClick() override;
     engine::ui::Text* TitleText() const { return titleText_.Get(); }
 
 private:

@@ -73,7 +73,7 @@ void ShopConfirmReward::ShowReward(const public_::Item& item, const std::optiona
 void BundleVacateAdapter::InternalSetupView(GridViewsHolder<GoodsPtr>* holder, GoodsPtr model, int itemIndex) {
     GridAdapterBase<GoodsPtr>::InternalSetupView(holder, model, itemIndex);
     engine::GameObject* root = holder ? holder->root.Get() : nullptr;
-    if (auto* cell = root ? root->GetComponentInChildren<ShopGoodsItem>(true) : nullptr) {
+    if (auto* cell = root ? root->GetComponentInChildren<ShopGoodsItemBase>(true) : nullptr) {
         cell->index = itemIndex;
         cell->Init(model, purchase);
     }

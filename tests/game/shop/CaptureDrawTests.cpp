@@ -187,7 +187,7 @@ TEST_F(CaptureDrawTest, RatesGroupByRarityInRowsOfFour) {
     EXPECT_EQ(GachaAnimalRatePanel::RateText(0.5f), "0.50%");
     EXPECT_EQ(GachaAnimalRatePanel::RateText(12.5f), "12.50%");
 
-    GachaAnimalRatePanel panel;
+    auto& panel = *engine::GameObject::Create("Rates")->AddComponent<GachaAnimalRatePanel>();
     panel.groupHeaders = headers;
     panel.groupCtx = {{engine::Color::grey}, {engine::Color::green}};  // fewer contexts than rarities: clamped
     EXPECT_EQ(panel.HeaderOf(0).bgColor, engine::Color::green);
@@ -278,6 +278,7 @@ TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
 }  // namespace shop_test
 
 #include "engine/ui/Graphic.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "game/views/animals/ResCardRarity.h"
@@ -457,6 +458,86 @@ TEST_F(CaptureDrawTest, TheEntrysRedDotFollowsItemChangesOnlyWhileShown) {
     go->SetActive(true);
     EXPECT_FALSE(entry->redDot->ActiveSelf());
     engine::DestroyImmediate(go);
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/features/capture_draw/GachaRates.h"
+
+namespace shop_test {
+namespace {
+
+TEST_F(CaptureDrawTest, TheRatesDialogHeadsEachGroupsFirstRowWithItsBandAndHeight) {
+    using namespace Core::Model::DrawCard;
+    engine::Template::Register("GachaRateGroup", [](engine::GameObject& r) {
+        engine::ui::RectTransform::Of(&r);
+        auto* group = r.AddComponent<GachaRateGroup>();
+        auto* layout = r.AddComponent<engine::ui::LayoutElement>();
+        layout->m_PreferredHeight = 60;
+        group->groupLayout = engine::Ref<engine::ui::LayoutElement>(layout);
+        group->title = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Title", r.GetTransform())->AddComponent<engine::ui::Text>());
+        group->rate = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Rate", r.GetTransform())->AddComponent<engine::ui::Text>());
+    });
+    auto rule = *ClawMachine::DrawConfig()->drawShowCfg.Find(ShopScenario::kDrawShowRule);
+    auto pool = std::make_shared<DrawReward>();
+    pool->start = 0;
+    pool->end = -1;
+    for (int i = 0; i < 8; ++i) pool->reward.push_back(Item(20102, 1));
+    for (int i = 0; i < 5; ++i) pool->reward.push_back(Item(10102, 1));
+    rule->rewardPool = {pool};
+    auto prob = std::make_shared<DrawRewardProbability>();
+    prob->start = 0;
+    prob->end = -1;
+    prob->rarityShow.emplace();
+    for (auto [model, p] : std::vector<std::pair<int32_t, float>>{{20102, 0.5f}, {10102, 12.5f}}) {
+        auto r = std::make_shared<DrawRarityProbability>();
+        r->rarity = ItemAssets::Rarity(model);
+        r->probability = p;
+        prob->rarityShow->push_back(r);
+    }
+    rule->rewardProbability = {prob};
+
+    auto* capture = engine::GameObject::Create("Capture")->AddComponent<CaptureGachaDialog>();
+    capture->ShowRate();
+    auto* rates = dynamic_cast<CaptureGachaRateDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(rates, nullptr);
+    for (int i = 0; i < 3; ++i) player_->Tick(0.05f);
+    GachaAnimalRatePanel* grid = rates->animalPanel.Get();
+    ASSERT_NE(grid, nullptr);
+    // 8 of one rarity: header row, two full rows, an empty row; 5 of the other: header, 4 + 1.
+    ASSERT_EQ(grid->GetItemsCount(), 7);
+    auto header = [&](int row) -> GachaRateGroup* {
+        auto* h = grid->GetBaseItemViewsHolderIfVisible(row);
+        if (!h || !h->root || h->root->GetTransform()->ChildCount() == 0) return nullptr;
+        auto* g = h->root->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<GachaRateGroup>();
+        return g && g->GetGameObject()->ActiveSelf() ? g : nullptr;
+    };
+    struct Row {
+        int index;
+        const char* rate;  // none: no header shown
+        float height;
+    };
+    for (const Row& r : {Row{0, "0.50%", 60}, Row{1, nullptr, 160}, Row{3, nullptr, 160}, Row{4, "12.50%", 60}, Row{5, nullptr, 160}}) {
+        GachaRateGroup* g = header(r.index);
+        EXPECT_EQ(g != nullptr, r.rate != nullptr) << r.index;
+        if (g && r.rate) EXPECT_EQ(g->rate->text, r.rate) << r.index;
+        EXPECT_FLOAT_EQ(grid->ItemSize(r.index), r.height) << r.index;
+    }
+    // Empty cells take no place and hide; prize cells show.
+    int shown = 0, empty = 0;
+    for (auto* cell : grid->VisibleCells()) {
+        const bool hasItem = (*grid->GetItems())[size_t(cell->ItemIndex)].Item.has_value();
+        EXPECT_EQ(cell->root->GetComponent<engine::ui::LayoutElement>()->ignoreLayout, !hasItem) << cell->ItemIndex;
+        (hasItem ? shown : empty)++;
+    }
+    EXPECT_GT(shown, 8);
+    EXPECT_GT(empty, 4);
+    engine::DestroyImmediate(capture->GetGameObject());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/rules/PushRouter.h"
+#include "engine/ui/LayoutGroup.h"
 #include "game/features/shop/ShopExBanner.h"
 #include "model/Shop.h"
 #include "sandbox/game/ShopScenario.h"
@@ -24,9 +25,15 @@ protected:
         ShopTest::SetUp();
         for (const char* style : {"normal", "bundle"})
             engine::Template::Register(std::string("ShopWindows/ShopWindowItem_") + style,
-                                       [](engine::GameObject& r) { r.AddComponent<ShopWindowItemBase>()->columns = 3; });
+                                       [](engine::GameObject& r) {
+                                       r.AddComponent<ShopWindowItemBase>();
+                                       auto* fill = r.AddComponent<ShopWindowWidgetAutoFill>();
+                                       auto* grid = engine::GameObject::Create("Grid", r.GetTransform())->AddComponent<engine::ui::GridLayoutGroup>();
+                                       grid->constraintCount = 3;
+                                       fill->autoFillGrid = engine::Ref<engine::ui::GridLayoutGroup>(grid);
+                                   });
         for (const char* style : {"normal", "bundle", "free"})
-            engine::Template::Register(std::string("ShopGoods/GoodsItem_") + style, [](engine::GameObject& r) { r.AddComponent<ShopGoodsItem>(); });
+            engine::Template::Register(std::string("ShopGoods/GoodsItem_") + style, [](engine::GameObject& r) { r.AddComponent<ShopGoodsItemBase>(); });
         engine::Template::Register("Dialog/QuickFillUpDialog", [](engine::GameObject& r) {
             auto* dialog = r.AddComponent<QuickFillUpDialog>();
             auto* banner = engine::GameObject::Create("ExBanner", r.GetTransform())->AddComponent<ShopExBanner>();

@@ -6,6 +6,7 @@
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopTabSync.h"
 #include "game/classes3/rules/PushRouter.h"
+#include "engine/ui/LayoutGroup.h"
 #include "game/features/shop/ShopPanel.h"
 #include "model/Shop.h"
 #include "sandbox/game/ShopScenario.h"
@@ -21,10 +22,16 @@ void RegisterTemplates() {
         engine::Template::Register(std::string("ShopTabs/ShopTabItem_") + style, [](engine::GameObject& r) { r.AddComponent<ShopTabView>(); });
     for (const char* style : {"normal", "bundle"})
         engine::Template::Register(std::string("ShopWindows/ShopWindowItem_") + style,
-                                   [](engine::GameObject& r) { r.AddComponent<ShopWindowItemBase>()->columns = 3; });
+                                   [](engine::GameObject& r) {
+                                       r.AddComponent<ShopWindowItemBase>();
+                                       auto* fill = r.AddComponent<ShopWindowWidgetAutoFill>();
+                                       auto* grid = engine::GameObject::Create("Grid", r.GetTransform())->AddComponent<engine::ui::GridLayoutGroup>();
+                                       grid->constraintCount = 3;
+                                       fill->autoFillGrid = engine::Ref<engine::ui::GridLayoutGroup>(grid);
+                                   });
     for (const char* style : {"normal", "bundle", "free"})
         engine::Template::Register(std::string("ShopGoods/GoodsItem_") + style, [](engine::GameObject& r) {
-            auto* item = r.AddComponent<ShopGoodsItem>();
+            auto* item = r.AddComponent<ShopGoodsItemBase>();
             item->priceText = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Price", r.GetTransform())->AddComponent<engine::ui::Text>());
             item->discountText =
                 engine::Ref<engine::ui::Text>(engine::GameObject::Create("Discount", r.GetTransform())->AddComponent<engine::ui::Text>());
@@ -47,7 +54,7 @@ protected:
         for (auto* v : panel->TabViews()) ids.push_back(v->TabId);
         return ids;
     }
-    ShopGoodsItem* Item(int32_t goodsId) {
+    ShopGoodsItemBase* Item(int32_t goodsId) {
         for (auto* tab : panel->TabViews())
             for (auto* window : tab->WindowItems())
                 for (auto* item : window->GoodsItems())
@@ -116,7 +123,7 @@ TEST_F(ShopPanelTest, GoodsItemsPricesDiscountsAndSoldOut) {
 TEST(ShopWindowTest, FillersCountdownsAndCounts) {
     for (auto [count, columns, fillers] : std::vector<std::tuple<size_t, int32_t, size_t>>{
              {7, 3, 2}, {6, 3, 0}, {1, 3, 2}, {0, 3, 0}, {5, 0, 0}})
-        EXPECT_EQ(ShopWindowItemBase::Fillers(count, columns), fillers) << count << " in " << columns;
+        EXPECT_EQ(ShopWindowWidgetAutoFill::Fillers(count, columns), fillers) << count << " in " << columns;
     EXPECT_EQ(ShopWindowItemBase::CountdownSeconds(1'700'003'600, 1'700'000'000), 3600);
     EXPECT_EQ(ShopWindowItemBase::CountdownSeconds(int64_t(1) << 40, 0), 2147483647);  // no wrap
     EXPECT_EQ(ShopWindowItemBase::CountdownSeconds(0, 1'700'000'000), 0);

@@ -100,7 +100,7 @@ TEST_F(WidgetsTest, AConfirmationRewardShowsItsIconNameAndCountUnlessOfTypeTwo) 
 TEST_F(WidgetsTest, ABundleWindowListsItsGoodsAndHidesWithoutAny) {
     engine::Template::Register("BundleCell", [](engine::GameObject& root) {
         root.AddComponent<engine::ui::RectTransform>();
-        root.AddComponent<ShopGoodsItem>();
+        root.AddComponent<ShopGoodsItemBase>();
     });
     auto* canvas = engine::GameObject::Create("Canvas");
     canvas->AddComponent<engine::ui::Canvas>()->size = {1080, 1920};
@@ -132,9 +132,9 @@ TEST_F(WidgetsTest, ABundleWindowListsItsGoodsAndHidesWithoutAny) {
     player_->Tick(0.02f);
     ASSERT_EQ(grid->Data->size(), 2u);
     EXPECT_EQ((*grid->Data)[0]->GoodsId, 2);
-    auto* cell = grid->GetVisibleHolderByCond<ShopGoodsItem>([](const GoodsPtr&) { return true; });
+    auto* cell = grid->GetVisibleHolderByCond<ShopGoodsItemBase>([](const GoodsPtr&) { return true; });
     (void)cell;
-    auto* shown = go->GetComponentInChildren<ShopGoodsItem>(true);
+    auto* shown = go->GetComponentInChildren<ShopGoodsItemBase>(true);
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(shown->Goods(), nullptr);
 }

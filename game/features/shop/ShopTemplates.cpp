@@ -1,0 +1,78 @@
+#include "game/features/shop/ShopTemplates.h"
+
+#include "engine/assets/TemplateData.h"
+#include "engine/core/Log.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/features/resources/ResStars.h"
+#include "game/features/shop/ShopPanel.h"
+#include "game/views/components/RewardDisplayItem.h"
+
+namespace {
+
+void RegisterTypes() {
+    using engine::TemplateData;
+    // Kit types other packaged templates may have registered already keep their fields.
+    if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
+    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
+    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<engine::ui::Image>("Image");
+    if (!TemplateData::IsRegistered("GridLayoutGroup"))
+        TemplateData::RegisterComponent<engine::ui::GridLayoutGroup>("GridLayoutGroup")
+            .Field("constraintCount", &engine::ui::GridLayoutGroup::constraintCount);
+    TemplateData::RegisterComponent<ShopTabView>("ShopTabView").Ref("tabRectTransform", &ShopTabView::tabRectTransform);
+    TemplateData::RegisterComponent<ShopWindowItemBase>("ShopWindowItemBase").Ref("goodsContent", &ShopWindowItemBase::goodsContent);
+    TemplateData::RegisterComponent<ShopWindowItemHome>("ShopWindowItemHome");  // its goods under its own object
+    TemplateData::RegisterComponent<ShopWindowItemHomeValentines>("ShopWindowItemHomeValentines")
+        .Ref("refreshTime", &ShopWindowItemHomeValentines::refreshTime);
+    TemplateData::RegisterComponent<ShopWindowWidgetAutoFill>("ShopWindowWidgetAutoFill")
+        .Ref("autoFillGrid", &ShopWindowWidgetAutoFill::autoFillGrid)
+        .Ref("autoFillContent", &ShopWindowWidgetAutoFill::autoFillContent)
+        .Field("autoFillItem", &ShopWindowWidgetAutoFill::autoFillItem);
+    TemplateData::RegisterComponent<PurchaseCostView>("PurchaseCostView")
+        .Ref("costImage", &PurchaseCostView::costImage)
+        .Ref("costCount", &PurchaseCostView::costCount);
+    TemplateData::RegisterComponent<ResStars>("ResStars").Ref("starParent", &ResStars::starParent).Field("starPre", &ResStars::starPre);
+    TemplateData::RegisterComponent<ShopGoodsItemBase>("ShopGoodsItemBase")
+        .Ref("rewardImage", &ShopGoodsItemBase::rewardImage)
+        .Ref("rewardName", &ShopGoodsItemBase::rewardName)
+        .Ref("countText", &ShopGoodsItemBase::countText)
+        .Field("advanceReward", &ShopGoodsItemBase::advanceReward)
+        .Ref("limitObj", &ShopGoodsItemBase::limitObj)
+        .Ref("limitText", &ShopGoodsItemBase::limitText)
+        .Ref("discountObj", &ShopGoodsItemBase::discountObj)
+        .Ref("discountText", &ShopGoodsItemBase::discountText)
+        .Field("discountTextRightEx", &ShopGoodsItemBase::discountTextRightEx)
+        .Ref("priceText", &ShopGoodsItemBase::priceText)
+        .Ref("costView", &ShopGoodsItemBase::costView)
+        .Ref("soldOutView", &ShopGoodsItemBase::soldOutView)
+        .Ref("purchasedView", &ShopGoodsItemBase::purchasedView)
+        .Ref("animalInfoRoot", &ShopGoodsItemBase::animalInfoRoot)
+        .Ref("canUpgrade", &ShopGoodsItemBase::canUpgrade)
+        .Ref("stars", &ShopGoodsItemBase::stars);
+}
+
+}  // namespace
+
+bool ShopTemplates::LoadPackaged(const std::string& name) {
+    static const bool registered = (RegisterTypes(), true);
+    (void)registered;
+    const auto path = engine::Paths::TryResolveUnder(engine::Paths::ResourcesPath(), name + ".json");
+    if (!path || !engine::File::Exists(*path)) return false;
+    std::string text;
+    try {
+        text = engine::File::ReadAllText(*path);
+    } catch (const std::exception& e) {
+        engine::Log::Error("shop templates: " + name + ": " + e.what());
+        return false;
+    }
+    const auto result = engine::TemplateData::RegisterFromJson(text);
+    for (const auto& error : result.errors) engine::Log::Error("shop templates: " + name + ": " + error);
+    for (const auto& done : result.registered)
+        if (done == name) return true;
+    engine::Log::Error("shop templates: " + *path + " holds no template " + name);
+    return false;
+}
