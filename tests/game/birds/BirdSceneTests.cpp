@@ -242,6 +242,7 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     Seconds(0.6f);
     EXPECT_EQ(dialog->frameSize.x, 960.0f);  // shrunk from full screen to the designed frame
     ASSERT_EQ(dialog->Sheet().entries.size(), 2u);
+    clock->SetLocalOffsetSeconds(-9 * 3600);  // 08:00 UTC on the server is the evening before here
     dialog->OnShutterClick();
     dialog->OnShutterClick();  // before the card's back action: ignored
     EXPECT_EQ(Settles(sent), 1);
@@ -251,6 +252,8 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     EXPECT_TRUE(card->HasButton("button_sell"));
     EXPECT_FALSE(card->HasButton("button_continue"));
     EXPECT_EQ(card->coinsText, "x" + std::to_string(dialog->Sheet().totalCoins));
+    EXPECT_EQ(card->dateText, "Jan 14.2027");
+    clock->SetLocalOffsetSeconds(0);
     ASSERT_NE(dialog->lastPicture, nullptr);
     EXPECT_EQ(dialog->lastPicture->width(), 960);
     card->Sell();
