@@ -191,6 +191,38 @@ TEST_F(BirdSceneTest, AnUnluckyPhotoSendsAPerchedBirdOffItsChanceGrowingUntilThe
     EXPECT_EQ(Terrified(), 0);  // a photo is no fright
 }
 
+// The camera spot opens only where a perched bird sits and closes on every exit; a region without a
+// flocking row seats nothing and says so.
+TEST_F(BirdSceneTest, TheCameraSpotOpensOnlyWithAPerchedBirdAndClosesOnEveryExit) {
+    Enter();
+    std::vector<bool> spots;
+    auto* bus = EventBusObj::Instance()->MyEventBus.Get()->Bus();
+    const EventHandler<CameraSpotEvent> record([&spots](const CameraSpotEvent& e) { spots.push_back(e.InRange); });
+    bus->Subscribe<CameraSpotEvent>(record);
+    CropBirdPointGroupEntity* common = Group(1303);
+    ASSERT_NE(common, nullptr);
+    DropPointRoot *occupied = nullptr, *empty = nullptr;
+    for (DropPointRoot* root : common->Roots()) {
+        bool any = false;
+        for (DropPoint* p : root->entities) any = any || common->Occupied(p);
+        (any ? occupied : empty) = root;
+    }
+    ASSERT_NE(occupied, nullptr);
+    ASSERT_NE(empty, nullptr);
+    occupied->OnActorEnter(player);
+    occupied->OnActorExit(player);
+    empty->OnActorEnter(player);
+    empty->OnActorExit(player);
+    EXPECT_EQ(spots, (std::vector<bool>{true, false, false}));
+    bus->Unsubscribe<CameraSpotEvent>(record);
+
+    engine::LogCapture log;
+    ConfigTables::Birds->birdFlockingCfg.Clear();
+    common->CollectRoots();
+    EXPECT_TRUE(common->Roots().empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "BirdPointEntityGroup: No available Config"));
+}
+
 TEST(BirdModel, IdleDurationsAndFlightPaths) {
     BirdData d;
     const std::pair<BirdAnimState, float> durations[] = {{BirdAnimState::Idle_A, 5},  {BirdAnimState::Idle_B, 3},
