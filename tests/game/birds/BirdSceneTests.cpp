@@ -17,12 +17,14 @@
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/survival/minigames/BirdView.h"
 #include "game/survivalworld/elements/BirdPerches.h"
+#include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/features/photo/PhotoDialog.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/minigames/BirdCardSettlementDialog.h"
 #include "game/classes1/birds/DepthTextureCheck.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/math/Quaternion.h"
 #include "game/survivalworld/guide/GuideEntity.h"
 
@@ -309,6 +311,37 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(in)"), 1);
     Frames(1);
     EXPECT_FALSE(DialogUtil::IsDialogShowing<PhotoDialog>());
+}
+
+// The viewfinder scales with the screen's width round the screen's centre; the slider zooms the
+// photo camera from 90 to 60 degrees.
+TEST_F(BirdSceneTest, TheViewfinderFollowsTheScreenAndTheSliderZooms) {
+    Enter();
+    LookAtPerches();
+    auto* manager = SceneCameraManager::Instance();
+    auto* photoCam = engine::GameObject::Create("PhotoCamera")->AddComponent<engine::VirtualCamera>();
+    manager->photoCamera = engine::Ref<engine::VirtualCamera>(photoCam);
+    const struct {
+        int32_t width, height;
+        engine::Rect finder;
+    } screens[] = {{1080, 1920, {60, 320, 960, 1280}}, {1440, 2560, {80, 1280 - 640 * 4.0f / 3, 1280, 1280 * 4.0f / 3}}};
+    for (const auto& c : screens) {
+        engine::Screen::SetResolution(c.width, c.height);
+        PhotoDialog* dialog = PhotoDialog::Open();
+        ASSERT_NE(dialog, nullptr);
+        const engine::Rect f = PhotoTargetBoxes::GetViewfinder();
+        EXPECT_NEAR(f.x, c.finder.x, 0.01f) << c.width;
+        EXPECT_NEAR(f.y, c.finder.y, 0.01f) << c.width;
+        EXPECT_NEAR(f.width, c.finder.width, 0.01f) << c.width;
+        EXPECT_NEAR(f.height, c.finder.height, 0.01f) << c.width;
+        dialog->UpdateCameraFov(0.5f);
+        EXPECT_FLOAT_EQ(photoCam->fieldOfView, 75);
+        dialog->UpdateCameraFov(3);  // past the end: 60
+        EXPECT_FLOAT_EQ(photoCam->fieldOfView, 60);
+        dialog->ExitClick();
+        Frames(2);
+    }
+    engine::Screen::SetResolution(1080, 1920);
 }
 
 TEST_F(BirdSceneTest, TheGuidedPhotoPricesItsBirdsAtFourStarsSettlesOnceAndEndsTheGuideOnce) {
