@@ -19,6 +19,7 @@
 #include "game/survivalworld/elements/BirdPerches.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/features/photo/PhotoDialog.h"
+#include "game/views/activity/CommonActivityViewMgr.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/minigames/BirdCardSettlementDialog.h"
 #include "game/classes1/birds/DepthTextureCheck.h"
@@ -314,7 +315,8 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
 }
 
 // The viewfinder scales with the screen's width round the screen's centre; the slider zooms the
-// photo camera from 90 to 60 degrees.
+// photo camera from 90 to 60 degrees; leaving gives the player camera back and plays the photo
+// activity's queued outputs once.
 TEST_F(BirdSceneTest, TheViewfinderFollowsTheScreenAndTheSliderZooms) {
     Enter();
     LookAtPerches();
@@ -325,10 +327,20 @@ TEST_F(BirdSceneTest, TheViewfinderFollowsTheScreenAndTheSliderZooms) {
         int32_t width, height;
         engine::Rect finder;
     } screens[] = {{1080, 1920, {60, 320, 960, 1280}}, {1440, 2560, {80, 1280 - 640 * 4.0f / 3, 1280, 1280 * 4.0f / 3}}};
+    auto* playerCam = engine::GameObject::Create("PlayerCamera")->AddComponent<engine::VirtualCamera>();
+    manager->playerCamera = engine::Ref<engine::VirtualCamera>(playerCam);
+    ActivityOutputAnim* feathers = nullptr;
+    ASSERT_TRUE(ActivityOutputAnimUtil::TryGetAnim(Core::Model::Activity::ActivityType::FeatherShot, feathers));
+    feathers->ClearAll();
     for (const auto& c : screens) {
         engine::Screen::SetResolution(c.width, c.height);
         PhotoDialog* dialog = PhotoDialog::Open();
         ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(photoCam->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(playerCam->GetGameObject()->ActiveSelf());
+        int played = 0;
+        feathers->AddAnim([&played] { ++played; });  // queued while photographing
+        EXPECT_EQ(played, 0);
         const engine::Rect f = PhotoTargetBoxes::GetViewfinder();
         EXPECT_NEAR(f.x, c.finder.x, 0.01f) << c.width;
         EXPECT_NEAR(f.y, c.finder.y, 0.01f) << c.width;
@@ -339,6 +351,10 @@ TEST_F(BirdSceneTest, TheViewfinderFollowsTheScreenAndTheSliderZooms) {
         dialog->UpdateCameraFov(3);  // past the end: 60
         EXPECT_FLOAT_EQ(photoCam->fieldOfView, 60);
         dialog->ExitClick();
+        dialog->ExitClick();
+        EXPECT_EQ(played, 1);  // played once on leaving
+        EXPECT_FALSE(photoCam->GetGameObject()->ActiveSelf());
+        EXPECT_TRUE(playerCam->GetGameObject()->ActiveSelf());
         Frames(2);
     }
     engine::Screen::SetResolution(1080, 1920);
