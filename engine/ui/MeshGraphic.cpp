@@ -30,8 +30,6 @@ void MeshGraphic::OnEnable() {
     SetAllDirty();
 }
 
-void MeshGraphic::OnDisable() { Graphic::OnDisable(); }
-
 void MeshGraphic::SetVerticesDirty() {
     verticesDirty_ = true;
     if (queued_ || !IsActiveAndEnabled()) return;

@@ -25,7 +25,6 @@ public:
 class MeshGraphic : public Graphic {
 public:
     void OnEnable() override;
-    void OnDisable() override;
 
     void SetAllDirty() {
         SetLayoutDirty();
