@@ -20,6 +20,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRendering.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -139,10 +140,14 @@ void BM_PhotoFrame(benchmark::State& state) {
         state.SkipWithError("no photo dialog");
         return;
     }
-    for (int i = 0; i < 10; ++i) w.dialog->LateUpdate();
+    auto frame = [&w] {
+        w.dialog->LateUpdate();
+        engine::RenderPipelineManager::RenderCameras();  // the visibility check
+    };
+    for (int i = 0; i < 10; ++i) frame();
     const long before = AllAllocations();
     for (auto _ : state) {
-        w.dialog->LateUpdate();
+        frame();
         benchmark::DoNotOptimize(w.dialog->Sheet().totalCoins);
     }
     state.counters["allocs/frame"] = static_cast<double>(AllAllocations() - before) / static_cast<double>(state.iterations());

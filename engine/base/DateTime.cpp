@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/base/CultureInfo.h"
 #include "engine/base/Exceptions.h"
 #include "engine/core/Time.h"
 
@@ -358,32 +359,39 @@ DateTime DateTime::ToUniversalTime() const {
 
 std::string DateTime::ToString() const { return ToString("G"); }
 
-std::string DateTime::ToString(std::string_view format) const {
+std::string DateTime::ToString(std::string_view format) const { return ToString(format, CultureInfo::InvariantCulture()); }
+
+std::string DateTime::ToString(std::string_view format, const CultureInfo& culture) const {
     if (format.empty()) format = "G";
     DateTime value = *this;
+    std::string pattern;  // a standard form made of two patterns
+    auto join = [&pattern](std::string_view date, std::string_view time) {
+        pattern.assign(date).append(" ").append(time);
+        return std::string_view(pattern);
+    };
     if (format.size() == 1) {
         switch (format[0]) {
-            case 'd': format = "MM/dd/yyyy"; break;
-            case 'D': format = "dddd, dd MMMM yyyy"; break;
-            case 'f': format = "dddd, dd MMMM yyyy HH:mm"; break;
-            case 'F': format = "dddd, dd MMMM yyyy HH:mm:ss"; break;
-            case 'g': format = "MM/dd/yyyy HH:mm"; break;
-            case 'G': format = "MM/dd/yyyy HH:mm:ss"; break;
-            case 'm': case 'M': format = "MMMM dd"; break;
+            case 'd': format = culture.ShortDatePattern; break;
+            case 'D': format = culture.LongDatePattern; break;
+            case 'f': format = join(culture.LongDatePattern, culture.ShortTimePattern); break;
+            case 'F': format = join(culture.LongDatePattern, culture.LongTimePattern); break;
+            case 'g': format = join(culture.ShortDatePattern, culture.ShortTimePattern); break;
+            case 'G': format = join(culture.ShortDatePattern, culture.LongTimePattern); break;
+            case 'm': case 'M': format = culture.MonthDayPattern; break;
             case 'o': case 'O': format = "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK"; break;
             case 'r': case 'R':
                 // Only an offset value is converted; a DateTime prints its own clock as GMT.
                 format = "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
                 break;
             case 's': format = "yyyy'-'MM'-'dd'T'HH':'mm':'ss"; break;
-            case 't': format = "HH:mm"; break;
-            case 'T': format = "HH:mm:ss"; break;
+            case 't': format = culture.ShortTimePattern; break;
+            case 'T': format = culture.LongTimePattern; break;
             case 'u': format = "yyyy'-'MM'-'dd HH':'mm':'ss'Z'"; break;
             case 'U':
                 value = ToUniversalTime();
-                format = "dddd, dd MMMM yyyy HH:mm:ss";
+                format = join(culture.LongDatePattern, culture.LongTimePattern);
                 break;
-            case 'y': case 'Y': format = "yyyy MMMM"; break;
+            case 'y': case 'Y': format = culture.YearMonthPattern; break;
             default: ThrowBadFormat();
         }
     }

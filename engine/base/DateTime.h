@@ -15,6 +15,8 @@
 
 namespace engine {
 
+struct CultureInfo;
+
 class TimeSpan {
 public:
     static constexpr int64_t TicksPerMillisecond = 10'000;
@@ -187,6 +189,9 @@ public:
     // as the runtime does). A bad format is FormatException.
     std::string ToString() const;
     std::string ToString(std::string_view format) const;
+    // The same in a culture: its standard patterns ("d", "D", "f", "F", "g", "G", "m", "t", "T",
+    // "U", "y"); custom specifiers read the same in every culture kept (CultureInfo.h).
+    std::string ToString(std::string_view format, const CultureInfo& culture) const;
 
 private:
     [[noreturn]] static void ThrowTicksOutOfRange();

@@ -13,6 +13,7 @@
 namespace engine {
 namespace {
 void (*g_fixedStepHook)(float) = nullptr;
+void (*g_renderHook)() = nullptr;
 
 Player* g_current = nullptr;
 
@@ -70,6 +71,7 @@ Player::~Player() {
 Player* Player::Current() { return g_current; }
 
 void Player::SetFixedStepHook(void (*hook)(float)) { g_fixedStepHook = hook; }
+void Player::SetRenderHook(void (*hook)()) { g_renderHook = hook; }
 
 int Player::AddInputHook(std::function<void()> hook) {
     int id = nextHookId_++;
@@ -131,6 +133,13 @@ void Player::Tick(float dt) {
         RunTasks(PlayerLoopTiming::Update);
         r.RunPhase<&Behaviour::LateUpdate>(Runtime::kLateUpdate);
         RunTasks(PlayerLoopTiming::LateUpdate);
+        if (g_renderHook) {
+            try {
+                g_renderHook();
+            } catch (...) {
+                Log::Exception(std::current_exception());
+            }
+        }
         RunTasks(PlayerLoopTiming::EndOfFrame);
         r.ProcessPendingDestroy();
     }

@@ -6,7 +6,8 @@
 //   clock step, Time::BeginFrame, input hooks, native messages from the platform side,
 //   pending Starts, fixed steps (accumulated scaled time, at most MaxFixedStepsPerFrame; time
 //   beyond the cap is dropped so a long stall does not snowball), pending Starts,
-//   Update + tasks(Update), LateUpdate + tasks(LateUpdate), tasks(EndOfFrame),
+//   Update + tasks(Update), LateUpdate + tasks(LateUpdate), rendering (the render hook),
+//   tasks(EndOfFrame),
 //   deferred destruction.
 #include <functional>
 #include <memory>
@@ -38,6 +39,9 @@ public:
 
     // Runs after each fixed step's FixedUpdate calls and tasks (the physics step); one at a time.
     static void SetFixedStepHook(void (*hook)(float fixedDelta));
+    // Runs once a frame after LateUpdate and its tasks, before the end-of-frame tasks (the cameras
+    // render); one at a time.
+    static void SetRenderHook(void (*hook)());
 
     int MaxFixedStepsPerFrame() const { return maxFixedSteps_; }
     void SetMaxFixedStepsPerFrame(int steps) { maxFixedSteps_ = steps < 1 ? 1 : steps; }

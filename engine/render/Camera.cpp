@@ -32,9 +32,16 @@ void Camera::OnDisable() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = EnabledCameras();
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> out;
+    AllCameras(out);
     return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.assign(EnabledCameras().begin(), EnabledCameras().end());
+    // Insertion sort: stable, and no buffer of its own (a handful of cameras).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 Camera* Camera::main() {

@@ -37,6 +37,8 @@ public:
 
     // Enabled cameras on active objects, by depth, then in the order they were enabled.
     static std::vector<Camera*> allCameras();
+    // The same into `out` (its storage reused).
+    static void AllCameras(std::vector<Camera*>& out);
     // The first enabled camera tagged "MainCamera", or null.
     static Camera* main();
 

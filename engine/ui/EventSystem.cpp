@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/MeshGraphic.h"
 
 namespace engine::ui {
 
@@ -110,6 +111,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
         const Rect r = rt->ScreenRect();
         if (!r.Contains(point)) continue;
         if (!g->IsRaycastLocationValid(point, r)) continue;
+        if (auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(g);
+            filter && !filter->IsRaycastLocationValid(screen, canvas ? canvas->worldCamera.Get() : nullptr))
+            continue;
         if (!GroupsAllow(go, &CanvasGroup::blocksRaycasts)) continue;
         Hit h;
         h.r.graphic = g;

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Resources.h"
+#include "engine/render/LineRenderer.h"
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/HeadTipBubble.h"
 #include "game/survivalworld/VehicleInteract.h"
@@ -28,6 +29,7 @@ void AddFishRod(engine::GameObject& root) {
     rod->hookPoint = engine::GameObject::Create("HookPoint", rod->bobber->GetTransform())->GetTransform();
     rod->fishWireStartTransform = child("WireStart", {0, 1.5f, 0.5f})->GetTransform();
     rod->fishWireEndTransform = rod->bobber->GetTransform();
+    rod->fishWire = child("Wire", {})->AddComponent<engine::LineRenderer>();
     rod->tailParticle = child("Tail", {});
 }
 }  // namespace

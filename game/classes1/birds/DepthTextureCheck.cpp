@@ -4,9 +4,18 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRendering.h"
 #include "engine/render/Screen.h"
 #include "game/classes1/birds/HomelandBird.h"
 #include "game/survival/minigames/BirdView.h"
+
+void DepthTextureCheck::OnEnable() {
+    engine::RenderPipelineManager::endCameraRendering().Add({this, &DepthTextureCheck::OnEndCameraRendering});
+}
+
+void DepthTextureCheck::OnDisable() {
+    engine::RenderPipelineManager::endCameraRendering().Remove({this, &DepthTextureCheck::OnEndCameraRendering});
+}
 
 void DepthTextureCheck::OnEndCameraRendering(const engine::Camera* camera) {
     if (!camera || camera != mainCamera) return;

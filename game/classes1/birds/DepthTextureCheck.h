@@ -27,8 +27,10 @@ public:
     engine::Rect frameRect{};
 
     const std::array<engine::RaycastHit, 50>& Hits() const { return hits_; }
-    // The end of a camera's rendering: only the main camera's runs the check.
+    // The end of a camera's rendering: only the main camera's runs the check. Heard while enabled.
     void OnEndCameraRendering(const engine::Camera* camera);
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool CollectCandidates();

@@ -137,7 +137,7 @@ void PhotoTargetBoxes::UpdateBox(TargetBox* box, engine::Transform*) {
         point = {w.x, w.y};
     }
     const float k = engine::Screen::width() > 0 ? static_cast<float>(engine::Screen::width()) / kReferenceWidth : 1.0f;
-    view->Layout({point.x * k, point.y * k}, box->screenRect);
+    view->Place({point.x * k, point.y * k}, box->screenRect);
 }
 
 TargetBox* PhotoTargetBoxes::FindBox(const Bird* target) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/features/effects/EffectPool.h"
 #include "game/survival/CharacterPlayer.h"
@@ -21,9 +22,14 @@ void FishRodController::Start() {
 
 void FishRodController::OnDisable() { tweenPosition = restPosition; }
 
+// The line from the rod to the bobber, drawn after all updates.
 void FishRodController::LateUpdate() {
-    if (fishWireStartTransform) linePoints[0] = fishWireStartTransform->Position();
-    if (fishWireEndTransform) linePoints[1] = fishWireEndTransform->Position();
+    if (!fishWire) return;
+    fishWire->SetPositionCount(2);
+    if (fishWireStartTransform) fishWire->SetPosition(0, fishWireStartTransform->Position());
+    if (fishWireEndTransform) fishWire->SetPosition(1, fishWireEndTransform->Position());
+    fishWire->startWidth = 0.01f;
+    fishWire->endWidth = 0.01f;
 }
 
 bool FishRodController::Running() const { return sequence && sequence->IsActive(); }

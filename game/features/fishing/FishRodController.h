@@ -10,6 +10,9 @@
 #include "engine/math/Vector3.h"
 
 class Character;
+namespace engine {
+class LineRenderer;
+}
 namespace engine::tween {
 class Sequence;
 }
@@ -19,6 +22,7 @@ public:
     engine::GameObject* bobber = nullptr;
     engine::Transform* fishWireStartTransform = nullptr;
     engine::Transform* fishWireEndTransform = nullptr;
+    engine::LineRenderer* fishWire = nullptr;
     engine::Transform* hookPoint = nullptr;
     engine::Transform* startPoint = nullptr;
     engine::Transform* endPoint = nullptr;
@@ -39,10 +43,6 @@ public:
     void NibbleBob() { Float(); }
     void SetTailParticle(bool on) { SetTailActive(on); }
     bool Running() const;
-
-    // The drawn line: two points and the width, after all updates.
-    engine::Vector3 linePoints[2]{};
-    float lineWidth = 0.01f;
 
     void Start() override;
     void OnDisable() override;

@@ -131,7 +131,6 @@ void PhotoDialog::FaceGuideBirds() {
 
 void PhotoDialog::LateUpdate() {
     if (!dialogContext) return;
-    if (check_ && check_->mainCamera) check_->OnEndCameraRendering(check_->mainCamera);
     PhotoTargetBoxes::BeginFrame();
     TrackBirds();
     PhotoTargetBoxes::HideStale();

@@ -1,5 +1,6 @@
 #include "game/survival/minigames/BirdCardSettlementDialog.h"
 
+#include "engine/base/CultureInfo.h"
 #include "engine/base/DateTime.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -30,7 +31,10 @@ void BirdCardSettlementDialog::Show() {
     }
     coinsText = "x" + std::to_string(dialogContext->sheet.totalCoins);
     const int64_t seconds = TimeKit::GetServerTime();
-    dateText = engine::DateTime::UnixEpoch.AddSeconds(static_cast<double>(seconds)).ToString("MMM dd.yyyy");
+    // Today's local date as the card's culture writes it.
+    dateText = engine::DateTime::UnixEpoch.AddSeconds(static_cast<double>(seconds))
+                   .ToLocalTime()
+                   .ToString("MMM dd.yyyy", engine::CultureInfo::GetCultureInfo("en-US"));
     engine::GameObject* sell = engine::GameObject::Create("button_sell", t);
     engine::GameObject::Create("Coins_" + coinsText, sell->GetTransform());
     engine::GameObject::Create("Date_" + dateText, t);

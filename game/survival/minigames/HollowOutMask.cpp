@@ -15,16 +15,16 @@ void HollowOutMask::Awake() {
 void HollowOutMask::Update() {
     if (!realtimeRefresh) return;
     RefreshRects();
-    dirty = true;
+    SetAllDirty();
 }
 
 void HollowOutMask::RefreshRects() {
     if (!_target || !selfRect) return;
-    // The target's bounds in the mask's local space (screen-space canvases: through the screen).
-    const engine::Rect t = _target->ScreenRect();
-    Vector2 a, b;
-    engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(selfRect, {t.x, t.y}, nullptr, &a);
-    engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(selfRect, {t.x + t.width, t.y + t.height}, nullptr, &b);
+    // The target's bounds in the mask's local space (origin at its pivot); both rectangles are in
+    // canvas units.
+    const engine::Rect t = _target->ScreenRect(), self = selfRect->ScreenRect();
+    const Vector2 pivot{self.x + self.width * selfRect->pivot.x, self.y + self.height * selfRect->pivot.y};
+    const Vector2 a = Vector2{t.x, t.y} - pivot, b = Vector2{t.x + t.width, t.y + t.height} - pivot;
     const Vector2 centre = (a + b) * 0.5f, extents{std::abs(b.x - a.x) / 2, std::abs(b.y - a.y) / 2};
     innerMax = centre + extents;
     innerMin = centre - extents;
@@ -35,6 +35,14 @@ void HollowOutMask::RefreshRects() {
 
 Vector2 HollowOutMask::ToUv(Vector2 p, float width, float height) {
     return {p.x / width + 0.5f, p.y / height + 0.5f};
+}
+
+void HollowOutMask::AddFanVertex(Vector2 p, float width, float height, engine::ui::MeshBuilder& builder,
+                                 const engine::ui::UIVertex& vertex) {
+    engine::ui::UIVertex c = vertex;
+    c.position = {p.x, p.y, 0};
+    c.uv0 = ToUv(p, width, height);
+    builder.AddVert(c);
 }
 
 void HollowOutMask::OnPopulateMesh(engine::ui::MeshBuilder& vh) {
@@ -71,11 +79,10 @@ void HollowOutMask::OnPopulateMesh(engine::ui::MeshBuilder& vh) {
         {innerMax, {innerMax.x - r, innerMax.y - r}, {innerMax.x, innerMax.y - r}, 0},
         {{innerMax.x, innerMin.y}, {innerMax.x - r, innerMin.y + r}, {innerMax.x - r, innerMin.y}, 3 * pi / 2},
     };
+    // A hole of no width or height would divide by zero: its texture coordinates stay at 0.
     auto fan = [&](Vector2 p) {
-        engine::ui::UIVertex c = v;
-        c.position = {p.x, p.y, 0};
-        c.uv0 = w > 0 && h > 0 ? ToUv(p, w, h) : Vector2{};
-        vh.AddVert(c);
+        AddFanVertex(p, w > 0 ? w : 1, h > 0 ? h : 1, vh, v);
+        if (!(w > 0 && h > 0)) vh.vertices.back().uv0 = {};
     };
     for (const Corner& k : corners) {
         const int32_t base = vh.VertexCount();
@@ -87,13 +94,12 @@ void HollowOutMask::OnPopulateMesh(engine::ui::MeshBuilder& vh) {
         }
         for (int32_t j = 0; j < TriangleNum; ++j) vh.AddTriangle(base, base + 1 + j, base + 2 + j);
     }
-    dirty = false;
 }
 
-bool HollowOutMask::PassesRay(Vector2 p, const engine::Camera*) const {
+bool HollowOutMask::PassesRay(Vector2 p, const engine::Camera* camera) const {
     if (!_target) return true;
-    const engine::Rect t = _target->ScreenRect();
-    return !(p.x >= t.x && p.x <= t.x + t.width && p.y >= t.y && p.y <= t.y + t.height);
+    Vector2 local;
+    if (!engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(_target, p, camera, &local)) return true;
+    const engine::Rect r = _target->rect();
+    return !(local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height);
 }
-
-bool HollowOutMask::IsRaycastLocationValid(Vector2 point, const engine::Rect&) const { return PassesRay(point, nullptr); }

@@ -6,14 +6,9 @@
 #include <cstdint>
 
 #include "engine/math/Vector2.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/MeshBuilder.h"
+#include "engine/ui/MeshGraphic.h"
 
-namespace engine {
-class Camera;
-}
-
-class HollowOutMask : public engine::ui::Graphic {
+class HollowOutMask : public engine::ui::MeshGraphic, public engine::ui::ICanvasRaycastFilter {
 public:
     float Radius = 10;
     int32_t TriangleNum = 6;
@@ -22,14 +17,18 @@ public:
     engine::Vector2 innerMax{}, innerMin{}, outerMax{}, outerMin{};
     bool realtimeRefresh = false;
     bool ShowHollowOut = true;
-    bool dirty = true;
 
     void Awake() override;
     void Update() override;
+    // The hole and the outer rectangle from `_target` and `selfRect` (nothing without a target).
     void RefreshRects();
-    void OnPopulateMesh(engine::ui::MeshBuilder& builder);
+    void OnPopulateMesh(engine::ui::MeshBuilder& builder) override;
     // True when the mask takes a tap at a screen point (no target, or outside it).
     bool PassesRay(engine::Vector2 screenPoint, const engine::Camera* camera) const;
-    bool IsRaycastLocationValid(engine::Vector2 point, const engine::Rect& r) const override;
+    bool IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* camera) const override {
+        return PassesRay(screenPoint, camera);
+    }
     static engine::Vector2 ToUv(engine::Vector2 p, float width, float height);
+    static void AddFanVertex(engine::Vector2 position, float width, float height, engine::ui::MeshBuilder& builder,
+                             const engine::ui::UIVertex& vertex);
 };

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/base/CultureInfo.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Exceptions.h"
 #include "engine/core/Clock.h"
@@ -185,6 +186,38 @@ TEST_F(DateTimeTest, InvariantTexts) {
     EXPECT_THROW(t.ToString("q"), engine::FormatException);
     EXPECT_THROW(t.ToString("ffffffff"), engine::FormatException);
     EXPECT_THROW(t.ToString("'open"), engine::FormatException);
+}
+
+// Standard forms follow the culture's patterns; custom specifiers ("MMM") read the same.
+TEST_F(DateTimeTest, CultureTexts) {
+    const DateTime t(2024, 3, 9, 15, 4, 5, DateTimeKind::Utc);
+    const engine::CultureInfo& us = engine::CultureInfo::GetCultureInfo("en-US");
+    const engine::CultureInfo& inv = engine::CultureInfo::InvariantCulture();
+    const struct {
+        const char* format;
+        const char* invariant;
+        const char* english;
+    } cases[] = {
+        {"MMM dd.yyyy", "Mar 09.2024", "Mar 09.2024"},
+        {"d", "03/09/2024", "3/9/2024"},
+        {"D", "Saturday, 09 March 2024", "Saturday, March 9, 2024"},
+        {"g", "03/09/2024 15:04", "3/9/2024 3:04 PM"},
+        {"G", "03/09/2024 15:04:05", "3/9/2024 3:04:05 PM"},
+        {"m", "March 09", "March 9"},
+        {"t", "15:04", "3:04 PM"},
+        {"y", "2024 March", "March 2024"},
+        {"s", "2024-03-09T15:04:05", "2024-03-09T15:04:05"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.ToString(c.format, inv), c.invariant) << c.format;
+        EXPECT_EQ(t.ToString(c.format, us), c.english) << c.format;
+        EXPECT_EQ(t.ToString(c.format), c.invariant) << c.format;
+    }
+    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(DateTime(2024, m, 1).ToString("MMM", us), months[m - 1]);
+    EXPECT_EQ(&engine::CultureInfo::GetCultureInfo("EN-us"), &us);
+    EXPECT_EQ(&engine::CultureInfo::GetCultureInfo(""), &inv);
+    EXPECT_THROW(engine::CultureInfo::GetCultureInfo("xx-YY"), engine::ArgumentException);
 }
 
 // "r" prints the value's own clock, "U" converts to UTC first, "z" forms print the local offset

@@ -17,12 +17,15 @@
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/survival/minigames/BirdView.h"
 #include "game/survivalworld/elements/BirdPerches.h"
+#include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/features/photo/PhotoDialog.h"
+#include "game/views/activity/CommonActivityViewMgr.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/minigames/BirdCardSettlementDialog.h"
 #include "game/classes1/birds/DepthTextureCheck.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/math/Quaternion.h"
 #include "game/survivalworld/guide/GuideEntity.h"
 
@@ -191,6 +194,38 @@ TEST_F(BirdSceneTest, AnUnluckyPhotoSendsAPerchedBirdOffItsChanceGrowingUntilThe
     EXPECT_EQ(Terrified(), 0);  // a photo is no fright
 }
 
+// The camera spot opens only where a perched bird sits and closes on every exit; a region without a
+// flocking row seats nothing and says so.
+TEST_F(BirdSceneTest, TheCameraSpotOpensOnlyWithAPerchedBirdAndClosesOnEveryExit) {
+    Enter();
+    std::vector<bool> spots;
+    auto* bus = EventBusObj::Instance()->MyEventBus.Get()->Bus();
+    const EventHandler<CameraSpotEvent> record([&spots](const CameraSpotEvent& e) { spots.push_back(e.InRange); });
+    bus->Subscribe<CameraSpotEvent>(record);
+    CropBirdPointGroupEntity* common = Group(1303);
+    ASSERT_NE(common, nullptr);
+    DropPointRoot *occupied = nullptr, *empty = nullptr;
+    for (DropPointRoot* root : common->Roots()) {
+        bool any = false;
+        for (DropPoint* p : root->entities) any = any || common->Occupied(p);
+        (any ? occupied : empty) = root;
+    }
+    ASSERT_NE(occupied, nullptr);
+    ASSERT_NE(empty, nullptr);
+    occupied->OnActorEnter(player);
+    occupied->OnActorExit(player);
+    empty->OnActorEnter(player);
+    empty->OnActorExit(player);
+    EXPECT_EQ(spots, (std::vector<bool>{true, false, false}));
+    bus->Unsubscribe<CameraSpotEvent>(record);
+
+    engine::LogCapture log;
+    ConfigTables::Birds->birdFlockingCfg.Clear();
+    common->CollectRoots();
+    EXPECT_TRUE(common->Roots().empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "BirdPointEntityGroup: No available Config"));
+}
+
 TEST(BirdModel, IdleDurationsAndFlightPaths) {
     BirdData d;
     const std::pair<BirdAnimState, float> durations[] = {{BirdAnimState::Idle_A, 5},  {BirdAnimState::Idle_B, 3},
@@ -242,6 +277,7 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     Seconds(0.6f);
     EXPECT_EQ(dialog->frameSize.x, 960.0f);  // shrunk from full screen to the designed frame
     ASSERT_EQ(dialog->Sheet().entries.size(), 2u);
+    clock->SetLocalOffsetSeconds(-9 * 3600);  // 08:00 UTC on the server is the evening before here
     dialog->OnShutterClick();
     dialog->OnShutterClick();  // before the card's back action: ignored
     EXPECT_EQ(Settles(sent), 1);
@@ -251,6 +287,8 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     EXPECT_TRUE(card->HasButton("button_sell"));
     EXPECT_FALSE(card->HasButton("button_continue"));
     EXPECT_EQ(card->coinsText, "x" + std::to_string(dialog->Sheet().totalCoins));
+    EXPECT_EQ(card->dateText, "Jan 14.2027");
+    clock->SetLocalOffsetSeconds(0);
     ASSERT_NE(dialog->lastPicture, nullptr);
     EXPECT_EQ(dialog->lastPicture->width(), 960);
     card->Sell();
@@ -274,6 +312,52 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(in)"), 1);
     Frames(1);
     EXPECT_FALSE(DialogUtil::IsDialogShowing<PhotoDialog>());
+}
+
+// The viewfinder scales with the screen's width round the screen's centre; the slider zooms the
+// photo camera from 90 to 60 degrees; leaving gives the player camera back and plays the photo
+// activity's queued outputs once.
+TEST_F(BirdSceneTest, TheViewfinderFollowsTheScreenAndTheSliderZooms) {
+    Enter();
+    LookAtPerches();
+    auto* manager = SceneCameraManager::Instance();
+    auto* photoCam = engine::GameObject::Create("PhotoCamera")->AddComponent<engine::VirtualCamera>();
+    manager->photoCamera = engine::Ref<engine::VirtualCamera>(photoCam);
+    const struct {
+        int32_t width, height;
+        engine::Rect finder;
+    } screens[] = {{1080, 1920, {60, 320, 960, 1280}}, {1440, 2560, {80, 1280 - 640 * 4.0f / 3, 1280, 1280 * 4.0f / 3}}};
+    auto* playerCam = engine::GameObject::Create("PlayerCamera")->AddComponent<engine::VirtualCamera>();
+    manager->playerCamera = engine::Ref<engine::VirtualCamera>(playerCam);
+    ActivityOutputAnim* feathers = nullptr;
+    ASSERT_TRUE(ActivityOutputAnimUtil::TryGetAnim(Core::Model::Activity::ActivityType::FeatherShot, feathers));
+    feathers->ClearAll();
+    for (const auto& c : screens) {
+        engine::Screen::SetResolution(c.width, c.height);
+        PhotoDialog* dialog = PhotoDialog::Open();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(photoCam->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(playerCam->GetGameObject()->ActiveSelf());
+        int played = 0;
+        feathers->AddAnim([&played] { ++played; });  // queued while photographing
+        EXPECT_EQ(played, 0);
+        const engine::Rect f = PhotoTargetBoxes::GetViewfinder();
+        EXPECT_NEAR(f.x, c.finder.x, 0.01f) << c.width;
+        EXPECT_NEAR(f.y, c.finder.y, 0.01f) << c.width;
+        EXPECT_NEAR(f.width, c.finder.width, 0.01f) << c.width;
+        EXPECT_NEAR(f.height, c.finder.height, 0.01f) << c.width;
+        dialog->UpdateCameraFov(0.5f);
+        EXPECT_FLOAT_EQ(photoCam->fieldOfView, 75);
+        dialog->UpdateCameraFov(3);  // past the end: 60
+        EXPECT_FLOAT_EQ(photoCam->fieldOfView, 60);
+        dialog->ExitClick();
+        dialog->ExitClick();
+        EXPECT_EQ(played, 1);  // played once on leaving
+        EXPECT_FALSE(photoCam->GetGameObject()->ActiveSelf());
+        EXPECT_TRUE(playerCam->GetGameObject()->ActiveSelf());
+        Frames(2);
+    }
+    engine::Screen::SetResolution(1080, 1920);
 }
 
 TEST_F(BirdSceneTest, TheGuidedPhotoPricesItsBirdsAtFourStarsSettlesOnceAndEndsTheGuideOnce) {

@@ -6,6 +6,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
 #include "game/features/effects/EffectPool.h"
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/CharacterPlayer.h"
@@ -71,6 +72,22 @@ TEST_F(FishRodTest, AReelDuringAFloatEndsAtRest) {
     EXPECT_FALSE(rod->Running());
     EXPECT_EQ(rod->bobber->GetTransform()->LocalPosition(), (engine::Vector3{0, 1, 0}));
     EXPECT_EQ(rod->bobber->GetTransform()->LocalEulerAngles(), (engine::Vector3{0, 0, 0}));
+}
+
+TEST_F(FishRodTest, TheLineRunsFromTheRodToTheBobberAfterAllUpdates) {
+    auto* wire = engine::GameObject::Create("Wire", rod->GetTransform())->AddComponent<engine::LineRenderer>();
+    rod->fishWire = wire;
+    rod->fishWireStartTransform = rod->startPoint;
+    rod->fishWireEndTransform = rod->bobber->GetTransform();
+    rod->GetTransform()->SetPosition({10, 0, 0});
+    rod->Cast(nullptr, nullptr);
+    for (int i = 0; i < 40; ++i) frames->Tick(1.0f / 60.0f);  // mid-flight
+    ASSERT_EQ(wire->positionCount(), 2);
+    EXPECT_EQ(wire->GetPosition(0), rod->startPoint->Position());
+    EXPECT_EQ(wire->GetPosition(1), rod->bobber->GetTransform()->Position());
+    EXPECT_NE(wire->GetPosition(1), (engine::Vector3{10, 1, 0}));  // the bobber has left the rod
+    EXPECT_FLOAT_EQ(wire->startWidth, 0.01f);
+    EXPECT_FLOAT_EQ(wire->endWidth, 0.01f);
 }
 
 TEST(RandomAreaTest, PointsLieWithinTheAreaAndItsInnerHalf) {

@@ -6,11 +6,14 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/classes1/birds/HomelandBird.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/features/camera/SceneCameraManager.h"
@@ -173,6 +176,45 @@ TEST(ScreenCaptureBlock, TheBlockStaysInsideTheScreenAndIsAtLeastOnePixel) {
     EXPECT_EQ(block->width(), 1);
     EXPECT_EQ(block->height(), 2);
     EXPECT_EQ(block->pixels()[0], screen.pixels()[(1 * 4 + 3) * 4]);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame at the point with the rectangle's size, the name under it (as wide as the name + 50
+// once named), the price over it.
+TEST(SelectGridBoxTest, PlacesTheFrameAndSizesTheLabels) {
+    SelectGridBox::RegisterTemplate();
+    engine::GameObject* go = engine::Instantiate(SelectGridBox::kTemplate, nullptr);
+    ASSERT_NE(go, nullptr);
+    auto* box = go->GetComponent<SelectGridBox>();
+    ASSERT_TRUE(box && box->selectTrans && box->birdName && box->price && box->nameParent && box->priceParent);
+    const float advance = box->birdName->CharacterAdvance();
+    const struct {
+        engine::Rect rect;
+        const char* name;
+        float labelX, nameWidth;
+    } cases[] = {
+        {{999, 999, 200, 80}, "Robin", 200, 5 * advance + 50},
+        {{0, 0, 0, 30}, "", 100, 50},  // no width: both labels at the frame's x
+    };
+    for (const auto& c : cases) {
+        box->nameParent->sizeDelta.y = 24;
+        box->Place({100, 300}, c.rect);
+        EXPECT_EQ(box->selectTrans->anchoredPosition, (engine::Vector2{100, 300}));
+        EXPECT_EQ(box->selectTrans->sizeDelta, (engine::Vector2{c.rect.width, c.rect.height}));
+        EXPECT_FLOAT_EQ(box->nameParent->sizeDelta.x, c.rect.width);
+        EXPECT_FLOAT_EQ(box->nameParent->sizeDelta.y, 24);  // its height kept
+        EXPECT_EQ(box->nameParent->anchoredPosition, (engine::Vector2{c.labelX, 300}));
+        EXPECT_EQ(box->priceParent->anchoredPosition, (engine::Vector2{c.labelX, 300 + c.rect.height}));
+        box->SetName(c.name);
+        EXPECT_EQ(box->birdName->text, c.name);
+        EXPECT_FLOAT_EQ(box->nameParent->sizeDelta.x, c.nameWidth) << c.name;
+    }
+    box->SetPrice(250);
+    EXPECT_EQ(box->price->text, "250");
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace

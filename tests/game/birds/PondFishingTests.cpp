@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "game/classes1/characters/PondFish.h"
 #include "game/classes1/characters/PondFishingGame.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/features/effects/Haptics.h"
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/CharacterNPC.h"
@@ -156,6 +157,14 @@ TEST_F(PondFishingTest, AProductStageAddsOnlyTheMissingFish) {
     pond->Fishing.SpawnFish();
     EXPECT_EQ(pond->FishCount(), 3);
     PondFishingGame::MaxFish = saved;
+    // An answer counting more taken than the pond held leaves none to add.
+    std::shared_ptr<homeland_model::ProductStageData> stage;
+    ASSERT_TRUE(ElementDataExtensions::TryGetProductStage(kPond, stage) && stage);
+    for (auto& [key, info] : stage->productInfoMap)
+        if (info) info->productCnt.SetValue(info->allProductCnt.Value() + 2);
+    pond->Fishing.fish.clear();
+    pond->Fishing.SpawnFish();
+    EXPECT_EQ(pond->FishCount(), 0);
 }
 
 TEST_F(PondFishingTest, ANonPlayerFishersLateResultAfterItLeftIsDropped) {
