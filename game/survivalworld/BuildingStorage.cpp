@@ -8,7 +8,9 @@
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
 #include "game/classes2/world/StorageFillState.h"
+#include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survival/CharacterPlayer.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "game/survivalworld/StorageStateSwitcher.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
@@ -71,17 +73,17 @@ BuildingStorage::BuildingStorage() = default;
 BuildingStorage::~BuildingStorage() = default;
 
 void BuildingStorage::OnRegister() {
-    EleEntity::OnRegister();
     fillState_ = std::make_unique<StorageFillState>(Data, Info, stateSwitcher);
     fillState_->Subscribe();
+    BuildingEntity::OnRegister();
     fillState_->RefreshAll();
     SetupHeadInfo();
 }
 
 void BuildingStorage::OnUnregister() {
+    BuildingEntity::OnUnregister();
     if (fillState_) fillState_->Unsubscribe();
     fillState_.reset();
-    EleEntity::OnUnregister();
 }
 
 int64_t BuildingStorage::Stock() const {
@@ -124,19 +126,46 @@ void BuildingStorage::RefreshStock() {
     if (fillState_) fillState_->RefreshFill();
 }
 
-void BuildingStorage::OnActorEnter(Character* actor) {
-    auto* player = dynamic_cast<CharacterPlayer*>(actor);
-    if (!player || !IsInitialised()) return;
-    // No claim while an upgrade runs.
-    if (UpgradeState() == 2) return;
-    request::ElementOperateReq req;
-    req.set_behavior(public_::ElementOperateClaimIdleRwd);
-    if (SendOperate(req)) ++claimsSent;
+void BuildingStorage::OnPlayerEnter(CharacterPlayer* player) {
+    BuildingEntity::OnPlayerEnter(player);
+    if (!IsInitialised()) return;
+    const bool upgrading = UpgradeState() == 2;
+    if (!upgrading) {  // no claim while an upgrade runs
+        request::ElementOperateReq req;
+        req.set_behavior(public_::ElementOperateClaimIdleRwd);
+        if (SendOperate(req)) ++claimsSent;
+    }
+    // Both marks on: neither dialog is offered.
+    const bool upgradeMark = stateSwitcher && stateSwitcher->upgradeReady;
+    const bool workerMark = stateSwitcher && stateSwitcher->workerHint;
+    engine::Ref<BuildingStorage> self(this);
+    if (!upgrading && upgradeMark && !workerMark) {
+        OpenWhenIdle([self] {
+            if (auto* b = self.Get()) b->OpenUpgradeDialog();
+        });
+    } else if (!upgradeMark && workerMark) {
+        OpenWhenIdle([self] {
+            if (auto* b = self.Get()) b->OpenSlotPreview();
+        });
+    }
+}
+
+void BuildingStorage::OpenSlotPreview() {
+    ElementSlotPreviewDialog::RegisterTemplate();
+    auto ctx = std::make_shared<ElementSlotPreviewDialogContext>();
+    ctx->ElementId = id;
+    engine::Ref<BuildingStorage> self(this);
+    ctx->onCloseAction = [self] {
+        if (auto* b = self.Get()) b->ExitFocus();
+    };
+    DialogUtil::ShowDialog<ElementSlotPreviewDialog>(ctx, DialogShowOption::kStack);
+    EnterFocus(upgradeCameraPath);
 }
 
 void BuildingStorage::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) {
+    BuildingEntity::OnOperateResp(resp, detail);
     if (resp.behavior() != public_::ElementOperateClaimIdleRwd) return;
-    const engine::Transform* from = triggerPoint ? triggerPoint : GetTransform();
+    const engine::Transform* from = triggerPoint ? triggerPoint->GetTransform() : GetTransform();
     iconsFlown += MotionKit::PlayProducts(detail.costs(), detail.products(), from->Position());
     RefreshStock();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A warehouse of a survival land: its top panel (revenue per hour, stock against capacity, the
-// stored resources' icons), its fill looks, and the idle claim when the player walks in. Operation
-// results arrive through the element manager; a claim's products fly from the trigger point.
+// A warehouse of a survival land: a building with its top panel (revenue per hour, stock against
+// capacity, the stored resources' icons), its fill looks, and the idle claim when the player walks
+// in; then, once the stick is let go, the upgrade dialog when only the upgrade mark shows, or the
+// slot preview when only the worker hint does (leaving first cancels it). Operation results
+// arrive through the element manager; a claim's products fly from the trigger point.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,10 +11,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/classes1/TriggerRelay.h"
 #include "game/classes1/records/WarehouseTopInfoData.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
-#include "game/homeland/EleEntity.h"
+#include "game/homeland/elements/BuildingEntity.h"
 
 class StorageFillState;
 class StorageStateSwitcher;
@@ -43,11 +43,11 @@ private:
     void SetSlider(int64_t current, int64_t max);
 };
 
-class BuildingStorage : public EleEntity, public ITriggerListener, public IOperateRespHandler {
+class BuildingStorage : public BuildingEntity {
 public:
     WareHouseTopInfo* headInfo = nullptr;
     StorageStateSwitcher* stateSwitcher = nullptr;
-    engine::Transform* triggerPoint = nullptr;  // where claimed products start (the building when none)
+    // Where claimed products start: the trigger point (the building when none).
 
     BuildingStorage();
     ~BuildingStorage() override;
@@ -60,9 +60,9 @@ public:
     int claimsSent = 0;
     int iconsFlown = 0;
 
-    void OnActorEnter(Character* actor) override;
-    void OnActorExit(Character*) override {}
+    void OnPlayerEnter(CharacterPlayer* player) override;
     void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
+    void OpenSlotPreview();
 
     // The stock: stored earnings plus idle output since the bag's last count, at most the capacity
     // (0 unless the warehouse's region produces one of its resources).

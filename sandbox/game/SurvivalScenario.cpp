@@ -254,7 +254,7 @@ MapEntity* SurvivalScenario::Build() {
         } else if (e.kind == "warehouse") {
             Trigger(go, {3, 2, 3});
             auto* storage = go->AddComponent<BuildingStorage>();
-            storage->triggerPoint = Child(go, "TriggerPoint", {0, 0, -1.5f});
+            storage->triggerPoint = Child(go, "TriggerPoint", {0, 0, -1.5f})->GetGameObject();
             storage->headInfo = Child(go, "HeadInfo", {0, 3, 0})->GetGameObject()->AddComponent<WareHouseTopInfo>();
             storage->stateSwitcher = Child(go, "States")->GetGameObject()->AddComponent<StorageStateSwitcher>();
             entity = storage;

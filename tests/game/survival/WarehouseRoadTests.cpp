@@ -53,6 +53,7 @@
 #include "sandbox/game/SurvivalScenario.h"
 #include "sandbox/game/WarehouseRoad.h"
 #include "game/survivalworld/BuildingStorage.h"
+#include "game/survivalworld/StorageStateSwitcher.h"
 
 using sandbox::SurvivalRoad;
 using sandbox::SurvivalScenario;
@@ -199,6 +200,31 @@ TEST_F(WarehouseRoadTest, WalkingInClaimsTheServersStockOnce) {
     EXPECT_EQ(later.counter, 130);
     road->ExitSurvival();
     if (std::getenv("SURVIVAL_ROAD_PRINT")) std::printf("%s", Lines().c_str());
+}
+
+// Walking in offers the upgrade dialog when only the upgrade mark shows, the slot preview when
+// only the worker hint does, neither with both; the offer waits for the stick and leaving drops it.
+TEST_F(WarehouseRoadTest, WalkingInOffersOneDialogUntilLeaving) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+    ASSERT_TRUE(road->EnterSurvival());
+    WarehouseRoad warehouse(*road, nullptr);
+    BuildingStorage* building = warehouse.Building();
+    ASSERT_NE(building, nullptr);
+    ASSERT_NE(building->stateSwitcher, nullptr);
+    EXPECT_FALSE(building->stateSwitcher->upgradeReady);  // the last level
+    struct Case {
+        bool upgradeMark, workerMark, offered;
+    };
+    for (const Case c : {Case{true, false, true}, {false, true, true}, {true, true, false}, {false, false, false}}) {
+        building->stateSwitcher->ShowUpgradeReady(c.upgradeMark);
+        building->stateSwitcher->ShowWorkerHint(c.workerMark);
+        building->OnPlayerEnter(road->Player());
+        EXPECT_EQ(building->PendingOpen(), c.offered) << c.upgradeMark << c.workerMark;
+        building->OnPlayerLeave(road->Player());
+        EXPECT_FALSE(building->PendingOpen());
+    }
+    road->ExitSurvival();
 }
 
 // The server's answer to claims it is sent directly: its own stock, whatever the request says.
