@@ -61,6 +61,47 @@ void BaseCollectItem::Fly(PositionGetter start, PositionGetter end, int32_t /*in
     });
 }
 
+void BaseCollectItem::BurstFly(engine::Vector3 startPosition, engine::Vector3 endPosition, int32_t index,
+                               std::function<void()> onLanded) {
+    engine::Transform* t = GetTransform();
+    const engine::Vector2 u = engine::Random::InsideUnitCircle();
+    t->SetPosition(startPosition + engine::Vector3(0.1f * u.x, 0.1f * u.y, 0));
+    t->SetLocalScale({0, 0, 0});
+    auto side = [](float lo, float hi) {
+        const float v = engine::Random::Range(lo, hi);
+        return engine::Random::Value() < 0.5f ? -v : v;
+    };
+    const engine::Vector3 burst = t->Position() + engine::Vector3(side(0.2f, 1.2f), side(0.1f, 0.5f), 0);
+    if (render) render->color.a = 0.0f;
+    if (sequence) sequence->Kill();
+    sequence = engine::tween::NewSequence();
+    sequence->AppendInterval(BurstDelay(index));
+    engine::Ref<BaseCollectItem> self(this);
+    engine::Ref<engine::Transform> tr(t);
+    auto alpha = [self]() { return self && self->render ? self->render->color.a : 1.0f; };
+    auto setAlpha = [self](const float& a) {
+        if (self && self->render) self->render->color.a = a;
+    };
+    auto position = [tr]() { return tr ? tr->Position() : engine::Vector3(); };
+    auto setPosition = [tr](const engine::Vector3& p) {
+        if (tr) tr->SetPosition(p);
+    };
+    const float scale = EndScale();
+    sequence->Append(engine::tween::ToFloat(alpha, setAlpha, 1.0f, FadeInTime()));
+    sequence->Join(engine::tween::ToVector3(position, setPosition, burst, FadeInTime()));
+    sequence->Join(engine::tween::DOScale(t, {scale, scale, scale}, FadeInTime()));
+    sequence->AppendInterval(HoldTime());
+    auto fly = engine::tween::ToVector3(position, setPosition, endPosition, FlyTime());
+    fly->SetEase(engine::tween::Ease::InSine);
+    sequence->Append(fly);
+    const int32_t key = Request ? Request->Key() : 0;
+    sequence->OnComplete([self, onLanded = std::move(onLanded), key] {
+        if (onLanded) onLanded();
+        if (BaseCollectItem* item = self.Get()) item->Finish();
+        AudioController::Instance().PlayOneShotSfx(key == 101 ? "CoinCollect" : "ItemDropPlop", key == 101 ? 0.5f : 1.0f);
+    });
+}
+
 void BaseCollectItem::OnDestroy() {
     if (sequence) sequence->Kill();
     sequence.reset();

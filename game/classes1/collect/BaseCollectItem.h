@@ -41,6 +41,10 @@ public:
     void Setup(std::shared_ptr<CollectRequest> request) override { Request = std::move(request); }
     void Fly(PositionGetter start, PositionGetter end, int32_t index, std::optional<engine::tween::Ease> ease,
              std::function<void()> onLanded) override;
+    // Bursts out of `startPosition` (after 0.1 s per index below 3, a third of that from 3 on),
+    // fades in and grows while it moves a little aside, holds, then flies to `endPosition`.
+    void BurstFly(engine::Vector3 startPosition, engine::Vector3 endPosition, int32_t index, std::function<void()> onLanded);
+    static float BurstDelay(int32_t index) { return index < 3 ? 0.1f * index : 0.1f * index / 3.0f; }
     void OnDestroy() override;
     virtual engine::tween::TweenPtr CreatePathTween(PositionGetter start, PositionGetter end, engine::Transform* transform);
     void Finish() override;

@@ -174,4 +174,30 @@ TEST_F(CollectManagerTest, MissingViewsAndTargetsStillEndTheRequest) {
     EXPECT_EQ(coin->received, 1);
 }
 
+TEST_F(CollectManagerTest, BurstsStaggerThenLandOnTheirEnd) {
+    struct Case {
+        int32_t index;
+        float delay;
+    };
+    for (const Case c : {Case{0, 0.0f}, {1, 0.1f}, {2, 0.2f}, {3, 0.1f}, {4, 0.1333f}, {5, 0.1667f}})
+        EXPECT_NEAR(BaseCollectItem::BurstDelay(c.index), c.delay, 1e-3f) << c.index;
+
+    auto* first = engine::GameObject::Create("Icon0")->AddComponent<BaseCollectItem>();
+    auto* third = engine::GameObject::Create("Icon2")->AddComponent<BaseCollectItem>();
+    bool firstLanded = false, thirdLanded = false;
+    const engine::Vector3 end(4, 5, 0);
+    first->BurstFly({0, 0, 0}, end, 0, [&] { firstLanded = true; });
+    third->BurstFly({0, 0, 0}, end, 2, [&] { thirdLanded = true; });
+    // Fade-in 0.1 s, hold 0.267 s, flight 0.767 s: the first lands at 1.13 s, the third 0.2 s later.
+    Run(1.1f);
+    EXPECT_FALSE(firstLanded);
+    Run(0.1f);
+    EXPECT_TRUE(firstLanded);
+    EXPECT_FALSE(thirdLanded);
+    EXPECT_EQ(first->GetTransform()->Position(), end);
+    Run(0.2f);
+    EXPECT_TRUE(thirdLanded);
+    EXPECT_FALSE(third->GetGameObject()->ActiveSelf());  // finished
+}
+
 }  // namespace
