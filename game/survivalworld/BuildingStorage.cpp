@@ -10,12 +10,12 @@
 #include "game/classes2/world/StorageFillState.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survival/CharacterPlayer.h"
-#include "ui/dialogs/DialogUtil.h"
 #include "game/survivalworld/StorageStateSwitcher.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 std::string PerHour(int64_t revenue) { return std::to_string(revenue) + "/h"; }
