@@ -132,17 +132,31 @@ void CropStageEntity::OnOperateResp(const response::ElementOperateResp& resp, co
 }
 
 void CropStageEntity::OnActorEnter(Character* actor) {
-    if (actor && std::find(occupants_.begin(), occupants_.end(), actor) == occupants_.end()) occupants_.push_back(actor);
+    if (actor && !Holds(actor)) occupants_.emplace_back(actor);
     if (ActorEntered) ActorEntered(this, actor);
 }
 
 void CropStageEntity::OnActorExit(Character* actor) {
-    std::erase(occupants_, actor);
+    std::erase_if(occupants_, [actor](const engine::Ref<Character>& r) { return r.Get() == actor || !r.Get(); });
     if (ActorExited) ActorExited(this, actor);
 }
 
 bool CropStageEntity::Holds(const Character* actor) const {
-    return std::find(occupants_.begin(), occupants_.end(), actor) != occupants_.end();
+    for (const auto& r : occupants_)
+        if (r.Get() == actor) return actor != nullptr;
+    return false;
+}
+
+std::vector<Character*> CropStageEntity::Occupants() const {
+    std::vector<Character*> out;
+    for (const auto& r : occupants_)
+        if (Character* c = r.Get()) out.push_back(c);
+    return out;
+}
+
+void CropStageEntity::OnDestroy() {
+    if (field_) field_->ForgetMember(this);
+    CropEntity::OnDestroy();
 }
 
 // --- CropStageGroupEntity -----------------------------------------------------------------------
@@ -163,6 +177,7 @@ void CropStageGroupEntity::Init() {
         if (auto* plot = dynamic_cast<CropStageEntity*>(e)) {
             plots_.push_back(plot);
             plot->Group = this;
+            plot->field_ = this;
             plot->ActorEntered = [this](CropStageEntity* p, Character* a) { OnMemberEnter(p, a); };
             plot->ActorExited = [this](CropStageEntity* p, Character* a) { OnMemberExit(p, a); };
         }
@@ -180,6 +195,27 @@ void CropStageGroupEntity::Release() {
             plot->ActorExited = nullptr;
         }
     stageData_.reset();
+}
+
+void CropStageGroupEntity::ForgetMember(CropStageEntity* plot) {
+    if (!plot) return;
+    for (Character* c : plot->Occupants()) OnMemberExit(plot, c);
+    std::erase(entities, plot);
+    std::erase(plots_, plot);
+    plot->Group = nullptr;
+    plot->field_ = nullptr;
+    plot->ActorEntered = nullptr;
+    plot->ActorExited = nullptr;
+}
+
+void CropStageGroupEntity::OnDestroy() {
+    for (CropStageEntity* plot : plots_)
+        if (plot->field_ == this) {
+            plot->Group = nullptr;
+            plot->field_ = nullptr;
+        }
+    plots_.clear();
+    ElementGroupEntity::OnDestroy();
 }
 
 int32_t CropStageGroupEntity::CurrentStage() const { return Farming() ? stageData_->stage.Value() : 0; }

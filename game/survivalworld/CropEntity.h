@@ -15,6 +15,7 @@
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
+#include "engine/core/Ref.h"
 #include "game/homeland/EleEntity.h"
 
 namespace Core::Model::WorldV2::Element {
@@ -78,17 +79,22 @@ public:
     // Whether `actor` stands on the plot: it is in reach whichever way the actor faces.
     bool Holds(const Character* actor) const;
 
+    // The characters standing on the plot that are still there.
+    std::vector<Character*> Occupants() const;
+
 protected:
     void OnInit() override;
+    void OnDestroy() override;
 
 private:
+    friend class CropStageGroupEntity;
     mutable bool warnedStage_ = false;
-    std::vector<Character*> occupants_;  // the characters standing on the plot
+    CropStageGroupEntity* field_ = nullptr;  // the field that lists the plot, released or not
+    std::vector<engine::Ref<Character>> occupants_;  // the characters standing on the plot
 };
 
 class CropStageGroupEntity : public ElementGroupEntity, public IGroupUnlockHandler {
 public:
-    std::vector<EleEntity*> entities;  // the field's members, in order
     LandIconCustom* landIcon = nullptr;
 
     int32_t GroupKind() const { return 1; }
@@ -107,6 +113,9 @@ public:
     const std::map<Character*, int32_t>& ActorsInside() const { return actorsInside_; }
     // Members that popped in on the last unlock, in order.
     std::vector<int32_t> poppedIn;
+    // A plot going away: the characters on it leave it, and the field forgets it.
+    void ForgetMember(CropStageEntity* plot);
+    void OnDestroy() override;
 
 private:
     void OnMemberEnter(CropStageEntity* plot, Character* actor);

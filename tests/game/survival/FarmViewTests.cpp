@@ -303,3 +303,34 @@ TEST_F(FarmViewTest, ASowingWorkerWalksFromPlotToPlotAndItsUpdatesStayLocal) {
 }
 
 }  // namespace
+
+namespace {
+
+// One plot of a live field destroyed while the player farms on it: the field forgets it, the
+// farming tick and the field's other work go on with the rest.
+TEST_F(FarmViewTest, AFieldOutlivesADestroyedPlot) {
+    CharacterPlayer* p = MakePlayer({6.3f, 0, 3});
+    auto* a = Entity<CropStageEntity>(300);
+    auto* b = Entity<CropStageEntity>(305);
+    a->OnActorEnter(p);
+    b->OnActorEnter(p);
+    DialogUtil::CloseDialog<FarmEnterDialog>();
+    p->StartAction(ActionBasic::Find<ActionFarmSeeding>(), b->GetGameObject()->GetComponent<Interactable>(), false);
+    ASSERT_NE(p->CurrentAction(), nullptr);
+    engine::Destroy(a->GetGameObject());
+    Frames(3);
+    CropStageGroupEntity* field = Field();
+    EXPECT_EQ(std::count(field->entities.begin(), field->entities.end(), nullptr), 0);
+    EXPECT_EQ(field->entities.size(), SurvivalScenario::Plots().size() - 1);
+    EXPECT_EQ(field->ActorsInside().at(p), 1);  // still on the other plot
+    auto* seeding = ActionBasic::Find<ActionFarmSeeding>();
+    for (int32_t id : SurvivalScenario::Plots())
+        if (id != 300) SetStage(id, 1);
+    const std::vector<int32_t> sent = field->CollectAndSend(p, seeding);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 300), 0);
+    field->Release();
+    field->Init();
+    EXPECT_TRUE(field->Farming());
+}
+
+}  // namespace
