@@ -58,3 +58,18 @@ public:
     virtual ~IHarvestYield() = default;
     virtual std::vector<std::pair<int32_t, int32_t>> NextYield() const = 0;
 };
+
+// A building under construction: the interactable its workers work on.
+class Interactable;
+class IConstructionSite {
+public:
+    virtual ~IConstructionSite() = default;
+    virtual Interactable* ConstructionWorkable() = 0;
+};
+
+// What a ridden board can bump into: it reacts and answers whether it took the bump.
+class IVehicleBumpable {
+public:
+    virtual ~IVehicleBumpable() = default;
+    virtual bool OnVehicleBump(Character* rider) = 0;
+};
