@@ -5,6 +5,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
@@ -254,9 +255,15 @@ void CropStageGroupEntity::OnElementsUnlocked(const std::vector<const response::
     RefreshLandIcon();
     PlaceLandIcon();
     poppedIn.clear();
+    std::vector<engine::Transform*> pop;
     for (EleEntity* e : entities)
-        if (e && std::any_of(bucket.begin(), bucket.end(), [&](const response::UnlockElementData* u) { return u->id() == e->id; }))
+        if (e && std::any_of(bucket.begin(), bucket.end(), [&](const response::UnlockElementData* u) { return u->id() == e->id; })) {
             poppedIn.push_back(e->id);
+            pop.push_back(e->GetTransform());
+        }
+    if (popIn_) popIn_->Kill(true);
+    popIn_ = PopAnimation::PopInSequence(pop, 1.0f);
+    if (popIn_) popIn_->SetLink(GetGameObject());
 }
 
 void CropStageGroupEntity::OnMemberEnter(CropStageEntity* plot, Character* actor) {

@@ -33,6 +33,9 @@ class CropStageGroupEntity;
 namespace engine {
 class BoxCollider;
 }
+namespace engine::tween {
+class Sequence;
+}
 
 enum class FarmOperateType : int32_t { None = 0, Sowing = 1, Watering = 2, Harvest = 3 };
 
@@ -130,4 +133,5 @@ private:
     std::vector<Character*> farming_;
     std::vector<CropStageEntity*> plots_;  // the members that are plots, set at Init
     bool warnedNoRecord_ = false;
+    std::shared_ptr<engine::tween::Sequence> popIn_;
 };

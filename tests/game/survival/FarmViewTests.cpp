@@ -334,3 +334,89 @@ TEST_F(FarmViewTest, AFieldOutlivesADestroyedPlot) {
 }
 
 }  // namespace
+
+#include "game/survival/CharacterNPC.h"
+#include "proto/game/response.pb.h"
+#include "game/classes1/AutoHarvester.h"
+#include <cmath>
+
+namespace {
+
+// Unlocked members pop in one after another over a second; members of other fields do not.
+TEST_F(FarmViewTest, UnlockedMembersPopInOverASecondAndOtherFieldsDoNot) {
+    std::vector<response::UnlockElementData> unlocked(3);
+    unlocked[0].set_id(303);
+    unlocked[1].set_id(100);  // another group's element
+    unlocked[2].set_id(307);
+    std::vector<const response::UnlockElementData*> bucket;
+    for (const auto& u : unlocked) bucket.push_back(&u);
+    Field()->OnElementsUnlocked(bucket);
+    EXPECT_EQ(Field()->poppedIn, (std::vector<int32_t>{303, 307}));
+    auto shown = [this](int32_t id) { return Entity<EleEntity>(id)->GetGameObject()->ActiveSelf(); };
+    EXPECT_FALSE(shown(303));
+    EXPECT_FALSE(shown(307));
+    EXPECT_TRUE(shown(100));
+    Frames(3);
+    EXPECT_TRUE(shown(303));
+    EXPECT_FALSE(shown(307));
+    Frames(30);  // the second half of the second
+    EXPECT_TRUE(shown(307));
+    Frames(30);
+    EXPECT_NEAR(Entity<EleEntity>(307)->GetTransform()->LocalScale().x, 1, 1e-3);
+}
+
+// With no member holding data the field's icon is hidden and stays where it was.
+TEST_F(FarmViewTest, AFieldWithoutMemberDataHidesItsIconInPlace) {
+    LandIconCustom* icon = Field()->landIcon;
+    const Vector3 before = icon->GetTransform()->Position();
+    for (int32_t id : SurvivalScenario::Plots()) HomelandContext::LandDetail->Data->elementMap.Remove(id);
+    Field()->OnElementsUnlocked({});
+    EXPECT_FALSE(icon->visible);
+    const Vector3 after = icon->GetTransform()->Position();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.z, before.z);
+    EXPECT_TRUE(std::isfinite(after.x));
+}
+
+// A sown plot whose seed differs from the loaded one reloads its models before the stage shows.
+TEST_F(FarmViewTest, ASownPlotWithAnotherSeedReloadsItsModels) {
+    ModelAssets::Set({1201, "Crop_Pumpkin", {}});
+    auto* plot = Entity<CropStageEntity>(300);
+    ASSERT_EQ(plot->plantAction->LoadedSeed(), 1101);
+    std::shared_ptr<homeland_model::ProductStageData> d;
+    ASSERT_TRUE(ElementDataExtensions::TryGetProductStage(300, d) && d);
+    d->stage.SetValue(plot->InitStage());
+    plot->shownStage = plot->InitStage();
+    d->productInfoMap.begin()->second->resId = 1201;
+    d->stage.SetValue(2);
+    response::ElementOperateResp resp;
+    resp.set_behavior(public_::ElementOperateCropUpdate);
+    resp.set_operatefromid(12345);  // no such character: shown without effect
+    plot->OnOperateResp(resp, response::OperateDetailResp{});
+    EXPECT_EQ(plot->plantAction->LoadedSeed(), 1201);
+    EXPECT_EQ(plot->shownStage, 2);
+}
+
+// The player's automatic interaction starts on the ready node in front before one behind, and
+// leaving a node's trigger while working on it ends the action.
+TEST_F(FarmViewTest, TheAutoInteractionPrefersTheNodeInFrontAndLeavingEndsTheWork) {
+    CharacterPlayer* p = MakePlayer({15, 0, 6});
+    p->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 0, 0));  // facing +z, towards 401
+    auto* behind = Entity<CropResProgressEntity>(SurvivalScenario::kTree);
+    auto* front = Entity<CropResProgressEntity>(SurvivalScenario::kBush);
+    ASSERT_TRUE(behind->CanHarvest() && front->CanHarvest());
+    behind->OnActorEnter(p);
+    front->OnActorEnter(p);
+    EXPECT_EQ(p->AutoInteract().Pick(), front->GetInteractable());
+    p->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
+    EXPECT_EQ(p->AutoInteract().Pick(), behind->GetInteractable());
+    p->InteractWith(behind->GetInteractable());
+    ASSERT_NE(dynamic_cast<ActionGather*>(p->CurrentAction()), nullptr);
+    front->OnActorExit(p);  // another node: the work goes on
+    EXPECT_NE(p->CurrentAction(), nullptr);
+    behind->OnActorExit(p);
+    EXPECT_EQ(p->CurrentAction(), nullptr);
+    EXPECT_EQ(p->AutoInteract().Count(), 0u);
+}
+
+}  // namespace
