@@ -639,21 +639,29 @@ TEST_F(WorkerDayTest, TheBoardReportsWhatTookItsBumpAndVibrates) {
     EXPECT_TRUE(Haptics::pulses.empty());
 }
 
-TEST_F(WorkerDayTest, TheTreeAssetsLoadAndAnInactiveWorkerDoesNothing) {
-    for (const char* path : {"NpcBehavior", "ArenaNpcBehavior"}) {
-        CharacterNPC* w = MakeWorker(kIdle);
-        tree->externalBehaviour = path;
-        ASSERT_TRUE(runner->Load()) << path;
-        EXPECT_FALSE(runner->Tasks().empty()) << path;
-        (void)w;
-    }
+TEST_F(WorkerDayTest, TheBuildingWorkersTreeLoadsAndAnInactiveWorkerDoesNothing) {
     // A building worker whose element has no level: not active, nothing runs.
     CharacterNPC* w = MakeWorker(kIdle);
     const_cast<NpcSpawnArgs&>(w->Config()).BindElementId = 100;
     tree->externalBehaviour = "NpcBehavior";
     ASSERT_TRUE(runner->Load());
+    EXPECT_GT(runner->Tasks().size(), 10u);
     EXPECT_EQ(runner->Tick(), BehaviourStatus::Failure);
     EXPECT_EQ(w->CurrentRequest(), nullptr);
+    // Active (its element at the top level) with a full back: it carries the load home.
+    auto& attr = Attr(100);
+    attr.level = std::make_shared<::Core::Model::WorldV2::ElementConfig::LevelInfo>();
+    attr.level->levelV2.push_back(std::make_shared<homeland_model::ElementLevelCfg>());
+    attr.level->levelV2.back()->lv = 1;
+    std::shared_ptr<homeland_model::ElementData> data;
+    ASSERT_TRUE(ElementDataExtensions::TryGetElementData(100, data));
+    data->levelStage->lv.SetValue(1);
+    auto* home = Entity(100)->GetGameObject()->AddComponent<Interactable>();
+    w->BackItems()->AddItem(2101, 2);
+    EXPECT_EQ(runner->Tick(), BehaviourStatus::Running);
+    EXPECT_NE(dynamic_cast<ActCharStore*>(runner->RunningTask()), nullptr);
+    ASSERT_NE(w->CurrentRequest(), nullptr);
+    EXPECT_EQ(w->CurrentRequest()->Target, home);
 }
 
 }  // namespace
