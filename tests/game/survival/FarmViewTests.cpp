@@ -420,3 +420,27 @@ TEST_F(FarmViewTest, TheAutoInteractionPrefersTheNodeInFrontAndLeavingEndsTheWor
 }
 
 }  // namespace
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+
+namespace {
+
+// The soil's colour reaches its renderer's property block, the material itself stays shared.
+TEST_F(FarmViewTest, TheWateredSoilColourIsWrittenToTheSoilsPropertyBlock) {
+    PlantActionBase* plant = Entity<CropStageEntity>(300)->plantAction;
+    if (!plant->ground) plant->ground = engine::GameObject::Create("Soil", plant->GetTransform())->GetTransform();
+    auto* soil = plant->ground->GetGameObject()->GetComponent<engine::Renderer>();
+    if (!soil) soil = plant->ground->GetGameObject()->AddComponent<engine::Renderer>();
+    const auto shared = soil->material;
+    plant->ShowStage(3, true);
+    engine::MaterialPropertyBlock block;
+    soil->GetPropertyBlock(block);
+    const int32_t id = engine::Shader::PropertyToID("_BaseColor");
+    ASSERT_TRUE(block.HasColor(id));
+    EXPECT_EQ(block.GetColor(id).r, PlantActionBase::kWateredColor.r);
+    EXPECT_EQ(soil->material, shared);
+    EXPECT_FALSE(shared->HasColor(id));
+}
+
+}  // namespace
