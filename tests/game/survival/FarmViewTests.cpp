@@ -1,6 +1,7 @@
 // Crop fields, plots, plant views and resource nodes on the fixture land (no server: the batch
 // stays in the request sender's queue).
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "SurvivalTestSupport.h"
 #include "engine/anim/Animator.h"
@@ -32,6 +33,11 @@
 #include "sandbox/game/SurvivalScenario.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "proto/game/response.pb.h"
+#include "game/classes1/AutoHarvester.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "game/features/farm/BackItemManager.h"
 
 using namespace survivaltest;
 using sandbox::SurvivalScenario;
@@ -335,11 +341,6 @@ TEST_F(FarmViewTest, AFieldOutlivesADestroyedPlot) {
 
 }  // namespace
 
-#include "game/survival/CharacterNPC.h"
-#include "proto/game/response.pb.h"
-#include "game/classes1/AutoHarvester.h"
-#include <cmath>
-
 namespace {
 
 // Unlocked members pop in one after another over a second; members of other fields do not.
@@ -421,9 +422,6 @@ TEST_F(FarmViewTest, TheAutoInteractionPrefersTheNodeInFrontAndLeavingEndsTheWor
 
 }  // namespace
 
-#include "engine/render/Renderer.h"
-#include "engine/render/Shader.h"
-
 namespace {
 
 // The soil's colour reaches its renderer's property block, the material itself stays shared.
@@ -441,6 +439,30 @@ TEST_F(FarmViewTest, TheWateredSoilColourIsWrittenToTheSoilsPropertyBlock) {
     EXPECT_EQ(block.GetColor(id).r, PlantActionBase::kWateredColor.r);
     EXPECT_EQ(soil->material, shared);
     EXPECT_FALSE(shared->HasColor(id));
+}
+
+}  // namespace
+
+namespace {
+
+// A worker's harvest goes into its back container, one item per harvest.
+TEST_F(FarmViewTest, AWorkersHarvestAddsOneBackItem) {
+    auto* go = engine::GameObject::Create("Worker");
+    go->SetActive(false);
+    go->GetTransform()->SetPosition({7, 0, 2});
+    auto* w = go->AddComponent<CharacterNPC>();
+    go->SetActive(true);
+    NpcSpawnArgs args;
+    args.Id = 920;
+    args.HasBackItems = true;
+    w->Init(args, {{static_cast<int32_t>(BasicAttr::Storage), 5}});
+    ASSERT_NE(w->BackItems(), nullptr);
+    PlantActionBase* plant = Entity<CropStageEntity>(300)->plantAction;
+    plant->PlayOperateEffect(3, w);
+    EXPECT_EQ(w->BackItems()->Count(), 1);
+    plant->PlayOperateEffect(3, w);
+    EXPECT_EQ(w->BackItems()->Count(), 2);
+    w->Release();
 }
 
 }  // namespace

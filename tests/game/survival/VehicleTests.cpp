@@ -21,6 +21,8 @@
 #include "game/survivalworld/VehicleInteract.h"
 #include "model/Effect.h"
 #include "model/RoleBird.h"
+#include "engine/anim/Animator.h"
+#include "game/survival/CharacterAnim.h"
 
 namespace {
 
@@ -165,9 +167,6 @@ TEST_F(VehicleTest, MountIsOncePerBoardAndARefreshWaitsForTheActionToEnd) {
 }
 
 }  // namespace
-
-#include "engine/anim/Animator.h"
-#include "game/survival/CharacterAnim.h"
 
 namespace {
 

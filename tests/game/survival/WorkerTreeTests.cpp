@@ -28,6 +28,20 @@
 #include "sandbox/game/SurvivalScenario.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "engine/l10n/Localization.h"
+#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/features/effects/Haptics.h"
+#include "game/survival/HeadTipBubble.h"
+#include "game/survivalworld/VehicleInteract.h"
+#include "game/survivalworld/guide/PlayerProximityDetected.h"
+#include "foundation/kit/TimeKit.h"
+#include "model/ElementConfig.h"
+#include "model/RoleBird.h"
+#include "protocol/model/ItemKey.h"
+#include "game/classes2/world/RoleQuery.h"
+#include "game/survival/CharacterPlayer.h"
+#include "proto/game/request.pb.h"
 
 using namespace survivaltest;
 using engine::BehaviourStatus;
@@ -286,21 +300,6 @@ TEST_F(WorkerTreeTest, AWalkOnTheBakedMeshTakesItsPathLengthOverTheSpeed) {
 }  // namespace
 
 // --- the other worker conditions and actions, the trees as data, the board's bumps --------------
-
-#include "engine/l10n/Localization.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
-#include "game/classes3/ConfigTables.h"
-#include "game/features/effects/Haptics.h"
-#include "game/survival/HeadTipBubble.h"
-#include "game/survivalworld/VehicleInteract.h"
-#include "game/survivalworld/guide/PlayerProximityDetected.h"
-#include "foundation/kit/TimeKit.h"
-#include "model/ElementConfig.h"
-#include "model/RoleBird.h"
-#include "protocol/model/ItemKey.h"
-#include "game/classes2/world/RoleQuery.h"
-#include "game/survival/CharacterPlayer.h"
-#include "proto/game/request.pb.h"
 
 namespace {
 
