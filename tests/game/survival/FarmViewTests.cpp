@@ -466,3 +466,28 @@ TEST_F(FarmViewTest, AWorkersHarvestAddsOneBackItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field filled through its group base (as the map creator fills groups) knows its plots.
+TEST_F(FarmViewTest, AFieldFilledThroughItsGroupBaseKnowsItsPlots) {
+    auto* go = engine::GameObject::Create("Field");
+    auto* field = go->AddComponent<CropStageGroupEntity>();
+    ElementGroupEntity* group = field;
+    group->groupId = SurvivalScenario::kFieldGroup;
+    auto* plot = Entity<CropStageEntity>(300);
+    group->entities.push_back(plot);
+    field->Init();
+    ASSERT_TRUE(field->Farming());
+    EXPECT_EQ(plot->Group, field);
+    CharacterPlayer* p = MakePlayer({0, 0, 0});
+    plot->OnActorEnter(p);
+    EXPECT_EQ(field->ActorsInside().count(p), 1u);
+    plot->OnActorExit(p);
+    field->Release();
+    Field()->Release();
+    Field()->Init();  // the fixture's own field takes the plot back
+    EXPECT_EQ(plot->Group, Field());
+}
+
+}  // namespace
