@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
 
@@ -67,8 +68,16 @@ public:
         return *ownMaterial_;
     }
 
+    // The property block of one material slot (empty when none was set).
+    void SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex = 0) { blocks_[materialIndex] = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex = 0) const {
+        auto it = blocks_.find(materialIndex);
+        out = it == blocks_.end() ? MaterialPropertyBlock{} : it->second;
+    }
+
 private:
     std::shared_ptr<Material> ownMaterial_;
+    std::map<int, MaterialPropertyBlock> blocks_;
 };
 
 class SpriteRenderer : public Clonable<SpriteRenderer, Component> {

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/classes2/common/CharacterVehicle.h"
 #include "game/classes2/homeland/GridCellNeighbourhood.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/HeadTipBubble.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterToolHolder.h"
@@ -34,6 +38,7 @@ void Character::Awake() {
     anim_ = GetComponentInChildren<CharacterAnim>(true);
     tools_ = GetComponentInChildren<CharacterToolHolder>(true);
     detector_ = GetComponentInChildren<::Detector>(true);
+    emoji_ = GetComponentInChildren<::HeadTipEmoji>(true);
     if (anim_) {
         anim_->onTrigger.Add(engine::Delegate<void(const std::string&)>(this, &Character::OnAnimTrigger));
         anim_->CalAtkSpeedFunc = [this](float length) { return ActionAnimSpeed(length); };
@@ -74,7 +79,34 @@ void Character::Release() {
     std::erase(Reg(), this);
     initialised_ = false;
     vehicle_->Unsubscribe();
+    DestroyHeadTipBubble();
     OnRelease();
+}
+
+void Character::OnAnimTrigger(const std::string& id) {
+    if (vehicle_) vehicle_->OnAnimTrigger(id);
+    OnActionAnimEvent(id);
+}
+
+::HeadTipBubble* Character::GetHeadTipBubble() {
+    if (::HeadTipBubble* b = bubble_.Get()) return b;
+    if (!engine::Template::IsRegistered("HeadTipBubble")) return nullptr;
+    engine::Transform* parent = GetTransform();
+    if (auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas)) parent = canvas->HeadPointRoot();
+    engine::GameObject* go = engine::Instantiate("HeadTipBubble", parent);
+    auto* bubble = go->GetComponent<::HeadTipBubble>();
+    if (!bubble) bubble = go->AddComponent<::HeadTipBubble>();
+    bubble->Init(emoji_ ? emoji_->GetTransform() : GetTransform());
+    bubble_ = engine::Ref<::HeadTipBubble>(bubble);
+    return bubble;
+}
+
+void Character::DestroyHeadTipBubble() {
+    ::HeadTipBubble* b = bubble_.Get();
+    bubble_ = {};
+    if (!b) return;
+    b->Release();
+    engine::Destroy(b->GetGameObject());
 }
 
 const std::vector<Character*>& Character::Registry() { return Reg(); }

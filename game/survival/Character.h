@@ -22,6 +22,8 @@ class CharacterAnim;
 class CharacterToolHolder;
 class Detector;
 class CharacterVehicle;
+class HeadTipBubble;
+class HeadTipEmoji;
 struct VehicleSettings;
 
 // One thing to do: an action on a target, where to stand, and whether it resumes an interrupted one.
@@ -101,6 +103,12 @@ public:
     // The tool models and the view sector among the character's children, or none.
     CharacterToolHolder* ToolHolder() const { return tools_; }
     ::Detector* GetDetector() const { return detector_; }
+    // The emoji among the children (also the point the head bubble follows), or none.
+    ::HeadTipEmoji* GetHeadTipEmoji() const { return emoji_; }
+    // The head bubble, made on first use from the "HeadTipBubble" template under the scene
+    // canvas's head-point root (under the character without a canvas); none without the template.
+    ::HeadTipBubble* GetHeadTipBubble();
+    void DestroyHeadTipBubble();
     // Plays a named sound on the character (recorded: the last names played).
     virtual void PlaySound(const std::string& name, bool loop = false, float volume = 1);
     std::vector<std::string> soundsPlayed;
@@ -121,7 +129,8 @@ protected:
     virtual std::unique_ptr<CharacterAttributes> CreateAttributes();
     virtual void OnInit() {}
     virtual void OnRelease() {}
-    void OnAnimTrigger(const std::string& id) { OnActionAnimEvent(id); }
+    // The board sees an animation event first, then the current action.
+    void OnAnimTrigger(const std::string& id);
     void SetCurrentRequest(const std::optional<InteractionTask>& r) { SetCurrent(r ? &*r : nullptr); }
     void SetPendingAction(ActionBasic* a) { pendingAction_ = a; }
     InteractionTask PopRequest() {
@@ -142,6 +151,8 @@ private:
     CharacterAnim* anim_ = nullptr;
     CharacterToolHolder* tools_ = nullptr;
     ::Detector* detector_ = nullptr;
+    ::HeadTipEmoji* emoji_ = nullptr;
+    engine::Ref<::HeadTipBubble> bubble_;
     ActionBasic* pendingAction_ = nullptr;
     std::optional<InteractionTask> current_;
     engine::Ref<Interactable> targetRef_;  // the current target while it lives

@@ -23,6 +23,7 @@
 #include "game/survival/Interactable.h"
 #include "game/survivalworld/BuildingStorage.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/survivalworld/guide/PlayerProximityDetected.h"
 #include "game/survival/actors/RandomArea.h"
 #include "game/features/fishing/FishRodController.h"
 #include "protocol/model/ItemKey.h"
@@ -261,6 +262,8 @@ void ActionStore::Start(Character* c, Interactable* t) {
     c->AbortCurrentAction();
     BuildingStorage* storage = On<BuildingStorage>(t);
     auto* npc = dynamic_cast<CharacterNPC*>(c);
+    if (PlayerProximityDetected* near = npc ? npc->ProximityDetector() : nullptr; near && near->IsPlayerNear())
+        if (HeadTipEmoji* emoji = npc->GetHeadTipEmoji()) emoji->Show(EmojiType::Random);
     if (!storage || !npc) return;
     storage->Refresh();
     BackItemManager* back = npc->BackItems();

@@ -20,6 +20,7 @@
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/Interactable.h"
 #include "game/survivalworld/WorkerTasks.h"
+#include "game/survivalworld/guide/PlayerProximityDetected.h"
 
 namespace tw = engine::tween;
 
@@ -29,6 +30,7 @@ void CharacterNPC::Awake() {
     facing_ = GetTransform()->Forward();
     pathfind_ = GetComponent<CharacterPathfind>();
     tree_ = GetComponent<engine::BehaviourTree>();
+    proximity_ = GetComponentInChildren<PlayerProximityDetected>(true);
 }
 
 void CharacterNPC::Init(const NpcSpawnArgs& args, const std::map<int32_t, float>& attributes) {
@@ -242,6 +244,10 @@ void CharacterNPC::FixedUpdate() {
     if (n && m && a) BeginInteraction(CurrentRequest()->Target, CurrentRequest()->Resumed);
     else if (n && !m && a) StopMoving();
     if (IsNavigating() && pathfind_ && pathfind_->HasPath() && !pathfind_->IsPathComplete()) AbortCurrentAction();
+}
+
+bool CharacterNPC::OnVehicleBump(Character* rider) {
+    return rider && rider != this && OnVehicleBump(rider->GetTransform()->Position());
 }
 
 bool CharacterNPC::OnVehicleBump(const engine::Vector3& bumper) {

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/survival/Character.h"
 
 class CharacterPathfind;
 class BackItemManager;
+class PlayerProximityDetected;
 namespace engine {
 class BehaviourTree;
 }
@@ -39,7 +41,7 @@ struct NpcSpawnArgs {
 
 enum class NpcMotionMode { Fly = 0, Wait = 1, Normal = 2 };
 
-class CharacterNPC : public Character {
+class CharacterNPC : public Character, public IVehicleBumpable {
 public:
     int32_t ground_layer = 512;
     float flyDistance = 5, flyHeight = 2, flyDuration = 0.6f, stunDuration = 1.2f, searchRadius = 3;
@@ -74,6 +76,9 @@ public:
     bool Paused() const { return paused_; }
     // Knocked away by a vehicle: false while flying or inside an environment interaction.
     bool OnVehicleBump(const engine::Vector3& bumperPosition);
+    bool OnVehicleBump(Character* rider) override;
+    // The player-nearby area among the children, or none.
+    PlayerProximityDetected* ProximityDetector() const { return proximity_; }
     bool insideEnvInteraction = false;
 
     void BeginInteraction(Interactable* target, bool resumed) override;
@@ -111,6 +116,7 @@ private:
     CharacterPathfind* pathfind_ = nullptr;
     engine::BehaviourTree* tree_ = nullptr;
     BackItemManager* backItems_ = nullptr;
+    PlayerProximityDetected* proximity_ = nullptr;
     bool navigating_ = false;
     engine::Vector3 destination_{};
     engine::Vector3 facing_{0, 0, 1};

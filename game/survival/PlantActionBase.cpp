@@ -7,6 +7,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/tween/Tween.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/features/effects/EffectPool.h"
@@ -27,6 +29,22 @@ void PlantMatureBase::ResetGrowth() {
     if (plantImmature) plantImmature->SetLocalScale(engine::Vector3::one * (initScale * miniScale));
 }
 
+namespace {
+void WriteBaseColor(engine::Renderer* renderer, int materialIndex, const engine::Color& value) {
+    if (!renderer) return;
+    static const int32_t kBaseColor = engine::Shader::PropertyToID("_BaseColor");
+    engine::MaterialPropertyBlock block;
+    renderer->GetPropertyBlock(block, materialIndex);
+    block.SetColor(kBaseColor, value);
+    renderer->SetPropertyBlock(block, materialIndex);
+}
+}  // namespace
+
+void PlantActionBase::SetSoilColor(const engine::Color& value) {
+    soilColor = value;
+    WriteBaseColor(ground ? ground->GetGameObject()->GetComponent<engine::Renderer>() : nullptr, 0, value);
+}
+
 void PlantMatureBase::GrowFruits() {
     for (engine::Transform* f : fruits) {
         if (!f) continue;
@@ -35,17 +53,22 @@ void PlantMatureBase::GrowFruits() {
     }
 }
 
+void PlantMatureBase::SetColor(const engine::Color& value) {
+    color = value;
+    WriteBaseColor(GetGameObject()->GetComponentInChildren<engine::Renderer>(true), matIndex, value);
+}
+
 void PlantMatureBase::FadeToFinalColor() {
     if (!customColor) return;
-    color = initColor;
+    SetColor(initColor);
     tw::ToFloat([] { return 0.0f; },
-                [this](const float& t) { color = engine::Color::Lerp(initColor, finalColor, t); }, 1.0f, 1.0f)
+                [this](const float& t) { SetColor(engine::Color::Lerp(initColor, finalColor, t)); }, 1.0f, 1.0f)
         ->SetEase(tw::Ease::InQuad)
         .SetLink(GetGameObject());
 }
 
 void PlantMatureBase::ResetColor() {
-    if (customColor) color = initColor;
+    if (customColor) SetColor(initColor);
 }
 
 namespace {
@@ -82,7 +105,7 @@ void PlantActionBase::Init(int32_t resId) {
     model_ = std::move(record);
     stages_.clear();
     stages_[2] = StageView{seeding_, {}};
-    stages_[3] = StageView{engine::Ref<engine::GameObject>(matureObject), [this] { soilColor = kWateredColor; }};
+    stages_[3] = StageView{engine::Ref<engine::GameObject>(matureObject), [this] { SetSoilColor(kWateredColor); }};
 }
 
 void PlantActionBase::ShowStage(int32_t stage, bool applyLook) {
@@ -119,7 +142,7 @@ void PlantActionBase::TweenSoil(engine::Color to, float delay, float duration) {
     auto from = std::make_shared<engine::Color>();
     colorSeq_->AppendCallback([this, from] { *from = soilColor; });
     colorSeq_->Append(tw::ToFloat([] { return 0.0f; },
-                                  [this, from, to](const float& t) { soilColor = engine::Color::Lerp(*from, to, t); }, 1.0f,
+                                  [this, from, to](const float& t) { SetSoilColor(engine::Color::Lerp(*from, to, t)); }, 1.0f,
                                   duration)
                           ->SetEase(tw::Ease::Linear)
                           .shared_from_this());

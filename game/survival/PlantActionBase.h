@@ -41,6 +41,8 @@ public:
     void GrowFruits();
     void FadeToFinalColor();
     void ResetColor();
+    // Sets `color` and writes it to the renderer's property block at `matIndex`.
+    void SetColor(const engine::Color& value);
     float InitScale() const { return initScale; }
 };
 
@@ -60,6 +62,8 @@ public:
     };
 
     void Awake() override { firstColor_ = soilColor; }
+    // Sets `soilColor` and writes it to the soil renderer's property block.
+    void SetSoilColor(const engine::Color& value);
     // Loads the seed's models; nothing when that seed is loaded. A resource without a model
     // record leaves no models (logged).
     void Init(int32_t resId);

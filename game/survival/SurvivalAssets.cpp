@@ -72,22 +72,29 @@ std::shared_ptr<engine::AnimatorController> SurvivalAssets::CharacterController(
     using T = engine::AnimatorControllerParameterType;
     c->parameters = {{"MoveState", T::Int}, {"MoveSpeed", T::Float}};
     c->layers = {"Base Layer", "FarmlandAction", "VehicleLayer"};
-    auto text = engine::Resources::LoadText("Actions/index");
-    const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array()) return c;
-    for (const auto& a : doc["actions"]) {
-        if (!a.is_object() || !a.contains("clip") || !a["clip"].is_object()) continue;
-        const auto& clip = a["clip"];
-        engine::AnimationClip ac;
-        ac.name = clip.value("name", std::string());
-        ac.length = clip.value("length", 1.0f);
-        if (ac.name.empty() || c->ClipFor(ac.name)) continue;
-        if (clip.contains("events") && clip["events"].is_array())
-            for (const auto& e : clip["events"])
-                if (e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_string())
-                    ac.events.push_back({e[0].get<float>(), e[1].get<std::string>()});
-        c->parameters.push_back({ac.name, T::Bool});
-        c->actionClips.push_back({ac.name, ac});
-    }
+    // The action clips ("Actions/index") and the board's clips ("Survival/clips"), each played
+    // while its bool is set; the actions' come first.
+    auto read = [&](const char* asset, const char* key, bool nested) {
+        auto text = engine::Resources::LoadText(asset);
+        const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) return;
+        for (const auto& a : doc[key]) {
+            if (nested && (!a.is_object() || !a.contains("clip"))) continue;
+            const auto& clip = nested ? a["clip"] : a;
+            if (!clip.is_object()) continue;
+            engine::AnimationClip ac;
+            ac.name = clip.value("name", std::string());
+            ac.length = clip.value("length", 1.0f);
+            if (ac.name.empty() || c->ClipFor(ac.name)) continue;
+            if (clip.contains("events") && clip["events"].is_array())
+                for (const auto& e : clip["events"])
+                    if (e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_string())
+                        ac.events.push_back({e[0].get<float>(), e[1].get<std::string>()});
+            c->parameters.push_back({ac.name, T::Bool});
+            c->actionClips.push_back({ac.name, ac});
+        }
+    };
+    read("Actions/index", "actions", true);
+    read("Survival/clips", "clips", false);
     return c;
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
@@ -132,17 +133,31 @@ void CropStageEntity::OnOperateResp(const response::ElementOperateResp& resp, co
 }
 
 void CropStageEntity::OnActorEnter(Character* actor) {
-    if (actor && std::find(occupants_.begin(), occupants_.end(), actor) == occupants_.end()) occupants_.push_back(actor);
+    if (actor && !Holds(actor)) occupants_.emplace_back(actor);
     if (ActorEntered) ActorEntered(this, actor);
 }
 
 void CropStageEntity::OnActorExit(Character* actor) {
-    std::erase(occupants_, actor);
+    std::erase_if(occupants_, [actor](const engine::Ref<Character>& r) { return r.Get() == actor || !r.Get(); });
     if (ActorExited) ActorExited(this, actor);
 }
 
 bool CropStageEntity::Holds(const Character* actor) const {
-    return std::find(occupants_.begin(), occupants_.end(), actor) != occupants_.end();
+    for (const auto& r : occupants_)
+        if (r.Get() == actor) return actor != nullptr;
+    return false;
+}
+
+std::vector<Character*> CropStageEntity::Occupants() const {
+    std::vector<Character*> out;
+    for (const auto& r : occupants_)
+        if (Character* c = r.Get()) out.push_back(c);
+    return out;
+}
+
+void CropStageEntity::OnDestroy() {
+    if (field_) field_->ForgetMember(this);
+    CropEntity::OnDestroy();
 }
 
 // --- CropStageGroupEntity -----------------------------------------------------------------------
@@ -163,6 +178,7 @@ void CropStageGroupEntity::Init() {
         if (auto* plot = dynamic_cast<CropStageEntity*>(e)) {
             plots_.push_back(plot);
             plot->Group = this;
+            plot->field_ = this;
             plot->ActorEntered = [this](CropStageEntity* p, Character* a) { OnMemberEnter(p, a); };
             plot->ActorExited = [this](CropStageEntity* p, Character* a) { OnMemberExit(p, a); };
         }
@@ -180,6 +196,27 @@ void CropStageGroupEntity::Release() {
             plot->ActorExited = nullptr;
         }
     stageData_.reset();
+}
+
+void CropStageGroupEntity::ForgetMember(CropStageEntity* plot) {
+    if (!plot) return;
+    for (Character* c : plot->Occupants()) OnMemberExit(plot, c);
+    std::erase(entities, plot);
+    std::erase(plots_, plot);
+    plot->Group = nullptr;
+    plot->field_ = nullptr;
+    plot->ActorEntered = nullptr;
+    plot->ActorExited = nullptr;
+}
+
+void CropStageGroupEntity::OnDestroy() {
+    for (CropStageEntity* plot : plots_)
+        if (plot->field_ == this) {
+            plot->Group = nullptr;
+            plot->field_ = nullptr;
+        }
+    plots_.clear();
+    ElementGroupEntity::OnDestroy();
 }
 
 int32_t CropStageGroupEntity::CurrentStage() const { return Farming() ? stageData_->stage.Value() : 0; }
@@ -218,9 +255,15 @@ void CropStageGroupEntity::OnElementsUnlocked(const std::vector<const response::
     RefreshLandIcon();
     PlaceLandIcon();
     poppedIn.clear();
+    std::vector<engine::Transform*> pop;
     for (EleEntity* e : entities)
-        if (e && std::any_of(bucket.begin(), bucket.end(), [&](const response::UnlockElementData* u) { return u->id() == e->id; }))
+        if (e && std::any_of(bucket.begin(), bucket.end(), [&](const response::UnlockElementData* u) { return u->id() == e->id; })) {
             poppedIn.push_back(e->id);
+            pop.push_back(e->GetTransform());
+        }
+    if (popIn_) popIn_->Kill(true);
+    popIn_ = PopAnimation::PopInSequence(pop, 1.0f);
+    if (popIn_) popIn_->SetLink(GetGameObject());
 }
 
 void CropStageGroupEntity::OnMemberEnter(CropStageEntity* plot, Character* actor) {

@@ -15,6 +15,7 @@
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
+#include "engine/core/Ref.h"
 #include "game/homeland/EleEntity.h"
 
 namespace Core::Model::WorldV2::Element {
@@ -31,6 +32,9 @@ class LandIconCustom;
 class CropStageGroupEntity;
 namespace engine {
 class BoxCollider;
+}
+namespace engine::tween {
+class Sequence;
 }
 
 enum class FarmOperateType : int32_t { None = 0, Sowing = 1, Watering = 2, Harvest = 3 };
@@ -78,17 +82,22 @@ public:
     // Whether `actor` stands on the plot: it is in reach whichever way the actor faces.
     bool Holds(const Character* actor) const;
 
+    // The characters standing on the plot that are still there.
+    std::vector<Character*> Occupants() const;
+
 protected:
     void OnInit() override;
+    void OnDestroy() override;
 
 private:
+    friend class CropStageGroupEntity;
     mutable bool warnedStage_ = false;
-    std::vector<Character*> occupants_;  // the characters standing on the plot
+    CropStageGroupEntity* field_ = nullptr;  // the field that lists the plot, released or not
+    std::vector<engine::Ref<Character>> occupants_;  // the characters standing on the plot
 };
 
 class CropStageGroupEntity : public ElementGroupEntity, public IGroupUnlockHandler {
 public:
-    std::vector<EleEntity*> entities;  // the field's members, in order
     LandIconCustom* landIcon = nullptr;
 
     int32_t GroupKind() const { return 1; }
@@ -107,6 +116,9 @@ public:
     const std::map<Character*, int32_t>& ActorsInside() const { return actorsInside_; }
     // Members that popped in on the last unlock, in order.
     std::vector<int32_t> poppedIn;
+    // A plot going away: the characters on it leave it, and the field forgets it.
+    void ForgetMember(CropStageEntity* plot);
+    void OnDestroy() override;
 
 private:
     void OnMemberEnter(CropStageEntity* plot, Character* actor);
@@ -121,4 +133,5 @@ private:
     std::vector<Character*> farming_;
     std::vector<CropStageEntity*> plots_;  // the members that are plots, set at Init
     bool warnedNoRecord_ = false;
+    std::shared_ptr<engine::tween::Sequence> popIn_;
 };

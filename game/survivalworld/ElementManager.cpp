@@ -48,11 +48,13 @@ void ElementManager::Init(HomelandLogic* world) {
         if (!e) continue;
         InitElement(e);
         entities->Elements().TryEmplace(e->id, e);
+        elements_.emplace_back(e);
     }
     for (ElementGroupEntity* g : map->eleGroupEntities) {
         if (!g) continue;
         InitGroup(g);
         entities->ElementGroups().TryEmplace(g->groupId, g);
+        groups_.emplace_back(g);
     }
 }
 
@@ -128,11 +130,13 @@ void ElementManager::HandleOperateResp(const response::ElementOperateResp& resp)
 
 void ElementManager::Shutdown() {
     MapEntity* map = Map();
+    for (const auto& e : elements_)
+        if (EleEntity* live = e.Get()) live->Release();
+    for (const auto& g : groups_)
+        if (ElementGroupEntity* live = g.Get()) live->Release();
+    elements_.clear();
+    groups_.clear();
     if (map) {
-        for (EleEntity* e : map->eleEntities)
-            if (e) e->Release();
-        for (ElementGroupEntity* g : map->eleGroupEntities)
-            if (g) g->Release();
         map->eleEntities.clear();
         map->eleGroupEntities.clear();
     }

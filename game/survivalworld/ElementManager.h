@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace response {
 class ElementOperateResp;
@@ -27,4 +28,7 @@ public:
 private:
     EleEntity* Registered(int32_t id) const;
     HomelandLogic* world_ = nullptr;
+    // What Init took up, held so that one destroyed since is passed over at Shutdown.
+    std::vector<engine::Ref<EleEntity>> elements_;
+    std::vector<engine::Ref<ElementGroupEntity>> groups_;
 };

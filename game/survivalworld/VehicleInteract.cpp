@@ -3,6 +3,11 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEffects.h"
+#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/classes2/world/ElementEventRequests.h"
+#include "game/features/effects/Haptics.h"
+#include "game/homeland/EleEntity.h"
+#include "game/survival/CharacterNPC.h"
 
 namespace tw = engine::tween;
 
@@ -41,3 +46,23 @@ void VehicleInteract::PlayDisappear() {
 }
 
 void VehicleInteract::OnDestroy() { KillSequence(false); }
+
+namespace {
+template <class T>
+T* Carried(engine::GameObject* go) {
+    for (size_t i = 0; go && i < go->ComponentCount(); ++i)
+        if (auto* t = dynamic_cast<T*>(go->GetComponentAt(i))) return t;
+    return nullptr;
+}
+}  // namespace
+
+void VehicleInteract::OnTriggerEnter(engine::Collider* other) {
+    engine::GameObject* go = other ? other->GetGameObject() : nullptr;
+    auto* bumpable = Carried<IVehicleBumpable>(go);
+    if (!bumpable || !bumpable->OnVehicleBump(rider)) return;
+    if (auto* element = Carried<EleEntity>(go))
+        ElementEventRequests::SendEquipCrash(element->id, vehicle.vehicleId);
+    else if (auto* npc = Carried<CharacterNPC>(go))
+        ElementEventRequests::SendEquipCrashNpc(npc->ModelId(), vehicle.vehicleId);
+    Haptics::Vibrate(20, Haptics::Style::Soft);
+}

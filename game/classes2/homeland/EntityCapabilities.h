@@ -1,6 +1,7 @@
 #pragma once
 // Optional capabilities of map entities (least form of the interfaces).
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,15 @@ public:
     virtual void OnElementsUnlocked(const std::vector<const response::UnlockElementData*>& bucket) = 0;
 };
 
-// Reward flights of unlocks (least form: records the entity id and the item count).
+namespace engine {
+class Transform;
+}
+namespace engine::tween {
+class Sequence;
+}
+
+// Reward flights of unlocks (least form: records the entity id and the item count) and the pop-in
+// of unlocked objects.
 class PopAnimation {
 public:
     struct Played {
@@ -40,6 +49,10 @@ public:
     };
     static inline std::vector<Played> played;
     static void PlayUnlockItems(int entityId, int itemCount) { played.push_back({entityId, itemCount}); }
+    // Hides the objects, then shows them one after another over `totalSeconds`, each with a short
+    // punch of scale and position. Null for no objects.
+    static std::shared_ptr<engine::tween::Sequence> PopInSequence(const std::vector<engine::Transform*>& objects,
+                                                                  float totalSeconds);
 };
 
 // What characters harvest: whether it can be harvested now, the hit feedback, and the report of a
@@ -57,4 +70,19 @@ class IHarvestYield {
 public:
     virtual ~IHarvestYield() = default;
     virtual std::vector<std::pair<int32_t, int32_t>> NextYield() const = 0;
+};
+
+// A building under construction: the interactable its workers work on.
+class Interactable;
+class IConstructionSite {
+public:
+    virtual ~IConstructionSite() = default;
+    virtual Interactable* ConstructionWorkable() = 0;
+};
+
+// What a ridden board can bump into: it reacts and answers whether it took the bump.
+class IVehicleBumpable {
+public:
+    virtual ~IVehicleBumpable() = default;
+    virtual bool OnVehicleBump(Character* rider) = 0;
 };

@@ -1,6 +1,7 @@
 // Crop fields, plots, plant views and resource nodes on the fixture land (no server: the batch
 // stays in the request sender's queue).
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "SurvivalTestSupport.h"
 #include "engine/anim/Animator.h"
@@ -32,6 +33,11 @@
 #include "sandbox/game/SurvivalScenario.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "proto/game/response.pb.h"
+#include "game/classes1/AutoHarvester.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "game/features/farm/BackItemManager.h"
 
 using namespace survivaltest;
 using sandbox::SurvivalScenario;
@@ -300,6 +306,188 @@ TEST_F(FarmViewTest, ASowingWorkerWalksFromPlotToPlotAndItsUpdatesStayLocal) {
     EXPECT_EQ(w->CurrentAction(), nullptr);
     EXPECT_TRUE(SentEvents("element.").empty());
     EXPECT_TRUE(HomelandContext::Dispatcher->Batcher().Batch().batchlist().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// One plot of a live field destroyed while the player farms on it: the field forgets it, the
+// farming tick and the field's other work go on with the rest.
+TEST_F(FarmViewTest, AFieldOutlivesADestroyedPlot) {
+    CharacterPlayer* p = MakePlayer({6.3f, 0, 3});
+    auto* a = Entity<CropStageEntity>(300);
+    auto* b = Entity<CropStageEntity>(305);
+    a->OnActorEnter(p);
+    b->OnActorEnter(p);
+    DialogUtil::CloseDialog<FarmEnterDialog>();
+    p->StartAction(ActionBasic::Find<ActionFarmSeeding>(), b->GetGameObject()->GetComponent<Interactable>(), false);
+    ASSERT_NE(p->CurrentAction(), nullptr);
+    engine::Destroy(a->GetGameObject());
+    Frames(3);
+    CropStageGroupEntity* field = Field();
+    EXPECT_EQ(std::count(field->entities.begin(), field->entities.end(), nullptr), 0);
+    EXPECT_EQ(field->entities.size(), SurvivalScenario::Plots().size() - 1);
+    EXPECT_EQ(field->ActorsInside().at(p), 1);  // still on the other plot
+    auto* seeding = ActionBasic::Find<ActionFarmSeeding>();
+    for (int32_t id : SurvivalScenario::Plots())
+        if (id != 300) SetStage(id, 1);
+    const std::vector<int32_t> sent = field->CollectAndSend(p, seeding);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 300), 0);
+    field->Release();
+    field->Init();
+    EXPECT_TRUE(field->Farming());
+}
+
+}  // namespace
+
+namespace {
+
+// Unlocked members pop in one after another over a second; members of other fields do not.
+TEST_F(FarmViewTest, UnlockedMembersPopInOverASecondAndOtherFieldsDoNot) {
+    std::vector<response::UnlockElementData> unlocked(3);
+    unlocked[0].set_id(303);
+    unlocked[1].set_id(100);  // another group's element
+    unlocked[2].set_id(307);
+    std::vector<const response::UnlockElementData*> bucket;
+    for (const auto& u : unlocked) bucket.push_back(&u);
+    Field()->OnElementsUnlocked(bucket);
+    EXPECT_EQ(Field()->poppedIn, (std::vector<int32_t>{303, 307}));
+    auto shown = [this](int32_t id) { return Entity<EleEntity>(id)->GetGameObject()->ActiveSelf(); };
+    EXPECT_FALSE(shown(303));
+    EXPECT_FALSE(shown(307));
+    EXPECT_TRUE(shown(100));
+    Frames(3);
+    EXPECT_TRUE(shown(303));
+    EXPECT_FALSE(shown(307));
+    Frames(30);  // the second half of the second
+    EXPECT_TRUE(shown(307));
+    Frames(30);
+    EXPECT_NEAR(Entity<EleEntity>(307)->GetTransform()->LocalScale().x, 1, 1e-3);
+}
+
+// With no member holding data the field's icon is hidden and stays where it was.
+TEST_F(FarmViewTest, AFieldWithoutMemberDataHidesItsIconInPlace) {
+    LandIconCustom* icon = Field()->landIcon;
+    const Vector3 before = icon->GetTransform()->Position();
+    for (int32_t id : SurvivalScenario::Plots()) HomelandContext::LandDetail->Data->elementMap.Remove(id);
+    Field()->OnElementsUnlocked({});
+    EXPECT_FALSE(icon->visible);
+    const Vector3 after = icon->GetTransform()->Position();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.z, before.z);
+    EXPECT_TRUE(std::isfinite(after.x));
+}
+
+// A sown plot whose seed differs from the loaded one reloads its models before the stage shows.
+TEST_F(FarmViewTest, ASownPlotWithAnotherSeedReloadsItsModels) {
+    ModelAssets::Set({1201, "Crop_Pumpkin", {}});
+    auto* plot = Entity<CropStageEntity>(300);
+    ASSERT_EQ(plot->plantAction->LoadedSeed(), 1101);
+    std::shared_ptr<homeland_model::ProductStageData> d;
+    ASSERT_TRUE(ElementDataExtensions::TryGetProductStage(300, d) && d);
+    d->stage.SetValue(plot->InitStage());
+    plot->shownStage = plot->InitStage();
+    d->productInfoMap.begin()->second->resId = 1201;
+    d->stage.SetValue(2);
+    response::ElementOperateResp resp;
+    resp.set_behavior(public_::ElementOperateCropUpdate);
+    resp.set_operatefromid(12345);  // no such character: shown without effect
+    plot->OnOperateResp(resp, response::OperateDetailResp{});
+    EXPECT_EQ(plot->plantAction->LoadedSeed(), 1201);
+    EXPECT_EQ(plot->shownStage, 2);
+}
+
+// The player's automatic interaction starts on the ready node in front before one behind, and
+// leaving a node's trigger while working on it ends the action.
+TEST_F(FarmViewTest, TheAutoInteractionPrefersTheNodeInFrontAndLeavingEndsTheWork) {
+    CharacterPlayer* p = MakePlayer({15, 0, 6});
+    p->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 0, 0));  // facing +z, towards 401
+    auto* behind = Entity<CropResProgressEntity>(SurvivalScenario::kTree);
+    auto* front = Entity<CropResProgressEntity>(SurvivalScenario::kBush);
+    ASSERT_TRUE(behind->CanHarvest() && front->CanHarvest());
+    behind->OnActorEnter(p);
+    front->OnActorEnter(p);
+    EXPECT_EQ(p->AutoInteract().Pick(), front->GetInteractable());
+    p->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
+    EXPECT_EQ(p->AutoInteract().Pick(), behind->GetInteractable());
+    p->InteractWith(behind->GetInteractable());
+    ASSERT_NE(dynamic_cast<ActionGather*>(p->CurrentAction()), nullptr);
+    front->OnActorExit(p);  // another node: the work goes on
+    EXPECT_NE(p->CurrentAction(), nullptr);
+    behind->OnActorExit(p);
+    EXPECT_EQ(p->CurrentAction(), nullptr);
+    EXPECT_EQ(p->AutoInteract().Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The soil's colour reaches its renderer's property block, the material itself stays shared.
+TEST_F(FarmViewTest, TheWateredSoilColourIsWrittenToTheSoilsPropertyBlock) {
+    PlantActionBase* plant = Entity<CropStageEntity>(300)->plantAction;
+    if (!plant->ground) plant->ground = engine::GameObject::Create("Soil", plant->GetTransform())->GetTransform();
+    auto* soil = plant->ground->GetGameObject()->GetComponent<engine::Renderer>();
+    if (!soil) soil = plant->ground->GetGameObject()->AddComponent<engine::Renderer>();
+    const auto shared = soil->material;
+    plant->ShowStage(3, true);
+    engine::MaterialPropertyBlock block;
+    soil->GetPropertyBlock(block);
+    const int32_t id = engine::Shader::PropertyToID("_BaseColor");
+    ASSERT_TRUE(block.HasColor(id));
+    EXPECT_EQ(block.GetColor(id).r, PlantActionBase::kWateredColor.r);
+    EXPECT_EQ(soil->material, shared);
+    EXPECT_FALSE(shared->HasColor(id));
+}
+
+}  // namespace
+
+namespace {
+
+// A worker's harvest goes into its back container, one item per harvest.
+TEST_F(FarmViewTest, AWorkersHarvestAddsOneBackItem) {
+    auto* go = engine::GameObject::Create("Worker");
+    go->SetActive(false);
+    go->GetTransform()->SetPosition({7, 0, 2});
+    auto* w = go->AddComponent<CharacterNPC>();
+    go->SetActive(true);
+    NpcSpawnArgs args;
+    args.Id = 920;
+    args.HasBackItems = true;
+    w->Init(args, {{static_cast<int32_t>(BasicAttr::Storage), 5}});
+    ASSERT_NE(w->BackItems(), nullptr);
+    PlantActionBase* plant = Entity<CropStageEntity>(300)->plantAction;
+    plant->PlayOperateEffect(3, w);
+    EXPECT_EQ(w->BackItems()->Count(), 1);
+    plant->PlayOperateEffect(3, w);
+    EXPECT_EQ(w->BackItems()->Count(), 2);
+    w->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// A field filled through its group base (as the map creator fills groups) knows its plots.
+TEST_F(FarmViewTest, AFieldFilledThroughItsGroupBaseKnowsItsPlots) {
+    auto* go = engine::GameObject::Create("Field");
+    auto* field = go->AddComponent<CropStageGroupEntity>();
+    ElementGroupEntity* group = field;
+    group->groupId = SurvivalScenario::kFieldGroup;
+    auto* plot = Entity<CropStageEntity>(300);
+    group->entities.push_back(plot);
+    field->Init();
+    ASSERT_TRUE(field->Farming());
+    EXPECT_EQ(plot->Group, field);
+    CharacterPlayer* p = MakePlayer({0, 0, 0});
+    plot->OnActorEnter(p);
+    EXPECT_EQ(field->ActorsInside().count(p), 1u);
+    plot->OnActorExit(p);
+    field->Release();
+    Field()->Release();
+    Field()->Init();  // the fixture's own field takes the plot back
+    EXPECT_EQ(plot->Group, Field());
 }
 
 }  // namespace

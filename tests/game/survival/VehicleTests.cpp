@@ -21,6 +21,8 @@
 #include "game/survivalworld/VehicleInteract.h"
 #include "model/Effect.h"
 #include "model/RoleBird.h"
+#include "engine/anim/Animator.h"
+#include "game/survival/CharacterAnim.h"
 
 namespace {
 
@@ -162,6 +164,42 @@ TEST_F(VehicleTest, MountIsOncePerBoardAndARefreshWaitsForTheActionToEnd) {
     p->SetCurrentRequest(std::nullopt);
     p->RefreshVehicle();
     EXPECT_FALSE(p->Data().IsRiding);
+}
+
+}  // namespace
+
+namespace {
+
+// The mount's clip raises "Skate_Up": only while riding does the board's layer come fully on.
+TEST_F(VehicleTest, TheMountClipTurnsTheBoardLayerOnWhileRiding) {
+    auto* go = engine::GameObject::Create("Rider");
+    go->SetActive(false);
+    go->AddComponent<engine::CharacterController>();
+    go->AddComponent<engine::CharacterMotor>();
+    auto* model = engine::GameObject::Create("Model", go->GetTransform());
+    auto* animator = model->AddComponent<engine::Animator>();
+    animator->SetController(SurvivalAssets::CharacterController());
+    model->AddComponent<CharacterAnim>();
+    auto* rider = go->AddComponent<TestPlayer>();
+    rider->id = kPlayer;
+    go->SetActive(true);
+    const int layer = animator->GetLayerIndex("VehicleLayer");
+    ASSERT_GE(layer, 0);
+    RunSkate(-1);
+    rider->Init();
+    ASSERT_TRUE(rider->Data().IsRiding);
+    EXPECT_EQ(animator->GetLayerWeight(layer), 0.0f);
+    Frames(30);  // the clip's event at 0.35 s
+    EXPECT_EQ(animator->GetLayerWeight(layer), 1.0f);
+    StopSkate();
+    EXPECT_FALSE(rider->Data().IsRiding);
+    EXPECT_EQ(animator->GetLayerWeight(layer), 0.0f);
+    Frames(30);
+    EXPECT_EQ(animator->GetLayerWeight(layer), 0.0f);
+    // Not riding, the event changes nothing.
+    rider->Anim()->TriggerEvent("Skate_Up");
+    EXPECT_EQ(animator->GetLayerWeight(layer), 0.0f);
+    rider->Release();
 }
 
 }  // namespace

@@ -28,6 +28,20 @@
 #include "sandbox/game/SurvivalScenario.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "engine/l10n/Localization.h"
+#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/features/effects/Haptics.h"
+#include "game/survival/HeadTipBubble.h"
+#include "game/survivalworld/VehicleInteract.h"
+#include "game/survivalworld/guide/PlayerProximityDetected.h"
+#include "foundation/kit/TimeKit.h"
+#include "model/ElementConfig.h"
+#include "model/RoleBird.h"
+#include "protocol/model/ItemKey.h"
+#include "game/classes2/world/RoleQuery.h"
+#include "game/survival/CharacterPlayer.h"
+#include "proto/game/request.pb.h"
 
 using namespace survivaltest;
 using engine::BehaviourStatus;
@@ -281,6 +295,372 @@ TEST_F(WorkerTreeTest, AWalkOnTheBakedMeshTakesItsPathLengthOverTheSpeed) {
     while (!w->HasArrived() && frames < 60 * 10) Frames(1), ++frames;
     const float expected = (length - threshold) / speed;
     EXPECT_NEAR(frames * frame, expected, frame + 1e-4f) << "path " << length << " m";
+}
+
+}  // namespace
+
+// --- the other worker conditions and actions, the trees as data, the board's bumps --------------
+
+namespace {
+
+class WorkerDayTest : public WorkerTreeTest {
+protected:
+    // The answer of a tree made of the one task `name`.
+    BehaviourStatus Answer(const std::string& name) {
+        std::string error;
+        EXPECT_TRUE(runner->LoadText(R"({"root": {"task": ")" + name + R"("}})", &error)) << error;
+        return runner->Tick();
+    }
+    static homeland_model::ElementAttrInfo& Attr(int32_t id) {
+        auto& profile = HomelandContext::LandDetail->ElementProfiles.At(id);
+        if (!profile->attr) profile->attr = std::make_shared<homeland_model::ElementAttrInfo>();
+        return *profile->attr;
+    }
+    static std::shared_ptr<homeland_model::ProductStageData> Stage(int32_t id) {
+        std::shared_ptr<homeland_model::ProductStageData> d;
+        EXPECT_TRUE(ElementDataExtensions::TryGetProductStage(id, d) && d) << id;
+        return d;
+    }
+    // Every producing element still growing, but `ripe`.
+    static void Ripen(const std::vector<int32_t>& ripe) {
+        for (auto& [id, d] : HomelandContext::LandDetail->LocalData->eleProduct->productMap)
+            if (d) d->endTime.SetValue(std::find(ripe.begin(), ripe.end(), id) != ripe.end() ? 0 : TimeKit::GetServerTime() + 600);
+    }
+    HeadTipBubble* Bubble(CharacterNPC* w) { return w->GetHeadTipBubble(); }
+    // Element 100 on tile 1, whose region holds the plots and the decorations 200 and 201.
+    static void PlaceInRegion() {
+        auto& land = *HomelandContext::LandDetail;
+        land.ElementProfiles.At(100)->basic->tileId = 1;
+        const int32_t region = land.TileProfiles.At(1)->basic->regionId;
+        auto& byType = land.ElementsByRegionAndType[region];
+        byType[static_cast<int32_t>(public_::ElementTypeCrop)] = SurvivalScenario::Plots();
+        byType[static_cast<int32_t>(public_::ElementTypeDecorate)] = {200, 201};
+    }
+};
+
+TEST_F(WorkerDayTest, ActiveAndConstructionFollowTheBoundElementsLevel) {
+    struct Case {
+        const char* what;
+        int32_t lv, last;  // last 0: no level configuration
+        int64_t endTime;
+        bool active, construction;
+    };
+    const Case cases[] = {
+        {"no level configuration", 1, 0, 0, false, false},
+        {"at the top level", 3, 3, 0, true, false},
+        {"built, below the top", 1, 3, 0, true, false},
+        {"built, upgrading", 1, 3, 99, true, true},
+        {"not built, being built", 0, 3, 99, true, true},
+        {"not built, nothing under way", 0, 3, 0, false, false},
+    };
+    CharacterNPC* w = MakeWorker(R"({"root": {"task": "ActCharIdle"}})");
+    const_cast<NpcSpawnArgs&>(w->Config()).BindElementId = 100;
+    std::shared_ptr<homeland_model::ElementData> data;
+    ASSERT_TRUE(ElementDataExtensions::TryGetElementData(100, data));
+    for (const Case& c : cases) {
+        auto& attr = Attr(100);
+        attr.level.reset();
+        if (c.last) {
+            attr.level = std::make_shared<::Core::Model::WorldV2::ElementConfig::LevelInfo>();
+            for (int32_t lv = 1; lv <= c.last; ++lv) {
+                auto cfg = std::make_shared<homeland_model::ElementLevelCfg>();
+                cfg->lv = lv;
+                attr.level->levelV2.push_back(cfg);
+            }
+        }
+        data->levelStage->lv.SetValue(c.lv);
+        data->levelStage->endTime.SetValue(c.endTime);
+        EXPECT_EQ(Answer("CndCharActive"), c.active ? BehaviourStatus::Success : BehaviourStatus::Failure) << c.what;
+        EXPECT_EQ(Answer("CndCharBindConstruction"), c.construction ? BehaviourStatus::Success : BehaviourStatus::Failure) << c.what;
+    }
+    // Not a construction site: the construction action requests nothing and ends at once.
+    EXPECT_EQ(Answer("ActCharConstruction"), BehaviourStatus::Success);
+    EXPECT_EQ(w->CurrentRequest(), nullptr);
+}
+
+TEST_F(WorkerDayTest, PlayerNearbyNeedsTheWorkersAreaAndThePlayerInIt) {
+    CharacterNPC* alone = MakeWorker(R"({"root": {"task": "ActCharIdle"}})", {6.5f, 0, 1.5f}, 901);
+    EXPECT_EQ(Answer("CndCharPlayerNearby"), BehaviourStatus::Failure);  // no area under it
+    // A worker with the area and an emoji: near only while the player (not another worker) is in.
+    auto* go = engine::GameObject::Create("Near");
+    go->SetActive(false);
+    go->GetTransform()->SetPosition({6.5f, 0, 2.5f});
+    auto* area = engine::GameObject::Create("Proximity", go->GetTransform())->AddComponent<PlayerProximityDetected>();
+    auto* emoji = engine::GameObject::Create("Emoji", go->GetTransform())->AddComponent<HeadTipEmoji>();
+    tree = go->AddComponent<engine::BehaviourTree>();
+    auto* w = go->AddComponent<CharacterNPC>();
+    go->SetActive(true);
+    NpcSpawnArgs args;
+    args.Id = 902;
+    args.BindElementId = 100;
+    args.HasBackItems = true;
+    w->Init(args, {});
+    runner = go->GetComponent<engine::BehaviourTreeRunner>();
+    ASSERT_EQ(w->ProximityDetector(), area);
+    ASSERT_EQ(w->GetHeadTipEmoji(), emoji);
+    EXPECT_EQ(Answer("CndCharPlayerNearby"), BehaviourStatus::Failure);
+    area->OnActorEnter(alone);
+    EXPECT_EQ(Answer("CndCharPlayerNearby"), BehaviourStatus::Failure);
+    auto* player = engine::GameObject::Create("Player")->AddComponent<CharacterPlayer>();
+    area->OnActorEnter(player);
+    EXPECT_EQ(Answer("CndCharPlayerNearby"), BehaviourStatus::Success);
+    // Storing shows a random emoji only when the player is near as it starts.
+    Entity(100)->GetGameObject()->AddComponent<Interactable>();
+    for (bool near : {true, false}) {
+        if (!near) area->OnActorExit(player);
+        emoji->types.clear();
+        Answer("ActCharStore");
+        EXPECT_EQ(emoji->types, near ? std::vector<EmojiType>{EmojiType::Random} : std::vector<EmojiType>{}) << near;
+        runner->Stop();
+        w->StopCurrentAction();
+    }
+    EXPECT_EQ(Answer("CndCharPlayerNearby"), BehaviourStatus::Failure);
+}
+
+TEST_F(WorkerDayTest, TheStorageWorkerChoosesARipeCropItsStorageTakes) {
+    CharacterNPC* w = MakeWorker(R"({"root": {"task": "ActCharIdle"}})");
+    const_cast<NpcSpawnArgs&>(w->Config()).BindElementId = 100;
+    const int32_t res = Stage(300)->productInfoMap.begin()->second->resId;
+    auto storage = std::make_shared<::Core::Model::WorldV2::ElementConfig::StorageInfo>();
+    storage->storageItems.Add(res);
+    Attr(100).storage = storage;
+    PlaceInRegion();
+    ASSERT_FALSE(RoleQuery::GetCropsForStorage(100).empty());
+    struct Case {
+        const char* what;
+        std::vector<int32_t> ripe;
+        int32_t storedItem;   // what the storage takes
+        EleEntity* chosenBefore;
+        bool found;
+    };
+    const Case cases[] = {
+        {"nothing ripe", {}, res, nullptr, false},
+        {"a ripe plot of a foreign product", {305}, res + 1, nullptr, false},
+        {"a ripe plot the storage takes", {305}, res, nullptr, true},
+        {"a choice already made stands, ripe or not", {}, res, Entity(302), true},
+    };
+    for (const Case& c : cases) {
+        Ripen(c.ripe);
+        storage->storageItems.Clear();
+        storage->storageItems.Add(c.storedItem);
+        Choose(c.chosenBefore);
+        EXPECT_EQ(Answer("CndCharCrop"), c.found ? BehaviourStatus::Success : BehaviourStatus::Failure) << c.what;
+        EleEntity* expected = c.chosenBefore ? c.chosenBefore : (c.found ? Entity(c.ripe.front()) : nullptr);
+        EXPECT_EQ(Chosen(), expected) << c.what;
+    }
+}
+
+TEST_F(WorkerDayTest, TheArenaWorkerTakesItsBestCareerThenTheNearestAndNeverALastStage) {
+    ConfigTables::Roles = std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>();
+    ConfigTables::Roles->careerTagMap.Set(static_cast<public_::CareerType>(2), "orchard");
+    ConfigTables::Roles->careerTagMap.Set(static_cast<public_::CareerType>(1), "field");
+    CharacterNPC* w = MakeWorker(R"({"root": {"task": "ActCharIdle"}})", {13, 0, 3});
+    auto& stats = const_cast<NpcSpawnArgs&>(w->Config()).CareerStats;
+    const float toPlot = (Entity(300)->GetTransform()->Position() - w->GetTransform()->Position()).magnitude();
+    const float toOther = (Entity(309)->GetTransform()->Position() - w->GetTransform()->Position()).magnitude();
+    ASSERT_LT(toOther, toPlot);
+    const int32_t nearer = 309, farther = 300;
+    Attr(300).tags.Add("field");
+    struct Case {
+        const char* what;
+        std::map<int32_t, int64_t> stats;
+        int32_t lastStageOf;  // a plot put at a stage without a next one, 0 none
+        int32_t chosen;
+    };
+    const Case cases[] = {
+        {"equal careers: the nearer plot", {}, 0, nearer},
+        {"the career the plot's tags name beats the distance", {{1, 5}}, 0, 300},
+        {"a plot at its last stage is passed over", {}, nearer, farther},
+    };
+    const std::vector<int32_t> ripe{300, 309};
+    for (const Case& c : cases) {
+        Ripen(ripe);
+        stats = c.stats;
+        for (int32_t id : ripe) {
+            Stage(id)->stage.SetValue(1);
+            Attr(id).productStage->productStages.At(3)->nextStage = 1;
+        }
+        if (c.lastStageOf) {
+            Stage(c.lastStageOf)->stage.SetValue(3);
+            Attr(c.lastStageOf).productStage->productStages.At(3)->nextStage = 0;
+        }
+        Choose(nullptr);
+        ASSERT_EQ(Answer("CndCharCropArena"), BehaviourStatus::Success) << c.what;
+        EXPECT_EQ(Chosen(), Entity(c.chosen)) << c.what;
+    }
+    Ripen({});
+    Choose(nullptr);
+    EXPECT_EQ(Answer("CndCharCropArena"), BehaviourStatus::Failure);
+    ConfigTables::Roles.reset();
+}
+
+TEST_F(WorkerDayTest, BubblesWavesAndRestingFollowTheBoundElement) {
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_scene_dia_hello", "Hello!");
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_warehouse_before_scene_dia", "Welcome home");
+    CharacterNPC* w = MakeWorker(R"({"root": {"task": "ActCharIdle"}})");
+    auto& bound = const_cast<NpcSpawnArgs&>(w->Config()).BindElementId;
+    HeadTipBubble* bubble = Bubble(w);
+    ASSERT_NE(bubble, nullptr);
+    // Waving: a greeting by whether the bound element has a land record, hidden at the end.
+    for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{{100, "Welcome home"}, {101, "Hello!"}}) {
+        bound = id;
+        ASSERT_EQ(Answer("ActCharWave"), BehaviourStatus::Running);
+        EXPECT_EQ(bubble->text, text) << id;
+        EXPECT_TRUE(bubble->visible);
+        EXPECT_EQ(w->Anim()->requestedState(), MoveState::HighFive);
+        runner->Stop();
+        EXPECT_FALSE(bubble->visible);
+        EXPECT_EQ(w->Anim()->requestedState(), MoveState::Idle);
+    }
+    // The resting bubble: nothing to collect for 3 s with a storage item, nothing without one.
+    bound = 100;
+    Attr(100).storage = std::make_shared<::Core::Model::WorldV2::ElementConfig::StorageInfo>();
+    ASSERT_EQ(Answer("ActCharRestingBubble"), BehaviourStatus::Running);
+    EXPECT_FALSE(bubble->visible);
+    runner->Stop();
+    Attr(100).storage->storageItems.Add(protocol::ItemKeyOf(11, 1));
+    ASSERT_EQ(Answer("ActCharRestingBubble"), BehaviourStatus::Running);
+    EXPECT_EQ(bubble->state, HeadTipState::NoCollect);
+    EXPECT_EQ(bubble->itemId, protocol::ItemKeyOf(11, 1));
+    EXPECT_EQ(bubble->shownFor, 3.0f);
+    runner->Stop();
+    EXPECT_FALSE(bubble->visible);
+    // A shared text, shown until the action ends.
+    tree->SetVariable("dialogue", std::string("label_scene_dia_hello"));
+    ASSERT_EQ(Answer("ActCharBubble"), BehaviourStatus::Running);
+    EXPECT_EQ(bubble->text, "Hello!");
+    runner->Stop();
+    EXPECT_FALSE(bubble->visible);
+    // Released with its worker.
+    engine::Ref<HeadTipBubble> gone(bubble);
+    w->Release();
+    Frames(1);
+    EXPECT_FALSE(gone.Get());
+}
+
+TEST_F(WorkerDayTest, RestingPrefersAFreeBuiltDecorationElseTheBoundElement) {
+    CharacterNPC* w = MakeWorker(R"({"root": {"task": "ActCharIdle"}})");
+    const_cast<NpcSpawnArgs&>(w->Config()).BindElementId = 100;
+    auto* home = Entity(100)->GetGameObject()->AddComponent<Interactable>();
+    auto* deco = Entity(200)->GetGameObject()->AddComponent<Interactable>();
+    deco->use_max = 1;
+    PlaceInRegion();
+    ActCharResting resting;
+    struct Case {
+        const char* what;
+        std::vector<int32_t> decoIds;
+        bool decoFull;
+        Interactable* target;
+    };
+    const Case cases[] = {
+        {"a free built decoration", {200}, false, deco},
+        {"the decoration full: the bound element", {200}, true, home},
+        {"an unbuilt or unrecorded one: the bound element", {201}, false, home},
+        {"none in the region: the bound element", {}, false, home},
+    };
+    std::shared_ptr<homeland_model::ElementData> data;
+    ASSERT_TRUE(ElementDataExtensions::TryGetElementData(200, data));
+    data->levelStage->lv.SetValue(1);
+    CharacterNPC* other = MakeWorker(R"({"root": {"task": "ActCharIdle"}})", {6.5f, 0, 1.5f}, 903);
+    for (const Case& c : cases) {
+        resting.decoIds = c.decoIds;
+        resting.cropIds.clear();
+        resting.characterNpc.Bind(w->Tree(), "CharacterNpc");
+        if (c.decoFull) other->RequestAction(nullptr, deco, false);
+        EXPECT_EQ(resting.FindTarget(), c.target) << c.what;
+        if (c.decoFull) other->StopCurrentAction();
+    }
+    (void)w;
+}
+
+// A bumpable element for the board (the fixture's elements take no bumps).
+class BumpableElement : public EleEntity, public IVehicleBumpable {
+public:
+    bool accept = true;
+    bool OnVehicleBump(Character*) override { return accept; }
+};
+class BumpableThing : public engine::Behaviour, public IVehicleBumpable {
+public:
+    bool OnVehicleBump(Character*) override { return true; }
+};
+
+TEST_F(WorkerDayTest, TheBoardReportsWhatTookItsBumpAndVibrates) {
+    CharacterNPC* rider = MakeWorker(kIdle, {2, 0, 2}, 910);
+    CharacterNPC* worker = MakeWorker(kIdle, {6.5f, 0, 1.5f}, 911);
+    const_cast<NpcSpawnArgs&>(worker->Config()).ModelId = 3001;
+    auto* board = engine::GameObject::Create("Board", rider->GetTransform())->AddComponent<VehicleInteract>();
+    board->Bind(VehicleSettings{}, rider);
+    auto collider = [](engine::GameObject* go) {
+        auto* c = go->GetComponent<engine::Collider>();
+        return c ? c : go->AddComponent<engine::SphereCollider>();
+    };
+    auto* elementGo = engine::GameObject::Create("Bumpable");
+    auto* element = elementGo->AddComponent<BumpableElement>();
+    element->id = 555;
+    auto* thingGo = engine::GameObject::Create("Thing");
+    thingGo->AddComponent<BumpableThing>();
+    auto* plainGo = engine::GameObject::Create("Plain");
+    struct Case {
+        const char* what;
+        engine::GameObject* go;
+        std::string route;  // empty: nothing reported
+        bool vibrates;
+    };
+    const Case cases[] = {
+        {"a worker flies off", worker->GetGameObject(), "element.use.equip.crash.npc", true},
+        {"the same worker while flying refuses", worker->GetGameObject(), "", false},
+        {"an element that takes it", elementGo, "element.use.equip.crash", true},
+        {"neither element nor worker", thingGo, "", true},
+        {"nothing bumpable", plainGo, "", false},
+    };
+    for (const Case& c : cases) {
+        RequestSender::Instance().Reset();
+        Haptics::pulses.clear();
+        board->OnTriggerEnter(collider(c.go));
+        const auto sent = SentEvents("element.use");
+        ASSERT_EQ(sent.size(), c.route.empty() ? 0u : 1u) << c.what;
+        EXPECT_EQ(Haptics::pulses.size(), c.vibrates ? 1u : 0u) << c.what;
+        if (c.vibrates) EXPECT_EQ(Haptics::pulses[0].strength, 20) << c.what;
+        if (c.route.empty()) continue;
+        EXPECT_EQ(sent[0].route, c.route);
+        request::ElementUseEquipCrashReq req;
+        ASSERT_TRUE(req.ParseFromString(sent[0].body));
+        EXPECT_EQ(req.equipid(), 1103);
+        ASSERT_EQ(req.elementids_size(), 1);
+        EXPECT_EQ(req.elementids(0), c.go == elementGo ? 555 : 3001) << c.what;
+        EXPECT_EQ(req.landid() != 0, c.go == elementGo) << c.what;
+    }
+    element->accept = false;  // a refused bump reports nothing and does not vibrate
+    RequestSender::Instance().Reset();
+    Haptics::pulses.clear();
+    board->OnTriggerEnter(collider(elementGo));
+    EXPECT_TRUE(SentEvents("element.use").empty());
+    EXPECT_TRUE(Haptics::pulses.empty());
+}
+
+TEST_F(WorkerDayTest, TheBuildingWorkersTreeLoadsAndAnInactiveWorkerDoesNothing) {
+    // A building worker whose element has no level: not active, nothing runs.
+    CharacterNPC* w = MakeWorker(kIdle);
+    const_cast<NpcSpawnArgs&>(w->Config()).BindElementId = 100;
+    tree->externalBehaviour = "NpcBehavior";
+    ASSERT_TRUE(runner->Load());
+    EXPECT_GT(runner->Tasks().size(), 10u);
+    EXPECT_EQ(runner->Tick(), BehaviourStatus::Failure);
+    EXPECT_EQ(w->CurrentRequest(), nullptr);
+    // Active (its element at the top level) with a full back: it carries the load home.
+    auto& attr = Attr(100);
+    attr.level = std::make_shared<::Core::Model::WorldV2::ElementConfig::LevelInfo>();
+    attr.level->levelV2.push_back(std::make_shared<homeland_model::ElementLevelCfg>());
+    attr.level->levelV2.back()->lv = 1;
+    std::shared_ptr<homeland_model::ElementData> data;
+    ASSERT_TRUE(ElementDataExtensions::TryGetElementData(100, data));
+    data->levelStage->lv.SetValue(1);
+    auto* home = Entity(100)->GetGameObject()->AddComponent<Interactable>();
+    w->BackItems()->AddItem(2101, 2);
+    EXPECT_EQ(runner->Tick(), BehaviourStatus::Running);
+    EXPECT_NE(dynamic_cast<ActCharStore*>(runner->RunningTask()), nullptr);
+    ASSERT_NE(w->CurrentRequest(), nullptr);
+    EXPECT_EQ(w->CurrentRequest()->Target, home);
 }
 
 }  // namespace
