@@ -31,6 +31,7 @@
 #include "game/views/social/ChatDialog.h"
 #include "game/views/social/ChatField.h"
 #include "game/views/social/ChatList.h"
+#include "game/views/social/ConversationList.h"
 #include "social/chat/LocalChatLog.h"
 #include "social/controller/SocialController.h"
 #include "social/conversation/LocalConversation.h"
@@ -169,7 +170,7 @@ void BM_PushesIntoOpenChat(benchmark::State& state) {
     canvas->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
     ChatDialog* dialog = ChatDialog::Build(*engine::GameObject::Create("ChatDialog", canvas->GetTransform()));
     store.player.Tick(1.0f / 60.0f);
-    dialog->conversationPanel->Show(true);
+    dialog->conversationPanel->Show();
     ChatField* field = dialog->chatPanel->chatField.Get();
     field->Enter("B", 1);
     store.player.Tick(1.0f / 60.0f);
@@ -182,6 +183,7 @@ void BM_PushesIntoOpenChat(benchmark::State& state) {
     state.counters["rows"] = list->Count();
     state.counters["measured"] = list->MeasureCount() - measuredBefore;
     state.counters["conversations"] = double(dialog->conversationPanel->Rows().size());
+    state.counters["list refreshes"] = dialog->conversationPanel->RefreshCount();
     engine::DestroyImmediate(canvas);
 }
 BENCHMARK(BM_PushesIntoOpenChat)->Unit(benchmark::kMillisecond);
