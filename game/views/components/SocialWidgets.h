@@ -1,5 +1,5 @@
 #pragma once
-// Small widgets of the social rows: a player's name and a clan's avatar.
+// Small widgets of the social rows: a player's name and online state, a clan's avatar.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -32,4 +32,14 @@ public:
 
 private:
     std::string face_;
+};
+
+// Shows a user's online state; SetUserId picks the user.
+class UserOnlineState : public engine::Behaviour {
+public:
+    void SetUserId(const std::string& userId) { userId_ = userId; }
+    const std::string& UserId() const { return userId_; }
+
+private:
+    std::string userId_;
 };
