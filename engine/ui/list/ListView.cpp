@@ -13,6 +13,8 @@ namespace engine::ui::list {
 namespace {
 // Bounds the holders of a loop of tiny (or empty) items.
 constexpr int kMaxLoopVisible = 1024;
+// Where parked holders wait: far above the content's start edge.
+constexpr float kParkedOffset = 1.0e7f;
 }  // namespace
 
 float BaseParams::ViewportSize() const {
@@ -142,7 +144,9 @@ AbstractViewsHolder* ListView::TakeHolder(std::vector<AbstractViewsHolder*>& fro
 void ListView::Recycle(AbstractViewsHolder* h) {
     if (h->root) {
         if (P().keepRecycledActive && h->root->ActiveSelf()) {
+            // Scaled to nothing and moved far above the content, so that no pointer finds it.
             h->root->GetTransform()->SetLocalScale({0, 0, 0});
+            if (RectTransform* r = h->rectTransform.Get()) r->anchoredPosition = {0, kParkedOffset};
             h->parked = true;
         } else {
             h->root->SetActive(false);

@@ -268,24 +268,35 @@ TEST_F(ListTest, HoldersKeepTheirKindAndRecycledOnesAreOffOrParked) {
             ASSERT_LE(list->CreatedHoldersCount(), 2 * list->VisibleItemsCount() + 4) << at;
         }
         EXPECT_EQ(list->switches, 0);
-        std::set<const engine::ui::list::AbstractViewsHolder*> shown;
+        // Holders not shown are switched off, or parked at scale zero out of the pointer's reach.
+        auto checkRecycled = [&] {
+            std::set<const engine::GameObject*> shown;
+            for (int i = 0; i < list->VisibleItemsCount(); ++i) shown.insert(list->GetItemViewsHolder(i)->root.Get());
+            int parked = 0, off = 0;
+            engine::Transform* content = list->_Params.content->GetTransform();
+            const engine::Rect v = list->_Params.viewport->ScreenRect();
+            for (int c = 0; c < content->ChildCount(); ++c) {
+                engine::GameObject* go = content->GetChild(c)->GetGameObject();
+                if (shown.count(go)) continue;
+                if (!go->ActiveSelf()) {
+                    ++off;
+                    continue;
+                }
+                EXPECT_EQ(go->GetTransform()->LocalScale().x, 0.0f) << go->Name();
+                const engine::Rect r = engine::ui::RectTransform::Of(go)->ScreenRect();
+                EXPECT_TRUE(r.y > v.y + v.height || r.y + r.height < v.y) << go->Name();
+                ++parked;
+            }
+            EXPECT_EQ(parked + off, list->CreatedHoldersCount() - list->VisibleItemsCount());
+            EXPECT_EQ(keepActive ? off : parked, 0);
+        };
         for (int i = 0; i < list->VisibleItemsCount(); ++i) {
             Holder* h = list->GetItemViewsHolder(i);
-            shown.insert(h);
             EXPECT_EQ(h->kind, KindList::Kind(h->cell->value));
             EXPECT_TRUE(h->root->ActiveSelf());
             EXPECT_EQ(h->root->GetTransform()->LocalScale().x, 1.0f);
         }
-        int parked = 0, off = 0;
-        engine::Transform* content = list->_Params.content->GetTransform();
-        for (int c = 0; c < content->ChildCount(); ++c) {
-            engine::GameObject* go = content->GetChild(c)->GetGameObject();
-            if (std::any_of(shown.begin(), shown.end(), [&](auto* h) { return h->root.Get() == go; })) continue;
-            if (!go->ActiveSelf()) ++off;
-            else if (go->GetTransform()->LocalScale().x == 0.0f) ++parked;
-        }
-        EXPECT_EQ(parked + off, list->CreatedHoldersCount() - list->VisibleItemsCount());
-        EXPECT_EQ(keepActive ? off : parked, 0);
+        checkRecycled();
         // Models changed in place: holders that stay are rebound and take the new kind.
         for (int& v : items) v += 10;
         list->SetItems(items);
@@ -294,6 +305,12 @@ TEST_F(ListTest, HoldersKeepTheirKindAndRecycledOnesAreOffOrParked) {
             EXPECT_EQ(h->kind, KindList::Kind(h->cell->value));
             EXPECT_EQ(h->root->GetTransform()->LocalScale().x, 1.0f);
         }
+        checkRecycled();
+        // Every item of the other kind now: the holders shown before are recycled where they
+        // were, and stay out of reach.
+        for (int& v : items) v = v / 30 * 30 + 30;
+        list->SetItems(items);
+        checkRecycled();
         Destroy(list->GetGameObject());
         Tick();
     }
