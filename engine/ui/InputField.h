@@ -31,8 +31,10 @@ public:
     Event<const std::string&> onDeselect;
     Event<const std::string&> onEndEdit;
     bool isFocused() const { return focused_; }
+    // A field that is not interactable shows its text and takes no focus.
+    bool interactable = true;
     void Select() {
-        if (focused_) return;
+        if (focused_ || !interactable) return;
         focused_ = true;
         onSelect.Invoke(text_);
     }

@@ -1,5 +1,6 @@
 // The chat dialog, field, list and rows on the chat kit (a real encrypted store, pushes fed to
 // the controller), laid out headless.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,50 @@ TEST_F(ChatViewTest, RowsShowOnlyThePartOfTheirKind) {
     // Resend only at status 3.
     EXPECT_TRUE(list->VisibleRow("failed")->chatContentChat->rightChatItem.resendBtn->ActiveSelf());
     EXPECT_FALSE(chat->rightChatItem.resendBtn->ActiveSelf());
+}
+
+// A long conversation of mixed rows scrolled down and back: recycled rows are taken again for
+// messages of their own shape, and every row shown shows its own message's parts.
+TEST_F(ChatViewTest, RecycledRowsShowTheirNewMessagesParts) {
+    field->Enter("B", 1);
+    std::vector<ChatItemData> items;
+    for (int i = 0; i < 120; ++i) {
+        const int32_t type = i % 7 == 0 ? 1204 : i % 11 == 0 ? 102 : 101;
+        items.push_back(Item(Msg("m" + std::to_string(i), i % 3 ? "B" : self, type, std::string(size_t(1 + i % 90), 'w'))));
+    }
+    list->ResetData(items, false);
+    Tick();
+    std::map<const ChatContent*, int> shapes;
+    int switched = 0;
+    auto check = [&] {
+        for (int v = 0; v < list->VisibleItemsCount(); ++v) {
+            ChatContent* row = list->GetItemViewsHolder(v)->cell;
+            const ChatItemData& item = *list->ItemAt(list->GetItemViewsHolder(v)->ItemIndex);
+            ASSERT_EQ(row->Data().ClientMsgID(), item.ClientMsgID());
+            const int32_t type = item.Message->ContentType;
+            const auto shown = row->ShownSubContents();
+            ASSERT_EQ(shown.size(), type == 102 ? 0u : 1u) << item.ClientMsgID();
+            if (type == 101) {
+                const bool own = item.Message->SendID == self;
+                ChatContentChat* chat = row->chatContentChat.Get();
+                EXPECT_EQ(chat->rightChatItem.root->ActiveSelf(), own) << item.ClientMsgID();
+                EXPECT_EQ(chat->leftChatItem.root->ActiveSelf(), !own) << item.ClientMsgID();
+            }
+            auto [it, added] = shapes.try_emplace(row, ChatContent::Shape(item));
+            if (!added && it->second != ChatContent::Shape(item)) ++switched;
+        }
+    };
+    const float end = list->ContentSize() - list->ViewportSize();
+    for (float at = 0; at < end; at += 97) {
+        list->SetScrollOffset(at);
+        check();
+    }
+    for (float at = end; at > 0; at -= 301) {
+        list->SetScrollOffset(at);
+        check();
+    }
+    EXPECT_EQ(switched, 0);
+    EXPECT_EQ(list->MeasureCount(), 120);
 }
 
 TEST_F(ChatViewTest, TimeLabelsByAge) {

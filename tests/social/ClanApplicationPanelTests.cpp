@@ -66,8 +66,8 @@ TEST_F(ClanApplicationPanelTest, OldestFirstHandledRowsLeaveAtOnce) {
     sdk::LocalGroupRequest added;
     group().listener->OnGroupApplicationAdded.Invoke(added);
     EXPECT_EQ(Ids(), (std::vector<std::string>{"early", "late", "new"}));
-    panel->Rows()[0]->OnAccept();
-    panel->Rows()[0]->OnReject();
+    panel->Rows()[0]->OnClickAccept();
+    panel->Rows()[0]->OnClickReject();
     EXPECT_EQ(Ids(), std::vector<std::string>{"new"});
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "social.group.application.response"), 2);
 }

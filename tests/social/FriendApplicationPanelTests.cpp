@@ -61,7 +61,7 @@ TEST_F(FriendApplicationPanelTest, LiveRowsHandledAtOnce) {
     EXPECT_EQ(Ids(), (std::vector<std::string>{"a1", "a2"}));
     // Accepting one removes it before any reply.
     socket->Take();
-    panel->ActiveItems()[0]->OnAccept();
+    panel->ActiveItems()[0]->OnClickAccept();
     EXPECT_EQ(socket->Of("friend.response").size(), 1u);
     EXPECT_EQ(Ids(), std::vector<std::string>{"a2"});
     // A withdrawn application leaves.

@@ -13,6 +13,8 @@ namespace engine::ui::list {
 namespace {
 // Bounds the holders of a loop of tiny (or empty) items.
 constexpr int kMaxLoopVisible = 1024;
+// Where parked holders wait: far above the content's start edge.
+constexpr float kParkedOffset = 1.0e7f;
 }  // namespace
 
 float BaseParams::ViewportSize() const {
@@ -129,6 +131,30 @@ void ListView::Place(AbstractViewsHolder* h) {
     r->anchoredPosition = {(p.padding.left - p.padding.right) * 0.5f, -HolderStart(h)};
 }
 
+AbstractViewsHolder* ListView::TakeHolder(std::vector<AbstractViewsHolder*>& from, int kind) {
+    for (size_t i = from.size(); i-- > 0;) {
+        AbstractViewsHolder* h = from[i];
+        if (h->kind != kind) continue;
+        from.erase(from.begin() + static_cast<std::ptrdiff_t>(i));
+        return h;
+    }
+    return nullptr;
+}
+
+void ListView::Recycle(AbstractViewsHolder* h) {
+    if (h->root) {
+        if (P().keepRecycledActive && h->root->ActiveSelf()) {
+            // Scaled to nothing and moved far above the content, so that no pointer finds it.
+            h->root->GetTransform()->SetLocalScale({0, 0, 0});
+            if (RectTransform* r = h->rectTransform.Get()) r->anchoredPosition = {0, kParkedOffset};
+            h->parked = true;
+        } else {
+            h->root->SetActive(false);
+        }
+    }
+    recycled_.push_back(h);
+}
+
 // The last item starting at or before `offset` (strictly before it when `strictly`), -1 when none:
 // upper_bound (lower_bound) over the starts, minus one. A scroll moves the answer by a row or two,
 // so a short walk from the last pass's answer comes first (the search's branches are its cost);
@@ -215,18 +241,18 @@ void ListView::ComputeVisibility(bool rebindAll) {
                 }
                 AbstractViewsHolder* h = visible_[vi++];
                 if (rebindAll || placeAll_) Place(h);
-                if (rebindAll) UpdateViewsHolderBase(h);
+                if (rebindAll) {
+                    h->kind = ItemKind(item);
+                    UpdateViewsHolderBase(h);
+                }
                 continue;
             }
-            AbstractViewsHolder* h;
-            if (!leaving_.empty()) {
-                h = leaving_.back();
-                leaving_.pop_back();
-            } else if (!recycled_.empty()) {
-                h = recycled_.back();
-                recycled_.pop_back();
-            } else {
+            const int kind = ItemKind(item);
+            AbstractViewsHolder* h = TakeHolder(leaving_, kind);
+            if (!h) h = TakeHolder(recycled_, kind);
+            if (!h) {
                 h = CreateViewsHolderBase(i);
+                h->kind = kind;
                 owned_.emplace_back(h);
                 // Room for every holder in each list: scrolling never grows them.
                 visible_.reserve(owned_.size());
@@ -237,13 +263,14 @@ void ListView::ComputeVisibility(bool rebindAll) {
             h->virtualIndex = i;
             visible_.insert(visible_.begin() + static_cast<std::ptrdiff_t>(vi++), h);
             Place(h);
+            if (h->parked) {
+                h->parked = false;
+                if (h->root) h->root->GetTransform()->SetLocalScale({1, 1, 1});
+            }
             if (h->root && !h->root->ActiveSelf()) h->root->SetActive(true);
             UpdateViewsHolderBase(h);
         }
-        for (AbstractViewsHolder* h : leaving_) {
-            if (h->root) h->root->SetActive(false);
-            recycled_.push_back(h);
-        }
+        for (AbstractViewsHolder* h : leaving_) Recycle(h);
         leaving_.clear();
         placeAll_ = false;
         // Re-measure bound items.
@@ -287,10 +314,7 @@ void ListView::ResetItems(int count, bool endEdgeStationary, bool keepVelocity) 
     if (endEdgeStationary) scroll_ = ContentSize() - oldFromEnd;
     scroll_ = ClampScroll(scroll_);
     if (!keepVelocity) velocity_ = 0;
-    for (AbstractViewsHolder* h : visible_) {
-        if (h->root) h->root->SetActive(false);
-        recycled_.push_back(h);
-    }
+    for (AbstractViewsHolder* h : visible_) Recycle(h);
     visible_.clear();
     Changed(true);
 }
@@ -318,8 +342,7 @@ void ListView::RemoveItems(int index, int count, bool endEdgeStationary, bool ke
     size_t keep = 0;
     for (AbstractViewsHolder* h : visible_) {
         if (h->ItemIndex >= index && h->ItemIndex < index + count) {
-            if (h->root) h->root->SetActive(false);
-            recycled_.push_back(h);
+            Recycle(h);
             continue;
         }
         if (h->ItemIndex >= index + count) h->ItemIndex -= count;

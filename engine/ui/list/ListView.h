@@ -48,6 +48,9 @@ public:
     bool measureItemSizes = false;
     // The items repeat without end in both directions; there are no edges to pull.
     bool loopItems = false;
+    // Recycled holders stay active, scaled to zero, instead of being switched off: taking one
+    // again then refreshes none of its objects (for rows of many objects).
+    bool keepRecycledActive = false;
 
     float ViewportSize() const;
 };
@@ -68,6 +71,10 @@ public:
     int ItemIndex = -1;
     // The position among repeating items in a loop (the item index otherwise).
     int virtualIndex = -1;
+    // The kind of item last bound (ListView::ItemKind).
+    int kind = 0;
+    // Recycled while kept active (scaled to zero).
+    bool parked = false;
 
     // Makes the root from the template under `parent`, names it, activates it, collects views.
     void Init(const Template& prefab, RectTransform* parent, int itemIndex, bool activateRootGameObject = true,
@@ -162,6 +169,9 @@ protected:
     virtual void OnInitialized() {}
     virtual void OnScrollPositionChanged(double /*normPos*/) {}
     virtual void PostRebuildLayoutDueToScrollViewSizeChange() {}
+    // Items of one kind show the same parts: a holder last bound to an item of the same kind is
+    // taken first, and a new one made when none is free, so a rebind switches no parts.
+    virtual int ItemKind(int /*itemIndex*/) const { return 0; }
     void MarkInitialized() { initialized_ = true; }
     // Destroys every holder (visible and recycled); the next pass makes new ones.
     void DiscardHolders();
@@ -176,6 +186,10 @@ private:
     }
     void RebuildStarts(int from = 0);
     void Place(AbstractViewsHolder* h);
+    // Takes a free holder of that kind from the list, or null.
+    static AbstractViewsHolder* TakeHolder(std::vector<AbstractViewsHolder*>& from, int kind);
+    // Switches a holder off (or parks it) and adds it to the recycled ones.
+    void Recycle(AbstractViewsHolder* h);
     void ApplyContent();
     void MoveBy(float delta);
     float MaxScroll() const;

@@ -48,6 +48,12 @@ class ClanSettingContext : public DialogContext {
 public:
     Com::Vantor::SocialSdk::LocalGroup Group;
 };
+
+// The clan application dialog's context: the clan whose applications are listed.
+class ClanApplicationContext : public DialogContext {
+public:
+    std::string GroupId;
+};
 class ClanHallContext : public DialogContext {};
 class ClanRecContext : public DialogContext {};
 class ClanMainContext : public DialogContext {};

@@ -141,7 +141,7 @@ float ChatContentChatItem::Height() const {
 
 // ---- ChatContentChat ----
 
-bool ChatContentChat::CanShow(int32_t t) const {
+bool ChatContentChat::Shows(int32_t t) {
     return t == sk::Constant::Text || t == sk::Constant::AtText || t == sk::Constant::Quote;
 }
 
@@ -195,7 +195,7 @@ float ChatContentChat::Height() const { return own_ ? rightChatItem.Height() : l
 
 // ---- ChatContentNotice ----
 
-bool ChatContentNotice::CanShow(int32_t t) const {
+bool ChatContentNotice::Shows(int32_t t) {
     return (t >= 1500 && t <= 1599) || t == sk::Constant::Revoke || t == sk::Constant::FriendAddedNotification;
 }
 
@@ -234,6 +234,15 @@ void ChatContent::BuildRow(engine::GameObject& root) {
     ChatContentGuildInvite::Build(*inviteObject);
 
     for (engine::GameObject* o : {chatObject, noticeObject, inviteObject}) row->subObjList.emplace_back(o);
+}
+
+int ChatContent::Shape(const ChatItemData& data) {
+    const sk::MsgStruct* m = data.Message.get();
+    if (!m) return 0;
+    if (ChatContentChat::Shows(m->ContentType)) return sk::SocialHelper::IsSelf(m->SendID) ? 2 : 1;
+    if (ChatContentNotice::Shows(m->ContentType)) return 3;
+    if (ChatContentGuildInvite::Shows(m->ContentType)) return 4;
+    return 0;
 }
 
 const std::vector<IChatSubContent*>& ChatContent::SubContents() {

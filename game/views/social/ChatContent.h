@@ -65,7 +65,8 @@ public:
     ChatContentChatItem leftChatItem;
     ChatContentChatItem rightChatItem;
 
-    bool CanShow(int32_t contentType) const override;
+    static bool Shows(int32_t contentType);
+    bool CanShow(int32_t contentType) const override { return Shows(contentType); }
     void SetActive(bool active) override;
     void Bind(const ChatItemData& data, std::function<void()> onClick) override;
     bool CanTranslate() const;
@@ -86,7 +87,8 @@ public:
     static constexpr float kHeight = 60.0f;
     engine::Ref<engine::ui::Text> noticeText;
 
-    bool CanShow(int32_t contentType) const override;
+    static bool Shows(int32_t contentType);
+    bool CanShow(int32_t contentType) const override { return Shows(contentType); }
     void SetActive(bool active) override;
     void Bind(const ChatItemData& data, std::function<void()> onClick) override;
 };
@@ -98,6 +100,9 @@ public:
     static void RegisterTemplate();
     // Builds a row under `root` (the template's body).
     static void BuildRow(engine::GameObject& root);
+    // Which parts a row of that item shows: 1 others' text, 2 own text, 3 a notice, 4 an
+    // invitation card, 0 nothing. Rows of one shape switch no parts when rebound.
+    static int Shape(const ChatItemData& data);
 
     engine::Ref<engine::ui::RectTransform> contentRect;
     engine::Ref<ChatContentChat> chatContentChat;

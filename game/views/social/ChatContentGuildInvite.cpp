@@ -52,7 +52,7 @@ void ChatContentGuildInvite::Build(engine::GameObject& root) {
 
 ChatContentGuildInvite::~ChatContentGuildInvite() { Unsubscribe(); }
 
-bool ChatContentGuildInvite::CanShow(int32_t contentType) const { return contentType == sk::Constant::Custom; }
+bool ChatContentGuildInvite::Shows(int32_t contentType) { return contentType == sk::Constant::Custom; }
 
 void ChatContentGuildInvite::SetActive(bool active) {
     if (auto* go = SceneObject()) go->SetActive(active);

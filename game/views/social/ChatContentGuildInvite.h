@@ -43,7 +43,8 @@ public:
 
     ~ChatContentGuildInvite() override;
 
-    bool CanShow(int32_t contentType) const override;
+    static bool Shows(int32_t contentType);
+    bool CanShow(int32_t contentType) const override { return Shows(contentType); }
     void SetActive(bool active) override;
     void Bind(const ChatItemData& data, std::function<void()> onClick) override;
     void OnButtonShowInfo();

@@ -15,6 +15,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/common/SocialViewModels.h"
 #include "game/views/social/ChatField.h"
+#include "game/views/social/ConversationList.h"
 #include "game/views/social/ChatList.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/ConversationHandler.h"
@@ -50,25 +51,6 @@ void ChatTabButton::SetRedDotKey(const std::string& key) {
 
 void ChatTabButton::OnClick() {
     if (onSelect_) onSelect_(ChatTab(tabIndex));
-}
-
-// ---- ConversationPanel ----
-
-void ConversationPanel::Init(std::function<void(const ConversationViewModel&)> onOpen) { onOpen_ = std::move(onOpen); }
-
-void ConversationPanel::Show(bool refresh) {
-    if (!refresh && !rows_.empty()) return;
-    rows_.clear();
-    for (const sk::LocalConversation& c : sk::ConversationDBUtil::GetAllLocalConversationList())
-        if (c.ConversationType == 1) rows_.push_back(ConversationViewModels::FromConversation(c));
-    std::stable_sort(rows_.begin(), rows_.end(), [](const ConversationViewModel& a, const ConversationViewModel& b) {
-        if (a.IsPinned != b.IsPinned) return a.IsPinned;
-        return a.LatestMsgSendTime > b.LatestMsgSendTime;
-    });
-}
-
-void ConversationPanel::Open(const ConversationViewModel& model) {
-    if (onOpen_) onOpen_(model);
 }
 
 // ---- ChatPanel ----
@@ -154,7 +136,7 @@ void ChatDialog::SelectTab(ChatTab tab) {
             SetTitle(engine::Localization::Get("label_ui_chat_friend_title"));
             ShowGroup(chatListCanvas.Get(), true);
             ShowGroup(chatCanvas.Get(), false);
-            if (auto* list = conversationPanel.Get()) list->Show(true);
+            if (auto* list = conversationPanel.Get()) list->Show();
             break;
         case ChatTab::Tip: {
             SetTitle(engine::Localization::Get("label_ui_notice"));
@@ -218,7 +200,7 @@ ChatDialog* ChatDialog::Build(engine::GameObject& root) {
     dialog->noMessageText = engine::Ref<engine::ui::Text>(Node("Text", *none)->AddComponent<engine::ui::Text>());
     none->SetActive(false);
     dialog->conversationPanel =
-        engine::Ref<ConversationPanel>(dialog->chatListCanvas->GetGameObject()->AddComponent<ConversationPanel>());
+        engine::Ref<ConversationPanel>(ConversationPanel::Build(*dialog->chatListCanvas->GetGameObject()));
     for (int32_t i = 0; i < 4; ++i) {
         auto* b = Node("Tab", root)->AddComponent<ChatTabButton>();
         b->tabIndex = i;

@@ -20,6 +20,7 @@ class CanvasGroup;
 class Text;
 }  // namespace engine::ui
 class ChatField;
+class ConversationPanel;  // game/views/social/ConversationList.h
 
 class ChatDialogContext : public DialogContext {
 public:
@@ -44,19 +45,6 @@ private:
     std::function<void(ChatTab)> onSelect_;
     bool selected_ = false;
     std::string redDotKey_;
-};
-
-// The private conversation list (one-to-one conversations, newest first).
-class ConversationPanel : public WrappedEngineBehaviour {
-public:
-    void Init(std::function<void(const ConversationViewModel&)> onOpen);
-    void Show(bool refresh);
-    void Open(const ConversationViewModel& model);
-    const std::vector<ConversationViewModel>& Rows() const { return rows_; }
-
-private:
-    std::function<void(const ConversationViewModel&)> onOpen_;
-    std::vector<ConversationViewModel> rows_;
 };
 
 class ChatPanel : public WrappedEngineBehaviour {

@@ -16,6 +16,14 @@ ChatList* g_translationListener = nullptr;
 
 ChatList::ChatList() {
     refresh_ = [this](const std::string& id) { RefreshItem(id); };
+    // A row has some twenty objects: parked rows and rows of one shape are taken again without
+    // switching any of them.
+    _Params.keepRecycledActive = true;
+}
+
+int ChatList::ItemKind(int index) const {
+    const ChatItemData* item = ItemAt(index);
+    return item ? ChatContent::Shape(*item) : 0;
 }
 
 void ChatList::Awake() {

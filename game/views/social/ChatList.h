@@ -58,6 +58,7 @@ protected:
     void OnInitialized() override;
     void SetViewsHolderData(ChatRowHolder* holder, const ChatItemData& model) override;
     void PostRebuildLayoutDueToScrollViewSizeChange() override;
+    int ItemKind(int itemIndex) const override;
 
 private:
     void BindRow(ChatContent* row, const ChatItemData& model);

@@ -69,7 +69,7 @@ void ClanApplicationPanel::Refresh() {
     std::vector<std::string> ids;
     engine::GameObject* parent = contentRect.Get() ? contentRect.Get() : GetGameObject();
     for (const auto& request : requests) {
-        auto* row = Node("ApplicationPlayerView", *parent)->AddComponent<ApplicationPlayerView>();
+        auto* row = ApplicationPlayerView::Build(*Node("ApplicationPlayerView", *parent));
         rows_.emplace_back(row);
         const std::string userId = request.UserID.value_or("");
         ids.push_back(userId);

@@ -11,6 +11,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/common/SocialViewModels.h"
 #include "game/classes2/services/SocialInfoCache.h"
+#include "game/views/components/SocialWidgets.h"
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"
 #include "social/friend/LocalFriend.h"
@@ -25,9 +26,27 @@ engine::GameObject* Node(const char* name, engine::GameObject& parent) {
 }
 }  // namespace
 
+ApplicationPlayerView* ApplicationPlayerView::Build(engine::GameObject& root) {
+    auto* row = root.AddComponent<ApplicationPlayerView>();
+    auto* player = Node("Player", root)->AddComponent<PlayerView>();
+    auto* name = Node("Name", *player->GetGameObject())->AddComponent<UserNameText>();
+    name->text = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
+    player->userName = engine::Ref<UserNameText>(name);
+    player->userOnlineState =
+        engine::Ref<UserOnlineState>(Node("Online", *player->GetGameObject())->AddComponent<UserOnlineState>());
+    row->playerView = engine::Ref<PlayerView>(player);
+    return row;
+}
+
 void ApplicationPlayerView::Bind(const ApplicationPlayerViewModel& model, std::function<void(int32_t)> onHandle) {
     model_ = model;
     onHandle_ = std::move(onHandle);
+    if (auto* player = playerView.Get()) player->SetUser(model_.FromUser, model_.FromUserEx);
+}
+
+const PlayerView::LocalUser& ApplicationPlayerView::User() const {
+    if (auto* player = playerView.Get()) return player->User();
+    return model_.FromUser;
 }
 
 void ApplicationPlayerView::Handle(int32_t result) {
@@ -79,7 +98,7 @@ void FriendApplicationPanel::Init(std::shared_ptr<sk::Friend> friendService) {
 ApplicationPlayerView* FriendApplicationPanel::AddItem() {
     if (active_ == pool_.size()) {
         engine::GameObject* parent = content.Get() ? content.Get() : GetGameObject();
-        pool_.emplace_back(Node("ApplicationPlayerView", *parent)->AddComponent<ApplicationPlayerView>());
+        pool_.emplace_back(ApplicationPlayerView::Build(*Node("ApplicationPlayerView", *parent)));
     }
     ApplicationPlayerView* row = pool_[active_++].Get();
     row->GetGameObject()->SetActive(true);

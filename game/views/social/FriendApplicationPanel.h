@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/views/social/ApplicationPlayerViewModel.h"
+#include "game/views/social/PlayerView.h"
 #include "social/friend/Friend.h"
 #include "social/protocol/SocialProto.h"
 
@@ -18,12 +19,18 @@ namespace engine::ui {
 class Text;
 }
 
+// A pending application: the applicant's player row, accept (1) and reject (-1).
 class ApplicationPlayerView : public WrappedEngineBehaviour {
 public:
+    engine::Ref<PlayerView> playerView;
+
+    // A row under `root` with its embedded player row (name and online state).
+    static ApplicationPlayerView* Build(engine::GameObject& root);
     void Bind(const ApplicationPlayerViewModel& model, std::function<void(int32_t result)> onHandle);
-    void OnAccept() { Handle(1); }
-    void OnReject() { Handle(-1); }
+    void OnClickAccept() { Handle(1); }
+    void OnClickReject() { Handle(-1); }
     const ApplicationPlayerViewModel& Model() const { return model_; }
+    const PlayerView::LocalUser& User() const;
 
 private:
     void Handle(int32_t result);

@@ -1,5 +1,8 @@
 #include "game/views/social/FriendsPanel.h"
 
+#include "game/views/components/SocialWidgets.h"
+#include "game/views/social/GiftView.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -10,6 +13,8 @@
 #include "game/classes2/common/SocialViewModels.h"
 #include "game/classes2/services/GiftService.h"
 #include "game/classes2/services/SocialInfoCache.h"
+#include "game/views/components/SocialWidgets.h"
+#include "game/views/social/GiftView.h"
 #include "model/Social.h"
 #include "social/clan/ClanConfig.h"
 #include "social/friend/LocalFriend.h"
@@ -25,10 +30,10 @@ engine::GameObject* Node(const char* name, engine::GameObject& parent) {
 }
 }  // namespace
 
-void FriendView::SetUser(const std::pair<sk::LocalUser, Core::Model::Social::LocalUserEx>& user) {
+void FriendView::SetUser(const LocalUser& user, const LocalUserEx& userEx) {
+    PlayerView::SetUser(user, userEx);
     ++sets_;
-    userId_ = user.first.UserID;
-    if (auto* t = nameText.Get()) t->text = user.first.Nickname;
+    if (auto* gifts = giftView.Get()) gifts->SetUser(user.UserID);
 }
 
 // ---- FriendList ----
@@ -37,7 +42,10 @@ void FriendList::RegisterRowTemplate() {
     engine::Template::Register(kRowTemplate, [](engine::GameObject& root) {
         root.AddComponent<engine::ui::RectTransform>();
         auto* view = root.AddComponent<FriendView>();
-        view->nameText = engine::Ref<engine::ui::Text>(Node("Name", root)->AddComponent<engine::ui::Text>());
+        auto* name = Node("Name", root)->AddComponent<UserNameText>();
+        name->text = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
+        view->userName = engine::Ref<UserNameText>(name);
+        view->userOnlineState = engine::Ref<UserOnlineState>(Node("Online", root)->AddComponent<UserOnlineState>());
     });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/Delegate.h"
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
+#include "game/views/social/PlayerView.h"
 #include "model/SocialMail.h"
 #include "social/friend/Friend.h"
 #include "social/user/LocalUser.h"
@@ -17,16 +18,19 @@ namespace engine::ui {
 class Text;
 }
 
-// One player row: head, name, online state and gender mark (recorded as texts here).
-class FriendView : public WrappedEngineBehaviour {
+class GiftView;
+
+// A friend's row: the player row and the friend's gift buttons.
+class FriendView : public PlayerView {
 public:
-    engine::Ref<engine::ui::Text> nameText;
-    void SetUser(const std::pair<Com::Vantor::SocialSdk::LocalUser, Core::Model::Social::LocalUserEx>& user);
-    const std::string& UserId() const { return userId_; }
+    engine::Ref<GiftView> giftView;
+    using PlayerView::SetUser;
+    void SetUser(const LocalUser& user, const LocalUserEx& userEx) override;
+    void SetUser(const std::pair<LocalUser, LocalUserEx>& user) { SetUser(user.first, user.second); }
+    const std::string& UserId() const { return User().UserID; }
     int SetCount() const { return sets_; }
 
 private:
-    std::string userId_;
     int sets_ = 0;
 };
 

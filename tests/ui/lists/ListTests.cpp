@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/Transform.h"
 #include "tests/ui/lists/ListFixture.h"
 
 using namespace engine;
@@ -219,5 +222,96 @@ TEST_F(ListTest, VisibleItemsFollowEveryKindOfScrollOverMixedHeights) {
         for (int i = 0; i < 300; ++i)
             if (list->ItemStart(i) < bottom && list->ItemStart(i) + list->ItemSize(i) > top) expected.push_back(i);
         ASSERT_EQ(VisibleIndexes(list), expected) << "offset " << at;
+    }
+}
+
+namespace {
+// Items whose model is a multiple of 30 are of another kind (a third of them).
+class KindList : public TestList {
+public:
+    int switches = 0;  // binds of a holder last bound to an item of the other kind
+    void SetViewsHolderData(Holder* h, const int& model) override {
+        TestList::SetViewsHolderData(h, model);
+        auto [it, added] = lastKind_.try_emplace(h, Kind(model));
+        if (!added && it->second != Kind(model)) ++switches;
+        it->second = Kind(model);
+    }
+    static int Kind(int model) { return model % 30 == 0 ? 1 : 0; }
+
+protected:
+    int ItemKind(int index) const override { return Kind((*Data)[index]); }
+
+private:
+    std::map<const Holder*, int> lastKind_;
+};
+}  // namespace
+
+// Scrolling both ways over items of two kinds: a holder is taken again only for its own kind,
+// the holders stay bounded, and those out of view are switched off or, when kept active,
+// parked at scale zero; shown ones are active at scale one.
+TEST_F(ListTest, HoldersKeepTheirKindAndRecycledOnesAreOffOrParked) {
+    for (const bool keepActive : {false, true}) {
+        SCOPED_TRACE(keepActive ? "kept active" : "switched off");
+        KindList* list = MakeList<KindList>();
+        list->_Params.ItemPrefab = Template::Get("ListItem");
+        list->_Params.keepRecycledActive = keepActive;
+        Tick();
+        std::vector<int> items(2000);
+        for (int i = 0; i < 2000; ++i) items[static_cast<size_t>(i)] = i * 10;
+        list->SetItems(items);
+        for (int i = 0; i < 2000; i += 7) list->RequestChangeItemSize(i, 30.0f + static_cast<float>((i * 53) % 200));
+        std::vector<float> offsets;
+        for (float at = 0; at < 6000; at += 37) offsets.push_back(at);
+        for (float at = 6000; at > 1000; at -= 211) offsets.push_back(at);
+        for (float at : offsets) {
+            list->SetScrollOffset(at);
+            ASSERT_LE(list->CreatedHoldersCount(), 2 * list->VisibleItemsCount() + 4) << at;
+        }
+        EXPECT_EQ(list->switches, 0);
+        // Holders not shown are switched off, or parked at scale zero out of the pointer's reach.
+        auto checkRecycled = [&] {
+            std::set<const engine::GameObject*> shown;
+            for (int i = 0; i < list->VisibleItemsCount(); ++i) shown.insert(list->GetItemViewsHolder(i)->root.Get());
+            int parked = 0, off = 0;
+            engine::Transform* content = list->_Params.content->GetTransform();
+            const engine::Rect v = list->_Params.viewport->ScreenRect();
+            for (int c = 0; c < content->ChildCount(); ++c) {
+                engine::GameObject* go = content->GetChild(c)->GetGameObject();
+                if (shown.count(go)) continue;
+                if (!go->ActiveSelf()) {
+                    ++off;
+                    continue;
+                }
+                EXPECT_EQ(go->GetTransform()->LocalScale().x, 0.0f) << go->Name();
+                const engine::Rect r = engine::ui::RectTransform::Of(go)->ScreenRect();
+                EXPECT_TRUE(r.y > v.y + v.height || r.y + r.height < v.y) << go->Name();
+                ++parked;
+            }
+            EXPECT_EQ(parked + off, list->CreatedHoldersCount() - list->VisibleItemsCount());
+            EXPECT_EQ(keepActive ? off : parked, 0);
+        };
+        for (int i = 0; i < list->VisibleItemsCount(); ++i) {
+            Holder* h = list->GetItemViewsHolder(i);
+            EXPECT_EQ(h->kind, KindList::Kind(h->cell->value));
+            EXPECT_TRUE(h->root->ActiveSelf());
+            EXPECT_EQ(h->root->GetTransform()->LocalScale().x, 1.0f);
+        }
+        checkRecycled();
+        // Models changed in place: holders that stay are rebound and take the new kind.
+        for (int& v : items) v += 10;
+        list->SetItems(items);
+        for (int i = 0; i < list->VisibleItemsCount(); ++i) {
+            Holder* h = list->GetItemViewsHolder(i);
+            EXPECT_EQ(h->kind, KindList::Kind(h->cell->value));
+            EXPECT_EQ(h->root->GetTransform()->LocalScale().x, 1.0f);
+        }
+        checkRecycled();
+        // Every item of the other kind now: the holders shown before are recycled where they
+        // were, and stay out of reach.
+        for (int& v : items) v = v / 30 * 30 + 30;
+        list->SetItems(items);
+        checkRecycled();
+        Destroy(list->GetGameObject());
+        Tick();
     }
 }

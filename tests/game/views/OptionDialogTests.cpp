@@ -1,0 +1,91 @@
+// Option lists: the current option marked, a pick of another one handed to the caller (then
+// the dialog closes), a pick of the current one ignored.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/views/common/OptionDialog.h"
+#include "ui/UiFixture.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+
+using engine::GameObject;
+
+class OptionDialogTest : public uitest::UiFixture {
+protected:
+    static OptionListData Languages(std::vector<std::string>* picks) {
+        OptionListData data;
+        data.CurrentCode = "de";
+        data.Options = {{"en", "English"}, {"de", "Deutsch"}, {"fr", "Francais"}};
+        data.OnSelect = [picks](const std::string& code) { picks->push_back(code); };
+        return data;
+    }
+};
+
+TEST_F(OptionDialogTest, RowsMarkTheCurrentOptionAndOnlyAnotherOneIsPicked) {
+    std::vector<std::string> picks;
+    OptionPanel* panel = OptionPanel::Build(*GameObject::Create("Panel", canvas_->GetTransform()));
+    panel->Init(Languages(&picks));
+    const auto rows = panel->ShownRows();
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> names;
+    std::vector<bool> marked;
+    for (auto* r : rows) {
+        names.push_back(r->text->text);
+        marked.push_back(r->ShowsSelected());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"English", "Deutsch", "Francais"}));
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, false}));
+    panel->OnRowClick("de");
+    EXPECT_TRUE(picks.empty());
+    rows[2]->OnClick();  // the row's button
+    EXPECT_EQ(picks, std::vector<std::string>{"fr"});
+    // A shorter list reuses the rows and hides the extra one.
+    OptionListData two = Languages(&picks);
+    two.Options.pop_back();
+    panel->Init(two);
+    ASSERT_EQ(panel->ShownRows().size(), 2u);
+    EXPECT_EQ(panel->ShownRows()[0], rows[0]);
+    EXPECT_FALSE(rows[2]->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(OptionDialogTest, ARowShowsTheFirstPictureOnlyForTheCurrentOption) {
+    auto* go = GameObject::Create("Row", canvas_->GetTransform());
+    auto* row = go->AddComponent<OptionDialogItem>();
+    row->image = engine::Ref<engine::ui::Image>(go->AddComponent<engine::ui::Image>());
+    row->sprites = {std::make_shared<engine::ui::Sprite>(), std::make_shared<engine::ui::Sprite>()};
+    auto current = [](const std::string& code) { return code == "de"; };
+    row->Bind({{"de", "Deutsch"}, current});
+    EXPECT_EQ(row->image->sprite, row->sprites[0]);
+    row->Bind({{"en", "English"}, current});
+    EXPECT_EQ(row->image->sprite, row->sprites[1]);
+    row->sprites.pop_back();  // one picture only: left as it is
+    row->Bind({{"de", "Deutsch"}, current});
+    EXPECT_NE(row->image->sprite, row->sprites[0]);
+}
+
+TEST_F(OptionDialogTest, ThePickRunsTheCallersActionThenClosesTheDialog) {
+    OptionDialog::RegisterTemplate();
+    std::vector<std::string> picks;
+    auto context = std::make_shared<OptionDialogContext>();
+    context->Title = "Language";
+    context->Options = Languages(&picks);
+    auto* dialog = DialogUtil::ShowDialog<OptionDialog>(context);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleText->text, "Language");
+    dialog->languagePanel->OnRowClick("de");  // the current one: stays open
+    Flush();
+    EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(OptionDialog)));
+    dialog->languagePanel->OnRowClick("en");
+    Flush();
+    EXPECT_EQ(picks, std::vector<std::string>{"en"});
+    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(OptionDialog)));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The clan recommendations: rows in reply order, clan searches only, the reload after a cleared
+// search, replies heard only while shown, the auto-join refusal and the tap to the detail dialog.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/classes2/views/ClanViewData.h"
+#include "game/views/components/SocialWidgets.h"
+#include "game/views/social/ClanRecPanel.h"
+#include "game/views/social/SearchBar.h"
+#include "model/SocialMail.h"
+#include "proto/general_proto_msg.pb.h"
+#include "social/SocialStoreFixture.h"
+#include "social/group/Group.h"
+#include "ui/dialogs/Dialog.h"
+
+namespace {
+
+using namespace social_test;
+using engine::GameObject;
+
+std::vector<std::string>& OpenedClans() {
+    static std::vector<std::string> opened;
+    return opened;
+}
+class DetailDialog : public DialogBase {
+public:
+    void ShowWithContext(std::shared_ptr<DialogContext> c) override {
+        auto detail = std::dynamic_pointer_cast<ClanDetailContext>(c);
+        OpenedClans().push_back(detail ? detail->Group.GroupID.value_or("") : "?");
+    }
+};
+
+class ClanRecPanelTest : public SocialStoreFixture {
+protected:
+    void SetUp() override {
+        SocialStoreFixture::SetUp();
+        TipManager::Reset();
+        config = std::make_shared<Core::Model::Social::SocialGroupCfg>();
+        config->clanMemberLimit = 30;
+        sdk::SocialSdk::GetClanConfig = [this] { return config; };
+        panel = ClanRecPanel::Build(*GameObject::Create("ClanRec"));
+        player.Tick(1.0f / 60.0f);
+        socket->Take();
+    }
+    void TearDown() override {
+        engine::DestroyImmediate(panel->GetGameObject());
+        sdk::SocialSdk::GetClanConfig = nullptr;
+        TipManager::Reset();
+        SocialStoreFixture::TearDown();
+    }
+    static sdk::LocalGroup Clan(const std::string& id, const std::string& name, uint32_t members = 5) {
+        sdk::LocalGroup g;
+        g.GroupID = id;
+        g.GroupName = name;
+        g.GroupType = 2;
+        g.MemberCount = members;
+        return g;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (auto* row : panel->Rows()) out.push_back(row->nameText->text);
+        return out;
+    }
+    sdk::Group::Listener& listener() { return *sdk::SocialController::Instance().group->listener; }
+    size_t Requests(const char* event) { return socket->Of(event).size(); }
+
+    engine::Player player{clock};
+    std::shared_ptr<Core::Model::Social::SocialGroupCfg> config;
+    ClanRecPanel* panel = nullptr;
+};
+
+TEST_F(ClanRecPanelTest, ShowingLoadsThenListsTheReplyInOrder) {
+    panel->Show();
+    EXPECT_TRUE(panel->Rows().empty());
+    EXPECT_TRUE(panel->loadingObj->ActiveSelf());
+    EXPECT_FALSE(panel->noResult->ActiveSelf());
+    EXPECT_EQ(Requests("group.recommend.clan"), 1u);
+    listener().OnGroupClanRecommendResp.Invoke({Clan("c2", "Second", 7), Clan("c1", ""), Clan("c3", "Third")});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Second", "ID: c1", "Third"}));
+    EXPECT_EQ(panel->Rows()[0]->memberCountText->text, "7/30");
+    EXPECT_FALSE(panel->loadingObj->ActiveSelf());
+    // A second reply rebuilds the rows from scratch.
+    listener().OnGroupClanRecommendResp.Invoke({Clan("c4", "Fourth")});
+    EXPECT_EQ(Names(), std::vector<std::string>{"Fourth"});
+    listener().OnGroupClanRecommendResp.Invoke({});
+    EXPECT_TRUE(panel->Rows().empty());
+    EXPECT_TRUE(panel->noResult->ActiveSelf());
+}
+
+TEST_F(ClanRecPanelTest, OnlyClanSearchRepliesAreShown) {
+    struct Case {
+        int32_t kind;
+        std::vector<sdk::LocalGroup> reply;
+        std::vector<std::string> shown;
+        bool noResult;
+    };
+    const Case cases[] = {
+        {1, {Clan("t1", "Team")}, {"Before"}, false},
+        {2, {Clan("s1", "Found")}, {"Found"}, false},
+        {2, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        panel->Show();
+        listener().OnGroupClanRecommendResp.Invoke({Clan("b", "Before")});
+        panel->OnSearch("abc");
+        EXPECT_TRUE(panel->loadingObj->ActiveSelf());
+        listener().OnGroupSearchResp.Invoke(c.kind, c.reply);
+        EXPECT_EQ(Names(), c.shown);
+        EXPECT_EQ(panel->noResult->ActiveSelf(), c.noResult);
+        panel->Hide();
+    }
+    EXPECT_EQ(Requests("group.search"), 3u);
+}
+
+TEST_F(ClanRecPanelTest, ClearingTheFieldReloadsOnlyAfterASearch) {
+    panel->Show();
+    SearchBar* bar = panel->searchBar.Get();
+    engine::ui::InputField* field = bar->inputGuildNameField.Get();
+    field->SetText("abc");
+    field->SetText("");
+    EXPECT_EQ(Requests("group.recommend.clan"), 1u);  // no search made: nothing reloaded
+    field->SetText("abc");
+    bar->OnSearchClick();
+    EXPECT_EQ(Requests("group.search"), 1u);
+    field->SetText("");
+    EXPECT_EQ(Requests("group.recommend.clan"), 2u);
+    panel->OnClickRefresh();
+    EXPECT_EQ(Requests("group.recommend.clan"), 3u);
+}
+
+TEST_F(ClanRecPanelTest, RepliesWhileHiddenAreNotShown) {
+    panel->Show();
+    panel->Hide();
+    listener().OnGroupClanRecommendResp.Invoke({Clan("c1", "One")});
+    listener().OnGroupSearchResp.Invoke(2, {Clan("c2", "Two")});
+    EXPECT_TRUE(panel->Rows().empty());
+}
+
+TEST_F(ClanRecPanelTest, AutoJoinRefusalToastsOnlyFor354) {
+    for (int32_t code : {354, 1, 0, 400}) {
+        TipManager::Reset();
+        ws_proto::GeneralMsgData reply;
+        reply.set_event(ClanRecPanel::kAutoJoinEvent);
+        reply.set_errcode(code);
+        panel->OnAutoJoinReply(reply);
+        EXPECT_EQ(TipManager::Shown.size(), code == 354 ? 1u : 0u) << code;
+    }
+}
+
+TEST_F(ClanRecPanelTest, ATapOpensTheClansDetail) {
+    engine::Template::Register(std::string("Dialog/") + ClanRecPanel::kDetailDialog,
+                               [](GameObject& root) { root.AddComponent<DetailDialog>(); });
+    OpenedClans().clear();
+    panel->Show();
+    listener().OnGroupClanRecommendResp.Invoke({Clan("c1", "One"), Clan("c2", "Two")});
+    panel->Rows()[1]->OnClickItem();
+    EXPECT_EQ(OpenedClans(), std::vector<std::string>{"c2"});
+}
+
+}  // namespace
