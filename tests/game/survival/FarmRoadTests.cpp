@@ -51,6 +51,7 @@
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/SurvivalRoad.h"
 #include "sandbox/game/SurvivalScenario.h"
+#include "sandbox/game/StormRoad.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
@@ -303,6 +304,7 @@ TEST_F(FarmRoadTest, TheSummonedStormHarvestsTheFieldAsThePlayer) {
     ConfigTables::Roles = protocol::LoadDocument<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>(
         "role_config", engine::File::ReadAllText(engine::Paths::ResolveUnder(engine::Paths::ResourcesPath(), "localConfig_role_config.json")));
     ASSERT_NE(ConfigTables::Roles->summonedCreature.Find(1), nullptr);
+    EXPECT_EQ(sandbox::StormRoad::Summon(*road, 1, 1), "storm 1: not in survival");
     channel.Connect(login);
     ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
     ASSERT_TRUE(road->EnterSurvival());
@@ -333,24 +335,20 @@ TEST_F(FarmRoadTest, TheSummonedStormHarvestsTheFieldAsThePlayer) {
     for (auto& [slot, product] : first->productInfoMap) product->allProductCnt.SetValue(product->productCnt.Value() + 9);
 
     const size_t answered = scenario.Answers().size();
-    SummonedHarvest::SetSummonedActive(1, true);
-    ASSERT_EQ(road->Game()->summonedManager->summonedEntities.size(), 1u);
     auto serverHeld = [&] {
         const auto* item = server.User(5)->baseData->items.Find(1101);
         return item && *item ? (*item)->count : 0;
     };
-    // The storm works on until the server granted a harvest; then it is dismissed and the
-    // requests already made are answered.
-    for (int i = 0; i < 240 && serverHeld() == 0; ++i) {
-        road->Wait(0.25f);
-        Settle(0.01);
-    }
-    ASSERT_GT(serverHeld(), 0) << Lines();
-    SummonedHarvest::SetSummonedActive(1, false);
+    // A creature without configuration summons nothing; the storm works for 10 s, then is
+    // dismissed and the requests it made are answered.
+    EXPECT_EQ(sandbox::StormRoad::Summon(*road, 2, 10), "storm 2: no configuration");
+    const std::string worked = sandbox::StormRoad::Summon(*road, 1, 10);
+    EXPECT_EQ(worked.rfind("storm 1: worked 10.0 s; stages ", 0), 0u) << worked;
     EXPECT_TRUE(road->Game()->summonedManager->summonedEntities.empty());
     HomelandContext::Dispatcher->Flush();
     ASSERT_TRUE(Pump([&] { return RequestSender::Instance().QueueLength() == 0; })) << Lines();
     Settle(0.2);
+    ASSERT_GT(serverHeld(), 0) << Lines();
 
     // Each harvest of a plot was granted the server's 3, the tampered plot's included, and the
     // bag ends at the server's count.
