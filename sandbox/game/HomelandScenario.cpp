@@ -328,6 +328,15 @@ void HomelandScenario::Seed(UserData& user, const std::map<int32_t, int64_t>& st
     auto meta = std::make_shared<M::WorldV2::Land::LandMetaData>();
     meta->id = kLandId;
     meta->landType = kLandType;
+    // The capacity the seeded levels add up to, as levelling them one by one would have left it.
+    int64_t capacity = 0;
+    for (const auto& [id, e] : land->elementMap) {
+        const auto attr = AttrOf(*attrs_, e->attrId);
+        const int32_t lv = e->levelStage->lv.Value();
+        if (attr && attr->level && lv >= 1 && static_cast<size_t>(lv) <= attr->level->levelV2.size())
+            if (const auto& cfg = attr->level->levelV2[static_cast<size_t>(lv - 1)]) capacity += cfg->addCap;
+    }
+    land->maxCapacity.SetValueWithoutEvent(capacity);
     user.landPool->metaMap.SetItem(kLandId, std::move(meta));
     user.landPool->detailMap.SetItem(kLandId, std::move(land));
     user.landPool->currentLandType = kLandType;
@@ -709,10 +718,24 @@ int32_t HomelandScenario::CropUpdate(UserData& user, const request::ElementOpera
     first.set_id(ids.empty() ? 0 : ids.front());
     for (int32_t id : ids)
         if (id != first.id()) resp.add_resplist()->set_id(id);
+    // The land's limited items share its capacity: a claim takes at most the room left, and stock
+    // already above the capacity stays as it is.
+    const auto* rule = attrs_->operationRuleMap.Find(land_->operationRuleId);
+    const bool limited = rule && *rule && (*rule)->resLimitType == 1 && !(*rule)->filterItem.Empty();
+    int64_t room = std::numeric_limits<int64_t>::max();
+    if (limited) {
+        room = land.maxCapacity.Value();
+        for (int32_t key : (*rule)->filterItem) room -= Held(user, *res_, key);
+        room = std::max<int64_t>(0, room);
+    }
+    auto isLimited = [&](int32_t key) {
+        return limited && (*rule)->filterItem.Contains(key);
+    };
     // The claimed outputs, in key order, take what the offers leave.
     for (int32_t key : Keys(req.outputmap())) {
         diff.items.insert(key);  // the client added what it claimed
         int64_t want = std::max<int64_t>(0, req.outputmap().at(key)), granted = 0;
+        if (isLimited(key)) want = std::min(want, room);
         for (auto& offer : offers) {
             auto per = offer.perUnit.find(key);
             if (want <= 0 || offer.units <= 0 || per == offer.perUnit.end()) continue;
@@ -727,6 +750,7 @@ int32_t HomelandScenario::CropUpdate(UserData& user, const request::ElementOpera
             granted += take;
         }
         if (granted <= 0) continue;
+        if (isLimited(key)) room -= granted;
         SetHeld(user, *res_, key, Held(user, *res_, key) + granted);
         *first.add_products() = protocol::ItemFromKey(key, granted);
     }

@@ -315,6 +315,34 @@ TEST_F(HomelandScenarioTest, CropClaimsAreBoundByTheServersProductStageAndTilesB
                                                           "landPool.detailMap.1001.tileMap.2"}));
 }
 
+// Wood and stone share the land's capacity (200 at the seeded home level): a claim takes at most
+// the room left, and stock already above the capacity is kept, not cut.
+TEST_F(HomelandScenarioTest, CropClaimsTakeAtMostTheLandsFreeCapacity) {
+    ASSERT_EQ(ElementIn(user, kHome)->levelStage->lv.Value(), 1);
+    EXPECT_EQ(user.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->maxCapacity.Value(), 200);
+    const struct {
+        const char* name;
+        int64_t wood, stone, wantWood;
+    } cases[] = {
+        {"room for the whole roll", 100, 20, 102},
+        {"one unit of room", 179, 20, 180},
+        {"full", 180, 20, 180},
+        {"above the capacity", 250, 20, 250},
+    };
+    for (const auto& c : cases) {
+        HomelandScenario fresh;
+        UserData u;
+        fresh.Seed(u, {{kWood, c.wood}, {kStone, c.stone}});
+        auto out = fresh.Answer(u, Batch({Claim(kField, 10000)}));
+        ASSERT_EQ(out.size(), 1u) << c.name;
+        EXPECT_EQ(out[0].errcode(), 1) << c.name;
+        EXPECT_EQ(HeldIn(u, kWood), c.wantWood) << c.name;
+        EXPECT_EQ(HeldIn(u, kStone), c.stone) << c.name;
+        // The wood goes back either way: the client added what it claimed.
+        EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201"})) << c.name;
+    }
+}
+
 TEST_F(HomelandScenarioTest, CraftingIsRecomputedFromTheServersRecipesStockAndSlots) {
     using public_::ElementOperateCrafting;
     const struct {
@@ -749,7 +777,7 @@ TEST_P(HomelandServerTest, ThePlantRoadSowsGrowsOnTheServersClockAndFillsTheBag)
     QueueIn(GameData::User(), kFarm)->slotQueue[0]->state.SetValue(2);
     ItemStorageOps::Add(*GameData::User().baseData, kCorn, 1);
     EXPECT_EQ(road.ClaimAll(), "claim 602: sent ElementOperateCraftingClaimAll(602)");
-    EXPECT_EQ(CraftingRoad::Bag(kCorn), "bag 701: 1");
+    EXPECT_EQ(CraftingRoad::Bag(kCorn), "bag 701: 2");  // its own claim applied locally
     ASSERT_TRUE(until([&] { return road.Answered(); }));
     EXPECT_EQ(CraftingRoad::Bag(kCorn), "bag 701: 0");
     EXPECT_FALSE(road.Ready());

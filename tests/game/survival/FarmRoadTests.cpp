@@ -51,6 +51,18 @@
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/SurvivalRoad.h"
 #include "sandbox/game/SurvivalScenario.h"
+#include "sandbox/game/StormRoad.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes2/homeland/ModelAliases.h"
+#include "game/classes2/homeland/SummonedHarvest.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/survivalworld/SummonedManager.h"
+#include "game/survivalworld/logic/SummonedBaseEntity.h"
+#include "model/Element.h"
+#include "protocol/model/json/DocumentJson.h"
 
 using sandbox::SurvivalRoad;
 using sandbox::SurvivalScenario;
@@ -281,6 +293,93 @@ TEST_F(FarmRoadTest, LeavingAgainAfterASceneChangeTouchesNoDestroyedGame) {
     engine::SceneManager::LoadScene("FarmRoadElsewhere");
     Frame();
     EXPECT_EQ(road->Game(), nullptr);
+    road->ExitSurvival();
+}
+
+// The summoned storm harvests the ripe field for the player: its crop updates name the player's
+// element, the server grants only what its own stages hold (a plot the client inflated is
+// clamped) and the bag ends at the server's counts. The storm's attributes come from the
+// packaged role configuration.
+TEST_F(FarmRoadTest, TheSummonedStormHarvestsTheFieldAsThePlayer) {
+    ConfigTables::Roles = protocol::LoadDocument<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>(
+        "role_config", engine::File::ReadAllText(engine::Paths::ResolveUnder(engine::Paths::ResourcesPath(), "localConfig_role_config.json")));
+    ASSERT_NE(ConfigTables::Roles->summonedCreature.Find(1), nullptr);
+    EXPECT_EQ(sandbox::StormRoad::Summon(*road, 1, 1), "storm 1: not in survival");
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+    ASSERT_TRUE(road->EnterSurvival());
+    road->MoveTo(6.3f, 3);
+    ASSERT_TRUE(road->Act());
+    road->MoveTo(11.5f, 3);
+    ASSERT_TRUE(Pump([&] { return ServerAll(2); })) << Lines();
+    ASSERT_TRUE(road->Act());
+    road->MoveTo(11.8f, 3);
+    road->MoveTo(6.3f, 3);
+    ASSERT_TRUE(Pump([&] { return ServerAll(3); })) << Lines();
+    road->MoveTo(9.0f, 0.5f);  // off the field, beside it
+
+    // The land's layout: tiles 1-2-3 over 4-5-6, the plots on tile 2; the player's own element.
+    auto& land = *HomelandContext::LandDetail;
+    const std::map<int32_t, std::vector<int32_t>> near{{1, {2, 4}}, {2, {1, 3, 5}}, {3, {2, 6}},
+                                                      {4, {1, 5}},  {5, {2, 4, 6}}, {6, {3, 5}}};
+    for (const auto& [tile, ids] : near) land.TileProfiles[tile]->basic->nearIds = ids;
+    for (int32_t id : SurvivalScenario::Plots()) land.ElementsByTile[2].Add(id);
+    auto self = std::make_shared<homeland_model::ElementInfoProfile>();
+    self->basic->id = SurvivalRoad::kPlayerId;
+    self->attr->eleType = static_cast<int32_t>(public_::ElementTypePlayer);
+    land.ElementProfiles[SurvivalRoad::kPlayerId] = self;
+    // A tampered count on the first plot: the client claims 9 units where the server holds one.
+    std::shared_ptr<homeland_model::ProductStageData> first;
+    ASSERT_TRUE(ElementDataExtensions::TryGetProductStage(SurvivalScenario::Plots()[0], first) && first);
+    ASSERT_FALSE(first->productInfoMap.Empty());
+    for (auto& [slot, product] : first->productInfoMap) product->allProductCnt.SetValue(product->productCnt.Value() + 9);
+
+    const size_t answered = scenario.Answers().size();
+    auto serverHeld = [&] {
+        const auto* item = server.User(5)->baseData->items.Find(1101);
+        return item && *item ? (*item)->count : 0;
+    };
+    // A creature without configuration summons nothing; the storm works for 10 s, then is
+    // dismissed and the requests it made are answered.
+    EXPECT_EQ(sandbox::StormRoad::Summon(*road, 2, 10), "storm 2: no configuration");
+    const std::string worked = sandbox::StormRoad::Summon(*road, 1, 10);
+    EXPECT_EQ(worked.rfind("storm 1: worked 10.0 s; stages ", 0), 0u) << worked;
+    EXPECT_TRUE(road->Game()->summonedManager->summonedEntities.empty());
+    HomelandContext::Dispatcher->Flush();
+    ASSERT_TRUE(Pump([&] { return RequestSender::Instance().QueueLength() == 0; })) << Lines();
+    Settle(0.2);
+    ASSERT_GT(serverHeld(), 0) << Lines();
+
+    // Each harvest of a plot was granted the server's 3, the tampered plot's included, and the
+    // bag ends at the server's count.
+    const auto answers = scenario.Answers();
+    ASSERT_GT(answers.size(), answered);
+    int64_t granted = 0;
+    bool clamped = false;
+    std::string refusals;
+    for (size_t i = answered; i < answers.size(); ++i) {
+        response::ElementOperateBatchResp batch;
+        ASSERT_TRUE(batch.ParseFromString(answers[i].data));
+        for (const auto& r : batch.resplist())
+            for (const auto& d : r.resplist())
+                for (const auto& p : d.products()) {
+                    EXPECT_EQ(p.count(), 3) << "element " << d.id();
+                    granted += p.count();
+                }
+        refusals += answers[i].errMsg + "\n";
+        clamped = clamped || answers[i].errMsg.find("element 300 product 0: 9 clamped to 1") != std::string::npos;
+    }
+    EXPECT_TRUE(clamped) << refusals;
+    EXPECT_EQ(granted, serverHeld());
+    EXPECT_EQ(road->BagCount(1101), serverHeld()) << Lines();
+    // Every crop update went out as the player's.
+    const std::string sent = Lines();
+    EXPECT_NE(sent.find("from 106 300@3{0:9}"), std::string::npos) << sent;
+    for (size_t at = sent.find("[op "); at != std::string::npos; at = sent.find("[op ", at + 1)) {
+        const size_t from = sent.find(" from ", at);
+        if (from != std::string::npos && from < sent.find(']', at)) EXPECT_EQ(sent.compare(from, 10, " from 106 "), 0) << sent.substr(at, 40);
+    }
+
     road->ExitSurvival();
 }
 

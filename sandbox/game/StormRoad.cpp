@@ -1,0 +1,32 @@
+#include "sandbox/game/StormRoad.h"
+
+#include <cstdio>
+
+#include "game/classes2/homeland/SummonedHarvest.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/survival/CoreGame.h"
+#include "game/survivalworld/SummonedManager.h"
+#include "model/RoleBird.h"
+#include "sandbox/game/SurvivalRoad.h"
+
+namespace sandbox::StormRoad {
+
+std::string Summon(SurvivalRoad& road, int32_t creatureId, float seconds) {
+    const std::string head = "storm " + std::to_string(creatureId) + ": ";
+    CoreGame* game = road.Game();
+    if (!game || !game->Live() || !game->summonedManager) return head + "not in survival";
+    const auto& roles = ConfigTables::Roles;
+    if (!roles || !roles->summonedCreature.Find(creatureId)) return head + "no configuration";
+    SummonedHarvest::SetSummonedActive(creatureId, true);
+    if (!game->summonedManager->summonedEntities.count(creatureId)) {
+        SummonedHarvest::SetSummonedActive(creatureId, false);
+        return head + "no unit";
+    }
+    road.Wait(seconds);
+    SummonedHarvest::SetSummonedActive(creatureId, false);
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", seconds);
+    return head + "worked " + time + " s; stages " + road.PlotStages() + "; bag " + road.Bag();
+}
+
+}  // namespace sandbox::StormRoad
