@@ -92,8 +92,9 @@ ProductStageData* ElementProductLogic::HarvestAndAdvance(int32_t elementId, cons
     IProductGroup* group = type >= 0 && type < 3 ? byType_[type] : byType_[public_::GroupTypeNone];
     // The stage the take walked is still the element's: its walk already relies on the records
     // staying put while it writes the counts. Moving on to the next stage may replace records.
-    ProductStageData* data = group->Take(*profile, elementId, takeMap, taken);
-    if (data && !group->IsFinished(elementId, *data)) return data;
+    bool open = false;
+    ProductStageData* data = group->Take(*profile, elementId, takeMap, taken, open);
+    if (data && (open || !group->IsFinished(elementId, *data))) return data;
     if (data || group->IsFinished(elementId)) group->NextStage(elementId);
     return ElementDataExtensions::FindProductStage(elementId);
 }

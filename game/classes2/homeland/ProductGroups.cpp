@@ -51,28 +51,31 @@ int32_t LevelOf(int32_t id) {
     return e->levelStage->lv.Value();
 }
 // Takes what the take map asks of each slot, bounded by what is left; `put(key, count)` gets the
-// items for the taken units when `give` holds.
+// items for the taken units when `give` holds. True: a slot still holds units after it (false:
+// none does, or the slots were not looked at).
 template <class Put>
-void TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give, Put&& put) {
-    if (takeMap.empty()) return;
+bool TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give, Put&& put) {
+    if (takeMap.empty()) return false;
+    bool open = false;
     for (const auto& [slot, info] : data.productInfoMap) {
         if (!info) continue;
-        auto want = takeMap.find(slot);
-        if (want == takeMap.end()) continue;
         const int32_t cnt = info->productCnt.Value(), all = info->allProductCnt.Value();
         if (cnt >= all) continue;
-        const int32_t n = std::clamp(want->second, 0, all - cnt);
+        auto want = takeMap.find(slot);
+        const int32_t n = want == takeMap.end() ? 0 : std::clamp(want->second, 0, all - cnt);
+        if (n < all - cnt) open = true;
         if (n == 0) continue;
         info->productCnt.SetValue(cnt + n);
         if (give) put(info->resId, static_cast<int64_t>(info->preResCnt) * n);
     }
+    return open;
 }
 void TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give,
                std::vector<public_::Item>& products) {
     TakeUnits(data, takeMap, give, [&](int32_t key, int64_t count) { products.push_back(protocol::ItemFromKey(key, count)); });
 }
-void TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give, ElementProductLogic::Taken& taken) {
-    TakeUnits(data, takeMap, give, [&](int32_t key, int64_t count) { taken.emplace_back(key, count); });
+bool TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give, ElementProductLogic::Taken& taken) {
+    return TakeUnits(data, takeMap, give, [&](int32_t key, int64_t count) { taken.emplace_back(key, count); });
 }
 }  // namespace
 
@@ -140,14 +143,16 @@ void ProductGroupBase::Harvest(int32_t elementId, const ElementProductLogic::Tak
 }
 
 ProductStageData* ProductGroupBase::Take(const ElementInfoProfile& profile, int32_t elementId,
-                                        const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken) {
+                                        const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken,
+                                        bool& open) {
     taken.clear();
+    open = false;
     if (!profile.attr || !profile.attr->product || !profile.attr->productStage) return nullptr;  // not a producer
     auto* data = StageAt(elementId);
     if (!data) return nullptr;
     const auto* cfg = StageCfg(profile, data->stage.Value());
     if (!cfg) return data;
-    TakeUnits(*data, takeMap, cfg->isProductFlag, taken);
+    open = TakeUnits(*data, takeMap, cfg->isProductFlag, taken);
     return data;
 }
 
@@ -399,10 +404,11 @@ void RandomProductGroup::Harvest(int32_t elementId, const ElementProductLogic::T
 }
 
 ProductStageData* RandomProductGroup::Take(const ElementInfoProfile&, int32_t elementId,
-                                          const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken) {
+                                          const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken,
+                                          bool& open) {
     taken.clear();
     auto* data = StageAt(elementId);
-    if (data) TakeUnits(*data, takeMap, false, taken);
+    open = data && TakeUnits(*data, takeMap, false, taken);
     return data;
 }
 

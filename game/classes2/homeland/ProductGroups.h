@@ -17,10 +17,11 @@ public:
     virtual void Harvest(int32_t elementId, const ElementProductLogic::TakeMap& takeMap,
                          std::vector<public_::Item>& products) = 0;
     // Harvest with the element's profile at hand, the products as item keys and counts; gives the
-    // element's product stage it took from (null: none).
+    // element's product stage it took from (null: none). `open`: a slot of it still holds units
+    // (false where that is not known), so the stage is not finished.
     virtual homeland_model::ProductStageData* Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId,
                                                    const ElementProductLogic::TakeMap& takeMap,
-                                                   ElementProductLogic::Taken& taken) = 0;
+                                                   ElementProductLogic::Taken& taken, bool& open) = 0;
     virtual bool IsFinished(int32_t elementId) = 0;
     // Moves a producer into or out of producing on the server's word; false when its group does
     // not switch producers that way (or it is already so).
@@ -46,7 +47,7 @@ public:
                  std::vector<public_::Item>& products) override;
     homeland_model::ProductStageData* Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId,
                                            const ElementProductLogic::TakeMap& takeMap,
-                                           ElementProductLogic::Taken& taken) override;
+                                           ElementProductLogic::Taken& taken, bool& open) override;
 
     void EnterStage(const homeland_model::ElementInfoProfile& profile, homeland_model::ProductStageData& data,
                     const ::Core::Model::WorldV2::ElementConfig::ProductStageDetailCfg& cfg);
@@ -81,7 +82,7 @@ public:
                  std::vector<public_::Item>& products) override;
     homeland_model::ProductStageData* Take(const homeland_model::ElementInfoProfile& profile, int32_t elementId,
                                            const ElementProductLogic::TakeMap& takeMap,
-                                           ElementProductLogic::Taken& taken) override;
+                                           ElementProductLogic::Taken& taken, bool& open) override;
     bool IsFinished(int32_t elementId) override;
     void NextStage(int32_t elementId) override;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/classes1/util/InputTextUtil.h"
@@ -129,6 +131,69 @@ TEST_F(ProductTest, TakesAreBoundedByWhatIsLeftAndNegativeTakesDoNothing) {
     EXPECT_EQ(StageOf(5)->productInfoMap.Item(0)->productCnt.Value(), 5);
     products.Harvest(5, take, got);
     EXPECT_TRUE(got.empty());
+}
+
+// A harvest that moves on only when no slot is left: the one-call form against harvest, then the
+// finished check, over two slots of two units each.
+TEST_F(ProductTest, HarvestAndAdvanceMovesOnExactlyWhenHarvestThenAdvanceWould) {
+    struct Case {
+        const char* name;
+        int32_t before0, before1;  // units already taken
+        std::map<int32_t, int32_t> take;
+        bool advances;
+    };
+    const Case cases[] = {
+        {"one slot emptied, the other not asked", 0, 0, {{0, 2}}, false},
+        {"both emptied", 0, 0, {{0, 2}, {1, 2}}, true},
+        {"the rest of the one left", 2, 0, {{1, 2}}, true},
+        {"one unit left", 0, 0, {{0, 1}, {1, 2}}, false},
+        {"nothing asked", 0, 0, {}, false},
+        {"nothing asked of an empty stage", 2, 2, {}, true},
+        {"more than is there", 0, 0, {{0, 5}, {1, 5}}, true},
+        {"a slot it does not have", 0, 2, {{0, 2}, {7, 3}}, true},
+        {"a negative take", 0, 2, {{0, -1}}, false},
+    };
+    int32_t id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ElementProductLogic::TakeMap take;
+        for (const auto& [slot, n] : c.take) take[slot] = n;
+        int32_t stages[2] = {};
+        std::vector<int64_t> gave[2];
+        for (int form = 0; form < 2; ++form, ++id) {
+            AddCrop(id);
+            products.InitElement(id);
+            auto d = StageOf(id);
+            ASSERT_TRUE(d);
+            d->endTime.SetValue(Now() - 1);
+            products.InitElement(id);  // ripe
+            ASSERT_EQ(d->stage.Value(), 2);
+            d->productInfoMap.Clear();
+            for (int32_t slot = 0; slot < 2; ++slot) {
+                auto info = std::make_shared<::Core::Model::WorldV2::Element::ProductInfoData>();
+                info->resId = kCorn;
+                info->preResCnt = 1;
+                info->allProductCnt.SetValue(2);
+                info->productCnt.SetValue(slot == 0 ? c.before0 : c.before1);
+                d->productInfoMap.SetItem(slot, info);
+            }
+            if (form == 0) {
+                std::vector<public_::Item> got;
+                products.Harvest(id, take, got);
+                products.AdvanceIfFinished(id);
+                for (const auto& item : got) gave[form].push_back(item.count());
+            } else {
+                ElementProductLogic::Taken got;
+                const ProductStageData* after = products.HarvestAndAdvance(id, take, got);
+                EXPECT_EQ(after, StageOf(id).get());
+                for (const auto& [key, count] : got) gave[form].push_back(count);
+            }
+            stages[form] = StageOf(id)->stage.Value();
+        }
+        EXPECT_EQ(stages[0], c.advances ? 1 : 2);
+        EXPECT_EQ(stages[1], stages[0]);
+        EXPECT_EQ(gave[1], gave[0]);
+    }
 }
 
 TEST_F(ProductTest, CountBonusAndPoolShapes) {
