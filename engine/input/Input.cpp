@@ -20,13 +20,34 @@ bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && Current().up[b];
 Vector2 Input::mousePosition() { return Current().position; }
 Vector2 Input::mouseScrollDelta() { return Current().scroll; }
 Vector2 Input::pointerDelta() { return Current().delta; }
+std::vector<Touch>& Input::Touches() {
+    static std::vector<Touch> touches;
+    return touches;
+}
+
 int32_t Input::touchCount() {
+    if (const auto& touches = Touches(); !touches.empty()) return static_cast<int32_t>(touches.size());
     const State& s = Current();
     return s.touch && (s.held[0] || s.up[0]) ? 1 : 0;
 }
+
+Touch Input::GetTouch(int32_t index) {
+    const auto& touches = Touches();
+    if (!touches.empty()) return index >= 0 && static_cast<size_t>(index) < touches.size() ? touches[index] : Touch{};
+    if (index != 0 || touchCount() == 0) return Touch{};
+    const State& s = Current();
+    const TouchPhase phase = s.down[0]  ? TouchPhase::Began
+                             : s.up[0] ? TouchPhase::Ended
+                             : (s.delta.x != 0 || s.delta.y != 0) ? TouchPhase::Moved
+                                                                  : TouchPhase::Stationary;
+    return {0, s.position, s.delta, phase};
+}
 bool Input::GetBackKeyDown() { return Current().back; }
 void Input::SetFrameProcessor(std::function<void()> processor) { Processor() = std::move(processor); }
-void Input::Reset() { Current() = State{}; }
+void Input::Reset() {
+    Current() = State{};
+    Touches().clear();
+}
 
 InputDriver::InputDriver() {
     Input::Reset();

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
+#include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -23,7 +25,12 @@ public:
     static Vector2 mousePosition();
     // Wheel / two-finger scroll applied this frame.
     static Vector2 mouseScrollDelta();
+    // Fingers on the screen: the recorded touches when there are any (TouchInjector), else the
+    // primary pointer when it is a touch.
     static int32_t touchCount();
+    // The recorded touch at `index` (0 .. touchCount() - 1); the primary pointer as finger 0 when
+    // no touches are recorded; a default touch out of range.
+    static Touch GetTouch(int32_t index);
     // How far the primary pointer moved this frame (a touch's delta position; zero on the frame
     // it went down).
     static Vector2 pointerDelta();
@@ -37,6 +44,8 @@ public:
 
 private:
     friend class InputDriver;
+    friend class TouchInjector;
+    static std::vector<Touch>& Touches();
     struct State {
         bool held[3] = {false, false, false};
         bool down[3] = {false, false, false};

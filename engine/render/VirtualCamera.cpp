@@ -35,6 +35,7 @@ Vector3 VirtualCamera::Position() const {
 }
 
 Vector3 VirtualCamera::AimDirection() const {
+    if (aim == Aim::Pov) return Quaternion::Euler(pov.verticalAxis, pov.horizontalAxis, 0) * Vector3(0, 0, 1);
     auto* target = lookAt.Get();
     if (aim == Aim::DoNothing || !target) return GetTransform()->Forward();
     return (target->Position() - Position()).normalized();
@@ -43,6 +44,11 @@ Vector3 VirtualCamera::AimDirection() const {
 void VirtualCamera::Update() {
     auto* t = GetTransform();
     t->SetPosition(Position());
+    if (aim == Aim::Pov) {
+        pov.verticalAxis = std::clamp(pov.verticalAxis, pov.minVertical, pov.maxVertical);
+        t->SetRotation(Quaternion::Euler(pov.verticalAxis, pov.horizontalAxis, 0));
+        return;
+    }
     const Vector3 dir = AimDirection();
     if (aim != Aim::DoNothing && dir.sqrMagnitude() > 0) t->SetRotation(Quaternion::LookRotation(dir));
 }

@@ -2,7 +2,8 @@
 // Virtual cameras of the camera rig: the last one enabled (on an active object) is live and
 // drives the real camera; disabling it hands back to the one enabled before. Orthographic lenses
 // keep their size here. A camera's body keeps the follow offset from `follow`, its aim stage
-// turns it towards `lookAt`. Enabling and releasing are journalled (EffectJournal).
+// turns it towards `lookAt`, or with the Pov aim to its horizontal (yaw) and vertical (pitch) axis
+// values in degrees, the vertical one held within its range. Enabling and releasing are journalled (EffectJournal).
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,12 @@ namespace engine {
 
 class VirtualCamera : public Clonable<VirtualCamera> {
 public:
-    enum class Aim : int8_t { DoNothing = 0, HardLookAt = 1, Composer = 2 };
+    enum class Aim : int8_t { DoNothing = 0, HardLookAt = 1, Composer = 2, Pov = 3 };
+    struct PovAxes {
+        float horizontalAxis = 0;
+        float verticalAxis = 0;
+        float minVertical = -70, maxVertical = 70;
+    };
 
     float orthographicSize = 10.0f;  // half the view height in world units
     int32_t priority = 10;
@@ -23,6 +29,7 @@ public:
     Vector3 followOffset{0, 5, -10};
     Aim aim = Aim::HardLookAt;
     float fieldOfView = 40.0f;
+    PovAxes pov;
 
     void OnEnable() override;
     void OnDisable() override;

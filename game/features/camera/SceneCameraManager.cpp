@@ -9,6 +9,7 @@
 #include "engine/render/RecordedEffects.h"
 #include "engine/render/Screen.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/features/camera/PhotoCameraControl.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ void SceneCameraManager::Start() {
     savedCullingMask = worldCamera->cullingMask;
     if (player)
         PlayerDistance = (player->Position() - worldCamera->GetTransform()->Position()).magnitude();
+}
+
+PhotoCameraControl* SceneCameraManager::GetPhotoControl() const {
+    return photoCamera ? photoCamera->GetGameObject()->GetComponent<PhotoCameraControl>() : nullptr;
 }
 
 void SceneCameraManager::SwitchToPlayerCamera() {

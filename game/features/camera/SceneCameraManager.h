@@ -14,6 +14,7 @@ class Camera;
 class Transform;
 class VirtualCamera;
 }  // namespace engine
+class PhotoCameraControl;
 
 class SceneCameraManager : public EngineSingleton<SceneCameraManager> {
 public:
@@ -33,6 +34,8 @@ public:
 
     engine::Camera* WorldCamera() const { return worldCamera.Get(); }
     engine::VirtualCamera* PhotoCamera() const { return photoCamera.Get(); }
+    // The photo camera's control, or null.
+    PhotoCameraControl* GetPhotoControl() const;
 
     // Mini-map and photo cameras off, the player camera on, then the saved mask back.
     void SwitchToPlayerCamera();

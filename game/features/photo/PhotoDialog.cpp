@@ -17,6 +17,8 @@
 #include "game/classes2/world/BirdOperations.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/features/audio/AudioController.h"
+#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/features/camera/PhotoCameraControl.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/effects/Haptics.h"
 #include "game/homeland/EleEntity.h"
@@ -33,6 +35,7 @@
 namespace {
 CoreGameCanvas* Canvas() { return dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas); }
 SceneCameraManager* Cameras() { return SceneCameraManager::Instance(); }
+PhotoCameraControl* Control() { return Cameras() ? Cameras()->GetPhotoControl() : nullptr; }
 }  // namespace
 
 void PhotoDialog::RegisterTemplate() {
@@ -85,7 +88,13 @@ void PhotoDialog::Show() {
     } else {
         handPlaying = false;
         exitBindings = 1;  // bound once however often the mode is shown
+        if (PhotoCameraControl* control = Control()) control->isGuide = false;
         exitShown = true;
+        if (PhotoCameraControl* control = Control())
+            control->SetZoomChangedCallback([this] {
+                if (SceneCameraManager* m = Cameras())
+                    if (engine::VirtualCamera* cam = m->PhotoCamera()) SyncZoomSlider(cam->fieldOfView);
+            });
     }
     if (frameTween_) frameTween_->Kill();
     frameTween_ = engine::tween::ToVector2([this] { return frameSize; }, [this](const engine::Vector2& v) { frameSize = v; },
@@ -95,6 +104,7 @@ void PhotoDialog::Show() {
 
 void PhotoDialog::EnterGuideMode() {
     FaceGuideBirds();
+    if (PhotoCameraControl* control = Control()) control->isGuide = true;
     exitShown = false;
     guideShown = true;
     handPlaying = true;
@@ -127,6 +137,8 @@ void PhotoDialog::FaceGuideBirds() {
     if (len < 1e-15) return;
     const double angle = std::acos(std::clamp(dz / len, -1.0, 1.0)) * 180.0 / 3.14159265358979;
     playerTargetAngle = static_cast<float>(dx >= 0 ? angle : -angle);
+    if (PhotoCameraControl* control = Control())
+        if (TurboCharacterManager* c = control->character.Get()) c->targetAngle = playerTargetAngle;
 }
 
 void PhotoDialog::LateUpdate() {
