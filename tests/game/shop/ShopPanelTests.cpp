@@ -369,3 +369,103 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 
 }  // namespace
 }  // namespace shop_test
+
+#include "engine/ui/Button.h"
+#include "game/features/capture_draw/GachaRates.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
+
+namespace shop_test {
+namespace {
+
+// The packaged dialogs of the shop and the draws, read again over the code forms other tests
+// register: each builds with its parts wired and its buttons calling their handlers.
+TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
+    ActivityDialogTemplates::Install();
+    auto click = [](engine::GameObject* root, const char* path) {
+        auto* t = root->GetTransform()->Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        t->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
+    };
+    std::vector<DialogBase*> closed;
+    engine::Delegate<void(DialogBase*)> onClosed([&closed](DialogBase* d) { closed.push_back(d); });
+    DialogBase::onDialogClosed().Add(onClosed);
+    int confirmed = 0, more = 0;
+    struct Case {
+        const char* name;
+        std::function<DialogBase*()> show;
+        std::function<void(DialogBase&)> check;
+    } cases[] = {
+        {"Dialog/ShopDialog", [] { return DialogUtil::ShowDialog<ShopDialog>(std::make_shared<ShopDialogContext>()); },
+         [&](DialogBase& d) {
+             auto* shop = static_cast<ShopDialog*>(&d);
+             ASSERT_TRUE(shop->shopPanel);
+             ShopPanel& inner = *shop->shopPanel;
+             EXPECT_EQ(inner.TabViews().size(), 2u);
+             ASSERT_EQ(inner.Buttons().size(), 1u);
+             EXPECT_EQ(inner.Buttons()[0]->GetTransform()->Parent(), d.GetTransform()->Find("ShopPanel/TabBtns"));
+             EXPECT_EQ(inner.TabViews()[0]->GetTransform()->Parent(), d.GetTransform()->Find("ShopPanel/Viewport/Content"));
+             EXPECT_EQ(inner.SelectedIndex(), 0);
+             click(d.GetGameObject(), "Close");
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/ShopConfirmDialog",
+         [&] {
+             auto context = std::make_shared<ShopConfirmContext>();
+             context->OnConfirm = [&confirmed] { ++confirmed; };
+             return DialogUtil::ShowDialog<ShopConfirmDialog>(context);
+         },
+         [&](DialogBase& d) {
+             auto* confirm = static_cast<ShopConfirmDialog*>(&d);
+             EXPECT_TRUE(confirm->exBanner);
+             EXPECT_FALSE(confirm->ShowsMoreLink());
+             click(d.GetGameObject(), "Panel/More");  // no more-offers link: nothing
+             EXPECT_TRUE(closed.empty());
+             click(d.GetGameObject(), "Panel/Confirm");
+             click(d.GetGameObject(), "Panel/Confirm");
+             EXPECT_EQ(confirmed, 1);
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/ShopConfirmDialog",
+         [&] {
+             auto context = std::make_shared<ShopConfirmContext>();
+             context->OnConfirm = [&confirmed] { ++confirmed; };
+             context->OnMore = [&more] { ++more; };
+             return DialogUtil::ShowDialog<ShopConfirmDialog>(context);
+         },
+         [&](DialogBase& d) {
+             click(d.GetGameObject(), "Panel/More");
+             click(d.GetGameObject(), "Panel/Confirm");
+             EXPECT_EQ(more, 1);
+             EXPECT_EQ(confirmed, 1);  // from the case before: the link acted instead
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/CaptureGachaRateDialog", [] { return DialogUtil::ShowDialog<CaptureGachaRateDialog>(std::make_shared<DialogContext>()); },
+         [&](DialogBase& d) {
+             auto* rates = static_cast<CaptureGachaRateDialog*>(&d);
+             ASSERT_TRUE(rates->animalPanel);
+             auto& params = rates->animalPanel->Params();
+             EXPECT_EQ(params.viewport.Get(), engine::ui::RectTransform::Of(rates->animalPanel->GetGameObject()));
+             EXPECT_EQ(params.cellWidth, 140);
+             EXPECT_EQ(params.defaultItemSize, 160);
+             ASSERT_TRUE(params.CellPrefab.IsValid());
+             auto* cell = engine::Instantiate(params.CellPrefab);
+             EXPECT_NE(cell->GetComponent<GachaAnimalItem>(), nullptr);
+             engine::DestroyImmediate(cell);
+             click(d.GetGameObject(), "Close");
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        closed.clear();
+        ASSERT_TRUE(ActivityDialogTemplates::LoadPackaged(c.name));
+        DialogBase* d = c.show();
+        ASSERT_NE(d, nullptr);
+        c.check(*d);
+        player_->Tick(0.01f);
+    }
+    DialogBase::onDialogClosed().Remove(onClosed);
+}
+
+}  // namespace
+}  // namespace shop_test
