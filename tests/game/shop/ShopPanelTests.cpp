@@ -469,3 +469,33 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
 
 }  // namespace
 }  // namespace shop_test
+
+namespace shop_test {
+namespace {
+
+struct CountingWidget : engine::Behaviour, IShopWindowWidget {
+    int inits = 0;
+    void Init(ShopWindowItemBase&) override { ++inits; }
+};
+
+// A window's widgets are those on its object at each rebuild: one added later is initialised, one
+// destroyed is not called, also when another takes its place.
+TEST_F(ShopPanelTest, AWindowsRebuildInitialisesTheWidgetsItHasNow) {
+    ASSERT_FALSE(panel->TabViews().empty());
+    ASSERT_FALSE(panel->TabViews()[0]->WindowItems().empty());
+    engine::GameObject* window = panel->TabViews()[0]->WindowItems()[0]->GetGameObject();
+    auto* first = window->AddComponent<CountingWidget>();
+    panel->Refresh();
+    EXPECT_EQ(first->inits, 1);
+    engine::Ref<CountingWidget> gone(first);
+    engine::DestroyImmediate(first);
+    auto* second = window->AddComponent<CountingWidget>();
+    panel->Refresh();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(second->inits, 1);
+    panel->Refresh();
+    EXPECT_EQ(second->inits, 2);
+}
+
+}  // namespace
+}  // namespace shop_test
