@@ -2,11 +2,18 @@
 
 #include "engine/assets/TemplateData.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/features/capture_draw/GachaRates.h"
+#include "game/features/render/ResRender.h"
 #include "game/features/shop/ShopDialog.h"
 #include "game/features/shop/ShopExBanner.h"
 #include "game/features/shop/ShopPanel.h"
+#include "game/views/animals/AnimalReveal.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/ResCardRarity.h"
+#include "game/views/components/OneStarInfo.h"
 #include "game/views/shop/ShopDialogs.h"
 
 void ShopDialogTemplates::RegisterTypes() {
@@ -39,4 +46,33 @@ void ShopDialogTemplates::RegisterTypes() {
         .Field("cellSpacing", &engine::ui::list::GridParams::cellSpacing)
         .TemplateField("CellPrefab", &engine::ui::list::GridParams::CellPrefab);
     TemplateData::RegisterComponent<GachaAnimalItem>("GachaAnimalItem");
+
+    // A drawn animal's reveal: its view with the capsules (made in code) by rarity, the star
+    // slots, the production rows, a confirm and a skip button.
+    AnimalRevealLayout::RegisterCapsules();
+    if (!TemplateData::IsRegistered("Canvas")) TemplateData::RegisterComponent<engine::ui::Canvas>("Canvas");
+    if (!TemplateData::IsRegistered("RawImage")) TemplateData::RegisterComponent<engine::ui::RawImage>("RawImage");
+    TemplateData::RegisterComponent<DrawCardResultDialog>("DrawCardResultDialog")
+        .Ref("animalView", &DrawCardResultDialog::animalView)
+        .Ref("attrTab", &DrawCardResultDialog::attrTab)
+        .Ref("skipBtn", &DrawCardResultDialog::skipBtn)
+        .Listen("onConfirm", &Button::onClick, &DrawCardResultDialog::OnConfirmClick)
+        .Listen("onSkip", &Button::onClick, &DrawCardResultDialog::OnSkipClick);
+    TemplateData::RegisterComponent<DrawCardAnimalView>("DrawCardAnimalView")
+        .Ref("uiRoot", &DrawCardAnimalView::uiRoot)
+        .Ref("animalName", &DrawCardAnimalView::animalName)
+        .Refs("startList", &DrawCardAnimalView::startList)
+        .Ref("animal3DView", &DrawCardAnimalView::animal3DView)
+        .Ref("rarity", &DrawCardAnimalView::rarity);
+    TemplateData::RegisterComponent<Animal3DView>("Animal3DView")
+        .Field("res3DWrappingPre", &Animal3DView::res3DWrappingPre)
+        .Ref("res2DRender", &Animal3DView::res2DRender);
+    TemplateData::RegisterComponent<Res2DRender>("Res2DRender");
+    TemplateData::RegisterComponent<OneStarInfo>("OneStarInfo").Ref("bg", &OneStarInfo::bg).Ref("star", &OneStarInfo::star);
+    TemplateData::RegisterComponent<ResCardRarity>("ResCardRarity")
+        .Ref("image", &ResCardRarity::image)
+        .Field("spriteNames", &ResCardRarity::spriteNames);
+    TemplateData::RegisterComponent<BaseAnimalAttrTab>("BaseAnimalAttrTab")
+        .Ref("attrParent", &BaseAnimalAttrTab::attrParent)
+        .Field("itemPre", &BaseAnimalAttrTab::itemPre);
 }

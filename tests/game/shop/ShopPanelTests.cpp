@@ -372,6 +372,10 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 
 #include "engine/ui/Button.h"
 #include "game/features/capture_draw/GachaRates.h"
+#include "game/views/animals/AnimalReveal.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/ResCardRarity.h"
+#include "game/views/components/OneStarInfo.h"
 #include "game/views/activity/ActivityDialogTemplates.h"
 
 namespace shop_test {
@@ -452,6 +456,31 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              EXPECT_NE(cell->GetComponent<GachaAnimalItem>(), nullptr);
              engine::DestroyImmediate(cell);
              click(d.GetGameObject(), "Close");
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/DrawCardResultDialog",
+         [&] {
+             auto context = std::make_shared<DrawResultContext>();
+             context->Rarity = 2;
+             context->OnSkip = [&more] { ++more; };
+             return DialogUtil::ShowDialog<DrawCardResultDialog>(context);
+         },
+         [&](DialogBase& d) {
+             auto* reveal = static_cast<DrawCardResultDialog*>(&d);
+             ASSERT_TRUE(reveal->animalView && reveal->attrTab && reveal->skipBtn);
+             DrawCardAnimalView& view = *reveal->animalView;
+             ASSERT_EQ(view.startList.size(), 5u);
+             for (const auto& slot : view.startList) EXPECT_TRUE(slot && slot->bg && slot->star && slot->bg != slot->star);
+             ASSERT_TRUE(view.animal3DView && view.rarity && view.uiRoot && view.animalName);
+             EXPECT_EQ(view.animal3DView->res3DWrappingPre.size(), 5u);
+             EXPECT_TRUE(engine::Template::IsRegistered(view.animal3DView->res3DWrappingPre[4]));
+             view.rarity->SetRarity(2);
+             ASSERT_NE(view.rarity->image->sprite, nullptr);
+             EXPECT_EQ(view.rarity->image->sprite->name, "rarity_2");
+             EXPECT_FALSE(reveal->skipBtn->ActiveSelf());  // until the reveal runs
+             reveal->skipBtn->SetActive(true);
+             click(d.GetGameObject(), "Skip");
+             EXPECT_EQ(more, 2);
              EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
          }},
     };
