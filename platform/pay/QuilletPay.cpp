@@ -49,15 +49,22 @@ void QuilletPay::Destroy() {
 }
 
 QuilletPay::QuilletPay() {
-    try {
-        iabCarrierClass = std::make_unique<engine::AndroidJavaClass>(kCarrierClass);
-    } catch (const engine::JavaException&) {
-        iabCarrierClass.reset();
-    }
+    Carrier();
     receiver_ = engine::NativeMessages::Register(kObjectName, [this](const std::string& m, const std::string& t) { OnMessage(m, t); });
 }
 
 QuilletPay::~QuilletPay() { engine::NativeMessages::Unregister(receiver_); }
+
+engine::AndroidJavaClass* QuilletPay::Carrier() {
+    if (!iabCarrierClass && engine::JavaClassRegistry::HasClass(kCarrierClass)) {
+        try {
+            iabCarrierClass = std::make_unique<engine::AndroidJavaClass>(kCarrierClass);
+        } catch (const engine::JavaException&) {
+            iabCarrierClass.reset();
+        }
+    }
+    return iabCarrierClass.get();
+}
 
 void QuilletPay::OnMessage(const std::string& method, const std::string& text) {
     if (method == "VerifyPurchase") VerifyPurchase(text);
@@ -88,36 +95,44 @@ std::vector<std::string> QuilletPay::Split(const std::string& text) {
 }
 
 void QuilletPay::MakePurchase(const std::string& sku, const std::string& orderId) {
-    if (sku.empty() || !iabCarrierClass) return;
-    iabCarrierClass->CallStatic(sku.find("premium_account") != std::string::npos ? "startSubscription" : "makePurchase",
+    if (sku.empty()) return;
+    engine::AndroidJavaClass* carrier = Carrier();
+    if (!carrier) {
+        // Nothing would ever answer: the purchase fails now instead of waiting for ever.
+        engine::Log::Error("QuilletPay: no store carrier, the purchase of " + sku + " fails");
+        PurchaseFailureAction.Invoke(kNoCarrier);
+        return;
+    }
+    carrier->CallStatic(sku.find("premium_account") != std::string::npos ? "startSubscription" : "makePurchase",
                                 sku, orderId);
 }
 
 void QuilletPay::ConsumePurchase(const std::string& transactionId) {
-    if (iabCarrierClass) iabCarrierClass->CallStatic("consumePurchase", transactionId);
+    if (auto* carrier = Carrier()) carrier->CallStatic("consumePurchase", transactionId);
 }
 
 std::optional<std::string> QuilletPay::GetSkuPrice(const std::string& sku) {
-    if (!iabCarrierClass) return std::nullopt;
-    return iabCarrierClass->CallStaticString("getSkuPrice", sku);
+    auto* carrier = Carrier();
+    if (!carrier) return std::nullopt;
+    return carrier->CallStaticString("getSkuPrice", sku);
 }
 
 void QuilletPay::ReverifyUnconsumedPurchase() {
-    if (iabCarrierClass) iabCarrierClass->CallStatic("reverifyUnconsumedPurchase");
+    if (auto* carrier = Carrier()) carrier->CallStatic("reverifyUnconsumedPurchase");
 }
 
 void QuilletPay::RestorePay() {
-    if (iabCarrierClass) iabCarrierClass->CallStatic("restoreVipSubscription");
+    if (auto* carrier = Carrier()) carrier->CallStatic("restoreVipSubscription");
 }
 
 void QuilletPay::NotifyPayVerifySuccess(const std::string& sku, const std::string& token, const std::string& transactionId) {
-    if (iabCarrierClass) iabCarrierClass->CallStatic("onPurchaseSuccess", sku, token, transactionId);
+    if (auto* carrier = Carrier()) carrier->CallStatic("onPurchaseSuccess", sku, token, transactionId);
     QuilletPayLog::LogDebugInfo("QuilletPay NotifyPayVerifySuccess Sku:" + sku + " OrderId:" + transactionId);
 }
 
 void QuilletPay::NotifyPayVerifyFailure(const std::string& sku, const std::string& token, const std::string& transactionId,
                                         bool isConsumePurchase) {
-    if (iabCarrierClass) iabCarrierClass->CallStatic("onPurchaseFailure", sku, token);
+    if (auto* carrier = Carrier()) carrier->CallStatic("onPurchaseFailure", sku, token);
     QuilletPayLog::LogDebugInfo("QuilletPay NotifyPayVerifyFailure Sku:" + sku + " Token: OrderId:" + transactionId +
                                 " isConsumePurchase:" + (isConsumePurchase ? "True" : "False"));
 }

@@ -50,6 +50,8 @@ class QuilletPay {
 public:
     static constexpr const char* kObjectName = "QuilletPay(Clone)";
     static constexpr const char* kCarrierClass = "quillet.android.pay.engineInterface.IabCarrier";
+    // The failure code of a purchase made while the store's carrier is not loaded.
+    static constexpr int32_t kNoCarrier = -1;
 
     // The one carrier component: created (and bound) on first use, or again after Destroy().
     static QuilletPay& Instance();
@@ -94,6 +96,9 @@ public:
 private:
     QuilletPay();
     void OnMessage(const std::string& method, const std::string& text);
+    // The store's carrier class, bound on first use once it is loaded (it may load after the
+    // first price query); null while it is not.
+    engine::AndroidJavaClass* Carrier();
     std::unique_ptr<engine::AndroidJavaClass> iabCarrierClass;
     int receiver_ = 0;
 };

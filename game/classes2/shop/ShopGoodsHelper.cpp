@@ -10,24 +10,22 @@ bool ShopGoodsHelper::TryGetGoods(int32_t goodsId, GoodsPtr& goods) {
     return true;
 }
 
+const ShopGoodsHelper::GoodsPtr* ShopGoodsHelper::FindShown(int32_t goodsId) {
+    const auto* found = ShopGoodsSync::GetData().ViewModelDict.Find(goodsId);
+    if (!found || !*found || ((*found)->BuyLeft == 0 && (*found)->Destroy != 0)) return nullptr;
+    return found;
+}
+
 std::vector<ShopGoodsHelper::GoodsPtr> ShopGoodsHelper::GetWindowGoods(const ::Core::Model::Shop::WindowViewModel& window) {
     std::vector<GoodsPtr> out;
     out.reserve(window.GoodsIds.size());
-    const auto& dict = ShopGoodsSync::GetData().ViewModelDict;
-    for (int32_t id : window.GoodsIds) {
-        const auto* found = dict.Find(id);
-        if (!found || !*found) continue;
-        if ((*found)->BuyLeft == 0 && (*found)->Destroy != 0) continue;
-        out.push_back(*found);
-    }
+    for (int32_t id : window.GoodsIds)
+        if (const GoodsPtr* goods = FindShown(id)) out.push_back(*goods);
     return out;
 }
 
 bool ShopGoodsHelper::HasWindowGoods(const ::Core::Model::Shop::WindowViewModel& window) {
-    const auto& dict = ShopGoodsSync::GetData().ViewModelDict;
-    for (int32_t id : window.GoodsIds) {
-        const auto* found = dict.Find(id);
-        if (found && *found && !((*found)->BuyLeft == 0 && (*found)->Destroy != 0)) return true;
-    }
+    for (int32_t id : window.GoodsIds)
+        if (FindShown(id)) return true;
     return false;
 }

@@ -18,4 +18,7 @@ public:
     // The window's goods in its order: unknown ids and sold-out goods that vanish are skipped.
     static std::vector<GoodsPtr> GetWindowGoods(const ::Core::Model::Shop::WindowViewModel& window);
     static bool HasWindowGoods(const ::Core::Model::Shop::WindowViewModel& window);
+    // The goods of an id as a window shows it: null for an unknown id or a sold-out goods that
+    // vanishes. The pointer lives until the next goods sync.
+    static const GoodsPtr* FindShown(int32_t goodsId);
 };

@@ -46,7 +46,8 @@ template <class T>
 T* TakeByStyle(std::vector<T*>& reusable, size_t& first, const std::string& style) {
     for (size_t i = first; i < reusable.size(); ++i) {
         T* view = reusable[i];
-        if (!view || view->StyleId() != style) continue;
+        // The same model's string is the same style without comparing.
+        if (!view || (&view->StyleId() != &style && view->StyleId() != style)) continue;
         reusable[i] = nullptr;
         while (first < reusable.size() && !reusable[first]) ++first;
         return view;
@@ -259,8 +260,17 @@ void ShopWindowItemBase::Init(const std::shared_ptr<WindowViewModel>& window, Pu
 
 void ShopWindowItemBase::InitWidgets() {
     engine::GameObject* go = GetGameObject();
-    for (size_t i = 0; i < go->ComponentCount(); ++i)
-        if (auto* widget = dynamic_cast<IShopWindowWidget*>(go->GetComponentAt(i))) widget->Init(*this);
+    bool current = widgetsScanned_ && widgetScanCount_ == go->ComponentCount();
+    for (size_t i = 0; current && i < widgets_.size(); ++i) current = bool(widgets_[i].component);
+    if (!current) {
+        widgets_.clear();
+        for (size_t i = 0; i < go->ComponentCount(); ++i)
+            if (auto* widget = dynamic_cast<IShopWindowWidget*>(go->GetComponentAt(i))) widgets_.push_back({engine::Ref<engine::Component>(go->GetComponentAt(i)), widget});
+        widgetScanCount_ = go->ComponentCount();
+        widgetsScanned_ = true;
+    }
+    for (const auto& w : widgets_)
+        if (w.component) w.widget->Init(*this);  // one widget may have destroyed another
 }
 
 ShopGoodsItemBase* ShopWindowItemBase::TakeOrLoad(const std::string& styleId, std::vector<ShopGoodsItemBase*>& reusable,
@@ -280,23 +290,29 @@ ShopGoodsItemBase* ShopWindowItemHome::GetGoodsItem(const std::string& styleId, 
 }
 
 void ShopWindowItemBase::Build() {
-    auto goods = window_ ? ShopGoodsHelper::GetWindowGoods(*window_) : std::vector<GoodsPtr>{};
-    std::vector<ShopGoodsItemBase*> reusable = std::move(goodsItems_);
-    goodsItems_.clear();
-    goodsItems_.reserve(goods.size());
+    // The items of the last build are offered again by style; both lists keep their capacity.
+    std::vector<ShopGoodsItemBase*> reusable;
+    reusable.swap(spare_);
+    reusable.swap(goodsItems_);
     reuseFirst_ = 0;
     // A goods without a template takes no item; the others keep their positions as index.
-    for (size_t i = 0; i < goods.size(); ++i) {
-        const auto& g = goods[i];
-        ShopGoodsItemBase* item = GetGoodsItem(g->StyleId, reusable);
-        if (!item) continue;
-        item->index = int32_t(i);
-        item->windowRefreshTs = window_->RefreshTs;
-        item->Init(g, purchase_);
-        goodsItems_.push_back(item);
-    }
+    int32_t position = 0;
+    if (window_)
+        for (int32_t id : window_->GoodsIds) {
+            const GoodsPtr* g = ShopGoodsHelper::FindShown(id);
+            if (!g) continue;
+            const int32_t index = position++;
+            ShopGoodsItemBase* item = GetGoodsItem((*g)->StyleId, reusable);
+            if (!item) continue;
+            item->index = index;
+            item->windowRefreshTs = window_->RefreshTs;
+            item->Init(*g, purchase_);
+            goodsItems_.push_back(item);
+        }
     for (ShopGoodsItemBase* left : reusable)
         if (left) engine::DestroyImmediate(left->GetGameObject());
+    reusable.clear();
+    spare_.swap(reusable);
     if (goodsItems_.empty()) GetGameObject()->SetActive(false);
     InitWidgets();
 }

@@ -168,7 +168,16 @@ private:
 
     PurchaseAction purchase_;
     std::vector<ShopGoodsItemBase*> goodsItems_;
+    std::vector<ShopGoodsItemBase*> spare_;  // the last build's list, kept for its capacity
     size_t reuseFirst_ = 0;
+    // The widgets among the object's components, found again when its components change.
+    struct Widget {
+        engine::Ref<engine::Component> component;
+        IShopWindowWidget* widget;
+    };
+    std::vector<Widget> widgets_;
+    size_t widgetScanCount_ = 0;
+    bool widgetsScanned_ = false;
 };
 
 // A window of the home screen's shop: its goods come from the home goods templates.

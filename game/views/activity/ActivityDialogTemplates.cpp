@@ -31,6 +31,7 @@
 #include "game/features/minigame/RankingListDialog.h"
 #include "game/views/account/EmailLoginDialog.h"
 #include "game/views/account/LoginGroupDialog.h"
+#include "game/views/shop/ShopDialogTemplates.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ void ActivityDialogTemplates::Install() {
     if (installed) return;
     installed = true;
     RegisterTypes();
+    ShopDialogTemplates::RegisterTypes();
     engine::Template::SetResolver([](std::string_view name) {
         // The capture machine's scene and capsules are built in code, registered when first named.
         if (name == CaptureGachaScene::kTemplate || name.substr(0, std::string_view(CaptureGachaScene::kCapsulePrefix).size()) ==

@@ -31,6 +31,7 @@
 #include "model/Resource.h"
 #include "model/UserData.h"
 #include "platform/pay/PaymentHandler.h"
+#include "platform/pay/QuilletPay.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -99,6 +100,8 @@ protected:
         AudioController::Instance().soundEffect = {};
         GameOptions::Instance().sfxOn = false;
         Vantor::Pay::PaymentHandler::Reset();
+        // A goods item's price query made the store's carrier object: the next suite makes its own.
+        Vantor::Pay::QuilletPay::Destroy();
         DialogUtil::Destroy();
         RequestSender::Instance().Reset();
         ActivityEvents::SetBus(nullptr);

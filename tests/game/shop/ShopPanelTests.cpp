@@ -369,3 +369,162 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 
 }  // namespace
 }  // namespace shop_test
+
+#include "engine/ui/Button.h"
+#include "game/features/capture_draw/GachaRates.h"
+#include "game/views/animals/AnimalReveal.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/ResCardRarity.h"
+#include "game/views/components/OneStarInfo.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
+
+namespace shop_test {
+namespace {
+
+// The packaged dialogs of the shop and the draws, read again over the code forms other tests
+// register: each builds with its parts wired and its buttons calling their handlers.
+TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
+    ActivityDialogTemplates::Install();
+    auto click = [](engine::GameObject* root, const char* path) {
+        auto* t = root->GetTransform()->Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        t->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
+    };
+    std::vector<DialogBase*> closed;
+    engine::Delegate<void(DialogBase*)> onClosed([&closed](DialogBase* d) { closed.push_back(d); });
+    DialogBase::onDialogClosed().Add(onClosed);
+    int confirmed = 0, more = 0;
+    struct Case {
+        const char* name;
+        std::function<DialogBase*()> show;
+        std::function<void(DialogBase&)> check;
+    } cases[] = {
+        {"Dialog/ShopDialog", [] { return DialogUtil::ShowDialog<ShopDialog>(std::make_shared<ShopDialogContext>()); },
+         [&](DialogBase& d) {
+             auto* shop = static_cast<ShopDialog*>(&d);
+             ASSERT_TRUE(shop->shopPanel);
+             ShopPanel& inner = *shop->shopPanel;
+             EXPECT_EQ(inner.TabViews().size(), 2u);
+             ASSERT_EQ(inner.Buttons().size(), 1u);
+             EXPECT_EQ(inner.Buttons()[0]->GetTransform()->Parent(), d.GetTransform()->Find("ShopPanel/TabBtns"));
+             EXPECT_EQ(inner.TabViews()[0]->GetTransform()->Parent(), d.GetTransform()->Find("ShopPanel/Viewport/Content"));
+             EXPECT_EQ(inner.SelectedIndex(), 0);
+             click(d.GetGameObject(), "Close");
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/ShopConfirmDialog",
+         [&] {
+             auto context = std::make_shared<ShopConfirmContext>();
+             context->OnConfirm = [&confirmed] { ++confirmed; };
+             return DialogUtil::ShowDialog<ShopConfirmDialog>(context);
+         },
+         [&](DialogBase& d) {
+             auto* confirm = static_cast<ShopConfirmDialog*>(&d);
+             EXPECT_TRUE(confirm->exBanner);
+             EXPECT_FALSE(confirm->ShowsMoreLink());
+             click(d.GetGameObject(), "Panel/More");  // no more-offers link: nothing
+             EXPECT_TRUE(closed.empty());
+             click(d.GetGameObject(), "Panel/Confirm");
+             click(d.GetGameObject(), "Panel/Confirm");
+             EXPECT_EQ(confirmed, 1);
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/ShopConfirmDialog",
+         [&] {
+             auto context = std::make_shared<ShopConfirmContext>();
+             context->OnConfirm = [&confirmed] { ++confirmed; };
+             context->OnMore = [&more] { ++more; };
+             return DialogUtil::ShowDialog<ShopConfirmDialog>(context);
+         },
+         [&](DialogBase& d) {
+             click(d.GetGameObject(), "Panel/More");
+             click(d.GetGameObject(), "Panel/Confirm");
+             EXPECT_EQ(more, 1);
+             EXPECT_EQ(confirmed, 1);  // from the case before: the link acted instead
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/CaptureGachaRateDialog", [] { return DialogUtil::ShowDialog<CaptureGachaRateDialog>(std::make_shared<DialogContext>()); },
+         [&](DialogBase& d) {
+             auto* rates = static_cast<CaptureGachaRateDialog*>(&d);
+             ASSERT_TRUE(rates->animalPanel);
+             auto& params = rates->animalPanel->Params();
+             EXPECT_EQ(params.viewport.Get(), engine::ui::RectTransform::Of(rates->animalPanel->GetGameObject()));
+             EXPECT_EQ(params.cellWidth, 140);
+             EXPECT_EQ(params.defaultItemSize, 160);
+             ASSERT_TRUE(params.CellPrefab.IsValid());
+             auto* cell = engine::Instantiate(params.CellPrefab);
+             EXPECT_NE(cell->GetComponent<GachaAnimalItem>(), nullptr);
+             engine::DestroyImmediate(cell);
+             click(d.GetGameObject(), "Close");
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/DrawCardResultDialog",
+         [&] {
+             auto context = std::make_shared<DrawResultContext>();
+             context->Rarity = 2;
+             context->OnSkip = [&more] { ++more; };
+             return DialogUtil::ShowDialog<DrawCardResultDialog>(context);
+         },
+         [&](DialogBase& d) {
+             auto* reveal = static_cast<DrawCardResultDialog*>(&d);
+             ASSERT_TRUE(reveal->animalView && reveal->attrTab && reveal->skipBtn);
+             DrawCardAnimalView& view = *reveal->animalView;
+             ASSERT_EQ(view.startList.size(), 5u);
+             for (const auto& slot : view.startList) EXPECT_TRUE(slot && slot->bg && slot->star && slot->bg != slot->star);
+             ASSERT_TRUE(view.animal3DView && view.rarity && view.uiRoot && view.animalName);
+             EXPECT_EQ(view.animal3DView->res3DWrappingPre.size(), 5u);
+             EXPECT_TRUE(engine::Template::IsRegistered(view.animal3DView->res3DWrappingPre[4]));
+             view.rarity->SetRarity(2);
+             ASSERT_NE(view.rarity->image->sprite, nullptr);
+             EXPECT_EQ(view.rarity->image->sprite->name, "rarity_2");
+             EXPECT_FALSE(reveal->skipBtn->ActiveSelf());  // until the reveal runs
+             reveal->skipBtn->SetActive(true);
+             click(d.GetGameObject(), "Skip");
+             EXPECT_EQ(more, 2);
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        closed.clear();
+        ASSERT_TRUE(ActivityDialogTemplates::LoadPackaged(c.name));
+        DialogBase* d = c.show();
+        ASSERT_NE(d, nullptr);
+        c.check(*d);
+        player_->Tick(0.01f);
+    }
+    DialogBase::onDialogClosed().Remove(onClosed);
+}
+
+}  // namespace
+}  // namespace shop_test
+
+namespace shop_test {
+namespace {
+
+struct CountingWidget : engine::Behaviour, IShopWindowWidget {
+    int inits = 0;
+    void Init(ShopWindowItemBase&) override { ++inits; }
+};
+
+// A window's widgets are those on its object at each rebuild: one added later is initialised, one
+// destroyed is not called, also when another takes its place.
+TEST_F(ShopPanelTest, AWindowsRebuildInitialisesTheWidgetsItHasNow) {
+    ASSERT_FALSE(panel->TabViews().empty());
+    ASSERT_FALSE(panel->TabViews()[0]->WindowItems().empty());
+    engine::GameObject* window = panel->TabViews()[0]->WindowItems()[0]->GetGameObject();
+    auto* first = window->AddComponent<CountingWidget>();
+    panel->Refresh();
+    EXPECT_EQ(first->inits, 1);
+    engine::Ref<CountingWidget> gone(first);
+    engine::DestroyImmediate(first);
+    auto* second = window->AddComponent<CountingWidget>();
+    panel->Refresh();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(second->inits, 1);
+    panel->Refresh();
+    EXPECT_EQ(second->inits, 2);
+}
+
+}  // namespace
+}  // namespace shop_test

@@ -307,4 +307,27 @@ TEST_F(PaymentTest, NoExecutorStopsAtOnce) {
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "[Payment]: executor is null"));
 }
 
+// The carrier object made by a price query before the store's carrier loads: a purchase after the
+// store loads reaches it; with no store at all the purchase fails at once instead of waiting.
+TEST_F(PaymentTest, APriceQueryBeforeTheStoreLoadsNeitherLosesNorHangsAPurchase) {
+    for (bool storeLoads : {true, false}) {
+        SCOPED_TRACE(storeLoads);
+        PaymentHandler::Reset();
+        QuilletPay::Destroy();
+        StoreCarrier::Uninstall();
+        engine::JavaClassRegistry::Clear();
+        PaymentHandler::GetDisplayPrice("gems_100", [](const std::string&) {});
+        ASSERT_TRUE(QuilletPay::Exists());
+        if (storeLoads) StoreCarrier::Install((dir / "store-ledger").string());
+        executor = std::make_shared<Executor>(server);
+        PaymentHandler::Setup(executor);
+        const int grants = server.grants;
+        Buy("gems_100", 10);
+        EXPECT_FALSE(PaymentHandler::paymentArgs);
+        EXPECT_EQ(executor->ends, 1);
+        EXPECT_EQ(server.grants - grants, storeLoads ? 1 : 0);
+        EXPECT_EQ(executor->Names().back(), storeLoads ? "purchase_ok" : "purchase_cancel");
+    }
+}
+
 }  // namespace
