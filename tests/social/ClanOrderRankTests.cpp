@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "foundation/kit/CountDownCenter.h"
+#include "foundation/kit/TimeKit.h"
 #include "game/classes2/BoxConfigs.h"
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes3/connection/GameMessageRouter.h"
@@ -246,6 +248,99 @@ TEST_F(ClanOrderRankTest, AMemberRowShowsItsRoleOnlyForAStoredMemberWithAKnownRo
         EXPECT_EQ(widget->roleText->text, c.text) << c.user;
     }
     engine::DestroyImmediate(widget->GetGameObject());
+}
+
+}  // namespace
+
+namespace {
+
+ws_proto::GeneralMsgData RankReply(const std::string& actId, std::vector<int32_t> ranks, bool withSelf, int32_t code = 1) {
+    response::ActivityRankResp resp;
+    resp.set_actid(actId);
+    for (int32_t r : ranks) {
+        auto* info = resp.add_rankinfo();
+        info->set_rank(r);
+        info->set_userid("u" + std::to_string(r));
+        info->set_score(100 - r);
+    }
+    if (withSelf) {
+        resp.mutable_self()->set_rank(5);
+        resp.mutable_self()->set_userid("7");
+    }
+    ws_proto::GeneralMsgData m;
+    m.set_event("activity.rank");
+    m.set_errcode(code);
+    m.set_data(resp.SerializeAsString());
+    return m;
+}
+
+TEST_F(ClanOrderRankTest, TheMemberRankingAsksOnceForItsActivityAndSortsItsRows) {
+    ClanOrderPlayerRankListPanel panel;
+    panel.OnInit();
+    panel.OnSelect();
+    panel.OnSelect();
+    const auto& queue = RequestSender::Instance().queue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0].sendmsgreq().event(), "activity.rank");
+    request::ActivityRankReq req;
+    ASSERT_TRUE(req.ParseFromString(queue[0].sendmsgreq().data()));
+    EXPECT_EQ(req.actid(), "order_rank");
+    EXPECT_EQ(req.season(), 7);
+
+    GameMessageRouter::Instance().OnMessage(RankReply("other", {1}, true));  // another activity's ranking
+    EXPECT_TRUE(panel.Items.empty());
+    EXPECT_FALSE(panel.selfRecord.has_value());
+    GameMessageRouter::Instance().OnMessage(RankReply("order_rank", {}, false));
+    EXPECT_TRUE(panel.noMemberVisible);
+    GameMessageRouter::Instance().OnMessage(RankReply("order_rank", {3, 1, 2}, true));
+    ASSERT_EQ(panel.Items.size(), 3u);
+    EXPECT_EQ(panel.Items[0].Rank, 1);
+    EXPECT_EQ(panel.Items[2].Rank, 3);
+    EXPECT_EQ(panel.Items[0].ScoreItemKey, 704);
+    EXPECT_FALSE(panel.noMemberVisible);
+    ASSERT_TRUE(panel.selfRecord.has_value());
+    EXPECT_EQ(panel.selfRecord->Rank, 5);
+
+    struct Case {
+        const char* name;
+        bool withSelf;
+        int32_t code;
+    } placeholders[] = {{"not ranked", true, ActivityRankBasePanel::kNotRanked}, {"no own record", false, 1}};
+    for (const Case& c : placeholders) {
+        GameMessageRouter::Instance().OnMessage(RankReply("order_rank", {1}, c.withSelf, c.code));
+        ASSERT_TRUE(panel.selfRecord.has_value()) << c.name;
+        EXPECT_EQ(panel.selfRecord->Rank, 0) << c.name;
+        EXPECT_EQ(panel.selfRecord->ScoreItemKey, 704) << c.name;
+        EXPECT_TRUE(panel.selfRecord->ActId.empty()) << c.name;
+        EXPECT_EQ(panel.Items.size(), 3u) << c.name << ": the one page is not appended twice";
+    }
+}
+
+TEST_F(ClanOrderRankTest, TheRankViewCountsDownOnlyWhileSelected) {
+    int64_t now = 1000;
+    TimeKit::SetupServerTimeGetter([&] { return now; });
+    auto* root = GameObject::Create("View");
+    root->AddComponent<CountDownCenter>();
+    auto* view = root->AddComponent<ClanOrderRankView>();
+    view->countDown = engine::Ref<engine::ui::Text>(root->AddComponent<engine::ui::Text>());
+    struct Case {
+        int64_t end;
+        bool finished;
+    } cases[] = {{1000 + 3600, false}, {1000, true}, {500, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        auto record = ActivityMgr::GetActivityDataByTemple(10);
+        record->BasicData->EndTs.SetValue(c.end);
+        view->Init();
+        view->OnSelect();
+        EXPECT_EQ(view->countDown->text == "ui_activity_common_function_time_finish", c.finished) << view->countDown->text;
+        if (!c.finished) EXPECT_EQ(view->countDown->text, TimeKit::TimeLeftFormat(c.end - now));
+        if (!c.finished) EXPECT_TRUE(CountDownCenter::DefaultCenter()->HasCountDown(ClanOrderRankView::kCountDownKey));
+        view->OnUnSelect();
+        EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(ClanOrderRankView::kCountDownKey));
+    }
+    engine::DestroyImmediate(root);
+    TimeKit::SetupServerTimeGetter(nullptr);
 }
 
 }  // namespace

@@ -8,12 +8,40 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
+#include "game/views/activity/ActivityRankBasePanel.h"
 #include "game/views/ranks/ClanRankListPanel.h"
 
 namespace engine::ui {
 class Image;
 class Text;
 }  // namespace engine::ui
+class TabButtonHub;
+
+// The ranking tab of the clan order dialog: two sub-tabs (between clans, within the own clan)
+// and the time left of the ranking period, counted only while the tab is selected.
+class ClanOrderRankView : public engine::Behaviour {
+public:
+    static constexpr const char* kCountDownKey = "ClanOrderRankViewCountDown";
+
+    engine::Ref<TabButtonHub> tabButtonHub;
+    engine::Ref<engine::ui::Text> countDown;
+    std::shared_ptr<Core::Model::Activity::LocalActivityData> rankActivity;
+
+    void Init();
+    void OnSelect();
+    void OnUnSelect();
+    void OnTick(int32_t secondsLeft);
+
+private:
+    void StartCountdown();
+};
+
+// The ranking of the player's fellow members by clan tokens.
+class ClanOrderPlayerRankListPanel : public ActivityRankBasePanel {
+public:
+    int32_t GetActivityType() const override { return 10; }
+    int32_t GetScoreItemKey() const override { return 704; }
+};
 
 class ClanOrderClanRankListPanel : public ClanRankListPanel {
 public:
