@@ -4,12 +4,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/homeland/QuickFillUp.h"
+#include "game/classes3/LanguagePack.h"
+#include "game/views/components/SocialWidgets.h"
 #include "model/SocialMail.h"
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"
@@ -41,8 +45,42 @@ int32_t ClanSettingView::Utf16Length(const std::string& text) {
 }
 
 void ClanSettingView::Init(const ClanSettingData& model) {
-    Source = model;
+    Initial = model;
     Edited = model;
+    SetAvatar(model.FaceURL);
+    SetName(model.GroupName);
+    SetIntroduction(model.Introduction);
+    SetLanguage(model.Lang);
+    SetVerification(model.NeedVerification);
+}
+
+void ClanSettingView::SetAvatar(const std::string& url) {
+    Edited.FaceURL = url;
+    if (auto* avatar = clanAvatar.Get()) avatar->SetFace(url);
+}
+
+void ClanSettingView::SetName(const std::string& name) {
+    Edited.GroupName = name;
+    if (auto* input = nameInput.Get()) input->SetText(name);
+}
+
+void ClanSettingView::SetIntroduction(const std::string& text) {
+    Edited.Introduction = text;
+    if (auto* input = introduceInput.Get()) input->SetText(text);
+}
+
+void ClanSettingView::SetLanguage(const std::string& code) {
+    Edited.Lang = code;
+    if (auto* label = languageText.Get()) label->text = LanguagePack::GetLanguageName(code);
+}
+
+void ClanSettingView::SetVerification(int option) {
+    Edited.NeedVerification = option;
+    auto* label = verificationText.Get();
+    if (!label) return;
+    Core::Model::Social::OptionData data;
+    label->text = SocialQueries::TryGetVerifyOption(option, data) ? engine::Localization::Get(data.optionName)
+                                                                  : std::to_string(option);
 }
 
 bool ClanSettingView::Validate() const {
