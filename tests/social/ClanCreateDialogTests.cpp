@@ -176,4 +176,46 @@ TEST_F(ClanCreateDialogTest, TheEditorShowsItsCopyAndKeepsTheInitialSettings) {
     LanguagePack::Manifest.reset();
 }
 
+TEST_F(ClanCreateDialogTest, TheChoiceListsOfferTheManifestAndTheVerificationOptions) {
+    LanguagePack::Manifest = LangManifest{};
+    for (const char* code : {"en", "de"}) {
+        LangData lang;
+        lang.code = code;
+        if (std::string(code) == "de") lang.name = "Deutsch";
+        LanguagePack::Manifest->languages.push_back(lang);
+    }
+    for (int value : {0, 2}) {
+        auto o = std::make_shared<Core::Model::Social::OptionData>();
+        o->option = value;
+        o->optionName = "verify_" + std::to_string(value);
+        config->clanVerifyOption.push_back(o);
+    }
+    ClanSettingView view;
+    ClanSettingData initial;
+    initial.Lang = "de";
+    initial.NeedVerification = 2;
+    view.Init(initial);
+
+    OptionListData langs = view.LanguageOptions();
+    EXPECT_EQ(langs.CurrentCode, "de");
+    ASSERT_EQ(langs.Options.size(), 2u);
+    EXPECT_EQ(langs.Options[0].Code, "en");
+    EXPECT_EQ(langs.Options[0].Name, "");
+    EXPECT_EQ(langs.Options[1].Name, "Deutsch");
+    langs.OnSelect("en");
+    EXPECT_EQ(view.Edited.Lang, "en");
+
+    OptionListData verify = view.VerificationOptions();
+    EXPECT_EQ(verify.CurrentCode, "2");
+    ASSERT_EQ(verify.Options.size(), 2u);
+    EXPECT_EQ(verify.Options[0].Code, "0");
+    EXPECT_EQ(verify.Options[0].Name, "verify_0");
+    verify.OnSelect("0");
+    EXPECT_EQ(view.Edited.NeedVerification, 0);
+    verify.OnSelect("x");  // not a number: nothing changes
+    EXPECT_EQ(view.Edited.NeedVerification, 0);
+    EXPECT_EQ(view.Initial.NeedVerification, 2);
+    LanguagePack::Manifest.reset();
+}
+
 }  // namespace

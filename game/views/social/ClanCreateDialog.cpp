@@ -1,5 +1,6 @@
 #include "game/views/social/ClanCreateDialog.h"
 
+#include <charconv>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -14,10 +15,12 @@
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes3/LanguagePack.h"
 #include "game/views/components/SocialWidgets.h"
+#include "game/views/settings/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"
 #include "social/protocol/SocialProto.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -93,6 +96,56 @@ bool ClanSettingView::Validate() const {
         return false;
     }
     return true;
+}
+
+void ClanSettingView::OnAvatarClick() {
+    auto context = std::make_shared<AvatarSelectContext>();
+    context->CurrentFace = Initial.FaceURL;
+    if (auto config = Config())
+        for (const auto& profile : config->clanDefaultProfile) context->Faces.push_back(profile.profile);
+    context->OnSave = [this](const std::string& face) { SetAvatar(face); };
+    DialogUtil::ShowDialog<AvatarSelectDialog>(context, DialogShowOption::kStack);
+}
+
+OptionListData ClanSettingView::LanguageOptions() {
+    OptionListData data;
+    data.CurrentCode = Edited.Lang;
+    if (LanguagePack::Manifest)
+        for (const LangData& lang : LanguagePack::Manifest->languages) data.Options.push_back({lang.code, lang.name.value_or("")});
+    data.OnSelect = [this](const std::string& code) { SetLanguage(code); };
+    return data;
+}
+
+OptionListData ClanSettingView::VerificationOptions() {
+    OptionListData data;
+    data.CurrentCode = std::to_string(Edited.NeedVerification);
+    if (auto config = Config())
+        for (const auto& option : config->clanVerifyOption)
+            if (option) data.Options.push_back({std::to_string(option->option), engine::Localization::Get(option->optionName)});
+    data.OnSelect = [this](const std::string& code) {
+        int option = 0;
+        const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), option);
+        if (error != std::errc() || end != code.data() + code.size()) {
+            engine::Log::Warning("clan settings: verification option \"" + code + "\" is not a number");
+            return;
+        }
+        SetVerification(option);
+    };
+    return data;
+}
+
+void ClanSettingView::OnLanguageClick() {
+    auto context = std::make_shared<OptionDialogContext>();
+    context->Title = engine::Localization::Get("label_language");
+    context->Options = LanguageOptions();
+    DialogUtil::ShowDialog<OptionDialog>(context, DialogShowOption::kStack);
+}
+
+void ClanSettingView::OnVerificationClick() {
+    auto context = std::make_shared<OptionDialogContext>();
+    context->Title = engine::Localization::Get("label_ui_guild_type_title_2");
+    context->Options = VerificationOptions();
+    DialogUtil::ShowDialog<OptionDialog>(context, DialogShowOption::kStack);
 }
 
 ClanSettingData ClanCreateDialog::CreateDefaultSettings() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/classes2/views/ClanViewData.h"
+#include "game/views/common/OptionDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
@@ -36,6 +37,13 @@ public:
     void SetVerification(int option);
     void OnNameInputEndEdit(const std::string& text) { SetName(text); }
     void OnIntroduceInputEndEdit(const std::string& text) { SetIntroduction(text); }
+    // The avatar chooser starts at the initial avatar; a save sets the edited one.
+    void OnAvatarClick();
+    void OnLanguageClick();
+    void OnVerificationClick();
+    // The choices the language and verification dialogs offer, picks handed to the setters.
+    OptionListData LanguageOptions();
+    OptionListData VerificationOptions();
     // Toasts what is wrong and returns false, else true.
     bool Validate() const;
     static int32_t Utf16Length(const std::string& text);
