@@ -34,6 +34,7 @@
 #include "game/views/social/ConversationList.h"
 #include "social/chat/LocalChatLog.h"
 #include "social/controller/SocialController.h"
+#include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/LocalConversation.h"
 #include "social/friend/LocalFriend.h"
 #include "social/protocol/SocialProto.h"
@@ -89,9 +90,11 @@ struct Store {
         std::filesystem::remove_all(dir, ec);
         engine::Log::SetConsole(true);
     }
-    // Each run's messages are new to the store and the list.
+    // Each run's messages are new to the store, the list and B's conversation, so that every
+    // message moves the conversation and announces it.
     static void Forget() {
         sk::SocialSdk::Db().DeleteAll<sk::LocalChatLog>();
+        sk::ConversationDBUtil::DeleteLocalConversation("single_B");
     }
 };
 

@@ -13,6 +13,7 @@
 #include "social/group/GroupDB.h"
 #include "social/protocol/SocialProto.h"
 #include "social/sdk/Constant.h"
+#include "social/sdk/DbInterface.h"
 #include "social/sdk/SocialSdk.h"
 #include "social/sdk/TopicType.h"
 #include "social/sdk/WSUtils.h"
@@ -160,8 +161,8 @@ void ConversationHandler::InsertWorldChannel() {
 
 void ConversationHandler::CheckRedChat() {
     int32_t privateChat = 0, clan = 0, group = 0, team = 0, world = 0;
-    for (const LocalConversation& c : ConversationDBUtil::GetAllLocalConversationList()) {
-        if (c.UnreadCount < 1) continue;
+    // Only rows with something unread count; the table reads them alone.
+    for (const LocalConversation& c : SocialSdk::Db().Query<LocalConversation>().Where("UnreadCount", ">=", 1).ToList()) {
         if (c.ConversationType == ChatConst::SingleChatType) {
             privateChat += c.UnreadCount;
         } else if (ChatConst::IsGroupChatType(c.ConversationType)) {

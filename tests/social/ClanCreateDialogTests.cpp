@@ -2,9 +2,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/ProfileRequests.h"
+#include "game/classes3/LanguagePack.h"
+#include "game/views/components/SocialWidgets.h"
 #include "game/views/social/ClanCreateDialog.h"
 #include "model/SocialMail.h"
 #include "proto/game/request.pb.h"
@@ -113,6 +117,105 @@ TEST_F(ClanCreateDialogTest, SavingSettingsToastsAtOnce) {
     socket->Take();
     EXPECT_TRUE(settings->OnConfirmClick());
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_modify_success"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClanCreateDialogTest, TheEditorShowsItsCopyAndKeepsTheInitialSettings) {
+    LanguagePack::Manifest = LangManifest{};
+    LangData de;
+    de.code = "de";
+    de.name = "Deutsch";
+    LanguagePack::Manifest->languages.push_back(de);
+    auto open = std::make_shared<Core::Model::Social::OptionData>();
+    open->option = 0;
+    open->optionName = "label_open";
+    config->clanVerifyOption = {open};
+    auto* root = GameObject::Create("Editor");
+    ClanSettingView view;
+    view.clanAvatar = engine::Ref<ClanAvatarFrame>(root->AddComponent<ClanAvatarFrame>());
+    view.nameInput = engine::Ref<engine::ui::InputField>(GameObject::Create("Name", root->GetTransform())->AddComponent<engine::ui::InputField>());
+    view.introduceInput = engine::Ref<engine::ui::InputField>(GameObject::Create("Intro", root->GetTransform())->AddComponent<engine::ui::InputField>());
+    view.languageText = engine::Ref<engine::ui::Text>(GameObject::Create("Lang", root->GetTransform())->AddComponent<engine::ui::Text>());
+    view.verificationText = engine::Ref<engine::ui::Text>(GameObject::Create("Verify", root->GetTransform())->AddComponent<engine::ui::Text>());
+
+    ClanSettingData initial;
+    initial.GroupName = "Oaks";
+    initial.FaceURL = "face1";
+    initial.Introduction = "hello";
+    initial.Lang = "de";
+    initial.NeedVerification = 0;
+    view.Init(initial);
+    EXPECT_EQ(view.nameInput->text(), "Oaks");
+    EXPECT_EQ(view.introduceInput->text(), "hello");
+    EXPECT_EQ(view.clanAvatar->Face(), "face1");
+    EXPECT_EQ(view.languageText->text, "Deutsch");
+    EXPECT_EQ(view.verificationText->text, "label_open");
+
+    struct Case {
+        const char* lang;
+        int verification;
+        const char* langShown;
+        const char* verificationShown;
+    } cases[] = {{"xx", 7, "", "7"}, {"de", 0, "Deutsch", "label_open"}};
+    for (const Case& c : cases) {
+        view.SetLanguage(c.lang);
+        view.SetVerification(c.verification);
+        EXPECT_EQ(view.languageText->text, c.langShown) << c.lang;
+        EXPECT_EQ(view.verificationText->text, c.verificationShown) << c.verification;
+    }
+    view.SetAvatar("face2");
+    view.OnNameInputEndEdit("Pines");
+    EXPECT_EQ(view.Edited.FaceURL, "face2");
+    EXPECT_EQ(view.Edited.GroupName, "Pines");
+    EXPECT_EQ(view.Initial.FaceURL, "face1");
+    EXPECT_EQ(view.Initial.GroupName, "Oaks");
+    engine::DestroyImmediate(root);
+    LanguagePack::Manifest.reset();
+}
+
+TEST_F(ClanCreateDialogTest, TheChoiceListsOfferTheManifestAndTheVerificationOptions) {
+    LanguagePack::Manifest = LangManifest{};
+    for (const char* code : {"en", "de"}) {
+        LangData lang;
+        lang.code = code;
+        if (std::string(code) == "de") lang.name = "Deutsch";
+        LanguagePack::Manifest->languages.push_back(lang);
+    }
+    for (int value : {0, 2}) {
+        auto o = std::make_shared<Core::Model::Social::OptionData>();
+        o->option = value;
+        o->optionName = "verify_" + std::to_string(value);
+        config->clanVerifyOption.push_back(o);
+    }
+    ClanSettingView view;
+    ClanSettingData initial;
+    initial.Lang = "de";
+    initial.NeedVerification = 2;
+    view.Init(initial);
+
+    OptionListData langs = view.LanguageOptions();
+    EXPECT_EQ(langs.CurrentCode, "de");
+    ASSERT_EQ(langs.Options.size(), 2u);
+    EXPECT_EQ(langs.Options[0].Code, "en");
+    EXPECT_EQ(langs.Options[0].Name, "");
+    EXPECT_EQ(langs.Options[1].Name, "Deutsch");
+    langs.OnSelect("en");
+    EXPECT_EQ(view.Edited.Lang, "en");
+
+    OptionListData verify = view.VerificationOptions();
+    EXPECT_EQ(verify.CurrentCode, "2");
+    ASSERT_EQ(verify.Options.size(), 2u);
+    EXPECT_EQ(verify.Options[0].Code, "0");
+    EXPECT_EQ(verify.Options[0].Name, "verify_0");
+    verify.OnSelect("0");
+    EXPECT_EQ(view.Edited.NeedVerification, 0);
+    verify.OnSelect("x");  // not a number: nothing changes
+    EXPECT_EQ(view.Edited.NeedVerification, 0);
+    EXPECT_EQ(view.Initial.NeedVerification, 2);
+    LanguagePack::Manifest.reset();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/views/components/PlayerHeadItem.h"
 #include "game/views/components/SocialWidgets.h"
 #include "game/views/social/ConversationList.h"
+#include "game/views/social/ConversationRowText.h"
 #include "social/ChatTestSupport.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/ConversationHandler.h"
@@ -194,6 +195,48 @@ TEST_F(ConversationListTest, TheBubbleTogglesMuteBetweenZeroAndTwoAndDeletes) {
         EXPECT_FALSE(kit::ConversationDBUtil::GetLocalConversation("c_B").has_value());
         engine::DestroyImmediate(bubble->GetGameObject());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConversationListTest, AReceivedMessageMovesItsRowWithPreviewAgeAndBadge) {
+    auto stored = [](const std::string& peer, int64_t ageSeconds, bool pinned) {
+        auto c = Conversation(peer);
+        c.ConversationID = "single_" + peer;
+        c.LatestMsgSendTime = (kServerSeconds - ageSeconds) * 1000;
+        c.IsPinned = pinned;
+        return c;
+    };
+    Store(stored("P", 900, true));
+    Store(stored("C", 60, false));
+    Store(stored("B", 600, false));
+    Store(stored("D", 3000, false));
+    panel->Show();
+    player.Tick(1.0f / 60.0f);
+    ASSERT_EQ(RowIds(), (std::vector<std::string>{"single_P", "single_C", "single_B", "single_D"}));
+    const int before = panel->RefreshCount();
+
+    Receive(Message("m1", "B", "A", 1, "new line", (kServerSeconds - 5) * 1000));
+    EXPECT_EQ(panel->RefreshCount(), before + 1);
+    // Below the pinned row, above the older ones; the same order a full reload reads.
+    EXPECT_EQ(RowIds(), (std::vector<std::string>{"single_P", "single_B", "single_C", "single_D"}));
+    const std::vector<std::string> announced = RowIds();
+    panel->Refresh();
+    EXPECT_EQ(RowIds(), announced);
+    player.Tick(1.0f / 60.0f);
+    ConversationItem* row = panel->conversationListPanel->VisibleItem("single_B");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->lastMessage->text, "new line");
+    EXPECT_EQ(row->lastMessageTime->text, ConversationRowText::Age(row->Model(), kServerSeconds));
+    EXPECT_NE(row->lastMessageTime->text, ConversationRowText::Age(panel->Rows().at(3), kServerSeconds));
+    EXPECT_TRUE(row->unreadCountObj->ActiveSelf());
+    EXPECT_EQ(row->unreadCountText->text, "1");
+
+    // A first message from a new peer adds its row at the top of the unpinned ones.
+    Receive(Message("m2", "E", "A", 1, "hello", (kServerSeconds - 1) * 1000));
+    EXPECT_EQ(RowIds(), (std::vector<std::string>{"single_P", "single_E", "single_B", "single_C", "single_D"}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // A list of options (languages, clan verification kinds) to pick one from: `OptionPanel` builds
 // the rows, the current option marked; a pick of another option hands its code to the caller,
-// a pick of the current one does nothing. `OptionDialog` shows a titled panel and closes after
-// the caller's action.
+// a pick of the current one does nothing. `OptionDialog` and the phone's `LanguagePhone` show a
+// panel and close after the caller's action.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "game/classes3/phone/PhoneDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
@@ -93,6 +94,29 @@ public:
 
     static OptionDialog* Build(engine::GameObject& root);
     static void RegisterTemplate();
+
+protected:
+    void Show() override;
+};
+
+class LanguagePhoneContext : public DialogContext {
+public:
+    OptionListData Options;
+};
+
+// The settings phone's language page: the option rows, closing after the caller's action; the
+// back button and the phone's back button close it.
+class LanguagePhone : public PhoneDialog {
+public:
+    static constexpr const char* kTemplate = "Dialog/LanguagePhone";
+    engine::Ref<OptionPanel> languagePanel;
+    std::shared_ptr<LanguagePhoneContext> dialogContext;
+
+    static LanguagePhone* Build(engine::GameObject& root);
+    static void RegisterTemplate();
+
+    void ShowWithContext(std::shared_ptr<DialogContext> context) override;
+    void BackBtnClick() { Close(); }
 
 protected:
     void Show() override;

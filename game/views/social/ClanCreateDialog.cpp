@@ -1,19 +1,26 @@
 #include "game/views/social/ClanCreateDialog.h"
 
+#include <charconv>
 #include <random>
 
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/homeland/QuickFillUp.h"
+#include "game/classes3/LanguagePack.h"
+#include "game/views/components/SocialWidgets.h"
+#include "game/views/settings/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"
 #include "social/protocol/SocialProto.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -41,8 +48,42 @@ int32_t ClanSettingView::Utf16Length(const std::string& text) {
 }
 
 void ClanSettingView::Init(const ClanSettingData& model) {
-    Source = model;
+    Initial = model;
     Edited = model;
+    SetAvatar(model.FaceURL);
+    SetName(model.GroupName);
+    SetIntroduction(model.Introduction);
+    SetLanguage(model.Lang);
+    SetVerification(model.NeedVerification);
+}
+
+void ClanSettingView::SetAvatar(const std::string& url) {
+    Edited.FaceURL = url;
+    if (auto* avatar = clanAvatar.Get()) avatar->SetFace(url);
+}
+
+void ClanSettingView::SetName(const std::string& name) {
+    Edited.GroupName = name;
+    if (auto* input = nameInput.Get()) input->SetText(name);
+}
+
+void ClanSettingView::SetIntroduction(const std::string& text) {
+    Edited.Introduction = text;
+    if (auto* input = introduceInput.Get()) input->SetText(text);
+}
+
+void ClanSettingView::SetLanguage(const std::string& code) {
+    Edited.Lang = code;
+    if (auto* label = languageText.Get()) label->text = LanguagePack::GetLanguageName(code);
+}
+
+void ClanSettingView::SetVerification(int option) {
+    Edited.NeedVerification = option;
+    auto* label = verificationText.Get();
+    if (!label) return;
+    Core::Model::Social::OptionData data;
+    label->text = SocialQueries::TryGetVerifyOption(option, data) ? engine::Localization::Get(data.optionName)
+                                                                  : std::to_string(option);
 }
 
 bool ClanSettingView::Validate() const {
@@ -55,6 +96,56 @@ bool ClanSettingView::Validate() const {
         return false;
     }
     return true;
+}
+
+void ClanSettingView::OnAvatarClick() {
+    auto context = std::make_shared<AvatarSelectContext>();
+    context->CurrentFace = Initial.FaceURL;
+    if (auto config = Config())
+        for (const auto& profile : config->clanDefaultProfile) context->Faces.push_back(profile.profile);
+    context->OnSave = [this](const std::string& face) { SetAvatar(face); };
+    DialogUtil::ShowDialog<AvatarSelectDialog>(context, DialogShowOption::kStack);
+}
+
+OptionListData ClanSettingView::LanguageOptions() {
+    OptionListData data;
+    data.CurrentCode = Edited.Lang;
+    if (LanguagePack::Manifest)
+        for (const LangData& lang : LanguagePack::Manifest->languages) data.Options.push_back({lang.code, lang.name.value_or("")});
+    data.OnSelect = [this](const std::string& code) { SetLanguage(code); };
+    return data;
+}
+
+OptionListData ClanSettingView::VerificationOptions() {
+    OptionListData data;
+    data.CurrentCode = std::to_string(Edited.NeedVerification);
+    if (auto config = Config())
+        for (const auto& option : config->clanVerifyOption)
+            if (option) data.Options.push_back({std::to_string(option->option), engine::Localization::Get(option->optionName)});
+    data.OnSelect = [this](const std::string& code) {
+        int option = 0;
+        const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), option);
+        if (error != std::errc() || end != code.data() + code.size()) {
+            engine::Log::Warning("clan settings: verification option \"" + code + "\" is not a number");
+            return;
+        }
+        SetVerification(option);
+    };
+    return data;
+}
+
+void ClanSettingView::OnLanguageClick() {
+    auto context = std::make_shared<OptionDialogContext>();
+    context->Title = engine::Localization::Get("label_language");
+    context->Options = LanguageOptions();
+    DialogUtil::ShowDialog<OptionDialog>(context, DialogShowOption::kStack);
+}
+
+void ClanSettingView::OnVerificationClick() {
+    auto context = std::make_shared<OptionDialogContext>();
+    context->Title = engine::Localization::Get("label_ui_guild_type_title_2");
+    context->Options = VerificationOptions();
+    DialogUtil::ShowDialog<OptionDialog>(context, DialogShowOption::kStack);
 }
 
 ClanSettingData ClanCreateDialog::CreateDefaultSettings() {

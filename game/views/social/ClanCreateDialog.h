@@ -7,14 +7,43 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "game/classes2/views/ClanViewData.h"
+#include "game/views/common/OptionDialog.h"
 #include "ui/dialogs/Dialog.h"
 
+namespace engine::ui {
+class InputField;
+class Text;
+}  // namespace engine::ui
+class ClanAvatarFrame;
+
+// Edits a copy of a clan's settings; `Initial` stays as given to Init.
 class ClanSettingView {
 public:
-    ClanSettingData Source;
+    engine::Ref<ClanAvatarFrame> clanAvatar;
+    engine::Ref<engine::ui::InputField> nameInput, introduceInput;
+    engine::Ref<engine::ui::Text> languageText, verificationText;
+
+    ClanSettingData Initial;
     ClanSettingData Edited;
     void Init(const ClanSettingData& model);
+    void SetAvatar(const std::string& url);
+    void SetName(const std::string& name);
+    void SetIntroduction(const std::string& text);
+    // The language's name from the manifest, empty for a code not in it.
+    void SetLanguage(const std::string& code);
+    // The option's localised name, or the number itself without such an option.
+    void SetVerification(int option);
+    void OnNameInputEndEdit(const std::string& text) { SetName(text); }
+    void OnIntroduceInputEndEdit(const std::string& text) { SetIntroduction(text); }
+    // The avatar chooser starts at the initial avatar; a save sets the edited one.
+    void OnAvatarClick();
+    void OnLanguageClick();
+    void OnVerificationClick();
+    // The choices the language and verification dialogs offer, picks handed to the setters.
+    OptionListData LanguageOptions();
+    OptionListData VerificationOptions();
     // Toasts what is wrong and returns false, else true.
     bool Validate() const;
     static int32_t Utf16Length(const std::string& text);

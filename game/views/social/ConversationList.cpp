@@ -1,10 +1,13 @@
 #include "game/views/social/ConversationList.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes3/connection/ServerClock.h"
+#include "game/classes2/common/SocialViewModels.h"
 #include "game/features/audio/AudioController.h"
 #include "game/views/components/PlayerHeadItem.h"
 #include "game/views/components/SocialWidgets.h"
@@ -151,7 +154,7 @@ void ConversationPanel::Subscribe(bool on) {
     subscribed_ = on;
     auto& listener = *handler->Listener;
     if (on) {
-        onChanged_ = decltype(onChanged_)([this](const sk::LocalConversation&) { Refresh(); });
+        onChanged_ = decltype(onChanged_)([this](const sk::LocalConversation& c) { Refresh(c); });
         onSync_ = decltype(onSync_)([this] { Refresh(); });
         listener.OnConvChanged.Add(onChanged_);
         listener.OnConvSync.Add(onSync_);
@@ -174,6 +177,25 @@ void ConversationPanel::Init(std::function<void(const ConversationViewModel&)> s
 void ConversationPanel::Refresh() {
     ++refreshes_;
     rows_ = ConversationRowText::PrivateRows();
+    loaded_ = true;
+    if (auto* list = conversationListPanel.Get()) list->SetItems(rows_);
+    SetActive(empty, rows_.empty());
+}
+
+void ConversationPanel::Refresh(const sk::LocalConversation& changed) {
+    if (!loaded_) return Refresh();
+    ++refreshes_;
+    // A changed conversation is stored before it is announced; deletions come as a full sync.
+    if (changed.ConversationType == ConversationRowText::kPrivateConversation) {
+        std::erase_if(rows_, [&](const ConversationViewModel& r) { return r.ConversationID == changed.ConversationID; });
+        ConversationViewModel model = ConversationViewModels::FromConversation(changed);
+        // After rows of the same rank: a replaced table row is read after its equals.
+        auto at = std::find_if(rows_.begin(), rows_.end(), [&](const ConversationViewModel& r) {
+            if (r.IsPinned != model.IsPinned) return model.IsPinned;
+            return r.LatestMsgSendTime < model.LatestMsgSendTime;
+        });
+        rows_.insert(at, std::move(model));
+    }
     if (auto* list = conversationListPanel.Get()) list->SetItems(rows_);
     SetActive(empty, rows_.empty());
 }

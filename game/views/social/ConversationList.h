@@ -90,6 +90,9 @@ public:
     // The one-to-one conversations of the table, in its order, to the list; `empty` shown
     // exactly when there are none.
     void Refresh();
+    // One conversation's change: once the rows are loaded, only its row is rebuilt and moved to
+    // its place in the table's order (pinned first, then the latest message first).
+    void Refresh(const Com::Vantor::SocialSdk::LocalConversation& changed);
     void Open(const ConversationViewModel& model);
     const std::vector<ConversationViewModel>& Rows() const { return rows_; }
     // Refreshes since the panel was made.
@@ -109,6 +112,7 @@ private:
     engine::Delegate<void(const Com::Vantor::SocialSdk::LocalConversation&)> onChanged_;
     engine::Delegate<void()> onSync_;
     bool subscribed_ = false;
+    bool loaded_ = false;
     int refreshes_ = 0;
 };
 

@@ -9,8 +9,6 @@
 namespace ConversationRowText {
 
 namespace {
-constexpr int32_t kPrivateConversation = 1;
-
 const char* MentionPrefix(int32_t atType) {
     switch (atType) {
     case 1:

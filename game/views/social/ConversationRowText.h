@@ -10,6 +10,7 @@ struct ConversationViewModel;
 namespace ConversationRowText {
 
 inline constexpr const char* kNoMessage = "--";
+inline constexpr int32_t kPrivateConversation = 1;
 
 // "--" without a latest message; else the mention prefix (by GroupAtType) and the message.
 std::string Preview(const ConversationViewModel& model);

@@ -88,4 +88,28 @@ TEST_F(OptionDialogTest, ThePickRunsTheCallersActionThenClosesTheDialog) {
     EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(OptionDialog)));
 }
 
+TEST_F(OptionDialogTest, TheLanguagePhoneClosesAfterAPickAndOnEitherBackButton) {
+    LanguagePhone::RegisterTemplate();
+    std::vector<std::string> picks;
+    enum class Way { Pick, Back, PhoneBack };
+    for (Way way : {Way::Pick, Way::Back, Way::PhoneBack}) {
+        SCOPED_TRACE(int(way));
+        picks.clear();
+        auto context = std::make_shared<LanguagePhoneContext>();
+        context->Options = Languages(&picks);
+        auto* phone = DialogUtil::ShowDialog<LanguagePhone>(context);
+        ASSERT_NE(phone, nullptr);
+        ASSERT_EQ(phone->languagePanel->ShownRows().size(), 3u);
+        phone->languagePanel->OnRowClick("de");  // the current one
+        Flush();
+        EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(LanguagePhone)));
+        if (way == Way::Pick) phone->languagePanel->OnRowClick("fr");
+        if (way == Way::Back) phone->BackBtnClick();
+        if (way == Way::PhoneBack) phone->OnAppBackButton();
+        Flush();
+        EXPECT_EQ(picks, way == Way::Pick ? std::vector<std::string>{"fr"} : std::vector<std::string>{});
+        EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(LanguagePhone)));
+    }
+}
+
 }  // namespace

@@ -1,0 +1,96 @@
+#include "game/views/clan_order/ClanOrderRank.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include "engine/core/GameObject.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "foundation/kit/CountDownCenter.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes1/items/ItemIcons.h"
+#include "game/classes2/BoxConfigs.h"
+#include "game/classes2/common/SocialQueries.h"
+#include "game/classes3/services/EventRequestFactory.h"
+#include "game/views/activity/ActivityMgr.h"
+#include "game/views/components/TabButtonHub.h"
+#include "proto/game/request.pb.h"
+#include "protocol/model/ItemKey.h"
+#include "social/group/GroupDB.h"
+
+namespace sk = Com::Vantor::SocialSdk;
+
+void ClanOrderRankView::Init() {
+    rankActivity = ActivityMgr::GetActivityDataByTemple(ClanOrderClanRankListPanel::kRankActivityType);
+    if (auto* hub = tabButtonHub.Get()) hub->Init();
+}
+
+void ClanOrderRankView::OnSelect() {
+    StartCountdown();
+    if (auto* hub = tabButtonHub.Get()) hub->Select(0);
+}
+
+void ClanOrderRankView::OnUnSelect() {
+    if (CountDownCenter* center = CountDownCenter::DefaultCenter()) center->StopCountDown(kCountDownKey);
+}
+
+void ClanOrderRankView::StartCountdown() {
+    int64_t left = 0;
+    if (rankActivity && rankActivity->BasicData) left = rankActivity->BasicData->EndTs.Value() - TimeKit::GetServerTime();
+    const int32_t seconds = int32_t(std::clamp<int64_t>(left, 0, INT32_MAX));
+    OnTick(seconds);
+    if (CountDownCenter* center = CountDownCenter::DefaultCenter())
+        center->StartCountDown(seconds, kCountDownKey, CountDownCenter::Callback(this, &ClanOrderRankView::OnTick));
+}
+
+void ClanOrderRankView::OnTick(int32_t secondsLeft) {
+    if (auto* text = countDown.Get())
+        text->text = secondsLeft > 0 ? TimeKit::TimeLeftFormat(secondsLeft)
+                                     : engine::Localization::Get("ui_activity_common_function_time_finish");
+}
+
+ws_proto::Req ClanOrderClanRankListPanel::BuildPageRequest() {
+    request::GroupRankReq req;
+    auto activity = ActivityMgr::GetActivityDataByTemple(kRankActivityType);
+    req.set_sid(activity && activity->BasicData ? activity->BasicData->Pid.Value() : 0);
+    req.set_page(NextPage);
+    return EventRequestFactory::Create(GetEventName(), &req);
+}
+
+void ClanOrderClanRankWidget::OnGroupShown(GroupRankItem&, const public_::GroupDetailInfo& record) {
+    if (auto* image = scoreImage.Get()) ItemIcons::SetIcon(image, kClanTokenKey);
+    rewards = ActivityHandler::GetAllSingleItems({record.rewards().begin(), record.rewards().end()});
+    ShowRewardIcon(record);
+}
+
+void ClanOrderClanRankWidget::ShowRewardIcon(const public_::GroupDetailInfo& record) {
+    auto* image = rewardImage.Get();
+    if (!image) return;
+    for (const public_::Item& item : record.rewards()) {
+        const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item));
+        if (!box) continue;
+        int32_t model = 0;
+        const std::string& name = box->assetsModel;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), model);
+        if (error != std::errc() || end != name.data() + name.size()) model = 0;
+        image->GetGameObject()->SetActive(true);
+        ItemIcons::SetIcon(image, model);
+        return;
+    }
+    image->GetGameObject()->SetActive(false);
+}
+
+void ClanOrderPlayerRankWidget::OnRankItemShown(ActivityRankInfoItem*, const ActivityRankRecord& record) {
+    auto* text = roleText.Get();
+    auto clan = SocialQueries::GetJoinedClan();
+    if (!text || !clan || !clan->GroupID) return;
+    const std::string& groupId = *clan->GroupID;
+    auto member = sk::GroupDB::GetGroupMemberInfo(groupId, record.UserId);
+    if (!member) return;
+    auto roles = sk::GroupDB::GetGroupRoleDict(groupId);
+    const sk::LocalGroupRole* role = roles.Find(member->RoleLevel);
+    if (!role) return;
+    text->text = engine::Localization::Get("label_ui_guild_permission_" + std::to_string(role->RoleId));
+}

@@ -1,0 +1,120 @@
+#include "game/views/ranks/ClanRankListPanel.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes2/common/SocialQueries.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/services/EventRequestFactory.h"
+#include "game/views/components/SocialWidgets.h"
+#include "game/views/ranks/RankOsaPanel.h"
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "social/clan/ClanConfig.h"
+
+namespace {
+template <class T>
+void Show(const engine::Ref<T>& c, bool on) {
+    if (auto* p = c.Get())
+        if (p->GetGameObject()->ActiveSelf() != on) p->GetGameObject()->SetActive(on);
+}
+}  // namespace
+
+// ---- GroupRankItem ----
+
+void GroupRankItem::ShowData(const public_::GroupDetailInfo& record) {
+    const int32_t rank = record.rank();
+    if (rank >= 1 && rank <= 3) {
+        Show(rankIcon, true);
+        if (auto* icon = rankIcon.Get(); icon && rankSprites[size_t(rank - 1)]) icon->sprite = rankSprites[size_t(rank - 1)];
+        Show(rankText, false);
+    } else {
+        Show(rankIcon, false);
+        Show(rankText, true);
+        if (auto* t = rankText.Get()) t->text = rank < 1 ? engine::Localization::Get("label_ui_unranked") : std::to_string(rank);
+    }
+    group.Clear();
+    if (!record.socialgroupinfo().empty() && !group.ParseFromString(record.socialgroupinfo())) {
+        engine::Log::Warning("clan rank: a row's clan information does not decode");
+        group.Clear();
+    }
+    if (auto* t = clanName.Get()) t->text = group.groupname();
+    if (auto* icon = clanIcon.Get()) icon->SetFace(group.faceurl());
+    if (auto* t = scoreText.Get()) t->text = ItemAssets::CountText(record.score(), scoreDisplayMode);
+    if (auto* t = memberNumText.Get()) {
+        auto config = SocialQueries::GetClanConfig();
+        t->text = std::to_string(group.membercount()) + "/" + std::to_string(config ? config->clanMemberLimit : 0);
+    }
+    for (auto* c : GetGameObject()->GetComponents<engine::Component>())
+        if (auto* widget = dynamic_cast<IGroupRankItemWidget*>(c)) widget->OnGroupShown(*this, record);
+}
+
+// ---- ClanRankListPanel ----
+
+ClanRankListPanel::ClanRankListPanel() { Subscribe(); }
+
+ClanRankListPanel::~ClanRankListPanel() {
+    if (subscription_) GameMessageRouter::Instance().Unsubscribe(subscribedEvent_, subscription_);
+}
+
+void ClanRankListPanel::Subscribe() {
+    subscribedEvent_ = GetEventName();
+    subscription_ = GameMessageRouter::Instance().Subscribe(
+        subscribedEvent_, [this](const ws_proto::GeneralMsgData& message) { OnRankResp(message); });
+}
+
+ws_proto::Req ClanRankListPanel::BuildPageRequest() {
+    request::GroupRankReq req;
+    req.set_page(NextPage);
+    return EventRequestFactory::Create(GetEventName(), &req);
+}
+
+void ClanRankListPanel::Init() {
+    RefreshSelfItem();
+    if (initialised_) return;
+    initialised_ = true;
+    if (osaPanel) osaPanel->SetupListAnim(-1);
+    RequestNextPage();
+}
+
+void ClanRankListPanel::SetShowing(bool show) {
+    showing = show;
+    if (auto* self = selfItem.Get())
+        if (self->GetGameObject()->ActiveSelf() != show) self->GetGameObject()->SetActive(show);
+}
+
+void ClanRankListPanel::RefreshSelfItem() {
+    if (!selfGroup || !showing) return;
+    if (auto* self = selfItem.Get()) {
+        self->IsSelf = true;
+        self->ShowData(*selfGroup);
+    }
+}
+
+void ClanRankListPanel::ShowItems() {
+    if (osaPanel) osaPanel->SetItems(Items);
+}
+
+void ClanRankListPanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
+    response::GroupRankResp resp;
+    if (message.errcode() != 1 || !resp.ParseFromString(message.data())) {
+        engine::Log::Error(GetEventName() + ": rank reply dropped (code " + std::to_string(message.errcode()) + ")");
+        FinishPullToRefresh();
+        return;
+    }
+    if (resp.has_selfgroup()) selfGroup = resp.selfgroup();
+    RefreshSelfItem();
+    if (resp.grouplist().empty() || loadedPages.count(resp.page())) {
+        FinishPullToRefresh();
+        noMemberVisible = loadedPages.empty();
+        return;
+    }
+    AppendPage(resp.page(), resp.pagecount(),
+               std::vector<public_::GroupDetailInfo>(resp.grouplist().begin(), resp.grouplist().end()));
+    noMemberVisible = false;
+    ShowItems();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The clan rank family: the paged clan list ("prosperity.group.rank" unless a derived panel names
+// another event), its row and the widgets a row's object may carry beside it.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "game/views/ranks/RankControlPanel.h"
+#include "game/views/ranks/RankListItem.h"
+#include "proto/public/public.pb.h"
+#include "proto/social_proto_msg.pb.h"
+
+namespace engine::ui {
+class Image;
+struct Sprite;
+class Text;
+}  // namespace engine::ui
+class ClanAvatarFrame;
+class GroupRankItem;
+template <class T>
+class RankOsaPanel;
+
+// A component beside a clan row, told each time the row shows a record.
+class IGroupRankItemWidget {
+public:
+    virtual ~IGroupRankItemWidget() = default;
+    virtual void OnGroupShown(GroupRankItem& row, const public_::GroupDetailInfo& record) = 0;
+};
+
+enum class CountTextMode : int32_t;
+
+class GroupRankItem : public RankListItem<public_::GroupDetailInfo> {
+public:
+    engine::Ref<engine::ui::Text> rankText, scoreText, clanName, memberNumText;
+    engine::Ref<ClanAvatarFrame> clanIcon;
+    engine::Ref<engine::ui::Image> rankIcon;
+    std::array<std::shared_ptr<engine::ui::Sprite>, 3> rankSprites;
+    CountTextMode scoreDisplayMode{};
+    bool IsSelf = false;
+    social_sdk_ws::GroupInfo group;
+
+    void ShowData(const public_::GroupDetailInfo& record);
+
+protected:
+    void SetData(const public_::GroupDetailInfo& record) override { ShowData(record); }
+};
+
+class ClanRankListPanel : public RankControlPanel<public_::GroupDetailInfo> {
+public:
+    ClanRankListPanel();
+    ~ClanRankListPanel() override;
+    ClanRankListPanel(const ClanRankListPanel&) = delete;
+    ClanRankListPanel& operator=(const ClanRankListPanel&) = delete;
+
+    RankOsaPanel<public_::GroupDetailInfo>* osaPanel = nullptr;
+    // The self row, set when the view is authored; shown only after a reply gave the own clan.
+    engine::Ref<GroupRankItem> selfItem;
+    std::optional<public_::GroupDetailInfo> selfGroup;
+    bool noMemberVisible = false;
+    bool showing = false;
+
+    std::string GetEventName() const override { return "prosperity.group.rank"; }
+    ws_proto::Req BuildPageRequest() override;
+    // Refreshes the self row; the first call asks for page 1.
+    void Init();
+    void SetShowing(bool show);
+    void OnRankResp(const ws_proto::GeneralMsgData& message);
+
+protected:
+    struct Deferred {};
+    // For panels of another event: they call Subscribe from their own constructor.
+    explicit ClanRankListPanel(Deferred) {}
+    void Subscribe();
+    void RefreshSelfItem();
+    void ShowItems();
+
+private:
+    bool initialised_ = false;
+    uint64_t subscription_ = 0;
+    std::string subscribedEvent_;
+};
