@@ -123,6 +123,7 @@ const std::string& BuiltinScript() {
   {"step": "move_to", "x": 11.5, "z": 3},
   {"step": "move_to", "x": 13.6, "z": 3},
   {"step": "act", "wait": true, "seconds": 6},
+  {"step": "warehouse", "limit": 20},
   {"step": "exit_survival"},
   {"step": "race", "limit": 300},
   {"step": "harvest_battle", "limit": 120},

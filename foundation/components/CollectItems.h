@@ -18,6 +18,7 @@ class CollectItemLevel : public BaseCollectItem {
 public:
     CollectItemLevel() { frameRate = 30.0f; }
     void SetItem(std::shared_ptr<CollectRequest> record);
+    using BaseCollectItem::Fly;
     // The two integer arguments are ignored: the ease follows the direction of the flight.
     void Fly(PositionGetter start, PositionGetter end, int32_t ease, int32_t unused, std::function<void()> onComplete);
     // Key 101 plays "CoinCollect" at 0.5, every other key "ItemDropPlop" at 1.

@@ -26,6 +26,8 @@ public:
     void AddDoneAndAnimate(std::function<void()> done);
     void CaptureAndWait(std::function<void()> done);
     void RefreshNow() override;
+    void Receive(std::function<void()> caughtUp) override { AddDoneAndAnimate(std::move(caughtUp)); }
+    void Pulse() override { OnPieceArrived(); }
 
     void OnEnable() override { Register(); }
     void OnDisable() override { FinishAnimation(); }

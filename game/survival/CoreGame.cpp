@@ -93,7 +93,7 @@ void CoreGame::StartScene() {
     HomelandLogic* world = HomelandContext::Logic.get();
     world->Init();
     HomelandContext::Dispatcher->Attach(world);
-    HomelandContext::ProductSync->Init(world);
+    HomelandContext::ProductSync->Start(world);
     if (mapManager) mapManager->Init();
     if (eleManager) eleManager->Init(world);
     if (mapManager) mapManager->BuildNavigation();
@@ -122,7 +122,7 @@ void CoreGame::StopScene() {
     if (summonedManager) summonedManager->Shutdown();
     if (exposureManager) exposureManager->Release();
     if (targetIndicatorController) targetIndicatorController->Shutdown();
-    if (HomelandContext::ProductSync) HomelandContext::ProductSync->Shutdown();
+    if (HomelandContext::ProductSync) HomelandContext::ProductSync->Stop();
     if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Detach();
     if (HomelandContext::Logic) HomelandContext::Logic->Release();
     UnbindJoystick();

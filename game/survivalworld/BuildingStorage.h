@@ -1,22 +1,80 @@
 #pragma once
-// A warehouse's storage view and its top-info panel (least forms: refreshes and icon lookups
-// recorded).
+// A warehouse of a survival land: a building with its top panel (revenue per hour, stock against
+// capacity, the stored resources' icons), its fill looks, and the idle claim when the player walks
+// in; then, once the stick is let go, the upgrade dialog when only the upgrade mark shows, or the
+// slot preview when only the worker hint does (leaving first cancels it). Operation results
+// arrive through the element manager; a claim's products fly from the trigger point.
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "game/classes1/records/WarehouseTopInfoData.h"
+#include "game/homeland/elements/BuildingEntity.h"
 
-class BuildingStorage : public engine::Behaviour {
-public:
-    void Refresh() { ++refreshes; }
-    int refreshes = 0;
-};
+class StorageFillState;
+class StorageStateSwitcher;
 
 class WareHouseTopInfo : public engine::Behaviour {
 public:
-    engine::Transform* GetItemIconTransform(int32_t itemKey) {
-        iconsAsked.push_back(itemKey);
-        return GetTransform();
-    }
+    WarehouseTopInfoData model;
+    bool boosted = false;
+    std::string careerRevenue;               // "60/h"
+    int64_t sliderValue = 0, sliderMax = 1;  // the stock bar (a maximum of 0 shows as 1)
+    engine::Transform* itemRoot = nullptr;   // parent of the icons (the panel itself when none)
+    std::map<int32_t, engine::GameObject*> items;  // one icon per stored resource type
     std::vector<int32_t> iconsAsked;
+
+    void SetModel(WarehouseTopInfoData data);
+    void SetRevenue(int64_t revenue);
+    void SetStock(int64_t stock);
+    // Kept only; shown with the next stock change.
+    void SetCapacity(int64_t capacity) { model.capacity = capacity; }
+    void SetBoost(float ratio) { boosted = ratio > 0; }
+    // The icon of a stored resource while the panel is active; none otherwise (its flights then
+    // go to the bag).
+    engine::Transform* GetItemIconTransform(int32_t itemKey);
+    void OnEnable() override;
+
+private:
+    void BuildItems();
+    void SetSlider(int64_t current, int64_t max);
+};
+
+class BuildingStorage : public BuildingEntity {
+public:
+    WareHouseTopInfo* headInfo = nullptr;
+    StorageStateSwitcher* stateSwitcher = nullptr;
+    // Where claimed products start: the trigger point (the building when none).
+
+    BuildingStorage();
+    ~BuildingStorage() override;
+
+    WareHouseTopInfo* HeadInfo() const { return headInfo; }
+    // A worker unloaded its goods here: the shown stock follows.
+    void Refresh();
+    int refreshes = 0;
+    // Claims sent and icons flown by claim results (for views and scripted runs).
+    int claimsSent = 0;
+    int iconsFlown = 0;
+
+    void OnPlayerEnter(CharacterPlayer* player) override;
+    void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
+    void OpenSlotPreview();
+
+    // The stock: stored earnings plus idle output since the bag's last count, at most the capacity
+    // (0 unless the warehouse's region produces one of its resources).
+    int64_t Stock() const;
+    int64_t Capacity() const;
+
+protected:
+    void OnRegister() override;
+    void OnUnregister() override;
+
+private:
+    void SetupHeadInfo();
+    void RefreshStock();
+    std::unique_ptr<StorageFillState> fillState_;
 };

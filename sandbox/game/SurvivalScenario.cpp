@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/ItemChangePusher.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,9 +25,11 @@
 #include "game/survival/FarmActions.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/PlantActionBase.h"
+#include "game/survivalworld/BuildingStorage.h"
 #include "game/survivalworld/CropEntity.h"
 #include "game/survivalworld/CropResProgressEntity.h"
 #include "game/survivalworld/MapEntity.h"
+#include "game/survivalworld/StorageStateSwitcher.h"
 #include "game/survivalworld/TileEntity.h"
 #include "model/ElementConfig.h"
 #include "model/UserData.h"
@@ -59,6 +62,7 @@ struct Fixture {
     std::map<int32_t, Json> attrJson;
     std::map<int32_t, AttrCfg> attrs;
     std::vector<int32_t> operateTypes;
+    std::vector<SurvivalScenario::Warehouse> warehouses;
 };
 
 const Fixture& F() {
@@ -94,11 +98,30 @@ const Fixture& F() {
                     c.item.set_count(it.value("count", 0));
                 }
             }
+            if (!a.contains("productStage")) continue;  // no product stages (a warehouse)
             for (const auto& [sk, s] : a.at("productStage").at("productStages").items())
                 c.stages[std::stoi(sk)] = {s.value("isProductFlag", false), s.value("nextStage", 0)};
             x.attrs[id] = c;
         }
         for (const auto& o : doc.at("plotOperateTypes")) x.operateTypes.push_back(o.get<int32_t>());
+        // A warehouse's capacity is its attribute's at its level; its stock is the server's own.
+        for (const auto& w : doc.value("warehouses", Json::array())) {
+            SurvivalScenario::Warehouse h;
+            h.id = w.at("id").get<int32_t>();
+            h.level = w.value("level", 1);
+            h.stored = w.value("stored", int64_t{0});
+            h.revenuePerHour = w.value("revenuePerHour", int64_t{0});
+            for (const auto& e : x.elements)
+                if (e.id == h.id && x.attrJson.count(e.attr)) {
+                    const Json& a = x.attrJson.at(e.attr);
+                    if (a.contains("storage"))
+                        for (const auto& k : a["storage"].value("storageItems", Json::array())) h.items.push_back(k.get<int32_t>());
+                    const Json levels = a.contains("level") ? a["level"].value("levelV2", Json::array()) : Json::array();
+                    if (h.level >= 1 && static_cast<size_t>(h.level) <= levels.size())  // level n: entry n - 1
+                        h.capacity = levels[static_cast<size_t>(h.level - 1)].value("capacity", int64_t{0});
+                }
+            x.warehouses.push_back(std::move(h));
+        }
         return x;
     }();
     return f;
@@ -149,6 +172,7 @@ std::string Pack(const V& value) {
 
 const std::vector<SurvivalScenario::TileSpec>& SurvivalScenario::Tiles() { return F().tiles; }
 const std::vector<SurvivalScenario::FixtureElement>& SurvivalScenario::Elements() { return F().elements; }
+const std::vector<SurvivalScenario::Warehouse>& SurvivalScenario::Warehouses() { return F().warehouses; }
 
 std::vector<int32_t> SurvivalScenario::Plots() {
     std::vector<int32_t> out;
@@ -227,6 +251,13 @@ MapEntity* SurvivalScenario::Build() {
             i->use_range = 1.5f;
             i->actions = {ActionBasic::Find<ActionGather>()};
             entity = node;
+        } else if (e.kind == "warehouse") {
+            Trigger(go, {3, 2, 3});
+            auto* storage = go->AddComponent<BuildingStorage>();
+            storage->triggerPoint = Child(go, "TriggerPoint", {0, 0, -1.5f})->GetGameObject();
+            storage->headInfo = Child(go, "HeadInfo", {0, 3, 0})->GetGameObject()->AddComponent<WareHouseTopInfo>();
+            storage->stateSwitcher = Child(go, "States")->GetGameObject()->AddComponent<StorageStateSwitcher>();
+            entity = storage;
         } else {
             entity = go->AddComponent<EleEntity>();
         }
@@ -264,6 +295,19 @@ void SurvivalScenario::FillLand(LandDetail& land) {
     for (const FixtureElement& e : Elements()) {
         SetElementGroup(land, e.id, e.group, e.attr);
         if (e.data) SetElementData(land, e.id);
+    }
+    // The warehouses built, with the bag their panel reads (the tile's region is not sent, so the
+    // client counts no idle output of its own: the server's answer brings the claim).
+    for (const Warehouse& w : Warehouses()) {
+        const auto* data = land.Data->elementMap.Find(w.id);
+        if (!data || !*data) continue;
+        if (!(*data)->levelStage) (*data)->levelStage = std::make_shared<::Core::Model::WorldV2::Element::LevelStage>();
+        (*data)->levelStage->lv.SetValue(w.level);
+        auto bag = std::make_shared<::Core::Model::WorldV2::Element::ElementBagData>();
+        bag->capacity.SetValue(w.capacity);
+        bag->storedEarn.SetValue(w.stored);
+        bag->revenue.SetValue(static_cast<float>(w.revenuePerHour));
+        land.Data->elementBagMap.SetItem(w.id, std::move(bag));
     }
 }
 
@@ -318,6 +362,55 @@ SurvivalScenario::SurvivalScenario() {
         auto a = F().attrs.find(e.attr);
         if (e.data && a != F().attrs.end()) stages_[e.id] = NewStage(a->second);
     }
+    for (const Warehouse& w : Warehouses()) warehouses_[w.id] = w;
+}
+
+int64_t SurvivalScenario::StockLocked(const Warehouse& w) const {
+    const int64_t elapsed = std::max<int64_t>(0, now_ - w.calTime);
+    const int64_t earned = w.revenuePerHour > 0 ? w.revenuePerHour * elapsed / 3600 : 0;
+    return std::clamp<int64_t>(w.stored + earned, 0, std::max<int64_t>(0, w.capacity));
+}
+
+void SurvivalScenario::AnswerClaimIdle(const void* reqPtr, void* respPtr, BatchAnswer& out) {
+    const auto& req = *static_cast<const request::ElementOperateReq*>(reqPtr);
+    auto& resp = *static_cast<response::ElementOperateResp*>(respPtr);
+    std::set<int32_t> ids;
+    for (const auto& [id, info] : req.operatemap()) ids.insert(id);
+    for (int32_t id : ids) {
+        auto w = warehouses_.find(id);
+        if (w == warehouses_.end() || w->second.items.empty()) {
+            out.errCode = kErrRefused;
+            if (!out.errMsg.empty()) out.errMsg += "; ";
+            out.errMsg += "element " + std::to_string(id) + " refused: not a warehouse";
+            continue;
+        }
+        // The client's own count of the claim is not read.
+        Warehouse& h = w->second;
+        const int64_t stock = StockLocked(h);
+        h.stored = 0;
+        h.calTime = now_;
+        auto* detail = resp.add_resplist();
+        detail->set_id(id);
+        if (stock <= 0) continue;  // claimed already: nothing more
+        *detail->add_products() = protocol::ItemFromKey(h.items.front(), stock);
+        out.claimed[h.items.front()] += stock;
+    }
+}
+
+int64_t SurvivalScenario::Now() const {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+void SurvivalScenario::SetNow(int64_t seconds) {
+    std::lock_guard lock(mutex_);
+    now_ = seconds;
+}
+
+int64_t SurvivalScenario::StockOf(int32_t warehouseId) const {
+    std::lock_guard lock(mutex_);
+    auto w = warehouses_.find(warehouseId);
+    return w == warehouses_.end() ? 0 : StockLocked(w->second);
 }
 
 void SurvivalScenario::AnswerCropUpdate(const void* reqPtr, void* respPtr, BatchAnswer& out) {
@@ -411,6 +504,8 @@ SurvivalScenario::BatchAnswer SurvivalScenario::AnswerBatch(const std::string& d
         } else if (req.behavior() == public_::ElementOperateCropUpdate && ids.size() &&
                    std::any_of(ids.begin(), ids.end(), [&](int32_t id) { return stages_.count(id) != 0; })) {
             AnswerCropUpdate(&req, &resp, out);
+        } else if (req.behavior() == public_::ElementOperateClaimIdleRwd) {
+            AnswerClaimIdle(&req, &resp, out);
         } else {
             for (int32_t id : ids) resp.add_resplist()->set_id(id);
         }
@@ -460,6 +555,12 @@ void SurvivalScenario::Serve(GameServer& server, int32_t userId) {
                         for (const auto& [key, item] : after) u.baseData->items.SetItem(key, std::make_shared<ItemRecord>(item));
                     },
                     changes);
+            }
+            if (!a.claimed.empty()) {
+                // The building presents the claim from the answer; the push only sets the counts.
+                game::ItemChangePusher pusher(server);
+                pusher.Grant(user, game::ItemChangePusher::Gains(a.claimed.begin(), a.claimed.end()), response::NoShow,
+                             "warehouse");
             }
             server.Push(user, "element.operate.batch.v2", a.data, a.errCode == 1 ? 1 : a.errCode);
         }

@@ -13,7 +13,10 @@
 // product; an inflated amount is clamped, anything malformed (unknown element or product,
 // negative or huge amount, wrong stage) is refused and nothing of it applied. Granted items go
 // into the user's record and out as "baseData.items.<key>" changes. An answer with refusals or
-// clamps carries error code 3 and says which in its message.
+// clamps carries error code 3 and says which in its message. A warehouse's idle claim grants what
+// the server's own stock holds (stored plus its revenue since the last claim on the scenario's
+// clock, at most the level's capacity), whatever the client computed; the grant goes out as one
+// numbered "game.item.change" with the server's balances before the batch's answer.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,6 +39,7 @@ public:
     static constexpr int32_t kFieldGroup = 101;
     static constexpr int32_t kTree = 400;  // broken look
     static constexpr int32_t kBush = 401;  // drop look
+    static constexpr int32_t kWarehouse = 500;
     static constexpr int32_t kErrRefused = 3;
     struct TileSpec {
         int32_t id;
@@ -51,7 +55,18 @@ public:
         float x, y, z;
         bool data;  // has element data (unlocked)
     };
+    // A warehouse as the server holds it (the fixture's start).
+    struct Warehouse {
+        int32_t id = 0;
+        int32_t level = 1;
+        int64_t capacity = 0;
+        int64_t stored = 0;
+        int64_t revenuePerHour = 0;
+        int64_t calTime = 0;          // the scenario clock's second of the last count
+        std::vector<int32_t> items;  // stored item keys; the first takes the stock
+    };
     static const std::vector<TileSpec>& Tiles();
+    static const std::vector<Warehouse>& Warehouses();
     static const std::vector<FixtureElement>& Elements();
     // The ids of the crop field's plots, in order.
     static std::vector<int32_t> Plots();
@@ -85,6 +100,7 @@ public:
         int32_t errCode = 1;
         std::string errMsg;
         std::map<int32_t, int64_t> granted;
+        std::map<int32_t, int64_t> claimed;  // warehouse claims, granted through "game.item.change"
     };
 
     SurvivalScenario();
@@ -102,12 +118,20 @@ public:
     Stage StageOf(int32_t elementId) const;
     // Every batch answer given so far, in order.
     std::vector<BatchAnswer> Answers() const;
+    // The scenario's clock (seconds, 0 at the start) and a warehouse's stock on it.
+    int64_t Now() const;
+    void SetNow(int64_t seconds);
+    int64_t StockOf(int32_t warehouseId) const;
 
 private:
     void AnswerCropUpdate(const void* req, void* resp, BatchAnswer& out);
+    void AnswerClaimIdle(const void* req, void* resp, BatchAnswer& out);
+    int64_t StockLocked(const Warehouse& w) const;
     mutable std::mutex mutex_;
     std::map<int32_t, bool> unlocked_;  // by tile id
     std::map<int32_t, Stage> stages_;   // by element id
+    std::map<int32_t, Warehouse> warehouses_;
+    int64_t now_ = 0;
     std::vector<Report> reports_;
     std::vector<BatchAnswer> answers_;
     size_t batches_ = 0;

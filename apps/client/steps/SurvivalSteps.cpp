@@ -1,6 +1,7 @@
 // Survival mode on the sandbox's fixture land: entered over the game connection, the player
 // walked by the scripted "Movement" joystick, the farm prompt confirmed; each step shows what the
-// road printed (batches sent, answers, plot stages, the bag).
+// road printed (batches sent, answers, plot stages, the bag). The land's warehouse is walked
+// into: the claim sent, the server's answer and push, the icons flown, the counter and the bag.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
 #include "sandbox/game/SurvivalRoad.h"
+#include "sandbox/game/WarehouseRoad.h"
 
 namespace client {
 
@@ -86,6 +88,24 @@ const StepRegistration kAct{"act", "act", 20.0, [](const StepArgs& args) -> Step
             return true;
         },
         "no prompt open");
+}};
+
+// {"step":"warehouse"}: walks into the land's warehouse; its idle claim is answered by the
+// server's own stock (nothing stored: nothing flies, the step still passes).
+const StepRegistration kWarehouse{"warehouse", "claim at the warehouse", 20.0, [](const StepArgs&) -> StepFn {
+    return [](StepRun& run) {
+        Survival& s = Survival::Get();
+        if (!s.road) return run.Fail("survival mode is not entered");
+        const size_t from = s.lines.size();
+        sandbox::WarehouseRoad warehouse(*s.road, [](const std::string& line) {
+            engine::Log::Info("client: " + line);
+            Survival::Get().lines.push_back(line);
+        });
+        const auto report = warehouse.Visit();
+        warehouse.Leave();
+        if (!report.ok) return run.Fail(report.error + ": " + s.Since(from));
+        return run.Pass(s.Since(from));
+    };
 }};
 
 const StepRegistration kExitSurvival{"exit_survival", "leave survival mode", 5.0, [](const StepArgs&) -> StepFn {

@@ -7,17 +7,27 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
-#include "proto/public/public.pb.h"
+#include "game/classes1/collect/CollectRequest.h"
 
-struct CollectRequest {
-    public_::Item Item;
+// A flying icon as the collect manager drives it.
+class ICollectItem {
+public:
+    using PositionGetter = std::function<engine::Vector3()>;
+    virtual ~ICollectItem() = default;
+    virtual void Setup(std::shared_ptr<CollectRequest> request) = 0;
+    // Flies from start to end (both read on every step); an unset ease is quadratic-out when the
+    // end is above the start, else quadratic-in. `onLanded` runs when it lands.
+    virtual void Fly(PositionGetter start, PositionGetter end, int32_t index, std::optional<engine::tween::Ease> ease,
+                     std::function<void()> onLanded) = 0;
+    virtual void Finish() = 0;
 };
 
-class BaseCollectItem : public engine::Behaviour {
+class BaseCollectItem : public engine::Behaviour, public ICollectItem {
 public:
     using PositionGetter = std::function<engine::Vector3()>;
 
@@ -28,9 +38,16 @@ public:
     std::function<void(BaseCollectItem*)> releaseToPool;
 
     virtual float EndScale() const { return 1.0f; }
-    virtual void Setup(std::shared_ptr<CollectRequest> request) { Request = std::move(request); }
+    void Setup(std::shared_ptr<CollectRequest> request) override { Request = std::move(request); }
+    void Fly(PositionGetter start, PositionGetter end, int32_t index, std::optional<engine::tween::Ease> ease,
+             std::function<void()> onLanded) override;
+    // Bursts out of `startPosition` (after 0.1 s per index below 3, a third of that from 3 on),
+    // fades in and grows while it moves a little aside, holds, then flies to `endPosition`.
+    void BurstFly(engine::Vector3 startPosition, engine::Vector3 endPosition, int32_t index, std::function<void()> onLanded);
+    static float BurstDelay(int32_t index) { return index < 3 ? 0.1f * index : 0.1f * index / 3.0f; }
+    void OnDestroy() override;
     virtual engine::tween::TweenPtr CreatePathTween(PositionGetter start, PositionGetter end, engine::Transform* transform);
-    virtual void Finish();
+    void Finish() override;
     float FadeInTime() const { return 3.0f / frameRate; }
     float HoldTime() const { return 8.0f / frameRate; }
     float FlyTime() const { return 23.0f / frameRate; }

@@ -43,6 +43,11 @@ IResourceCounter* CollectTargetRegistry::Find(int32_t key) {
     return FallbackSlot();
 }
 
+const std::vector<IResourceCounter*>* CollectTargetRegistry::Targets(int32_t key) {
+    auto it = Lists().find(key);
+    return it == Lists().end() ? nullptr : &it->second;
+}
+
 void CollectTargetRegistry::Clear() {
     Lists().clear();
     FallbackSlot() = nullptr;

@@ -3,6 +3,7 @@
 // counters of a key, the one nearest the end of its list that is active and accepts the item
 // receives it, so the most recently registered live counter wins. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 #include "engine/math/Vector3.h"
@@ -16,9 +17,24 @@ public:
     virtual bool IsActive() const = 0;
     virtual void SetIsActive(bool active) = 0;
     virtual bool Accepts() const = 0;
+    // Re-reads the owned amount and starts showing it.
     virtual void CaptureTarget() = 0;
+    // Shows the owned amount at once.
     virtual void RefreshNow() = 0;
+    // Shows the new amount; `caughtUp` runs once the display has caught up.
+    virtual void Receive(std::function<void()> caughtUp) {
+        RefreshNow();
+        if (caughtUp) caughtUp();
+    }
+    // One landed icon (a short punch of the icon).
+    virtual void Pulse() {}
+    void RefreshAndReceive(std::function<void()> caughtUp) {
+        CaptureTarget();
+        Receive(std::move(caughtUp));
+    }
 };
+// The collect manager's name of a counter that receives flying icons.
+using ICollectTargetUpdater = IResourceCounter;
 
 class CollectTargetRegistry {
 public:
@@ -29,6 +45,8 @@ public:
     static void Remove(int32_t key, IResourceCounter* counter);
     // The receiving counter of a key, else the fallback (none when there is none).
     static IResourceCounter* Find(int32_t key);
+    // The counters of a key, oldest first (none when the key has no list).
+    static const std::vector<IResourceCounter*>* Targets(int32_t key);
     static void Clear();
     // The target of the keys no live counter takes (a reward bar's stand-in).
     static void SetFallback(IResourceCounter* counter);

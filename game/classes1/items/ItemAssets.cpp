@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/l10n/Localization.h"
 #include "game/classes3/ConfigTables.h"
 #include "model/Resource.h"
+#include "proto/public/public.pb.h"
 
 bool ItemAssets::TryGetAssets(int32_t key, std::shared_ptr<AssetsModel>& model) {
     if (!ConfigTables::Res) return false;
@@ -27,6 +29,24 @@ std::string ItemAssets::IconKey(int32_t key, IconStyle style) {
     if (style == IconStyle::normal) return model->icon;
     const auto i = size_t(style);
     return model->icon + "_" + (i < std::size(kNames) ? kNames[i] : std::to_string(int32_t(style)));
+}
+
+std::string ItemAssets::IconKey(const public_::Item& item, IconStyle style) { return IconKey(item.type() + item.id() * 100, style); }
+
+std::string ItemAssets::IconKey(int32_t id, int32_t type, IconStyle style) { return IconKey(type + id * 100, style); }
+
+std::string ItemAssets::Name(const public_::Item* item) { return item ? Name(item->type() + item->id() * 100) : std::string(); }
+
+std::string ItemAssets::Description(int32_t key) {
+    auto model = GetAssets(key);
+    return model ? engine::Localization::Get(model->descKey) : std::string();
+}
+
+std::string ItemAssets::RarityLabel(int32_t rarity) { return engine::Localization::Get("label_ui_rarity_" + std::to_string(rarity)); }
+
+bool ItemAssets::HasTag(int32_t key, std::string_view tag) {
+    auto model = GetAssets(key);
+    return model && model->tags.Contains(std::string(tag));
 }
 
 std::string ItemAssets::Name(int32_t key) {
@@ -77,5 +97,26 @@ std::string ItemAssets::CountText(int64_t count, CountTextMode mode) {
 
 std::string ItemAssets::ModelKey(int32_t key) {
     auto model = GetAssets(key);
-    return model ? model->modelPrefab : std::string();
+    return model && !model->modelPrefab.empty() ? model->modelPrefab : std::string("model_quest");
+}
+
+std::function<bool(std::string_view)> ElementDisplayKeys::AssetExists = [](std::string_view name) {
+    return engine::AssetLoader::Exists(name);
+};
+
+std::string ElementDisplayKeys::IconName(const std::string& name) {
+    std::string icon = "icon_" + name;
+    return AssetExists && AssetExists(icon) ? icon : std::string();
+}
+
+std::string ElementDisplayKeys::LevelIconName(const std::string& name, int32_t level) {
+    std::string icon = "icon_" + name + "_lv" + std::to_string(level);
+    return AssetExists && AssetExists(icon) ? icon : IconName(name);
+}
+
+std::string ElementDisplayKeys::DisplayName(const std::string& name) { return engine::Localization::Get("name_" + name); }
+
+bool ElementDisplayKeys::TryUpgradeBonusText(const std::string& name, std::string& text) {
+    text = engine::Localization::Find("up_bonus_" + name).value_or(std::string());
+    return !text.empty();
 }

@@ -69,6 +69,16 @@ void ElementProductLogic::Harvest(int32_t elementId, const TakeMap& takeMap, std
     group->Harvest(elementId, takeMap, products);
 }
 
+bool ElementProductLogic::TryStartProducing(int32_t elementId) {
+    IProductGroup* group = nullptr;
+    return TryGetGroup(elementId, group) && group && group->TryStartProducing(elementId);
+}
+
+bool ElementProductLogic::TryStopProducing(int32_t elementId) {
+    IProductGroup* group = nullptr;
+    return TryGetGroup(elementId, group) && group && group->TryStopProducing(elementId);
+}
+
 void ElementProductLogic::AdvanceIfFinished(int32_t elementId) {
     IProductGroup* group = nullptr;
     if (TryGetGroup(elementId, group) && group->IsFinished(elementId)) group->NextStage(elementId);

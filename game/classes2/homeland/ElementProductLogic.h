@@ -40,6 +40,10 @@ public:
     void InitElement(int32_t elementId);
     void Harvest(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products);
     void AdvanceIfFinished(int32_t elementId);
+    // The server's switch of a producer into or out of producing, through its group (false: the
+    // group cannot, or it is already so).
+    bool TryStartProducing(int32_t elementId);
+    bool TryStopProducing(int32_t elementId);
     // Harvest, then AdvanceIfFinished; the products as item keys and counts. Gives the element's
     // product stage after both (null: none), valid until the land's product records change.
     homeland_model::ProductStageData* HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken);

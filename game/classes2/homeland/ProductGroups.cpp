@@ -313,6 +313,27 @@ void RandomProductGroup::RefillGroup(int32_t elementId) {
     for (size_t i = 0; i < start; ++i) StartProducing(candidates[i], group);
 }
 
+bool RandomProductGroup::TryStartProducing(int32_t elementId) {
+    std::shared_ptr<ElementInfoProfile> profile;
+    auto d = HomelandContext::LandDetail;
+    if (!ElementDataExtensions::TryGetProfile(elementId, profile) || !profile || !d) return false;
+    const auto* info = d->ElementGroups.Find(GroupIdOf(*profile));
+    auto data = StageOf(elementId);
+    if (!info || !*info || !data || data->productInfoMap.Count() > 0) return false;
+    StartProducing(elementId, **info);
+    return data->productInfoMap.Count() > 0;
+}
+
+bool RandomProductGroup::TryStopProducing(int32_t elementId) {
+    auto data = StageOf(elementId);
+    if (!data || data->productInfoMap.Count() == 0) return false;
+    if (timers_) timers_->RemoveTimer(ElementProductLogic::TimerKey(elementId));
+    data->stage.SetValue(0);
+    data->endTime.SetValue(0);
+    data->productInfoMap.Clear();
+    return true;
+}
+
 void RandomProductGroup::StartProducing(int32_t elementId, const ElementGroupInfo& group) {
     std::shared_ptr<ElementInfoProfile> profile;
     if (!ElementProductLogic::TryGetProducer(elementId, profile)) return;

@@ -22,6 +22,10 @@ public:
                                                    const ElementProductLogic::TakeMap& takeMap,
                                                    ElementProductLogic::Taken& taken) = 0;
     virtual bool IsFinished(int32_t elementId) = 0;
+    // Moves a producer into or out of producing on the server's word; false when its group does
+    // not switch producers that way (or it is already so).
+    virtual bool TryStartProducing(int32_t /*elementId*/) { return false; }
+    virtual bool TryStopProducing(int32_t /*elementId*/) { return false; }
     // IsFinished with the element's product stage at hand.
     virtual bool IsFinished(int32_t elementId, const homeland_model::ProductStageData&) { return IsFinished(elementId); }
     virtual void NextStage(int32_t elementId) = 0;
@@ -81,6 +85,8 @@ public:
     bool IsFinished(int32_t elementId) override;
     void NextStage(int32_t elementId) override;
 
+    bool TryStartProducing(int32_t elementId) override;
+    bool TryStopProducing(int32_t elementId) override;
     void RefillGroup(int32_t elementId);
     void StartProducing(int32_t elementId, const homeland_model::ElementGroupInfo& group);
     static ElementProductLogic::Pool FilterPoolByUnlock(const homeland_model::ElementGroupInfo& group);

@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/classes1/collect/BaseCollectItem.h"
+#include "game/classes1/collect/CollectManager.h"
 #include "game/classes1/collect/CollectTargetRegistry.h"
 #include "protocol/model/ItemKey.h"
 
@@ -24,8 +26,8 @@ engine::Ref<RewardAnimator>& Current() {
 }
 constexpr float kFlightTime = 23.0f / 30.0f;
 
-// The kit's stagger of burst flights: 0.1 s per index below 3, a third of that from 3 on.
-float BurstDelay(int32_t index) { return index < 3 ? 0.1f * index : 0.1f * index / 3.0f; }
+// The kit's stagger of burst flights.
+float BurstDelay(int32_t index) { return BaseCollectItem::BurstDelay(index); }
 
 void RefreshDisplay(int32_t key) {
     if (IResourceCounter* counter = CollectTargetRegistry::Find(key)) counter->RefreshNow();
@@ -40,12 +42,7 @@ void RewardAnimator::OnDestroy() {
     if (Current().Get() == this) Current() = {};
 }
 
-int32_t RewardAnimator::IconCountOf(int64_t count) {
-    if (count <= 0) return 1;
-    const float root = std::sqrt(static_cast<float>(count));
-    const auto rounded = static_cast<int64_t>(engine::Math::Round(static_cast<double>(root)));
-    return static_cast<int32_t>(std::clamp<int64_t>(rounded, 1, 15));
-}
+int32_t RewardAnimator::IconCountOf(int64_t count) { return DefaultCollector().ItemCount(count); }
 
 int32_t RewardAnimator::ClampIconCount(int64_t count) { return static_cast<int32_t>(std::clamp<int64_t>(count, 1, 15)); }
 

@@ -37,7 +37,7 @@ TEST_F(SurvivalScenarioTest, TheFixtureLandEntersWithSixUnlockedTilesAndItsGroup
     int initialised = 0;
     for (auto& [id, t] : HomelandContext::MapData->Tiles()) initialised += t.Get()->IsInitialised();
     EXPECT_EQ(initialised, 6);
-    EXPECT_EQ(HomelandContext::MapData->Elements().Count(), 4 + 10 + 2);  // plain, plots, nodes
+    EXPECT_EQ(HomelandContext::MapData->Elements().Count(), 4 + 10 + 2 + 1);  // plain, plots, nodes, warehouse
     EXPECT_TRUE(HomelandContext::MapData->ElementGroups().At(1).Get()->IsInitialised());
     EXPECT_TRUE(HomelandContext::MapData->ElementGroups().At(2).Get()->IsInitialised());
     EXPECT_TRUE(HomelandContext::MapData->Elements().At(100).Get()->IsInitialised());

@@ -1,0 +1,171 @@
+#include "game/survivalworld/BuildingStorage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "game/classes1/collect/MotionKit.h"
+#include "game/classes2/homeland/ElementStorageLogic.h"
+#include "game/classes2/homeland/WarehouseIdleOutput.h"
+#include "game/classes2/world/StorageFillState.h"
+#include "game/homeland/slots/ElementSlotDialogs.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survivalworld/StorageStateSwitcher.h"
+#include "model/Element.h"
+#include "model/ElementConfig.h"
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+std::string PerHour(int64_t revenue) { return std::to_string(revenue) + "/h"; }
+
+int64_t Truncated(float revenue) {
+    if (!std::isfinite(revenue)) return 0;
+    return static_cast<int64_t>(std::clamp(static_cast<double>(revenue), -9.0e18, 9.0e18));
+}
+}  // namespace
+
+void WareHouseTopInfo::SetModel(WarehouseTopInfoData data) {
+    model = std::move(data);
+    boosted = model.hasCapacityBonus;
+    BuildItems();
+    careerRevenue = PerHour(model.revenue);
+    SetSlider(model.idleOutput, model.capacity);
+}
+
+void WareHouseTopInfo::SetRevenue(int64_t revenue) {
+    model.revenue = revenue;
+    careerRevenue = PerHour(revenue);
+}
+
+void WareHouseTopInfo::SetStock(int64_t stock) {
+    model.idleOutput = stock;
+    SetSlider(stock, model.capacity);
+}
+
+void WareHouseTopInfo::SetSlider(int64_t current, int64_t max) {
+    sliderValue = current;
+    sliderMax = max == 0 ? 1 : max;
+}
+
+void WareHouseTopInfo::BuildItems() {
+    engine::Transform* parent = itemRoot ? itemRoot : GetTransform();
+    // From the last stored type to the first; icons are never removed.
+    for (auto it = model.storageItems.rbegin(); it != model.storageItems.rend(); ++it) {
+        if (items.count(*it)) continue;
+        items[*it] = engine::GameObject::Create("Item_" + std::to_string(*it), parent);
+    }
+}
+
+engine::Transform* WareHouseTopInfo::GetItemIconTransform(int32_t itemKey) {
+    iconsAsked.push_back(itemKey);
+    auto it = items.find(itemKey);
+    if (!GetGameObject()->ActiveInHierarchy() || it == items.end() || !it->second) return nullptr;
+    return it->second->GetTransform();
+}
+
+void WareHouseTopInfo::OnEnable() {
+    if (model.onClick) model.onClick();
+}
+
+BuildingStorage::BuildingStorage() = default;
+BuildingStorage::~BuildingStorage() = default;
+
+void BuildingStorage::OnRegister() {
+    fillState_ = std::make_unique<StorageFillState>(Data, Info, stateSwitcher);
+    fillState_->Subscribe();
+    BuildingEntity::OnRegister();
+    fillState_->RefreshAll();
+    SetupHeadInfo();
+}
+
+void BuildingStorage::OnUnregister() {
+    BuildingEntity::OnUnregister();
+    if (fillState_) fillState_->Unsubscribe();
+    fillState_.reset();
+}
+
+int64_t BuildingStorage::Stock() const {
+    if (!Data.elementBag) return 0;
+    return std::min(WarehouseIdleOutput::ComputeTotal(id, *Data.elementBag).first, std::max<int64_t>(0, Capacity()));
+}
+
+int64_t BuildingStorage::Capacity() const { return WarehouseStorage().GetCapacity(id); }
+
+void BuildingStorage::SetupHeadInfo() {
+    if (!headInfo) return;
+    WarehouseTopInfoData m;
+    m.revenue = Data.elementBag ? Truncated(Data.elementBag->revenue.Value()) : 0;
+    m.idleOutput = Stock();
+    m.capacity = Capacity();
+    m.hasCapacityBonus = WarehouseStorage().GetCapacityBonus(id) > 0;
+    if (Info && Info->attr) {
+        m.careerType = Info->attr->effectCareer;
+        if (Info->attr->storage)
+            for (int32_t key : Info->attr->storage->storageItems) m.storageItems.push_back(key);
+    }
+    m.profile = Info;
+    engine::Ref<BuildingStorage> self(this);
+    m.onClick = [self] {
+        if (auto* b = self.Get()) b->RefreshStock();
+    };
+    headInfo->SetModel(std::move(m));
+}
+
+void BuildingStorage::Refresh() {
+    ++refreshes;
+    RefreshStock();
+}
+
+void BuildingStorage::RefreshStock() {
+    if (headInfo) {
+        headInfo->SetRevenue(Data.elementBag ? Truncated(Data.elementBag->revenue.Value()) : 0);
+        headInfo->SetStock(Stock());
+    }
+    if (fillState_) fillState_->RefreshFill();
+}
+
+void BuildingStorage::OnPlayerEnter(CharacterPlayer* player) {
+    BuildingEntity::OnPlayerEnter(player);
+    if (!IsInitialised()) return;
+    const bool upgrading = UpgradeState() == 2;
+    if (!upgrading) {  // no claim while an upgrade runs
+        request::ElementOperateReq req;
+        req.set_behavior(public_::ElementOperateClaimIdleRwd);
+        if (SendOperate(req)) ++claimsSent;
+    }
+    // Both marks on: neither dialog is offered.
+    const bool upgradeMark = stateSwitcher && stateSwitcher->upgradeReady;
+    const bool workerMark = stateSwitcher && stateSwitcher->workerHint;
+    engine::Ref<BuildingStorage> self(this);
+    if (!upgrading && upgradeMark && !workerMark) {
+        OpenWhenIdle([self] {
+            if (auto* b = self.Get()) b->OpenUpgradeDialog();
+        });
+    } else if (!upgradeMark && workerMark) {
+        OpenWhenIdle([self] {
+            if (auto* b = self.Get()) b->OpenSlotPreview();
+        });
+    }
+}
+
+void BuildingStorage::OpenSlotPreview() {
+    ElementSlotPreviewDialog::RegisterTemplate();
+    auto ctx = std::make_shared<ElementSlotPreviewDialogContext>();
+    ctx->ElementId = id;
+    engine::Ref<BuildingStorage> self(this);
+    ctx->onCloseAction = [self] {
+        if (auto* b = self.Get()) b->ExitFocus();
+    };
+    DialogUtil::ShowDialog<ElementSlotPreviewDialog>(ctx, DialogShowOption::kStack);
+    EnterFocus(upgradeCameraPath);
+}
+
+void BuildingStorage::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) {
+    BuildingEntity::OnOperateResp(resp, detail);
+    if (resp.behavior() != public_::ElementOperateClaimIdleRwd) return;
+    const engine::Transform* from = triggerPoint ? triggerPoint->GetTransform() : GetTransform();
+    iconsFlown += MotionKit::PlayProducts(detail.costs(), detail.products(), from->Position());
+    RefreshStock();
+}

@@ -1,0 +1,203 @@
+#include "game/classes1/collect/CollectManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "game/classes1/collect/BaseCollectItem.h"
+#include "game/classes2/ResourceCounterBase.h"
+
+namespace {
+
+// A counter that records what the manager asks of it; its display catches up at once.
+class Counter : public ResourceCounterBase {
+public:
+    int32_t key = 0;
+    int received = 0, pulses = 0, captures = 0;
+    int32_t ResourceKey() const override { return key; }
+    engine::Vector3 LandingPosition() override { return landingPoint.value_or(engine::Vector3(0, 10, 0)); }
+    void CaptureTarget() override { ++captures; }
+    void AnimateToTarget() override { OnCountAnimationDone(); }
+    void ShowOwnedNow() override {}
+    void ShowCount(int64_t) override {}
+    void FinishAnimation() override {}
+    void KillAnimation() override {}
+    void Receive(std::function<void()> caughtUp) override {
+        ++received;
+        ResourceCounterBase::Receive(std::move(caughtUp));
+    }
+    void OnPieceArrived() override { ++pulses; }
+};
+
+public_::Item Item(int32_t key, int64_t count) {
+    public_::Item i;
+    i.set_type(key % 100);
+    i.set_id(key / 100);
+    i.set_count(count);
+    return i;
+}
+
+class CollectManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CollectTargetRegistry::Clear();
+        CollectAnimHelper::Clear();
+        // Icons for coins and wood; stars have none.
+        for (const char* name : {"CollectItem/CollectItem_101", "CollectItem/CollectItem_201"})
+            engine::Template::Register(name, [](engine::GameObject& root) { root.AddComponent<BaseCollectItem>(); });
+    }
+    void TearDown() override {
+        CollectTargetRegistry::Clear();
+        CollectAnimHelper::Clear();
+    }
+    Counter* Make(int32_t key) {
+        auto* go = engine::GameObject::Create("Counter");
+        go->SetActive(false);
+        auto* c = go->AddComponent<Counter>();
+        c->key = key;
+        go->SetActive(true);
+        return c;
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) player_.Tick(1.0f / 60);
+    }
+    engine::Player player_{std::make_shared<engine::ManualClock>()};
+    CollectManager& manager = CollectManager::Instance();
+};
+
+TEST_F(CollectManagerTest, IconCountsFollowTheSquareRoot) {
+    DefaultCollector collector;
+    struct Case {
+        int64_t count;
+        int32_t icons;
+    };
+    for (const Case c : {Case{0, 1}, {1, 1}, {2, 1}, {3, 2}, {6, 2}, {7, 3}, {12, 3}, {13, 4}, {20, 4}, {21, 5}, {30, 5},
+                         {210, 14}, {211, 15}, {1'000'000, 15}})
+        EXPECT_EQ(collector.ItemCount(c.count), c.icons) << c.count;
+    LinearCountCollector linear;
+    EXPECT_EQ(linear.ItemCount(0), 1);
+    EXPECT_EQ(linear.ItemCount(9), 9);
+    EXPECT_EQ(linear.ItemCount(40), 15);
+}
+
+TEST_F(CollectManagerTest, TheNewerCounterReceivesAndTheOlderPulses) {
+    Counter* older = Make(101);
+    Counter* newer = Make(101);
+    int arrived = 0, all = 0, updated = 0;
+    auto request = CollectRequest::Create(Item(101, 5));  // 2 icons
+    request->Callbacks->OnItemArrived = [&](int32_t, bool) { ++arrived; };
+    request->Callbacks->OnAllArrived = [&] { ++all; };
+    request->Callbacks->OnTargetUpdated = [&] { ++updated; };
+    manager.Play(request);
+    EXPECT_EQ(older->pulses, 1);  // at dispatch
+    EXPECT_EQ(newer->captures, 1);
+    Run(1.0f);
+    EXPECT_EQ(arrived, 2);
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(updated, 1);
+    EXPECT_EQ(newer->received, 1);
+    EXPECT_EQ(newer->pulses, 2);  // one per icon
+    EXPECT_EQ(older->received, 0);
+
+    // Deactivated, the newer one gives way to the older.
+    CollectManager::DeactivateTarget(101, newer);
+    manager.Collect(Item(101, 1));
+    Run(1.0f);
+    EXPECT_EQ(older->received, 1);
+    EXPECT_EQ(newer->received, 1);
+    EXPECT_EQ(manager.FindTarget(101), older);
+}
+
+TEST_F(CollectManagerTest, TheQueueMergesByKeyAndPlaysHalfASecondApart) {
+    Counter* coin = Make(101);
+    Counter* wood = Make(201);
+    manager.EnqueueAll({CollectRequest::Create(Item(201, 10)), CollectRequest::Create(Item(101, 5)),
+                        CollectRequest::Create(Item(101, 7))});
+    ASSERT_EQ(manager.QueuedCount(), 2u);
+    EXPECT_EQ(manager.FindQueued(101)->Item.count(), 12);
+    bool done = false;
+    const auto [started, positive] = manager.PlayQueued([&] { done = true; });
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(positive);
+    EXPECT_FALSE(manager.IsQueued(101));
+    EXPECT_EQ(coin->captures, 1);  // Coin at once
+    EXPECT_EQ(wood->captures, 0);
+    Run(0.45f);
+    EXPECT_EQ(wood->captures, 0);
+    Run(0.1f);
+    EXPECT_EQ(wood->captures, 1);  // Wood at 0.5 s
+    Run(1.0f);
+    EXPECT_EQ(coin->pulses, 3);  // 3 icons of 12
+    EXPECT_EQ(wood->pulses, 3);  // 3 icons of 10
+    EXPECT_TRUE(done);
+
+    bool empty = false;
+    EXPECT_EQ(manager.PlayQueued([&] { empty = true; }), std::make_pair(false, false));
+    EXPECT_TRUE(empty);
+}
+
+// Without icon views the request still ends (a chained queue would otherwise never finish).
+TEST_F(CollectManagerTest, MissingViewsAndTargetsStillEndTheRequest) {
+    Counter* star = Make(301);
+    int all = 0, updated = 0;
+    auto request = CollectRequest::Create(Item(301, 9));
+    request->Callbacks->OnAllArrived = [&] { ++all; };
+    request->Callbacks->OnTargetUpdated = [&] { ++updated; };
+    manager.Play(request);
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(updated, 1);
+    EXPECT_EQ(star->pulses, 1);
+
+    // No counter and no default target: nothing flies, both callbacks at once.
+    all = updated = 0;
+    auto wood = CollectRequest::Create(Item(201, 4));
+    wood->Callbacks->OnAllArrived = [&] { ++all; };
+    wood->Callbacks->OnTargetUpdated = [&] { ++updated; };
+    manager.Play(wood);
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(updated, 1);
+    EXPECT_STREQ(KnownItemName(201), "Wood");
+    EXPECT_STREQ(KnownItemName(777), "");
+
+    // A count below 1 updates the target at once.
+    Counter* coin = Make(101);
+    all = 0;
+    manager.Collect(Item(101, 0), std::nullopt, [&] { ++all; });
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(coin->received, 1);
+}
+
+TEST_F(CollectManagerTest, BurstsStaggerThenLandOnTheirEnd) {
+    struct Case {
+        int32_t index;
+        float delay;
+    };
+    for (const Case c : {Case{0, 0.0f}, {1, 0.1f}, {2, 0.2f}, {3, 0.1f}, {4, 0.1333f}, {5, 0.1667f}})
+        EXPECT_NEAR(BaseCollectItem::BurstDelay(c.index), c.delay, 1e-3f) << c.index;
+
+    auto* first = engine::GameObject::Create("Icon0")->AddComponent<BaseCollectItem>();
+    auto* third = engine::GameObject::Create("Icon2")->AddComponent<BaseCollectItem>();
+    bool firstLanded = false, thirdLanded = false;
+    const engine::Vector3 end(4, 5, 0);
+    first->BurstFly({0, 0, 0}, end, 0, [&] { firstLanded = true; });
+    third->BurstFly({0, 0, 0}, end, 2, [&] { thirdLanded = true; });
+    // Fade-in 0.1 s, hold 0.267 s, flight 0.767 s: the first lands at 1.13 s, the third 0.2 s later.
+    Run(1.1f);
+    EXPECT_FALSE(firstLanded);
+    Run(0.1f);
+    EXPECT_TRUE(firstLanded);
+    EXPECT_FALSE(thirdLanded);
+    EXPECT_EQ(first->GetTransform()->Position(), end);
+    Run(0.2f);
+    EXPECT_TRUE(thirdLanded);
+    EXPECT_FALSE(third->GetGameObject()->ActiveSelf());  // finished
+}
+
+}  // namespace
