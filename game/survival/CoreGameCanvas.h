@@ -31,6 +31,8 @@ public:
             if (e) e->Release();
     }
     void OnButtonShowPhone() { calls.push_back("OnButtonShowPhone"); }
+    // A dialog is shown, other than the farm-enter and common guide dialogs.
+    bool IsCoveredByDialog() const;
     std::vector<engine::Ref<UiEntity>> uiEntities;
     std::vector<engine::Ref<UiEntity>> ignoreUiEntities;
     engine::Transform* HeadPointRoot() { return GetTransform(); }
