@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.h"
+#include "foundation/kit/TimeKit.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "model/ElementConfig.h"
 
@@ -14,10 +16,43 @@ int64_t UpgradeData::Required(int32_t key) const {
 }
 
 void EntityUpgrade::Init(UpgradeData* model) {
+    if (model != model_) StopCountdown();  // the countdown belonged to the former target
     model_ = model;
     active_ = model != nullptr;
     if (model_ && model_->State() == 1 && model_->LevelEntry)
         for (const auto& [key, required] : model_->LevelEntry->requiredItems) model_->Progress[key] = model_->Invested(key);
+    if (model_ && model_->State() == 2) BeginCountdown();
+}
+
+void EntityUpgrade::Release() {
+    active_ = false;
+    if (!model_) return;
+    StopAllocation();
+    StopCountdown();
+}
+
+void EntityUpgrade::BeginCountdown() {
+    if (!model_ || counting_) return;
+    counting_ = true;
+    OnCountdownStarted();
+    CountdownStep();
+}
+
+void EntityUpgrade::StopCountdown() {
+    if (!model_ || !counting_) return;
+    counting_ = false;
+    countdownWait_ = 0;
+    OnCountdownStopped();
+}
+
+void EntityUpgrade::CountdownStep() {
+    const int64_t remaining = model_->EndTime() - TimeKit::GetServerTime();
+    if (remaining <= 0) {
+        StopCountdown();
+        return;
+    }
+    countdownWait_ += 1;
+    model_->CountdownTick.Invoke(static_cast<int32_t>(std::min<int64_t>(remaining, std::numeric_limits<int32_t>::max())));
 }
 
 void EntityUpgrade::StartAllocation() {
@@ -46,7 +81,12 @@ void EntityUpgrade::StopAllocation() {
 }
 
 void EntityUpgrade::Update() {
-    if (allocating_) AllocationStep(engine::Time::DeltaTime());
+    const float dt = engine::Time::DeltaTime();
+    if (allocating_) AllocationStep(dt);
+    if (counting_ && model_) {
+        countdownWait_ -= dt;
+        if (countdownWait_ <= 0) CountdownStep();
+    }
 }
 
 void EntityUpgrade::AllocationStep(float dt) {

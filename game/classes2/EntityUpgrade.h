@@ -3,11 +3,13 @@
 // the amounts moved in this visit and not yet sent, the amounts shown as paid) and the view's
 // allocation loop (EntityUpgrade). Moved items are reserved in the bag's pending counts (the bag
 // shows them gone) and released when the visit's amounts are committed, so the server's and the
-// local rules' investment removes each item once.
+// local rules' investment removes each item once. An upgrading target counts down to its end time,
+// one tick a second.
 #include <cstdint>
 #include <functional>
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 
 namespace Core::Model::WorldV2::ElementConfig {
@@ -23,6 +25,8 @@ public:
     Amounts Progress;
     virtual int64_t Invested(int32_t key) const = 0;
     virtual int32_t State() const = 0;  // 0 done, 1 upgradable, 2 upgrading
+    virtual int64_t EndTime() const { return 0; }  // server seconds; 0: none
+    engine::Event<int32_t> CountdownTick;           // the seconds left, once a second
     virtual bool ConditionsMet() const { return true; }
     int64_t Required(int32_t key) const;
 };
@@ -36,6 +40,8 @@ public:
     bool Allocating() const { return allocating_; }
 
     virtual void Init(UpgradeData* model);
+    // Ends both loops (the allocation commits what moved).
+    virtual void Release();
     // Starts the loop when the element is upgradable and its conditions hold.
     void StartAllocation();
     // Cancels a running loop: releases the reservations and commits what moved.
@@ -44,6 +50,12 @@ public:
     void AllocationStep(float dt);
     void Update() override;
 
+    bool CountingDown() const { return counting_; }
+    // Starts the countdown unless one runs: started, then the first tick, or stopped at once when
+    // the end time has passed.
+    void BeginCountdown();
+    void StopCountdown();
+
 protected:
     // The visit's amounts leave as one investment.
     virtual void CommitPending(const UpgradeData::Amounts& pending) = 0;
@@ -51,12 +63,17 @@ protected:
     virtual void OnAllocationStart() {}
     virtual void OnAllocationFrame(float /*dt*/) {}
     virtual void OnAllocationEnd() {}
+    virtual void OnCountdownStarted() {}
+    virtual void OnCountdownStopped() {}
     bool active_ = false;
 
 private:
     UpgradeData* model_ = nullptr;
     engine::Dictionary<int32_t, int32_t> steps_;
+    void CountdownStep();
     float elapsed_ = 0;
+    float countdownWait_ = 0;
     bool allocating_ = false;
+    bool counting_ = false;
 };
 using ElementUpgradeData = UpgradeData;

@@ -1,19 +1,49 @@
 #pragma once
 // The survival scene's interface canvas (least form: records its calls).
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/classes2/homeland/HomelandContext.h"
+#include "engine/math/Vector2.h"
 #include "game/classes2/ui/UiEntity.h"
+
+namespace engine {
+namespace ui {
+class CanvasGroup;
+class RectTransform;
+}  // namespace ui
+namespace tween {
+class Sequence;
+}
+}  // namespace engine
 
 class CoreGameCanvas : public engine::Behaviour, public IHomelandCanvas {
 public:
+    using Panels = std::vector<engine::Ref<engine::ui::RectTransform>>;
+    static constexpr float kSlideSeconds = 0.3f, kSlideOffset = 300, kSlideDownOffset = 400;
+
+    engine::Ref<engine::ui::CanvasGroup> uiRoot;
+    engine::Ref<engine::GameObject> headPointRoot;
+    Panels leftUiList, rightUiList, upUiList, downUiList;
+    engine::Ref<engine::ui::RectTransform> callbackRoot;
+
+    // The panels' anchored positions now are their home (index i belongs to panel i of the edge).
+    void RecordHomePositions();
+    // Fades the root and moves every panel off its edge (hide) or home over 0.3 s, replacing a
+    // running slide; targets come from the home positions, so repeated hides never drift.
+    // `onStarted` gets the slide's duration at once.
+    void Slide(bool hide, const std::function<void(float)>& onStarted = {});
+    bool HeadPointsShown() const;
+
     // Opening the home screen inits every entity of `uiEntities` (one also in `ignoreUiEntities`
     // is deactivated instead); closing it releases them all.
     virtual void Init() {
         calls.push_back("Init");
+        RecordHomePositions();
         for (auto& e : uiEntities) {
             if (!e) continue;
             bool ignored = false;
@@ -31,11 +61,20 @@ public:
             if (e) e->Release();
     }
     void OnButtonShowPhone() { calls.push_back("OnButtonShowPhone"); }
+    // A dialog is shown, other than the farm-enter and common guide dialogs.
+    bool IsCoveredByDialog() const;
     std::vector<engine::Ref<UiEntity>> uiEntities;
     std::vector<engine::Ref<UiEntity>> ignoreUiEntities;
     engine::Transform* HeadPointRoot() { return GetTransform(); }
-    void SlideUi(bool in) { calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)"); }
-    void SetHidden(bool hidden) { calls.push_back(hidden ? "SetHidden(true)" : "SetHidden(false)"); }
+    void SlideUi(bool in) {
+        calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)");
+        Slide(in);
+    }
+    void SetHidden(bool hidden) {
+        calls.push_back(hidden ? "SetHidden(true)" : "SetHidden(false)");
+        Slide(hidden);
+        SetHeadPoints(!hidden);
+    }
     void HideUi() { calls.push_back("HideUi"); }
     // Shows (hide false) or hides the interface, at once or with its animation.
     void HideUi(bool hide, bool instant) {
@@ -43,8 +82,17 @@ public:
     }
     // The HUD's camera button (photo mode) and the head-point layer.
     void OnButtonShowCamera() { calls.push_back("OnButtonShowCamera"); }
-    void ShowHeadPoints(bool visible) { calls.push_back(visible ? "ShowHeadPoints(true)" : "ShowHeadPoints(false)"); }
+    void ShowHeadPoints(bool visible) {
+        calls.push_back(visible ? "ShowHeadPoints(true)" : "ShowHeadPoints(false)");
+        SetHeadPoints(visible);
+    }
     // Shows the arena hub again (after a battle or a refused start).
     void OnButtonShowArena() { calls.push_back("OnButtonShowArena"); }
     std::vector<std::string> calls;
+
+private:
+    void SetHeadPoints(bool visible);
+    std::vector<engine::Vector2> leftHome_, rightHome_, upHome_, downHome_;
+    engine::Vector2 callbackHome_;
+    std::shared_ptr<engine::tween::Sequence> slideSequence_;
 };

@@ -1,15 +1,30 @@
 #pragma once
-// The head bubble and emoji over a character (least form: follow target, visibility and what is
-// shown recorded).
+// The speech bubble over a character's head and the emoji over a character. The bubble lies under
+// the home canvas's head-point root, follows a point of its character on screen and shrinks with
+// the camera's distance; it shows a message, an item that cannot be collected or a full storage.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Transform;
+namespace ui {
+class CanvasGroup;
+class Image;
+class Text;
+}  // namespace ui
+namespace tween {
+class Sequence;
+}
+}  // namespace engine
 
 enum class EmojiType : int32_t { SayHi = 0, Win = 1, Fail = 2, Random = 4 };
-enum class HeadTipState : int32_t { None = 0, Message = 1, NoCollect = 2, StorageFull = 3 };
 
+// Recorded least form: the emojis asked for.
 class HeadTipEmoji : public engine::Behaviour {
 public:
     void Show(const std::string& emoji) { shown.push_back(emoji); }
@@ -18,42 +33,72 @@ public:
     std::vector<EmojiType> types;
 };
 
+enum class HeadTipState : int32_t { None = 0, Message = 1, NoCollect = 2, StorageFull = 3 };
+
+class HeadTipNoCollectInfo : public engine::Behaviour {
+public:
+    engine::Ref<engine::ui::Image> itemIcon;
+    int32_t itemKey = 0;
+    void SetItem(int32_t itemKey);
+};
+
+class HeadTipStorageFull : public engine::Behaviour {
+public:
+    int32_t itemId = 0;
+};
+
 class HeadTipBubble : public engine::Behaviour {
 public:
-    void Init(engine::Transform* follow) {
-        follow_ = follow;
-        visible = false;
-    }
-    void Release() {
-        follow_ = nullptr;
-        visible = false;
-        state = HeadTipState::None;
-    }
-    engine::Transform* Following() const { return follow_; }
-    // A text message; nothing for an empty one or while the bubble's object is inactive.
-    void Show(const std::string& message) {
-        if (message.empty() || !GetGameObject()->ActiveInHierarchy()) return;
-        state = HeadTipState::Message;
-        text = message;
-        visible = true;
-    }
-    // An item in `tipState`; a display time above 0 hides it after that many seconds.
-    void Show(int32_t item, HeadTipState tipState, float displayTime) {
-        state = tipState;
-        itemId = item;
-        shownFor = displayTime;
-        visible = true;
-    }
-    void Hide() {
-        visible = false;
-        state = HeadTipState::None;
-    }
-    bool visible = false;
-    HeadTipState state = HeadTipState::None;
-    std::string text;
-    int32_t itemId = 0;
-    float shownFor = 0;
+    static constexpr float kFade = 0.2f, kMessageHold = 2.0f;
+
+    engine::Ref<engine::Transform> scaleRoot;
+    engine::Ref<engine::ui::CanvasGroup> animRootCanvasGroup;
+    engine::Ref<engine::GameObject> textRoot;
+    engine::Ref<engine::ui::Text> text;
+    engine::Ref<HeadTipNoCollectInfo> bubbleNoCollectInfo;
+    engine::Ref<HeadTipStorageFull> storageFull;
+
+    void Init(engine::Transform* follow);
+    void Release();
+    // Nothing for an empty message or an inactive bubble; otherwise moves into place, fades in,
+    // holds 2 s and fades out.
+    void Show(const std::string& message);
+    // Shows the state until Hide, or for `displayTime` seconds of real time when above 0.
+    void Show(int32_t itemId, HeadTipState state, float displayTime);
+    void Hide();
+    void SetText(const std::string& message);
+    void SetState(HeadTipState state);
+    HeadTipState State() const { return state_; }
+    engine::Transform* Following() const { return follow_.Get(); }
+    bool Visible() const;
+    // Whether the bubble is up or appearing (false from the start of its fade-out).
+    bool Showing() const { return showing_; }
+    const std::string& Message() const { return message_; }
+    // The display time of the last state shown (0 or below: until Hide).
+    float DisplayTime() const { return displayTime_; }
+
+    // The bubble's parts under `root`: the animated root with its canvas group, the text, the
+    // no-collect item and the full-storage mark.
+    static HeadTipBubble* Build(engine::GameObject& root);
+
+    // The scale at distance `d` from the camera whose reference distance is `reference`: 0.997 at
+    // the reference, 0.026 less per unit beyond, never below 0 (a negative scale mirrors).
+    static float DistanceScale(float d, float reference);
+
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
-    engine::Transform* follow_ = nullptr;
+    void Appear();
+    void Disappear();
+    void FollowTarget();
+    void ScaleByDistance();
+    void KillSequence(bool complete);
+    engine::Ref<engine::Transform> follow_;
+    std::shared_ptr<engine::tween::Sequence> sequence_;
+    std::shared_ptr<engine::tween::Sequence> hideTimer_;
+    HeadTipState state_ = HeadTipState::None;
+    std::string message_;
+    float displayTime_ = 0;
+    bool showing_ = false;
 };

@@ -55,7 +55,7 @@ int SurvivalAssets::RegisterTemplates() {
                     if (c.is_string()) (key[1] == 'h' ? children : components).push_back(c.get<std::string>());
         engine::Template::Register(name, [children, components](engine::GameObject& root) {
             for (const std::string& c : components) {
-                if (c == "HeadTipBubble") root.AddComponent<HeadTipBubble>();
+                if (c == "HeadTipBubble") HeadTipBubble::Build(root);
                 else if (c == "HeadTipEmoji") root.AddComponent<HeadTipEmoji>();
                 else if (c == "FishRodController") AddFishRod(root);
                 else if (c == "VehicleInteract") root.AddComponent<VehicleInteract>();

@@ -2,12 +2,22 @@
 // The farm prompt (least form): the tool and seed icons of the operation due, a confirm button
 // that runs the context's action and closes, and a pulse of the button. Its children name what
 // it shows ("ToolIcon_<key>", "SeedIcon_<res>", "ConfirmButton") for the interface dump.
+// During the player's first farm a hand points at the button when the prompt's tool is the
+// tutorial's next step (plant, water, harvest); a press advances the step, stored per player.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "ui/dialogs/Dialog.h"
+
+class HandClickAnim;
+namespace engine::tween {
+class Sequence;
+}
+
+enum class FirstFarmStep : int32_t { planting = 0, Watering = 1, Harvest = 2, Over = 3 };
 
 class FarmEnterDialogContext : public DialogContext {
 public:
@@ -22,11 +32,25 @@ public:
 class FarmEnterDialog : public Dialog<FarmEnterDialogContext> {
 public:
     static constexpr const char* kTemplate = "Dialog/FarmEnterDialog";
+    static constexpr const char* kFirstFarmKey = "first_farm_state";
+    static constexpr float kHandDelay = 1.0f;
+
+    HandClickAnim* handClickAnim = nullptr;  // the guiding hand, a child of the prompt
+
+    ~FarmEnterDialog() override;
     // Registers the dialog's template when it is not registered yet.
     static void RegisterTemplate();
     void Show() override;
-    // The confirm button's tap.
+    // Cancels a pending hand hint, then the base close.
+    void Close() override;
+    // The confirm button's tap: the tutorial step first, then close and the context's action.
     void Confirm();
+    void RefreshGuideHand();
+    void ShowGuideHand(bool due);
+    void StartHandHint();
+    void AdvanceFirstFarmStep();
+    static FirstFarmStep StoredFirstFarmStep();
+    bool HandHintPending() const;
     void Pulse() { ++pulses; }
     int32_t ToolItemKey() const { return dialogContext ? dialogContext->ToolItemKey : 0; }
     int32_t PlantResId() const { return dialogContext ? dialogContext->PlantResId : 0; }
@@ -34,5 +58,7 @@ public:
     int pulses = 0;
 
 private:
+    void CancelHandHint();
+    std::shared_ptr<engine::tween::Sequence> handHint_;
     void SetChild(const std::string& prefix, const std::string& name);
 };

@@ -20,7 +20,7 @@ public:
     std::shared_ptr<homeland_model::ElementInfoProfile> Info;
     int64_t Invested(int32_t key) const override;
     int32_t State() const override;
-    int64_t EndTime() const;
+    int64_t EndTime() const override;
 };
 
 // The site widget's panels (least form: the shown flags and the progress panel's height).

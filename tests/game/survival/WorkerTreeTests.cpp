@@ -505,32 +505,32 @@ TEST_F(WorkerDayTest, BubblesWavesAndRestingFollowTheBoundElement) {
     for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{{100, "Welcome home"}, {101, "Hello!"}}) {
         bound = id;
         ASSERT_EQ(Answer("ActCharWave"), BehaviourStatus::Running);
-        EXPECT_EQ(bubble->text, text) << id;
-        EXPECT_TRUE(bubble->visible);
+        EXPECT_EQ(bubble->Message(), text) << id;
+        EXPECT_TRUE(bubble->Showing());
         EXPECT_EQ(w->Anim()->requestedState(), MoveState::HighFive);
         runner->Stop();
-        EXPECT_FALSE(bubble->visible);
+        EXPECT_FALSE(bubble->Showing());
         EXPECT_EQ(w->Anim()->requestedState(), MoveState::Idle);
     }
     // The resting bubble: nothing to collect for 3 s with a storage item, nothing without one.
     bound = 100;
     Attr(100).storage = std::make_shared<::Core::Model::WorldV2::ElementConfig::StorageInfo>();
     ASSERT_EQ(Answer("ActCharRestingBubble"), BehaviourStatus::Running);
-    EXPECT_FALSE(bubble->visible);
+    EXPECT_FALSE(bubble->Showing());
     runner->Stop();
     Attr(100).storage->storageItems.Add(protocol::ItemKeyOf(11, 1));
     ASSERT_EQ(Answer("ActCharRestingBubble"), BehaviourStatus::Running);
-    EXPECT_EQ(bubble->state, HeadTipState::NoCollect);
-    EXPECT_EQ(bubble->itemId, protocol::ItemKeyOf(11, 1));
-    EXPECT_EQ(bubble->shownFor, 3.0f);
+    EXPECT_EQ(bubble->State(), HeadTipState::NoCollect);
+    EXPECT_EQ(bubble->bubbleNoCollectInfo->itemKey, protocol::ItemKeyOf(11, 1));
+    EXPECT_EQ(bubble->DisplayTime(), 3.0f);
     runner->Stop();
-    EXPECT_FALSE(bubble->visible);
+    EXPECT_FALSE(bubble->Showing());
     // A shared text, shown until the action ends.
     tree->SetVariable("dialogue", std::string("label_scene_dia_hello"));
     ASSERT_EQ(Answer("ActCharBubble"), BehaviourStatus::Running);
-    EXPECT_EQ(bubble->text, "Hello!");
+    EXPECT_EQ(bubble->Message(), "Hello!");
     runner->Stop();
-    EXPECT_FALSE(bubble->visible);
+    EXPECT_FALSE(bubble->Showing());
     // Released with its worker.
     engine::Ref<HeadTipBubble> gone(bubble);
     w->Release();

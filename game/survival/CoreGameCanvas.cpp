@@ -1,0 +1,81 @@
+#include "game/survival/CoreGameCanvas.h"
+
+#include <utility>
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/features/farm/FarmEnterDialog.h"
+#include "game/features/guide/CommonGuideDialog.h"
+#include "ui/dialogs/DialogUtil.h"
+
+bool CoreGameCanvas::IsCoveredByDialog() const {
+    return DialogUtil::HasVisibleDialog() && !DialogUtil::IsDialogShowing<FarmEnterDialog>() &&
+           !DialogUtil::IsDialogShowing<CommonGuideDialog>();
+}
+
+namespace {
+namespace tw = engine::tween;
+
+void Record(const CoreGameCanvas::Panels& panels, std::vector<engine::Vector2>& home) {
+    home.clear();
+    for (const auto& p : panels) home.push_back(p ? p->anchoredPosition : engine::Vector2{});
+}
+
+// A move of one anchored axis (0: x, 1: y), the other left alone.
+tw::TweenPtr MoveAxis(engine::ui::RectTransform* r, int axis, float to, float seconds) {
+    engine::Ref<engine::ui::RectTransform> ref(r);
+    auto t = tw::ToFloat(
+        [ref, axis] { return ref ? (axis == 0 ? ref->anchoredPosition.x : ref->anchoredPosition.y) : 0.0f; },
+        [ref, axis](const float& v) {
+            if (!ref) return;
+            (axis == 0 ? ref->anchoredPosition.x : ref->anchoredPosition.y) = v;
+        },
+        to, seconds);
+    t->SetLink(r->GetGameObject());
+    return t;
+}
+
+void JoinEdge(tw::Sequence& s, const CoreGameCanvas::Panels& panels, const std::vector<engine::Vector2>& home, int axis,
+              float offset, bool hide, float seconds) {
+    for (size_t i = 0; i < panels.size() && i < home.size(); ++i) {
+        auto* r = panels[i].Get();
+        if (!r) continue;
+        const float base = axis == 0 ? home[i].x : home[i].y;
+        s.Join(MoveAxis(r, axis, hide ? base + offset : base, seconds));
+    }
+}
+}  // namespace
+
+void CoreGameCanvas::RecordHomePositions() {
+    Record(leftUiList, leftHome_);
+    Record(rightUiList, rightHome_);
+    Record(upUiList, upHome_);
+    Record(downUiList, downHome_);
+    if (auto* r = callbackRoot.Get()) callbackHome_ = r->anchoredPosition;
+}
+
+void CoreGameCanvas::Slide(bool hide, const std::function<void(float)>& onStarted) {
+    // The fade is its own tween: a newer one, applied after an older one each frame, decides.
+    if (auto* g = uiRoot.Get()) tw::DOFade(g, hide ? 0.0f : 1.0f, kSlideSeconds)->SetLink(g->GetGameObject());
+    if (slideSequence_) std::exchange(slideSequence_, nullptr)->Kill(false);
+    auto s = tw::NewSequence();
+    s->AppendInterval(kSlideSeconds);
+    JoinEdge(*s, leftUiList, leftHome_, 0, -kSlideOffset, hide, kSlideSeconds);
+    JoinEdge(*s, rightUiList, rightHome_, 0, kSlideOffset, hide, kSlideSeconds);
+    JoinEdge(*s, upUiList, upHome_, 1, kSlideOffset, hide, kSlideSeconds);
+    JoinEdge(*s, downUiList, downHome_, 1, -kSlideDownOffset, hide, kSlideSeconds);
+    if (auto* r = callbackRoot.Get()) s->Join(MoveAxis(r, 0, hide ? callbackHome_.x + kSlideOffset : callbackHome_.x, kSlideSeconds));
+    s->SetLink(GetGameObject());
+    slideSequence_ = s;
+    if (onStarted) onStarted(kSlideSeconds);
+}
+
+void CoreGameCanvas::SetHeadPoints(bool visible) {
+    if (auto* go = headPointRoot.Get(); go && go->ActiveSelf() != visible) go->SetActive(visible);
+}
+
+bool CoreGameCanvas::HeadPointsShown() const {
+    auto* go = headPointRoot.Get();
+    return go && go->ActiveSelf();
+}

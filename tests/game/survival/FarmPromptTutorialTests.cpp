@@ -1,0 +1,120 @@
+// The farm prompt's first-farm tutorial on the manual clock: the hand 1 s after a prompt whose
+// tool is the next step, a press advancing the stored step only in turn, a quick close showing
+// no hand.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Transform.h"
+#include "game/classes3/services/UserStorage.h"
+#include "game/features/farm/FarmEnterDialog.h"
+#include "game/features/guide/CommonGuideDialog.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+
+constexpr int32_t kSickle = 503, kSeedBag = 803, kCan = 903, kRod = 203;
+
+class FarmPromptTutorialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        savedGet_ = UserStorage::getInt;
+        savedSet_ = UserStorage::setInt;
+        UserStorage::getInt = [this](const std::string& k, int32_t d) { return ints.count(k) ? ints[k] : d; };
+        UserStorage::setInt = [this](const std::string& k, int32_t v) { ints[k] = v; };
+        FarmEnterDialog::RegisterTemplate();
+    }
+    void TearDown() override {
+        DialogUtil::CloseAll();
+        UserStorage::getInt = savedGet_;
+        UserStorage::setInt = savedSet_;
+        player_.reset();
+        engine::Log::SetConsole(true);
+    }
+    FarmEnterDialog* Open(int32_t tool) {
+        auto ctx = std::make_shared<FarmEnterDialogContext>();
+        ctx->GroupId = 7;
+        ctx->ToolItemKey = tool;
+        ctx->OnConfirm = [this] { ++confirms; };
+        auto* d = DialogUtil::ShowDialog<FarmEnterDialog>(ctx, DialogShowOption::kStack);
+        if (!d) return nullptr;
+        if (!d->handClickAnim) {
+            auto* hand = engine::GameObject::Create("Hand", d->GetTransform());
+            d->handClickAnim = hand->AddComponent<HandClickAnim>();
+            hand->SetActive(false);
+        }
+        d->Show();  // again, with the hand in place
+        return d;
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.05f) player_->Tick(0.05f);
+    }
+    // The stored step (the player's key prefix is empty here).
+    int32_t Step() { return ints.count(kKey) ? ints[kKey] : 0; }
+    const std::string kKey = "/first_farm_state";
+    decltype(UserStorage::getInt) savedGet_;
+    decltype(UserStorage::setInt) savedSet_;
+
+    std::unique_ptr<engine::Player> player_;
+    std::map<std::string, int32_t> ints;
+    int confirms = 0;
+};
+
+TEST_F(FarmPromptTutorialTest, TheHandPointsAtTheNextStepsToolOnly) {
+    struct Case {
+        int32_t step, tool;
+        bool hand;
+    };
+    const Case cases[] = {
+        {0, kSeedBag, true}, {0, kCan, false},    {1, kCan, true},  {1, kSeedBag, false},
+        {2, kSickle, true},  {2, kRod, false},    {3, kSickle, false}, {3, kSeedBag, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + " " + std::to_string(c.tool));
+        ints[kKey] = c.step;
+        FarmEnterDialog* d = Open(c.tool);
+        ASSERT_NE(d, nullptr);
+        Run(0.9f);
+        EXPECT_FALSE(d->handClickAnim->GetGameObject()->ActiveSelf());
+        Run(0.2f);
+        EXPECT_EQ(d->handClickAnim->GetGameObject()->ActiveSelf(), c.hand);
+        d->Close();
+        Run(0.1f);
+    }
+}
+
+TEST_F(FarmPromptTutorialTest, APressAdvancesTheStepOnlyInTurn) {
+    FarmEnterDialog* d = Open(kCan);  // out of turn
+    d->Confirm();
+    EXPECT_EQ(Step(), 0);
+    EXPECT_EQ(confirms, 1);
+    Run(0.1f);
+    const int32_t order[] = {kSeedBag, kCan, kSickle, kSickle};
+    const int32_t after[] = {1, 2, 3, 3};
+    for (int i = 0; i < 4; ++i) {
+        Open(order[i])->Confirm();
+        Run(0.1f);
+        EXPECT_EQ(Step(), after[i]);
+    }
+    EXPECT_EQ(confirms, 5);
+}
+
+TEST_F(FarmPromptTutorialTest, APromptClosedWithinASecondNeverShowsTheHand) {
+    FarmEnterDialog* d = Open(kSeedBag);
+    engine::Ref<HandClickAnim> hand(d->handClickAnim);
+    Run(0.5f);
+    d->Close();
+    EXPECT_FALSE(d->HandHintPending());
+    Run(1.0f);
+    if (hand) EXPECT_FALSE(hand->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
