@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
@@ -14,7 +19,10 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/views/activity/ActivityMgr.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
 #include "game/views/clan_order/ClanOrderRank.h"
+#include "game/views/components/BubbleController.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "game/views/components/SocialWidgets.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -214,6 +222,58 @@ TEST_F(ClanOrderRankTest, TheRewardImageShowsTheFirstBoxOfTheRowsRewards) {
         EXPECT_EQ(widget->rewards.empty(), c.rewards.empty());
     }
     engine::DestroyImmediate(row->GetGameObject());
+}
+
+TEST_F(ClanOrderRankTest, TheBoxTapPreviewsTheBoxContentsAndAnUnknownBoxShowsNothing) {
+    constexpr int32_t kBoxType = 5;
+    FixBoxConfig box;
+    box.key = protocol::ItemKeyOf(Reward(31, kBoxType));
+    box.assetsModel = "8801";
+    box.rewards = {Reward(1, 1, 10), Reward(2, 1, 4)};
+    BoxConfigs::FixBoxes = {box};
+    engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+        auto* rewards = GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();
+        auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+        b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+        b->content = engine::Ref<engine::ui::RectTransform>(rewards);
+        b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+    });
+    auto* bubbles = GameObject::Create("Bubbles");
+    bubbles->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    bubbles->AddComponent<engine::ui::Canvas>();
+    auto* controller = bubbles->AddComponent<BubbleController>();
+
+    GroupRankItem* row = Row(bubbles);
+    auto* widget = row->GetGameObject()->AddComponent<ClanOrderClanRankWidget>();
+    auto* image = GameObject::Create("Box", row->GetTransform());
+    image->AddComponent<engine::ui::RectTransform>()->sizeDelta = {100, 100};
+    widget->rewardImage = engine::Ref<engine::ui::Image>(image->AddComponent<engine::ui::Image>());
+    widget->tipsDiff = {0, 2};
+    public_::GroupDetailInfo record = Clan("Oak", 2, 10);
+    *record.add_rewards() = Reward(31, kBoxType);
+    row->ShowData(record);
+
+    widget->OnClickBoxBtn();
+    auto* bubble = controller->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(bubble->offset, engine::Vector2(0, 2));
+    EXPECT_EQ(bubble->GetTransform()->Parent(), image->GetTransform());
+    ASSERT_EQ(bubble->RewardItems().size(), 2u);
+    EXPECT_EQ(bubble->RewardItems()[0]->Item().id(), 1);
+    EXPECT_EQ(bubble->RewardItems()[1]->Item().count(), 4);
+    widget->OnClickBoxBtn();  // the second tap
+    EXPECT_FALSE(bubble->IsShowing);
+
+    public_::GroupDetailInfo unknown = Clan("Elm", 3, 8);
+    *unknown.add_rewards() = Reward(32, kBoxType);
+    row->ShowData(unknown);
+    engine::LogCapture capture;
+    widget->OnClickBoxBtn();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown box"));
+    EXPECT_FALSE(bubble->IsShowing);
+    engine::DestroyImmediate(bubbles);
 }
 
 TEST_F(ClanOrderRankTest, AMemberRowShowsItsRoleOnlyForAStoredMemberWithAKnownRole) {

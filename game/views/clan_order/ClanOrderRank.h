@@ -65,6 +65,9 @@ public:
     std::vector<public_::Item> rewards;
 
     void OnGroupShown(GroupRankItem& row, const public_::GroupDetailInfo& record) override;
+    // The reward image's tap: `rewards` in the treasure-box preview at `rewardImage`; a box whose
+    // contents are unknown shows nothing, warned.
+    void OnClickBoxBtn();
 
 private:
     void ShowRewardIcon(const public_::GroupDetailInfo& record);
