@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -254,7 +255,10 @@ TEST_F(ClanOrderRankTest, TheBoxTapPreviewsTheBoxContentsAndAnUnknownBoxShowsNot
     *record.add_rewards() = Reward(31, kBoxType);
     row->ShowData(record);
 
-    widget->OnClickBoxBtn();
+    auto* tap = image->GetComponent<engine::ui::EventTrigger>();  // bound by the first row shown
+    ASSERT_TRUE(tap);
+    engine::ui::PointerEventData press;
+    tap->OnPointerClick(press);
     auto* bubble = controller->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
     ASSERT_TRUE(bubble);
     EXPECT_TRUE(bubble->IsShowing);
@@ -263,12 +267,14 @@ TEST_F(ClanOrderRankTest, TheBoxTapPreviewsTheBoxContentsAndAnUnknownBoxShowsNot
     ASSERT_EQ(bubble->RewardItems().size(), 2u);
     EXPECT_EQ(bubble->RewardItems()[0]->Item().id(), 1);
     EXPECT_EQ(bubble->RewardItems()[1]->Item().count(), 4);
-    widget->OnClickBoxBtn();  // the second tap
+    tap->OnPointerClick(press);  // the second tap
     EXPECT_FALSE(bubble->IsShowing);
+    EXPECT_EQ(tap->triggers.size(), 1u);
 
     public_::GroupDetailInfo unknown = Clan("Elm", 3, 8);
     *unknown.add_rewards() = Reward(32, kBoxType);
     row->ShowData(unknown);
+    EXPECT_EQ(tap->triggers.size(), 1u);  // bound once
     engine::LogCapture capture;
     widget->OnClickBoxBtn();
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown box"));

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
@@ -67,6 +68,20 @@ void ClanOrderClanRankWidget::OnGroupShown(GroupRankItem&, const public_::GroupD
     if (auto* image = scoreImage.Get()) ItemIcons::SetIcon(image, kClanTokenKey);
     rewards = ActivityHandler::GetAllSingleItems({record.rewards().begin(), record.rewards().end()});
     ShowRewardIcon(record);
+    BindBoxTap();
+}
+
+void ClanOrderClanRankWidget::BindBoxTap() {
+    auto* image = rewardImage.Get();
+    if (boxTapBound_ || !image) return;
+    boxTapBound_ = true;
+    auto* go = image->GetGameObject();
+    auto* trigger = go->GetComponent<engine::ui::EventTrigger>();
+    if (!trigger) trigger = go->AddComponent<engine::ui::EventTrigger>();
+    engine::Ref<ClanOrderClanRankWidget> self(this);
+    trigger->AddListener(engine::ui::EventTriggerType::PointerClick, [self](engine::ui::PointerEventData&) {
+        if (auto* widget = self.Get()) widget->OnClickBoxBtn();
+    });
 }
 
 namespace {
