@@ -28,6 +28,7 @@
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
+#include "sandbox/game/SocialClanScenario.h"
 #include "social/SocialStoreFixture.h"
 #include "social/group/GroupTypes.h"
 
@@ -146,6 +147,57 @@ TEST_F(ClanOrderRankTest, TheClanListAsksForTheRankingPeriodAndAppendsOnlyNewPag
     panel.RequestNextPage();
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Requests()[0].sid(), 0) << "no ranking activity";
+}
+
+// The panel's own requests answered by the sandbox's clan ranking, page by page.
+TEST_F(ClanOrderRankTest, TheSandboxRanksClansByOrderScoreForThePanel) {
+    using sandbox::game::SocialClanScenario;
+    SocialClanScenario server;
+    server.Membership()["me"] = "c7";
+    const int32_t clans = SocialClanScenario::kOrderRankPageSize + 5;
+    for (int32_t i = 0; i < clans; ++i)  // scores 0, 10, 20, ...; c7 ties with t7
+        server.ClanScores().push_back({"c" + std::to_string(i), "Clan" + std::to_string(i), i * 10, uint32_t(i)});
+    server.ClanScores().push_back({"t7", "Tie", 70, 1});
+    auto answer = [&] {
+        auto queued = RequestSender::Instance().queue();
+        RequestSender::Instance().Reset();
+        ASSERT_EQ(queued.size(), 1u);
+        ASSERT_EQ(queued[0].sendmsgreq().event(), "guild.order.rank");
+        auto reply = server.OrderRank("me", queued[0].sendmsgreq().data());
+        ASSERT_TRUE(reply);
+        ws_proto::GeneralMsgData m;
+        m.set_event("guild.order.rank");
+        m.set_errcode(1);
+        m.set_data(*reply);
+        GameMessageRouter::Instance().OnMessage(m);
+    };
+    ClanOrderClanRankListPanel panel;
+    GroupRankItem* self = Row(nullptr);
+    panel.selfItem = engine::Ref<GroupRankItem>(self);
+    panel.SetShowing(true);
+    panel.Init();
+    answer();
+    ASSERT_EQ(panel.Items.size(), size_t(SocialClanScenario::kOrderRankPageSize));
+    EXPECT_EQ(panel.PageCount, 2);
+    panel.RequestNextPage();
+    answer();
+    ASSERT_EQ(panel.Items.size(), size_t(clans + 1));
+    for (size_t i = 0; i < panel.Items.size(); ++i) {
+        EXPECT_EQ(panel.Items[i].rank(), int32_t(i + 1));
+        if (i) EXPECT_LE(panel.Items[i].score(), panel.Items[i - 1].score()) << i;
+    }
+    EXPECT_EQ(panel.Items[0].score(), (clans - 1) * 10);
+    EXPECT_EQ(self->clanName->text, "Clan7");
+    EXPECT_EQ(self->rankText->text, std::to_string(clans - 7)) << "ahead of the later tie";
+    RequestSender::Instance().Reset();
+    panel.RequestNextPage();
+    EXPECT_TRUE(RequestSender::Instance().queue().empty()) << "past the page count";
+
+    request::GroupRankReq bad;
+    bad.set_page(0);
+    EXPECT_FALSE(server.OrderRank("me", bad.SerializeAsString()));
+    EXPECT_FALSE(server.OrderRank("me", "\xff\xff"));
+    engine::DestroyImmediate(self->GetGameObject());
 }
 
 TEST_F(ClanOrderRankTest, TheSelfRowShowsOnlyWhileShownAfterAReplyGaveTheOwnClan) {
