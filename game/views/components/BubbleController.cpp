@@ -79,7 +79,11 @@ TreasureBoxPreviewBubble* BubbleController::BoxBubble() {
         if (go) engine::Destroy(go);
         return nullptr;
     }
-    bubble->onBubbleClose.Add([this] { OnBoxBubbleClosed(); });
+    // The bubble may outlive the controller while it follows a target elsewhere.
+    engine::Ref<BubbleController> self(this);
+    bubble->onBubbleClose.Add([self] {
+        if (auto* controller = self.Get()) controller->OnBoxBubbleClosed();
+    });
     boxPreview_ = engine::Ref<TreasureBoxPreviewBubble>(bubble);
     return bubble;
 }

@@ -281,3 +281,22 @@ TEST_F(TreasureBoxPreviewTest, NothingShowsWithoutRewardsOrForAPlainContext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TreasureBoxPreviewTest, APreviewFollowingATargetOutlivesItsControllerQuietly) {
+    auto* elsewhere = GameObject::Create("Elsewhere");
+    Rect(elsewhere, {100, 100});
+    TreasureBoxBubbleContext context;
+    context.target = elsewhere->GetTransform();
+    context.rewards = rewards;
+    auto* bubble = controller->ShowTreasureBoxPreview(context);
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->GetTransform()->Parent(), elsewhere->GetTransform());
+    engine::DestroyImmediate(controller->GetGameObject());
+    bubble->Close();
+    EXPECT_FALSE(bubble->IsShowing);
+    engine::DestroyImmediate(elsewhere);
+}
+
+}  // namespace
