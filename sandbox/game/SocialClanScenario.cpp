@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "proto/social_proto_msg.pb.h"
+
 namespace sandbox::game {
 
 void SocialClanScenario::Seed(const std::string& player, const std::string& clanId) {
@@ -75,6 +79,38 @@ std::optional<int32_t> SocialClanScenario::RankOf(const std::string& userId) con
     for (size_t i = 0; i < sorted.size(); ++i)
         if (sorted[i].userId == userId) return int32_t(i + 1);
     return std::nullopt;
+}
+
+std::optional<std::string> SocialClanScenario::OrderRank(const std::string& userId, const std::string& request) const {
+    request::GroupRankReq req;
+    if (!req.ParseFromString(request) || req.page() < 1) return std::nullopt;
+    std::vector<const ClanScore*> sorted;
+    sorted.reserve(clanScores_.size());
+    for (const ClanScore& c : clanScores_) sorted.push_back(&c);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ClanScore* a, const ClanScore* b) { return a->score > b->score; });
+    auto row = [&](size_t index) {
+        const ClanScore& c = *sorted[index];
+        social_sdk_ws::GroupInfo info;
+        info.set_groupid(c.clanId);
+        info.set_groupname(c.name);
+        info.set_membercount(c.members);
+        public_::GroupDetailInfo d;
+        d.set_socialgroupinfo(info.SerializeAsString());
+        d.set_rank(int32_t(index + 1));
+        d.set_score(c.score);
+        return d;
+    };
+    response::GroupRankResp resp;
+    resp.set_sid(req.sid());
+    resp.set_page(req.page());
+    const size_t size = kOrderRankPageSize;
+    resp.set_pagecount(int32_t((sorted.size() + size - 1) / size));
+    const size_t from = size_t(req.page() - 1) * size;
+    for (size_t i = from; i < sorted.size() && i < from + size; ++i) *resp.add_grouplist() = row(i);
+    if (auto joined = memberOf_.find(userId); joined != memberOf_.end())
+        for (size_t i = 0; i < sorted.size(); ++i)
+            if (sorted[i]->clanId == joined->second) *resp.mutable_selfgroup() = row(i);
+    return resp.SerializeAsString();
 }
 
 }  // namespace sandbox::game

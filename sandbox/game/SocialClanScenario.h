@@ -4,7 +4,8 @@
 // room or the player has one), clan creation paid from the server's bag ("social.group.create":
 // only when the bag covers `createClanSpend`, which it then takes), the clan order (template 11,
 // stages 100/200/300; a stage is granted only up to the clan's progress, once) and the member
-// rank pages. An operation seen before is acted on once. No transport: the host hands requests
+// rank pages; the clans' order ranking ("guild.order.rank": by order score, a page at a time, the
+// asker's clan as its own row). An operation seen before is acted on once. No transport: the host hands requests
 // in and sends what changed.
 #include <cstdint>
 #include <map>
@@ -38,6 +39,12 @@ public:
         std::string userId;
         int64_t score = 0;
     };
+    struct ClanScore {
+        std::string clanId, name;
+        int64_t score = 0;
+        uint32_t members = 0;
+    };
+    static constexpr int32_t kOrderRankPageSize = 20;
 
     double inviteCoolDownSeconds = 60;
 
@@ -56,12 +63,17 @@ public:
     // Ranks 1.. by score, `size` rows from page `page` (1-based); empty past the end.
     std::vector<RankRow> RankPage(int32_t page, int32_t size) const;
     std::optional<int32_t> RankOf(const std::string& userId) const;
+    // The reply (a serialised GroupRankResp) to a "guild.order.rank" request's data: clans ranked
+    // 1.. by order score (ties in seeded order), page `page`, the user's clan as `selfGroup` when
+    // it is ranked; none for data that does not parse or a page below 1.
+    std::optional<std::string> OrderRank(const std::string& userId, const std::string& request) const;
 
     std::map<std::string, Clan>& Clans() { return clans_; }
     std::map<int32_t, int64_t>& Bag(const std::string& userId) { return bags_[userId]; }
     std::map<std::string, std::string>& Membership() { return memberOf_; }
     Order& ClanOrder() { return order_; }
     std::vector<RankRow>& Ranks() { return ranks_; }
+    std::vector<ClanScore>& ClanScores() { return clanScores_; }
 
 private:
     bool SeenBefore(const std::string& operation) { return !operation.empty() && !seen_.insert(operation).second; }
@@ -72,6 +84,7 @@ private:
     std::map<std::string, std::map<int32_t, int64_t>> bags_;
     Order order_;
     std::vector<RankRow> ranks_;
+    std::vector<ClanScore> clanScores_;
     std::set<std::string> seen_;
 };
 

@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
@@ -14,11 +20,15 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/views/activity/ActivityMgr.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
 #include "game/views/clan_order/ClanOrderRank.h"
+#include "game/views/components/BubbleController.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "game/views/components/SocialWidgets.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
+#include "sandbox/game/SocialClanScenario.h"
 #include "social/SocialStoreFixture.h"
 #include "social/group/GroupTypes.h"
 
@@ -139,6 +149,57 @@ TEST_F(ClanOrderRankTest, TheClanListAsksForTheRankingPeriodAndAppendsOnlyNewPag
     EXPECT_EQ(Requests()[0].sid(), 0) << "no ranking activity";
 }
 
+// The panel's own requests answered by the sandbox's clan ranking, page by page.
+TEST_F(ClanOrderRankTest, TheSandboxRanksClansByOrderScoreForThePanel) {
+    using sandbox::game::SocialClanScenario;
+    SocialClanScenario server;
+    server.Membership()["me"] = "c7";
+    const int32_t clans = SocialClanScenario::kOrderRankPageSize + 5;
+    for (int32_t i = 0; i < clans; ++i)  // scores 0, 10, 20, ...; c7 ties with t7
+        server.ClanScores().push_back({"c" + std::to_string(i), "Clan" + std::to_string(i), i * 10, uint32_t(i)});
+    server.ClanScores().push_back({"t7", "Tie", 70, 1});
+    auto answer = [&] {
+        auto queued = RequestSender::Instance().queue();
+        RequestSender::Instance().Reset();
+        ASSERT_EQ(queued.size(), 1u);
+        ASSERT_EQ(queued[0].sendmsgreq().event(), "guild.order.rank");
+        auto reply = server.OrderRank("me", queued[0].sendmsgreq().data());
+        ASSERT_TRUE(reply);
+        ws_proto::GeneralMsgData m;
+        m.set_event("guild.order.rank");
+        m.set_errcode(1);
+        m.set_data(*reply);
+        GameMessageRouter::Instance().OnMessage(m);
+    };
+    ClanOrderClanRankListPanel panel;
+    GroupRankItem* self = Row(nullptr);
+    panel.selfItem = engine::Ref<GroupRankItem>(self);
+    panel.SetShowing(true);
+    panel.Init();
+    answer();
+    ASSERT_EQ(panel.Items.size(), size_t(SocialClanScenario::kOrderRankPageSize));
+    EXPECT_EQ(panel.PageCount, 2);
+    panel.RequestNextPage();
+    answer();
+    ASSERT_EQ(panel.Items.size(), size_t(clans + 1));
+    for (size_t i = 0; i < panel.Items.size(); ++i) {
+        EXPECT_EQ(panel.Items[i].rank(), int32_t(i + 1));
+        if (i) EXPECT_LE(panel.Items[i].score(), panel.Items[i - 1].score()) << i;
+    }
+    EXPECT_EQ(panel.Items[0].score(), (clans - 1) * 10);
+    EXPECT_EQ(self->clanName->text, "Clan7");
+    EXPECT_EQ(self->rankText->text, std::to_string(clans - 7)) << "ahead of the later tie";
+    RequestSender::Instance().Reset();
+    panel.RequestNextPage();
+    EXPECT_TRUE(RequestSender::Instance().queue().empty()) << "past the page count";
+
+    request::GroupRankReq bad;
+    bad.set_page(0);
+    EXPECT_FALSE(server.OrderRank("me", bad.SerializeAsString()));
+    EXPECT_FALSE(server.OrderRank("me", "\xff\xff"));
+    engine::DestroyImmediate(self->GetGameObject());
+}
+
 TEST_F(ClanOrderRankTest, TheSelfRowShowsOnlyWhileShownAfterAReplyGaveTheOwnClan) {
     ClanOrderClanRankListPanel panel;
     GroupRankItem* self = Row(nullptr);
@@ -214,6 +275,63 @@ TEST_F(ClanOrderRankTest, TheRewardImageShowsTheFirstBoxOfTheRowsRewards) {
         EXPECT_EQ(widget->rewards.empty(), c.rewards.empty());
     }
     engine::DestroyImmediate(row->GetGameObject());
+}
+
+TEST_F(ClanOrderRankTest, TheBoxTapPreviewsTheBoxContentsAndAnUnknownBoxShowsNothing) {
+    constexpr int32_t kBoxType = 5;
+    FixBoxConfig box;
+    box.key = protocol::ItemKeyOf(Reward(31, kBoxType));
+    box.assetsModel = "8801";
+    box.rewards = {Reward(1, 1, 10), Reward(2, 1, 4)};
+    BoxConfigs::FixBoxes = {box};
+    engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+        auto* rewards = GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();
+        auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+        b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+        b->content = engine::Ref<engine::ui::RectTransform>(rewards);
+        b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+    });
+    auto* bubbles = GameObject::Create("Bubbles");
+    bubbles->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    bubbles->AddComponent<engine::ui::Canvas>();
+    auto* controller = bubbles->AddComponent<BubbleController>();
+
+    GroupRankItem* row = Row(bubbles);
+    auto* widget = row->GetGameObject()->AddComponent<ClanOrderClanRankWidget>();
+    auto* image = GameObject::Create("Box", row->GetTransform());
+    image->AddComponent<engine::ui::RectTransform>()->sizeDelta = {100, 100};
+    widget->rewardImage = engine::Ref<engine::ui::Image>(image->AddComponent<engine::ui::Image>());
+    widget->tipsDiff = {0, 2};
+    public_::GroupDetailInfo record = Clan("Oak", 2, 10);
+    *record.add_rewards() = Reward(31, kBoxType);
+    row->ShowData(record);
+
+    auto* tap = image->GetComponent<engine::ui::EventTrigger>();  // bound by the first row shown
+    ASSERT_TRUE(tap);
+    engine::ui::PointerEventData press;
+    tap->OnPointerClick(press);
+    auto* bubble = controller->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(bubble->offset, engine::Vector2(0, 2));
+    EXPECT_EQ(bubble->GetTransform()->Parent(), image->GetTransform());
+    ASSERT_EQ(bubble->RewardItems().size(), 2u);
+    EXPECT_EQ(bubble->RewardItems()[0]->Item().id(), 1);
+    EXPECT_EQ(bubble->RewardItems()[1]->Item().count(), 4);
+    tap->OnPointerClick(press);  // the second tap
+    EXPECT_FALSE(bubble->IsShowing);
+    EXPECT_EQ(tap->triggers.size(), 1u);
+
+    public_::GroupDetailInfo unknown = Clan("Elm", 3, 8);
+    *unknown.add_rewards() = Reward(32, kBoxType);
+    row->ShowData(unknown);
+    EXPECT_EQ(tap->triggers.size(), 1u);  // bound once
+    engine::LogCapture capture;
+    widget->OnClickBoxBtn();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown box"));
+    EXPECT_FALSE(bubble->IsShowing);
+    engine::DestroyImmediate(bubbles);
 }
 
 TEST_F(ClanOrderRankTest, AMemberRowShowsItsRoleOnlyForAStoredMemberWithAKnownRole) {

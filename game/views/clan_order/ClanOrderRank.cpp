@@ -5,7 +5,10 @@
 #include <climits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
@@ -14,7 +17,9 @@
 #include "game/classes2/BoxConfigs.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes3/services/EventRequestFactory.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
 #include "game/views/activity/ActivityMgr.h"
+#include "game/views/components/BubbleController.h"
 #include "game/views/components/TabButtonHub.h"
 #include "proto/game/request.pb.h"
 #include "protocol/model/ItemKey.h"
@@ -63,6 +68,42 @@ void ClanOrderClanRankWidget::OnGroupShown(GroupRankItem&, const public_::GroupD
     if (auto* image = scoreImage.Get()) ItemIcons::SetIcon(image, kClanTokenKey);
     rewards = ActivityHandler::GetAllSingleItems({record.rewards().begin(), record.rewards().end()});
     ShowRewardIcon(record);
+    BindBoxTap();
+}
+
+void ClanOrderClanRankWidget::BindBoxTap() {
+    auto* image = rewardImage.Get();
+    if (boxTapBound_ || !image) return;
+    boxTapBound_ = true;
+    auto* go = image->GetGameObject();
+    auto* trigger = go->GetComponent<engine::ui::EventTrigger>();
+    if (!trigger) trigger = go->AddComponent<engine::ui::EventTrigger>();
+    engine::Ref<ClanOrderClanRankWidget> self(this);
+    trigger->AddListener(engine::ui::EventTriggerType::PointerClick, [self](engine::ui::PointerEventData&) {
+        if (auto* widget = self.Get()) widget->OnClickBoxBtn();
+    });
+}
+
+namespace {
+constexpr int32_t kBoxItemType = 5;
+}  // namespace
+
+void ClanOrderClanRankWidget::OnClickBoxBtn() {
+    auto* image = rewardImage.Get();
+    auto* bubbles = BubbleController::Instance();
+    if (!image || !bubbles) return;
+    for (const public_::Item& item : rewards) {
+        if (item.type() == kBoxItemType) {
+            engine::Log::Warning("clan order rank: unknown box " + std::to_string(protocol::ItemKeyOf(item)));
+            return;
+        }
+    }
+    TreasureBoxBubbleContext context;
+    context.target = image->GetTransform();
+    context.rewards = rewards;
+    const engine::Vector2 diff = tipsDiff;
+    context.onShow = [diff](TipsBubbleBase* bubble) { bubble->SetOffset(diff.x, diff.y); };
+    bubbles->ShowTreasureBoxPreview(context);
 }
 
 void ClanOrderClanRankWidget::ShowRewardIcon(const public_::GroupDetailInfo& record) {

@@ -65,9 +65,14 @@ public:
     std::vector<public_::Item> rewards;
 
     void OnGroupShown(GroupRankItem& row, const public_::GroupDetailInfo& record) override;
+    // The reward image's tap (bound on the first row shown): `rewards` in the treasure-box preview
+    // at `rewardImage`; a box whose contents are unknown shows nothing, warned.
+    void OnClickBoxBtn();
 
 private:
+    void BindBoxTap();
     void ShowRewardIcon(const public_::GroupDetailInfo& record);
+    bool boxTapBound_ = false;
 };
 
 // Beside a member row: the member's role in the player's clan.

@@ -3,7 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
 #include "game/features/camera/SceneCameraManager.h"
 
 void BubbleController::BindCanvas() {
@@ -60,4 +63,65 @@ BubbleController::TextTipsBubble* BubbleController::ShowFlipYTextTips(const std:
     ctx_.str = text;
     bubble->ShowTips(&ctx_, anchor ? anchor->GetGameObject() : nullptr, action, kFlipYDisplayTime, 0, 0);
     return bubble;
+}
+
+TreasureBoxPreviewBubble* BubbleController::BoxBubble() {
+    BindCanvas();
+    if (auto* bubble = boxPreview_.Get()) return bubble;
+    if (!engine::Template::IsRegistered(kTreasureBoxPreviewBubble)) {
+        engine::Log::Warning(std::string("bubbles: no template \"") + kTreasureBoxPreviewBubble + "\"");
+        return nullptr;
+    }
+    engine::GameObject* go = engine::Instantiate(engine::Template::Get(kTreasureBoxPreviewBubble), GetTransform());
+    auto* bubble = go ? go->GetComponentInChildren<TreasureBoxPreviewBubble>(true) : nullptr;
+    if (!bubble) {
+        engine::Log::Warning(std::string("bubbles: \"") + kTreasureBoxPreviewBubble + "\" has no treasure-box preview");
+        if (go) engine::Destroy(go);
+        return nullptr;
+    }
+    // The bubble may outlive the controller while it follows a target elsewhere.
+    engine::Ref<BubbleController> self(this);
+    bubble->onBubbleClose.Add([self] {
+        if (auto* controller = self.Get()) controller->OnBoxBubbleClosed();
+    });
+    boxPreview_ = engine::Ref<TreasureBoxPreviewBubble>(bubble);
+    return bubble;
+}
+
+void BubbleController::OnBoxBubbleClosed() {
+    // A press on the preview's own target closes it here; the click of that tap must not reopen it.
+    auto* target = boxTarget_.Get();
+    if (!target || !engine::Input::GetMouseButtonDown(0)) return;
+    auto* rect = target->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    const engine::Rect r = rect->ScreenRect();
+    const engine::Vector2 p = engine::Input::mousePosition();
+    if (p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height) pressClosedAt_ = boxTarget_;
+}
+
+void BubbleController::Update() {
+    // The tap that closed the preview ends with its release (whose click came before this update).
+    if (pressClosedAt_ && !engine::Input::GetMouseButton(0)) pressClosedAt_ = {};
+}
+
+TreasureBoxPreviewBubble* BubbleController::ShowTreasureBoxPreview(const TreasureBoxBubbleContext& context) {
+    if (context.target && pressClosedAt_.Get() == context.target) {
+        pressClosedAt_ = {};
+        return nullptr;
+    }
+    pressClosedAt_ = {};
+    TreasureBoxPreviewBubble* bubble = BoxBubble();
+    if (!bubble) return nullptr;
+    if (bubble->IsShowing && boxTarget_.Get() == context.target) {
+        bubble->Close();
+        return nullptr;
+    }
+    if (context.rewards.empty()) {
+        engine::Log::Warning("bubbles: a treasure box without rewards");
+        bubble->Close();
+        return nullptr;
+    }
+    boxTarget_ = engine::Ref<engine::Transform>(context.target);
+    bubble->Show(context);
+    return bubble->IsShowing ? bubble : nullptr;
 }

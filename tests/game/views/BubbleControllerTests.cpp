@@ -1,9 +1,11 @@
 // The scene's tip bubbles: made once on first use and reused, the canvas bound to the interface
-// camera on every show, the flipped bubble's fixed display time, nothing without a template.
+// camera on every show, the flipped bubble's fixed display time, nothing without a template; the
+// treasure-box preview opened and closed by taps.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -12,13 +14,20 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/views/components/BubbleController.h"
+#include "game/views/components/RewardDisplayItem.h"
 
 namespace {
 
@@ -114,6 +123,180 @@ TEST_F(BubbleControllerTest, WithoutATemplateNothingShows) {
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "has no text tips bubble"));
     player.Tick(0.016f);
     EXPECT_EQ(controller->GetTransform()->ChildCount(), 1);  // only the anchor: the copy is gone
+}
+
+public_::Item Reward(int32_t id, int64_t count) {
+    public_::Item item;
+    item.set_type(1);
+    item.set_id(id);
+    item.set_count(count);
+    return item;
+}
+
+// A box button at the bottom of the screen, the preview's content kept 300 units above its arrow.
+class TreasureBoxPreviewTest : public BubbleControllerTest {
+protected:
+    void SetUp() override {
+        BubbleControllerTest::SetUp();
+        engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [this](GameObject& root) {
+            ++made;
+            Rect(&root, {1080, 1920});
+            auto* group = root.AddComponent<engine::ui::CanvasGroup>();
+            auto* content = Rect(GameObject::Create("Content", root.GetTransform()), {400, 200});
+            content->anchoredPosition = {0, 300};
+            auto* arrow = Rect(GameObject::Create("Arrow", root.GetTransform()), {20, 20});
+            auto* rewards = Rect(GameObject::Create("Rewards", content->GetTransform()), {400, 200});
+            auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+            b->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(group);
+            b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+            b->content = engine::Ref<engine::ui::RectTransform>(content);
+            b->arrow = engine::Ref<engine::ui::RectTransform>(arrow);
+            b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+            b->gridLayoutGroup = engine::Ref<engine::ui::GridLayoutGroup>(rewards->GetGameObject()->AddComponent<engine::ui::GridLayoutGroup>());
+        });
+        events = GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+        box = GameObject::Create("Box", controller->GetTransform());
+        Rect(box, {100, 100})->anchoredPosition = {0, -800};
+        box->AddComponent<engine::ui::Image>();
+        box->AddComponent<engine::ui::EventTrigger>()->AddListener(engine::ui::EventTriggerType::PointerClick, [this](auto&) {
+            TreasureBoxBubbleContext context;
+            context.target = box->GetTransform();
+            context.rewards = rewards;
+            context.onShow = [this](TipsBubbleBase* b) {
+                ++shows;
+                b->SetOffset(0, 1);
+            };
+            shown = controller->ShowTreasureBoxPreview(context);
+        });
+        player.Tick(0.016f);
+    }
+    void TearDown() override {
+        BubbleControllerTest::TearDown();
+        engine::Input::Reset();
+    }
+    engine::Vector2 Centre(GameObject* go) const {
+        const engine::Rect r = go->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    void Tap(engine::InputDriver& input, engine::Vector2 at) {
+        input.Down(at);
+        input.Up(at);
+        for (int i = 0; i < 3; ++i) player.Tick(0.016f);
+    }
+    std::vector<RewardDisplayItem*> ShownViews(TreasureBoxPreviewBubble* bubble) const {
+        std::vector<RewardDisplayItem*> out;
+        for (auto* view : bubble->RewardItems())
+            if (view->GetGameObject()->ActiveSelf()) out.push_back(view);
+        return out;
+    }
+
+    engine::ui::EventSystem* events = nullptr;
+    GameObject* box = nullptr;
+    std::vector<public_::Item> rewards{Reward(11, 3), Reward(12, 1)};
+    TreasureBoxPreviewBubble* shown = nullptr;
+    int shows = 0;
+};
+
+TEST_F(TreasureBoxPreviewTest, ATapShowsTheRewardsOnceAndASecondTapOrATapElsewhereHidesThem) {
+    engine::InputDriver input;
+    Tap(input, Centre(box));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->IsShowing);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(canvas->worldCamera.Get(), uiCamera);
+    TreasureBoxPreviewBubble* bubble = shown;
+    auto views = ShownViews(bubble);
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0]->Item().id(), 11);
+    EXPECT_EQ(views[0]->Item().count(), 3);
+    EXPECT_EQ(views[1]->Item().id(), 12);
+
+    // The second tap's press closes it; its click does not open it again.
+    Tap(input, Centre(box));
+    EXPECT_FALSE(bubble->IsShowing);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(bubble->offset, engine::Vector2(0, 0));  // back at its layout value
+
+    Tap(input, Centre(box));  // a third opens it again
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(shows, 2);
+    Tap(input, {50, 50});  // elsewhere
+    EXPECT_FALSE(bubble->IsShowing);
+    Tap(input, Centre(box));  // the tap elsewhere leaves no mark on the box
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(shows, 3);
+    EXPECT_EQ(made, 1);
+
+    // Pressed on the box and released beside it: closed, and the next tap opens it.
+    input.Down(Centre(box));
+    input.Up({50, 50});
+    for (int i = 0; i < 3; ++i) player.Tick(0.016f);
+    EXPECT_FALSE(bubble->IsShowing);
+    Tap(input, Centre(box));
+    EXPECT_TRUE(bubble->IsShowing);
+}
+
+TEST_F(TreasureBoxPreviewTest, FourRewardsTakeOneLineFiveTwoAndViewsAreReused) {
+    struct Case {
+        size_t count;
+        int32_t lines;
+    } cases[] = {{4, 1}, {5, 2}, {1, 1}, {8, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        TreasureBoxBubbleContext context;
+        context.target = box->GetTransform();
+        for (size_t i = 0; i < c.count; ++i) context.rewards.push_back(Reward(int32_t(100 + i), 1));
+        auto* bubble = controller->ShowTreasureBoxPreview(context);
+        ASSERT_TRUE(bubble);
+        EXPECT_EQ(bubble->gridLayoutGroup->constraintCount, c.lines);
+        EXPECT_EQ(ShownViews(bubble).size(), c.count);
+        bubble->Close();
+    }
+    auto* bubble = controller->ShowTreasureBoxPreview([&] {
+        TreasureBoxBubbleContext context;
+        context.target = box->GetTransform();
+        context.rewards = rewards;
+        return context;
+    }());
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->RewardItems().size(), 8u);
+}
+
+TEST_F(TreasureBoxPreviewTest, NothingShowsWithoutRewardsOrForAPlainContext) {
+    engine::LogCapture capture;
+    TreasureBoxBubbleContext empty;
+    empty.target = box->GetTransform();
+    EXPECT_EQ(controller->ShowTreasureBoxPreview(empty), nullptr);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "without rewards"));
+
+    TreasureBoxBubbleContext full;
+    full.target = box->GetTransform();
+    full.rewards = rewards;
+    auto* bubble = controller->ShowTreasureBoxPreview(full);
+    ASSERT_TRUE(bubble);
+    TipsBubbleContext plain;
+    plain.target = box->GetTransform();
+    bubble->Show(plain);
+    EXPECT_FALSE(bubble->IsShowing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TreasureBoxPreviewTest, APreviewFollowingATargetOutlivesItsControllerQuietly) {
+    auto* elsewhere = GameObject::Create("Elsewhere");
+    Rect(elsewhere, {100, 100});
+    TreasureBoxBubbleContext context;
+    context.target = elsewhere->GetTransform();
+    context.rewards = rewards;
+    auto* bubble = controller->ShowTreasureBoxPreview(context);
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->GetTransform()->Parent(), elsewhere->GetTransform());
+    engine::DestroyImmediate(controller->GetGameObject());
+    bubble->Close();
+    EXPECT_FALSE(bubble->IsShowing);
+    engine::DestroyImmediate(elsewhere);
 }
 
 }  // namespace
