@@ -58,7 +58,7 @@ protected:
         if (mask & 1) view.userHead = engine::Ref<PlayerHeadItem>(child("Head")->AddComponent<PlayerHeadItem>());
         if (mask & 2) {
             auto* name = child("Name")->AddComponent<UserNameText>();
-            name->text = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
+            name->nameText = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
             view.userName = engine::Ref<UserNameText>(name);
         }
         if (mask & 4) view.userOnlineState = engine::Ref<UserOnlineState>(child("Online")->AddComponent<UserOnlineState>());
@@ -88,7 +88,7 @@ TEST_F(PlayerViewTest, MissingWidgetsAreSkippedAndTheOthersShown) {
         EXPECT_EQ(view->User().UserID, "u1");
         EXPECT_EQ(view->UserEx().Gender, 1);
         if (mask & 1) EXPECT_EQ(view->userHead->currentUrl.value_or(""), "face/u1");
-        if (mask & 2) EXPECT_EQ(view->userName->text->text, "Ann");
+        if (mask & 2) EXPECT_EQ(view->userName->nameText->text, "Ann");
         if (mask & 4) EXPECT_EQ(view->OnlineState()->UserId(), "u1");
         if (!(mask & 4)) EXPECT_EQ(view->OnlineState(), nullptr);
     }
@@ -100,12 +100,12 @@ TEST_F(PlayerViewTest, OnlyUpdatesOfTheShownPlayerRedrawTheRow) {
     shown->SetUser(User("u1", "Ann"), Extra("u1", 0));
     auto& changed = SocialInfoCache::events().onUserInfoChanged;
     changed.Invoke(User("u2", "Bob"), Extra("u2", 1));
-    EXPECT_EQ(shown->userName->text->text, "Ann");
+    EXPECT_EQ(shown->userName->nameText->text, "Ann");
     EXPECT_EQ(shown->SetCount(), 1);
     EXPECT_FALSE(empty->HasUser());
-    EXPECT_EQ(empty->userName->text->text, "");
+    EXPECT_EQ(empty->userName->nameText->text, "");
     changed.Invoke(User("u1", "Anna"), Extra("u1", 1));
-    EXPECT_EQ(shown->userName->text->text, "Anna");
+    EXPECT_EQ(shown->userName->nameText->text, "Anna");
     EXPECT_EQ(shown->UserEx().Gender, 1);
     EXPECT_EQ(shown->SetCount(), 2);  // the variant's SetUser ran too
     EXPECT_FALSE(empty->HasUser());
@@ -135,7 +135,7 @@ TEST_F(PlayerViewTest, AnApplicationRowShowsTheApplicantAndPassesOneOrMinusOne) 
     model.FromUserEx = Extra("u3", 1);
     row->Bind(model, [&](int32_t r) { first.push_back(r); });
     EXPECT_EQ(row->User().UserID, "u3");
-    EXPECT_EQ(row->playerView->userName->text->text, "Cid");
+    EXPECT_EQ(row->playerView->userName->nameText->text, "Cid");
     row->Bind(model, [&](int32_t r) { second.push_back(r); });
     row->OnClickAccept();
     row->OnClickReject();

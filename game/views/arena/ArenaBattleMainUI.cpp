@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/l10n/Localization.h"
@@ -15,6 +17,7 @@
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/arena/ArenaGame.h"
+#include "game/views/arena/ArenaTemplates.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "proto/game/response.pb.h"
 
@@ -180,9 +183,15 @@ void ArenaBattleMainUI::Bind(ArenaGame& game) {
     flow.HudShown.Add(engine::Delegate<void()>(this, &ArenaBattleMainUI::OnHud));
     game.ScoreKeeper().ScoreChanged.Add(engine::Delegate<void(const ArenaScoreChangeEvent&)>(this, &ArenaBattleMainUI::OnScore));
     if (auto resp = ArenaBattleService::StartResp()) Init(*resp);
+    if (!ArenaTemplates::Load(ArenaTemplates::kHeadInfo)) return;
     for (const auto& [key, npc] : game.Roster().Npcs()) {
-        auto* label = engine::GameObject::Create("ArenaNpcHeadInfo", headInfoRoot ? headInfoRoot->GetTransform() : nullptr);
-        auto* info = label->AddComponent<ArenaNpcHeadInfo>();
+        auto* label = engine::Instantiate(ArenaTemplates::kHeadInfo, headInfoRoot ? headInfoRoot->GetTransform() : nullptr);
+        auto* info = label->GetComponent<ArenaNpcHeadInfo>();
+        if (!info) {
+            engine::Log::Error(std::string("arena battle: ") + ArenaTemplates::kHeadInfo + " has no ArenaNpcHeadInfo");
+            engine::DestroyImmediate(label);
+            return;
+        }
         info->Init(npc.Character ? npc.Character->GetTransform() : nullptr, npc.Side);
         headInfos[key] = engine::Ref<ArenaNpcHeadInfo>(info);
     }

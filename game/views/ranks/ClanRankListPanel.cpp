@@ -43,7 +43,7 @@ void GroupRankItem::ShowData(const public_::GroupDetailInfo& record) {
         group.Clear();
     }
     if (auto* t = clanName.Get()) t->text = group.groupname();
-    if (auto* icon = clanIcon.Get()) icon->SetFace(group.faceurl());
+    if (auto* icon = clanIcon.Get()) icon->SetAvatar(group.faceurl());
     if (auto* t = scoreText.Get()) t->text = ItemAssets::CountText(record.score(), scoreDisplayMode);
     if (auto* t = memberNumText.Get()) {
         auto config = SocialQueries::GetClanConfig();

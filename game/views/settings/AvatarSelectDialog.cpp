@@ -31,7 +31,7 @@ void AvatarSelectItem::OnItemClick() {
 
 void AvatarSelectItemClan::InitSelf(const ProfileChoice& option) {
     AvatarSelectItem::InitSelf(option);
-    if (auto* frame = clanAvatarFrame.Get()) frame->SetFace(option.Avatar);
+    if (auto* frame = clanAvatarFrame.Get()) frame->SetAvatar(option.Avatar);
 }
 
 void AvatarSelectItemPlayer::InitSelf(const ProfileChoice& option) {

@@ -59,7 +59,7 @@ void ClanSettingView::Init(const ClanSettingData& model) {
 
 void ClanSettingView::SetAvatar(const std::string& url) {
     Edited.FaceURL = url;
-    if (auto* avatar = clanAvatar.Get()) avatar->SetFace(url);
+    if (auto* avatar = clanAvatar.Get()) avatar->SetAvatar(url);
 }
 
 void ClanSettingView::SetName(const std::string& name) {

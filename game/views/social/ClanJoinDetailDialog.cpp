@@ -155,7 +155,7 @@ void ClanJoinDetailDialog::RefreshView() {
     if (auto* join = joinBtn.Get())
         join->SetActive(ModuleUnlock::IsModuleUnlocked(ModuleType::Guild) && !SocialQueries::GetJoinedClan());
     if (!groupFull) return;
-    if (auto* avatar = clanAvatar.Get()) avatar->SetFace(groupFull->LocalGroup.FaceURL.value_or(""));
+    if (auto* avatar = clanAvatar.Get()) avatar->SetAvatar(groupFull->LocalGroup.FaceURL.value_or(""));
     if (auto* t = nameText.Get()) t->text = groupFull->LocalGroup.GroupName.value_or("");
     if (auto* view = detailPanel.Get()) view->SetGroup(groupFull->LocalGroup);
 }

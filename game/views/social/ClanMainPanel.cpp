@@ -206,7 +206,7 @@ void ClanInfoPanel::LoadData() {
 
 void ClanInfoPanel::RefreshView() {
     if (auto* field = introduceText.Get()) field->interactable = false;
-    if (auto* icon = clanIcon.Get()) icon->SetFace(Group.FaceURL.value_or(""));
+    if (auto* icon = clanIcon.Get()) icon->SetAvatar(Group.FaceURL.value_or(""));
     if (auto* t = clanIDText.Get()) t->text = "ID: " + Group.GroupID.value_or("");
     if (auto* t = clanNameText.Get()) t->text = Group.GroupName.value_or("");
     if (auto* t = clanMemberText.Get())

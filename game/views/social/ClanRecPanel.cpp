@@ -51,7 +51,7 @@ void GroupRecItem::RegisterTemplate() {
 }
 
 void GroupRecItem::SetGroup(const sk::LocalGroup& group) {
-    if (auto* i = icon.Get()) i->SetFace(group.FaceURL.value_or(""));
+    if (auto* i = icon.Get()) i->SetAvatar(group.FaceURL.value_or(""));
     const std::string name = group.GroupName.value_or("");
     if (auto* t = nameText.Get()) t->text = name.empty() ? "ID: " + group.GroupID.value_or("") : name;
     auto config = SocialQueries::GetClanConfig();

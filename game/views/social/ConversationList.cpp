@@ -53,7 +53,7 @@ void ConversationItem::BuildRow(engine::GameObject& root) {
     item->genderMark = engine::Ref<PlayerGenderMark>(Node("Gender", root)->AddComponent<PlayerGenderMark>());
     item->groupHead = engine::Ref<ClanAvatarFrame>(Node("GroupHead", root)->AddComponent<ClanAvatarFrame>());
     auto* name = Node("Name", root)->AddComponent<UserNameText>();
-    name->text = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
+    name->nameText = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
     item->userName = engine::Ref<UserNameText>(name);
     item->lastMessage = engine::Ref<engine::ui::Text>(Label("LastMessage", root));
     item->lastMessageTime = engine::Ref<engine::ui::Text>(Label("Time", root));
@@ -74,7 +74,7 @@ void ConversationItem::Bind(const ConversationViewModel& model, Callback onTap, 
 void ConversationItem::Refresh(const ConversationViewModel& model) {
     const bool group = model.UserID.empty();
     if (group) {
-        if (auto* head = groupHead.Get()) head->SetFace(model.FaceUrl);
+        if (auto* head = groupHead.Get()) head->SetAvatar(model.FaceUrl);
     } else {
         if (auto* head = userHead.Get()) head->SetHeadUrl(model.FaceUrl);
         if (auto* mark = genderMark.Get()) mark->SetGender(Gender(model.Gender));

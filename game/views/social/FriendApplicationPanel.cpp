@@ -30,7 +30,7 @@ ApplicationPlayerView* ApplicationPlayerView::Build(engine::GameObject& root) {
     auto* row = root.AddComponent<ApplicationPlayerView>();
     auto* player = Node("Player", root)->AddComponent<PlayerView>();
     auto* name = Node("Name", *player->GetGameObject())->AddComponent<UserNameText>();
-    name->text = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
+    name->nameText = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
     player->userName = engine::Ref<UserNameText>(name);
     player->userOnlineState =
         engine::Ref<UserOnlineState>(Node("Online", *player->GetGameObject())->AddComponent<UserOnlineState>());

@@ -43,7 +43,7 @@ void FriendList::RegisterRowTemplate() {
         root.AddComponent<engine::ui::RectTransform>();
         auto* view = root.AddComponent<FriendView>();
         auto* name = Node("Name", root)->AddComponent<UserNameText>();
-        name->text = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
+        name->nameText = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
         view->userName = engine::Ref<UserNameText>(name);
         view->userOnlineState = engine::Ref<UserOnlineState>(Node("Online", root)->AddComponent<UserOnlineState>());
     });

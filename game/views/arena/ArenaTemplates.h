@@ -1,0 +1,9 @@
+#pragma once
+// The arena's packaged templates ("Arena/<name>", read from "Arena/<name>.json" under the
+// resources when first needed) and the component types they name.
+namespace ArenaTemplates {
+inline constexpr const char* kHeadInfo = "Arena/ArenaNpcHeadInfo";
+// Whether the template is registered, reading its packaged file once; false with a log line
+// when the file is missing or does not hold it.
+bool Load(const char* name);
+}  // namespace ArenaTemplates
