@@ -19,6 +19,7 @@
 #include "game/survival/phone/AppItem.h"
 #include "game/survival/phone/PhoneGuide.h"
 #include "game/survival/phone/PhoneMainDialog.h"
+#include "game/views/account/PersonalizationDialog.h"
 #include "game/views/components/PlayerHeadItem.h"
 #include "model/Component.h"
 #include "model/SocialMail.h"
@@ -30,6 +31,13 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
+
+// Keeps the context it was shown with.
+class RecordingDialog : public PhoneDialog {
+public:
+    std::shared_ptr<DialogContext> context;
+    void ShowWithContext(std::shared_ptr<DialogContext> c) override { context = std::move(c); }
+};
 
 class PhoneMainDialogTest : public uitest::UiFixture {
 protected:
@@ -238,6 +246,36 @@ TEST_F(PhoneMainDialogTest, HomeButtonPutsThePhoneAwayAndTheStageButtonOpensPros
     EXPECT_EQ(opened, (std::vector<std::pair<ModuleType, bool>>{{ModuleType::Prosperity, false}}));
     d->Close();
     EXPECT_TRUE(closed);
+}
+
+TEST_F(PhoneMainDialogTest, HeadAndNameOpenTheirDialogsOverTheHomeScreen) {
+    struct Opened {
+        std::string name;
+        int32_t option;
+        RecordingDialog* dialog;
+    };
+    std::vector<Opened> opens;
+    PhoneService::Instance().dialogStack.open = [&](const std::string& name, int32_t option) -> DialogBase* {
+        auto* dialog = GameObject::Create(name + "(Clone)")->AddComponent<RecordingDialog>();
+        opens.push_back({name, option, dialog});
+        return dialog;
+    };
+    PhoneMainDialog* d = Build();
+    d->OnSelectPlayerHead();
+    d->OnChangeName();
+    ASSERT_EQ(opens.size(), 2u);
+    const int32_t toast = static_cast<int32_t>(DialogShowOption::kToast);
+    EXPECT_EQ(opens[0].name, "PersonalizationDialog");
+    EXPECT_EQ(opens[0].option, toast);
+    auto context = std::dynamic_pointer_cast<PersonalizationContext>(opens[0].dialog->context);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->CurrentGender, Gender::Male);
+    EXPECT_EQ(context->Genders, (std::vector<Gender>{Gender::Male, Gender::Female}));
+    EXPECT_TRUE(static_cast<bool>(context->OnSave));
+    EXPECT_EQ(opens[1].name, "SettingRenameDialog");
+    EXPECT_EQ(opens[1].option, toast);
+    EXPECT_EQ(opens[1].dialog->context, nullptr);
+    EXPECT_EQ(PhoneService::Instance().dialogStack.Top(), opens[1].dialog);
 }
 
 }  // namespace
