@@ -27,6 +27,9 @@ public:
     static void Clear();
 };
 
+// How a 3D source fades with distance; Custom follows the source's own curve.
+enum class AudioRolloffMode { Logarithmic, Linear, Custom };
+
 class AudioSource : public Behaviour {
 public:
     struct Played {
@@ -42,6 +45,8 @@ public:
     float spatialBlend = 0.0f;
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
+    float pitch = 1.0f;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
 
     void Play();
     void Stop() { playing_ = false; }

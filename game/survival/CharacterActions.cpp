@@ -269,7 +269,7 @@ void ActionStore::Start(Character* c, Interactable* t) {
     BackItemManager* back = npc->BackItems();
     if (!back) return;
     WareHouseTopInfo* top = On<WareHouseTopInfo>(t);
-    for (const auto& [key, count] : back->Items()) {
+    for (const auto& [key, count] : back->Counts()) {
         if (RewardAnimator* r = RewardAnimator::Instance()) {
             RewardDropRequest req;
             req.Position = npc->GetTransform()->Position();

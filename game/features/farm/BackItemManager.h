@@ -1,29 +1,35 @@
 #pragma once
-// The items a worker carries on its back (least form): item key -> count up to a capacity.
+// The items a survival worker carries: counted per key, each shown as a small model stacked on the
+// back in two columns, emptied when the load is stored.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 class BackItemManager : public engine::Behaviour {
 public:
-    void Init(int32_t capacity) { capacity_ = capacity; }
-    bool AddItem(int32_t key, int32_t count = 1) {
-        if (Count() + count > capacity_) return false;
-        items_[key] += count;
-        return true;
-    }
-    void Clear() { items_.clear(); }
-    int32_t Count() const {
-        int32_t n = 0;
-        for (const auto& [k, c] : items_) n += c;
-        return n;
-    }
+    void Init(int32_t mxCapacity) { capacity_ = mxCapacity; }
+    bool IsFull() const { return carried_ >= capacity_; }
     int32_t Capacity() const { return capacity_; }
-    bool IsFull() const { return Count() >= capacity_; }
-    const std::map<int32_t, int32_t>& Items() const { return items_; }
+    int32_t Carried() const { return carried_; }
+    const std::map<int32_t, int64_t>& Counts() const { return counts_; }
+    const std::vector<engine::Ref<engine::GameObject>>& BackModels() const { return backModels_; }
+    engine::Vector3 NextSlotPosition() const;
+    // Counts one item of the key and shows its "_back" model in the next slot, when there is one.
+    void AddItem(int32_t key);
+    void Clear();
+
+    float SpacingX = 0.2f, SpacingY = 0.25f, SpacingZ = 0.1f;
 
 private:
+    void ApplySpacing(int32_t key);
+
     int32_t capacity_ = 0;
-    std::map<int32_t, int32_t> items_;
+    int32_t carried_ = 0;
+    std::map<int32_t, int64_t> counts_;
+    std::vector<engine::Ref<engine::GameObject>> backModels_;
+    int32_t row_ = 0, column_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
 #include "game/classes3/phone/PhoneDialog.h"
+#include "game/features/settings/SoundEffectsToggledEvent.h"
 
 class WrappedSlider;
 struct NotifySwitchChanged;
@@ -21,10 +22,6 @@ namespace engine::tween {
 class Sequence;
 }
 
-// Published with the new sound-effects value when the player switches sound effects.
-struct SoundEffectsToggledEvent {
-    bool on = false;
-};
 
 class SettingDialog : public PhoneDialog {
 public:

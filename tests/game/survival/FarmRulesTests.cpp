@@ -159,10 +159,11 @@ TEST_F(FarmActorTest, StoringWithAnEmptyBackOnlyRefreshesAndRestingOnAFullTarget
     store.Start(w, house);
     EXPECT_EQ(storage->refreshes, 1);
     EXPECT_TRUE(top->iconsAsked.empty());
-    w->BackItems()->AddItem(2101, 2);
+    w->BackItems()->AddItem(2101);
+    w->BackItems()->AddItem(2101);
     store.Start(w, house);
     EXPECT_EQ(top->iconsAsked, std::vector<int32_t>{2101});
-    EXPECT_EQ(w->BackItems()->Count(), 0);
+    EXPECT_EQ(w->BackItems()->Carried(), 0);
 
     ActionResting resting;
     Interactable* bench = Target({3, 0, 0}, 0);

@@ -222,7 +222,7 @@ TEST_F(WorkerTreeTest, TheBagConditionFollowsTheCarriedCount) {
     const std::pair<int, BehaviourStatus> cases[] = {{0, BehaviourStatus::Failure}, {1, BehaviourStatus::Failure}, {2, BehaviourStatus::Success}};
     for (const auto& [carried, answer] : cases) {
         w->BackItems()->Clear();
-        if (carried) w->BackItems()->AddItem(2101, carried);
+        for (int i = 0; i < carried; ++i) w->BackItems()->AddItem(2101);
         EXPECT_EQ(runner->Tick(), answer) << carried;
     }
 }
