@@ -459,9 +459,9 @@ TEST_F(FarmViewTest, AWorkersHarvestAddsOneBackItem) {
     ASSERT_NE(w->BackItems(), nullptr);
     PlantActionBase* plant = Entity<CropStageEntity>(300)->plantAction;
     plant->PlayOperateEffect(3, w);
-    EXPECT_EQ(w->BackItems()->Count(), 1);
+    EXPECT_EQ(w->BackItems()->Carried(), 1);
     plant->PlayOperateEffect(3, w);
-    EXPECT_EQ(w->BackItems()->Count(), 2);
+    EXPECT_EQ(w->BackItems()->Carried(), 2);
     w->Release();
 }
 

@@ -656,7 +656,7 @@ TEST_F(WorkerDayTest, TheBuildingWorkersTreeLoadsAndAnInactiveWorkerDoesNothing)
     ASSERT_TRUE(ElementDataExtensions::TryGetElementData(100, data));
     data->levelStage->lv.SetValue(1);
     auto* home = Entity(100)->GetGameObject()->AddComponent<Interactable>();
-    w->BackItems()->AddItem(2101, 2);
+    for (int i = 0; i < 2; ++i) w->BackItems()->AddItem(2101);
     EXPECT_EQ(runner->Tick(), BehaviourStatus::Running);
     EXPECT_NE(dynamic_cast<ActCharStore*>(runner->RunningTask()), nullptr);
     ASSERT_NE(w->CurrentRequest(), nullptr);
