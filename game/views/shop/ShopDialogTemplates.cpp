@@ -7,13 +7,16 @@
 #include "engine/ui/RectTransform.h"
 #include "game/features/capture_draw/GachaRates.h"
 #include "game/features/render/ResRender.h"
+#include "game/features/shop/PurchaseCostViews.h"
 #include "game/features/shop/ShopDialog.h"
 #include "game/features/shop/ShopExBanner.h"
 #include "game/features/shop/ShopPanel.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/ResCardRarity.h"
+#include "game/views/animals/RewardListDialog.h"
 #include "game/views/components/OneStarInfo.h"
+#include "game/views/shop/BuyConfirmDialog.h"
 #include "game/views/shop/ShopDialogs.h"
 
 void ShopDialogTemplates::RegisterTypes() {
@@ -32,6 +35,27 @@ void ShopDialogTemplates::RegisterTypes() {
         .Listen("onConfirm", &Button::onClick, &ShopConfirmDialog::Confirm)
         .Listen("onMore", &Button::onClick, &ShopConfirmDialog::More)
         .Listen("onClose", &Button::onClick, &ShopConfirmDialog::Close);
+
+    // The quick purchase offers and the quick fill-up.
+    TemplateData::RegisterComponent<QuickFillUpDialog>("QuickFillUpDialog")
+        .Ref("exBanner", &QuickFillUpDialog::exBanner)
+        .Listen("onConfirm", &Button::onClick, &QuickFillUpDialog::Confirm)
+        .Listen("onClose", &Button::onClick, &QuickFillUpDialog::Close);
+    TemplateData::RegisterComponent<QuickPurCollectionDialog>("QuickPurCollectionDialog")
+        .Listen("onClose", &Button::onClick, &QuickPurCollectionDialog::Close);
+    TemplateData::RegisterComponent<QuickPurSingleDialog>("QuickPurSingleDialog")
+        .Listen("onCollection", &Button::onClick, &QuickPurSingleDialog::OpenCollection)
+        .Listen("onClose", &Button::onClick, &QuickPurSingleDialog::Close);
+
+    // Spending items: the tip, the costs against what is held.
+    TemplateData::RegisterComponent<BuyConfirmDialog>("BuyConfirmDialog")
+        .Ref("tipText", &BuyConfirmDialog::tipText)
+        .Ref("resourceCostTips", &BuyConfirmDialog::resourceCostTips)
+        .Listen("onConfirm", &Button::onClick, &BuyConfirmDialog::ConfirmButtonClick)
+        .Listen("onClose", &Button::onClick, &BuyConfirmDialog::ClickClose);
+    TemplateData::RegisterComponent<ResourceCostTips>("ResourceCostTips")
+        .Ref<engine::Transform>("itemParent", &ResourceCostTips::itemParent)
+        .Ref("skuPriceText", &ResourceCostTips::skuPriceText);
 
     // The draw's rates: a grid of prize cells ("GachaRateCell").
     TemplateData::RegisterComponent<CaptureGachaRateDialog>("CaptureGachaRateDialog")
@@ -75,4 +99,18 @@ void ShopDialogTemplates::RegisterTypes() {
     TemplateData::RegisterComponent<BaseAnimalAttrTab>("BaseAnimalAttrTab")
         .Ref("attrParent", &BaseAnimalAttrTab::attrParent)
         .Field("itemPre", &BaseAnimalAttrTab::itemPre);
+
+    // An upgraded animal's reveal: the view, and the tab with a confirm under its own uiRoot.
+    TemplateData::RegisterComponent<UpgradeSingleDialog>("UpgradeSingleDialog")
+        .Ref("animalView", &UpgradeSingleDialog::animalView)
+        .Ref("attrTab", &UpgradeSingleDialog::attrTab)
+        .Ref("uiRoot", &UpgradeSingleDialog::uiRoot)
+        .Listen("onConfirm", &Button::onClick, &UpgradeSingleDialog::Close);
+
+    // The animals of a multiple draw or an upgrade: rows ("RewardListItem") under rewardParent.
+    TemplateData::RegisterComponent<RewardListDialog>("RewardListDialog")
+        .Ref<engine::Transform>("rewardParent", &RewardListDialog::rewardParent)
+        .Field("rewardTemplate", &RewardListDialog::rewardTemplate)
+        .Listen("onConfirm", &Button::onClick, &RewardListDialog::Close);
+    TemplateData::RegisterComponent<RewardListItem>("RewardListItem").Ref("rarity", &RewardListItem::rarity);
 }

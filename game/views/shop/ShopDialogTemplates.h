@@ -1,7 +1,8 @@
 #pragma once
 // The component types the shop's and the draws' packaged dialogs name ("Dialog/ShopDialog",
-// "Dialog/ShopConfirmDialog", "Dialog/CaptureGachaRateDialog"), beside the kit types the
-// dialog reader registers; read through the same resolver.
+// "Dialog/ShopConfirmDialog", "Dialog/BuyConfirmDialog", the quick purchase dialogs, the draw's
+// rates and the animal result dialogs), beside the kit types the dialog reader registers; read
+// through the same resolver.
 namespace ShopDialogTemplates {
 void RegisterTypes();
 }

@@ -375,8 +375,11 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/ResCardRarity.h"
+#include "game/views/animals/RewardListDialog.h"
 #include "game/views/components/OneStarInfo.h"
 #include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/features/shop/PurchaseCostViews.h"
+#include "game/views/shop/BuyConfirmDialog.h"
 
 namespace shop_test {
 namespace {
@@ -393,7 +396,7 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
     std::vector<DialogBase*> closed;
     engine::Delegate<void(DialogBase*)> onClosed([&closed](DialogBase* d) { closed.push_back(d); });
     DialogBase::onDialogClosed().Add(onClosed);
-    int confirmed = 0, more = 0;
+    int confirmed = 0, more = 0, spent = 0, filled = 0;
     struct Case {
         const char* name;
         std::function<DialogBase*()> show;
@@ -481,6 +484,117 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              reveal->skipBtn->SetActive(true);
              click(d.GetGameObject(), "Skip");
              EXPECT_EQ(more, 2);
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/UpgradeSingleDialog", [] { return DialogUtil::ShowDialog<UpgradeSingleDialog>(std::make_shared<UpgradeResultContext>()); },
+         [&](DialogBase& d) {
+             auto* upgrade = static_cast<UpgradeSingleDialog*>(&d);
+             ASSERT_TRUE(upgrade->animalView && upgrade->attrTab && upgrade->uiRoot);
+             EXPECT_EQ(upgrade->animalView->startList.size(), 5u);
+             EXPECT_EQ(upgrade->attrTab->GetTransform()->Parent(), upgrade->uiRoot->GetTransform());
+             EXPECT_NE(upgrade->attrTab->attrParent.Get(), nullptr);
+             EXPECT_FALSE(upgrade->uiRoot->ActiveSelf());  // until the result arrives
+             upgrade->uiRoot->SetActive(true);
+             click(d.GetGameObject(), "UiRoot/Confirm");
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/RewardListDialog",
+         [] {
+             auto context = std::make_shared<AnimalRewardListContext>();
+             context->Title = "Draw result";
+             for (int32_t id : {1, 2}) {
+                 response::AnimalInfo a;
+                 a.set_id(id);
+                 a.set_modelid(10102);
+                 a.set_star(id);
+                 context->Animals.push_back(a);
+             }
+             return DialogUtil::ShowDialog<RewardListDialog>(context);
+         },
+         [&](DialogBase& d) {
+             auto* list = static_cast<RewardListDialog*>(&d);
+             ASSERT_EQ(list->Items().size(), 2u);
+             EXPECT_EQ(list->Items()[0]->AnimalId, 2);  // more stars first
+             for (RewardListItem* item : list->Items()) {
+                 EXPECT_EQ(item->GetTransform()->Parent(), d.GetTransform()->Find("UiRoot/Scroll/Content"));
+                 ASSERT_TRUE(item->rarity && item->rarity->image);
+                 ASSERT_NE(item->rarity->image->sprite, nullptr);
+                 EXPECT_EQ(item->rarity->image->sprite->name, "rarity_" + std::to_string(item->Rarity));
+             }
+             click(d.GetGameObject(), "UiRoot/Confirm");
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/BuyConfirmDialog",
+         [&] {
+             auto context = std::make_shared<BuyConfirmContext>();
+             context->Text = "Skip the wait?";
+             context->Items = {shop_test::Item(kGem, 5), shop_test::Item(kCoin, 10)};
+             context->OnConfirm = [&spent] { ++spent; };
+             return DialogUtil::ShowDialog<BuyConfirmDialog>(context);
+         },
+         [&](DialogBase& d) {
+             auto* buy = static_cast<BuyConfirmDialog*>(&d);
+             ASSERT_TRUE(buy->tipText && buy->resourceCostTips);
+             EXPECT_EQ(buy->tipText->text, "Skip the wait?");
+             const auto rows = buy->resourceCostTips->Rows();
+             ASSERT_EQ(rows.size(), 2u);
+             for (auto* row : rows) EXPECT_EQ(row->GetTransform()->Parent(), d.GetTransform()->Find("Panel/Costs"));
+             click(d.GetGameObject(), "Panel/Confirm");
+             click(d.GetGameObject(), "Panel/Confirm");
+             EXPECT_EQ(spent, 1);
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/BuyConfirmDialog",
+         [&] {
+             auto context = std::make_shared<BuyConfirmContext>();
+             context->OnConfirm = [&spent] { ++spent; };
+             return DialogUtil::ShowDialog<BuyConfirmDialog>(context);
+         },
+         [&](DialogBase& d) {
+             click(d.GetGameObject(), "Panel/Close");
+             EXPECT_EQ(spent, 1);  // the close runs nothing
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/QuickFillUpDialog",
+         [&] {
+             auto context = std::make_shared<QuickFillUpContext>();
+             context->LackItems = {shop_test::Item(kCoin, 5)};
+             context->OnConfirm = [&filled] { ++filled; };
+             return DialogUtil::ShowDialog<QuickFillUpDialog>(context);
+         },
+         [&](DialogBase& d) {
+             auto* fill = static_cast<QuickFillUpDialog*>(&d);
+             EXPECT_TRUE(fill->exBanner);
+             click(d.GetGameObject(), "Panel/Confirm");  // no costs left to pay
+             click(d.GetGameObject(), "Panel/Confirm");
+             EXPECT_EQ(filled, 1);
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/QuickFillUpDialog",
+         [&] {
+             auto context = std::make_shared<QuickFillUpContext>();
+             context->OnConfirm = [&filled] { ++filled; };
+             return DialogUtil::ShowDialog<QuickFillUpDialog>(context);
+         },
+         [&](DialogBase& d) {
+             click(d.GetGameObject(), "Panel/Close");
+             EXPECT_EQ(filled, 1);  // the close runs nothing
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/QuickPurSingleDialog",
+         [&] {
+             auto context = std::make_shared<QuickPurSingleContext>();
+             context->OnCollection = [&more] { ++more; };
+             return DialogUtil::ShowDialog<QuickPurSingleDialog>(context);
+         },
+         [&](DialogBase& d) {
+             click(d.GetGameObject(), "Panel/Collection");
+             EXPECT_EQ(more, 3);
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/QuickPurCollectionDialog", [] { return DialogUtil::ShowDialog<QuickPurCollectionDialog>(std::make_shared<QuickPurCollectionContext>()); },
+         [&](DialogBase& d) {
+             click(d.GetGameObject(), "Panel/Close");
              EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
          }},
     };
