@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
 
 namespace engine {
 
@@ -133,6 +136,23 @@ struct Pending {
 };
 
 }  // namespace
+
+bool TemplateData::RegisterPackaged(std::string_view name) {
+    const std::string templateName(name);
+    const auto path = Paths::TryResolveUnder(Paths::ResourcesPath(), templateName + ".json");
+    if (!path || !File::Exists(*path)) return false;
+    std::string text;
+    try {
+        text = File::ReadAllText(*path);
+    } catch (const std::exception& e) {
+        Log::Error("template data: " + templateName + ": " + e.what());
+        return false;
+    }
+    for (const auto& registered : RegisterFromJson(text).registered)
+        if (registered == templateName) return true;
+    Log::Error("template data: " + *path + " holds no template " + templateName);
+    return false;
+}
 
 TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
     Result result;

@@ -160,6 +160,10 @@ public:
         std::vector<std::string> errors;
     };
     static Result RegisterFromJson(std::string_view text);
+    // Registers the templates of the packaged file "<resources>/<name>.json" (a name that would
+    // leave the resources folder finds nothing); true when the file holds the template `name`.
+    // A missing file is false, quietly; an unreadable one or one without `name` is logged.
+    static bool RegisterPackaged(std::string_view name);
 
     template <class U>
     static U* Resolve(GameObject& root, const std::string& path) {

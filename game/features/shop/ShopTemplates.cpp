@@ -1,9 +1,6 @@
 #include "game/features/shop/ShopTemplates.h"
 
 #include "engine/assets/TemplateData.h"
-#include "engine/core/Log.h"
-#include "engine/io/File.h"
-#include "engine/io/Paths.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -60,19 +57,5 @@ void RegisterTypes() {
 bool ShopTemplates::LoadPackaged(const std::string& name) {
     static const bool registered = (RegisterTypes(), true);
     (void)registered;
-    const auto path = engine::Paths::TryResolveUnder(engine::Paths::ResourcesPath(), name + ".json");
-    if (!path || !engine::File::Exists(*path)) return false;
-    std::string text;
-    try {
-        text = engine::File::ReadAllText(*path);
-    } catch (const std::exception& e) {
-        engine::Log::Error("shop templates: " + name + ": " + e.what());
-        return false;
-    }
-    const auto result = engine::TemplateData::RegisterFromJson(text);
-    for (const auto& error : result.errors) engine::Log::Error("shop templates: " + name + ": " + error);
-    for (const auto& done : result.registered)
-        if (done == name) return true;
-    engine::Log::Error("shop templates: " + *path + " holds no template " + name);
-    return false;
+    return engine::TemplateData::RegisterPackaged(name);
 }

@@ -5,10 +5,7 @@
 #include <string_view>
 
 #include "engine/assets/TemplateData.h"
-#include "engine/core/Log.h"
 #include "engine/core/Template.h"
-#include "engine/io/File.h"
-#include "engine/io/Paths.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -190,20 +187,7 @@ bool ActivityDialogTemplates::LoadPackaged(const char* templateName) {
     const std::string_view name(templateName);
     if (name.substr(0, kPrefix.size()) != kPrefix || name.size() == kPrefix.size()) return false;
     // The name is a file name under the resources' dialog folder: no way out of it.
-    const auto path = engine::Paths::TryResolveUnder(engine::Paths::ResourcesPath(), std::string(name) + ".json");
-    if (!path || !engine::File::Exists(*path)) return false;
-    std::string text;
-    try {
-        text = engine::File::ReadAllText(*path);
-    } catch (const std::exception& e) {
-        engine::Log::Error("activity dialogs: " + std::string(name) + ": " + e.what());
-        return false;
-    }
-    const auto result = engine::TemplateData::RegisterFromJson(text);
-    for (const auto& registered : result.registered)
-        if (registered == name) return true;
-    engine::Log::Error("activity dialogs: " + *path + " holds no template " + std::string(name));
-    return false;
+    return engine::TemplateData::RegisterPackaged(name);
 }
 
 void ActivityDialogTemplates::Install() {
