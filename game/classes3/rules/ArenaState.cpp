@@ -163,7 +163,9 @@ bool ArenaState::ClaimPeriodReward() {
 
 bool ArenaState::ClaimInFlight() { return ClaimFlag(); }
 
-void ArenaState::RefreshMatchList() { RequestSender::Instance().Enqueue(EventRequestFactory::Create(kRefreshEvent)); }
+void ArenaState::RefreshMatchList(std::function<void()> onGiveUp) {
+    RequestSender::Instance().Enqueue(EventRequestFactory::Create(kRefreshEvent), std::move(onGiveUp));
+}
 
 void ArenaState::SaveLayout(const std::vector<int32_t>& athleteIds) {
     request::ArenaSaveLayoutReq req;

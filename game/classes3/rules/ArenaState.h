@@ -4,6 +4,7 @@
 // sends the arena's simple requests. Every score, rank and ticket it reports is the server's.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,8 @@ public:
     // Sends the claim unless one waits for its reply; false when nothing was sent.
     static bool ClaimPeriodReward();
     static bool ClaimInFlight();
-    static void RefreshMatchList();
+    // `onGiveUp` runs when the request sender gives the request up (it will not be answered).
+    static void RefreshMatchList(std::function<void()> onGiveUp = nullptr);
     // Always the attack layout.
     static void SaveLayout(const std::vector<int32_t>& athleteIds);
 

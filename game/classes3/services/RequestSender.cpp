@@ -31,8 +31,11 @@ std::string RequestSender::NextOperationId() {
     return protocol::FormatOperation(user, ServerClock::Now(), counter);
 }
 
-void RequestSender::Enqueue(ws_proto::Req request) {
+void RequestSender::Enqueue(ws_proto::Req request) { Enqueue(std::move(request), nullptr); }
+
+void RequestSender::Enqueue(ws_proto::Req request, std::function<void()> onGiveUp) {
     request.set_operation(NextOperationId());
+    if (onGiveUp) onGiveUp_.insert_or_assign(request.operation(), std::move(onGiveUp));
     queue_.push_back(std::move(request));
     const int32_t limit = options_ ? options_->SendQueueMaxSize : MessageSendOptions{}.SendQueueMaxSize;
     if (static_cast<int64_t>(queue_.size()) <= limit) {
@@ -40,6 +43,14 @@ void RequestSender::Enqueue(ws_proto::Req request) {
     } else if (options_ && options_->OnFail) {
         options_->OnFail();
     }
+}
+
+void RequestSender::GiveUp(const std::string& operation) {
+    auto it = onGiveUp_.find(operation);
+    if (it == onGiveUp_.end()) return;
+    auto call = std::move(it->second);
+    onGiveUp_.erase(it);
+    call();
 }
 
 void RequestSender::StartProcessing() {
@@ -58,7 +69,10 @@ engine::Task<void> RequestSender::ProcessQueueAsync(uint64_t generation) {
             for (int32_t attempt = 0; !acknowledged; ++attempt) {
                 if (attempt >= options.SendMaxRetry) {
                     if (options.OnFail) options.OnFail();
-                    if (current()) processing_.store(0);
+                    if (current()) {
+                        processing_.store(0);
+                        GiveUp(operation);
+                    }
                     co_return;
                 }
                 engine::CancellationTokenSource source;
@@ -86,6 +100,7 @@ void RequestSender::OnResponse(const ws_proto::Resp& response) {
         pending_.erase(it);
         source.Cancel();
     }
+    onGiveUp_.erase(response.operation());
     if (!queue_.empty() && queue_.front().operation() == response.operation()) queue_.pop_front();
 }
 
@@ -93,7 +108,13 @@ void RequestSender::Reset() {
     ++generation_;
     auto pending = std::move(pending_);
     pending_.clear();
+    auto dropped = std::move(queue_);
     queue_.clear();
+    auto calls = std::move(onGiveUp_);
+    onGiveUp_.clear();
     for (auto& [id, source] : pending) source.Cancel();
     processing_.store(0);
+    // The dropped requests' give-up calls, in queue order.
+    for (const auto& req : dropped)
+        if (auto it = calls.find(req.operation()); it != calls.end()) it->second();
 }

@@ -2,8 +2,10 @@
 // Dependable delivery of event requests: every request gets a unique operation id and waits in a
 // queue; the head is sent, awaited for its acknowledgement (Resp 2008 with the same operation)
 // and sent again after a time-out, up to SendMaxRetry times, then OnFail. A queue longer than
-// SendQueueMaxSize calls OnFail on each Enqueue and keeps the request. Main thread only, except
-// that the loop flag and the operation counter are atomic.
+// SendQueueMaxSize calls OnFail on each Enqueue and keeps the request. A request may carry its own
+// give-up call, run once when its sends run out (after OnFail) or when Reset drops it; an
+// acknowledgement forgets it. Main thread only, except that the loop flag and the operation
+// counter are atomic.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -37,6 +39,7 @@ public:
     void SetOptions(MessageSendOptions options);
     const std::optional<MessageSendOptions>& options() const { return options_; }
     void Enqueue(ws_proto::Req request);
+    void Enqueue(ws_proto::Req request, std::function<void()> onGiveUp);
     void StartProcessing();
     void OnResponse(const ws_proto::Resp& response);
     void Reset();
@@ -49,11 +52,13 @@ public:
 
 private:
     engine::Task<void> ProcessQueueAsync(uint64_t generation);
+    void GiveUp(const std::string& operation);
 
     std::optional<MessageSendOptions> options_;
     std::atomic<int32_t> operationCounter_{0};
     std::deque<ws_proto::Req> queue_;
     std::unordered_map<std::string, engine::CancellationTokenSource> pending_;
+    std::unordered_map<std::string, std::function<void()>> onGiveUp_;  // by operation id
     std::atomic<int32_t> processing_{0};
     // Advanced by Reset: a loop of an earlier generation ends without touching the state.
     uint64_t generation_ = 0;

@@ -146,4 +146,40 @@ TEST_F(RequestSenderTest, ResetEndsTheWaitAndANewLoopStarts) {
     EXPECT_EQ(failedAt.size(), 1u);
 }
 
+TEST_F(RequestSenderTest, GiveUpCallRunsOnceWhenSendsRunOut) {
+    std::vector<std::string> gaveUp;
+    auto note = [&](std::string name) { return [&gaveUp, name] { gaveUp.push_back(name); }; };
+    sender.Enqueue(EventRequestFactory::Create("a"), note("a"));
+    Run(8.9);
+    EXPECT_TRUE(gaveUp.empty());
+    Run(0.3);
+    // After OnFail, with the request still at the head.
+    ASSERT_EQ(gaveUp, std::vector<std::string>{"a"});
+    EXPECT_EQ(failedAt.size(), 1u);
+    EXPECT_EQ(sender.QueueLength(), 1u);
+
+    // Sent again after the retry and given up again: the call is not repeated.
+    sender.StartProcessing();
+    Run(10);
+    EXPECT_EQ(failedAt.size(), 2u);
+    EXPECT_EQ(gaveUp.size(), 1u);
+}
+
+TEST_F(RequestSenderTest, AcknowledgedRequestNeverGivesUpAndResetDropsTheRest) {
+    std::vector<std::string> gaveUp;
+    auto note = [&](std::string name) { return [&gaveUp, name] { gaveUp.push_back(name); }; };
+    sender.Enqueue(EventRequestFactory::Create("a"), note("a"));
+    sender.Enqueue(EventRequestFactory::Create("b"), note("b"));
+    sender.Enqueue(EventRequestFactory::Create("c"));
+    sender.Enqueue(EventRequestFactory::Create("d"), note("d"));
+    Run(1);
+    Ack(sent[0].operation);
+    Run(0.2);
+    // a is done; b, c and d are dropped by the reset: b and d hear of it, in queue order.
+    sender.Reset();
+    EXPECT_EQ(gaveUp, (std::vector<std::string>{"b", "d"}));
+    Run(12);
+    EXPECT_EQ(gaveUp.size(), 2u);
+}
+
 }  // namespace
