@@ -1,5 +1,6 @@
 #include "game/views/arena/ArenaEntry.h"
 
+#include "game/classes1/util/RedDotInstance.h"
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/GameData.h"
@@ -19,6 +20,7 @@ bool ArenaEntry::IsGuideFinished(int32_t guideId) {
 void ArenaEntry::OnModuleEnabled() {
     RefreshGuideDot();
     RefreshRewardDot(ArenaState::ArenaInfo().rwdState.Value());
+    if (auto* dot = redDot.Get()) dot->Init(RedDotPaths::Arena);
     if (info_) return;
     info_ = GameData::User().arenaInfo;
     guides_ = GameData::User().moduleGuide;

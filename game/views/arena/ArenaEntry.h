@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Ref.h"
+
+class RedDotInstance;
+
 namespace Core::Model::ModuleGuide {
 struct ModuleGuideDataBundle;
 }
@@ -14,6 +18,8 @@ struct ArenaInfo;
 class ArenaEntry {
 public:
     static constexpr int32_t kArenaGuide = 23;
+    // The arena button's dot: bound to the arena's red-dot path when the module is enabled.
+    engine::Ref<RedDotInstance> redDot;
 
     ~ArenaEntry();
     void OnModuleEnabled();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/CompactNumber.h"
 #include "game/classes3/rules/ArenaState.h"
@@ -40,6 +41,7 @@ void ArenaLayoutView::Init(ArenaLayoutModel model) {
         if (auto* go = engine::Instantiate(animal3DRenderPre))
             render = engine::Ref<ArenaLayout3DRender>(go->GetComponent<ArenaLayout3DRender>());
     RefreshModels();
+    RefreshPower();
 }
 
 void ArenaLayoutView::RefreshModels() {
@@ -97,6 +99,7 @@ void ArenaLayoutView::AddToTeam(int32_t animalId) {
     teamSlots_[animalId] = int32_t(free - model_.Slots.begin());
     if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = true;
     RefreshModels();
+    RefreshPower();
 }
 
 void ArenaLayoutView::RemoveFromTeam(int32_t animalId) {
@@ -106,6 +109,7 @@ void ArenaLayoutView::RemoveFromTeam(int32_t animalId) {
     model_.Slots[size_t(slot)] = 0;
     if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = false;
     RefreshModels();
+    RefreshPower();
 }
 
 void ArenaLayoutView::OnAutoClick() { AutoFill(); }
@@ -123,6 +127,7 @@ void ArenaLayoutView::AutoFill() {
     }
     for (auto& card : cards_) card.IsSelected = card.IsDimmed = teamSlots_.ContainsKey(card.AnimalId);
     RefreshModels();
+    RefreshPower();
 }
 
 void ArenaLayoutView::OnSaveClick() {
@@ -155,3 +160,7 @@ int64_t ArenaLayoutView::Power() const {
 }
 
 std::string ArenaLayoutView::PowerText() const { return CompactNumber::Format(Power()); }
+
+void ArenaLayoutView::RefreshPower() {
+    if (auto* label = powerText.Get()) label->text = PowerText();
+}

@@ -14,6 +14,9 @@
 #include "engine/core/Template.h"
 
 class ArenaLayout3DRender;
+namespace engine::ui {
+class Text;
+}
 
 namespace Core::Model::Animal {
 struct AnimalData;
@@ -45,6 +48,7 @@ public:
     // The 3D line-up's template: made at the first Init, hidden and destroyed with the view.
     engine::Template animal3DRenderPre;
     engine::Ref<ArenaLayout3DRender> render;
+    engine::Ref<engine::ui::Text> powerText;  // optional: the line-up's power
 
     ArenaLayoutView() = default;
     ~ArenaLayoutView();
@@ -67,6 +71,7 @@ public:
 private:
     void BuildState();
     void RefreshModels();
+    void RefreshPower();
     void AddToTeam(int32_t animalId);
     void RemoveFromTeam(int32_t animalId);
     void AutoFill();

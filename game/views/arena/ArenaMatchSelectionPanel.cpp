@@ -1,22 +1,31 @@
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/services/GameData.h"
+#include "game/views/arena/ArenaMatchSelectionDialog.h"
 #include "game/features/audio/AudioController.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
+#include "model/UserData.h"
 
 ArenaMatchSelectionPanel::ArenaMatchSelectionPanel() {
     subscription_ = GameMessageRouter::Instance().Subscribe(
         ArenaState::kRefreshEvent, [this](const ws_proto::GeneralMsgData& message) { OnRefreshReply(message); });
+    data_ = GameData::User().arena;
+    if (data_) data_->matchList.Register(engine::Delegate<void()>(this, &ArenaMatchSelectionPanel::OnMatchListChanged));
 }
 
 ArenaMatchSelectionPanel::~ArenaMatchSelectionPanel() {
+    *alive_ = false;
     GameMessageRouter::Instance().Unsubscribe(ArenaState::kRefreshEvent, subscription_);
+    if (data_) data_->matchList.UnRegisterEvent(engine::Delegate<void()>(this, &ArenaMatchSelectionPanel::OnMatchListChanged));
 }
 
 void ArenaMatchSelectionPanel::Init(std::function<void()> onClose) {
@@ -24,6 +33,7 @@ void ArenaMatchSelectionPanel::Init(std::function<void()> onClose) {
     int32_t power = 0;
     if (const auto* layout = ArenaState::ArenaData().layoutMap.Find(1); layout && *layout) power = (*layout)->layoutPower.Value();
     powerText = std::to_string(power);
+    if (auto* text = powerTxt.Get()) text->text = powerText;
     ShowCompetitors();
 }
 
@@ -39,12 +49,41 @@ void ArenaMatchSelectionPanel::ShowCompetitors() {
             c.Power = player->playerPower;
             competitors.push_back(std::move(c));
         }
+    ShowCards();
 }
+
+void ArenaMatchSelectionPanel::ShowCards() {
+    if (!competitorContent || !competitorPreb.IsValid()) return;
+    if (!poolMade_) {
+        poolMade_ = true;
+        itemPool = ViewPool<ArenaMatchCompetitorItem>(competitorContent.Get(), [this](engine::Transform* parent) {
+            engine::GameObject* card = engine::Instantiate(competitorPreb, parent);
+            auto* item = card->GetComponent<ArenaMatchCompetitorItem>();
+            return item ? item : card->AddComponent<ArenaMatchCompetitorItem>();
+        });
+    }
+    std::vector<std::shared_ptr<const Core::Model::Arena::ArenaMatchPlayer>> players;
+    for (const auto& player : ArenaState::ArenaData().matchList)
+        if (player) players.push_back(player);
+    itemPool.Activate(players.size());
+    for (size_t i = 0; i < players.size(); ++i) {
+        CompetitorEntry entry;
+        entry.Player = players[i];
+        entry.OnSelect = [this, alive = std::weak_ptr<bool>(alive_)](const Core::Model::Arena::ArenaMatchPlayer& p) {
+            if (auto a = alive.lock(); a && *a) OnCompetitorSelected(p.userId.value_or(""));
+        };
+        itemPool[i]->SetData(std::move(entry));
+    }
+}
+
+void ArenaMatchSelectionPanel::OnMatchListChanged() { ShowCompetitors(); }
 
 void ArenaMatchSelectionPanel::OnRefresh() {
     if (isRefreshing) return;
     isRefreshing = true;
-    ArenaState::RefreshMatchList();
+    ArenaState::RefreshMatchList([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (auto a = alive.lock(); a && *a) isRefreshing = false;
+    });
 }
 
 void ArenaMatchSelectionPanel::OnRefreshReply(const ws_proto::GeneralMsgData&) {

@@ -1,19 +1,31 @@
 #pragma once
-// The opponent list before a duel: the server's match list, the line-up's power, one refresh
-// request at a time, and the pick: off season only a toast; with a ticket the dialog closes and
-// one battle starts (a second quick pick is ignored); without one the ticket goods are offered
-// for purchase with the failure sound (nothing when the shop does not know them).
+// The opponent list before a duel: the server's match list (one card each, redrawn when the list
+// changes), the line-up's power, one refresh request at a time (until its reply, or until the
+// request sender gives it up), and the pick: off season only a toast; with a ticket the dialog
+// closes and one battle starts (a second quick pick is ignored); without one the ticket goods are
+// offered for purchase with the failure sound (nothing when the shop does not know them).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "game/classes2/views/ViewPool.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 
+class ArenaMatchCompetitorItem;
 namespace Core::Model::Arena {
 struct ArenaMatchPlayer;
+struct ArenaDataBundle;
+}  // namespace Core::Model::Arena
+namespace engine {
+class Transform;
+namespace ui {
+class Text;
 }
+}  // namespace engine
 
 class ArenaMatchSelectionPanel {
 public:
@@ -25,6 +37,11 @@ public:
         int32_t Score = 0, Power = 0;
     };
 
+    // The cards: made from `competitorPreb` under `competitorContent` when both are set.
+    engine::Template competitorPreb;
+    engine::Ref<engine::Transform> competitorContent;
+    engine::Ref<engine::ui::Text> powerTxt;
+
     ArenaMatchSelectionPanel();
     ~ArenaMatchSelectionPanel();
     ArenaMatchSelectionPanel(const ArenaMatchSelectionPanel&) = delete;
@@ -34,13 +51,20 @@ public:
     void ShowCompetitors();
     void OnRefresh();
     void OnRefreshReply(const ws_proto::GeneralMsgData& message);
+    void OnMatchListChanged();
     void OnCompetitorSelected(const std::string& userId);
 
     bool isRefreshing = false;
     std::string powerText;
     std::vector<Competitor> competitors;
+    const ViewPool<ArenaMatchCompetitorItem>& Cards() const { return itemPool; }
 
 private:
+    void ShowCards();
     std::function<void()> onClose_;
     uint64_t subscription_ = 0;
+    std::shared_ptr<::Core::Model::Arena::ArenaDataBundle> data_;  // the record listened to
+    ViewPool<ArenaMatchCompetitorItem> itemPool;
+    bool poolMade_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -18,6 +18,7 @@
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
+#include "game/views/arena/ArenaTemplates.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
@@ -53,6 +54,7 @@ void ArenaRoad::Register() {
     RegisterDialog<ArenaCompleteDialog>("ArenaCompleteDialog");
     RegisterDialog<ArenaStagePromotionDialog>("ArenaStagePromotionDialog");
     RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
+    for (const char* name : {ArenaTemplates::kMatchSelectionDialog, ArenaTemplates::kLayoutDialog}) ArenaTemplates::Load(name);
     if (!engine::Template::IsRegistered("Dialog/PlayGameLoadingDialog"))
         RegisterDialog<PlayGameLoadingDialog>("PlayGameLoadingDialog");
 }

@@ -1,5 +1,8 @@
 #include "game/views/arena/ArenaStageItem.h"
 
+#include <cmath>
+
+#include "engine/tween/Tween.h"
 #include "game/classes2/views/StageDisplay.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "model/Component.h"
@@ -42,4 +45,32 @@ void ArenaStageItem::ShowChangeStart(const ArenaScoreChange& change, bool showSl
 void ArenaStageItem::ShowProgressInStage(int32_t score, const StageCfg* stage) {
     sliderValue = StageDisplay::Progress(stage, score);
     sliderText = StageDisplay::ProgressText(stage, score);
+}
+
+std::shared_ptr<engine::tween::Sequence> ArenaStageItem::AnimateChange(const ArenaScoreChange& change) {
+    namespace tw = engine::tween;
+    auto sequence = tw::NewSequence();
+    const StageCfg* stage = change.newStage.get();
+    if (!stage || stage->end < 1) {
+        sliderValue = stage ? 1.f : 0.f;
+        const float from = float(change.oldScore), to = float(change.newScore);
+        auto count = std::make_shared<float>(from);
+        sequence->Append(tw::ToFloat([count] { return *count; },
+                                     [this, count](const float& v) {
+                                         *count = v;
+                                         sliderText = std::to_string(int32_t(std::lround(v)));
+                                     },
+                                     to, kChangeDuration));
+        return sequence;
+    }
+    const int64_t start = stage->start, span = int64_t(stage->end) - stage->start;
+    const float target = StageDisplay::Progress(stage, change.newScore);
+    sequence->Append(tw::ToFloat([this] { return sliderValue; },
+                                 [this, start, span](const float& v) {
+                                     sliderValue = v;
+                                     // The nudge keeps a float just below a whole step (0.7f of 200) on it.
+                                     sliderText = std::to_string(start + int64_t(std::floor(double(span) * v + 1e-3)));
+                                 },
+                                 target, kChangeDuration));
+    return sequence;
 }

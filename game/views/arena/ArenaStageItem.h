@@ -10,6 +10,9 @@
 namespace Core::Model::Component::Stage {
 struct StageCfg;
 }
+namespace engine::tween {
+class Sequence;
+}
 
 class ArenaStageItem {
 public:
@@ -21,6 +24,12 @@ public:
     void ShowProgress(int32_t score, bool showSlider);
     void ShowChangeStart(const ArenaScoreChange& change, bool showSlider);
     void ShowProgressInStage(int32_t score, const StageCfg* stage);
+    static constexpr float kChangeDuration = 0.26666668f;
+    // The count from the old score to the new one, measured in the new stage, for the caller's
+    // timeline: into the top stage the bar is full at once and the score counts; otherwise the bar
+    // runs from its value and the text counts the bare number. Without a stage the bar empties.
+    // The item must outlive the sequence (or the caller kills it first).
+    std::shared_ptr<engine::tween::Sequence> AnimateChange(const ArenaScoreChange& change);
 
     std::string iconName;  // empty: the loader's default sprite
     float sliderValue = 0;

@@ -5,24 +5,79 @@
 #include "engine/assets/TemplateData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "game/views/arena/ArenaLayoutDialog.h"
+#include "game/views/arena/ArenaMatchSelectionDialog.h"
+#include "game/views/arena/ArenaWidgets.h"
+#include "game/views/components/PlayerHeadItem.h"
+#include "game/views/components/SocialWidgets.h"
 
 namespace {
-void RegisterTypes() {
+// The line-up and match selection dialogs, their widgets and the opponent card.
+void RegisterSelectionTypes() {
+    using engine::TemplateData;
+    using engine::ui::Button;
+    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
+    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<engine::ui::Image>("Image");
+    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<Button>("Button");
+    if (!TemplateData::IsRegistered("UserNameText"))
+        TemplateData::RegisterComponent<UserNameText>("UserNameText").Ref("nameText", &UserNameText::nameText);
+    if (!TemplateData::IsRegistered("PlayerHeadItem")) TemplateData::RegisterComponent<PlayerHeadItem>("PlayerHeadItem");
+    TemplateData::RegisterComponent<ArenaPowerLevel>("ArenaPowerLevel").Ref("powerNum", &ArenaPowerLevel::powerNum);
+    TemplateData::RegisterComponent<ArenaCareerView>("ArenaCareerView")
+        .Ref("careerIcon", &ArenaCareerView::careerIcon)
+        .Ref("careerNameText", &ArenaCareerView::careerNameText)
+        .Ref("endTimeText", &ArenaCareerView::endTimeText)
+        .Listen("onIcon", &Button::onClick, &ArenaCareerView::OnItemClick);
+    TemplateData::RegisterComponent<ArenaTicketDisplayItem>("ArenaTicketDisplayItem")
+        .Ref("ticketCountText", &ArenaTicketDisplayItem::ticketCountText)
+        .Ref("ticketRecoverTimeText", &ArenaTicketDisplayItem::ticketRecoverTimeText)
+        .Field("countDownKey", &ArenaTicketDisplayItem::countDownKey);
+    TemplateData::RegisterComponent<ArenaMatchCompetitorItem>("ArenaMatchCompetitorItem")
+        .Ref("userName", &ArenaMatchCompetitorItem::userName)
+        .Ref("powerLevel", &ArenaMatchCompetitorItem::powerLevel)
+        .Ref("playerHead", &ArenaMatchCompetitorItem::playerHead)
+        .Listen("onClick", &Button::onClick, &ArenaMatchCompetitorItem::OnClick);
+    auto selection = TemplateData::RegisterComponent<ArenaMatchSelectionDialog>("ArenaMatchSelectionDialog");
+    selection.Ref("arenaTicketDisplayItem", &ArenaMatchSelectionDialog::arenaTicketDisplayItem)
+        .Listen("onRefresh", &Button::onClick, &ArenaMatchSelectionDialog::OnRefreshClick)
+        .Listen("onClose", &Button::onClick, &ArenaMatchSelectionDialog::OnCloseClick);
+    selection.Nested(&ArenaMatchSelectionDialog::arenaMatchSelectionPanel)
+        .TemplateField("competitorPreb", &ArenaMatchSelectionPanel::competitorPreb)
+        .Ref("competitorContent", &ArenaMatchSelectionPanel::competitorContent)
+        .Ref("powerTxt", &ArenaMatchSelectionPanel::powerTxt);
+    auto layout = TemplateData::RegisterComponent<ArenaLayoutDialog>("ArenaLayoutDialog");
+    layout.Ref("careerView", &ArenaLayoutDialog::careerView)
+        .Listen("onAuto", &Button::onClick, &ArenaLayoutDialog::OnAutoClick)
+        .Listen("onSave", &Button::onClick, &ArenaLayoutDialog::OnSaveClick)
+        .Listen("onClose", &Button::onClick, &ArenaLayoutDialog::OnCloseClick);
+    layout.Nested(&ArenaLayoutDialog::layoutView).Ref("powerText", &ArenaLayoutView::powerText);
+}
+
+void RegisterAllTypes() {
     using engine::TemplateData;
     // The interface kit's fuller registrations, when made, are kept.
     if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
     if (!TemplateData::IsRegistered("CanvasGroup")) TemplateData::RegisterComponent<engine::ui::CanvasGroup>("CanvasGroup");
     TemplateData::RegisterComponent<ArenaNpcHeadInfo>("ArenaNpcHeadInfo");
+    RegisterSelectionTypes();
 }
 }  // namespace
 
-bool ArenaTemplates::Load(const char* name) {
-    if (engine::Template::IsRegistered(name)) return true;
-    static const bool registered = (RegisterTypes(), true);
+void ArenaTemplates::RegisterTypes() {
+    static const bool registered = (RegisterAllTypes(), true);
     (void)registered;
+}
+
+bool ArenaTemplates::Load(const char* name) {
+    // The types first: asking for the name may already read its file.
+    RegisterTypes();
+    if (engine::Template::IsRegistered(name)) return true;
     if (engine::TemplateData::RegisterPackaged(name)) return true;
     engine::Log::Error(std::string("arena templates: no packaged ") + name);
     return false;

@@ -1,8 +1,14 @@
 #pragma once
-// The arena's packaged templates ("Arena/<name>", read from "Arena/<name>.json" under the
-// resources when first needed) and the component types they name.
+// The arena's packaged templates ("Arena/<name>" and the arena dialogs "Dialog/<name>", read from
+// "<name>.json" under the resources when first needed) and the component types they name.
 namespace ArenaTemplates {
 inline constexpr const char* kHeadInfo = "Arena/ArenaNpcHeadInfo";
+inline constexpr const char* kLayoutDialog = "Dialog/ArenaLayoutDialog";
+inline constexpr const char* kMatchSelectionDialog = "Dialog/ArenaMatchSelectionDialog";
+// The opponent card, packaged with the selection dialog.
+inline constexpr const char* kCompetitorItem = "Arena/ArenaMatchCompetitorItem";
+// The component types the arena's templates name; once (later calls do nothing).
+void RegisterTypes();
 // Whether the template is registered, reading its packaged file once; false with a log line
 // when the file is missing or does not hold it.
 bool Load(const char* name);

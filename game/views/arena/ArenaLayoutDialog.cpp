@@ -1,0 +1,26 @@
+#include "game/views/arena/ArenaLayoutDialog.h"
+
+#include "game/classes3/rules/ArenaState.h"
+#include "game/views/arena/ArenaWidgets.h"
+
+void ArenaLayoutDialog::Show() {
+    ShowCareer();
+    ShowLayout();
+}
+
+void ArenaLayoutDialog::ShowCareer() {
+    if (auto* career = careerView.Get()) career->SetData(ArenaCareerInfo::FromPlayer());
+}
+
+void ArenaLayoutDialog::ShowLayout() {
+    layoutView.Init(ArenaLayoutModel::FromPlayer([this](const std::vector<int32_t>& ids) { OnSave(ids); }));
+}
+
+void ArenaLayoutDialog::OnSave(const std::vector<int32_t>& ids) {
+    ArenaState::SaveLayout(ids);
+    Close();
+}
+
+void ArenaLayoutDialog::OnAutoClick() { layoutView.OnAutoClick(); }
+
+void ArenaLayoutDialog::OnSaveClick() { layoutView.OnSaveClick(); }

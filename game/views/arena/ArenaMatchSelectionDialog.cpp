@@ -1,0 +1,30 @@
+#include "game/views/arena/ArenaMatchSelectionDialog.h"
+
+#include "game/classes3/rules/ArenaState.h"
+#include "game/views/arena/ArenaWidgets.h"
+#include "game/views/components/PlayerHeadItem.h"
+#include "game/views/components/SocialWidgets.h"
+#include "model/Animal.h"
+
+void ArenaMatchCompetitorItem::SetData(CompetitorEntry e) {
+    entry = std::move(e);
+    if (!entry.Player) return;
+    const auto& player = *entry.Player;
+    if (auto* name = userName.Get()) name->SetName(player.name.value_or(""));
+    if (auto* power = powerLevel.Get()) power->SetPower(player.playerPower);
+    if (auto* head = playerHead.Get()) head->SetHeadUrl(player.profile.value_or(""));
+    userStageItem.ShowScore(player.playerScore);
+}
+
+void ArenaMatchCompetitorItem::OnClick() {
+    if (entry.OnSelect && entry.Player) entry.OnSelect(*entry.Player);
+}
+
+void ArenaMatchSelectionDialog::Show() {
+    arenaMatchSelectionPanel.Init([this] { Close(); });
+    if (auto* tickets = arenaTicketDisplayItem.Get()) {
+        tickets->SetResource(ArenaState::kTicketKey);
+        tickets->SetIcon(kTicketIconStyle);
+        tickets->RefreshAll();
+    }
+}
