@@ -7,6 +7,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/CompactNumber.h"
 #include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/services/AnimalQuery.h"
 #include "game/classes3/services/GameData.h"
 #include "game/views/arena/ArenaLayout3DRender.h"
 #include "model/Animal.h"
@@ -63,13 +64,8 @@ void ArenaLayoutView::BuildState() {
     std::vector<std::shared_ptr<ArenaLayoutModel::AnimalData>> animals;
     for (const auto& [id, animal] : model_.Animals)
         if (animal) animals.push_back(animal);
-    std::sort(animals.begin(), animals.end(), [](const auto& a, const auto& b) {
-        if (a->star != b->star) return a->star > b->star;
-        if (a->modelId != b->modelId) return a->modelId > b->modelId;
-        return a->id > b->id;
-    });
     cards_.clear();
-    for (const auto& animal : animals) {
+    for (const auto& animal : AnimalQuery::SortAnimals(animals)) {
         const bool inTeam = teamSlots_.ContainsKey(animal->id);
         cards_.push_back(Card{animal->id, inTeam, inTeam});
     }

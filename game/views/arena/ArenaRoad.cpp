@@ -17,6 +17,7 @@
 #include "game/homeland/arena/ArenaScene.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
+#include "game/views/arena/ArenaMatchSelectionDialog.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 #include "game/views/arena/ArenaTemplates.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"
@@ -67,18 +68,28 @@ ArenaRankDialog* ArenaRoad::OpenHub() {
 }
 
 bool ArenaRoad::PickMatch(size_t index, std::string* opponent) {
-    ArenaMatchSelectionPanel panel;
-    panel.Init([] { DialogUtil::CloseDialog<ArenaRankDialog>(); });
-    panel.ShowCompetitors();
+    auto* dialog = DialogUtil::ShowDialog<ArenaMatchSelectionDialog>(nullptr);
+    if (!dialog) return false;
+    engine::Ref<ArenaMatchSelectionDialog> ref(dialog);
+    auto closeIfOpen = [&ref] {
+        if (ref) ref->Close();
+    };
+    auto& panel = dialog->arenaMatchSelectionPanel;
     if (index >= panel.competitors.size()) {
         engine::Log::Warning("arena road: the match list has no opponent " + std::to_string(index));
+        closeIfOpen();
         return false;
     }
     const std::string userId = panel.competitors[index].UserId;
     const bool wasInFlight = ArenaBattleService::StartInFlight();
-    panel.OnCompetitorSelected(userId);
+    // A tap on the opponent's card (the panel's pick when the dialog has no cards).
+    if (index < panel.Cards().Active())
+        panel.Cards()[index]->OnClick();
+    else
+        panel.OnCompetitorSelected(userId);
     if (wasInFlight || !ArenaBattleService::StartInFlight()) {
         engine::Log::Warning("arena road: the pick of " + userId + " started no battle");
+        closeIfOpen();
         return false;
     }
     if (opponent) *opponent = userId;

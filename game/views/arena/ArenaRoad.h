@@ -31,8 +31,9 @@ public:
     static void Register();
     // Opens the hub as the home screen's arena button does; null when it cannot be shown.
     static ArenaRankDialog* OpenHub();
-    // Starts a battle with the match list's opponent at `index`; false (logged) when there is none
-    // or the pick was refused (off season, no ticket, a start in flight).
+    // Opens the match selection dialog and taps the card of the match list's opponent at `index`;
+    // false (logged, the dialog closed) when there is none or the pick was refused (off season, no
+    // ticket, a start in flight).
     static bool PickMatch(size_t index = 0, std::string* opponent = nullptr);
     // The whole road: hub, pick, battle, result, back in the hub with its own rank row. Gives up
     // after `timeoutSeconds` of real time.

@@ -28,6 +28,7 @@
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
+#include "game/classes3/ConfigTables.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
@@ -43,7 +44,9 @@
 #include "model/DrawArena.h"
 #include "model/Item.h"
 #include "model/Social.h"
+#include "model/Resource.h"
 #include "model/UserData.h"
+#include "proto/game/request.pb.h"
 #include "sandbox/game/ArenaServer.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -205,6 +208,19 @@ TEST_F(ArenaSelectionTest, TicketCounterCountsDownOnlyBelowTheLimit) {
     ArenaState::ArenaData().ticketRecoverTime.SetValue(kNow - 30);
     EXPECT_FALSE(tickets->ticketRecoverTimeText->GetGameObject()->ActiveSelf());
 
+    // The arena's sync redraws it with the server's limit.
+    ArenaState::ArenaInfo().ticketLimitCnt = 6;
+    tickets->RefreshAll();
+    EXPECT_EQ(tickets->ticketCountText->text, "3/6");
+    int syncs = 0;
+    for (const auto& m : server.LoginPushes())
+        if (m.event() == ArenaState::kSyncEvent) {
+            GameMessageRouter::Instance().OnMessage(m);
+            ++syncs;
+        }
+    ASSERT_EQ(syncs, 1);
+    EXPECT_EQ(tickets->ticketCountText->text, "3/" + std::to_string(ArenaServer::kTicketLimit));
+
     engine::DestroyImmediate(go);
     EXPECT_FALSE(center->HasCountDown("ArenaTicketCountDown"));
     SetTickets(2);  // no listener left behind
@@ -225,6 +241,9 @@ TEST_F(ArenaSelectionTest, CareerBannersShareOneCountdownUntilTheEndChanges) {
     EXPECT_EQ(first->careerIcon->sprite->name, "Icon_Careers_2_outline");
     EXPECT_EQ(first->careerNameText->text.rfind("Week of ", 0), 0u);
     EXPECT_EQ(first->endTimeText->text, TimeKit::TimeLeftFormat(3600));
+    engine::Localization::SetText("en", ArenaCareerView::kWeekDescText, "About {0}");
+    engine::Localization::SetText("en", "label_ui_resource_2", "Speed");
+    EXPECT_EQ(first->DescText(), "About Speed");  // the icon's bubble
     ArenaCareerView* second = banner("Second");
     second->SetData({2, kNow + 3600});
     ASSERT_TRUE(center->HasCountDown(ArenaCareerView::kCountDownKey));
@@ -365,6 +384,12 @@ TEST_F(ArenaSelectionTest, MatchSelectionDialogFromItsTemplate) {
     auto sent = Sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "arena.refresh.match.list"), 1);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "arena.battle.start"), 1);
+    for (const auto& req : RequestSender::Instance().queue())
+        if (req.sendmsgreq().event() == "arena.battle.start") {
+            request::ArenaBattleStartReq start;
+            ASSERT_TRUE(start.ParseFromString(req.sendmsgreq().data()));
+            EXPECT_EQ(start.otherid(), kept->userId.value_or(""));
+        }
     EXPECT_FALSE(DialogUtil::IsDialogShowing<ArenaMatchSelectionDialog>());
 }
 
@@ -396,6 +421,33 @@ TEST_F(ArenaSelectionTest, LayoutDialogShowsCareerAndPowerAndClosesOnSave) {
     save->onClick.Invoke();
     EXPECT_EQ(Sent(), std::vector<std::string>{"arena.save.layout"});
     EXPECT_FALSE(DialogUtil::IsDialogShowing<ArenaLayoutDialog>());
+}
+
+TEST_F(ArenaSelectionTest, LineUpCardsComeRarityFirst) {
+    auto saved = ConfigTables::Res;
+    ConfigTables::Res = std::make_shared<::Core::Model::WorldV2::Resource::ResCfgBundle>();
+    auto& animals = GameData::User().animal->animalMap;
+    animals.Clear();
+    struct Row {
+        int32_t id, model, star, rarity;
+    };
+    for (const Row& r : {Row{7, 1007, 2, 0}, Row{8, 1008, 0, 2}, Row{9, 1009, 2, 0}, Row{10, 1009, 1, 0}}) {
+        auto animal = std::make_shared<Core::Model::Animal::AnimalData>();
+        animal->id = r.id;
+        animal->modelId = r.model;
+        animal->star = r.star;
+        animals[r.id] = animal;
+        auto assets = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+        assets->rarity = r.rarity;
+        ConfigTables::Res->assetsModel.Set(r.model, assets);
+    }
+    ArenaLayoutView view;
+    view.Init(ArenaLayoutModel::FromPlayer(nullptr));
+    std::vector<int32_t> order;
+    for (const auto& card : view.Cards()) order.push_back(card.AnimalId);
+    // Rarity, then star, model id and animal id, each descending.
+    EXPECT_EQ(order, (std::vector<int32_t>{8, 9, 7, 10}));
+    ConfigTables::Res = saved;
 }
 
 }  // namespace
