@@ -23,8 +23,7 @@ void ArenaMatchCompetitorItem::OnClick() {
 void ArenaMatchSelectionDialog::Show() {
     arenaMatchSelectionPanel.Init([this] { Close(); });
     if (auto* tickets = arenaTicketDisplayItem.Get()) {
-        tickets->SetResource(ArenaState::kTicketKey);
-        tickets->SetIcon(kTicketIconStyle);
+        tickets->Bind(ArenaState::kTicketKey, kTicketIconStyle);  // the counter's resource and icon
         tickets->RefreshAll();
     }
 }
