@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/classes3/connection/GameMessageRouter.h"
 #include "game/views/clan_order/ClanOrderRank.h"
 #include "proto/social_proto_msg.pb.h"
 
@@ -22,12 +23,16 @@ std::string ClanName(const public_::GroupDetailInfo& row) {
 }
 
 // {"step": "clan_order"}: passes on the server's first page ("guild.order.rank"), naming each
-// row and the own clan's row the panel shows.
+// row and the own clan's row the panel shows; a refusal fails it with the server's code.
 const StepRegistration kClanOrder{"clan_order", "open the clan order's ranking", 10.0, [](const StepArgs&) -> StepFn {
     struct State {
         std::unique_ptr<ClanOrderClanRankListPanel> panel;
         engine::Ref<engine::GameObject> selfRow;
+        uint64_t subscription = 0;
+        int32_t refused = 0;  // the code of a refusal
         void Close() {
+            if (subscription) GameMessageRouter::Instance().Unsubscribe("guild.order.rank", subscription);
+            subscription = 0;
             if (auto* row = selfRow.Get()) engine::DestroyImmediate(row);
             panel.reset();
         }
@@ -45,11 +50,19 @@ const StepRegistration kClanOrder{"clan_order", "open the clan order's ranking",
             s.selfRow = engine::Ref<engine::GameObject>(go);
             s.panel->selfItem = engine::Ref<GroupRankItem>(row);
             s.panel->SetShowing(true);
+            s.subscription = GameMessageRouter::Instance().Subscribe(
+                "guild.order.rank", [weak = std::weak_ptr<State>(state)](const ws_proto::GeneralMsgData& m) {
+                    if (auto st = weak.lock(); st && m.errcode() != 1) st->refused = m.errcode();
+                });
             s.panel->Init();
             Session::Get().atStop.push_back([weak = std::weak_ptr<State>(state)] {
                 if (auto st = weak.lock()) st->Close();
             });
             return StepResult::Running;
+        }
+        if (s.refused) {
+            s.Close();
+            return run.Fail("guild.order.rank refused with code " + std::to_string(s.refused));
         }
         ClanOrderClanRankListPanel& panel = *s.panel;
         if (panel.Items.empty() && !panel.noMemberVisible) return StepResult::Running;
