@@ -137,9 +137,12 @@ struct SandboxHost::Impl {
                 out.set_sendernickname(kPeerName);
                 out.set_content(AnswerTo(in.content()));
                 out.set_clientmsgid("peer-" + in.clientmsgid());
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count();
+                // A second after the line on the sender's clock (the game server's, in the client),
+                // as the seeded users answer: the conversations keep their order.
+                const int64_t ms = in.sendtime() > 0 ? in.sendtime() + 1000
+                                                     : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                           std::chrono::system_clock::now().time_since_epoch())
+                                                           .count();
                 out.set_sendtime(ms);
                 out.set_createtime(ms);
                 try {
