@@ -133,7 +133,10 @@ void Runner::PrintSummary(const std::vector<StepOutcome>& outcomes, int64_t fram
         passed += o.result == "ok";
         const bool ran = o.result != "not run";
         char allocs[32] = "";
-        if (ran) std::snprintf(allocs, sizeof allocs, "%.1f", o.allocsPerFrame);
+        // A few allocations over many frames stay visible (one in 300 frames: 0.003).
+        if (ran)
+            std::snprintf(allocs, sizeof allocs, o.allocsPerFrame > 0 && o.allocsPerFrame < 0.05 ? "%.3f" : "%.1f",
+                          o.allocsPerFrame);
         std::printf("  %-3zu %-34s %-8s %8s %8s %7s %9s\n", i + 1, o.label.c_str(), o.result.c_str(),
                     ran ? Seconds(o.gameSeconds).c_str() : "", ran ? Seconds(o.realSeconds).c_str() : "",
                     ran ? std::to_string(o.frames).c_str() : "", allocs);

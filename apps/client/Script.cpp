@@ -103,6 +103,8 @@ const std::string& BuiltinScript() {
   {"step": "sync_config", "limit": 20},
   {"step": "chat", "text": "hello there", "limit": 20},
   {"step": "world_chat", "text": "hello world", "limit": 20},
+  {"step": "chat", "to": "2002", "text": "hello Mira", "limit": 20},
+  {"step": "conversations", "with": "2002", "limit": 10},
   {"step": "gift", "limit": 10},
   {"step": "claim", "what": "mail", "limit": 10},
   {"step": "expect", "value": "coins", "equals": 100},
@@ -123,6 +125,14 @@ const std::string& BuiltinScript() {
   {"step": "move_to", "x": 11.5, "z": 3},
   {"step": "move_to", "x": 13.6, "z": 3},
   {"step": "act", "wait": true, "seconds": 6},
+  {"step": "move_to", "x": 6.3, "z": 3},
+  {"step": "act"},
+  {"step": "move_to", "x": 11.5, "z": 3},
+  {"step": "act"},
+  {"step": "move_to", "x": 11.8, "z": 3},
+  {"step": "move_to", "x": 6.3, "z": 3},
+  {"step": "move_to", "x": 9.0, "z": 0.5},
+  {"step": "storm", "creature": 1, "seconds": 10, "limit": 30},
   {"step": "warehouse", "limit": 20},
   {"step": "exit_survival"},
   {"step": "race", "limit": 300},
@@ -138,6 +148,7 @@ const std::string& BuiltinScript() {
   {"step": "tasks", "limit": 30},
   {"step": "room", "limit": 30},
   {"step": "prosperity", "raise": 250, "limit": 30},
+  {"step": "clan_order", "limit": 10},
   {"step": "logout", "limit": 10}
 ]
 )";

@@ -33,6 +33,7 @@
 #include "sandbox/game/RaceScenario.h"
 #include "sandbox/game/RoomScenario.h"
 #include "sandbox/game/ShopScenario.h"
+#include "sandbox/game/SocialClanScenario.h"
 #include "sandbox/game/SocialGiftScenario.h"
 #include "sandbox/game/SurvivalScenario.h"
 #include "sandbox/game/WorldRankScenario.h"
@@ -98,6 +99,7 @@ struct SandboxHost::Impl {
     game::WorldRankScenario worldRanks;
     game::RoomScenario rooms;
     game::ProsperityScenario prosperity;
+    game::SocialClanScenario clans;  // read-only once the servers run
     GameServer game{GameServer::Ports{options.ports.gameWs, options.ports.gameKcp}};
     SocialWsServer social{options.ports.social};
     SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
@@ -135,9 +137,12 @@ struct SandboxHost::Impl {
                 out.set_sendernickname(kPeerName);
                 out.set_content(AnswerTo(in.content()));
                 out.set_clientmsgid("peer-" + in.clientmsgid());
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count();
+                // A second after the line on the sender's clock (the game server's, in the client),
+                // as the seeded users answer: the conversations keep their order.
+                const int64_t ms = in.sendtime() > 0 ? in.sendtime() + 1000
+                                                     : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                           std::chrono::system_clock::now().time_since_epoch())
+                                                           .count();
                 out.set_sendtime(ms);
                 out.set_createtime(ms);
                 try {
@@ -196,6 +201,23 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.gifts.Attach(s.game, kFirstGuest);
     // On the land: a friend's gift of coins, a prop and a toy, the gift claimed by the server's rule.
     s.exposures.Serve(s.game, kFirstGuest);
+    // The clans' order ranking: the seeded clan, with the player in it, between two others.
+    s.clans.ClanScores() = {{"30002", "Willow Row", 910, 12}, {SocialSeeds::kClan, "clan " + std::string(SocialSeeds::kClan), 640, 5},
+                            {"30003", "Stone Ford", 420, 8}};
+    s.clans.Membership()[std::to_string(kFirstGuest)] = SocialSeeds::kClan;
+    s.game.AddEventHandler([&s](int32_t from, const ws_proto::Req& req) {
+        if (from != kFirstGuest || req.sendmsgreq().event() != "guild.order.rank") return;
+        ws_proto::GeneralMsgData reply;
+        reply.set_event("guild.order.rank");
+        reply.set_optid(req.operation());
+        if (auto page = s.clans.OrderRank(std::to_string(from), req.sendmsgreq().data())) {
+            reply.set_errcode(1);
+            reply.set_data(std::move(*page));
+        } else {
+            reply.set_errcode(game::SocialClanScenario::kRefused);
+        }
+        s.game.PushSequenced(from, std::move(reply));
+    });
     s.game.AddLaunchPush([&s](int32_t userId) {
         return userId == kFirstGuest ? s.arena.LoginPushes() : std::vector<ws_proto::GeneralMsgData>{};
     });
@@ -207,7 +229,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.social.EnableLoginSyncs(true);
     s.social.Friends().AddUser(kPeerUserId, kPeerName);
     // The first guest's social world: a friend who answers, a clan, the world channel.
-    s.seeds.Seed(std::to_string(kFirstGuest), {});
+    s.seeds.Seed(std::to_string(kFirstGuest), {.playerInClan = true});
     // Every user who logs in is the peer's friend (before the login syncs list the friends).
     auto loginSyncs = service.OnOpened;
     service.OnOpened = [&s, loginSyncs](const std::string& user) {

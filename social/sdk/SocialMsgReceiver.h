@@ -31,6 +31,11 @@ public:
 
     uint64_t BadFrameCount() const { return badFrames_; }
 
+    // Decodes a frame into `resp` as a fresh lenient decode would, keeping the push message of
+    // its last frame and that message's string buffers. False (with the reason) when the bytes
+    // are not a Resp.
+    static bool DecodeFrame(social_sdk_ws::Resp& resp, const std::string& bytes, std::string* error = nullptr);
+
 private:
     std::shared_ptr<SocialReliableMsgSdkImpl> impl_;
     SocialReliableMsg reliable_;

@@ -1,6 +1,8 @@
 // The social views on the sandbox's social world: a line in the world channel through the chat
 // dialog, answered by a friend listening there; one gift to a friend, counted by the game
-// server, whose change push alone moves the gifts left in the player's data.
+// server, whose change push alone moves the gifts left in the player's data; the private tab's
+// conversation list as the social server's messages left it.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Template.h"
 #include "game/views/social/ChatDialog.h"
 #include "game/views/social/ChatField.h"
+#include "game/views/social/ConversationList.h"
 #include "game/classes2/services/GiftService.h"
 #include "model/Social.h"
 #include "sandbox/game/SocialGiftScenario.h"
@@ -51,6 +54,41 @@ const StepRegistration kWorldChat{"world_chat", "chat in the world channel", 20.
         const auto rows = field->RowLines();
         if (rows.size() < s.rows + 2 || rows.back().find("You said: " + text) == std::string::npos) return StepResult::Running;
         const std::string detail = "world " + field->SourceId() + ": " + rows.back();
+        DialogUtil::CloseDialog(s.dialog.Get());
+        return run.Pass(detail);
+    };
+}};
+
+// {"step": "conversations", "with": "<user>"}: opens the chat dialog's private tab; passes once
+// its list holds the conversation with that user, naming each row (name, latest message, unread).
+const StepRegistration kConversations{"conversations", "list the conversations", 10.0, [](const StepArgs& args) -> StepFn {
+    const std::string with = args.String("with", sandbox::SandboxHost::kPeerUserId);
+    if (with.empty()) throw ScriptError("\"with\" is empty");
+    struct State {
+        engine::Ref<ChatDialog> dialog;
+        bool shown = false;
+    };
+    auto state = std::make_shared<State>();
+    return [with, state](StepRun& run) {
+        if (!Session::Get().socialConnected) return StepResult::Running;
+        State& s = *state;
+        if (!s.dialog) {
+            if (s.shown) return run.Fail("the chat dialog closed");
+            if (!engine::Template::IsRegistered("Dialog/ChatDialog")) ChatDialog::RegisterTemplate();
+            s.dialog = engine::Ref<ChatDialog>(DialogUtil::ShowDialog<ChatDialog>(nullptr));
+            if (!s.dialog) return run.Fail("the chat dialog cannot be shown");
+            s.shown = true;
+            s.dialog->SelectTab(ChatTab::PrivateChat);
+            return StepResult::Running;
+        }
+        ConversationPanel* panel = s.dialog->conversationPanel.Get();
+        if (!panel) return run.Fail("the chat dialog has no conversation list");
+        const auto& rows = panel->Rows();
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const ConversationViewModel& r) { return r.UserID == with; });
+        if (found == rows.end() || found->LatestMsg.empty()) return StepResult::Running;
+        std::string detail = std::to_string(rows.size()) + " conversation(s):";
+        for (const auto& r : rows)
+            detail += " " + r.DisplayName() + " (" + r.UserID + "): '" + r.LatestMsg + "', unread " + std::to_string(r.UnreadCount) + ";";
         DialogUtil::CloseDialog(s.dialog.Get());
         return run.Pass(detail);
     };

@@ -2,6 +2,9 @@
 // walked by the scripted "Movement" joystick, the farm prompt confirmed; each step shows what the
 // road printed (batches sent, answers, plot stages, the bag). The land's warehouse is walked
 // into: the claim sent, the server's answer and push, the icons flown, the counter and the bag.
+// The summoned storm harvests the ripe field as the player; its crop updates and the server's
+// answers are shown as the road printed them.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +14,16 @@
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
+#include "game/classes1/elementops/ElementOperateDispatcher.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes2/homeland/MapGrid.h"
+#include "game/classes2/homeland/ModelAliases.h"
+#include "model/Element.h"
+#include "proto/public/public.pb.h"
+#include "sandbox/game/StormRoad.h"
 #include "sandbox/game/SurvivalRoad.h"
+#include "sandbox/game/SurvivalScenario.h"
 #include "sandbox/game/WarehouseRoad.h"
 
 namespace client {
@@ -105,6 +117,71 @@ const StepRegistration kWarehouse{"warehouse", "claim at the warehouse", 20.0, [
         warehouse.Leave();
         if (!report.ok) return run.Fail(report.error + ": " + s.Since(from));
         return run.Pass(s.Since(from));
+    };
+}};
+
+constexpr int32_t kFieldCrop = 1101;  // what the fixture's field yields
+
+// The fixture land's layout the storm walks: each tile's neighbours (one grid cell apart), the
+// placed elements by the tile under them, and the player's own element.
+void LayOutFixtureLand(LandDetail& land) {
+    using sandbox::SurvivalScenario;
+    for (const auto& a : SurvivalScenario::Tiles()) {
+        auto* profile = land.TileProfiles.Find(a.id);
+        if (!profile || !*profile || !(*profile)->basic) continue;
+        std::vector<int32_t> near;
+        for (const auto& b : SurvivalScenario::Tiles())
+            if (std::abs(a.cellX - b.cellX) + std::abs(a.cellZ - b.cellZ) == 1) near.push_back(b.id);
+        (*profile)->basic->nearIds = std::move(near);
+    }
+    for (const auto& e : SurvivalScenario::Elements()) {
+        if (e.kind.empty()) continue;  // plain elements stand nowhere
+        if (const int32_t* tile = land.TileByGridKey.Find(MapGrid::CellKey(engine::Vector3{e.x, e.y, e.z})))
+            land.ElementsByTile[*tile].Add(e.id);
+    }
+    if (!land.ElementProfiles.ContainsKey(sandbox::SurvivalRoad::kPlayerId)) {
+        auto self = std::make_shared<homeland_model::ElementInfoProfile>();
+        self->basic->id = sandbox::SurvivalRoad::kPlayerId;
+        self->attr->eleType = static_cast<int32_t>(public_::ElementTypePlayer);
+        land.ElementProfiles[sandbox::SurvivalRoad::kPlayerId] = self;
+    }
+}
+
+// {"step":"storm","creature":1,"seconds":10}: summons the creature beside the player on the
+// fixture land for that long, then dismisses it; passes once the server answered every batch it
+// sent and its grants reached the bag (the stages and the bag are then the server's).
+const StepRegistration kStorm{"storm", "summon the storm", 30.0, [](const StepArgs& args) -> StepFn {
+    const auto creature = int32_t(args.Int("creature", 1));
+    const double seconds = args.Has("seconds") ? args.Number("seconds") : 10.0;
+    if (seconds <= 0) throw ScriptError("\"seconds\" must be above 0");
+    struct State {
+        size_t from = 0;
+        int sent = 0, answered = 0;
+        int64_t crops = 0;  // the bag's crops before the storm
+        std::string line;
+    };
+    auto state = std::make_shared<State>();
+    return [creature, seconds, state](StepRun& run) {
+        Survival& s = Survival::Get();
+        if (!s.road) return run.Fail("survival mode is not entered");
+        State& st = *state;
+        if (run.FirstFrame()) {
+            if (!HomelandContext::LandDetail) return run.Fail("no land");
+            st.from = s.lines.size();
+            st.sent = s.road->batchesSent;
+            st.answered = s.road->answers;
+            st.crops = s.road->BagCount(kFieldCrop);
+            LayOutFixtureLand(*HomelandContext::LandDetail);
+            st.line = sandbox::StormRoad::Summon(*s.road, creature, float(seconds));
+            if (st.line.find(": worked ") == std::string::npos) return run.Fail(st.line);
+            if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Flush();  // the storm's last updates
+            if (s.road->batchesSent == st.sent) return run.Fail(st.line + ": no crop update sent");
+            return StepResult::Running;
+        }
+        if (s.road->answers - st.answered < s.road->batchesSent - st.sent || s.road->BagCount(kFieldCrop) == st.crops)
+            return StepResult::Running;
+        return run.Pass(s.Since(st.from) + " | " + st.line + "; answered: stages " + s.road->PlotStages() + "; bag " +
+                        s.road->Bag());
     };
 }};
 
