@@ -14,26 +14,6 @@
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"
 
-void ArenaStagePromotionDialog::Show() {
-    closed_ = false;
-    stepsLeft = 1;  // the reward comparison after the badge burst
-}
-
-void ArenaStagePromotionDialog::OnContinueClick() {
-    if (stepsLeft <= 0) {
-        Close();
-        return;
-    }
-    --stepsLeft;
-}
-
-void ArenaStagePromotionDialog::Close() {
-    Dialog<ArenaStagePromotionContext>::Close();
-    if (closed_) return;
-    closed_ = true;
-    if (dialogContext && dialogContext->OnClosed) dialogContext->OnClosed();
-}
-
 void ArenaCompleteDialog::Show() {
     if (auto* screen = ArenaBattleMainUI::Current()) screen->HideAll();
     const auto& reply = dialogContext ? dialogContext->Reply : response::ArenaFinishResp();
@@ -103,7 +83,7 @@ void ArenaCompleteDialog::OnScoreTick(float value) {
     promotionFrame = engine::Time::FrameCount();
     auto context = std::make_shared<ArenaStagePromotionContext>();
     context->Change = ArenaScoreChange::Between(reply.beforescore(), reply.afterscore());
-    context->Rewards = ArenaState::GetPeriodRewards(reply.afterscore());
+    context->Change.rewards = ArenaState::GetPeriodRewards(reply.afterscore());
     DialogUtil::ShowDialog<ArenaStagePromotionDialog>(context, DialogShowOption::kStack);
 }
 

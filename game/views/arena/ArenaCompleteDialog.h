@@ -13,33 +13,13 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/views/arena/ArenaStageItem.h"
+#include "game/views/arena/ArenaStagePromotion.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
 
 class ArenaCompleteContext : public DialogContext {
 public:
     response::ArenaFinishResp Reply;
-};
-
-class ArenaStagePromotionContext : public DialogContext {
-public:
-    ArenaScoreChange Change;
-    std::vector<public_::Item> Rewards;
-    std::function<void()> OnClosed;
-};
-
-// The promotion's steps; a tap on the continue prompt after the last one closes it.
-class ArenaStagePromotionDialog : public Dialog<ArenaStagePromotionContext> {
-public:
-    void OnContinueClick();
-    void Close() override;
-    int32_t stepsLeft = 0;  // further step panels after the badge burst
-
-protected:
-    void Show() override;
-
-private:
-    bool closed_ = false;
 };
 
 class ArenaCompleteDialog : public Dialog<ArenaCompleteContext> {

@@ -51,7 +51,7 @@ void ArenaRoad::Register() {
     RegisterDialog<ArenaRankDialog>("ArenaRankDialog");
     RegisterDialog<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
     RegisterDialog<ArenaCompleteDialog>("ArenaCompleteDialog");
-    RegisterDialog<ArenaStagePromotionDialog>("ArenaStagePromotionDialog");
+    engine::Template::Register(ArenaStagePromotionDialog::kTemplate, ArenaStagePromotionDialog::Build);
     RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
     if (!engine::Template::IsRegistered("Dialog/PlayGameLoadingDialog"))
         RegisterDialog<PlayGameLoadingDialog>("PlayGameLoadingDialog");
