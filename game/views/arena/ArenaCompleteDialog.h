@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/views/arena/ArenaStageItem.h"
 #include "game/views/arena/ArenaStagePromotion.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
+
+class ArenaEndRewardPanel;
 
 class ArenaCompleteContext : public DialogContext {
 public:
@@ -32,8 +35,14 @@ public:
     void OnDestroy() override;
     // Leaves the battle scene.
     void ClickClose();
+    // Both sides' details of this battle, as a toast.
+    void ClickBattleDetail();
+    void ShowBubble() {}
+    // The dialog with its reward strip.
+    static void Build(engine::GameObject& root);
 
     ArenaStageItem stageItem;
+    engine::Ref<ArenaEndRewardPanel> rewardPanel;  // optional: the rewards pop in on it
     std::string scoreText;
     bool scoreShown = false;
     bool defeatGradient = false;

@@ -15,6 +15,7 @@
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/homeland/arena/ArenaScene.h"
+#include "game/views/arena/ArenaBattleInfoDialog.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
@@ -50,7 +51,8 @@ void ArenaRoad::Register() {
     ArenaSceneRoot::Register();
     RegisterDialog<ArenaRankDialog>("ArenaRankDialog");
     RegisterDialog<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
-    RegisterDialog<ArenaCompleteDialog>("ArenaCompleteDialog");
+    engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
+    engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
     engine::Template::Register(ArenaStagePromotionDialog::kTemplate, ArenaStagePromotionDialog::Build);
     RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
     if (!engine::Template::IsRegistered("Dialog/PlayGameLoadingDialog"))
