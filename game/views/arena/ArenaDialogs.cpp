@@ -13,6 +13,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -147,3 +148,5 @@ void ArenaSeasonEndDialog::OnDestroy() {
     if (sequence_) sequence_->Cancel();
     Dialog<ArenaSeasonEndContext>::OnDestroy();
 }
+
+void ArenaRankDialog::OnStageRewardClick() { DialogUtil::ShowDialog<ArenaStageRewardInfoDialog>(nullptr); }

@@ -40,6 +40,8 @@ public:
     void OnArenaSync(const ws_proto::GeneralMsgData& message);
     void OnPeriodClaim(const ws_proto::GeneralMsgData& message);
     void OnRewardStateChanged(int32_t state);
+    // The stage reward browser, stacked.
+    void OnStageRewardClick();
 
     ArenaSeasonRankPanel seasonPanel;
     ArenaWorldRankPanel worldPanel;

@@ -19,6 +19,7 @@
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
+#include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
@@ -53,6 +54,7 @@ void ArenaRoad::Register() {
     RegisterDialog<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
     engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
     engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
+    engine::Template::Register(ArenaStageRewardInfoDialog::kTemplate, ArenaStageRewardInfoDialog::Build);
     engine::Template::Register(ArenaStagePromotionDialog::kTemplate, ArenaStagePromotionDialog::Build);
     RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
     if (!engine::Template::IsRegistered("Dialog/PlayGameLoadingDialog"))

@@ -13,6 +13,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/services/GameData.h"
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         saved_ = engine::Time::ClockPtr();
         player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        GameData::Reset();
         ArenaState::Reset();
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
@@ -56,6 +58,7 @@ protected:
     void TearDown() override {
         DialogUtil::Destroy();
         ArenaState::Reset();
+        GameData::Reset();
         player_.reset();
         engine::Time::SetClock(saved_);
     }
