@@ -72,6 +72,14 @@ void ArenaRankDialog::RefreshHeader() {
 void ArenaRankDialog::ShowSelfRow(const response::GameplayRankResp* reply) {
     selfRowShown = reply != nullptr;
     if (reply) selfRow = reply->self();
+    if (auto* row = selfContent.Get()) {
+        row->SetIsSelf(true);
+        row->GetGameObject()->SetActive(selfRowShown);
+        if (reply) {
+            row->Data = &selfRow;
+            row->ShowData(&selfRow);
+        }
+    }
 }
 
 void ArenaRankDialog::OnArenaSync(const ws_proto::GeneralMsgData&) {

@@ -13,6 +13,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/views/arena/ArenaRankPanels.h"
+#include "game/views/arena/ArenaRankPlayerItem.h"
 #include "game/views/arena/ArenaStageItem.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
@@ -44,13 +45,14 @@ public:
     void OnStageRewardClick();
 
     ArenaSeasonRankPanel seasonPanel;
-    ArenaWorldRankPanel worldPanel;
+    ArenaWorldRankTabsPanel worldPanel;
     ArenaRankTab currentTab = ArenaRankTab::ArenaSeason;
     bool startBtnShown = false;
     bool winStreakShown = false;
     std::string tipsText;
     bool selfRowShown = false;
     response::RankUserInfo selfRow;
+    engine::Ref<ArenaRankPlayerItem> selfContent;  // the own row, when authored
     int32_t careerType = 0;
     int64_t careerEnd = 0;
 
