@@ -48,22 +48,25 @@ void ArenaRankPlayerItem::ShowData(const response::RankUserInfo* record) {
     if (!collected_) {
         collected_ = true;
         if (!rankText && !playerName && !scoreText) CollectLabels();
+        // The optional parts are set before the first bind; rows without them skip their steps.
+        extras_ = playerIcon || clanInfo || clanName || clanIcon || stageItem || bg || sourceBgIcon ||
+                  !sourceColor.empty();
     }
     ShowRank(record ? record->rank() : 0);
     if (!record) return;
     const auto& info = *record;
     userId.assign(info.userid());
     if (auto* name = playerName.Get()) ArenaBattleReport::EscapeMarkupInto(name->text, info.nickname());
+    if (auto* score = scoreText.Get()) WriteNumber(score->text, info.score());
+    if (!extras_) return;
     if (auto* head = playerIcon.Get()) head->SetHeadUrl(info.faceurl());
     ShowClan(info);
     stageShown = stageItem && isGlobalRank;
     if (stageShown) stageItem->ShowScore(info.score());
-    if (auto* score = scoreText.Get()) WriteNumber(score->text, info.score());
     ApplyRowStyle();
 }
 
-void ArenaRankPlayerItem::ShowRank(int32_t rank) {
-    medal = rank >= 1 && rank <= kMedals ? rank - 1 : -1;
+void ArenaRankPlayerItem::ShowRankBadge(int32_t rank) {
     if (auto* icon = rankIcon.Get()) {
         icon->SetEnabled(medal >= 0);
         if (medal >= 0 && rankSprites[size_t(medal)]) icon->sprite = rankSprites[size_t(medal)];

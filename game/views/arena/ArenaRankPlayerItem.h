@@ -58,9 +58,14 @@ protected:
     void SetData(const response::RankUserInfo& info) override { ShowData(&info); }
 
 private:
-    void ShowRank(int32_t rank);
+    void ShowRank(int32_t rank) {
+        medal = rank >= 1 && rank <= kMedals ? rank - 1 : -1;
+        ShowRankBadge(rank);
+    }
+    void ShowRankBadge(int32_t rank);
     void ShowClan(const response::RankUserInfo& info);
     void ApplyRowStyle();
     bool collected_ = false;
+    bool extras_ = false;
     bool isSelf_ = false;
 };
