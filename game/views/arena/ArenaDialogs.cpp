@@ -14,6 +14,7 @@
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
+#include "game/views/components/TabButtonHub.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -54,10 +55,12 @@ void ArenaRankDialog::InitPanels() {
     auto listener = [this](const response::GameplayRankResp* reply) { ShowSelfRow(reply); };
     seasonPanel.SetRankRespListener(listener);
     worldPanel.SetRankRespListener(listener);
+    if (auto* bar = tabButtonHub.Get()) bar->Init();
     if (ArenaState::ArenaInfo().rwdState.Value() == 1) ArenaState::ClaimPeriodReward();
 }
 
 void ArenaRankDialog::RefreshHeader() {
+    if (auto* bar = tabButtonHub.Get()) bar->Init();
     const auto& info = ArenaState::ArenaInfo();
     careerType = info.mainCareerType;
     careerEnd = info.arenaPeriod ? info.arenaPeriod->offTime : 0;
@@ -67,6 +70,11 @@ void ArenaRankDialog::RefreshHeader() {
     tipsText = engine::Format(engine::Localization::Get(kStreakText), streak);
     startBtnShown = ArenaState::IsInActivePeriod();
     seasonPanel.Init();
+}
+
+void ArenaRankDialog::SelectTab(ArenaRankTab tab) {
+    currentTab = tab;
+    if (auto* bar = tabButtonHub.Get()) bar->Select(int32_t(tab));
 }
 
 void ArenaRankDialog::ShowSelfRow(const response::GameplayRankResp* reply) {

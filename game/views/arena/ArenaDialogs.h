@@ -36,7 +36,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Close() override;
-    void SelectTab(ArenaRankTab tab) { currentTab = tab; }
+    // The tab bar, when authored, selects the button and page of the tab.
+    void SelectTab(ArenaRankTab tab);
     void ShowSelfRow(const response::GameplayRankResp* reply);
     void OnArenaSync(const ws_proto::GeneralMsgData& message);
     void OnPeriodClaim(const ws_proto::GeneralMsgData& message);
@@ -53,6 +54,7 @@ public:
     bool selfRowShown = false;
     response::RankUserInfo selfRow;
     engine::Ref<ArenaRankPlayerItem> selfContent;  // the own row, when authored
+    engine::Ref<TabButtonHub> tabButtonHub;
     int32_t careerType = 0;
     int64_t careerEnd = 0;
 

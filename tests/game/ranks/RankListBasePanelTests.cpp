@@ -304,6 +304,30 @@ TEST_F(RankListBasePanelTest, TheArenaRowShowsItsClanOnlyWhenItDecodesAndItsStag
     EXPECT_EQ(row->scoreText->text, "350");
 }
 
+TEST_F(RankListBasePanelTest, ASyncReturnsTheHubToTheSeasonTab) {
+    auto* hubObject = engine::GameObject::Create("Hub");
+    auto* hub = hubObject->AddComponent<ArenaRankDialog>();
+    auto* bar = engine::GameObject::Create("Tabs", hubObject->GetTransform())->AddComponent<TabButtonHub>();
+    for (int i = 0; i < 2; ++i) {
+        auto* page = engine::GameObject::Create("Page", bar->GetTransform());
+        auto* tab = page->AddComponent<TabContent>();
+        tab->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(page->AddComponent<engine::ui::CanvasGroup>());
+        bar->contents.emplace_back(tab);
+    }
+    hub->tabButtonHub = engine::Ref<TabButtonHub>(bar);
+    hub->SelectTab(ArenaRankTab::ArenaWorld);
+    EXPECT_EQ(bar->SelectedIndex(), 1);
+    ws_proto::GeneralMsgData sync;
+    sync.set_event(ArenaState::kSyncEvent);
+    sync.set_errcode(1);
+    hub->OnArenaSync(sync);
+    EXPECT_EQ(hub->currentTab, ArenaRankTab::ArenaSeason);
+    EXPECT_EQ(bar->SelectedIndex(), 0);
+    EXPECT_TRUE(bar->contents[0]->Shown());
+    EXPECT_FALSE(bar->contents[1]->Shown());
+    engine::DestroyImmediate(hubObject);
+}
+
 TEST_F(RankListBasePanelTest, TheHubsOwnRowFollowsTheRankReplies) {
     auto* hubObject = engine::GameObject::Create("Hub");
     auto* hub = hubObject->AddComponent<ArenaRankDialog>();
