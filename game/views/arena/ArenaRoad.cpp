@@ -20,6 +20,7 @@
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
+#include "game/views/arena/ArenaTemplates.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
@@ -55,7 +56,7 @@ void ArenaRoad::Register() {
     engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
     engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
     engine::Template::Register(ArenaStageRewardInfoDialog::kTemplate, ArenaStageRewardInfoDialog::Build);
-    engine::Template::Register(ArenaStagePromotionDialog::kTemplate, ArenaStagePromotionDialog::Build);
+    ArenaTemplates::LoadPromotion();
     RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
     if (!engine::Template::IsRegistered("Dialog/PlayGameLoadingDialog"))
         RegisterDialog<PlayGameLoadingDialog>("PlayGameLoadingDialog");

@@ -37,18 +37,6 @@ tw::TweenPtr Eased(tw::TweenPtr t, tw::Ease ease) {
     return t;
 }
 
-engine::GameObject* Child(engine::GameObject& parent, const char* name) {
-    auto* go = engine::GameObject::Create(name);
-    go->GetTransform()->SetParent(parent.GetTransform(), false);
-    engine::ui::RectTransform::Of(go);
-    return go;
-}
-
-template <class T>
-engine::Ref<T> Add(engine::GameObject* go) {
-    return engine::Ref<T>(go->AddComponent<T>());
-}
-
 void SetCanvasGroup(engine::ui::CanvasGroup* group, bool on) {
     if (group) EngineKit::SetCanvasGroupActive(group, on);
 }
@@ -214,49 +202,6 @@ void ArenaStagePromoDetailPanel::OnDestroy() {
 }
 
 // ---- ArenaStagePromotionDialog ----
-
-void ArenaStagePromotionDialog::Build(engine::GameObject& root) {
-    engine::ui::RectTransform::Of(&root);
-    auto* dialog = root.AddComponent<ArenaStagePromotionDialog>();
-
-    auto* main = Child(root, "MainPanel");
-    auto* mainPanel = main->AddComponent<ArenaStagePromoMainPanel>();
-    mainPanel->panelRect = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(main));
-    auto* stage = Child(*main, "Stage");
-    mainPanel->stageRect = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(stage));
-    auto* icon = Child(*stage, "StageIcon");
-    mainPanel->stageIconRect = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(icon));
-    mainPanel->stageIcon = Add<engine::ui::Image>(icon);
-    mainPanel->wrappedSliderCanvas = Add<engine::ui::CanvasGroup>(Child(*stage, "Slider"));
-    mainPanel->prepareParticle = Add<engine::ui::UIParticle>(Child(*stage, "PrepareParticle"));
-    mainPanel->bombParticle = Add<engine::ui::UIParticle>(Child(*stage, "BombParticle"));
-    dialog->mainPanel = engine::Ref<ArenaStagePromoMainPanel>(mainPanel);
-
-    auto* detail = Child(root, "DetailPanel");
-    auto* detailPanel = detail->AddComponent<ArenaStagePromoDetailPanel>();
-    detailPanel->canvasGroup = Add<engine::ui::CanvasGroup>(detail);
-    auto* rewards = Child(*detail, "Rewards");
-    auto* rewardPanel = rewards->AddComponent<StagePromoRewardPanel>();
-    rewardPanel->panelRect = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(rewards));
-    rewardPanel->titleText = Add<engine::ui::Text>(Child(*rewards, "Title"));
-    rewardPanel->itemRoot = engine::Ref<engine::Transform>(Child(*rewards, "Items")->GetTransform());
-    static const bool rowRegistered = [] {
-        engine::Template::Register("Arena/StagePromoRewardItem", [](engine::GameObject& row) {
-            engine::ui::RectTransform::Of(&row);
-            auto* item = row.AddComponent<StagePromoRewardItem>();
-            item->iconImg = Add<engine::ui::Image>(Child(row, "Icon"));
-            item->beforeValueText = Add<engine::ui::Text>(Child(row, "Before"));
-            item->afterValueText = Add<engine::ui::Text>(Child(row, "After"));
-        });
-        return true;
-    }();
-    (void)rowRegistered;
-    rewardPanel->itemPre = engine::Template::Get("Arena/StagePromoRewardItem");
-    detailPanel->rewardPanel = engine::Ref<StagePromoRewardPanel>(rewardPanel);
-    dialog->panelRectList.emplace_back(engine::ui::RectTransform::Of(detail));
-
-    dialog->continueCanvas = Add<engine::ui::CanvasGroup>(Child(root, "Continue"));
-}
 
 void ArenaStagePromotionDialog::Show() {
     closed_ = false;

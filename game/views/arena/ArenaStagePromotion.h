@@ -118,17 +118,15 @@ private:
     engine::tween::SequencePtr sequence_;
 };
 
+// Packaged as data ("Dialog/ArenaStagePromotionDialog", ArenaTemplates::LoadPromotion).
 class ArenaStagePromotionDialog : public Dialog<ArenaStagePromotionContext> {
 public:
-    static constexpr const char* kTemplate = "Dialog/ArenaStagePromotionDialog";
 
     engine::Ref<ArenaStagePromoMainPanel> mainPanel;
     // Each carries one later step panel, in the order they play.
     std::vector<engine::Ref<engine::ui::RectTransform>> panelRectList;
     engine::Ref<engine::ui::CanvasGroup> continueCanvas;
 
-    // The dialog with its main panel and the reward comparison.
-    static void Build(engine::GameObject& root);
     void OnContinueClick();
     void Close() override;
     void OnDestroy() override;

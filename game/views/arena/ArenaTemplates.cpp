@@ -7,7 +7,12 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RecordedUiEffects.h"
+#include "engine/ui/Text.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "game/views/arena/ArenaStagePromotion.h"
+#include "game/views/arena/StagePromoContinueAnim.h"
 
 namespace {
 void RegisterTypes() {
@@ -15,7 +20,36 @@ void RegisterTypes() {
     // The interface kit's fuller registrations, when made, are kept.
     if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
     if (!TemplateData::IsRegistered("CanvasGroup")) TemplateData::RegisterComponent<engine::ui::CanvasGroup>("CanvasGroup");
+    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<engine::ui::Image>("Image");
+    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
+    if (!TemplateData::IsRegistered("UIParticle")) TemplateData::RegisterComponent<engine::ui::UIParticle>("UIParticle");
     TemplateData::RegisterComponent<ArenaNpcHeadInfo>("ArenaNpcHeadInfo");
+    TemplateData::RegisterComponent<ArenaStagePromotionDialog>("ArenaStagePromotionDialog")
+        .Ref("mainPanel", &ArenaStagePromotionDialog::mainPanel)
+        .Refs("panelRectList", &ArenaStagePromotionDialog::panelRectList)
+        .Ref("continueCanvas", &ArenaStagePromotionDialog::continueCanvas);
+    TemplateData::RegisterComponent<ArenaStagePromoMainPanel>("ArenaStagePromoMainPanel")
+        .Ref("panelRect", &ArenaStagePromoMainPanel::panelRect)
+        .Ref("stageRect", &ArenaStagePromoMainPanel::stageRect)
+        .Ref("stageIconRect", &ArenaStagePromoMainPanel::stageIconRect)
+        .Ref("stageIcon", &ArenaStagePromoMainPanel::stageIcon)
+        .Ref("wrappedSliderCanvas", &ArenaStagePromoMainPanel::wrappedSliderCanvas)
+        .Ref("prepareParticle", &ArenaStagePromoMainPanel::prepareParticle)
+        .Ref("bombParticle", &ArenaStagePromoMainPanel::bombParticle);
+    TemplateData::RegisterComponent<ArenaStagePromoDetailPanel>("ArenaStagePromoDetailPanel")
+        .Ref("canvasGroup", &ArenaStagePromoDetailPanel::canvasGroup)
+        .Ref("rewardPanel", &ArenaStagePromoDetailPanel::rewardPanel);
+    TemplateData::RegisterComponent<StagePromoRewardPanel>("StagePromoRewardPanel")
+        .Ref("panelRect", &StagePromoRewardPanel::panelRect)
+        .Ref("titleText", &StagePromoRewardPanel::titleText)
+        .TemplateField("itemPre", &StagePromoRewardPanel::itemPre)
+        .Ref("itemRoot", &StagePromoRewardPanel::itemRoot);
+    TemplateData::RegisterComponent<StagePromoRewardItem>("StagePromoRewardItem")
+        .Ref("iconImg", &StagePromoRewardItem::iconImg)
+        .Ref("beforeValueText", &StagePromoRewardItem::beforeValueText)
+        .Ref("afterValueText", &StagePromoRewardItem::afterValueText);
+    TemplateData::RegisterComponent<StagePromoContinueAnim>("StagePromoContinueAnim")
+        .Ref("continueRect", &StagePromoContinueAnim::continueRect);
 }
 }  // namespace
 
@@ -26,4 +60,9 @@ bool ArenaTemplates::Load(const char* name) {
     if (engine::TemplateData::RegisterPackaged(name)) return true;
     engine::Log::Error(std::string("arena templates: no packaged ") + name);
     return false;
+}
+
+bool ArenaTemplates::LoadPromotion() {
+    // The row first: the dialog's reward panel names it.
+    return Load(kPromoRewardItem) && Load(kPromotionDialog);
 }

@@ -3,7 +3,11 @@
 // resources when first needed) and the component types they name.
 namespace ArenaTemplates {
 inline constexpr const char* kHeadInfo = "Arena/ArenaNpcHeadInfo";
+inline constexpr const char* kPromotionDialog = "Dialog/ArenaStagePromotionDialog";
+inline constexpr const char* kPromoRewardItem = "Arena/StagePromoRewardItem";
 // Whether the template is registered, reading its packaged file once; false with a log line
 // when the file is missing or does not hold it.
 bool Load(const char* name);
+// The stage promotion dialog with its reward row.
+bool LoadPromotion();
 }  // namespace ArenaTemplates

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/arena/ArenaViewFixture.h"
+#include "engine/assets/TemplateData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/views/arena/ArenaStagePromotion.h"
+#include "game/views/arena/ArenaTemplates.h"
+#include "game/views/arena/StagePromoContinueAnim.h"
 
 namespace {
 
@@ -24,7 +27,9 @@ class ArenaStagePromotionTest : public ArenaViewFixture {
 protected:
     void SetUp() override {
         ArenaViewFixture::SetUp();
-        engine::Template::Register(ArenaStagePromotionDialog::kTemplate, ArenaStagePromotionDialog::Build);
+        ASSERT_TRUE(ArenaTemplates::LoadPromotion());
+        // The packaged layout, also over one registered in code before.
+        ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kPromotionDialog));
     }
     ArenaStagePromotionDialog* Open(int32_t before, int32_t after, int* closed = nullptr) {
         auto context = std::make_shared<ArenaStagePromotionContext>();
@@ -50,6 +55,7 @@ TEST_F(ArenaStagePromotionTest, TheBurstPlaysItsTimelineThenTheComparisonThenATa
     auto* dialog = Open(290, 315, &closed);
     ASSERT_TRUE(dialog);
     auto* main = dialog->mainPanel.Get();
+    ASSERT_TRUE(main);
     // Prepared: the old badge with its bar full and the old stage's end as text; the panel low.
     EXPECT_EQ(main->arenaStageItem.sliderText, "300");
     EXPECT_FLOAT_EQ(main->arenaStageItem.sliderValue, 1.f);
@@ -58,6 +64,9 @@ TEST_F(ArenaStagePromotionTest, TheBurstPlaysItsTimelineThenTheComparisonThenATa
     ASSERT_TRUE(main->IconMaterial());
     EXPECT_EQ(main->stageIcon->material.get(), main->IconMaterial()) << "the icon wears its own copy";
     EXPECT_FALSE(PromptShown(dialog));
+    auto* pulse = dialog->continueCanvas->GetGameObject()->GetComponent<StagePromoContinueAnim>();
+    ASSERT_TRUE(pulse);
+    EXPECT_TRUE(pulse->Pulsing());
 
     Run(0.65);
     EXPECT_FLOAT_EQ(main->arenaStageItem.sliderValue, 1.f);
@@ -109,11 +118,14 @@ TEST_F(ArenaStagePromotionTest, TheComparisonListsSharedRewardsWithBothCountsDro
 }
 
 TEST_F(ArenaStagePromotionTest, WithoutStepPanelsThePromptShowsAfterTheBurstAndATapCloses) {
-    engine::Template::Register(ArenaStagePromotionDialog::kTemplate, [](engine::GameObject& root) {
-        ArenaStagePromotionDialog::Build(root);
-        auto* dialog = root.GetComponent<ArenaStagePromotionDialog>();
-        dialog->panelRectList.clear();
-    });
+    // A layout with the badge burst alone.
+    const auto result = engine::TemplateData::RegisterFromJson(R"({"templates": [{"name": "Dialog/ArenaStagePromotionDialog",
+        "root": {"components": [{"type": "ArenaStagePromotionDialog",
+                                  "fields": {"mainPanel": "Main", "continueCanvas": "Continue"}}],
+                 "children": [{"name": "Main", "components": [{"type": "RectTransform"}, {"type": "ArenaStagePromoMainPanel",
+                                                                          "fields": {"panelRect": "Main"}}]},
+                              {"name": "Continue", "components": [{"type": "CanvasGroup"}]}]}}]})");
+    ASSERT_EQ(result.registered.size(), 1u);
     int closed = 0;
     auto* dialog = Open(90, 120, &closed);
     ASSERT_TRUE(dialog);
