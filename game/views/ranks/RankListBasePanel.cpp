@@ -8,14 +8,18 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes2/views/StageDisplay.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/views/arena/ArenaBattleReport.h"
 #include "game/views/components/PlayerHeadItem.h"
+#include "game/views/components/StageDisplayItem.h"
 #include "game/views/ranks/RankOsaPanel.h"
 #include "game/views/social/PlayerInfoPanel.h"
 #include "game/views/social/PlayerView.h"
+#include "model/Component.h"
+#include "model/Shop.h"
 #include "proto/game/request.pb.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -45,6 +49,11 @@ void PlayerRankItem::ShowData(const response::RankUserInfo& info) {
     if (auto* t = playerName.Get()) ArenaBattleReport::EscapeMarkupInto(t->text, info.nickname());
     if (auto* head = playerIcon.Get()) head->SetHeadUrl(info.faceurl());
     if (auto* t = scoreText.Get()) t->text = std::to_string(info.score());
+    if (auto* stage = displayItem.Get()) {
+        const auto config = ProsperityLookup::GetConfig();
+        const auto* found = ProsperityLookup::GetStage(info.score());
+        stage->SetStage(found ? std::shared_ptr<const StageDisplay::StageCfg>(config, found) : nullptr);
+    }
     const size_t k = IsSelf ? 1 : 0;
     if (auto* image = bg.Get()) image->sprite = Pick(bgSprite, k);
     if (auto* image = sourceBgIcon.Get()) image->sprite = Pick(sourceBgSprite, k);

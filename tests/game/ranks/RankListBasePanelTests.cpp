@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/configurator/ConfigLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -24,6 +26,7 @@
 #include "game/views/arena/ArenaStageItem.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "game/views/components/SocialWidgets.h"
+#include "game/views/components/StageDisplayItem.h"
 #include "game/views/components/TabButtonHub.h"
 #include "game/views/ranks/RankListBasePanel.h"
 #include "model/DrawArena.h"
@@ -47,6 +50,8 @@ protected:
                 *field = engine::Ref<engine::ui::Text>(go->AddComponent<engine::ui::Text>());
             }
             row->bg = engine::Ref<engine::ui::Image>(root.AddComponent<engine::ui::Image>());
+            auto* stage = engine::GameObject::Create("Stage", root.GetTransform());
+            row->displayItem = engine::Ref<StageDisplayItem>(stage->AddComponent<StageDisplayItem>());
             for (const char* name : {"row_plain", "row_self"}) {
                 row->bgSprite.push_back(std::make_shared<engine::ui::Sprite>());
                 row->bgSprite.back()->name = name;
@@ -90,6 +95,7 @@ protected:
         if (selfRank) {
             resp.mutable_self()->set_rank(selfRank);
             resp.mutable_self()->set_nickname("me<b>");
+            resp.mutable_self()->set_score(selfRank * 50);
         }
         ws_proto::GeneralMsgData m;
         m.set_event(event);
@@ -141,6 +147,17 @@ TEST_F(RankListBasePanelTest, PagesEmptyAndRepeatedRepliesAndThePageCount) {
 }
 
 TEST_F(RankListBasePanelTest, TheSelfRowComesWithAReplyAndShowsWhileThePanelDoes) {
+    // The packaged prosperity stages: [0, 100), [100, 300), [300, -1).
+    const auto savedLoader = ConfigLoader::AssetFileLoader;
+    ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
+    ConfigLoader::ClearCache();
+    struct Restore {
+        ConfigLoader::FileLoader loader;
+        ~Restore() {
+            ConfigLoader::AssetFileLoader = loader;
+            ConfigLoader::ClearCache();
+        }
+    } restore{savedLoader};
     PlayerStageRankListPanel panel;
     panel.itemTemplate = engine::Template::Get("Test/PlayerRankItem");
     panel.selfContent = engine::Ref<engine::Transform>(content->GetTransform());
@@ -159,6 +176,9 @@ TEST_F(RankListBasePanelTest, TheSelfRowComesWithAReplyAndShowsWhileThePanelDoes
     EXPECT_EQ(row->playerName->text, "me&lt;b&gt;");
     EXPECT_EQ(row->bg->sprite->name, "row_self");
     EXPECT_FALSE(row->Sliding());
+    ASSERT_TRUE(row->displayItem);
+    ASSERT_TRUE(row->displayItem->Stage());
+    EXPECT_EQ(row->displayItem->Stage()->stage, 3) << "350 lies in the packaged third prosperity stage";
     panel.SetShowing(false);
     EXPECT_FALSE(row->GetGameObject()->ActiveSelf());
     panel.SetShowing(true);
@@ -166,6 +186,7 @@ TEST_F(RankListBasePanelTest, TheSelfRowComesWithAReplyAndShowsWhileThePanelDoes
     Deliver(Reply("prosperity.stage.rank", 1, 1, 5, 2));  // a repeated page still refreshes the row
     EXPECT_EQ(panel.selfItem.Get(), row);
     EXPECT_FALSE(row->rankText->GetGameObject()->ActiveSelf()) << "rank 2 wears its medal";
+    EXPECT_EQ(row->displayItem->Stage()->stage, 2);
 
     PlayerRankListPanel hidden;
     hidden.itemTemplate = panel.itemTemplate;
