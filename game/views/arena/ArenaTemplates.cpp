@@ -15,7 +15,7 @@
 #include "game/views/arena/StagePromoContinueAnim.h"
 
 namespace {
-void RegisterTypes() {
+void RegisterAll() {
     using engine::TemplateData;
     // The interface kit's fuller registrations, when made, are kept.
     if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
@@ -53,16 +53,20 @@ void RegisterTypes() {
 }
 }  // namespace
 
+void ArenaTemplates::RegisterTypes() {
+    static const bool registered = (RegisterAll(), true);
+    (void)registered;
+}
+
 bool ArenaTemplates::Load(const char* name) {
     if (engine::Template::IsRegistered(name)) return true;
-    static const bool registered = (RegisterTypes(), true);
-    (void)registered;
+    RegisterTypes();
     if (engine::TemplateData::RegisterPackaged(name)) return true;
     engine::Log::Error(std::string("arena templates: no packaged ") + name);
     return false;
 }
 
 bool ArenaTemplates::LoadPromotion() {
-    // The row first: the dialog's reward panel names it.
-    return Load(kPromoRewardItem) && Load(kPromotionDialog);
+    // Its file also holds the reward row the dialog's panel names.
+    return Load(kPromotionDialog);
 }
