@@ -19,7 +19,6 @@
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
-#include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/arena/ArenaTemplates.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"
 #include "model/Animal.h"
@@ -55,7 +54,7 @@ void ArenaRoad::Register() {
     RegisterDialog<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
     engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
     engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
-    engine::Template::Register(ArenaStageRewardInfoDialog::kTemplate, ArenaStageRewardInfoDialog::Build);
+    ArenaTemplates::Load(ArenaTemplates::kStageRewardDialog);
     ArenaTemplates::LoadPromotion();
     RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
     if (!engine::Template::IsRegistered("Dialog/PlayGameLoadingDialog"))

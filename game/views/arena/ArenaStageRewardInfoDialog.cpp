@@ -6,8 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes2/ViewInstanceList.h"
 #include "game/classes2/views/StageDisplay.h"
@@ -20,12 +18,6 @@
 #include "model/UserData.h"
 
 namespace {
-engine::GameObject* Child(engine::GameObject& parent, const char* name) {
-    auto* go = engine::GameObject::Create(name, parent.GetTransform());
-    engine::ui::RectTransform::Of(go);
-    return go;
-}
-
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (auto* go = object.Get()) go->SetActive(shown);
 }
@@ -33,25 +25,6 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 ArenaStageRewardInfoDialog::ArenaStageRewardInfoDialog() = default;
 ArenaStageRewardInfoDialog::~ArenaStageRewardInfoDialog() = default;
-
-void ArenaStageRewardInfoDialog::Build(engine::GameObject& root) {
-    engine::ui::RectTransform::Of(&root);
-    if (!engine::Template::IsRegistered(kRewardTemplate))
-        engine::Template::Register(kRewardTemplate, [](engine::GameObject& item) {
-            engine::ui::RectTransform::Of(&item);
-            auto* reward = item.AddComponent<BoxRewardItem>();
-            reward->icon = engine::Ref<engine::ui::Image>(Child(item, "Icon")->AddComponent<engine::ui::Image>());
-            reward->rewardNumText = engine::Ref<engine::ui::Text>(Child(item, "Count")->AddComponent<engine::ui::Text>());
-        });
-    auto* dialog = root.AddComponent<ArenaStageRewardInfoDialog>();
-    dialog->playerHead = engine::Ref<PlayerHeadItem>(Child(root, "PlayerHead")->AddComponent<PlayerHeadItem>());
-    dialog->rewardDisplayContent = engine::Ref<engine::Transform>(Child(root, "Rewards")->GetTransform());
-    dialog->stageNameText = engine::Ref<engine::ui::Text>(Child(root, "StageName")->AddComponent<engine::ui::Text>());
-    dialog->stageScoreRangeText = engine::Ref<engine::ui::Text>(Child(root, "ScoreRange")->AddComponent<engine::ui::Text>());
-    dialog->preStageBtnObj = engine::Ref<engine::GameObject>(Child(root, "PreStage"));
-    dialog->nextStageBtnObj = engine::Ref<engine::GameObject>(Child(root, "NextStage"));
-    dialog->rewardTemplate = engine::Template::Get(kRewardTemplate);
-}
 
 void ArenaStageRewardInfoDialog::Show() { InitStages(); }
 

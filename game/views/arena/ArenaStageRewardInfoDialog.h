@@ -20,10 +20,9 @@ class PlayerHeadItem;
 template <class T>
 class ViewInstanceList;
 
+// Packaged as data ("Dialog/ArenaStageRewardInfoDialog", with its reward item).
 class ArenaStageRewardInfoDialog : public Dialog<DialogContext> {
 public:
-    static constexpr const char* kTemplate = "Dialog/ArenaStageRewardInfoDialog";
-    static constexpr const char* kRewardTemplate = "Arena/StageRewardItem";
 
     engine::Ref<PlayerHeadItem> playerHead;
     ArenaStageItem arenaStageItem;
@@ -34,9 +33,9 @@ public:
 
     ArenaStageRewardInfoDialog();
     ~ArenaStageRewardInfoDialog() override;
-    static void Build(engine::GameObject& root);
-    // -1 and +1 from the previous and next buttons.
     void OnChangeStage(int32_t offset);
+    void OnPreStageClick() { OnChangeStage(-1); }
+    void OnNextStageClick() { OnChangeStage(+1); }
     // The reward items' click: nothing.
     void ShowBubbleTip(BoxRewardItem* /*item*/) {}
     int32_t StageIndex() const { return stageIndex_; }

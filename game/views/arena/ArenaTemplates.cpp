@@ -7,12 +7,17 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RecordedUiEffects.h"
 #include "engine/ui/Text.h"
+#include "foundation/webimage/WebImage.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/arena/ArenaStagePromotion.h"
 #include "game/views/arena/StagePromoContinueAnim.h"
+#include "game/views/components/BoxRewardItem.h"
+#include "game/views/components/PlayerHeadItem.h"
 
 namespace {
 void RegisterAll() {
@@ -48,6 +53,26 @@ void RegisterAll() {
         .Ref("iconImg", &StagePromoRewardItem::iconImg)
         .Ref("beforeValueText", &StagePromoRewardItem::beforeValueText)
         .Ref("afterValueText", &StagePromoRewardItem::afterValueText);
+    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<engine::ui::Button>("Button");
+    if (!TemplateData::IsRegistered("WebImage")) TemplateData::RegisterComponent<Com::Vantor::EngineBase::WebImage>("WebImage");
+    if (!TemplateData::IsRegistered("PlayerHeadItem"))
+        TemplateData::RegisterComponent<PlayerHeadItem>("PlayerHeadItem").Ref("headIcon", &PlayerHeadItem::headIcon);
+    if (!TemplateData::IsRegistered("BoxRewardItem"))
+        TemplateData::RegisterComponent<BoxRewardItem>("BoxRewardItem")
+            .Ref("icon", &BoxRewardItem::icon)
+            .Ref("rewardNumText", &BoxRewardItem::rewardNumText)
+            .Ref("multipleText", &BoxRewardItem::multipleText);
+    using engine::ui::Button;
+    TemplateData::RegisterComponent<ArenaStageRewardInfoDialog>("ArenaStageRewardInfoDialog")
+        .Ref("playerHead", &ArenaStageRewardInfoDialog::playerHead)
+        .Ref("rewardDisplayContent", &ArenaStageRewardInfoDialog::rewardDisplayContent)
+        .Ref("stageNameText", &ArenaStageRewardInfoDialog::stageNameText)
+        .Ref("stageScoreRangeText", &ArenaStageRewardInfoDialog::stageScoreRangeText)
+        .Ref("preStageBtnObj", &ArenaStageRewardInfoDialog::preStageBtnObj)
+        .Ref("nextStageBtnObj", &ArenaStageRewardInfoDialog::nextStageBtnObj)
+        .TemplateField("rewardTemplate", &ArenaStageRewardInfoDialog::rewardTemplate)
+        .Listen("onPreStage", &Button::onClick, &ArenaStageRewardInfoDialog::OnPreStageClick)
+        .Listen("onNextStage", &Button::onClick, &ArenaStageRewardInfoDialog::OnNextStageClick);
     TemplateData::RegisterComponent<StagePromoContinueAnim>("StagePromoContinueAnim")
         .Ref("continueRect", &StagePromoContinueAnim::continueRect);
 }

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/TemplateData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/arena/ArenaViewFixture.h"
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
+#include "game/views/arena/ArenaTemplates.h"
 #include "game/views/components/BoxRewardItem.h"
 #include "game/views/components/PlayerHeadItem.h"
 #include "model/DrawArena.h"
@@ -26,7 +29,7 @@ class ArenaStageRewardInfoTest : public ArenaViewFixture {
 protected:
     void SetUp() override {
         ArenaViewFixture::SetUp();
-        engine::Template::Register(ArenaStageRewardInfoDialog::kTemplate, ArenaStageRewardInfoDialog::Build);
+        ASSERT_TRUE(ArenaTemplates::Load(ArenaTemplates::kStageRewardDialog));
         engine::Localization::SetText("en", "label_arena_stage_3", "Champion");
         GameData::User().social->profile.SetValue("https://faces/me.png");
     }
@@ -37,7 +40,9 @@ protected:
         entry->score.SetValue(score);
         data.arenaPeriodInfo[4] = entry;
     }
-    ArenaStageRewardInfoDialog* Open() { return DialogUtil::ShowDialog<ArenaStageRewardInfoDialog>(nullptr); }
+    ArenaStageRewardInfoDialog* Open() {
+        // The packaged layout, also over one registered before.
+        engine::TemplateData::RegisterPackaged(ArenaTemplates::kStageRewardDialog); return DialogUtil::ShowDialog<ArenaStageRewardInfoDialog>(nullptr); }
     // "index range head pre next rewards"
     static std::string State(ArenaStageRewardInfoDialog* d) {
         std::string s = std::to_string(d->StageIndex()) + " " + d->stageScoreRangeText->text;
@@ -56,13 +61,13 @@ TEST_F(ArenaStageRewardInfoTest, OpensOnThePlayersStageAndWalksTheTableAroundIts
     EXPECT_EQ(dialog->PlayerStage(), 2);
     EXPECT_EQ(dialog->playerHead->currentUrl, "https://faces/me.png");
     EXPECT_EQ(State(dialog), "1 100-300 head pre next 10101x20 30301x1");
-    dialog->OnChangeStage(+1);
+    dialog->nextStageBtnObj->GetComponent<engine::ui::Button>()->onClick.Invoke();
     EXPECT_EQ(State(dialog), "2 300+ - pre - 10101x40 30301x2 40401x3");
     EXPECT_EQ(dialog->stageNameText->text, "Champion");
     EXPECT_NE(dialog->arenaStageItem.iconName.find("Arena_Stage_3"), std::string::npos);
     dialog->OnChangeStage(+1);  // wraps to the first
     EXPECT_EQ(State(dialog), "0 0-100 - - next 10101x10 20201x5");
-    dialog->OnChangeStage(-1);
+    dialog->preStageBtnObj->GetComponent<engine::ui::Button>()->onClick.Invoke();
     EXPECT_EQ(dialog->StageIndex(), 2);
 }
 
