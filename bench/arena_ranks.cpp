@@ -21,7 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/views/arena/ArenaBattleReport.h"
-#include "game/views/arena/ArenaRankItem.h"
+#include "game/views/arena/ArenaRankPlayerItem.h"
 #include "game/views/ranks/RankOsaPanel.h"
 #include "proto/game/response.pb.h"
 
@@ -41,9 +41,9 @@ void AddLabel(engine::GameObject& root, const char* name) {
 }
 
 void RegisterRow() {
-    engine::Template::Register("ArenaRankItem", [](engine::GameObject& root) {
+    engine::Template::Register("ArenaRankPlayerItem", [](engine::GameObject& root) {
         root.AddComponent<engine::ui::RectTransform>();
-        root.AddComponent<ArenaRankItem>();
+        root.AddComponent<ArenaRankPlayerItem>();
         auto* icon = engine::GameObject::Create("rankIcon", root.GetTransform());
         icon->AddComponent<engine::ui::RectTransform>();
         icon->AddComponent<engine::ui::Image>();
@@ -83,7 +83,7 @@ struct World {
         vp->sizeDelta = {0, 0};
         list = go->AddComponent<RankList>();
         list->_Params.viewport = engine::Ref<engine::ui::RectTransform>(vp);
-        list->_Params.ItemPrefab = engine::Template::Get("ArenaRankItem");
+        list->_Params.ItemPrefab = engine::Template::Get("ArenaRankPlayerItem");
         list->SetupListAnim(-1);  // the slide-in off (useListAnim unset), as after the first rows
         player.Tick(0.016f);
         list->SetItems(rows);

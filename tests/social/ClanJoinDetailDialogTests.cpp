@@ -80,8 +80,9 @@ TEST_F(ClanJoinDetailDialogTest, AnUncachedClanShowsTheCallersRecordAndAsksTheSe
     EXPECT_EQ(dialog->detailPanel->desc->text, "...");
     EXPECT_TRUE(dialog->joinBtn->ActiveSelf());
     EXPECT_EQ(dialog->tabPanel->tabButtonHub->SelectedIndex(), 0);
-    EXPECT_TRUE(dialog->detailPanel->GetGameObject()->ActiveSelf());
-    EXPECT_FALSE(dialog->memberPanel->ActiveSelf());
+    EXPECT_TRUE(dialog->detailPanel->GetGameObject()->GetComponent<TabContent>()->Shown());
+    EXPECT_FALSE(dialog->memberPanel->GetComponent<TabContent>()->Shown());
+    EXPECT_TRUE(dialog->memberPanel->ActiveSelf());  // hidden pages keep running
     EXPECT_EQ(socket->Of("group.info").size(), 1u);
 }
 

@@ -3,36 +3,20 @@
 #include <cmath>
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/tasks/Waits.h"
 #include "engine/tween/Tween.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/features/audio/AudioController.h"
+#include "game/views/arena/ArenaBattleInfoDialog.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "game/views/arena/ArenaEndRewardPanel.h"
 #include "model/Component.h"
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"
-
-void ArenaStagePromotionDialog::Show() {
-    closed_ = false;
-    stepsLeft = 1;  // the reward comparison after the badge burst
-}
-
-void ArenaStagePromotionDialog::OnContinueClick() {
-    if (stepsLeft <= 0) {
-        Close();
-        return;
-    }
-    --stepsLeft;
-}
-
-void ArenaStagePromotionDialog::Close() {
-    Dialog<ArenaStagePromotionContext>::Close();
-    if (closed_) return;
-    closed_ = true;
-    if (dialogContext && dialogContext->OnClosed) dialogContext->OnClosed();
-}
 
 void ArenaCompleteDialog::Show() {
     if (auto* screen = ArenaBattleMainUI::Current()) screen->HideAll();
@@ -64,9 +48,19 @@ engine::Task<void> ArenaCompleteDialog::Play(engine::CancellationToken token) {
         if (!*alive) co_return;
         // PlayScore
         rewardPanelShown = !rewards.empty();
+        if (auto* panel = rewardPanel.Get()) panel->PlayRewards(rewards);
         stageItem.ShowProgress(reply.beforescore(), true);
         const bool changed = reply.scorechange() != 0;
         scoreShown = changed;
+        if (!changed) {
+            // The bottom without the score once the rewards have popped (0.5 s, then 0.3 s each).
+            const double reveal = rewards.empty() ? 0.0 : 0.5 + 0.3 * double(rewards.size());
+            if (reveal > 0) co_await engine::Delay(reveal, engine::DelayType::Scaled, token);
+            if (!*alive) co_return;
+            scoreShown = bubbleShown = false;
+            bottomShown = true;
+            co_return;
+        }
         co_await engine::Delay(kCountDelay, engine::DelayType::Scaled, token);
         const double from = reply.beforescore(), to = reply.afterscore();
         double elapsed = 0;
@@ -78,12 +72,6 @@ engine::Task<void> ArenaCompleteDialog::Play(engine::CancellationToken token) {
             OnScoreTick(float(from + (to - from) * engine::tween::Evaluate(engine::tween::kDefaultEase, t)));
         }
         if (!*alive) co_return;
-        if (!changed) {
-            // The rewards pop 0.5 s apart from 0.5 s on; then the bottom without the score.
-            if (!rewards.empty()) co_await engine::Delay(0.5 + 0.3 * double(rewards.size()), engine::DelayType::Scaled, token);
-            if (!*alive) co_return;
-            scoreShown = bubbleShown = false;
-        }
         bottomShown = true;
     } catch (const engine::OperationCanceledException&) {
     }
@@ -103,8 +91,24 @@ void ArenaCompleteDialog::OnScoreTick(float value) {
     promotionFrame = engine::Time::FrameCount();
     auto context = std::make_shared<ArenaStagePromotionContext>();
     context->Change = ArenaScoreChange::Between(reply.beforescore(), reply.afterscore());
-    context->Rewards = ArenaState::GetPeriodRewards(reply.afterscore());
+    context->Change.rewards = ArenaState::GetPeriodRewards(reply.afterscore());
     DialogUtil::ShowDialog<ArenaStagePromotionDialog>(context, DialogShowOption::kStack);
+}
+
+void ArenaCompleteDialog::Build(engine::GameObject& root) {
+    auto* dialog = root.AddComponent<ArenaCompleteDialog>();
+    auto* strip = engine::GameObject::Create("RewardPanel", root.GetTransform());
+    auto* panel = strip->AddComponent<ArenaEndRewardPanel>();
+    ArenaEndRewardPanel::RegisterRewardTemplate();
+    panel->rewardTemplate = engine::Template::Get(ArenaEndRewardPanel::kRewardTemplate);
+    panel->scrollContent = engine::Ref<engine::Transform>(engine::GameObject::Create("Content", strip->GetTransform())->GetTransform());
+    dialog->rewardPanel = engine::Ref<ArenaEndRewardPanel>(panel);
+}
+
+void ArenaCompleteDialog::ClickBattleDetail() {
+    auto context = std::make_shared<ArenaBattleInfoContext>();
+    if (dialogContext) context->Reply = dialogContext->Reply;
+    DialogUtil::ShowDialog<ArenaBattleInfoDialog>(context, DialogShowOption::kToast);
 }
 
 void ArenaCompleteDialog::ClickClose() {

@@ -10,36 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/views/arena/ArenaStageItem.h"
+#include "game/views/arena/ArenaStagePromotion.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
+
+class ArenaEndRewardPanel;
 
 class ArenaCompleteContext : public DialogContext {
 public:
     response::ArenaFinishResp Reply;
-};
-
-class ArenaStagePromotionContext : public DialogContext {
-public:
-    ArenaScoreChange Change;
-    std::vector<public_::Item> Rewards;
-    std::function<void()> OnClosed;
-};
-
-// The promotion's steps; a tap on the continue prompt after the last one closes it.
-class ArenaStagePromotionDialog : public Dialog<ArenaStagePromotionContext> {
-public:
-    void OnContinueClick();
-    void Close() override;
-    int32_t stepsLeft = 0;  // further step panels after the badge burst
-
-protected:
-    void Show() override;
-
-private:
-    bool closed_ = false;
 };
 
 class ArenaCompleteDialog : public Dialog<ArenaCompleteContext> {
@@ -52,8 +35,14 @@ public:
     void OnDestroy() override;
     // Leaves the battle scene.
     void ClickClose();
+    // Both sides' details of this battle, as a toast.
+    void ClickBattleDetail();
+    void ShowBubble() {}
+    // The dialog with its reward strip.
+    static void Build(engine::GameObject& root);
 
     ArenaStageItem stageItem;
+    engine::Ref<ArenaEndRewardPanel> rewardPanel;  // optional: the rewards pop in on it
     std::string scoreText;
     bool scoreShown = false;
     bool defeatGradient = false;

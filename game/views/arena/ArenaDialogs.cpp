@@ -13,6 +13,8 @@
 #include "game/classes3/services/GameData.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/views/arena/ArenaStageRewardInfoDialog.h"
+#include "game/views/components/TabButtonHub.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -53,10 +55,12 @@ void ArenaRankDialog::InitPanels() {
     auto listener = [this](const response::GameplayRankResp* reply) { ShowSelfRow(reply); };
     seasonPanel.SetRankRespListener(listener);
     worldPanel.SetRankRespListener(listener);
+    if (auto* bar = tabButtonHub.Get()) bar->Init();
     if (ArenaState::ArenaInfo().rwdState.Value() == 1) ArenaState::ClaimPeriodReward();
 }
 
 void ArenaRankDialog::RefreshHeader() {
+    if (auto* bar = tabButtonHub.Get()) bar->Init();
     const auto& info = ArenaState::ArenaInfo();
     careerType = info.mainCareerType;
     careerEnd = info.arenaPeriod ? info.arenaPeriod->offTime : 0;
@@ -68,9 +72,22 @@ void ArenaRankDialog::RefreshHeader() {
     seasonPanel.Init();
 }
 
+void ArenaRankDialog::SelectTab(ArenaRankTab tab) {
+    currentTab = tab;
+    if (auto* bar = tabButtonHub.Get()) bar->Select(int32_t(tab));
+}
+
 void ArenaRankDialog::ShowSelfRow(const response::GameplayRankResp* reply) {
     selfRowShown = reply != nullptr;
     if (reply) selfRow = reply->self();
+    if (auto* row = selfContent.Get()) {
+        row->SetIsSelf(true);
+        row->GetGameObject()->SetActive(selfRowShown);
+        if (reply) {
+            row->Data = &selfRow;
+            row->ShowData(&selfRow);
+        }
+    }
 }
 
 void ArenaRankDialog::OnArenaSync(const ws_proto::GeneralMsgData&) {
@@ -147,3 +164,5 @@ void ArenaSeasonEndDialog::OnDestroy() {
     if (sequence_) sequence_->Cancel();
     Dialog<ArenaSeasonEndContext>::OnDestroy();
 }
+
+void ArenaRankDialog::OnStageRewardClick() { DialogUtil::ShowDialog<ArenaStageRewardInfoDialog>(nullptr); }

@@ -13,6 +13,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/views/arena/ArenaRankPanels.h"
+#include "game/views/arena/ArenaRankPlayerItem.h"
 #include "game/views/arena/ArenaStageItem.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
@@ -35,20 +36,25 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Close() override;
-    void SelectTab(ArenaRankTab tab) { currentTab = tab; }
+    // The tab bar, when authored, selects the button and page of the tab.
+    void SelectTab(ArenaRankTab tab);
     void ShowSelfRow(const response::GameplayRankResp* reply);
     void OnArenaSync(const ws_proto::GeneralMsgData& message);
     void OnPeriodClaim(const ws_proto::GeneralMsgData& message);
     void OnRewardStateChanged(int32_t state);
+    // The stage reward browser, stacked.
+    void OnStageRewardClick();
 
     ArenaSeasonRankPanel seasonPanel;
-    ArenaWorldRankPanel worldPanel;
+    ArenaWorldRankTabsPanel worldPanel;
     ArenaRankTab currentTab = ArenaRankTab::ArenaSeason;
     bool startBtnShown = false;
     bool winStreakShown = false;
     std::string tipsText;
     bool selfRowShown = false;
     response::RankUserInfo selfRow;
+    engine::Ref<ArenaRankPlayerItem> selfContent;  // the own row, when authored
+    engine::Ref<TabButtonHub> tabButtonHub;
     int32_t careerType = 0;
     int64_t careerEnd = 0;
 

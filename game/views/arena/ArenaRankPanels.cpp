@@ -1,10 +1,17 @@
 #include "game/views/arena/ArenaRankPanels.h"
 
+#include "engine/ui/Text.h"
+#include "game/classes2/ViewInstanceList.h"
+#include "game/classes2/views/StageDisplay.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "model/Animal.h"
+#include "model/Component.h"
+#include "model/DrawArena.h"
 #include "game/views/arena/ArenaBattleReport.h"
+#include "game/views/components/TabButtonHub.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "proto/game/request.pb.h"
 #include "proto/social_proto_msg.pb.h"
 
@@ -24,18 +31,6 @@ ArenaRankPlayerRow ArenaRankPlayerRow::Of(const response::RankUserInfo& record, 
     return row;
 }
 
-ArenaRankBasePanel::ArenaRankBasePanel() = default;
-
-ArenaRankBasePanel::~ArenaRankBasePanel() {
-    if (subscription) GameMessageRouter::Instance().Unsubscribe(subscribedEvent, subscription);
-}
-
-void ArenaRankBasePanel::Subscribe() {
-    subscribedEvent = GetEventName();
-    subscription = GameMessageRouter::Instance().Subscribe(
-        subscribedEvent, [this](const ws_proto::GeneralMsgData& message) { OnRankResp(message); });
-}
-
 ws_proto::Req ArenaRankBasePanel::BuildPageRequest() {
     request::ArenaRankReq req;
     req.set_page(NextPage);
@@ -44,9 +39,7 @@ ws_proto::Req ArenaRankBasePanel::BuildPageRequest() {
 
 void ArenaRankBasePanel::Init() {
     if (onRankResp) onRankResp(lastResp ? &*lastResp : nullptr);
-    if (initialised) return;
-    initialised = true;
-    RequestNextPage();
+    RankListBasePanel::Init();
 }
 
 void ArenaRankBasePanel::Reload() {
@@ -64,20 +57,51 @@ void ArenaRankBasePanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
     lastResp = resp;
     if (onRankResp) onRankResp(&*lastResp);
     if (resp.list().empty() || loadedPages.count(resp.page())) {
-        noMemberVisible = loadedPages.empty();
+        SetNoMemberVisible(loadedPages.empty());
         FinishPullToRefresh();  // the pull never stays open
         return;
     }
     AppendPage(resp.page(), resp.pagecount(), std::vector<response::RankUserInfo>(resp.list().begin(), resp.list().end()));
-    if (!loadedPages.empty()) noMemberVisible = false;
+    if (!loadedPages.empty()) SetNoMemberVisible(false);
+    ShowItems();
 }
 
-ArenaWorldGuildRankPanel::ArenaWorldGuildRankPanel() {
-    subscription = GameMessageRouter::Instance().Subscribe(
-        GetEventName(), [this](const ws_proto::GeneralMsgData& message) { OnRankResp(message); });
+// ---- SeasonRankBasicInfo ----
+
+SeasonRankBasicInfo::SeasonRankBasicInfo() = default;
+SeasonRankBasicInfo::~SeasonRankBasicInfo() = default;
+
+void SeasonRankBasicInfo::Refresh() {
+    const int32_t score = ArenaState::GetLastPeriodScore();
+    ShowRewards(ArenaState::GetPeriodRewards(score));
+    stageItem.ShowProgress(score, true);
+    const auto stage = ArenaState::GetStage(score);
+    if (auto* t = stageName.Get()) t->text = stage ? StageDisplay::DisplayName(*stage) : std::string();
 }
 
-ArenaWorldGuildRankPanel::~ArenaWorldGuildRankPanel() { GameMessageRouter::Instance().Unsubscribe(GetEventName(), subscription); }
+void SeasonRankBasicInfo::ShowRewards(const std::vector<public_::Item>& items) {
+    if (!rewardPool_) {
+        if (!rewardDisplayItem.IsValid()) return;
+        rewardPool_ = std::make_unique<ViewInstanceList<RewardDisplayItem>>(rewardDisplayItem);
+    }
+    const auto views = rewardPool_->Prepare(int(items.size()), rewardParent.Get());
+    for (size_t i = 0; i < views.size(); ++i)
+        if (views[i]) views[i]->SetItem(items[i]);
+}
+
+std::vector<RewardDisplayItem*> SeasonRankBasicInfo::Rewards() const {
+    return rewardPool_ ? rewardPool_->GetUsed() : std::vector<RewardDisplayItem*>{};
+}
+
+void ArenaSeasonRankPanel::Init() {
+    ArenaRankBasePanel::Init();
+    basicInfo.Refresh();
+}
+
+void ArenaSeasonRankPanel::Reload() {
+    ArenaRankBasePanel::Reload();
+    basicInfo.Refresh();
+}
 
 ws_proto::Req ArenaWorldGuildRankPanel::BuildPageRequest() {
     request::ArenaRankReq req;
@@ -86,30 +110,44 @@ ws_proto::Req ArenaWorldGuildRankPanel::BuildPageRequest() {
     return EventRequestFactory::Create(GetEventName(), &req);
 }
 
-void ArenaWorldGuildRankPanel::Init() {
-    if (initialised) return;
-    initialised = true;
-    RequestNextPage();
-}
-
 void ArenaWorldGuildRankPanel::Reload() {
     ResetPages();
     RequestNextPage();
 }
 
-void ArenaWorldGuildRankPanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
-    response::GroupRankResp resp;
-    if (message.errcode() != 1 || !resp.ParseFromString(message.data())) {
-        engine::Log::Error("arena.guide.rank: rank reply dropped");
-        FinishPullToRefresh();
-        return;
+// ---- ArenaWorldRankTabsPanel ----
+
+void ArenaWorldRankTabsPanel::Init() {
+    if (auto* hub = tabButtonHub.Get()) hub->Init();
+}
+
+void ArenaWorldRankTabsPanel::Show() {
+    isShown = true;
+    if (auto* hub = tabButtonHub.Get()) hub->Select(0);
+}
+
+void ArenaWorldRankTabsPanel::Reload() {
+    if (!isShown) return;
+    worldRankPlayerPanel.Reload();
+    worldGuildRankPanel.Reload();
+}
+
+void ArenaWorldRankTabsPanel::BindContents() {
+    auto* hub = tabButtonHub.Get();
+    if (!hub) return;
+    auto page = [hub](size_t i) { return i < hub->contents.size() ? hub->contents[i].Get() : nullptr; };
+    if (auto* players = page(0)) {
+        players->onSelect.AddPersistentListener([this] {
+            worldRankPlayerPanel.SetShowing(true);
+            worldRankPlayerPanel.Init();
+        });
+        players->onUnSelect.AddPersistentListener([this] { worldRankPlayerPanel.SetShowing(false); });
     }
-    if (resp.grouplist().empty() || loadedPages.count(resp.page())) {
-        FinishPullToRefresh();
-        noMemberVisible = loadedPages.empty();
-        return;
+    if (auto* clans = page(1)) {
+        clans->onSelect.AddPersistentListener([this] {
+            worldGuildRankPanel.SetShowing(true);
+            worldGuildRankPanel.Init();
+        });
+        clans->onUnSelect.AddPersistentListener([this] { worldGuildRankPanel.SetShowing(false); });
     }
-    AppendPage(resp.page(), resp.pagecount(),
-               std::vector<public_::GroupDetailInfo>(resp.grouplist().begin(), resp.grouplist().end()));
-    noMemberVisible = false;
 }

@@ -7,10 +7,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "game/views/arena/ArenaStageItem.h"
+#include "game/views/ranks/ClanRankListPanel.h"
 #include "game/views/ranks/RankControlPanel.h"
+#include "game/views/ranks/RankListBasePanel.h"
 #include "proto/game/response.pb.h"
 #include "proto/public/public.pb.h"
+
+namespace engine::ui {
+class Text;
+}
+class RewardDisplayItem;
+class TabButtonHub;
+template <class T>
+class ViewInstanceList;
 
 // One player row: rank badge, escaped name (peers' names go into rich text), the clan part only
 // when socialGroupInfo decodes to a clan, the stage badge on the world list.
@@ -25,38 +39,53 @@ struct ArenaRankPlayerRow {
     static ArenaRankPlayerRow Of(const response::RankUserInfo& record, bool isGlobalRank);
 };
 
-class ArenaRankBasePanel : public RankControlPanel<response::RankUserInfo> {
+class ArenaRankBasePanel : public RankListBasePanel {
 public:
     using RankRespListener = std::function<void(const response::GameplayRankResp*)>;
 
-    ArenaRankBasePanel();
-    ~ArenaRankBasePanel() override;
-
     ws_proto::Req BuildPageRequest() override;
-    // The listener hears the last reply (none before the first); the first call asks for page 1.
-    virtual void Init();
+    // The listener hears the last reply (none before the first); then the base Init.
+    void Init() override;
     virtual void Reload();
-    virtual void OnRankResp(const ws_proto::GeneralMsgData& message);
+    void OnRankResp(const ws_proto::GeneralMsgData& message) override;
     void SetRankRespListener(RankRespListener listener) { onRankResp = std::move(listener); }
-    void SetShowing(bool show) { showing = show; }
 
-    // The empty marker (shown when no page was ever appended).
-    bool noMemberVisible = false;
-    bool showing = false;
     std::optional<response::GameplayRankResp> lastResp;
 
 protected:
-    void Subscribe();
     RankRespListener onRankResp;
-    bool initialised = false;
-    uint64_t subscription = 0;
-    std::string subscribedEvent;
+};
+
+// The season list's header: the player's season score on the stage badge, the stage's name
+// and its period rewards.
+class SeasonRankBasicInfo {
+public:
+    SeasonRankBasicInfo();
+    ~SeasonRankBasicInfo();
+    SeasonRankBasicInfo(const SeasonRankBasicInfo&) = delete;
+    SeasonRankBasicInfo& operator=(const SeasonRankBasicInfo&) = delete;
+
+    ArenaStageItem stageItem;
+    engine::Template rewardDisplayItem;  // RewardDisplayItem
+    engine::Ref<engine::Transform> rewardParent;
+    engine::Ref<engine::ui::Text> stageName;
+
+    void Refresh();
+    void ShowRewards(const std::vector<public_::Item>& items);
+    std::vector<RewardDisplayItem*> Rewards() const;
+
+private:
+    std::unique_ptr<ViewInstanceList<RewardDisplayItem>> rewardPool_;
 };
 
 class ArenaSeasonRankPanel : public ArenaRankBasePanel {
 public:
     ArenaSeasonRankPanel() { Subscribe(); }
     std::string GetEventName() const override { return "arena.stage.rank"; }
+    void Init() override;
+    void Reload() override;
+
+    SeasonRankBasicInfo basicInfo;
 };
 
 class ArenaWorldRankPanel : public ArenaRankBasePanel {
@@ -65,19 +94,32 @@ public:
     std::string GetEventName() const override { return "arena.rank"; }
 };
 
-// The clan list: sid = the last period; an empty or repeated reply ends the pull.
-class ArenaWorldGuildRankPanel : public RankControlPanel<public_::GroupDetailInfo> {
+// The clan list: sid = the last period; replies handled as every clan list's.
+class ArenaWorldGuildRankPanel : public ClanRankListPanel {
 public:
-    ArenaWorldGuildRankPanel();
-    ~ArenaWorldGuildRankPanel() override;
+    ArenaWorldGuildRankPanel() : ClanRankListPanel(Deferred{}) { Subscribe(); }
     std::string GetEventName() const override { return "arena.guide.rank"; }
     ws_proto::Req BuildPageRequest() override;
-    void Init();
-    void Reload();
-    void OnRankResp(const ws_proto::GeneralMsgData& message);
-    bool noMemberVisible = false;
+    virtual void Reload();
+};
 
-private:
-    bool initialised = false;
-    uint64_t subscription = 0;
+// The world tab's two lists (players, clans) under their own tab bar; reloads only while shown.
+class ArenaWorldRankTabsPanel {
+public:
+    engine::Ref<TabButtonHub> tabButtonHub;
+    ArenaWorldRankPanel worldRankPlayerPanel;
+    ArenaWorldGuildRankPanel worldGuildRankPanel;
+    bool isShown = false;
+
+    void Init();
+    // Tab 0 selected, button and page.
+    void Show();
+    void Hide() { isShown = false; }
+    void Reload();
+    void SetRankRespListener(ArenaRankBasePanel::RankRespListener listener) {
+        worldRankPlayerPanel.SetRankRespListener(std::move(listener));
+    }
+    // The layout's bindings: selecting page 0 starts and shows the player list, page 1 the clan
+    // list; leaving a page hides its self row.
+    void BindContents();
 };

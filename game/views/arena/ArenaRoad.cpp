@@ -15,6 +15,7 @@
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/homeland/arena/ArenaScene.h"
+#include "game/views/arena/ArenaBattleInfoDialog.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
@@ -52,8 +53,10 @@ void ArenaRoad::Register() {
     ArenaSceneRoot::Register();
     RegisterDialog<ArenaRankDialog>("ArenaRankDialog");
     RegisterDialog<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
-    RegisterDialog<ArenaCompleteDialog>("ArenaCompleteDialog");
-    RegisterDialog<ArenaStagePromotionDialog>("ArenaStagePromotionDialog");
+    engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
+    engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
+    ArenaTemplates::Load(ArenaTemplates::kStageRewardDialog);
+    ArenaTemplates::LoadPromotion();
     RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
     for (const char* name : {ArenaTemplates::kMatchSelectionDialog, ArenaTemplates::kLayoutDialog}) ArenaTemplates::Load(name);
     if (!engine::Template::IsRegistered("Dialog/PlayGameLoadingDialog"))

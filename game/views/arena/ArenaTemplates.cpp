@@ -9,11 +9,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecordedUiEffects.h"
 #include "engine/ui/Text.h"
+#include "foundation/webimage/WebImage.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
 #include "game/views/arena/ArenaLayoutDialog.h"
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
+#include "game/views/arena/ArenaStagePromotion.h"
+#include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/arena/ArenaWidgets.h"
+#include "game/views/arena/StagePromoContinueAnim.h"
+#include "game/views/components/BoxRewardItem.h"
 #include "game/views/components/PlayerHeadItem.h"
 #include "game/views/components/SocialWidgets.h"
 
@@ -27,7 +33,7 @@ void RegisterSelectionTypes() {
     if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<Button>("Button");
     if (!TemplateData::IsRegistered("UserNameText"))
         TemplateData::RegisterComponent<UserNameText>("UserNameText").Ref("nameText", &UserNameText::nameText);
-    if (!TemplateData::IsRegistered("PlayerHeadItem")) TemplateData::RegisterComponent<PlayerHeadItem>("PlayerHeadItem");
+    if (!TemplateData::IsRegistered("PlayerHeadItem")) TemplateData::RegisterComponent<PlayerHeadItem>("PlayerHeadItem").Ref("headIcon", &PlayerHeadItem::headIcon);
     TemplateData::RegisterComponent<ArenaPowerLevel>("ArenaPowerLevel").Ref("powerNum", &ArenaPowerLevel::powerNum);
     TemplateData::RegisterComponent<ArenaCareerView>("ArenaCareerView")
         .Ref("careerIcon", &ArenaCareerView::careerIcon)
@@ -64,8 +70,57 @@ void RegisterAllTypes() {
     // The interface kit's fuller registrations, when made, are kept.
     if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
     if (!TemplateData::IsRegistered("CanvasGroup")) TemplateData::RegisterComponent<engine::ui::CanvasGroup>("CanvasGroup");
+    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<engine::ui::Image>("Image");
+    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
+    if (!TemplateData::IsRegistered("UIParticle")) TemplateData::RegisterComponent<engine::ui::UIParticle>("UIParticle");
     TemplateData::RegisterComponent<ArenaNpcHeadInfo>("ArenaNpcHeadInfo");
     RegisterSelectionTypes();
+    TemplateData::RegisterComponent<ArenaStagePromotionDialog>("ArenaStagePromotionDialog")
+        .Ref("mainPanel", &ArenaStagePromotionDialog::mainPanel)
+        .Refs("panelRectList", &ArenaStagePromotionDialog::panelRectList)
+        .Ref("continueCanvas", &ArenaStagePromotionDialog::continueCanvas);
+    TemplateData::RegisterComponent<ArenaStagePromoMainPanel>("ArenaStagePromoMainPanel")
+        .Ref("panelRect", &ArenaStagePromoMainPanel::panelRect)
+        .Ref("stageRect", &ArenaStagePromoMainPanel::stageRect)
+        .Ref("stageIconRect", &ArenaStagePromoMainPanel::stageIconRect)
+        .Ref("stageIcon", &ArenaStagePromoMainPanel::stageIcon)
+        .Ref("wrappedSliderCanvas", &ArenaStagePromoMainPanel::wrappedSliderCanvas)
+        .Ref("prepareParticle", &ArenaStagePromoMainPanel::prepareParticle)
+        .Ref("bombParticle", &ArenaStagePromoMainPanel::bombParticle);
+    TemplateData::RegisterComponent<ArenaStagePromoDetailPanel>("ArenaStagePromoDetailPanel")
+        .Ref("canvasGroup", &ArenaStagePromoDetailPanel::canvasGroup)
+        .Ref("rewardPanel", &ArenaStagePromoDetailPanel::rewardPanel);
+    TemplateData::RegisterComponent<StagePromoRewardPanel>("StagePromoRewardPanel")
+        .Ref("panelRect", &StagePromoRewardPanel::panelRect)
+        .Ref("titleText", &StagePromoRewardPanel::titleText)
+        .TemplateField("itemPre", &StagePromoRewardPanel::itemPre)
+        .Ref("itemRoot", &StagePromoRewardPanel::itemRoot);
+    TemplateData::RegisterComponent<StagePromoRewardItem>("StagePromoRewardItem")
+        .Ref("iconImg", &StagePromoRewardItem::iconImg)
+        .Ref("beforeValueText", &StagePromoRewardItem::beforeValueText)
+        .Ref("afterValueText", &StagePromoRewardItem::afterValueText);
+    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<engine::ui::Button>("Button");
+    if (!TemplateData::IsRegistered("WebImage")) TemplateData::RegisterComponent<Com::Vantor::EngineBase::WebImage>("WebImage");
+    if (!TemplateData::IsRegistered("PlayerHeadItem"))
+        TemplateData::RegisterComponent<PlayerHeadItem>("PlayerHeadItem").Ref("headIcon", &PlayerHeadItem::headIcon);
+    if (!TemplateData::IsRegistered("BoxRewardItem"))
+        TemplateData::RegisterComponent<BoxRewardItem>("BoxRewardItem")
+            .Ref("icon", &BoxRewardItem::icon)
+            .Ref("rewardNumText", &BoxRewardItem::rewardNumText)
+            .Ref("multipleText", &BoxRewardItem::multipleText);
+    using engine::ui::Button;
+    TemplateData::RegisterComponent<ArenaStageRewardInfoDialog>("ArenaStageRewardInfoDialog")
+        .Ref("playerHead", &ArenaStageRewardInfoDialog::playerHead)
+        .Ref("rewardDisplayContent", &ArenaStageRewardInfoDialog::rewardDisplayContent)
+        .Ref("stageNameText", &ArenaStageRewardInfoDialog::stageNameText)
+        .Ref("stageScoreRangeText", &ArenaStageRewardInfoDialog::stageScoreRangeText)
+        .Ref("preStageBtnObj", &ArenaStageRewardInfoDialog::preStageBtnObj)
+        .Ref("nextStageBtnObj", &ArenaStageRewardInfoDialog::nextStageBtnObj)
+        .TemplateField("rewardTemplate", &ArenaStageRewardInfoDialog::rewardTemplate)
+        .Listen("onPreStage", &Button::onClick, &ArenaStageRewardInfoDialog::OnPreStageClick)
+        .Listen("onNextStage", &Button::onClick, &ArenaStageRewardInfoDialog::OnNextStageClick);
+    TemplateData::RegisterComponent<StagePromoContinueAnim>("StagePromoContinueAnim")
+        .Ref("continueRect", &StagePromoContinueAnim::continueRect);
 }
 }  // namespace
 
@@ -81,4 +136,9 @@ bool ArenaTemplates::Load(const char* name) {
     if (engine::TemplateData::RegisterPackaged(name)) return true;
     engine::Log::Error(std::string("arena templates: no packaged ") + name);
     return false;
+}
+
+bool ArenaTemplates::LoadPromotion() {
+    // Its file also holds the reward row the dialog's panel names.
+    return Load(kPromotionDialog);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
@@ -87,8 +88,11 @@ ClanJoinDetailDialog* ClanJoinDetailDialog::Build(engine::GameObject& root) {
     engine::GameObject* members = Node("Members", root);
     dialog->memberPanel = engine::Ref<engine::GameObject>(members);
     for (engine::GameObject* content : {details, members}) {
-        hub->tabButtons.emplace_back(Node("TabButton", *tabs->GetGameObject()));
-        hub->tabContents.emplace_back(content);
+        auto* button = Node("TabButton", *tabs->GetGameObject())->AddComponent<TabButton>();
+        hub->tabs.emplace_back(button);
+        auto* page = content->AddComponent<TabContent>();
+        page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(content->GetOrAddComponent<engine::ui::CanvasGroup>());
+        hub->contents.emplace_back(page);
     }
     return dialog;
 }

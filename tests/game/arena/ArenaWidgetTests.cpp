@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
-#include "game/views/arena/ArenaRankItem.h"
+#include "game/views/arena/ArenaRankPlayerItem.h"
 #include "game/views/components/PlayerHeadItem.h"
 #include "game/views/components/StageDisplayItem.h"
 #include "model/Component.h"
@@ -32,9 +32,9 @@ protected:
     void SetUp() override {
         saved_ = engine::Time::ClockPtr();
         player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
-        engine::Template::Register("ArenaRankItem", [](engine::GameObject& root) {
+        engine::Template::Register("ArenaRankPlayerItem", [](engine::GameObject& root) {
             root.AddComponent<engine::ui::RectTransform>();
-            root.AddComponent<ArenaRankItem>();
+            root.AddComponent<ArenaRankPlayerItem>();
             for (const char* name : {"rankText", "playerName", "scoreText"}) {
                 auto* go = engine::GameObject::Create(name, root.GetTransform());
                 go->AddComponent<engine::ui::RectTransform>();
@@ -62,7 +62,7 @@ protected:
         vp->sizeDelta = {0, 0};
         auto* list = go->AddComponent<RankList>();
         list->_Params.viewport = engine::Ref<engine::ui::RectTransform>(vp);
-        list->_Params.ItemPrefab = engine::Template::Get("ArenaRankItem");
+        list->_Params.ItemPrefab = engine::Template::Get("ArenaRankPlayerItem");
         player_->Tick(0.016f);
         return list;
     }
@@ -75,9 +75,9 @@ protected:
         }
         return rows;
     }
-    static ArenaRankItem* Row(RankList* list, int item) {
+    static ArenaRankPlayerItem* Row(RankList* list, int item) {
         auto* h = static_cast<RankRowHolder<response::RankUserInfo>*>(list->GetBaseItemViewsHolderIfVisible(item));
-        return h ? dynamic_cast<ArenaRankItem*>(h->cell) : nullptr;
+        return h ? dynamic_cast<ArenaRankPlayerItem*>(h->cell) : nullptr;
     }
     std::shared_ptr<engine::IClock> saved_;
     std::unique_ptr<engine::Player> player_;
