@@ -141,6 +141,24 @@ const M::WorldV2::ElementConfig::ElementLevelCfg* NextLevel(const M::WorldV2::El
 
 bool Upgrading(const ElementData& e) { return e.levelStage && e.levelStage->endTime.Value() != 0; }
 
+// The configuration of `lv`, none outside the element's levels.
+const M::WorldV2::ElementConfig::ElementLevelCfg* LevelCfg(const M::WorldV2::ElementConfig::ElementAttrInfo* attr, int32_t lv) {
+    if (!attr || !attr->level || lv < 1 || static_cast<size_t>(lv) > attr->level->levelV2.size()) return nullptr;
+    return attr->level->levelV2[static_cast<size_t>(lv - 1)].get();
+}
+
+// One level up: the land's capacity grows by what the new level adds over the old one, as the
+// client counts it (a level without configuration changes nothing).
+void LevelUp(LandDetailData& land, const M::WorldV2::ElementConfig::ElementAttrInfo* attr, ElementData& e) {
+    const int32_t lv = e.levelStage->lv.Value() + 1;
+    e.levelStage->lv.SetValueWithoutEvent(lv);
+    e.levelStage->endTime.SetValueWithoutEvent(0);
+    const auto* cfg = LevelCfg(attr, lv);
+    if (!cfg) return;
+    const auto* before = LevelCfg(attr, lv - 1);
+    land.maxCapacity.SetValueWithoutEvent(land.maxCapacity.Value() + cfg->addCap - (before ? before->addCap : 0));
+}
+
 // --- crafting, idle rewards, products --------------------------------------------------------------
 
 using M::WorldV2::Element::ElementCraftingData;
@@ -559,8 +577,7 @@ int32_t HomelandScenario::Upgrade(UserData& user, const request::ElementOperateR
         if (paid) {
             stage.investedResMap.Clear();
             if (step.cfg->duration <= 0) {
-                stage.lv.SetValueWithoutEvent(stage.lv.Value() + 1);
-                stage.endTime.SetValueWithoutEvent(0);
+                LevelUp(land, AttrOf(*attrs_, step.element->attrId).get(), *step.element);
             } else {
                 stage.endTime.SetValueWithoutEvent(static_cast<int32_t>(now_ + step.cfg->duration));
             }
@@ -597,8 +614,7 @@ int32_t HomelandScenario::ReduceTs(UserData& user, const request::ElementOperate
         auto& e = *step.element;
         SetHeld(user, *res_, step.currency, Held(user, *res_, step.currency) - step.price);
         diff.items.insert(step.currency);
-        e.levelStage->endTime.SetValueWithoutEvent(0);
-        e.levelStage->lv.SetValueWithoutEvent(e.levelStage->lv.Value() + 1);
+        LevelUp(land, AttrOf(*attrs_, e.attrId).get(), e);
         auto& detail = *resp.add_resplist();
         detail.set_id(e.id);
         *detail.add_costs() = protocol::ItemFromKey(step.currency, step.price);
@@ -1122,8 +1138,7 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::FinishUpgrades(UserData&
     for (int32_t id : Keys(land->elementMap)) {
         const auto& e = *land->elementMap.Find(id);
         if (!e || !Upgrading(*e) || e->levelStage->endTime.Value() > now_) continue;
-        e->levelStage->endTime.SetValueWithoutEvent(0);
-        e->levelStage->lv.SetValueWithoutEvent(e->levelStage->lv.Value() + 1);
+        LevelUp(*land, AttrOf(*attrs_, e->attrId).get(), *e);
         auto* item = sync.add_data_change_list();
         item->set_pattern("landPool.detailMap." + std::to_string(kLandId) + ".elementMap." + std::to_string(id));
         item->set_value(Pack(*e));

@@ -343,6 +343,23 @@ TEST_F(HomelandScenarioTest, CropClaimsTakeAtMostTheLandsFreeCapacity) {
     }
 }
 
+// A level-up of the home raises the land's capacity by what the new level adds (200 -> 500), so
+// claims fit the room the client counts too.
+TEST_F(HomelandScenarioTest, AHomeLevelUpRaisesTheLandsCapacity) {
+    constexpr int32_t kGem = 501;
+    const auto capacity = [&] { return user.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->maxCapacity.Value(); };
+    ASSERT_EQ(Send({Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 80}, {kStone, 20}}}})})[0].errcode(), 1);
+    EXPECT_EQ(capacity(), 200);  // paid, not yet levelled
+    ItemStorageOps::Add(*user.baseData, kGem, 5);
+    ASSERT_EQ(Send({Op(public_::ElementOperateReduceTs, {{kHome, {}}})})[0].errcode(), 1);
+    ASSERT_EQ(ElementIn(user, kHome)->levelStage->lv.Value(), 2);
+    EXPECT_EQ(capacity(), 500);
+    // 499 held: the roll fills the one unit of room left (at 200 nothing would fit).
+    ItemStorageOps::Add(*user.baseData, kWood, 499 - HeldIn(user, kWood));
+    Send({Claim(kField, 10000)});
+    EXPECT_EQ(HeldIn(user, kWood), 500);
+}
+
 TEST_F(HomelandScenarioTest, CraftingIsRecomputedFromTheServersRecipesStockAndSlots) {
     using public_::ElementOperateCrafting;
     const struct {
@@ -752,6 +769,21 @@ TEST_P(HomelandServerTest, AnUpgradeFinishedByBothClocksEndsOneLevelUp) {
     EXPECT_EQ(ElementIn(GameData::User(), kWarehouse)->levelStage->lv.Value(), 2);
     EXPECT_EQ(ElementIn(*server.User(kUser), kWarehouse)->levelStage->lv.Value(), 2);
     EXPECT_TRUE(SameAsServer());
+}
+
+// The home's level-up on the server's clock leaves both sides with the capacity its level adds.
+TEST_P(HomelandServerTest, AHomeLevelUpLeavesBothSidesWithOneCapacity) {
+    const auto capacity = [](const UserData& u) { return u.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->maxCapacity.Value(); };
+    dispatcher->Submit(Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 80}, {kStone, 20}}}}));
+    ASSERT_TRUE(Pump([&] { return answers == 1; }));
+    ASSERT_EQ(scenario.ErrCodes(), (std::vector<int32_t>{1}));
+    for (int i = 0; i < 310; ++i) player.Tick(1.0f);
+    scenario.SetNow(server, kUser, scenario.Now() + 301);
+    ASSERT_TRUE(Pump([&] { return ElementIn(GameData::User(), kHome)->levelStage->lv.Value() == 2; }));
+    Pump([] { return false; }, 0.1);
+    EXPECT_EQ(ElementIn(*server.User(kUser), kHome)->levelStage->lv.Value(), 2);
+    EXPECT_EQ(capacity(GameData::User()), 500);
+    EXPECT_EQ(capacity(*server.User(kUser)), 500);
 }
 
 // The planting road as a scripted step drives it: sown, grown on the server's clock, claimed.
