@@ -103,7 +103,8 @@ void HarvesterUIView::TweenFill(float value) {
 }
 
 std::string HarvesterUIView::ShareText(float share) {
-    const auto tenths = static_cast<int64_t>(static_cast<double>(share) * 100.0 * 10.0);
+    // In single precision, as the share is kept: 0.005 shows 0.5.
+    const auto tenths = static_cast<int64_t>(share * 100.0f * 10.0f);
     return std::to_string(tenths / 10) + "." + std::to_string(std::abs(tenths % 10));
 }
 

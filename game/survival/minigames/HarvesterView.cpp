@@ -130,7 +130,7 @@ void HarvesterBodyView::EnterTransfer(int32_t count, std::function<void()> onDon
     if (playAnim) return;
     playAnim = true;
     if (transferSequence_) transferSequence_->Kill();
-    HarvesterView* view = GetComponentInParent<HarvesterView>();
+    HarvesterView* view = ownerView.Get();
     const Vector3 target = view ? view->transferPos : GetTransform()->Position();
     engine::Transform* t = GetTransform();
     auto s = engine::tween::NewSequence();
@@ -210,6 +210,7 @@ void HarvesterView::AddBody(int32_t cropType) {
     }
     engine::GameObject* object = engine::Instantiate(kTrailerTemplate, bodyRoot ? bodyRoot.Get() : nullptr);
     HarvesterBodyView* body = object->GetOrAddComponent<HarvesterBodyView>();
+    body->ownerView = engine::Ref<HarvesterView>(this);
     body->SetSkin(skinIndex);
     engine::Transform* t = object->GetTransform();
     if (HarvesterBodyView* first = FirstBody()) {

@@ -26,6 +26,7 @@ class Sequence;
 class HarvesterHeadView;
 class HarvesterUIView;
 class HarvestPlantView;
+class HarvesterView;
 
 // The blades: the scroll reel in front of the head and the gear shown while the Gear buff lasts.
 class HarvesterBladeView : public WrappedEngineBehaviour {
@@ -76,6 +77,7 @@ public:
     engine::Ref<engine::GameObject> waveEffect;
     engine::Ref<HarvestPlantView> pile;
     bool playAnim = false;
+    engine::Ref<HarvesterView> ownerView;  // the view whose train it is in (under its own root)
 
     // Takes the pile "CropPile_{cropType}" under resRoot (none when the template is missing).
     void Init(int32_t uid, int32_t index, int32_t cropType);
