@@ -148,15 +148,23 @@ const M::WorldV2::ElementConfig::ElementLevelCfg* LevelCfg(const M::WorldV2::Ele
 }
 
 // One level up: the land's capacity grows by what the new level adds over the old one, as the
-// client counts it (a level without configuration changes nothing).
-void LevelUp(LandDetailData& land, const M::WorldV2::ElementConfig::ElementAttrInfo* attr, ElementData& e) {
+// client counts it (a level without configuration changes nothing). True when the capacity
+// changed: its path goes to the client with the element's.
+bool LevelUp(LandDetailData& land, const M::WorldV2::ElementConfig::ElementAttrInfo* attr, ElementData& e) {
     const int32_t lv = e.levelStage->lv.Value() + 1;
     e.levelStage->lv.SetValueWithoutEvent(lv);
     e.levelStage->endTime.SetValueWithoutEvent(0);
     const auto* cfg = LevelCfg(attr, lv);
-    if (!cfg) return;
+    if (!cfg) return false;
     const auto* before = LevelCfg(attr, lv - 1);
-    land.maxCapacity.SetValueWithoutEvent(land.maxCapacity.Value() + cfg->addCap - (before ? before->addCap : 0));
+    const int64_t step = cfg->addCap - (before ? before->addCap : 0);
+    land.maxCapacity.SetValueWithoutEvent(land.maxCapacity.Value() + step);
+    return step != 0;
+}
+
+const std::string& CapacityPath() {
+    static const std::string path = "landPool.detailMap." + std::to_string(HomelandScenario::kLandId) + ".maxCapacity";
+    return path;
 }
 
 // --- crafting, idle rewards, products --------------------------------------------------------------
@@ -577,7 +585,8 @@ int32_t HomelandScenario::Upgrade(UserData& user, const request::ElementOperateR
         if (paid) {
             stage.investedResMap.Clear();
             if (step.cfg->duration <= 0) {
-                LevelUp(land, AttrOf(*attrs_, step.element->attrId).get(), *step.element);
+                if (LevelUp(land, AttrOf(*attrs_, step.element->attrId).get(), *step.element))
+                    diff.records[CapacityPath()] = Pack(land.maxCapacity.Value());
             } else {
                 stage.endTime.SetValueWithoutEvent(static_cast<int32_t>(now_ + step.cfg->duration));
             }
@@ -614,7 +623,7 @@ int32_t HomelandScenario::ReduceTs(UserData& user, const request::ElementOperate
         auto& e = *step.element;
         SetHeld(user, *res_, step.currency, Held(user, *res_, step.currency) - step.price);
         diff.items.insert(step.currency);
-        LevelUp(land, AttrOf(*attrs_, e.attrId).get(), e);
+        if (LevelUp(land, AttrOf(*attrs_, e.attrId).get(), e)) diff.records[CapacityPath()] = Pack(land.maxCapacity.Value());
         auto& detail = *resp.add_resplist();
         detail.set_id(e.id);
         *detail.add_costs() = protocol::ItemFromKey(step.currency, step.price);
@@ -1138,10 +1147,15 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::FinishUpgrades(UserData&
     for (int32_t id : Keys(land->elementMap)) {
         const auto& e = *land->elementMap.Find(id);
         if (!e || !Upgrading(*e) || e->levelStage->endTime.Value() > now_) continue;
-        LevelUp(*land, AttrOf(*attrs_, e->attrId).get(), *e);
+        const bool capacity = LevelUp(*land, AttrOf(*attrs_, e->attrId).get(), *e);
         auto* item = sync.add_data_change_list();
         item->set_pattern("landPool.detailMap." + std::to_string(kLandId) + ".elementMap." + std::to_string(id));
         item->set_value(Pack(*e));
+        if (capacity) {
+            auto* cap = sync.add_data_change_list();
+            cap->set_pattern(CapacityPath());
+            cap->set_value(Pack(land->maxCapacity.Value()));
+        }
     }
     for (int32_t id : AdvanceCrafting(user)) {
         auto* item = sync.add_data_change_list();

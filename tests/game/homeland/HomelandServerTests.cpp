@@ -259,8 +259,10 @@ TEST_F(HomelandScenarioTest, ATimeSkipIsPricedAndChargedByTheServer) {
         EXPECT_EQ(home->levelStage->lv.Value(), c.level) << c.name;
         EXPECT_EQ(home->levelStage->endTime.Value(), c.endTime) << c.name;
         EXPECT_EQ(HeldIn(user, kGem), c.left) << c.name;
-        EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.501", "landPool.detailMap.1001.elementMap.107"}))
-            << c.name;
+        // The level-up also sends the land's capacity its new level gives.
+        std::vector<std::string> paths{"baseData.items.501", "landPool.detailMap.1001.elementMap.107"};
+        if (c.code == 1) paths.push_back("landPool.detailMap.1001.maxCapacity");
+        EXPECT_EQ(Patterns(out[0]), paths) << c.name;
         response::ElementOperateBatchResp answer;
         ASSERT_TRUE(answer.ParseFromString(out[0].data()));
         if (c.code != 1) {
@@ -670,6 +672,23 @@ protected:
         return n;
     }
     int64_t ClientHeld(int32_t key) { return HeldIn(GameData::User(), key); }
+    // The home paid for and levelled 1 -> 2 (with the client's clock first or the server's alone):
+    // both sides end at level 2 with the capacity it gives (500).
+    void LevelHomeUp(bool clientClockFirst) {
+        const auto capacity = [](const UserData& u) { return u.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->maxCapacity.Value(); };
+        dispatcher->Submit(Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 80}, {kStone, 20}}}}));
+        ASSERT_TRUE(Pump([&] { return answers == 1; }));
+        ASSERT_EQ(scenario.ErrCodes(), (std::vector<int32_t>{1}));
+        if (clientClockFirst)
+            for (int i = 0; i < 310; ++i) player.Tick(1.0f);
+        scenario.SetNow(server, kUser, scenario.Now() + 301);
+        ASSERT_TRUE(Pump([&] { return ElementIn(GameData::User(), kHome)->levelStage->lv.Value() == 2; }));
+        Pump([] { return false; }, 0.1);
+        EXPECT_EQ(ElementIn(*server.User(kUser), kHome)->levelStage->lv.Value(), 2);
+        EXPECT_EQ(capacity(GameData::User()), 500);
+        EXPECT_EQ(capacity(*server.User(kUser)), 500);
+        EXPECT_TRUE(SameAsServer());
+    }
 
     engine::Player player{std::make_shared<engine::ManualClock>()};
     sandbox::GameServer server;
@@ -773,17 +792,12 @@ TEST_P(HomelandServerTest, AnUpgradeFinishedByBothClocksEndsOneLevelUp) {
 
 // The home's level-up on the server's clock leaves both sides with the capacity its level adds.
 TEST_P(HomelandServerTest, AHomeLevelUpLeavesBothSidesWithOneCapacity) {
-    const auto capacity = [](const UserData& u) { return u.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->maxCapacity.Value(); };
-    dispatcher->Submit(Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 80}, {kStone, 20}}}}));
-    ASSERT_TRUE(Pump([&] { return answers == 1; }));
-    ASSERT_EQ(scenario.ErrCodes(), (std::vector<int32_t>{1}));
-    for (int i = 0; i < 310; ++i) player.Tick(1.0f);
-    scenario.SetNow(server, kUser, scenario.Now() + 301);
-    ASSERT_TRUE(Pump([&] { return ElementIn(GameData::User(), kHome)->levelStage->lv.Value() == 2; }));
-    Pump([] { return false; }, 0.1);
-    EXPECT_EQ(ElementIn(*server.User(kUser), kHome)->levelStage->lv.Value(), 2);
-    EXPECT_EQ(capacity(GameData::User()), 500);
-    EXPECT_EQ(capacity(*server.User(kUser)), 500);
+    LevelHomeUp(true);
+}
+
+// Levelled by the server's clock alone, the client takes the capacity from the server's push.
+TEST_P(HomelandServerTest, AHomeLevelUpOnTheServersClockSendsTheCapacity) {
+    LevelHomeUp(false);
 }
 
 // The planting road as a scripted step drives it: sown, grown on the server's clock, claimed.
