@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/harvestbattle/HarvesterViewRegistry.h"
+#include "game/classes3/race/HarvestMapQueries.h"
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 
@@ -11,8 +13,19 @@ namespace {
 HarvestSceneRoot* g_current = nullptr;
 }
 
+HarvestSceneRoot::HarvestSceneRoot() = default;
+HarvestSceneRoot::~HarvestSceneRoot() = default;
+
 void HarvestSceneRoot::OnEnter() {
     g_current = this;
+    views_ = std::make_unique<HarvesterViewRegistry>();
+    views_->MakeCurrent();
+    HarvesterEntity::OnBundle = [](int32_t id, int32_t cropType) {
+        HarvesterQueries::OnTrailerAdded(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id, cropType);
+    };
+    HarvesterEntity::OnLevelUp = [](int32_t id, int32_t) {
+        HarvesterQueries::OnLevelUp(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id);
+    };
     core_ = std::make_unique<HarvestCoreMgr>(Seed);
     if (!core_->StartBattle()) {
         core_.reset();
@@ -27,6 +40,10 @@ void HarvestSceneRoot::OnEnter() {
 void HarvestSceneRoot::OnLeave() {
     if (core_) core_->Quit();
     core_.reset();
+    HarvesterEntity::OnBundle = nullptr;
+    HarvesterEntity::OnLevelUp = nullptr;
+    if (views_) views_->Clear();
+    views_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
