@@ -10,7 +10,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Random.h"
 #include "engine/physics/ExplosionForce.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/RotateBy.h"
 #include "engine/tween/Tween.h"
@@ -18,6 +20,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvesterViewRegistry.h"
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/features/audio/AudioController.h"
@@ -169,14 +172,26 @@ void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
     exploded = blown;
     engine::Transform* t = GetTransform();
     t->SetParent(nullptr, true);
-    if (!blown) {
+    SetShown(outline, true);
+    if (blown) {
+        SetShown(explosion, true);
+        auto* body = GetGameObject()->GetOrAddComponent<engine::RigidBody>();
+        const auto side = [] {
+            HarvestCoreMgr* core = HarvestCoreMgr::Instance();
+            const double u = core ? core->Random().NextDouble() : engine::Random::Value();
+            return static_cast<float>((u * 2 - 1) * kBlastOffset);
+        };
+        const float dx = side(), dz = side();
+        engine::AddExplosionForce(*body, kBlastForce, t->Position() + Vector3{dx, 0, dz}, kBlastRadius, kBlastUpwards,
+                                  engine::ForceMode::Impulse);
+    } else {
         engine::tween::ToFloat([t] { return t->Position().y; },
                                [t](const float& y) {
                                    Vector3 p = t->Position();
                                    p.y = y;
                                    t->SetPosition(p);
                                },
-                               0.2f, 0.3f)
+                               kDropHeight, 0.3f)
             ->SetLink(GetGameObject());
     }
 }

@@ -97,12 +97,16 @@ private:
 };
 
 // A crop pile: rides on a trailer, not pickable, until it drops onto the field.
+// Dropped, it leaves the trailer, becomes pickable and settles at height 0.2, or, blown up, shows
+// its explosion and takes an impulse of 8 from a point up to 3 units beside it.
 class HarvestPlantView : public WrappedEngineBehaviour {
 public:
+    static constexpr float kDropHeight = 0.2f, kBlastForce = 8, kBlastOffset = 3, kBlastRadius = 5, kBlastUpwards = 0.8f;
     engine::Ref<HarvesterBodyView> bodyView;
     bool pickable = true;
     PlantBundle pile;
     bool dropped = false, exploded = false;
+    engine::Ref<engine::GameObject> outline, explosion;
     void Drop(const PlantBundle& record, bool exploded);
 };
 

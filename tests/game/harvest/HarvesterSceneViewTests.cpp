@@ -19,6 +19,7 @@
 #include "engine/input/InputReader.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "foundation/eventbus/EventBus.h"
@@ -399,6 +400,39 @@ TEST_F(HarvesterTrainTest, DroppedPilesTakeTheLastTrailersOnly) {
         }
         player->Tick(0.02f);
         EXPECT_EQ(engine::Ref<HarvesterBodyView>(front.empty() ? nullptr : front[0]).Get() != nullptr, !front.empty());
+    }
+}
+
+// A death gives back the skin and the name, blows the piles off, and takes the view and its train.
+TEST_F(HarvesterTrainTest, ADeathBlowsThePilesAwayAndFreesSkinAndName) {
+    std::vector<int32_t> died;
+    bus.Subscribe<EventHarvestViewDie>(EventHandler<EventHarvestViewDie>([&](const EventHarvestViewDie& e) { died.push_back(e.uid); }));
+    HarvesterView* view = Standing();
+    registry->FreeSkins = {0, 1};
+    registry->FreeNames = {2};
+    view->SetSkin(4);
+    view->SetNameId(3);
+    for (int i = 0; i < 2; ++i) view->AddBody(2101);
+    std::vector<engine::Ref<HarvestPlantView>> piles;
+    for (HarvesterBodyView* b : view->bodies) piles.push_back(b->pile);
+    engine::Ref<engine::Transform> trainRoot = view->bodyRoot;
+    engine::Ref<HarvesterView> ref(view);
+    AudioController::Instance().played.clear();
+    view->Die({{2101, 25}, {2101, 25}});
+    player->Tick(0.02f);
+    EXPECT_EQ(died, (std::vector<int32_t>{1}));
+    EXPECT_EQ(registry->FreeSkins, (std::vector<int32_t>{0, 1, 4}));
+    EXPECT_EQ(registry->FreeNames, (std::vector<int32_t>{2, 3}));
+    ASSERT_EQ(AudioController::Instance().played.size(), 1u);
+    EXPECT_EQ(AudioController::Instance().played.begin()->name, "sfx_crush_наш трактор");
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(trainRoot);
+    for (const auto& pile : piles) {
+        ASSERT_TRUE(pile);
+        EXPECT_TRUE(pile->exploded && pile->pickable);
+        const auto* body = pile->GetComponent<engine::RigidBody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_GT(body->Velocity().sqrMagnitude(), 0.0f);
     }
 }
 
