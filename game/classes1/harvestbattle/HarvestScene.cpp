@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/classes1/harvestbattle/HarvesterViewRegistry.h"
+#include "game/classes1/harvestbattle/HarvestViewMgr.h"
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
@@ -18,8 +18,7 @@ HarvestSceneRoot::~HarvestSceneRoot() = default;
 
 void HarvestSceneRoot::OnEnter() {
     g_current = this;
-    views_ = std::make_unique<HarvesterViewRegistry>();
-    views_->MakeCurrent();
+    views_ = engine::Ref<HarvestViewMgr>(GetGameObject()->GetOrAddComponent<HarvestViewMgr>());
     HarvesterEntity::OnBundle = [](int32_t id, int32_t cropType) {
         HarvesterQueries::OnTrailerAdded(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id, cropType);
     };
@@ -27,7 +26,9 @@ void HarvestSceneRoot::OnEnter() {
         HarvesterQueries::OnLevelUp(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id);
     };
     core_ = std::make_unique<HarvestCoreMgr>(Seed);
-    if (!core_->StartBattle()) {
+    const bool started = core_->StartBattle();
+    views_->Init();
+    if (!started) {
         core_.reset();
         engine::Log::Error("harvest: the battle cannot start; back to the land");
         if (HarvestSettlementDialog::EnterLandScene)
@@ -42,8 +43,7 @@ void HarvestSceneRoot::OnLeave() {
     core_.reset();
     HarvesterEntity::OnBundle = nullptr;
     HarvesterEntity::OnLevelUp = nullptr;
-    if (views_) views_->Clear();
-    views_.reset();
+    if (views_) views_->Release();
     if (g_current == this) g_current = nullptr;
 }
 

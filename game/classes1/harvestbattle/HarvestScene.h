@@ -2,7 +2,8 @@
 // The "MiniGameScene_2": its root object carries the scene's lifecycle, which starts a harvest
 // battle on entry (a map that cannot be loaded goes back to the land) and quits it when the scene
 // is left; the root ticks the battle once per frame. While the battle runs, the scene's view
-// registry is current and a harvester's new trailer and level-up reach its view.
+// manager (its roster current) turns buffs into effects and new trailers and level-ups reach the
+// views.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,7 +12,7 @@
 #include "game/classes3/connection/ISceneLifecycle.h"
 
 class HarvestCoreMgr;
-class HarvesterViewRegistry;
+class HarvestViewMgr;
 
 class HarvestSceneRoot : public engine::Behaviour, public ISceneLifecycle {
 public:
@@ -32,5 +33,5 @@ public:
 
 private:
     std::unique_ptr<HarvestCoreMgr> core_;
-    std::unique_ptr<HarvesterViewRegistry> views_;
+    engine::Ref<HarvestViewMgr> views_;  // on the root object
 };

@@ -15,7 +15,7 @@
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/classes1/harvestbattle/HarvesterViewRegistry.h"
+#include "game/classes1/harvestbattle/HarvesterRoster.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/effects/BaseEffect.h"
 #include "game/survival/minigames/CharacterHarvester.h"
@@ -172,9 +172,9 @@ std::vector<HarvestPropPoint*> HarvestMapQueries::PickEmptyPropPoints(int32_t co
 
 // --- harvester queries ----------------------------------------------------------------------------
 
-HarvesterViewRegistry* HarvesterQueries::GetRegistry() { return HarvesterViewRegistry::Current(); }
+HarvesterRoster* HarvesterQueries::GetRegistry() { return HarvesterRoster::Current(); }
 
-HarvesterView* HarvesterQueries::GetView(const HarvesterViewRegistry* registry, int32_t uid) {
+HarvesterView* HarvesterQueries::GetView(const HarvesterRoster* registry, int32_t uid) {
     if (!registry) return nullptr;
     const auto* view = registry->views.Find(uid);
     return view ? view->Get() : nullptr;
@@ -185,27 +185,27 @@ HarvesterView* HarvesterQueries::GetOwnView() {
     return data ? GetView(GetRegistry(), data->PlayerId()) : nullptr;
 }
 
-CharacterHarvester* HarvesterQueries::GetCharacterHarvester(const HarvesterViewRegistry* registry, int32_t uid) {
+CharacterHarvester* HarvesterQueries::GetCharacterHarvester(const HarvesterRoster* registry, int32_t uid) {
     if (!registry) return nullptr;
-    const auto* harvester = registry->harvesters.Find(uid);
+    const auto* harvester = registry->characters.Find(uid);
     return harvester ? harvester->Get() : nullptr;
 }
 
-HarvesterView* HarvesterQueries::RemoveHarvester(HarvesterViewRegistry* registry, int32_t uid) {
+HarvesterView* HarvesterQueries::RemoveHarvester(HarvesterRoster* registry, int32_t uid) {
     if (!registry) return nullptr;
     HarvesterView* view = GetView(registry, uid);
     registry->views.Remove(uid);
-    registry->harvesters.Remove(uid);
+    registry->characters.Remove(uid);
     return view;
 }
 
-void HarvesterQueries::OnTrailerAdded(const HarvestBattleData* data, const HarvesterViewRegistry* registry, int32_t uid,
+void HarvesterQueries::OnTrailerAdded(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid,
                                       int32_t cropType) {
     if (IsLocal(data, uid)) AudioController::Instance().PlayOneShotSfx("sfx_cut3");
     if (HarvesterView* view = GetView(registry, uid)) view->AddBody(cropType);
 }
 
-void HarvesterQueries::OnLevelUp(const HarvestBattleData* data, const HarvesterViewRegistry* registry, int32_t uid) {
+void HarvesterQueries::OnLevelUp(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid) {
     const bool local = IsLocal(data, uid);
     if (local) AudioController::Instance().PlayOneShotSfx("Upgrade1");
     HarvesterView* view = GetView(registry, uid);
@@ -219,7 +219,7 @@ void HarvesterQueries::OnLevelUp(const HarvestBattleData* data, const HarvesterV
         engine::tween::DOFieldOfView(camera, camera->fieldOfView + 2, 0.3f);
 }
 
-void HarvesterQueries::RotateInput(const HarvesterViewRegistry* registry, int32_t uid, float degrees) {
+void HarvesterQueries::RotateInput(const HarvesterRoster* registry, int32_t uid, float degrees) {
     CharacterHarvester* harvester = GetCharacterHarvester(registry, uid);
     engine::InputReader* input = harvester ? harvester->Input() : nullptr;
     if (!input) return;
@@ -228,7 +228,7 @@ void HarvesterQueries::RotateInput(const HarvesterViewRegistry* registry, int32_
     input->axisInput = {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
 }
 
-void HarvesterQueries::SetInput(const HarvesterViewRegistry* registry, int32_t uid, engine::Vector2 direction) {
+void HarvesterQueries::SetInput(const HarvesterRoster* registry, int32_t uid, engine::Vector2 direction) {
     CharacterHarvester* harvester = GetCharacterHarvester(registry, uid);
     engine::InputReader* input = harvester ? harvester->Input() : nullptr;
     if (!input) return;
@@ -236,14 +236,14 @@ void HarvesterQueries::SetInput(const HarvesterViewRegistry* registry, int32_t u
     input->axisInput = length > 0.00001f ? engine::Vector2{direction.x / length, direction.y / length} : engine::Vector2{};
 }
 
-float HarvesterQueries::DistanceToOwnHarvester(const HarvestBattleData* data, const HarvesterViewRegistry* registry,
+float HarvesterQueries::DistanceToOwnHarvester(const HarvestBattleData* data, const HarvesterRoster* registry,
                                                const Vector3& point) {
     const HarvesterView* view = data ? GetView(registry, data->PlayerId()) : nullptr;
     if (!view) return std::numeric_limits<float>::infinity();
     return view->DistanceTo(point);
 }
 
-bool HarvesterQueries::IsAnyHarvesterNear(const HarvesterViewRegistry* registry, const Vector3& point) {
+bool HarvesterQueries::IsAnyHarvesterNear(const HarvesterRoster* registry, const Vector3& point) {
     if (!registry) return false;
     for (const auto& [uid, view] : registry->views)
         if (view && Vector3::Distance(view->GetTransform()->Position(), point) < kNearDistance) return true;

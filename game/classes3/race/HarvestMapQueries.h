@@ -18,7 +18,7 @@ class HarvestBattleData;
 class HarvestBlockView;
 class HarvesterBodyView;
 class HarvesterView;
-class HarvesterViewRegistry;
+class HarvesterRoster;
 class HarvestMapView;
 class HarvestPlantView;
 class HarvestPropPoint;
@@ -68,20 +68,20 @@ public:
 class HarvesterQueries {
 public:
     static constexpr float kNearDistance = 5.0f;
-    static HarvesterViewRegistry* GetRegistry();
-    static HarvesterView* GetView(const HarvesterViewRegistry* registry, int32_t uid);
+    static HarvesterRoster* GetRegistry();
+    static HarvesterView* GetView(const HarvesterRoster* registry, int32_t uid);
     static HarvesterView* GetOwnView();
-    static CharacterHarvester* GetCharacterHarvester(const HarvesterViewRegistry* registry, int32_t uid);
-    static HarvesterView* RemoveHarvester(HarvesterViewRegistry* registry, int32_t uid);
+    static CharacterHarvester* GetCharacterHarvester(const HarvesterRoster* registry, int32_t uid);
+    static HarvesterView* RemoveHarvester(HarvesterRoster* registry, int32_t uid);
     // Every 25 crops of one kind: "sfx_cut3" for the local player, and a trailer of that kind.
-    static void OnTrailerAdded(const HarvestBattleData* data, const HarvesterViewRegistry* registry, int32_t uid, int32_t cropType);
+    static void OnTrailerAdded(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid, int32_t cropType);
     // "Upgrade1" and a wider lens for the local player; the effect, the plate's text and the
     // wider reel for everyone.
-    static void OnLevelUp(const HarvestBattleData* data, const HarvesterViewRegistry* registry, int32_t uid);
-    static void RotateInput(const HarvesterViewRegistry* registry, int32_t uid, float degrees);
-    static void SetInput(const HarvesterViewRegistry* registry, int32_t uid, engine::Vector2 direction);
+    static void OnLevelUp(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid);
+    static void RotateInput(const HarvesterRoster* registry, int32_t uid, float degrees);
+    static void SetInput(const HarvesterRoster* registry, int32_t uid, engine::Vector2 direction);
     // From the point to the local player's head or nearest trailer; +infinity without its view.
-    static float DistanceToOwnHarvester(const HarvestBattleData* data, const HarvesterViewRegistry* registry,
+    static float DistanceToOwnHarvester(const HarvestBattleData* data, const HarvesterRoster* registry,
                                         const engine::Vector3& point);
-    static bool IsAnyHarvesterNear(const HarvesterViewRegistry* registry, const engine::Vector3& point);
+    static bool IsAnyHarvesterNear(const HarvesterRoster* registry, const engine::Vector3& point);
 };

@@ -16,7 +16,7 @@
 #include "game/classes1/harvestbattle/HarvestBattleRules.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/classes1/harvestbattle/HarvesterViewRegistry.h"
+#include "game/classes1/harvestbattle/HarvesterRoster.h"
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/survival/minigames/HarvesterView.h"
 #include "game/survivalworld/TileEntity.h"
@@ -123,7 +123,7 @@ engine::Transform* HarvestMapView::TakeSpawnPoint() {
 }
 
 engine::Transform* HarvestMapView::FindRespawnPoint() const {
-    HarvesterViewRegistry* registry = HarvesterQueries::GetRegistry();
+    HarvesterRoster* registry = HarvesterQueries::GetRegistry();
     const HarvestBattleData* data = HarvestBattleQueries::BattleData();
     engine::Transform* best = nullptr;
     float bestScore = 0;

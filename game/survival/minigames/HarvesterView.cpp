@@ -19,9 +19,10 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
+#include "game/classes1/harvestbattle/HarvestBattleRules.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/classes1/harvestbattle/HarvesterViewRegistry.h"
+#include "game/classes1/harvestbattle/HarvesterRoster.h"
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/effects/Haptics.h"
@@ -71,7 +72,31 @@ void HarvesterGearView::StartSpin() {
     StopSpin();
     engine::Transform* t = blade ? blade->GetTransform() : GetTransform();
     spin_ = engine::tween::DOLocalRotateBy(t, {0, 360, 0}, kTurnSeconds);
-    spin_->SetEase(engine::tween::Ease::Linear).SetLoops(-1).SetLink(GetGameObject());
+    engine::Ref<engine::Transform> ref(t);
+    spin_->SetEase(engine::tween::Ease::Linear).SetLoops(-1).SetLink(GetGameObject()).OnKill([ref] {
+        if (ref) ref->SetLocalRotation(engine::Quaternion::identity);
+    });
+}
+
+void HarvesterGearView::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !HarvesterHeadView::IsHarvesterLayer(other->GetGameObject()->Layer())) return;
+    const HarvesterView* own = GetComponentInParent<HarvesterView>();
+    if (!own) return;
+    if (const auto* head = other->GetComponent<HarvesterHeadView>()) {
+        HarvestBattleRules::GearHitsHead(own->Uid(), head->UID);
+        return;
+    }
+    const auto* body = other->GetComponent<HarvesterBodyView>();
+    if (!body || std::find(touching_.begin(), touching_.end(), body) != touching_.end()) return;
+    touching_.push_back(body);
+    engine::Log::Info(std::to_string(own->Uid()) + " trigger " + std::to_string(body->OwnerUid) + " " + std::to_string(body->Index));
+    HarvestBattleRules::GearHitsBody(own->Uid(), body->OwnerUid, body->Index);
+}
+
+void HarvesterGearView::OnTriggerExit(engine::Collider* other) {
+    if (!other || !HarvesterHeadView::IsHarvesterLayer(other->GetGameObject()->Layer())) return;
+    const auto* body = other->GetComponent<HarvesterBodyView>();
+    touching_.erase(std::remove(touching_.begin(), touching_.end(), body), touching_.end());
 }
 
 void HarvesterGearView::StopSpin() {
@@ -80,12 +105,43 @@ void HarvesterGearView::StopSpin() {
 }
 
 void HarvesterScrollView::Widen(float factor, float seconds) {
-    if (widen_) widen_->Kill(true);
-    engine::Transform* t = blade ? blade->GetTransform() : GetTransform();
-    Vector3 end = t->LocalScale();
-    end.x *= factor;
-    widen_ = engine::tween::DOScale(t, end, seconds);
-    widen_->SetLink(GetGameObject());
+    if (!axis || !middleFrame || !leftFrame || !rightFrame || !leftPoint || !rightPoint) return;
+    const float c = Vector3::Distance(leftFrame->Position(), rightFrame->Position());
+    if (c == 0) return;
+    if (widen_) widen_->Kill();
+    const float a0 = axis->LocalScale().x, m0 = middleFrame->LocalScale().x;
+    const float d = Vector3::Distance(leftPoint->Position(), rightPoint->Position());
+    const float k = (c + d * factor - d) / c;
+    const float axisEnd = a0 * factor, middleEnd = m0 * k;
+    engine::Ref<HarvesterScrollView> self(this);
+    auto scaleX = [](engine::Transform* t, float x) {
+        Vector3 s = t->LocalScale();
+        s.x = x;
+        t->SetLocalScale(s);
+    };
+    engine::Transform* ax = axis.Get();
+    engine::Transform* middle = middleFrame.Get();
+    auto grow = engine::tween::ToFloat([ax] { return ax->LocalScale().x; }, [ax, scaleX](const float& x) { scaleX(ax, x); }, axisEnd, seconds);
+    auto frame = engine::tween::ToFloat([middle] { return middle->LocalScale().x; },
+                                        [middle, scaleX](const float& x) { scaleX(middle, x); }, middleEnd, seconds);
+    auto s = engine::tween::NewSequence();
+    s->Append(grow).Join(frame);
+    // Every step: the round ends and frames follow their points, the rectangle the reel's width.
+    s->OnUpdate([self] {
+        if (!self) return;
+        if (self->leftRound) self->leftRound->SetPosition(self->leftPoint->Position());
+        if (self->rightRound) self->rightRound->SetPosition(self->rightPoint->Position());
+        self->rectangleWidth = Vector3::Distance(self->leftPoint->Position(), self->rightPoint->Position()) + 0.3f;
+        if (self->leftFramePoint) self->leftFrame->SetPosition(self->leftFramePoint->Position());
+        if (self->rightFramePoint) self->rightFrame->SetPosition(self->rightFramePoint->Position());
+    });
+    engine::Ref<engine::Transform> axisRef(ax), middleRef(middle);
+    s->OnKill([axisRef, middleRef, axisEnd, middleEnd, scaleX] {
+        if (axisRef) scaleX(axisRef.Get(), axisEnd);
+        if (middleRef) scaleX(middleRef.Get(), middleEnd);
+    });
+    s->SetLink(GetGameObject());
+    widen_ = s;
 }
 
 bool HarvesterGearView::Spinning() const { return spin_ && spin_->IsActive(); }
@@ -281,7 +337,7 @@ void HarvesterView::DropPiles(const std::vector<PlantBundle>& piles, bool explod
 void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
     if (IsLocal(uid_)) Haptics::Vibrate(10, Haptics::Style::Soft);
     AudioController::Instance().PlayOneShotSfx("sfx_crush_наш трактор", 1.0f);
-    if (HarvesterViewRegistry* registry = HarvesterViewRegistry::Current()) {
+    if (HarvesterRoster* registry = HarvesterRoster::Current()) {
         registry->FreeSkins.push_back(skinIndex);
         registry->FreeNames.push_back(nameId);
     }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/classes1/harvestbattle/HarvesterEntity.h"  // PlantBundle
 
@@ -23,6 +24,7 @@ class Tween;
 class Sequence;
 }  // namespace tween
 }  // namespace engine
+class HarvesterBodyView;
 class HarvesterHeadView;
 class HarvesterUIView;
 class HarvestPlantView;
@@ -34,25 +36,35 @@ public:
     engine::Ref<engine::GameObject> blade;
 };
 
+// The reel: its axis and middle frame widen on a level-up, the round ends and frames follow their
+// points, and the cutting rectangle's width follows the reel's real width plus 0.3.
 class HarvesterScrollView : public HarvesterBladeView {
 public:
-    // The reel widens on a level-up: its width scaled by `factor` over `seconds`.
+    engine::Ref<engine::Transform> axis, middleFrame, leftFrame, rightFrame, leftPoint, rightPoint, leftRound,
+        rightRound, leftFramePoint, rightFramePoint;
+    float rectangleWidth = 2;
+    // Nothing while the frames stand at one point.
     void Widen(float factor, float seconds);
 
 private:
-    std::shared_ptr<engine::tween::Tween> widen_;
+    std::shared_ptr<engine::tween::Sequence> widen_;
 };
 
-class HarvesterGearView : public HarvesterBladeView {
+// The gear blade of the gear prop: spins while shown and cuts heads and trailers it touches (a
+// trailer once while it stays inside).
+class HarvesterGearView : public HarvesterBladeView, public engine::TriggerHandler {
 public:
     static constexpr float kTurnSeconds = 0.3f;
-    // 360 degrees about the local up axis every 0.3 s, without end.
+    // 360 degrees about the local up axis every 0.3 s, without end; killed, the blade stands.
     void StartSpin();
     void StopSpin();
     bool Spinning() const;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
 
 private:
     std::shared_ptr<engine::tween::Tween> spin_;
+    std::vector<const HarvesterBodyView*> touching_;
 };
 
 struct TrailTarget {

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestScene.h"
-#include "game/classes1/harvestbattle/HarvesterViewRegistry.h"
+#include "game/classes1/harvestbattle/HarvesterRoster.h"
 #include "game/features/audio/AudioController.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST(HarvestSceneTest, TrailersAndLevelUpsReachTheViewsWhileTheSceneRuns) {
         auto* root = engine::GameObject::Create(HarvestSceneRoot::kRootName)->AddComponent<HarvestSceneRoot>();
         root->OnEnter();
         ASSERT_TRUE(root->Core());
-        EXPECT_NE(HarvesterViewRegistry::Current(), nullptr);
+        EXPECT_NE(HarvesterRoster::Current(), nullptr);
         auto sounds = [] {
             std::vector<std::string> names;
             for (const auto& s : AudioController::Instance().played) names.push_back(s.name);
@@ -59,7 +59,7 @@ TEST(HarvestSceneTest, TrailersAndLevelUpsReachTheViewsWhileTheSceneRuns) {
         harvesters.at(player1)->AddPlants(2101, 40);
         EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx_cut3", "Upgrade1"}));
         root->OnLeave();
-        EXPECT_EQ(HarvesterViewRegistry::Current(), nullptr);
+        EXPECT_EQ(HarvesterRoster::Current(), nullptr);
         EXPECT_FALSE(HarvesterEntity::OnBundle);
         EXPECT_FALSE(HarvesterEntity::OnLevelUp);
         engine::DestroyImmediate(root->GetGameObject());

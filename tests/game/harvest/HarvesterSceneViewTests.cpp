@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/classes1/harvestbattle/HarvesterViewRegistry.h"
+#include "game/classes1/harvestbattle/HarvestViewMgr.h"
+#include "game/classes1/harvestbattle/HarvesterRoster.h"
 #include "game/classes1/race/TurboCharacterManager.h"
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/features/audio/AudioController.h"
@@ -59,7 +61,7 @@ protected:
         GameOptions::Instance().bgmOn = false;
         AudioController::Instance().played.clear();
         core = std::make_unique<HarvestCoreMgr>(7);
-        registry = std::make_unique<HarvesterViewRegistry>();
+        registry = std::make_unique<HarvesterRoster>();
         registry->MakeCurrent();
         engine::Template::Register("HarvesterTrailer", [](engine::GameObject& root) {
             auto* body = root.AddComponent<HarvesterBodyView>();
@@ -136,7 +138,7 @@ protected:
     EventBus bus;
     std::unique_ptr<engine::Player> player;
     std::unique_ptr<HarvestCoreMgr> core;
-    std::unique_ptr<HarvesterViewRegistry> registry;
+    std::unique_ptr<HarvesterRoster> registry;
 };
 
 // --- driving and steering -------------------------------------------------------------------------
@@ -658,7 +660,25 @@ TEST_F(HarvestMapTest, APropIsPickedUpOnceByTheFirstBlade) {
 
 // --- the queries ----------------------------------------------------------------------------------
 
-class HarvestQueriesTest : public HarvesterDriveTest {};
+class HarvestQueriesTest : public HarvesterDriveTest {
+protected:
+    // A reel 2 units wide: frames and points at x = -1 and 1, the points riding on the axis.
+    HarvesterScrollView* Reel(engine::Transform* parent) {
+        auto* reel = engine::GameObject::Create("Reel", parent)->AddComponent<HarvesterScrollView>();
+        auto part = [&](const char* name, engine::Transform* under, float x) {
+            auto* t = engine::GameObject::Create(name, under)->GetTransform();
+            t->SetLocalPosition({x, 0, 0});
+            return engine::Ref<engine::Transform>(t);
+        };
+        reel->axis = part("Axis", reel->GetTransform(), 0);
+        reel->middleFrame = part("Middle", reel->GetTransform(), 0);
+        reel->leftFrame = part("LeftFrame", reel->GetTransform(), -1);
+        reel->rightFrame = part("RightFrame", reel->GetTransform(), 1);
+        reel->leftPoint = part("LeftPoint", reel->axis.Get(), -1);
+        reel->rightPoint = part("RightPoint", reel->axis.Get(), 1);
+        return reel;
+    }
+};
 
 TEST_F(HarvestQueriesTest, AreaWeightsAndEmptyPropPoints) {
     auto* area = engine::GameObject::Create("Area")->AddComponent<HarvestAreaTrigger>();
@@ -724,7 +744,7 @@ TEST_F(HarvestQueriesTest, LevelUpsAndTrailersSoundOnlyForTheLocalPlayer) {
     const HarvestBattleData* data = HarvestBattleQueries::BattleData();
     for (int32_t uid : {2, 1}) {
         Rig r = Make<CharacterHarvesterPlayer>(uid);
-        auto* reel = engine::GameObject::Create("Reel", r.go->GetTransform())->AddComponent<HarvesterScrollView>();
+        HarvesterScrollView* reel = Reel(r.go->GetTransform());
         r.view->scrollView = engine::Ref<HarvesterScrollView>(reel);
         AudioController::Instance().played.clear();
         HarvesterQueries::OnLevelUp(data, registry.get(), uid);
@@ -735,9 +755,117 @@ TEST_F(HarvestQueriesTest, LevelUpsAndTrailersSoundOnlyForTheLocalPlayer) {
         const bool local = uid == 1;
         EXPECT_EQ(sounds, local ? (std::vector<std::string>{"Upgrade1", "sfx_cut3"}) : std::vector<std::string>{}) << uid;
         EXPECT_FLOAT_EQ(lens->fieldOfView, local ? 42.0f : 40.0f) << uid;
-        EXPECT_FLOAT_EQ(reel->GetTransform()->LocalScale().x, 1.3f) << uid;
+        // The reel 30 % wider; the cutting rectangle its points' distance + 0.3.
+        EXPECT_FLOAT_EQ(reel->axis->LocalScale().x, 1.3f) << uid;
+        EXPECT_FLOAT_EQ(reel->middleFrame->LocalScale().x, 1.3f) << uid;
+        EXPECT_NEAR(reel->rectangleWidth, 2.9f, 1e-4f) << uid;
         EXPECT_EQ(r.view->bodies.size(), 1u) << uid;
     }
+}
+
+// A gear cuts a trailer once while it stays inside; leaving and coming back cuts again. Other
+// layers are not heard.
+TEST_F(HarvestQueriesTest, AGearCutsATrailerOncePerEntry) {
+    engine::LogCapture log;
+    Rig r = Make<CharacterHarvesterPlayer>(1);
+    auto* gear = engine::GameObject::Create("Gear", r.go->GetTransform())->AddComponent<HarvesterGearView>();
+    auto* trailer = Box({5, 0, 5}, {1, 1, 1}, kHarvesterLayer);
+    auto* body = trailer->AddComponent<HarvesterBodyView>();
+    body->OwnerUid = 2;
+    body->Index = 4;
+    auto* wall = Box({9, 0, 9}, {1, 1, 1}, kWallLayer);
+    wall->AddComponent<HarvesterBodyView>()->OwnerUid = 3;
+    auto* collider = trailer->GetComponent<engine::BoxCollider>();
+    gear->OnTriggerEnter(collider);
+    gear->OnTriggerEnter(collider);
+    gear->OnTriggerEnter(wall->GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(log.Texts(engine::LogLevel::Info), (std::vector<std::string>{"1 trigger 2 4"}));
+    gear->OnTriggerExit(collider);
+    gear->OnTriggerEnter(collider);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Info).size(), 2u);
+    gear->StartSpin();
+    for (int i = 0; i < 5; ++i) player->Tick(0.05f);
+    gear->StopSpin();
+    EXPECT_EQ(gear->GetTransform()->LocalRotation(), engine::Quaternion::identity);
+}
+
+// The roster spawns the player (name 1) and the AIs (names 2 to 6) in six distinct colours on the
+// map's spawn points; without a spawn point left an AI gets no view and leaves the battle.
+TEST_F(HarvestQueriesTest, TheRosterSpawnsSixHarvestersInSixColours) {
+    InBattle();
+    for (const char* name : {"player_Harvester", "ai_Harvester"}) {
+        const bool ai = std::string(name) == "ai_Harvester";
+        engine::Template::Register(name, [ai](engine::GameObject& root) {
+            auto* input = root.AddComponent<engine::InputReader>();
+            auto* manager = root.AddComponent<TurboCharacterManager>();
+            manager->input = engine::Ref<engine::InputReader>(input);
+            root.AddComponent<HarvesterView>();
+            CharacterHarvester* c = ai ? static_cast<CharacterHarvester*>(root.AddComponent<CharacterHarvesterAi>())
+                                       : root.AddComponent<CharacterHarvesterPlayer>();
+            c->manager = engine::Ref<TurboCharacterManager>(manager);
+        });
+    }
+    engine::Template::Register("HarvestMap_61", [](engine::GameObject& root) {
+        auto* map = root.AddComponent<HarvestMapView>();
+        for (int i = 0; i < 6; ++i) {
+            auto* p = engine::GameObject::Create("Spawn", root.GetTransform())->GetTransform();
+            p->SetPosition({static_cast<float>(i) * 10.0f, 0, 0});
+            map->actorSpawnPoints.push_back(engine::Ref<engine::Transform>(p));
+        }
+    });
+    HarvestMapLoader loader;
+    ASSERT_TRUE(loader.Load(61));
+    std::vector<EventHarvestViewInit> inits;
+    bus.Subscribe<EventHarvestViewInit>(EventHandler<EventHarvestViewInit>([&](const EventHarvestViewInit& e) { inits.push_back(e); }));
+    HarvesterRoster roster;
+    roster.SpawnAll(core->BattleData());
+    ASSERT_EQ(inits.size(), 6u);
+    std::set<int32_t> colours, names;
+    for (const auto& e : inits) {
+        HarvesterView* view = HarvesterQueries::GetView(&roster, e.uid);
+        ASSERT_NE(view, nullptr);
+        colours.insert(view->skinIndex);
+        names.insert(e.nameId);
+        EXPECT_EQ(e.nameId == 1, e.uid == core->BattleData().PlayerId()) << e.uid;
+        EXPECT_FLOAT_EQ(view->GetTransform()->Position().y, 1.0f);
+        ASSERT_NE(HarvesterQueries::GetCharacterHarvester(&roster, e.uid), nullptr);
+    }
+    EXPECT_EQ(colours.size(), 6u);
+    EXPECT_EQ(names, (std::set<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(roster.FreeSkins.empty());
+
+    engine::LogCapture log;
+    HarvesterEntity* extra = core->BattleData().AddAi();
+    ASSERT_NE(extra, nullptr);
+    const int32_t id = extra->Id();
+    EXPECT_EQ(roster.SpawnAi(*extra, false), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no spawn point left for harvester " + std::to_string(id)));
+    EXPECT_EQ(HarvestBattleQueries::GetEntity(&core->BattleData(), id), nullptr);
+    roster.Clear();
+}
+
+TEST_F(HarvestQueriesTest, TheViewManagerTurnsBuffsIntoEffects) {
+    auto* manager = engine::GameObject::Create("Views")->AddComponent<HarvestViewMgr>();
+    manager->Init();
+    EXPECT_EQ(HarvesterRoster::Current(), &manager->Roster());
+    Rig r = Make<CharacterHarvesterPlayer>(1);
+    r.view->speedUpEffect = engine::Ref<engine::GameObject>(engine::GameObject::Create("Speed"));
+    r.view->shieldEffect = engine::Ref<engine::GameObject>(engine::GameObject::Create("Shield"));
+    r.view->speedUpEffect->SetActive(false);
+    r.view->shieldEffect->SetActive(false);
+    manager->Roster().Add(1, r.view, r.character);
+    bus.Publish(EventHarvestAddBuff{1, HarvestBuffType::SpeedUp20Percent, {}});
+    bus.Publish(EventHarvestAddBuff{1, HarvestBuffType::Frozen, {}});
+    bus.Publish(EventHarvestAddBuff{7, HarvestBuffType::UnHarmed, {}});
+    EXPECT_TRUE(r.view->speedUpEffect->ActiveSelf());
+    EXPECT_FALSE(r.view->shieldEffect->ActiveSelf());
+    bus.Publish(EventHarvestRemoveBuff{1, HarvestBuffType::SpeedUp20Percent});
+    EXPECT_FALSE(r.view->speedUpEffect->ActiveSelf());
+    manager->Release();
+    EXPECT_EQ(HarvesterRoster::Current(), nullptr);
+    bus.Publish(EventHarvestAddBuff{1, HarvestBuffType::SpeedUp20Percent, {}});
+    EXPECT_FALSE(r.view->speedUpEffect->ActiveSelf());
+    registry->MakeCurrent();
 }
 
 // --- head and name plate --------------------------------------------------------------------------
