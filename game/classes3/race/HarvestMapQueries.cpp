@@ -212,7 +212,10 @@ void HarvesterQueries::OnLevelUp(const HarvestBattleData* data, const HarvesterR
     if (!view) return;
     if (BaseEffect* effect = BaseEffect::Play("Level_Up", {0, -1.3f, 0}, view->GetTransform(), 1)) effect->duration = 0.8f;
     if (view->harvesterUIView) view->harvesterUIView->PlayLevelUpEffect();
-    if (view->scrollView) view->scrollView->Widen(1.3f, 0.3f);
+    if (view->scrollView) {
+        view->scrollView->Widen(1.3f, 0.3f);
+        view->scrollView->Pulse();
+    }
     if (!local) return;
     HarvestCameraMgr* cameras = HarvestCameraMgr::Instance();
     if (engine::VirtualCamera* camera = cameras ? cameras->PlayerCamera() : nullptr)

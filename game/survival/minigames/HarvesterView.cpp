@@ -144,6 +144,21 @@ void HarvesterScrollView::Widen(float factor, float seconds) {
     widen_ = s;
 }
 
+void HarvesterScrollView::Pulse() {
+    if (pulse_) pulse_->Kill();
+    if (!blade) return;
+    engine::Transform* t = blade->GetTransform();
+    const Vector3 rest = t->LocalScale();
+    auto s = engine::tween::NewSequence();
+    s->Append(engine::tween::DOScale(t, rest * 1.2f, 0.2f)).Append(engine::tween::DOScale(t, rest / 1.2f, 0.2f));
+    engine::Ref<engine::Transform> ref(t);
+    s->OnKill([ref, rest] {
+        if (ref) ref->SetLocalScale(rest);
+    });
+    s->SetLink(GetGameObject());
+    pulse_ = s;
+}
+
 bool HarvesterGearView::Spinning() const { return spin_ && spin_->IsActive(); }
 
 // --- trailers and piles ---------------------------------------------------------------------------

@@ -45,9 +45,11 @@ public:
     float rectangleWidth = 2;
     // Nothing while the frames stand at one point.
     void Widen(float factor, float seconds);
+    // The blade swells to 1.2 times its scale and back; ended or killed, its scale is as before.
+    void Pulse();
 
 private:
-    std::shared_ptr<engine::tween::Sequence> widen_;
+    std::shared_ptr<engine::tween::Sequence> widen_, pulse_;
 };
 
 // The gear blade of the gear prop: spins while shown and cuts heads and trailers it touches (a

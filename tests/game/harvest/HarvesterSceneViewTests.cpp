@@ -670,6 +670,7 @@ protected:
             t->SetLocalPosition({x, 0, 0});
             return engine::Ref<engine::Transform>(t);
         };
+        reel->blade = engine::Ref<engine::GameObject>(part("Blade", reel->GetTransform(), 0)->GetGameObject());
         reel->axis = part("Axis", reel->GetTransform(), 0);
         reel->middleFrame = part("Middle", reel->GetTransform(), 0);
         reel->leftFrame = part("LeftFrame", reel->GetTransform(), -1);
@@ -759,6 +760,7 @@ TEST_F(HarvestQueriesTest, LevelUpsAndTrailersSoundOnlyForTheLocalPlayer) {
         EXPECT_FLOAT_EQ(reel->axis->LocalScale().x, 1.3f) << uid;
         EXPECT_FLOAT_EQ(reel->middleFrame->LocalScale().x, 1.3f) << uid;
         EXPECT_NEAR(reel->rectangleWidth, 2.9f, 1e-4f) << uid;
+        EXPECT_EQ(reel->blade->GetTransform()->LocalScale(), Vector3::one) << uid;  // pulsed and back
         EXPECT_EQ(r.view->bodies.size(), 1u) << uid;
     }
 }
