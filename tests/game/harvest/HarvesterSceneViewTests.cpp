@@ -836,6 +836,24 @@ TEST_F(HarvestQueriesTest, TheRosterSpawnsSixHarvestersInSixColours) {
     EXPECT_EQ(names, (std::set<int32_t>{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(roster.FreeSkins.empty());
 
+    // An AI dies and comes back: on the one spawn point left free, in the colour and name it gave back.
+    const EventHarvestViewInit victim = inits.back();
+    HarvesterView* dead = HarvesterQueries::GetView(&roster, victim.uid);
+    const int32_t colour = dead->skinIndex;
+    const Vector3 freed = dead->GetTransform()->Position();
+    registry.reset();  // the roster under test takes back what the dead view frees
+    roster.MakeCurrent();
+    HarvesterQueries::RemoveHarvester(&roster, victim.uid);
+    dead->Die({});
+    player->Tick(0.02f);
+    EXPECT_EQ(roster.FreeSkins, (std::vector<int32_t>{colour}));
+    EXPECT_EQ(roster.FreeNames, (std::vector<int32_t>{victim.nameId}));
+    HarvesterView* back = roster.SpawnAi(*HarvestBattleQueries::GetEntity(&core->BattleData(), victim.uid), true);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->skinIndex, colour);
+    EXPECT_EQ(back->nameId, victim.nameId);
+    EXPECT_FLOAT_EQ(Vector3::Distance(back->GetTransform()->Position(), freed), 0);
+
     engine::LogCapture log;
     HarvesterEntity* extra = core->BattleData().AddAi();
     ASSERT_NE(extra, nullptr);
@@ -844,6 +862,7 @@ TEST_F(HarvestQueriesTest, TheRosterSpawnsSixHarvestersInSixColours) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no spawn point left for harvester " + std::to_string(id)));
     EXPECT_EQ(HarvestBattleQueries::GetEntity(&core->BattleData(), id), nullptr);
     roster.Clear();
+    registry = std::make_unique<HarvesterRoster>();
 }
 
 TEST_F(HarvestQueriesTest, TheViewManagerTurnsBuffsIntoEffects) {
