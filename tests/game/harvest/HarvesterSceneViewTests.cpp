@@ -36,6 +36,7 @@
 #include "game/features/settings/GameOptions.h"
 #include "game/survival/minigames/CharacterHarvester.h"
 #include "game/survival/minigames/HarvestMapView.h"
+#include "game/survival/minigames/HarvestTemplates.h"
 #include "game/survival/minigames/HarvesterHeadView.h"
 #include "game/survival/minigames/HarvesterView.h"
 #include "game/survivalworld/TileEntity.h"
@@ -63,11 +64,7 @@ protected:
         core = std::make_unique<HarvestCoreMgr>(7);
         registry = std::make_unique<HarvesterRoster>();
         registry->MakeCurrent();
-        engine::Template::Register("HarvesterTrailer", [](engine::GameObject& root) {
-            auto* body = root.AddComponent<HarvesterBodyView>();
-            body->mesh = engine::Ref<engine::GameObject>(engine::GameObject::Create("Mesh", root.GetTransform()));
-        });
-        engine::Template::Register("CropPile_2101", [](engine::GameObject& root) { root.AddComponent<HarvestPlantView>(); });
+        HarvestTemplates::Register();  // "HarvesterTrailer", "CropPile_2101", ...
     }
     void TearDown() override {
         registry.reset();
@@ -795,18 +792,6 @@ TEST_F(HarvestQueriesTest, AGearCutsATrailerOncePerEntry) {
 // map's spawn points; without a spawn point left an AI gets no view and leaves the battle.
 TEST_F(HarvestQueriesTest, TheRosterSpawnsSixHarvestersInSixColours) {
     InBattle();
-    for (const char* name : {"player_Harvester", "ai_Harvester"}) {
-        const bool ai = std::string(name) == "ai_Harvester";
-        engine::Template::Register(name, [ai](engine::GameObject& root) {
-            auto* input = root.AddComponent<engine::InputReader>();
-            auto* manager = root.AddComponent<TurboCharacterManager>();
-            manager->input = engine::Ref<engine::InputReader>(input);
-            root.AddComponent<HarvesterView>();
-            CharacterHarvester* c = ai ? static_cast<CharacterHarvester*>(root.AddComponent<CharacterHarvesterAi>())
-                                       : root.AddComponent<CharacterHarvesterPlayer>();
-            c->manager = engine::Ref<TurboCharacterManager>(manager);
-        });
-    }
     engine::Template::Register("HarvestMap_61", [](engine::GameObject& root) {
         auto* map = root.AddComponent<HarvestMapView>();
         for (int i = 0; i < 6; ++i) {
@@ -887,6 +872,48 @@ TEST_F(HarvestQueriesTest, TheViewManagerTurnsBuffsIntoEffects) {
     bus.Publish(EventHarvestAddBuff{1, HarvestBuffType::SpeedUp20Percent, {}});
     EXPECT_FALSE(r.view->speedUpEffect->ActiveSelf());
     registry->MakeCurrent();
+}
+
+// The packaged templates: a map laid out from its layout and table, harvesters the roster spawns
+// on it with their parts wired, trailers carrying their crop's pile.
+TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
+    InBattle();
+    EXPECT_EQ(HarvestTemplates::Register(), 6);
+    for (const char* name : {"player_Harvester", "ai_Harvester", "HarvesterTrailer", "CropPile_2101", "CropPile_2201", "HarvestMap_6"})
+        EXPECT_TRUE(engine::Template::IsRegistered(name)) << name;
+    HarvestMapLoader loader;
+    ASSERT_TRUE(loader.Load(3));
+    HarvestMapView* map = loader.GetMapView();
+    EXPECT_EQ(map->BlockView()->areaTriggers.size(), 54u);
+    EXPECT_EQ(map->freeSpawnIndices.size(), 6u);
+    EXPECT_EQ(map->WaterAreas().size(), 1u);
+    EXPECT_EQ(map->TransferPoints().size(), 2u);
+    EXPECT_EQ(HarvestMapQueries::GetPropPoints().size(), map->PropPoints().size());
+    // Water at (-18, -30), 4 by 6: a cell there is in it, the map's first cell is not.
+    auto* cell = engine::GameObject::Create("Probe")->GetTransform();
+    cell->SetPosition({-18, 1, -31});
+    EXPECT_TRUE(HarvestMapQueries::IsInWaterArea(cell));
+    EXPECT_FALSE(HarvestMapQueries::IsInWaterArea(map->BlockView()->areaTriggers[0]->cellViews[0].Get()));
+    EXPECT_EQ(HarvestMapQueries::GetAreaWeight(map->BlockView()->areaTriggers[0].Get()), 16);
+
+    HarvesterRoster roster;
+    roster.SpawnAll(core->BattleData());
+    EXPECT_EQ(roster.views.Count(), 6);
+    HarvesterView* own = HarvesterQueries::GetView(&roster, core->BattleData().PlayerId());
+    ASSERT_NE(own, nullptr);
+    auto* character = HarvesterQueries::GetCharacterHarvester(&roster, core->BattleData().PlayerId());
+    ASSERT_NE(dynamic_cast<CharacterHarvesterPlayer*>(character), nullptr);
+    ASSERT_TRUE(character->harvesterDetector);
+    EXPECT_EQ(character->harvesterDetector->owner.Get(), character);
+    EXPECT_EQ(character->Input()->joystickName, "Movement");
+    EXPECT_TRUE(own->headView && own->scrollView && own->gearView && own->harvesterUIView);
+    EXPECT_FALSE(own->gearView->blade->ActiveSelf());
+    own->AddBody(2101);
+    ASSERT_EQ(own->bodies.size(), 1u);
+    EXPECT_TRUE(own->bodies[0]->pile);
+    EXPECT_FALSE(own->bodies[0]->pile->pickable);
+    roster.Clear();
+    loader.Unload();
 }
 
 // --- head and name plate --------------------------------------------------------------------------
