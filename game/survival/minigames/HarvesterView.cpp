@@ -271,6 +271,10 @@ void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
 
 void HarvesterView::Init(int32_t uid) {
     uid_ = uid;
+    // A whole battle's path (one point per physics step) and train without growing in a frame.
+    trail.Points.reserve(kReservedPathPoints);
+    trail.Targets.reserve(HarvestConstants::kReservedTrailers);
+    bodies.reserve(HarvestConstants::kReservedTrailers);
     if (headView) headView->Init(uid);
     if (harvesterUIView) harvesterUIView->Init(uid);
     bodyRoot = engine::Ref<engine::Transform>(engine::GameObject::Create("HarvesterBodyRoot_" + std::to_string(uid))->GetTransform());

@@ -130,6 +130,7 @@ public:
     static constexpr float kMaxTrailerSpeed = 100.0f;
     static constexpr int32_t kPulsedTrailers = 5;
     static constexpr float kPulseGap = 0.15f;
+    static constexpr size_t kReservedPathPoints = 8192;  // 120 s at 50 steps a second, and the transfers
 
     engine::Ref<HarvesterScrollView> scrollView;
     engine::Ref<HarvesterGearView> gearView;
