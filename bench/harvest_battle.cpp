@@ -65,7 +65,7 @@ void BM_PlainFrameLoop(benchmark::State& state) {
     std::vector<std::pair<float, float>> cells;
     for (const auto& a : core.Field().AreasList())
         for (const auto& c : a.cells) cells.emplace_back(c.x, c.z);
-    std::vector<HarvesterView> views;
+    std::vector<FieldHarvester> views;
     for (const auto& [id, v] : core.Field().Views()) views.push_back(v);
     std::vector<std::pair<float, float>> trail(200), out(30);
     for (size_t i = 0; i < trail.size(); ++i) trail[i] = {float(i) * 0.1f, 0};

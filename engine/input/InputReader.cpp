@@ -5,7 +5,7 @@
 namespace engine {
 
 void InputReader::Update() {
-    if (joystickName.empty()) return;
+    if (joystickName.empty() || !joystickEnabled) return;
     const Joystick* stick = Joystick::TryFind(joystickName);
     axisInput = stick && stick->held() ? stick->axis() : Vector2{};
 }

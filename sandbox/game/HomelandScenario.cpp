@@ -141,6 +141,32 @@ const M::WorldV2::ElementConfig::ElementLevelCfg* NextLevel(const M::WorldV2::El
 
 bool Upgrading(const ElementData& e) { return e.levelStage && e.levelStage->endTime.Value() != 0; }
 
+// The configuration of `lv`, none outside the element's levels.
+const M::WorldV2::ElementConfig::ElementLevelCfg* LevelCfg(const M::WorldV2::ElementConfig::ElementAttrInfo* attr, int32_t lv) {
+    if (!attr || !attr->level || lv < 1 || static_cast<size_t>(lv) > attr->level->levelV2.size()) return nullptr;
+    return attr->level->levelV2[static_cast<size_t>(lv - 1)].get();
+}
+
+// One level up: the land's capacity grows by what the new level adds over the old one, as the
+// client counts it (a level without configuration changes nothing). True when the capacity
+// changed: its path goes to the client with the element's.
+bool LevelUp(LandDetailData& land, const M::WorldV2::ElementConfig::ElementAttrInfo* attr, ElementData& e) {
+    const int32_t lv = e.levelStage->lv.Value() + 1;
+    e.levelStage->lv.SetValueWithoutEvent(lv);
+    e.levelStage->endTime.SetValueWithoutEvent(0);
+    const auto* cfg = LevelCfg(attr, lv);
+    if (!cfg) return false;
+    const auto* before = LevelCfg(attr, lv - 1);
+    const int64_t step = cfg->addCap - (before ? before->addCap : 0);
+    land.maxCapacity.SetValueWithoutEvent(land.maxCapacity.Value() + step);
+    return step != 0;
+}
+
+const std::string& CapacityPath() {
+    static const std::string path = "landPool.detailMap." + std::to_string(HomelandScenario::kLandId) + ".maxCapacity";
+    return path;
+}
+
 // --- crafting, idle rewards, products --------------------------------------------------------------
 
 using M::WorldV2::Element::ElementCraftingData;
@@ -559,8 +585,8 @@ int32_t HomelandScenario::Upgrade(UserData& user, const request::ElementOperateR
         if (paid) {
             stage.investedResMap.Clear();
             if (step.cfg->duration <= 0) {
-                stage.lv.SetValueWithoutEvent(stage.lv.Value() + 1);
-                stage.endTime.SetValueWithoutEvent(0);
+                if (LevelUp(land, AttrOf(*attrs_, step.element->attrId).get(), *step.element))
+                    diff.records[CapacityPath()] = Pack(land.maxCapacity.Value());
             } else {
                 stage.endTime.SetValueWithoutEvent(static_cast<int32_t>(now_ + step.cfg->duration));
             }
@@ -597,8 +623,7 @@ int32_t HomelandScenario::ReduceTs(UserData& user, const request::ElementOperate
         auto& e = *step.element;
         SetHeld(user, *res_, step.currency, Held(user, *res_, step.currency) - step.price);
         diff.items.insert(step.currency);
-        e.levelStage->endTime.SetValueWithoutEvent(0);
-        e.levelStage->lv.SetValueWithoutEvent(e.levelStage->lv.Value() + 1);
+        if (LevelUp(land, AttrOf(*attrs_, e.attrId).get(), e)) diff.records[CapacityPath()] = Pack(land.maxCapacity.Value());
         auto& detail = *resp.add_resplist();
         detail.set_id(e.id);
         *detail.add_costs() = protocol::ItemFromKey(step.currency, step.price);
@@ -1122,11 +1147,15 @@ std::vector<ws_proto::GeneralMsgData> HomelandScenario::FinishUpgrades(UserData&
     for (int32_t id : Keys(land->elementMap)) {
         const auto& e = *land->elementMap.Find(id);
         if (!e || !Upgrading(*e) || e->levelStage->endTime.Value() > now_) continue;
-        e->levelStage->endTime.SetValueWithoutEvent(0);
-        e->levelStage->lv.SetValueWithoutEvent(e->levelStage->lv.Value() + 1);
+        const bool capacity = LevelUp(*land, AttrOf(*attrs_, e->attrId).get(), *e);
         auto* item = sync.add_data_change_list();
         item->set_pattern("landPool.detailMap." + std::to_string(kLandId) + ".elementMap." + std::to_string(id));
         item->set_value(Pack(*e));
+        if (capacity) {
+            auto* cap = sync.add_data_change_list();
+            cap->set_pattern(CapacityPath());
+            cap->set_value(Pack(land->maxCapacity.Value()));
+        }
     }
     for (int32_t id : AdvanceCrafting(user)) {
         auto* item = sync.add_data_change_list();

@@ -54,6 +54,7 @@ public:
             std::shared_ptr<LandDetail> CreateLandDetail() override {
                 auto land = LandDetailBuilder::CreateLandDetail();
                 SurvivalScenario::FillLand(*land);
+                SurvivalScenario::FillLayout(*land, SurvivalRoad::kPlayerId);
                 return land;
             }
         };

@@ -73,6 +73,9 @@ public:
     // The scene objects (tiles with ground and walls, elements, groups, a walkable surface).
     static MapEntity* Build();
     static void FillLand(LandDetail& land);
+    // The layout the summoned units search: each tile's neighbours by their grid cells, each placed
+    // element on the tile of its cell, and the player's own element `playerId`.
+    static void FillLayout(LandDetail& land, int32_t playerId);
     // Land data records of a tile (its grid cell, shown while locked) and of an element.
     static void SetTileState(LandDetail& land, int32_t id, int32_t state);
     static void SetTileCell(LandDetail& land, int32_t id, int32_t cellX, int32_t cellZ, bool visibleWhenLocked);

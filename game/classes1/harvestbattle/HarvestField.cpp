@@ -79,7 +79,7 @@ bool HarvestField::LoadFrom(const std::string& areaTable, const std::string& lay
         }
         for (const auto& pair : doc.value("teleports", Json::array())) {
             if (!pair.is_object() || !pair.contains("a") || !pair.contains("b")) continue;
-            HarvestTransPoint a, b;
+            FieldTransPoint a, b;
             if (!ReadZone(pair["a"], a.zone) || !ReadZone(pair["b"], b.zone)) continue;
             a.timeRandomEnable = b.timeRandomEnable = pair.value("random", true);
             const auto ia = static_cast<int32_t>(teleports_.size());
@@ -172,7 +172,7 @@ void HarvestField::SpawnAll() {
         if (auto entity = HarvestBattleQueries::RemoveEntity(&data_, id)) entity->Release();
 }
 
-HarvesterView* HarvestField::SpawnPlayer(int32_t id) {
+FieldHarvester* HarvestField::SpawnPlayer(int32_t id) {
     std::vector<size_t> free;
     for (size_t i = 0; i < spawns_.size(); ++i)
         if (!spawns_[i].taken) free.push_back(i);
@@ -182,8 +182,8 @@ HarvesterView* HarvestField::SpawnPlayer(int32_t id) {
     }
     auto& point = spawns_[free[static_cast<size_t>(random_.Next(0, static_cast<int32_t>(free.size())))]];
     point.taken = true;
-    HarvesterView& v = views_[id];
-    v = HarvesterView{};
+    FieldHarvester& v = views_[id];
+    v = FieldHarvester{};
     v.id = id;
     v.isPlayer = true;
     v.x = point.x;
@@ -200,10 +200,10 @@ HarvesterView* HarvestField::SpawnPlayer(int32_t id) {
     return &v;
 }
 
-HarvesterView* HarvestField::SpawnAi(HarvesterEntity& entity, bool reborn) {
+FieldHarvester* HarvestField::SpawnAi(HarvesterEntity& entity, bool reborn) {
     const HarvestSpawnPoint* chosen = nullptr;
     if (reborn) {
-        const HarvesterView* player = View(data_.PlayerId());
+        const FieldHarvester* player = View(data_.PlayerId());
         float best = -1;
         for (const auto& p : spawns_) {
             bool crowded = false;
@@ -226,8 +226,8 @@ HarvesterView* HarvestField::SpawnAi(HarvesterEntity& entity, bool reborn) {
         engine::Log::Error("harvest: no spawn point for harvester " + std::to_string(entity.Id()));
         return nullptr;
     }
-    HarvesterView& v = views_[entity.Id()];
-    v = HarvesterView{};
+    FieldHarvester& v = views_[entity.Id()];
+    v = FieldHarvester{};
     v.id = entity.Id();
     v.x = chosen->x;
     v.z = chosen->z;
@@ -253,13 +253,13 @@ void HarvestField::ClearViews() {
     namePool_.clear();
 }
 
-HarvesterView* HarvestField::View(int32_t id) {
+FieldHarvester* HarvestField::View(int32_t id) {
     auto it = views_.find(id);
     return it == views_.end() ? nullptr : &it->second;
 }
 
 void HarvestField::ViewDies(int32_t id, const std::vector<PlantBundle>& bundles) {
-    HarvesterView* v = View(id);
+    FieldHarvester* v = View(id);
     if (!v) return;
     for (size_t i = 0; i < bundles.size() && i < v->segments.size(); ++i) {
         const float a = RandomRange(-3, 3) * 0.5f, b = RandomRange(-3, 3) * 0.5f;
@@ -272,7 +272,7 @@ void HarvestField::ViewDies(int32_t id, const std::vector<PlantBundle>& bundles)
 }
 
 void HarvestField::DropPiles(int32_t id, size_t fromIndex, const std::vector<PlantBundle>& piles) {
-    HarvesterView* v = View(id);
+    FieldHarvester* v = View(id);
     if (!v) return;
     // Only the piles that still have a trailer to fall from.
     for (size_t i = 0; i < piles.size() && fromIndex + i < v->segments.size(); ++i)
@@ -302,11 +302,11 @@ float HarvestField::BladeWidth(const HarvesterEntity& entity) const {
     return kReelWidth * std::pow(1.3f, static_cast<float>(entity.Attributes().level - 1)) + 0.3f;
 }
 
-HarvestBattleQueries::Frame HarvestField::BladeFrame(const HarvesterView& v, float ahead) const {
+HarvestBattleQueries::Frame HarvestField::BladeFrame(const FieldHarvester& v, float ahead) const {
     return {v.x + v.fx * ahead, v.z + v.fz * ahead, v.fx, v.fz, v.fz, -v.fx};
 }
 
-void HarvestField::Move(HarvesterView& v, HarvesterEntity& e, float dt) {
+void HarvestField::Move(FieldHarvester& v, HarvesterEntity& e, float dt) {
     if (v.inTransfer) return;
     const float inputLen = std::sqrt(v.inputX * v.inputX + v.inputZ * v.inputZ);
     if (inputLen > 1e-5f) {
@@ -335,7 +335,7 @@ void HarvestField::Move(HarvesterView& v, HarvesterEntity& e, float dt) {
     v.z = nz;
 }
 
-void HarvestField::PlaceSegments(HarvesterView& v, size_t count) {
+void HarvestField::PlaceSegments(FieldHarvester& v, size_t count) {
     // A head standing still adds nothing to the trail (its points would pile up while it stands).
     if (v.trail.empty() || Dist2(v.trail.front().first, v.trail.front().second, v.x, v.z) > 1e-10f) v.trail.push_front({v.x, v.z});
     v.segments.resize(count);
@@ -360,7 +360,7 @@ void HarvestField::PlaceSegments(HarvesterView& v, size_t count) {
     while (v.trail.size() > keep && v.trail.size() > 2) v.trail.pop_back();
 }
 
-void HarvestField::Zones(HarvesterView& v, bool battle) {
+void HarvestField::Zones(FieldHarvester& v, bool battle) {
     const bool inWater = std::any_of(water_.begin(), water_.end(), [&](const HarvestZone& z) { return z.Contains(v.x, v.z); });
     if (inWater != v.inWater) {
         v.inWater = inWater;
@@ -390,7 +390,7 @@ void HarvestField::Zones(HarvesterView& v, bool battle) {
 }
 
 void HarvestField::Arrive(int32_t id) {
-    HarvesterView* v = View(id);
+    FieldHarvester* v = View(id);
     if (!v || v->transferPoint < 0) return;
     auto& point = teleports_[static_cast<size_t>(v->transferPoint)];
     if (std::find(point.recordHarvestList.begin(), point.recordHarvestList.end(), id) == point.recordHarvestList.end()) return;
@@ -416,7 +416,7 @@ void HarvestField::Arrive(int32_t id) {
         });
 }
 
-void HarvestField::Cut(HarvesterView& v, HarvesterEntity& e) {
+void HarvestField::Cut(FieldHarvester& v, HarvesterEntity& e) {
     if (v.inTransfer) return;
     const bool gear = GearOn(e);
     const auto frame = BladeFrame(v, 1.0f);
@@ -463,8 +463,8 @@ void HarvestField::Contacts() {
     const float body = (kHeadRadius + kBodyRadius) * (kHeadRadius + kBodyRadius);
     for (size_t i = 0; i < ids_.size(); ++i) {
         for (size_t j = i + 1; j < ids_.size(); ++j) {
-            HarvesterView* a = View(ids_[i]);
-            HarvesterView* b = View(ids_[j]);
+            FieldHarvester* a = View(ids_[i]);
+            FieldHarvester* b = View(ids_[j]);
             if (!a || !b || a->inTransfer || b->inTransfer) continue;
             if (Dist2(a->x, a->z, b->x, b->z) < heads) {
                 HarvestBattleRules::HeadOn(a->id, b->id);
@@ -473,11 +473,11 @@ void HarvestField::Contacts() {
         }
     }
     for (int32_t id : ids_) {
-        HarvesterView* v = View(id);
+        FieldHarvester* v = View(id);
         if (!v || v->inTransfer) continue;
         for (int32_t other : ids_) {
             if (other == id) continue;
-            HarvesterView* o = View(other);
+            FieldHarvester* o = View(other);
             if (!o) continue;
             for (size_t s = 0; s < o->segments.size(); ++s)
                 if (Dist2(v->x, v->z, o->segments[s].first, o->segments[s].second) < body) {
@@ -488,7 +488,7 @@ void HarvestField::Contacts() {
         }
     }
     for (int32_t id : ids_) {
-        HarvesterView* v = View(id);
+        FieldHarvester* v = View(id);
         auto* e = HarvestBattleQueries::GetEntity(&data_, id);
         if (!v || !e || v->inTransfer) continue;
         if (!GearOn(*e)) {
@@ -497,7 +497,7 @@ void HarvestField::Contacts() {
         }
         const auto frame = BladeFrame(*v, 1.0f);
         for (int32_t other : ids_) {
-            HarvesterView* o = View(other);
+            FieldHarvester* o = View(other);
             if (!o || !View(id)) continue;
             if (other != id && HarvestBattleQueries::InRectangle(o->x, o->z, frame, kGearWidth, kGearLength)) {
                 HarvestBattleRules::GearHitsHead(id, other);
@@ -571,7 +571,7 @@ void HarvestField::Toggle() {
         if (draw == 0 && t.open) {
             t.open = false;
         } else if (draw == 1 && !t.open) {
-            HarvestTransPoint* self = &t;
+            FieldTransPoint* self = &t;
             if (Delay) Delay(1.0f, [self] { self->open = true; });
         }
     }
@@ -599,7 +599,7 @@ void HarvestField::Step(float dt, bool battle) {
     ids_.clear();
     for (const auto& [id, v] : views_) ids_.push_back(id);
     for (int32_t id : ids_) {
-        HarvesterView* v = View(id);
+        FieldHarvester* v = View(id);
         auto* e = HarvestBattleQueries::GetEntity(&data_, id);
         if (!v) continue;
         if (!e) continue;  // a harvester the battle no longer knows stands still
@@ -614,7 +614,7 @@ void HarvestField::Step(float dt, bool battle) {
     }
     if (battle) {
         for (int32_t id : ids_) {
-            HarvesterView* v = View(id);
+            FieldHarvester* v = View(id);
             auto* e = HarvestBattleQueries::GetEntity(&data_, id);
             if (v && e) Cut(*v, *e);
         }

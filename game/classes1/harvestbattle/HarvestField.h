@@ -51,14 +51,14 @@ struct HarvestPlantPack {
     bool pickable = true;
 };
 
-struct HarvestPropPoint {
+struct FieldPropPoint {
     float x = 0, z = 0;
     bool haveProp = false;
     bool colliderOn = false;
     int32_t propId = 0;
 };
 
-struct HarvestTransPoint {
+struct FieldTransPoint {
     HarvestZone zone;
     int32_t opposite = -1;
     bool open = true;
@@ -108,7 +108,7 @@ public:
     }
 };
 
-struct HarvesterView {
+struct FieldHarvester {
     int32_t id = 0;
     int32_t colour = 0;
     int32_t nameId = 0;
@@ -158,12 +158,12 @@ public:
 
     // Roster.
     void SpawnAll();
-    HarvesterView* SpawnPlayer(int32_t id);
-    HarvesterView* SpawnAi(HarvesterEntity& entity, bool reborn);
+    FieldHarvester* SpawnPlayer(int32_t id);
+    FieldHarvester* SpawnAi(HarvesterEntity& entity, bool reborn);
     void ForgetView(int32_t id);
     void ClearViews();
-    HarvesterView* View(int32_t id);
-    const std::map<int32_t, HarvesterView>& Views() const { return views_; }
+    FieldHarvester* View(int32_t id);
+    const std::map<int32_t, FieldHarvester>& Views() const { return views_; }
     const std::vector<int32_t>& ColourPool() const { return colourPool_; }
     const std::vector<int32_t>& NamePool() const { return namePool_; }
 
@@ -181,12 +181,12 @@ public:
     // Props.
     void FreePropPoints(size_t max, std::vector<size_t>& free);
     int32_t PropsOnField() const;
-    std::vector<HarvestPropPoint>& PropPoints() { return propPoints_; }
+    std::vector<FieldPropPoint>& PropPoints() { return propPoints_; }
 
     std::vector<HarvestArea>& AreasList() { return areas_; }
     std::vector<HarvestZone>& Water() { return water_; }
     std::vector<HarvestZone>& Reborn() { return reborn_; }
-    std::vector<HarvestTransPoint>& Teleports() { return teleports_; }
+    std::vector<FieldTransPoint>& Teleports() { return teleports_; }
     std::vector<HarvestSpawnPoint>& SpawnPoints() { return spawns_; }
     std::vector<HarvestPlantPack>& Packs() { return packs_; }
     bool IsBlocked(float x, float z) const;
@@ -208,15 +208,15 @@ public:
     float minX = -33, maxX = 3, minZ = -51, maxZ = 3;
 
 private:
-    void Move(HarvesterView& v, HarvesterEntity& e, float dt);
-    void PlaceSegments(HarvesterView& v, size_t count);
-    void Zones(HarvesterView& v, bool battle);
-    void Cut(HarvesterView& v, HarvesterEntity& e);
+    void Move(FieldHarvester& v, HarvesterEntity& e, float dt);
+    void PlaceSegments(FieldHarvester& v, size_t count);
+    void Zones(FieldHarvester& v, bool battle);
+    void Cut(FieldHarvester& v, HarvesterEntity& e);
     void Contacts();
     void Regrow(bool battle);
     void Toggle();
     void RefreshAiAreas();
-    HarvestBattleQueries::Frame BladeFrame(const HarvesterView& v, float ahead) const;
+    HarvestBattleQueries::Frame BladeFrame(const FieldHarvester& v, float ahead) const;
     int32_t TakeRandom(std::vector<int32_t>& pool);
 
     HarvestBattleData& data_;
@@ -225,11 +225,11 @@ private:
     int32_t mapId_ = 0;
     std::vector<HarvestArea> areas_;
     std::vector<HarvestZone> water_, reborn_;
-    std::vector<HarvestTransPoint> teleports_;
+    std::vector<FieldTransPoint> teleports_;
     std::vector<HarvestSpawnPoint> spawns_;
-    std::vector<HarvestPropPoint> propPoints_;
+    std::vector<FieldPropPoint> propPoints_;
     std::vector<HarvestPlantPack> packs_;
-    std::map<int32_t, HarvesterView> views_;
+    std::map<int32_t, FieldHarvester> views_;
     std::vector<int32_t> colourPool_, namePool_;
     std::vector<Area> aiAreas_;
     std::vector<int32_t> ids_;  // reused per step

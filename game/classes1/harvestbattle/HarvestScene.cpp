@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/harvestbattle/HarvestViewMgr.h"
+#include "game/classes3/race/HarvestMapQueries.h"
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 
@@ -11,10 +13,22 @@ namespace {
 HarvestSceneRoot* g_current = nullptr;
 }
 
+HarvestSceneRoot::HarvestSceneRoot() = default;
+HarvestSceneRoot::~HarvestSceneRoot() = default;
+
 void HarvestSceneRoot::OnEnter() {
     g_current = this;
+    views_ = engine::Ref<HarvestViewMgr>(GetGameObject()->GetOrAddComponent<HarvestViewMgr>());
+    HarvesterEntity::OnBundle = [](int32_t id, int32_t cropType) {
+        HarvesterQueries::OnTrailerAdded(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id, cropType);
+    };
+    HarvesterEntity::OnLevelUp = [](int32_t id, int32_t) {
+        HarvesterQueries::OnLevelUp(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id);
+    };
     core_ = std::make_unique<HarvestCoreMgr>(Seed);
-    if (!core_->StartBattle()) {
+    const bool started = core_->StartBattle();
+    views_->Init();
+    if (!started) {
         core_.reset();
         engine::Log::Error("harvest: the battle cannot start; back to the land");
         if (HarvestSettlementDialog::EnterLandScene)
@@ -27,6 +41,9 @@ void HarvestSceneRoot::OnEnter() {
 void HarvestSceneRoot::OnLeave() {
     if (core_) core_->Quit();
     core_.reset();
+    HarvesterEntity::OnBundle = nullptr;
+    HarvesterEntity::OnLevelUp = nullptr;
+    if (views_) views_->Release();
     if (g_current == this) g_current = nullptr;
 }
 

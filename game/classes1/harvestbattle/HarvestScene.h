@@ -1,7 +1,9 @@
 #pragma once
 // The "MiniGameScene_2": its root object carries the scene's lifecycle, which starts a harvest
 // battle on entry (a map that cannot be loaded goes back to the land) and quits it when the scene
-// is left; the root ticks the battle once per frame.
+// is left; the root ticks the battle once per frame. While the battle runs, the scene's view
+// manager (its roster current) turns buffs into effects and new trailers and level-ups reach the
+// views.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "game/classes3/connection/ISceneLifecycle.h"
 
 class HarvestCoreMgr;
+class HarvestViewMgr;
 
 class HarvestSceneRoot : public engine::Behaviour, public ISceneLifecycle {
 public:
@@ -18,6 +21,8 @@ public:
     // The seed of the next battles (tests, scripted runs); none draws one.
     static inline std::optional<int32_t> Seed;
 
+    HarvestSceneRoot();
+    ~HarvestSceneRoot() override;
     void OnEnter() override;
     void OnLeave() override;
     void Update() override;
@@ -28,4 +33,5 @@ public:
 
 private:
     std::unique_ptr<HarvestCoreMgr> core_;
+    engine::Ref<HarvestViewMgr> views_;  // on the root object
 };

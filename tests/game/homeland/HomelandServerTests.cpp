@@ -259,8 +259,10 @@ TEST_F(HomelandScenarioTest, ATimeSkipIsPricedAndChargedByTheServer) {
         EXPECT_EQ(home->levelStage->lv.Value(), c.level) << c.name;
         EXPECT_EQ(home->levelStage->endTime.Value(), c.endTime) << c.name;
         EXPECT_EQ(HeldIn(user, kGem), c.left) << c.name;
-        EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.501", "landPool.detailMap.1001.elementMap.107"}))
-            << c.name;
+        // The level-up also sends the land's capacity its new level gives.
+        std::vector<std::string> paths{"baseData.items.501", "landPool.detailMap.1001.elementMap.107"};
+        if (c.code == 1) paths.push_back("landPool.detailMap.1001.maxCapacity");
+        EXPECT_EQ(Patterns(out[0]), paths) << c.name;
         response::ElementOperateBatchResp answer;
         ASSERT_TRUE(answer.ParseFromString(out[0].data()));
         if (c.code != 1) {
@@ -341,6 +343,23 @@ TEST_F(HomelandScenarioTest, CropClaimsTakeAtMostTheLandsFreeCapacity) {
         // The wood goes back either way: the client added what it claimed.
         EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.201"})) << c.name;
     }
+}
+
+// A level-up of the home raises the land's capacity by what the new level adds (200 -> 500), so
+// claims fit the room the client counts too.
+TEST_F(HomelandScenarioTest, AHomeLevelUpRaisesTheLandsCapacity) {
+    constexpr int32_t kGem = 501;
+    const auto capacity = [&] { return user.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->maxCapacity.Value(); };
+    ASSERT_EQ(Send({Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 80}, {kStone, 20}}}})})[0].errcode(), 1);
+    EXPECT_EQ(capacity(), 200);  // paid, not yet levelled
+    ItemStorageOps::Add(*user.baseData, kGem, 5);
+    ASSERT_EQ(Send({Op(public_::ElementOperateReduceTs, {{kHome, {}}})})[0].errcode(), 1);
+    ASSERT_EQ(ElementIn(user, kHome)->levelStage->lv.Value(), 2);
+    EXPECT_EQ(capacity(), 500);
+    // 499 held: the roll fills the one unit of room left (at 200 nothing would fit).
+    ItemStorageOps::Add(*user.baseData, kWood, 499 - HeldIn(user, kWood));
+    Send({Claim(kField, 10000)});
+    EXPECT_EQ(HeldIn(user, kWood), 500);
 }
 
 TEST_F(HomelandScenarioTest, CraftingIsRecomputedFromTheServersRecipesStockAndSlots) {
@@ -653,6 +672,23 @@ protected:
         return n;
     }
     int64_t ClientHeld(int32_t key) { return HeldIn(GameData::User(), key); }
+    // The home paid for and levelled 1 -> 2 (with the client's clock first or the server's alone):
+    // both sides end at level 2 with the capacity it gives (500).
+    void LevelHomeUp(bool clientClockFirst) {
+        const auto capacity = [](const UserData& u) { return u.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->maxCapacity.Value(); };
+        dispatcher->Submit(Op(public_::ElementOperateUpgrade, {{kHome, {{kWood, 80}, {kStone, 20}}}}));
+        ASSERT_TRUE(Pump([&] { return answers == 1; }));
+        ASSERT_EQ(scenario.ErrCodes(), (std::vector<int32_t>{1}));
+        if (clientClockFirst)
+            for (int i = 0; i < 310; ++i) player.Tick(1.0f);
+        scenario.SetNow(server, kUser, scenario.Now() + 301);
+        ASSERT_TRUE(Pump([&] { return ElementIn(GameData::User(), kHome)->levelStage->lv.Value() == 2; }));
+        Pump([] { return false; }, 0.1);
+        EXPECT_EQ(ElementIn(*server.User(kUser), kHome)->levelStage->lv.Value(), 2);
+        EXPECT_EQ(capacity(GameData::User()), 500);
+        EXPECT_EQ(capacity(*server.User(kUser)), 500);
+        EXPECT_TRUE(SameAsServer());
+    }
 
     engine::Player player{std::make_shared<engine::ManualClock>()};
     sandbox::GameServer server;
@@ -752,6 +788,16 @@ TEST_P(HomelandServerTest, AnUpgradeFinishedByBothClocksEndsOneLevelUp) {
     EXPECT_EQ(ElementIn(GameData::User(), kWarehouse)->levelStage->lv.Value(), 2);
     EXPECT_EQ(ElementIn(*server.User(kUser), kWarehouse)->levelStage->lv.Value(), 2);
     EXPECT_TRUE(SameAsServer());
+}
+
+// The home's level-up on the server's clock leaves both sides with the capacity its level adds.
+TEST_P(HomelandServerTest, AHomeLevelUpLeavesBothSidesWithOneCapacity) {
+    LevelHomeUp(true);
+}
+
+// Levelled by the server's clock alone, the client takes the capacity from the server's push.
+TEST_P(HomelandServerTest, AHomeLevelUpOnTheServersClockSendsTheCapacity) {
+    LevelHomeUp(false);
 }
 
 // The planting road as a scripted step drives it: sown, grown on the server's clock, claimed.

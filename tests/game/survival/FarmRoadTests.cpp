@@ -180,16 +180,15 @@ TEST_F(FarmRoadTest, TheSummonedStormHarvestsTheFieldAsThePlayer) {
     ASSERT_TRUE(Pump([&] { return ServerAll(3); })) << Lines();
     road->MoveTo(9.0f, 0.5f);  // off the field, beside it
 
-    // The land's layout: tiles 1-2-3 over 4-5-6, the plots on tile 2; the player's own element.
+    // The road's land layout: tiles 1-2-3 over 4-5-6 neighbour by their cells, the plots stand on
+    // tile 2, and the player's own element is known.
     auto& land = *HomelandContext::LandDetail;
     const std::map<int32_t, std::vector<int32_t>> near{{1, {2, 4}}, {2, {1, 3, 5}}, {3, {2, 6}},
                                                       {4, {1, 5}},  {5, {2, 4, 6}}, {6, {3, 5}}};
-    for (const auto& [tile, ids] : near) land.TileProfiles[tile]->basic->nearIds = ids;
-    for (int32_t id : SurvivalScenario::Plots()) land.ElementsByTile[2].Add(id);
-    auto self = std::make_shared<homeland_model::ElementInfoProfile>();
-    self->basic->id = SurvivalRoad::kPlayerId;
-    self->attr->eleType = static_cast<int32_t>(public_::ElementTypePlayer);
-    land.ElementProfiles[SurvivalRoad::kPlayerId] = self;
+    for (const auto& [tile, ids] : near) EXPECT_EQ(land.TileProfiles[tile]->basic->nearIds, ids) << tile;
+    for (int32_t id : SurvivalScenario::Plots()) EXPECT_TRUE(land.ElementsByTile[2].Contains(id)) << id;
+    ASSERT_TRUE(land.ElementProfiles.Find(SurvivalRoad::kPlayerId));
+    EXPECT_EQ(land.ElementProfiles[SurvivalRoad::kPlayerId]->attr->eleType, static_cast<int32_t>(public_::ElementTypePlayer));
     // A tampered count on the first plot: the client claims 9 units where the server holds one.
     std::shared_ptr<homeland_model::ProductStageData> first;
     ASSERT_TRUE(ElementDataExtensions::TryGetProductStage(SurvivalScenario::Plots()[0], first) && first);

@@ -1,0 +1,192 @@
+#include "game/survival/minigames/HarvestMapView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "foundation/eventbus/EventBus.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "foundation/kit/CameraKit.h"
+#include "game/classes1/harvestbattle/HarvestBattleData.h"
+#include "game/classes1/harvestbattle/HarvestBattleRules.h"
+#include "game/classes1/harvestbattle/HarvestCameraMgr.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/harvestbattle/HarvesterRoster.h"
+#include "game/classes3/race/HarvestMapQueries.h"
+#include "game/survival/minigames/HarvesterView.h"
+#include "game/survivalworld/TileEntity.h"
+#include "game/views/activity/ActivityEvents.h"
+
+using engine::Vector3;
+
+namespace {
+
+// A draw of the running battle's seeded source, else of the engine's.
+int32_t Draw(int32_t lo, int32_t hi) {
+    if (HarvestCoreMgr* core = HarvestCoreMgr::Instance()) return core->Random().Next(lo, hi);
+    return engine::Random::Range(lo, hi);
+}
+
+Vector3 Flat(Vector3 v) {
+    v.y = 0;
+    return v.normalized();
+}
+
+}  // namespace
+
+bool HarvestMapArea::Contains(const Vector3& position) const {
+    const engine::Transform* t = GetTransform();
+    Vector3 offset = position - t->Position();
+    offset.y = 0;
+    return std::abs(Vector3::Dot(offset, Flat(t->Right()))) <= rectangleWidth * 0.5f &&
+           std::abs(Vector3::Dot(offset, Flat(t->Forward()))) <= rectangleLength * 0.5f;
+}
+
+void HarvestAreaTrigger::Release() {
+    cellViews.clear();
+    plantViews.clear();
+    bodyViews.clear();
+    headViews.clear();
+}
+
+void HarvestBlockView::Init() {
+    for (auto& trigger : areaTriggers)
+        if (trigger) trigger->Init();
+}
+
+void HarvestBlockView::Release() {
+    for (auto it = areaTriggers.rbegin(); it != areaTriggers.rend(); ++it)
+        if (*it) (*it)->Release();
+    areaTriggers.clear();
+}
+
+// --- the map --------------------------------------------------------------------------------------
+
+Vector3 HarvestMapView::CellPosition(int32_t id) const {
+    const int32_t columns = gridColumns > 0 ? gridColumns : 1;
+    const int32_t i = id - 1;
+    return {static_cast<float>(i / columns) * -6.0f, 1.0f, static_cast<float>(i % columns) * -6.0f};
+}
+
+void HarvestMapView::ApplyAreaLayout(int32_t id) {
+    mapId = id;
+    ApplyAreaLayout(CsvDataModelLoader::LoadHarvestMap(id));
+}
+
+void HarvestMapView::ApplyAreaLayout(const std::map<int32_t, HarvestAreaTriggerData>& table) {
+    if (!blockView) return;
+    for (const auto& [key, record] : table) {
+        const Vector3 cell = CellPosition(record.ID);
+        for (auto& trigger : blockView->areaTriggers) {
+            if (!trigger || !(trigger->GetTransform()->LocalPosition() == cell)) continue;
+            trigger->GetGameObject()->SetActive(record.Active == 1);
+            trigger->plantType = record.ResType;
+            break;
+        }
+    }
+}
+
+void HarvestMapView::Setup() {
+    for (int32_t i = 0; i < static_cast<int32_t>(actorSpawnPoints.size()); ++i) freeSpawnIndices.push_back(i);
+    for (auto& water : waterAreas)
+        if (water) water->Init();
+    for (auto& point : transferPoints)
+        if (point) point->Init();
+    if (blockView) blockView->Init();
+    // Edge walls: ten times higher, on the tiles in play.
+    if (!tileMap) return;
+    engine::Transform* root = tileMap->GetTransform();
+    for (int i = 0; i < root->ChildCount(); ++i) {
+        engine::GameObject* child = root->GetChild(i)->GetGameObject();
+        if (!child->ActiveSelf()) continue;
+        auto* tile = child->GetComponent<TileEntity>();
+        if (!tile) continue;
+        for (engine::BoxCollider* wall : tile->edgeWalls)
+            if (wall) wall->size.y *= 10.0f;
+    }
+}
+
+engine::Transform* HarvestMapView::TakeSpawnPoint() {
+    while (!freeSpawnIndices.empty()) {
+        const auto at = static_cast<size_t>(Draw(0, static_cast<int32_t>(freeSpawnIndices.size())));
+        const int32_t index = freeSpawnIndices[at];
+        freeSpawnIndices.erase(freeSpawnIndices.begin() + static_cast<std::ptrdiff_t>(at));
+        if (index >= 0 && static_cast<size_t>(index) < actorSpawnPoints.size() && actorSpawnPoints[static_cast<size_t>(index)])
+            return actorSpawnPoints[static_cast<size_t>(index)].Get();
+    }
+    return nullptr;
+}
+
+engine::Transform* HarvestMapView::FindRespawnPoint() const {
+    HarvesterRoster* registry = HarvesterQueries::GetRegistry();
+    const HarvestBattleData* data = HarvestBattleQueries::BattleData();
+    engine::Transform* best = nullptr;
+    float bestScore = 0;
+    for (const auto& point : actorSpawnPoints) {
+        if (!point) continue;
+        const Vector3 at = point->Position();
+        if (HarvesterQueries::IsAnyHarvesterNear(registry, at)) continue;
+        const float score = HarvesterQueries::DistanceToOwnHarvester(data, registry, at);
+        if (score > bestScore) {
+            bestScore = score;
+            best = point.Get();
+        }
+    }
+    return best;
+}
+
+void HarvestMapView::Teardown() {
+    if (blockView) blockView->Release();
+    blockView = {};
+    for (auto& water : waterAreas)
+        if (water) water->Release();
+    waterAreas.clear();
+    for (auto& point : transferPoints)
+        if (point) point->Release();
+    transferPoints.clear();
+}
+
+// --- props ----------------------------------------------------------------------------------------
+
+void PropView::Init(const PropModel& prop, HarvestPropPoint* at) {
+    model = prop;
+    point = engine::Ref<HarvestPropPoint>(at);
+    if (LookAtCamera* look = GetComponentInChildren<LookAtCamera>(true)) {
+        billboard = engine::Ref<LookAtCamera>(look);
+        look->SetupCamera(HarvestCameraMgr::Instance() ? HarvestCameraMgr::Instance()->WorldCamera() : nullptr);
+    }
+    if (engine::Collider* collider = GetComponent<engine::Collider>()) trigger = engine::Ref<engine::Collider>(collider);
+}
+
+void PropView::Hide() { GetGameObject()->SetActive(false); }
+
+void PropView::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !other) return;
+    auto* blade = other->GetComponent<HarvesterBladeView>();
+    if (!blade || !trigger || !trigger->Enabled()) return;
+    trigger->SetEnabled(false);
+    picked_ = true;
+    if (point) point->HaveProp = false;
+    const HarvesterView* view = blade->GetComponentInParent<HarvesterView>();
+    HarvesterEntity* entity = view ? HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), view->Uid()) : nullptr;
+    if (entity) {
+        if (model.TriggerType != 0) {
+            entity->AddPropCount(model.PropID, 1);
+        } else {
+            const auto type = static_cast<HarvestBuffType>(model.BuffId);
+            HarvestBattleRules::ApplyBuff(view->Uid(), type);
+            if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventHarvestAddProp{view->Uid(), type, model.PropID});
+        }
+    }
+    engine::Ref<PropView> self(this);
+    shrink_ = engine::tween::DOScale(GetTransform(), {0, 0, 0}, 1.0f);
+    shrink_->OnComplete([self] {
+        if (self) self->Hide();
+    });
+    shrink_->SetLink(GetGameObject());
+}

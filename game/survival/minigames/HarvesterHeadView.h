@@ -1,0 +1,63 @@
+#pragma once
+// The harvester's head (the collider at the front: reports head and trailer contacts to the battle's
+// rules, bobs its marker, explodes on death) and its name plate (name, level bar in the harvester's
+// colour, map share, level-up text).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Physics.h"
+#include "foundation/kit/WrappedEngineBehaviour.h"
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Image;
+class Text;
+class RectTransform;
+}  // namespace ui
+namespace tween {
+class Tween;
+class Sequence;
+}  // namespace tween
+}  // namespace engine
+
+class HarvesterHeadView : public WrappedEngineBehaviour, public engine::TriggerHandler {
+public:
+    static constexpr const char* kExplodeTemplate = "BattleUnit_VFX_Explode";
+    static constexpr float kMarkerLow = 1.3f, kMarkerHigh = 1.5f;
+    int32_t UID = 0;
+    engine::Ref<engine::GameObject> _Harvest_1;
+
+    void Init(int32_t uid);
+    static bool IsHarvesterLayer(int32_t layer);
+    void Explode();
+    void DestroySelf();
+    void Update() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+};
+
+class HarvesterUIView : public WrappedEngineBehaviour {
+public:
+    engine::Ref<engine::ui::Text> playerName;
+    engine::Ref<engine::ui::Image> lv;
+    engine::Ref<engine::ui::Text> percentText;
+    int32_t UID = 0;
+    engine::Ref<engine::ui::Text> lvUpEffect;
+    engine::Ref<engine::ui::RectTransform> effectTarget;
+    // The sprite the level bar took last ("Bar_Blue", ...).
+    std::string levelBarSprite;
+
+    void Init(int32_t uid);
+    void SetSkin(int32_t index);
+    void SetPlayerName(int32_t nameId);
+    void TweenFill(float value);
+    void PlayLevelUpEffect();
+    // The share as the plate shows it: one decimal of a percent ("12.3" for 0.1234).
+    static std::string ShareText(float share);
+    void Update() override;
+
+private:
+    std::shared_ptr<engine::tween::Tween> fill_;
+};
