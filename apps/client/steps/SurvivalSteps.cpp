@@ -17,13 +17,11 @@
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes2/homeland/MapGrid.h"
 #include "game/classes2/homeland/ModelAliases.h"
 #include "model/Element.h"
 #include "proto/public/public.pb.h"
 #include "sandbox/game/StormRoad.h"
 #include "sandbox/game/SurvivalRoad.h"
-#include "sandbox/game/SurvivalScenario.h"
 #include "sandbox/game/WarehouseRoad.h"
 
 namespace client {
@@ -122,31 +120,6 @@ const StepRegistration kWarehouse{"warehouse", "claim at the warehouse", 20.0, [
 
 constexpr int32_t kFieldCrop = 1101;  // what the fixture's field yields
 
-// The fixture land's layout the storm walks: each tile's neighbours (one grid cell apart), the
-// placed elements by the tile under them, and the player's own element.
-void LayOutFixtureLand(LandDetail& land) {
-    using sandbox::SurvivalScenario;
-    for (const auto& a : SurvivalScenario::Tiles()) {
-        auto* profile = land.TileProfiles.Find(a.id);
-        if (!profile || !*profile || !(*profile)->basic) continue;
-        std::vector<int32_t> near;
-        for (const auto& b : SurvivalScenario::Tiles())
-            if (std::abs(a.cellX - b.cellX) + std::abs(a.cellZ - b.cellZ) == 1) near.push_back(b.id);
-        (*profile)->basic->nearIds = std::move(near);
-    }
-    for (const auto& e : SurvivalScenario::Elements()) {
-        if (e.kind.empty()) continue;  // plain elements stand nowhere
-        if (const int32_t* tile = land.TileByGridKey.Find(MapGrid::CellKey(engine::Vector3{e.x, e.y, e.z})))
-            land.ElementsByTile[*tile].Add(e.id);
-    }
-    if (!land.ElementProfiles.ContainsKey(sandbox::SurvivalRoad::kPlayerId)) {
-        auto self = std::make_shared<homeland_model::ElementInfoProfile>();
-        self->basic->id = sandbox::SurvivalRoad::kPlayerId;
-        self->attr->eleType = static_cast<int32_t>(public_::ElementTypePlayer);
-        land.ElementProfiles[sandbox::SurvivalRoad::kPlayerId] = self;
-    }
-}
-
 // {"step":"storm","creature":1,"seconds":10}: summons the creature beside the player on the
 // fixture land for that long, then dismisses it; passes once the server answered every batch it
 // sent and its grants reached the bag (the stages and the bag are then the server's).
@@ -171,7 +144,6 @@ const StepRegistration kStorm{"storm", "summon the storm", 30.0, [](const StepAr
             st.sent = s.road->batchesSent;
             st.answered = s.road->answers;
             st.crops = s.road->BagCount(kFieldCrop);
-            LayOutFixtureLand(*HomelandContext::LandDetail);
             st.line = sandbox::StormRoad::Summon(*s.road, creature, float(seconds));
             if (st.line.find(": worked ") == std::string::npos) return run.Fail(st.line);
             if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Flush();  // the storm's last updates
