@@ -15,6 +15,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
@@ -289,6 +291,23 @@ TEST_F(ChatViewTest, TranslationBlockLooksAndDotsLoop) {
     EXPECT_TRUE(block.DotsRunning());
     for (int f = 0; f < 40; ++f) Tick();  // 2.667 s: the second round's first dot up
     EXPECT_NEAR(dotY(0), 10.0f, 1.0f);
+    // A layout authored with the block held out: the animations let the content back into the
+    // bubble's layout, a restore gives the bubble's group the children's width again.
+    block.layoutContentElement->ignoreLayout = true;
+    block.messageLayoutGroup->childControlWidth = false;
+    block.ShowLoading();
+    Tick(2);
+    EXPECT_FALSE(block.layoutContentElement->ignoreLayout);
+    EXPECT_FALSE(block.messageLayoutGroup->childControlWidth);
+    ChatTranslateRecord record{true, "bonjour"};
+    block.RestoreFromRecord(false, true, &record);
+    EXPECT_TRUE(block.messageLayoutGroup->childControlWidth);
+    EXPECT_EQ(block.translateText->text, "bonjour");
+    EXPECT_TRUE(block.translateText->GetGameObject()->ActiveSelf());
+    block.RestoreFromRecord(false, true, nullptr);
+    EXPECT_FALSE(block.translateText->GetGameObject()->ActiveSelf());
+    engine::ui::LayoutGroups::RebuildImmediate(block.messageBgRect.Get());
+    EXPECT_EQ(block.LayoutContentRect()->sizeDelta.x, block.messageBgRect->rect().width);
     // A shown translation, then hidden.
     block.ShowTranslation("hello");
     EXPECT_FALSE(block.DotsRunning());

@@ -9,6 +9,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/ChatViewExt.h"
@@ -63,6 +64,8 @@ void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem
     if (!withTranslation) return;
     engine::GameObject* block = Child(*root, "Translate", kTextWidth);
     ChatTranslateAnim& t = side.chatTranslate;
+    t.messageBgRect = engine::Ref<engine::ui::RectTransform>(root->GetComponent<engine::ui::RectTransform>());
+    t.messageLayoutGroup = engine::Ref<engine::ui::VerticalLayoutGroup>(root->AddComponent<engine::ui::VerticalLayoutGroup>());
     t.layoutContentRect = engine::Ref<engine::ui::RectTransform>(block->GetComponent<engine::ui::RectTransform>());
     t.layoutContentElement = engine::Ref<engine::ui::LayoutElement>(block->AddComponent<engine::ui::LayoutElement>());
     engine::GameObject* line = Child(*block, "Line", kTextWidth);
