@@ -369,11 +369,13 @@ void ClanOrderMainView::Present(const PendingClaimReward& reward) {
             break;
         }
         case ClanOrderRewardKind::ClanMemberRank:
-            ShowRewardBox(rewards, engine::Localization::Get("label_ui_title_contribution_reward"), shown);
+        case ClanOrderRewardKind::ClanRank: {
+            const char* title = reward.Kind == ClanOrderRewardKind::ClanRank ? "label_ui_title_tournament_reward"
+                                                                              : "label_ui_title_contribution_reward";
+            if (ShowRewardBox) ShowRewardBox(rewards, engine::Localization::Get(title), shown);
+            else shown();
             break;
-        case ClanOrderRewardKind::ClanRank:
-            ShowRewardBox(rewards, engine::Localization::Get("label_ui_title_tournament_reward"), shown);
-            break;
+        }
     }
 }
 

@@ -68,6 +68,7 @@ protected:
         GameMessageRouter::Instance().Init();
         engine::Template::Register("Dialog/RewardListDisplayDialog", [](GameObject& root) { root.AddComponent<ListDialog>(); });
         Lists().clear();
+        savedBox_ = ClanOrderMainView::ShowRewardBox;
         ClanOrderSettlement::Sender = [this](ws_proto::Req r) { settlements.push_back(r.sendmsgreq().event()); };
         ClanOrderMainView::ShowRewardBox = [this](const std::vector<public_::Item>&, const std::string& title,
                                                   std::function<void()> closed) {
@@ -81,7 +82,7 @@ protected:
     void TearDown() override {
         for (GameObject* go : made) engine::DestroyImmediate(go);
         ClanOrderSettlement::Sender = nullptr;
-        ClanOrderMainView::ShowRewardBox = nullptr;
+        ClanOrderMainView::ShowRewardBox = savedBox_;
         if (auto& data = GameData::User().guildData; data && data->guildOrder) data->guildOrder->canClaimPid.SetValue(0);
         player_.reset();
         engine::Time::SetClock(saved_);
@@ -163,6 +164,7 @@ protected:
     static void Deliver(const ws_proto::GeneralMsgData& m) { GameMessageRouter::Instance().OnMessage(m); }
 
     std::shared_ptr<engine::IClock> saved_;
+    decltype(ClanOrderMainView::ShowRewardBox) savedBox_;
     std::unique_ptr<engine::Player> player_;
     std::vector<GameObject*> made;
     ClanOrderMainView* view = nullptr;
