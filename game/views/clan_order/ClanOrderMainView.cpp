@@ -321,7 +321,7 @@ void ClanOrderMainView::OnClaimReply(const ws_proto::GeneralMsgData& message) {
         // Refused: the chests opened for it close again, as the task's stages say.
         engine::Log::Warning("clan order: claim refused, error " + std::to_string(message.errcode()));
         if (track_.IsEmpty()) return;
-        track_.ReloadTask();
+        LoadData();
         BindStages();
         return;
     }
@@ -332,6 +332,8 @@ void ClanOrderMainView::OnClaimReply(const ws_proto::GeneralMsgData& message) {
     }
     const auto& order = track_.Order();
     const bool forOrder = order && order->BasicData && resp.actid() == order->BasicData->ActId;
+    // The order task is found again: its record may have been replaced.
+    if (forOrder) LoadData();
     track_.OnClaimReply(resp);
     if (forOrder) BindStages();
 }
