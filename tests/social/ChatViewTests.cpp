@@ -22,6 +22,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/services/ChatTranslation.h"
 #include "game/classes2/services/TranslationClient.h"
+#include "game/classes2/views/ChatCards.h"
 #include "sandbox/http/HttpServer.h"
 #include "sandbox/http/TranslateService.h"
 #include "game/classes3/connection/ServerClock.h"
@@ -260,6 +261,25 @@ TEST_F(ChatViewTest, KnownIdsReplaceInPlaceOthersAppend) {
     list->ResetData({Item(Msg("c", "B"))}, false);
     list->AddOrUpdate(Item(Msg("a", "B")));
     EXPECT_EQ(ListIds(), (std::vector<std::string>{"c", "a"}));
+}
+
+TEST_F(ChatViewTest, ACardMessageShowsItsCardAlone) {
+    field->Enter("B", 1);
+    auto card = Msg("card", "B", 108, "");
+    card->ChatCardElem = std::make_shared<kit::ChatCardElem>();
+    card->ChatCardElem->ChatCardType = kit::ChatCardType::BattleTeam;
+    card->ChatCardElem->Details = "team of B";
+    list->AddOrUpdate(Item(card));
+    Tick();
+    ChatContent* row = list->VisibleRow("card");
+    ASSERT_NE(row, nullptr);
+    const auto shown = row->ShownSubContents();
+    ASSERT_EQ(shown.size(), 1u);
+    auto* slot = dynamic_cast<ChatCardSlot*>(shown[0]);
+    ASSERT_NE(slot, nullptr);
+    auto* view = dynamic_cast<BattleTeamChatCard*>(slot->cardView.Get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->detailsText->text, "team of B");
 }
 
 TEST_F(ChatViewTest, TranslationBlockLooksAndDotsLoop) {
