@@ -3,7 +3,11 @@
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/classes2/services/RedDotService.h"
+#include "game/classes3/services/GameData.h"
 #include "game/views/social/ClanHall.h"
+#include "model/Social.h"
+#include "model/UserData.h"
 #include "game/views/social/ClanMainDialog.h"
 #include "game/views/social/ClanMainPanel.h"
 #include "game/views/social/ClanMemberPanel.h"
@@ -160,6 +164,22 @@ TEST_F(ClanHallTest, TheRecommendationDialogGivesWayToTheClanScreenOnceInAClan) 
     EXPECT_EQ(screens, 1);
     ClanRecDialog::OpenClanScreen = saved;
     engine::DestroyImmediate(root);
+}
+
+TEST_F(ClanHallTest, TheEntrysRankRewardDotFollowsTheWaitingPeriodWhileEnabled) {
+    auto& order = *GameData::User().guildData->guildOrder;
+    auto& dots = RedDotService::Instance();
+    order.canClaimPid.SetValue(3);
+    auto* entry = GameObject::Create("ClanEntry")->AddComponent<ClanEntry>();
+    entry->OnModuleEnabled();
+    EXPECT_EQ(dots.GetCount(RedDotPaths::ClanOrderClanRankReward), 1);
+    order.canClaimPid.SetValue(0);
+    EXPECT_EQ(dots.GetCount(RedDotPaths::ClanOrderClanRankReward), 0);
+    entry->OnModuleDisabled();
+    order.canClaimPid.SetValue(4);
+    EXPECT_EQ(dots.GetCount(RedDotPaths::ClanOrderClanRankReward), 0);
+    order.canClaimPid.SetValue(0);
+    engine::DestroyImmediate(entry->GetGameObject());
 }
 
 }  // namespace
