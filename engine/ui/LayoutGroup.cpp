@@ -29,9 +29,11 @@ void PlaceTopLeft(RectTransform& child, float x, float y) {
 void VerticalLayoutGroup::SetLayout(RectTransform& rect) {
     float y = padding.top;
     bool first = true;
+    const float inner = rect.rect().width - padding.left - padding.right;
     ForActiveChildren(rect, [&](RectTransform& child) {
         if (!first) y += spacing;
         first = false;
+        if (childControlWidth) child.sizeDelta.x = inner;
         PlaceTopLeft(child, padding.left, y);
         y += child.sizeDelta.y;
     });

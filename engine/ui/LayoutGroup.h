@@ -23,6 +23,8 @@ public:
 class VerticalLayoutGroup : public Clonable<VerticalLayoutGroup, LayoutGroup> {
 public:
     float spacing = 0;
+    // Children take the group's inner width.
+    bool childControlWidth = false;
     void SetLayout(RectTransform& rect) override;
 };
 

@@ -1,4 +1,8 @@
 // The world and clan chat mute switches over stored conversations.
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/components/WrappedSlider.h"
 #include "game/views/social/ChatMuteSettingDialog.h"
 #include "social/SocialStoreFixture.h"
 #include "social/chat/ChatUtil.h"
@@ -72,6 +76,79 @@ TEST_F(ChatMuteSettingTest, WithoutAClanThereIsNoClanSwitch) {
     auto conversation = ChatMuteSettingDialog::ClanConversation();
     ASSERT_TRUE(conversation.has_value());
     EXPECT_EQ(ChatMuteSettingDialog::SwitchValue(conversation), 0);
+}
+
+class ChatMuteSettingDialogTest : public ChatMuteSettingTest {
+protected:
+    void SetUp() override {
+        ChatMuteSettingTest::SetUp();
+        dialog = ChatMuteSettingDialog::Build(*engine::GameObject::Create("ChatMuteSettingDialog"));
+    }
+    void TearDown() override {
+        engine::DestroyImmediate(dialog->GetGameObject());
+        ChatMuteSettingTest::TearDown();
+    }
+    void Tick(float seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) player.Tick(1.0f / 60.0f);
+    }
+    float WorldValue() const { return dialog->worldSlider->value(); }
+    float WorldX() const { return dialog->worldHandle->anchoredPosition.x; }
+
+    engine::Player player{clock};
+    ChatMuteSettingDialog* dialog = nullptr;
+};
+
+TEST_F(ChatMuteSettingDialogTest, SwitchesShowTheStoredOptionsAndSlideOnAPress) {
+    Store("W", ChatMuteSettingDialog::kWorldSession, 1);
+    dialog->ShowWithContext(nullptr);
+    EXPECT_EQ(WorldValue(), 0.0f);
+    EXPECT_EQ(WorldX(), 0.0f);
+    EXPECT_FALSE(dialog->clanRoot->ActiveSelf());
+    dialog->worldHandle->anchoredPosition.y = 7;
+    dialog->SelectWorldBtnClick();  // 1 -> 0: receives again
+    EXPECT_EQ(StoredOption("W", ChatMuteSettingDialog::kWorldSession), 0);
+    Tick(0.1f);
+    EXPECT_GT(WorldX(), 0.0f);
+    EXPECT_LT(WorldX(), 95.0f);
+    Tick(0.2f);
+    EXPECT_EQ(WorldValue(), 1.0f);
+    EXPECT_EQ(WorldX(), 95.0f);
+    EXPECT_EQ(dialog->worldHandle->anchoredPosition.y, 7.0f);
+    // Two quick presses: the first switch jumps to its end, the second slides from there.
+    dialog->SelectWorldBtnClick();  // 0 -> 2: muted
+    Tick(0.1f);
+    dialog->SelectWorldBtnClick();  // 2 -> 0
+    EXPECT_EQ(WorldValue(), 0.0f);
+    EXPECT_EQ(WorldX(), 0.0f);
+    Tick(0.3f);
+    EXPECT_EQ(WorldX(), 95.0f);
+    EXPECT_EQ(StoredOption("W", ChatMuteSettingDialog::kWorldSession), 0);
+}
+
+TEST_F(ChatMuteSettingDialogTest, UnstoredAndClanSwitches) {
+    // Never stored: on, a press slides it back on and stores nothing.
+    dialog->ShowWithContext(nullptr);
+    EXPECT_EQ(WorldValue(), 1.0f);
+    dialog->SelectWorldBtnClick();
+    Tick(0.3f);
+    EXPECT_EQ(WorldValue(), 1.0f);
+    EXPECT_FALSE(ChatMuteSettingDialog::WorldConversation().has_value());
+    // No clan: the clan press does nothing.
+    dialog->SelectClanBtnClick();
+    EXPECT_FALSE(ChatMuteSettingDialog::ClanConversation().has_value());
+    sdk::LocalGroup clan;
+    clan.GroupID = "C";
+    clan.GroupType = int32_t(sdk::GroupType::Clan);
+    sdk::GroupDB::InsertOrReplace(clan);
+    Store("C", ChatMuteSettingDialog::kClanSession, 0);
+    dialog->ShowClanSwitch();
+    EXPECT_TRUE(dialog->clanRoot->ActiveSelf());
+    EXPECT_EQ(dialog->clanSlider->value(), 1.0f);
+    dialog->SelectClanBtnClick();
+    Tick(0.3f);
+    EXPECT_EQ(StoredOption("C", ChatMuteSettingDialog::kClanSession), 2);
+    EXPECT_EQ(dialog->clanSlider->value(), 0.0f);
+    EXPECT_EQ(dialog->clanHandle->anchoredPosition.x, 0.0f);
 }
 
 }  // namespace

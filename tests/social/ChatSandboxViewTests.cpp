@@ -28,6 +28,7 @@
 #include "game/views/social/ChatDialog.h"
 #include "game/views/social/ChatField.h"
 #include "model/SocialMail.h"
+#include "sandbox/social/ChatConversationRoad.h"
 #include "sandbox/social/SocialSeeds.h"
 #include "sandbox/social/SocialWsServer.h"
 #include "social/controller/SocialController.h"
@@ -157,6 +158,28 @@ TEST_F(ChatSandboxViewTest, AStrangerIsRefusedBeforeSending) {
     dialog->SendLine("hi");
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_17"});
     EXPECT_TRUE(Sends().empty());
+}
+
+TEST_F(ChatSandboxViewTest, TheConversationRoadSendsALineAndPrintsTheAnswer) {
+    std::vector<std::string> lines;
+    sandbox::ChatConversationRoad road([this] { player.Tick(0.05f); ::usleep(2000); },
+                                       [&](const std::string& l) { lines.push_back(l); });
+    auto r = road.Talk(SocialSeeds::kFriend, "how are you", 5, dialog);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "chat: private chat with 2002");
+    EXPECT_EQ(lines[1], "chat.send {sessionType 1, recvId 2002, contentType 101, content \"how are you\"}");
+    EXPECT_EQ(lines[2].rfind("rows: ", 0), 0u);
+    EXPECT_NE(lines[2].find("Hi Player 1001! You said: how are you"), std::string::npos);
+    ASSERT_EQ(Sends().size(), 1u);
+    EXPECT_EQ(Sends()[0].clientmsgid(), r.clientMsgId);
+
+    // A stranger: refused before anything is sent.
+    lines.clear();
+    r = road.Talk(SocialSeeds::kStranger, "hi", 1, dialog);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(lines.back(), "chat: refused, nothing sent");
+    EXPECT_EQ(Sends().size(), 1u);
 }
 
 }  // namespace

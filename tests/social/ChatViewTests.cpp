@@ -15,11 +15,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/services/ChatTranslation.h"
 #include "game/classes2/services/TranslationClient.h"
+#include "game/classes2/views/ChatCards.h"
 #include "sandbox/http/HttpServer.h"
 #include "sandbox/http/TranslateService.h"
 #include "game/classes3/connection/ServerClock.h"
@@ -260,6 +263,25 @@ TEST_F(ChatViewTest, KnownIdsReplaceInPlaceOthersAppend) {
     EXPECT_EQ(ListIds(), (std::vector<std::string>{"c", "a"}));
 }
 
+TEST_F(ChatViewTest, ACardMessageShowsItsCardAlone) {
+    field->Enter("B", 1);
+    auto card = Msg("card", "B", 108, "");
+    card->ChatCardElem = std::make_shared<kit::ChatCardElem>();
+    card->ChatCardElem->ChatCardType = kit::ChatCardType::BattleTeam;
+    card->ChatCardElem->Details = "team of B";
+    list->AddOrUpdate(Item(card));
+    Tick();
+    ChatContent* row = list->VisibleRow("card");
+    ASSERT_NE(row, nullptr);
+    const auto shown = row->ShownSubContents();
+    ASSERT_EQ(shown.size(), 1u);
+    auto* slot = dynamic_cast<ChatCardSlot*>(shown[0]);
+    ASSERT_NE(slot, nullptr);
+    auto* view = dynamic_cast<BattleTeamChatCard*>(slot->cardView.Get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->detailsText->text, "team of B");
+}
+
 TEST_F(ChatViewTest, TranslationBlockLooksAndDotsLoop) {
     field->Enter("B", 1);
     list->AddOrUpdate(Item(Msg("tr", "B", 101, "hallo")));
@@ -289,6 +311,23 @@ TEST_F(ChatViewTest, TranslationBlockLooksAndDotsLoop) {
     EXPECT_TRUE(block.DotsRunning());
     for (int f = 0; f < 40; ++f) Tick();  // 2.667 s: the second round's first dot up
     EXPECT_NEAR(dotY(0), 10.0f, 1.0f);
+    // A layout authored with the block held out: the animations let the content back into the
+    // bubble's layout, a restore gives the bubble's group the children's width again.
+    block.layoutContentElement->ignoreLayout = true;
+    block.messageLayoutGroup->childControlWidth = false;
+    block.ShowLoading();
+    Tick(2);
+    EXPECT_FALSE(block.layoutContentElement->ignoreLayout);
+    EXPECT_FALSE(block.messageLayoutGroup->childControlWidth);
+    ChatTranslateRecord record{true, "bonjour"};
+    block.RestoreFromRecord(false, true, &record);
+    EXPECT_TRUE(block.messageLayoutGroup->childControlWidth);
+    EXPECT_EQ(block.translateText->text, "bonjour");
+    EXPECT_TRUE(block.translateText->GetGameObject()->ActiveSelf());
+    block.RestoreFromRecord(false, true, nullptr);
+    EXPECT_FALSE(block.translateText->GetGameObject()->ActiveSelf());
+    engine::ui::LayoutGroups::RebuildImmediate(block.messageBgRect.Get());
+    EXPECT_EQ(block.LayoutContentRect()->sizeDelta.x, block.messageBgRect->rect().width);
     // A shown translation, then hidden.
     block.ShowTranslation("hello");
     EXPECT_FALSE(block.DotsRunning());

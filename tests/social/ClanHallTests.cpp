@@ -3,7 +3,15 @@
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/classes2/services/RedDotService.h"
+#include "game/classes3/services/GameData.h"
 #include "game/views/social/ClanHall.h"
+#include "model/Social.h"
+#include "model/UserData.h"
+#include "game/views/social/ClanMainDialog.h"
+#include "game/views/social/ClanMainPanel.h"
+#include "game/views/social/ClanMemberPanel.h"
+#include "game/views/social/ClanRecPanel.h"
 #include "social/SocialStoreFixture.h"
 #include "social/group/GroupTypes.h"
 
@@ -103,6 +111,75 @@ TEST_F(ClanHallTest, LosingTheClanClosesTheHall) {
     dialog->OnJoinedGroupDeleted(clan);
     EXPECT_EQ(closed, 1);
     DialogBase::onDialogClosed().Remove(onClosed);
+}
+
+TEST_F(ClanHallTest, TheMainDialogShowsTheJoinedClanAndClosesWhenItIsLost) {
+    auto* root = GameObject::Create("ClanMainDialog");
+    auto* main = root->AddComponent<ClanMainDialog>();
+    main->clanMainPanel = engine::Ref<ClanMainPanel>(ClanMainPanel::Build(*GameObject::Create("Panel", root->GetTransform())));
+    int closed = 0;
+    engine::Delegate<void(DialogBase*)> onClosed([&](DialogBase* d) { closed += d == main; });
+    DialogBase::onDialogClosed().Add(onClosed);
+    socket->Take();
+    main->ShowWithContext(nullptr);
+    EXPECT_TRUE(main->clanMainPanel->shown());
+    EXPECT_EQ(main->clanMainPanel->memberPanel->GroupId, "C");
+    EXPECT_TRUE(main->clanMainPanel->memberPanel->shown());
+    group().listener->OnJoinedGroupDeleted.Invoke(std::nullopt);  // still in the clan
+    EXPECT_EQ(closed, 0);
+    sdk::LocalGroup clan;
+    clan.GroupID = "C";
+    clan.GroupType = int32_t(sdk::GroupType::Clan);
+    sdk::SocialSdk::Db().DeleteItem(clan);
+    group().listener->OnJoinedGroupDeleted.Invoke(clan);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(main->clanMainPanel->shown());
+    group().listener->OnJoinedGroupDeleted.Invoke(clan);  // no longer listening
+    EXPECT_EQ(closed, 1);
+    DialogBase::onDialogClosed().Remove(onClosed);
+    engine::DestroyImmediate(root);
+}
+
+TEST_F(ClanHallTest, TheRecommendationDialogGivesWayToTheClanScreenOnceInAClan) {
+    sdk::LocalGroup clan;
+    clan.GroupID = "C";
+    clan.GroupType = int32_t(sdk::GroupType::Clan);
+    sdk::SocialSdk::Db().DeleteItem(clan);
+    auto saved = ClanRecDialog::OpenClanScreen;
+    int screens = 0;
+    ClanRecDialog::OpenClanScreen = [&] { ++screens; };
+    auto* root = GameObject::Create("ClanRecDialog");
+    auto* rec = root->AddComponent<ClanRecDialog>();
+    rec->ShowWithContext(nullptr);
+    sdk::LocalGroup team;
+    team.GroupID = "T";
+    team.GroupType = 1;
+    group().listener->OnJoinedGroupAdded.Invoke(team);  // not a clan
+    group().listener->OnJoinedGroupAdded.Invoke(clan);  // a clan the store does not hold yet
+    EXPECT_EQ(screens, 0);
+    sdk::GroupDB::InsertOrReplace(clan);
+    group().listener->OnJoinedGroupAdded.Invoke(clan);
+    EXPECT_EQ(screens, 1);
+    group().listener->OnJoinedGroupAdded.Invoke(clan);  // closed: no longer listening
+    EXPECT_EQ(screens, 1);
+    ClanRecDialog::OpenClanScreen = saved;
+    engine::DestroyImmediate(root);
+}
+
+TEST_F(ClanHallTest, TheEntrysRankRewardDotFollowsTheWaitingPeriodWhileEnabled) {
+    auto& order = *GameData::User().guildData->guildOrder;
+    auto& dots = RedDotService::Instance();
+    order.canClaimPid.SetValue(3);
+    auto* entry = GameObject::Create("ClanEntry")->AddComponent<ClanEntry>();
+    entry->OnModuleEnabled();
+    EXPECT_EQ(dots.GetCount(RedDotPaths::ClanOrderClanRankReward), 1);
+    order.canClaimPid.SetValue(0);
+    EXPECT_EQ(dots.GetCount(RedDotPaths::ClanOrderClanRankReward), 0);
+    entry->OnModuleDisabled();
+    order.canClaimPid.SetValue(4);
+    EXPECT_EQ(dots.GetCount(RedDotPaths::ClanOrderClanRankReward), 0);
+    order.canClaimPid.SetValue(0);
+    engine::DestroyImmediate(entry->GetGameObject());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/views/components/SocialWidgets.h"
 #include "game/views/components/TabButtonHub.h"
 #include "game/views/social/ClanJoinDetailDialog.h"
+#include "game/views/social/ClanMemberPanel.h"
 #include "model/SocialMail.h"
 #include "proto/general_proto_msg.pb.h"
 #include "social/SocialStoreFixture.h"
@@ -81,8 +82,8 @@ TEST_F(ClanJoinDetailDialogTest, AnUncachedClanShowsTheCallersRecordAndAsksTheSe
     EXPECT_TRUE(dialog->joinBtn->ActiveSelf());
     EXPECT_EQ(dialog->tabPanel->tabButtonHub->SelectedIndex(), 0);
     EXPECT_TRUE(dialog->detailPanel->GetGameObject()->GetComponent<TabContent>()->Shown());
-    EXPECT_FALSE(dialog->memberPanel->GetComponent<TabContent>()->Shown());
-    EXPECT_TRUE(dialog->memberPanel->ActiveSelf());  // hidden pages keep running
+    EXPECT_FALSE(dialog->memberPanel->GetGameObject()->GetComponent<TabContent>()->Shown());
+    EXPECT_TRUE(dialog->memberPanel->GetGameObject()->ActiveSelf());  // hidden pages keep running
     EXPECT_EQ(socket->Of("group.info").size(), 1u);
 }
 
@@ -140,6 +141,28 @@ TEST_F(ClanJoinDetailDialogTest, TheJoinButtonFollowsThePlayersOwnClan) {
     EXPECT_TRUE(dialog->joinBtn->ActiveSelf());
     listener().OnJoinedGroupAdded.Invoke(own);
     EXPECT_FALSE(dialog->joinBtn->ActiveSelf());
+}
+
+TEST_F(ClanJoinDetailDialogTest, TheMembersTabShowsTheReplysMembersOfThisClan) {
+    Open(Clan("C9", 5));
+    ClanMemberSamplePanel* members = dialog->memberPanel.Get();
+    EXPECT_EQ(members->GroupId, "C9");
+    auto reply = std::make_shared<sdk::LocalGroupFull>();
+    reply->LocalGroup = Clan("C9", 5);
+    sdk::GroupDB::SaveGroupInfoCache(reply->LocalGroup, reply->GroupRoleList);
+    std::vector<sdk::LocalGroupMember> list(2);
+    list[0].GroupID = list[1].GroupID = "C9";
+    list[0].UserID = "u1";
+    list[1].UserID = "u2";
+    listener().OnGroupInfoReq.Invoke(reply, list);  // the tab is hidden: kept for later
+    EXPECT_TRUE(members->Rows().empty());
+    dialog->tabPanel->SelectTab(ClanDetailTabType::Members);
+    EXPECT_TRUE(members->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(dialog->detailPanel->GetGameObject()->ActiveSelf());
+    ASSERT_EQ(members->Rows().size(), 2u);
+    EXPECT_EQ(members->Rows()[1]->User().UserID, "u2");
+    dialog->tabPanel->SelectTab(ClanDetailTabType::Info);
+    EXPECT_FALSE(members->shown());
 }
 
 }  // namespace

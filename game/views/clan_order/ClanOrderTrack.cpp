@@ -24,8 +24,10 @@ void ClanOrderTrack::ReloadTask() {
     claimedProgress_ = 0;
     if (!task_) return;
     claimedProgress_ = Claimed(*task_);
-    for (size_t i = 0; i < task_->StageInfo.size(); ++i)
-        entries_.push_back({i + 1 == task_->StageInfo.size(), task_->StageInfo[i]});
+    for (size_t i = 0; i < task_->StageInfo.size(); ++i) {
+        const int64_t threshold = task_->StageInfo[i].prog();
+        entries_.push_back({i + 1 == task_->StageInfo.size(), task_->StageInfo[i], [this, threshold] { ClaimUpTo(threshold); }});
+    }
 }
 
 int ClanOrderTrack::ScrollIndex() const {

@@ -20,6 +20,8 @@ struct LocalActivityTaskData;
 struct ClanOrderStageEntry {
     bool IsLast = false;
     response::StageInfo Stage;
+    // Claims up to this stage.
+    std::function<void()> OnClick;
 };
 
 enum class ClanOrderRewardKind : int32_t { ClanTask = 0, ClanMemberRank = 1, ClanRank = 2 };
@@ -59,6 +61,9 @@ public:
     int32_t ClaimUpTo(int64_t threshold);
     // The stage list of the task changed: entries are rebuilt from the task's stages.
     void ReloadTask();
+    const std::shared_ptr<Core::Model::Activity::LocalActivityData>& Order() const { return order_; }
+    const std::shared_ptr<Core::Model::Activity::LocalActivityData>& MemberRank() const { return memberRank_; }
+    const std::shared_ptr<Core::Model::Activity::LocalActivityTaskData>& Task() const { return task_; }
 
     // "game.activity.claim" and "game.guild.rank.settlement" replies.
     void OnClaimReply(const response::ActivityClaimResp& resp);

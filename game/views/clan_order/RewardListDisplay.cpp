@@ -2,7 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Template.h"
+#include "engine/l10n/Localization.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "protocol/model/ItemKey.h"
 
 namespace tw = engine::tween;
 
@@ -53,7 +59,98 @@ void RewardListDisplay::OnClickNext() {
     closing_ = true;
     auto close = tw::DelayedCall(kFadeTime, [this] {
         if (onClosed) onClosed();
-    });
+    }, true);
     close->SetLink(SceneObject());
     tweens_.push_back(close);
+}
+
+// ---- RewardListDisplayDialog ----
+
+namespace {
+engine::GameObject* DialogNode(const char* name, engine::GameObject& parent) {
+    auto* go = engine::GameObject::Create(name, parent.GetTransform());
+    go->AddComponent<engine::ui::RectTransform>();
+    return go;
+}
+// Each item's view is named by its key and count.
+std::vector<std::string> ItemNames(const std::vector<public_::Item>& items) {
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const auto& item : items) names.push_back(std::to_string(protocol::ItemKeyOf(item)) + " x" + std::to_string(item.count()));
+    return names;
+}
+}  // namespace
+
+RewardListDisplayDialog::~RewardListDisplayDialog() {
+    for (auto& t : tweens_)
+        if (t) t->Kill();
+}
+
+RewardListDisplayDialog* RewardListDisplayDialog::Build(engine::GameObject& root) {
+    root.GetOrAddComponent<engine::ui::RectTransform>();
+    auto* dialog = root.AddComponent<RewardListDisplayDialog>();
+    dialog->bgExit = engine::Ref<engine::ui::Image>(DialogNode("Bg", root)->AddComponent<engine::ui::Image>());
+    engine::GameObject* title = DialogNode("Title", root);
+    dialog->titleRoot = engine::Ref<engine::GameObject>(title);
+    dialog->titleText = engine::Ref<engine::ui::Text>(DialogNode("Text", *title)->AddComponent<engine::ui::Text>());
+    engine::GameObject* list = DialogNode("List", root);
+    auto* display = list->AddComponent<RewardListDisplay>();
+    display->iconsTra = engine::Ref<engine::GameObject>(DialogNode("Icons", *list));
+    engine::GameObject* tap = DialogNode("Tap", root);
+    dialog->tapText = engine::Ref<engine::ui::Text>(tap->AddComponent<engine::ui::Text>());
+    display->tapText = engine::Ref<engine::GameObject>(tap);
+    dialog->display = engine::Ref<RewardListDisplay>(display);
+    return dialog;
+}
+
+void RewardListDisplayDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kTemplate))
+        engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+}
+
+void RewardListDisplayDialog::Show() {
+    if (auto* t = tapText.Get()) t->text = engine::Localization::Get("ui_tap_to_continue");
+    if (auto* t = titleText.Get()) t->text = dialogContext ? dialogContext->Title : std::string();
+    FadeBackground(true);
+    auto* list = display.Get();
+    if (!list) return;
+    engine::Ref<RewardListDisplayDialog> self(this);
+    list->onClosed = [self] {
+        if (auto* d = self.Get()) d->Close();
+    };
+    list->ShowItems(dialogContext ? ItemNames(dialogContext->Items) : std::vector<std::string>{});
+}
+
+void RewardListDisplayDialog::FadeBackground(bool in) {
+    auto* bg = bgExit.Get();
+    if (!bg) return;
+    if (in) bg->color = {0, 0, 0, 0};
+    auto fade = tw::NewSequence();
+    fade->Append(tw::DOFade(bg, in ? 0.99f : 0.0f, RewardListDisplay::kFadeTime));
+    fade->SetLink(bg->GetGameObject());
+    tweens_.push_back(fade);
+}
+
+void RewardListDisplayDialog::OnClickNext() {
+    auto* list = display.Get();
+    if (!list || !list->Ready() || list->Closing()) return;
+    FadeBackground(false);
+    // Each item starts shrinking a little after the one before it.
+    auto shrink = tw::NewSequence();
+    float at = 0;
+    for (const auto& view : list->Views()) {
+        if (!view) continue;
+        shrink->Insert(at, tw::DOScale(view->GetTransform(), {0, 0, 0}, kShrinkTime));
+        at += kShrinkGap;
+    }
+    shrink->SetLink(GetGameObject());
+    tweens_.push_back(shrink);
+    for (engine::GameObject* part : {tapText.Get() ? tapText->GetGameObject() : nullptr, titleRoot.Get()}) {
+        if (!part) continue;
+        auto scale = tw::DOScale(part->GetTransform(), {0, 0, 0}, kShrinkTime);
+        scale->SetEase(tw::Ease::InBack);
+        scale->SetLink(part);
+    }
+    // Closes the dialog after the fade.
+    list->OnClickNext();
 }

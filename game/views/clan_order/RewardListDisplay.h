@@ -9,13 +9,26 @@
 
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
+#include "proto/public/public.pb.h"
+#include "ui/dialogs/Dialog.h"
 
 namespace engine {
 class GameObject;
 namespace tween {
 class Sequence;
 }
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
 }  // namespace engine
+
+// The reward list dialog's context: its title and the items received.
+class RewardListContext : public DialogContext {
+public:
+    std::string Title;
+    std::vector<public_::Item> Items;
+};
 
 class RewardListDisplay : public WrappedEngineBehaviour {
 public:
@@ -44,4 +57,33 @@ private:
     std::vector<std::shared_ptr<engine::tween::Sequence>> tweens_;
     bool ready_ = false;
     bool closing_ = false;
+};
+
+// The dialog of the reward list: its title over the popping items; a tap once they are shown
+// dims the background away, shrinks the items, the hint and the title, and closes the dialog,
+// which runs the context's close action.
+class RewardListDisplayDialog : public Dialog<RewardListContext> {
+public:
+    static constexpr const char* kTemplate = "Dialog/RewardListDisplayDialog";
+    static constexpr float kShrinkTime = 0.3f;
+    static constexpr float kShrinkGap = 0.05f;
+
+    engine::Ref<engine::GameObject> titleRoot;
+    engine::Ref<engine::ui::Text> titleText;
+    engine::Ref<engine::ui::Image> bgExit;
+    engine::Ref<engine::ui::Text> tapText;
+    engine::Ref<RewardListDisplay> display;
+
+    ~RewardListDisplayDialog() override;
+    void OnClickNext();
+
+    static RewardListDisplayDialog* Build(engine::GameObject& root);
+    static void RegisterTemplate();
+
+protected:
+    void Show() override;
+
+private:
+    void FadeBackground(bool in);
+    std::vector<std::shared_ptr<engine::tween::Sequence>> tweens_;
 };

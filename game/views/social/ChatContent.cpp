@@ -9,10 +9,12 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/ChatViewExt.h"
 #include "game/classes2/services/ChatTranslation.h"
+#include "game/classes2/views/ChatCards.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/views/social/ChatContentGuildInvite.h"
 #include "social/controller/SocialController.h"
@@ -29,6 +31,7 @@ constexpr float kTextWidth = 600.0f;
 constexpr float kSidePadding = 40.0f;  // the name and the bubble's margins
 constexpr float kNameHeight = 30.0f;
 constexpr float kQuoteGap = 10.0f;
+constexpr float kCardHeight = 240.0f;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (auto* o = object.Get()) o->SetActive(active);
@@ -63,6 +66,8 @@ void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem
     if (!withTranslation) return;
     engine::GameObject* block = Child(*root, "Translate", kTextWidth);
     ChatTranslateAnim& t = side.chatTranslate;
+    t.messageBgRect = engine::Ref<engine::ui::RectTransform>(root->GetComponent<engine::ui::RectTransform>());
+    t.messageLayoutGroup = engine::Ref<engine::ui::VerticalLayoutGroup>(root->AddComponent<engine::ui::VerticalLayoutGroup>());
     t.layoutContentRect = engine::Ref<engine::ui::RectTransform>(block->GetComponent<engine::ui::RectTransform>());
     t.layoutContentElement = engine::Ref<engine::ui::LayoutElement>(block->AddComponent<engine::ui::LayoutElement>());
     engine::GameObject* line = Child(*block, "Line", kTextWidth);
@@ -232,8 +237,11 @@ void ChatContent::BuildRow(engine::GameObject& root) {
 
     engine::GameObject* inviteObject = Child(*content, "Invite", kRowWidth);
     ChatContentGuildInvite::Build(*inviteObject);
+    engine::GameObject* cardObject = Child(*content, "Card", kRowWidth);
+    cardObject->AddComponent<ChatCardSlot>();
+    cardObject->SetActive(false);
 
-    for (engine::GameObject* o : {chatObject, noticeObject, inviteObject}) row->subObjList.emplace_back(o);
+    for (engine::GameObject* o : {chatObject, noticeObject, inviteObject, cardObject}) row->subObjList.emplace_back(o);
 }
 
 int ChatContent::Shape(const ChatItemData& data) {
@@ -242,6 +250,7 @@ int ChatContent::Shape(const ChatItemData& data) {
     if (ChatContentChat::Shows(m->ContentType)) return sk::SocialHelper::IsSelf(m->SendID) ? 2 : 1;
     if (ChatContentNotice::Shows(m->ContentType)) return 3;
     if (ChatContentGuildInvite::Shows(m->ContentType)) return 4;
+    if (m->ContentType == sk::Constant::Card) return 5;
     return 0;
 }
 
@@ -306,6 +315,7 @@ float ChatContent::MeasureHeight() const {
         if (auto* chat = dynamic_cast<ChatContentChat*>(subContents_[i])) h += chat->Height();
         else if (dynamic_cast<ChatContentNotice*>(subContents_[i])) h += ChatContentNotice::kHeight;
         else if (dynamic_cast<ChatContentGuildInvite*>(subContents_[i])) h += ChatContentGuildInvite::kHeight;
+        else if (dynamic_cast<ChatCardSlot*>(subContents_[i])) h += kCardHeight;
     }
     return std::max(h, 1.0f);
 }

@@ -15,6 +15,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/common/SocialViewModels.h"
 #include "game/views/social/ChatField.h"
+#include "game/views/social/ChatMuteSettingDialog.h"
 #include "game/views/social/ConversationList.h"
 #include "game/views/social/ChatList.h"
 #include "social/conversation/ConversationDBUtil.h"
@@ -181,6 +182,7 @@ void ChatDialog::OnAppBackButton() {
 }
 
 void ChatDialog::ShowChatMuteSetting() {
+    if (!engine::Template::IsRegistered(ChatMuteSettingDialog::kTemplate)) ChatMuteSettingDialog::RegisterTemplate();
     DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, "ChatMuteSettingDialog");
 }
 

@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "social/translate/TranslateHandler.h"
@@ -37,14 +38,14 @@ void ChatTranslateAnim::SetActive(const engine::Ref<engine::GameObject>& object,
     if (auto* o = object.Get()) o->SetActive(active);
 }
 
+// The content takes part in the bubble's layout again (a layout may author it held out).
 void ChatTranslateAnim::Release() {
-    layoutHeld_ = true;
-    if (auto* e = layoutContentElement.Get()) e->ignoreLayout = true;
+    if (auto* e = layoutContentElement.Get()) e->ignoreLayout = false;
 }
 
 void ChatTranslateAnim::StopAnimations() {
-    layoutHeld_ = false;
-    if (auto* e = layoutContentElement.Get()) e->ignoreLayout = false;
+    Release();
+    if (auto* group = messageLayoutGroup.Get()) group->childControlWidth = true;
     if (mainSequence_) mainSequence_->Kill();
     if (dotsSequence_) dotsSequence_->Kill();
     mainSequence_.reset();
@@ -78,6 +79,14 @@ void ChatTranslateAnim::RestoreFromData(bool isTranslating, bool hasTranslation,
     }
     RestoreState(isTranslating, hasTranslation, data->Displayable,
                  data->TranslateMsg ? data->TranslateMsg->text() : std::string());
+}
+
+void ChatTranslateAnim::RestoreFromRecord(bool isTranslating, bool hasTranslation, const ChatTranslateRecord* record) {
+    if (!record) {
+        RestoreState(isTranslating, hasTranslation, false, {});
+        return;
+    }
+    RestoreState(isTranslating, hasTranslation, record->Displayable, record->Text);
 }
 
 void ChatTranslateAnim::ShowLoading(std::function<void()> onComplete) {

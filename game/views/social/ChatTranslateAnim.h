@@ -18,6 +18,7 @@ class CanvasGroup;
 class LayoutElement;
 class RectTransform;
 class Text;
+class VerticalLayoutGroup;
 }  // namespace ui
 namespace tween {
 class Sequence;
@@ -26,6 +27,12 @@ class Sequence;
 namespace Com::Vantor::SocialSdk {
 struct SocialTranslateData;
 }
+
+// A translation as a plain record: whether it is shown, and its text.
+struct ChatTranslateRecord {
+    bool Displayable = false;
+    std::string Text;
+};
 
 class ChatTranslateAnim {
 public:
@@ -40,19 +47,20 @@ public:
     engine::Ref<engine::ui::Text> translateText;
     engine::Ref<engine::ui::RectTransform> layoutContentRect;
     engine::Ref<engine::ui::LayoutElement> layoutContentElement;
+    engine::Ref<engine::ui::RectTransform> messageBgRect;
+    engine::Ref<engine::ui::VerticalLayoutGroup> messageLayoutGroup;
 
     ~ChatTranslateAnim();
 
     void RestoreState(bool isTranslating, bool hasTranslation, bool shown, const std::string& text);
     void RestoreFromData(bool isTranslating, bool hasTranslation,
                          const std::shared_ptr<Com::Vantor::SocialSdk::SocialTranslateData>& data);
+    void RestoreFromRecord(bool isTranslating, bool hasTranslation, const ChatTranslateRecord* record);
     void ShowLoading(std::function<void()> onComplete = nullptr);
     void ShowTranslation(const std::string& text);
     void HideTranslation();
     engine::ui::RectTransform* LayoutContentRect() const { return layoutContentRect.Get(); }
 
-    // While an animation runs the block is out of the bubble's layout.
-    bool LayoutHeld() const { return layoutHeld_; }
     bool AnimationRunning() const;
     bool DotsRunning() const;
     // What the block adds to its row's height.
@@ -66,5 +74,4 @@ private:
 
     std::shared_ptr<engine::tween::Sequence> mainSequence_;
     std::shared_ptr<engine::tween::Sequence> dotsSequence_;
-    bool layoutHeld_ = false;
 };

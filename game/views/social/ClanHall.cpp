@@ -5,7 +5,11 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/classes2/common/SocialQueries.h"
+#include "game/classes2/services/RedDotService.h"
 #include "game/classes2/services/SocialInfoCache.h"
+#include "game/classes3/services/GameData.h"
+#include "model/Social.h"
+#include "model/UserData.h"
 #include "social/controller/SocialController.h"
 #include "social/conversation/ConversationHandler.h"
 #include "social/group/Group.h"
@@ -125,8 +129,35 @@ void ClanHallDialog::Close() {
 
 // ---- ClanEntry ----
 
+namespace {
+Core::Model::Social::SocialClanOrderData* ClanOrderData() {
+    auto& user = GameData::User();
+    return user.guildData && user.guildData->guildOrder ? user.guildData->guildOrder.get() : nullptr;
+}
+}  // namespace
+
 ClanEntry::~ClanEntry() {
     if (pulseSequence_) pulseSequence_->Kill();
+    OnModuleDisabled();
+}
+
+void ClanEntry::UpdateRankRewardDot(int32_t value) {
+    RedDotService::Instance().SetCount(RedDotPaths::ClanOrderClanRankReward, value > 0 ? 1 : 0, false);
+}
+
+void ClanEntry::OnModuleEnabled() {
+    auto* data = ClanOrderData();
+    if (!data || registered_) return;
+    UpdateRankRewardDot(data->canClaimPid.Value());
+    onCanClaim_ = decltype(onCanClaim_)([](int32_t v) { UpdateRankRewardDot(v); });
+    data->canClaimPid.ViewRegister(onCanClaim_, this);
+    registered_ = true;
+}
+
+void ClanEntry::OnModuleDisabled() {
+    if (!registered_) return;
+    registered_ = false;
+    if (auto* data = ClanOrderData()) data->canClaimPid.ViewUnRegister(onCanClaim_);
 }
 
 void ClanEntry::OnDynamicOutput(int32_t activityType) {

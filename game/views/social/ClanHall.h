@@ -79,14 +79,21 @@ private:
     engine::Delegate<void(const std::optional<Com::Vantor::SocialSdk::LocalGroup>&)> infoChanged_, deleted_;
 };
 
-// The home screen's clan entry: pulses (1.1 over 0.3 s, back over 0.2 s) on clan order output.
+// The home screen's clan entry: pulses (1.1 over 0.3 s, back over 0.2 s) on clan order output;
+// while enabled, the clan ranking's reward dot follows the clan order's `canClaimPid`.
 class ClanEntry : public WrappedEngineBehaviour {
 public:
     static constexpr int32_t kSocialOrder = 11;
+    void OnModuleEnabled();
+    void OnModuleDisabled();
     void OnDynamicOutput(int32_t activityType);
+    // 1 on the clan ranking's reward dot while a period waits (`value` above 0), else 0.
+    static void UpdateRankRewardDot(int32_t value);
     bool Pulsing() const;
     ~ClanEntry() override;
 
 private:
     std::shared_ptr<engine::tween::Sequence> pulseSequence_;
+    bool registered_ = false;
+    engine::Delegate<void(int32_t)> onCanClaim_;
 };

@@ -14,6 +14,7 @@
 #include "game/classes3/LanguagePack.h"
 #include "game/views/components/SocialWidgets.h"
 #include "game/views/components/TabButtonHub.h"
+#include "game/views/social/ClanMemberPanel.h"
 #include "model/SocialMail.h"
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"
@@ -45,7 +46,16 @@ void ClanDetailTabPanel::Init() {
 }
 
 void ClanDetailTabPanel::SelectTab(ClanDetailTabType tab) {
-    if (auto* hub = tabButtonHub.Get()) hub->Select(int32_t(tab) - 1);
+    auto* hub = tabButtonHub.Get();
+    if (!hub) return;
+    hub->Select(int32_t(tab) - 1);
+    for (size_t i = 0; i < hub->contents.size(); ++i) {
+        TabContent* content = hub->contents[i].Get();
+        ClanPanelBase* panel = content ? content->GetGameObject()->GetComponent<ClanPanelBase>() : nullptr;
+        if (!panel) continue;
+        if (int(i) == hub->SelectedIndex()) panel->Show();
+        else panel->Hide();
+    }
 }
 
 // ---- ClanTabJoinDetailView ----
@@ -86,7 +96,7 @@ ClanJoinDetailDialog* ClanJoinDetailDialog::Build(engine::GameObject& root) {
     view->desc = Label("Desc", *details);
     dialog->detailPanel = engine::Ref<ClanTabJoinDetailView>(view);
     engine::GameObject* members = Node("Members", root);
-    dialog->memberPanel = engine::Ref<engine::GameObject>(members);
+    dialog->memberPanel = engine::Ref<ClanMemberSamplePanel>(ClanMemberSamplePanel::Build(*members));
     for (engine::GameObject* content : {details, members}) {
         auto* button = Node("TabButton", *tabs->GetGameObject())->AddComponent<TabButton>();
         hub->tabs.emplace_back(button);
@@ -146,12 +156,17 @@ void ClanJoinDetailDialog::Show() {
         groupFull = std::make_shared<sk::LocalGroupFull>();
         groupFull->LocalGroup = dialogContext->Group;
     }
+    InitTabs();
+    RefreshView();
+    if (sk::Group* groups = Groups(); groups && !groupId.empty()) groups->GetGroupInfo(groupId);
+}
+
+void ClanJoinDetailDialog::InitTabs() {
+    if (auto* members = memberPanel.Get()) members->GroupId = groupId;
     if (auto* tabs = tabPanel.Get()) {
         tabs->Init();
         tabs->SelectTab(ClanDetailTabType::Info);
     }
-    RefreshView();
-    if (sk::Group* groups = Groups(); groups && !groupId.empty()) groups->GetGroupInfo(groupId);
 }
 
 void ClanJoinDetailDialog::RefreshView() {

@@ -20,6 +20,7 @@ namespace engine::ui {
 class Text;
 }
 class ClanAvatarFrame;
+class ClanMemberSamplePanel;
 class TabButtonHub;
 
 enum class ClanDetailTabType : int32_t { None = 0, Info = 1, Members = 2 };
@@ -28,6 +29,7 @@ class ClanDetailTabPanel : public WrappedEngineBehaviour {
 public:
     engine::Ref<TabButtonHub> tabButtonHub;
     void Init();
+    // The tab's content is shown, the others hidden; clan panels among them are shown or hidden.
     void SelectTab(ClanDetailTabType tab);
 };
 
@@ -47,7 +49,7 @@ public:
     static constexpr int32_t kClanGroupType = 2;
 
     engine::Ref<ClanTabJoinDetailView> detailPanel;
-    engine::Ref<engine::GameObject> memberPanel;
+    engine::Ref<ClanMemberSamplePanel> memberPanel;
     engine::Ref<engine::GameObject> joinBtn;
     engine::Ref<engine::ui::Text> nameText;
     engine::Ref<engine::ui::Text> idText;
@@ -63,6 +65,7 @@ public:
     ClanJoinDetailDialog();
     ~ClanJoinDetailDialog() override;
     void OnClickJoin();
+    void InitTabs();
     void RefreshView();
     void OnDestroy() override;
 

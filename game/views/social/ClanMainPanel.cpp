@@ -261,8 +261,7 @@ ClanMainPanel* ClanMainPanel::Build(engine::GameObject& root) {
     info->clanMainBubble = engine::Ref<ClanMainBubble>(bubble);
     panel->infoPanel = engine::Ref<ClanInfoPanel>(info);
     engine::GameObject* members = Node("Members", root);
-    auto* memberPanel = members->AddComponent<ClanMemberMainPanel>();
-    memberPanel->memberParent = engine::Ref<engine::GameObject>(Node("Rows", *members));
+    auto* memberPanel = ClanMemberMainPanel::Build(*members);
     panel->memberPanel = engine::Ref<ClanMemberMainPanel>(memberPanel);
     return panel;
 }

@@ -48,8 +48,11 @@
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/ProsperityRoad.h"
 #include "sandbox/game/ProsperityScenario.h"
+#include "sandbox/game/ClanOrderRoad.h"
+#include "sandbox/game/ClanOrderScenario.h"
 #include "sandbox/game/RoomRoad.h"
 #include "sandbox/game/RoomScenario.h"
+#include "sandbox/game/SocialClanScenario.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -436,6 +439,70 @@ TEST_F(ProsperityClaimTest, AStageTheServerHasNotReachedIsRefused) {
     EXPECT_EQ(prosperity.Grants(), 0);
     EXPECT_EQ(task->ClaimStage.Value(), 0);
     EXPECT_EQ(ServerCoins(), 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// The clan order road through the sandbox game server's clan rules.
+class ClanOrderClaimTest : public RoomPurchaseTest {
+protected:
+    void SetUp() override {
+        RoomPurchaseTest::SetUp();
+        ActivityMgr::BindData(nullptr);
+        ActivityMsgHandler::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
+        rules.Seed("5", "clan-1");
+        order.Attach(server, 5);
+    }
+    void TearDown() override {
+        ActivityMsgHandler::Sender = nullptr;
+        RoomPurchaseTest::TearDown();
+        ActivityMgr::BindData(nullptr);
+    }
+    sandbox::ClanOrderRoad::Report Claim() {
+        lines.clear();
+        sandbox::ClanOrderRoad road([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
+        return road.ClaimReached();
+    }
+    sandbox::game::SocialClanScenario rules;
+    sandbox::game::ClanOrderScenario order{rules};
+    std::vector<std::string> lines;
+};
+
+TEST_F(ClanOrderClaimTest, TheRoadClaimsTheReachedStagesOnceAndPrintsEachStep) {
+    Login();
+    ASSERT_TRUE(Pump([] { return ActivityMgr::GetActivityDataByTemple(11) != nullptr; }));
+    auto r = Claim();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.asked, 2);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "clan order: progress 250, claimed 0, stages [100, 200, 300]");
+    EXPECT_EQ(lines[1], "tap: chest 200");
+    EXPECT_EQ(lines[2], "request: activity.claim {claimType 1, taskClaim{taskId 2, taskStage 2}}");
+    EXPECT_EQ(lines[3], "reply: claimed up to 200");
+    EXPECT_EQ(lines[4], "chests: 100 Open_Idle, 200 Open_Idle, 300 Close_Idle");
+    EXPECT_EQ(lines[5], "bag: coins 1030 (+30)");
+    EXPECT_EQ(order.ClaimedStages("5"), 2);
+
+    // Nothing reached beyond: nothing sent.
+    const size_t requests = server.EventRequests().size();
+    r = Claim();
+    EXPECT_EQ(r.asked, 0);
+    EXPECT_EQ(lines.back(), "clan order: progress 250, claimed 200, stages [100, 200, 300], nothing to claim");
+    EXPECT_EQ(server.EventRequests().size(), requests);
+
+    // Raised to 350: the third stage alone is granted.
+    order.Raise(server, 5, 100);
+    ASSERT_TRUE(Pump([] {
+        auto a = ActivityMgr::GetActivityDataByTemple(11);
+        auto t = a ? a->TaskDict.Find(2) : nullptr;
+        return t && *t && (*t)->CurProg.Value() == 350;
+    }));
+    r = Claim();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.coinsAfter - r.coinsBefore, 30);
+    EXPECT_EQ(order.ClaimedStages("5"), 3);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/views/clan_order/RewardListDisplay.h"
 
 namespace {
@@ -52,6 +54,33 @@ TEST_F(RewardListDisplayTest, AnEmptyListIsReadyAtOnce) {
     EXPECT_TRUE(view->Ready());
     EXPECT_NEAR(RewardListDisplay::OutBack(1.0f), 1.0f, 1e-5f);
     EXPECT_GT(RewardListDisplay::OutBack(0.7f), 1.0f);  // overshoots
+}
+
+TEST_F(RewardListDisplayTest, TheDialogShowsItsTitleAndClosesOnceAfterATap) {
+    auto* dialog = RewardListDisplayDialog::Build(*GameObject::Create("RewardListDisplayDialog"));
+    auto context = std::make_shared<RewardListContext>();
+    context->Title = "Rewards";
+    context->Items.resize(2);
+    context->Items[0].set_id(1);
+    context->Items[0].set_type(1);
+    context->Items[0].set_count(5);
+    context->Items[1] = context->Items[0];
+    int closes = 0;
+    context->onCloseAction = [&closes] { ++closes; };
+    dialog->ShowWithContext(context);
+    EXPECT_EQ(dialog->titleText->text, "Rewards");
+    EXPECT_EQ(dialog->display->Views().size(), 2u);
+    dialog->OnClickNext();  // still popping: ignored
+    Run(0.6f);
+    EXPECT_NEAR(dialog->bgExit->color.a, 0.99f, 1e-3f);
+    ASSERT_TRUE(dialog->display->Ready());
+    dialog->OnClickNext();
+    dialog->OnClickNext();
+    Run(0.6f);
+    EXPECT_EQ(closes, 1);
+    EXPECT_NEAR(dialog->bgExit->color.a, 0.0f, 1e-3f);
+    EXPECT_EQ(dialog->display->Views()[1]->GetTransform()->LocalScale().x, 0.0f);
+    EXPECT_EQ(dialog->titleRoot->GetTransform()->LocalScale().x, 0.0f);
 }
 
 }  // namespace
