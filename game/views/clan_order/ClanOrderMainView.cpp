@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -462,8 +463,10 @@ ClanOrderMainDialog* ClanOrderMainDialog::Build(engine::GameObject& root) {
     dialog->orderView = engine::Ref<ClanOrderMainView>(ClanOrderMainView::Build(*order));
     engine::GameObject* ranking = Node("Ranking", root);
     for (engine::GameObject* content : {order, ranking}) {
-        hub->tabButtons.emplace_back(Node("TabButton", *tabs));
-        hub->tabContents.emplace_back(content);
+        hub->tabs.emplace_back(Node("TabButton", *tabs)->AddComponent<TabButton>());
+        auto* page = content->AddComponent<TabContent>();
+        page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(content->GetOrAddComponent<engine::ui::CanvasGroup>());
+        hub->contents.emplace_back(page);
     }
     return dialog;
 }
