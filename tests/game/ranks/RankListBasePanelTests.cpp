@@ -29,6 +29,9 @@
 #include "game/views/components/StageDisplayItem.h"
 #include "game/views/components/TabButtonHub.h"
 #include "game/views/ranks/RankListBasePanel.h"
+#include "game/views/social/PlayerInfoPanel.h"
+#include "game/views/social/PlayerView.h"
+#include "ui/dialogs/Dialog.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
@@ -367,6 +370,35 @@ TEST_F(RankListBasePanelTest, TheHubsOwnRowFollowsTheRankReplies) {
     EXPECT_EQ(row->scoreText->text, "415");
     EXPECT_EQ(row->Data->rank(), 9);
     engine::DestroyImmediate(hubObject);
+}
+
+// Records the user each opened info dialog was asked for.
+class InfoDialogProbe : public Dialog<PlayerInfoContext> {
+public:
+    static std::vector<std::string>& Opened() {
+        static std::vector<std::string> opened;
+        return opened;
+    }
+
+protected:
+    void Show() override { Opened().push_back(dialogContext ? dialogContext->UserId : "?"); }
+};
+
+TEST_F(RankListBasePanelTest, ATapOnEitherRowOpensTheInfoOfItsPlayerAsAToast) {
+    engine::Template::Register(std::string("Dialog/") + PlayerView::kInfoDialog,
+                               [](engine::GameObject& root) { root.AddComponent<InfoDialogProbe>(); });
+    InfoDialogProbe::Opened().clear();
+    response::RankUserInfo info;
+    info.set_userid("u42");
+    info.set_rank(5);
+    auto* plain = engine::GameObject::Create("Row", content->GetTransform())->AddComponent<PlayerRankItem>();
+    plain->ShowData(info);
+    plain->OnClick();
+    auto* arena = engine::GameObject::Create("ArenaRow", content->GetTransform())->AddComponent<ArenaRankPlayerItem>();
+    info.set_userid("u43");
+    arena->ShowData(&info);
+    arena->OnClick();
+    EXPECT_EQ(InfoDialogProbe::Opened(), (std::vector<std::string>{"u42", "u43"}));
 }
 
 }  // namespace
