@@ -328,6 +328,26 @@ TEST_F(RankListBasePanelTest, TheArenaRowShowsItsClanOnlyWhenItDecodesAndItsStag
     EXPECT_EQ(row->scoreText->text, "350");
 }
 
+TEST_F(RankListBasePanelTest, TheProsperityTabsStartOnTheFirstTab) {
+    auto* bar = engine::GameObject::Create("Tabs", content->GetTransform())->AddComponent<TabButtonHub>();
+    int inits = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto* page = engine::GameObject::Create("Page", bar->GetTransform())->AddComponent<TabContent>();
+        page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(page->GetGameObject()->AddComponent<engine::ui::CanvasGroup>());
+        page->onInit.AddListener([&] { ++inits; });
+        bar->contents.emplace_back(page);
+    }
+    ProsperityRankTabsPanel tabs;
+    tabs.Show();  // without a bar: nothing
+    tabs.tabButtonHub = engine::Ref<TabButtonHub>(bar);
+    bar->Select(1);
+    tabs.Show();
+    EXPECT_EQ(inits, 2);
+    EXPECT_EQ(bar->SelectedIndex(), 0);
+    EXPECT_TRUE(bar->contents[0]->Shown());
+    EXPECT_FALSE(bar->contents[1]->Shown());
+}
+
 TEST_F(RankListBasePanelTest, ASyncReturnsTheHubToTheSeasonTab) {
     auto* hubObject = engine::GameObject::Create("Hub");
     auto* hub = hubObject->AddComponent<ArenaRankDialog>();
