@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "game/views/arena/ArenaGuideDialogs.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/arena/ArenaStagePromotion.h"
 #include "game/views/arena/StagePromoContinueAnim.h"
@@ -20,6 +21,20 @@
 #include "game/views/components/PlayerHeadItem.h"
 
 namespace {
+// A rules dialog type with the activity rules dialog's fields.
+template <class T>
+void RegisterGuide(const char* type) {
+    using engine::GameObject;
+    engine::TemplateData::RegisterComponent<T>(type)
+        .template Ref<GameObject>("title", &ActivityGuideDialog::title)
+        .template Ref<GameObject>("continueText", &ActivityGuideDialog::continueText)
+        .template Field<float>("playTime", &ActivityGuideDialog::playTime)
+        .template Field<float>("intervalTime", &ActivityGuideDialog::intervalTime)
+        .template Refs<GameObject>("arrowContent", &ActivityGuideDialog::arrowContent)
+        .template Refs<GameObject>("introContent", &ActivityGuideDialog::introContent)
+        .template Ref<engine::ui::Image>("maskImage", &ActivityGuideDialog::maskImage);
+}
+
 void RegisterAll() {
     using engine::TemplateData;
     // The interface kit's fuller registrations, when made, are kept.
@@ -73,6 +88,12 @@ void RegisterAll() {
         .TemplateField("rewardTemplate", &ArenaStageRewardInfoDialog::rewardTemplate)
         .Listen("onPreStage", &Button::onClick, &ArenaStageRewardInfoDialog::OnPreStageClick)
         .Listen("onNextStage", &Button::onClick, &ArenaStageRewardInfoDialog::OnNextStageClick);
+    if (!TemplateData::IsRegistered("IntroductionItem"))
+        TemplateData::RegisterComponent<IntroductionItem>("IntroductionItem")
+            .Ref("icon", &IntroductionItem::icon)
+            .Ref("text", &IntroductionItem::text);
+    RegisterGuide<ArenaGuideDialog>("ArenaGuideDialog");
+    RegisterGuide<ArenaBpGuideDialog>("ArenaBpGuideDialog");
     TemplateData::RegisterComponent<StagePromoContinueAnim>("StagePromoContinueAnim")
         .Ref("continueRect", &StagePromoContinueAnim::continueRect);
 }

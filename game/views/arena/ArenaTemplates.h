@@ -4,6 +4,7 @@
 namespace ArenaTemplates {
 inline constexpr const char* kHeadInfo = "Arena/ArenaNpcHeadInfo";
 inline constexpr const char* kPromotionDialog = "Dialog/ArenaStagePromotionDialog";
+inline constexpr const char* kGuideDialog = "Dialog/ArenaGuideDialog";
 inline constexpr const char* kStageRewardDialog = "Dialog/ArenaStageRewardInfoDialog";
 inline constexpr const char* kPromoRewardItem = "Arena/StagePromoRewardItem";  // in the dialog's file
 // Whether the template is registered, reading its packaged file once; false with a log line
