@@ -142,6 +142,20 @@ TEST_F(RankListBasePanelTest, PagesEmptyAndRepeatedRepliesAndThePageCount) {
     Deliver(Reply("prosperity.rank", 5, 5, 100));  // page 5 while NextPage is 3
     EXPECT_EQ(panel.NextPage, 6);
     EXPECT_FALSE(marker->ActiveSelf()) << "an empty reply after pages were loaded hides nothing new";
+    {
+        engine::LogCapture capture;
+        auto truncated = Reply("prosperity.rank", 6, 9, 100);
+        truncated.set_data(truncated.data().substr(0, truncated.data().size() / 2));
+        auto refused = Reply("prosperity.rank", 6, 9, 100);
+        refused.set_errcode(7);
+        pulls = panel.pullsEnded;
+        Deliver(truncated);
+        Deliver(refused);
+        EXPECT_EQ(panel.Items.size(), 300u) << "bad replies change no page";
+        EXPECT_EQ(panel.NextPage, 6);
+        EXPECT_EQ(panel.pullsEnded, pulls + 2);
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "rank reply dropped"));
+    }
     Deliver(Reply("prosperity.rank", 6, 0, 100));  // page count 0 stops all further requests
     panel.RefreshSign(-1);
     panel.RefreshSign(1);
