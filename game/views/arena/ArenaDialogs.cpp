@@ -13,6 +13,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/views/arena/ArenaGuideDialogs.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/components/TabButtonHub.h"
 #include "model/DrawArena.h"
@@ -166,3 +167,5 @@ void ArenaSeasonEndDialog::OnDestroy() {
 }
 
 void ArenaRankDialog::OnStageRewardClick() { DialogUtil::ShowDialog<ArenaStageRewardInfoDialog>(nullptr); }
+
+void ArenaRankDialog::OnGuideClick() { DialogUtil::ShowDialog<ArenaGuideDialog>(nullptr, DialogShowOption::kToast); }

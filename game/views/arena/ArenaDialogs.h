@@ -44,6 +44,8 @@ public:
     void OnRewardStateChanged(int32_t state);
     // The stage reward browser, stacked.
     void OnStageRewardClick();
+    // The rules, as a toast.
+    void OnGuideClick();
 
     ArenaSeasonRankPanel seasonPanel;
     ArenaWorldRankTabsPanel worldPanel;

@@ -56,6 +56,7 @@ void ArenaRoad::Register() {
     engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
     engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
     ArenaTemplates::Load(ArenaTemplates::kStageRewardDialog);
+    ArenaTemplates::Load(ArenaTemplates::kGuideDialog);
     ArenaTemplates::LoadPromotion();
     RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
     for (const char* name : {ArenaTemplates::kMatchSelectionDialog, ArenaTemplates::kLayoutDialog}) ArenaTemplates::Load(name);

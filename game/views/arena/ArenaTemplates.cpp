@@ -13,10 +13,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "game/views/arena/ArenaGuideDialogs.h"
 #include "game/views/arena/ArenaLayoutDialog.h"
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
-#include "game/views/arena/ArenaStagePromotion.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
+#include "game/views/arena/ArenaStagePromotion.h"
 #include "game/views/arena/ArenaWidgets.h"
 #include "game/views/arena/StagePromoContinueAnim.h"
 #include "game/views/components/BoxRewardItem.h"
@@ -63,6 +64,20 @@ void RegisterSelectionTypes() {
         .Listen("onSave", &Button::onClick, &ArenaLayoutDialog::OnSaveClick)
         .Listen("onClose", &Button::onClick, &ArenaLayoutDialog::OnCloseClick);
     layout.Nested(&ArenaLayoutDialog::layoutView).Ref("powerText", &ArenaLayoutView::powerText);
+}
+
+// A rules dialog type with the activity rules dialog's fields.
+template <class T>
+void RegisterGuide(const char* type) {
+    using engine::GameObject;
+    engine::TemplateData::RegisterComponent<T>(type)
+        .template Ref<GameObject>("title", &ActivityGuideDialog::title)
+        .template Ref<GameObject>("continueText", &ActivityGuideDialog::continueText)
+        .template Field<float>("playTime", &ActivityGuideDialog::playTime)
+        .template Field<float>("intervalTime", &ActivityGuideDialog::intervalTime)
+        .template Refs<GameObject>("arrowContent", &ActivityGuideDialog::arrowContent)
+        .template Refs<GameObject>("introContent", &ActivityGuideDialog::introContent)
+        .template Ref<engine::ui::Image>("maskImage", &ActivityGuideDialog::maskImage);
 }
 
 void RegisterAllTypes() {
@@ -119,6 +134,12 @@ void RegisterAllTypes() {
         .TemplateField("rewardTemplate", &ArenaStageRewardInfoDialog::rewardTemplate)
         .Listen("onPreStage", &Button::onClick, &ArenaStageRewardInfoDialog::OnPreStageClick)
         .Listen("onNextStage", &Button::onClick, &ArenaStageRewardInfoDialog::OnNextStageClick);
+    if (!TemplateData::IsRegistered("IntroductionItem"))
+        TemplateData::RegisterComponent<IntroductionItem>("IntroductionItem")
+            .Ref("icon", &IntroductionItem::icon)
+            .Ref("text", &IntroductionItem::text);
+    RegisterGuide<ArenaGuideDialog>("ArenaGuideDialog");
+    RegisterGuide<ArenaBpGuideDialog>("ArenaBpGuideDialog");
     TemplateData::RegisterComponent<StagePromoContinueAnim>("StagePromoContinueAnim")
         .Ref("continueRect", &StagePromoContinueAnim::continueRect);
 }

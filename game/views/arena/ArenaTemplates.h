@@ -10,6 +10,7 @@ inline constexpr const char* kCompetitorItem = "Arena/ArenaMatchCompetitorItem";
 // The component types the arena's templates name; once (later calls do nothing).
 void RegisterTypes();
 inline constexpr const char* kPromotionDialog = "Dialog/ArenaStagePromotionDialog";
+inline constexpr const char* kGuideDialog = "Dialog/ArenaGuideDialog";
 inline constexpr const char* kStageRewardDialog = "Dialog/ArenaStageRewardInfoDialog";
 inline constexpr const char* kPromoRewardItem = "Arena/StagePromoRewardItem";  // in the dialog's file
 // Whether the template is registered, reading its packaged file once; false with a log line

@@ -15,6 +15,7 @@
 #include "game/views/arena/ArenaBattleReport.h"
 #include "game/views/components/PlayerHeadItem.h"
 #include "game/views/components/StageDisplayItem.h"
+#include "game/views/components/TabButtonHub.h"
 #include "game/views/ranks/RankOsaPanel.h"
 #include "game/views/social/PlayerInfoPanel.h"
 #include "game/views/social/PlayerView.h"
@@ -142,4 +143,13 @@ void RankListBasePanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
     AppendPage(resp.page(), resp.pagecount(), std::vector<response::RankUserInfo>(resp.list().begin(), resp.list().end()));
     if (!loadedPages.empty()) SetNoMemberVisible(false);
     ShowItems();
+}
+
+// ---- ProsperityRankTabsPanel ----
+
+void ProsperityRankTabsPanel::Show() {
+    if (auto* hub = tabButtonHub.Get()) {
+        hub->Init();
+        hub->Select(0);
+    }
 }

@@ -22,8 +22,11 @@ class Text;
 }  // namespace engine::ui
 class PlayerHeadItem;
 class StageDisplayItem;
+class TabButtonHub;
 template <class T>
 class RankOsaPanel;
+
+using RankUserInfoOsa = RankOsaPanel<response::RankUserInfo>;
 
 class PlayerRankItem : public RankListItem<response::RankUserInfo> {
 public:
@@ -53,7 +56,7 @@ public:
     RankListBasePanel(const RankListBasePanel&) = delete;
     RankListBasePanel& operator=(const RankListBasePanel&) = delete;
 
-    RankOsaPanel<response::RankUserInfo>* osaPanel = nullptr;
+    RankUserInfoOsa* osaPanel = nullptr;
     engine::Template itemTemplate;  // PlayerRankItem: the self row's copy
     engine::Ref<engine::GameObject> noMember;
     engine::Ref<engine::Transform> selfContent;
@@ -91,4 +94,12 @@ class PlayerStageRankListPanel : public RankListBasePanel {
 public:
     PlayerStageRankListPanel() { Subscribe(); }
     std::string GetEventName() const override { return "prosperity.stage.rank"; }
+};
+
+// The tab bar holding the prosperity dialog's rank lists.
+class ProsperityRankTabsPanel {
+public:
+    engine::Ref<TabButtonHub> tabButtonHub;
+    // The bar initialised, tab 0 selected.
+    void Show();
 };

@@ -1,5 +1,6 @@
 // The stage reward browser: where it opens, walking the table, the head on the player's stage,
-// the rewards of the shown stage, and tables without the player's score or without stages.
+// the rewards of the shown stage, tables without the player's score or without stages, and the
+// hub's openers of it and of the rules.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/arena/ArenaViewFixture.h"
 #include "game/views/arena/ArenaDialogs.h"
+#include "game/views/arena/ArenaGuideDialogs.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/arena/ArenaTemplates.h"
 #include "game/views/components/BoxRewardItem.h"
@@ -91,7 +93,7 @@ TEST_F(ArenaStageRewardInfoTest, AScoreNoStageHoldsOrAnEmptyTable) {
     EXPECT_FALSE(dialog->nextStageBtnObj->ActiveSelf());
 }
 
-TEST_F(ArenaStageRewardInfoTest, TheHubOpensItStacked) {
+TEST_F(ArenaStageRewardInfoTest, TheHubOpensItStackedAndTheRulesAsAToast) {
     engine::Template::Register("Dialog/ArenaRankDialog", [](engine::GameObject& root) { root.AddComponent<ArenaRankDialog>(); });
     SeasonScore(350);
     auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>());
@@ -101,6 +103,13 @@ TEST_F(ArenaStageRewardInfoTest, TheHubOpensItStacked) {
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->StageIndex(), 2);
     EXPECT_FALSE(hub->GetGameObject()->ActiveSelf()) << "stacked: the hub is hidden beneath";
+    browser->Close();
+    ASSERT_TRUE(ArenaTemplates::Load(ArenaTemplates::kGuideDialog));
+    hub->OnGuideClick();
+    auto* rules = dynamic_cast<ArenaGuideDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->introContent.size(), 3u);
+    EXPECT_TRUE(hub->GetGameObject()->ActiveSelf()) << "a toast over the hub";
 }
 
 }  // namespace

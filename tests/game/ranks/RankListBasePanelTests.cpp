@@ -29,6 +29,9 @@
 #include "game/views/components/StageDisplayItem.h"
 #include "game/views/components/TabButtonHub.h"
 #include "game/views/ranks/RankListBasePanel.h"
+#include "game/views/social/PlayerInfoPanel.h"
+#include "game/views/social/PlayerView.h"
+#include "ui/dialogs/Dialog.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
@@ -139,6 +142,20 @@ TEST_F(RankListBasePanelTest, PagesEmptyAndRepeatedRepliesAndThePageCount) {
     Deliver(Reply("prosperity.rank", 5, 5, 100));  // page 5 while NextPage is 3
     EXPECT_EQ(panel.NextPage, 6);
     EXPECT_FALSE(marker->ActiveSelf()) << "an empty reply after pages were loaded hides nothing new";
+    {
+        engine::LogCapture capture;
+        auto truncated = Reply("prosperity.rank", 6, 9, 100);
+        truncated.set_data(truncated.data().substr(0, truncated.data().size() / 2));
+        auto refused = Reply("prosperity.rank", 6, 9, 100);
+        refused.set_errcode(7);
+        pulls = panel.pullsEnded;
+        Deliver(truncated);
+        Deliver(refused);
+        EXPECT_EQ(panel.Items.size(), 300u) << "bad replies change no page";
+        EXPECT_EQ(panel.NextPage, 6);
+        EXPECT_EQ(panel.pullsEnded, pulls + 2);
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "rank reply dropped"));
+    }
     Deliver(Reply("prosperity.rank", 6, 0, 100));  // page count 0 stops all further requests
     panel.RefreshSign(-1);
     panel.RefreshSign(1);
@@ -325,6 +342,26 @@ TEST_F(RankListBasePanelTest, TheArenaRowShowsItsClanOnlyWhenItDecodesAndItsStag
     EXPECT_EQ(row->scoreText->text, "350");
 }
 
+TEST_F(RankListBasePanelTest, TheProsperityTabsStartOnTheFirstTab) {
+    auto* bar = engine::GameObject::Create("Tabs", content->GetTransform())->AddComponent<TabButtonHub>();
+    int inits = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto* page = engine::GameObject::Create("Page", bar->GetTransform())->AddComponent<TabContent>();
+        page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(page->GetGameObject()->AddComponent<engine::ui::CanvasGroup>());
+        page->onInit.AddListener([&] { ++inits; });
+        bar->contents.emplace_back(page);
+    }
+    ProsperityRankTabsPanel tabs;
+    tabs.Show();  // without a bar: nothing
+    tabs.tabButtonHub = engine::Ref<TabButtonHub>(bar);
+    bar->Select(1);
+    tabs.Show();
+    EXPECT_EQ(inits, 2);
+    EXPECT_EQ(bar->SelectedIndex(), 0);
+    EXPECT_TRUE(bar->contents[0]->Shown());
+    EXPECT_FALSE(bar->contents[1]->Shown());
+}
+
 TEST_F(RankListBasePanelTest, ASyncReturnsTheHubToTheSeasonTab) {
     auto* hubObject = engine::GameObject::Create("Hub");
     auto* hub = hubObject->AddComponent<ArenaRankDialog>();
@@ -367,6 +404,35 @@ TEST_F(RankListBasePanelTest, TheHubsOwnRowFollowsTheRankReplies) {
     EXPECT_EQ(row->scoreText->text, "415");
     EXPECT_EQ(row->Data->rank(), 9);
     engine::DestroyImmediate(hubObject);
+}
+
+// Records the user each opened info dialog was asked for.
+class InfoDialogProbe : public Dialog<PlayerInfoContext> {
+public:
+    static std::vector<std::string>& Opened() {
+        static std::vector<std::string> opened;
+        return opened;
+    }
+
+protected:
+    void Show() override { Opened().push_back(dialogContext ? dialogContext->UserId : "?"); }
+};
+
+TEST_F(RankListBasePanelTest, ATapOnEitherRowOpensTheInfoOfItsPlayerAsAToast) {
+    engine::Template::Register(std::string("Dialog/") + PlayerView::kInfoDialog,
+                               [](engine::GameObject& root) { root.AddComponent<InfoDialogProbe>(); });
+    InfoDialogProbe::Opened().clear();
+    response::RankUserInfo info;
+    info.set_userid("u42");
+    info.set_rank(5);
+    auto* plain = engine::GameObject::Create("Row", content->GetTransform())->AddComponent<PlayerRankItem>();
+    plain->ShowData(info);
+    plain->OnClick();
+    auto* arena = engine::GameObject::Create("ArenaRow", content->GetTransform())->AddComponent<ArenaRankPlayerItem>();
+    info.set_userid("u43");
+    arena->ShowData(&info);
+    arena->OnClick();
+    EXPECT_EQ(InfoDialogProbe::Opened(), (std::vector<std::string>{"u42", "u43"}));
 }
 
 }  // namespace
