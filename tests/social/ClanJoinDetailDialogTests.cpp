@@ -157,8 +157,8 @@ TEST_F(ClanJoinDetailDialogTest, TheMembersTabShowsTheReplysMembersOfThisClan) {
     listener().OnGroupInfoReq.Invoke(reply, list);  // the tab is hidden: kept for later
     EXPECT_TRUE(members->Rows().empty());
     dialog->tabPanel->SelectTab(ClanDetailTabType::Members);
-    EXPECT_TRUE(members->GetGameObject()->ActiveSelf());
-    EXPECT_FALSE(dialog->detailPanel->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(members->GetGameObject()->GetComponent<TabContent>()->Shown());
+    EXPECT_FALSE(dialog->detailPanel->GetGameObject()->GetComponent<TabContent>()->Shown());
     ASSERT_EQ(members->Rows().size(), 2u);
     EXPECT_EQ(members->Rows()[1]->User().UserID, "u2");
     dialog->tabPanel->SelectTab(ClanDetailTabType::Info);

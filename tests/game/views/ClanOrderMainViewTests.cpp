@@ -22,6 +22,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/views/clan_order/ClanOrderMainView.h"
 #include "game/views/clan_order/ClanOrderRewardAdapter.h"
+#include "game/views/components/TabButtonHub.h"
 #include "game/views/clan_order/RewardListDisplay.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/views/components/SpineAnimController.h"
@@ -333,10 +334,10 @@ TEST_F(ClanOrderMainViewTest, TheDialogOpensOnTheOrderTabEachTime) {
     EXPECT_EQ(dialog->orderView->scoreInfo->text, "250");
     dialog->SelectTab(ClanOrderTab::Ranking);
     EXPECT_EQ(dialog->tabButtonHub->SelectedIndex(), 1);
-    EXPECT_FALSE(dialog->orderView->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(dialog->orderView->GetGameObject()->GetComponent<TabContent>()->Shown());
     dialog->ShowWithContext(context);
     EXPECT_EQ(dialog->SelectedTab(), ClanOrderTab::OrderMain);
-    EXPECT_TRUE(dialog->orderView->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(dialog->orderView->GetGameObject()->GetComponent<TabContent>()->Shown());
 }
 
 }  // namespace
