@@ -459,9 +459,11 @@ struct ElementOperateBatcher::PendingCrop {
         }
         p = WriteInt(p, 0x30, m.skinid());
         p = WriteInt(p, 0x38, m.state());
-        p = WriteInt(p, 0x48, m.slotindex());
-        p = WriteInt(p, 0x50, m.recipeid());
-        p = WriteInt(p, 0x58, m.recipecnt());
+        if ((m.slotindex() | m.recipeid() | m.recipecnt()) != 0) {  // crafting fields, unset in a harvest
+            p = WriteInt(p, 0x48, m.slotindex());
+            p = WriteInt(p, 0x50, m.recipeid());
+            p = WriteInt(p, 0x58, m.recipecnt());
+        }
         p = WriteInt(p, 0x60, after);
         const auto n = static_cast<size_t>(p - body);
         const size_t value = 2 + idSize + VSize(n) + n;
@@ -636,6 +638,16 @@ struct ElementOperateBatcher::PendingCrop {
         const auto& entries = *c.entries;
         if (entries.size() == 1) {  // the usual harvest: one look-up
             const CropEntry& e = entries[0];
+            uint32_t slot = 0;
+            if (index.empty() || index.back().first < e.id) {  // the next element of a pass: appended
+                if (const size_t size = PutRaw(e.id, *e.info, e.afterState, slot)) {
+                    order.push_back(e.id);
+                    index.push_back({e.id, slot});
+                    body += size;
+                    FoldOutputsOf(next, &c);
+                    return true;
+                }
+            }
             auto at = Locate(e.id);
             if (at != index.end() && at->first == e.id) {
                 Info& prev = Counted(*at);
