@@ -366,6 +366,8 @@ struct ElementOperateBatcher::PendingCrop {
     std::vector<Raw> raws;
     std::vector<char> raw;  // beyond rawUsed, spare capacity
     size_t rawUsed = 0;
+    // Every element is raw and index[i] names raws[i]: the elements' bytes are raw's first rawUsed.
+    bool rawInOrder = false;
     Info spare;              // a raw element read back for Write
     Counts<int64_t> outputs;
     size_t body = 0;  // encoded size of the entry
@@ -416,6 +418,7 @@ struct ElementOperateBatcher::PendingCrop {
         Info& info = infos[used];
         ReadRaw(raws[s.second & ~kRaw], info);
         s.second = static_cast<uint32_t>(used++);
+        rawInOrder = false;
         return info;
     }
     Info* Find(int32_t id) {
@@ -489,6 +492,7 @@ struct ElementOperateBatcher::PendingCrop {
         if (used == infos.size()) infos.emplace_back();
         const auto slot = static_cast<uint32_t>(used++);
         index.insert(at, {id, slot});
+        rawInOrder = false;
         return infos[slot];
     }
 
@@ -497,6 +501,7 @@ struct ElementOperateBatcher::PendingCrop {
                 std::vector<int32_t>& order) {
         order.push_back(id);
         uint32_t slot = 0;
+        rawInOrder = false;
         if (const size_t size = PutRaw(id, m, after, slot)) {
             index.insert(at, {id, slot});
             body += size;
@@ -530,7 +535,7 @@ struct ElementOperateBatcher::PendingCrop {
             }
         }
     }
-    void FoldOutputsOf(const request::ElementOperateReq& r, const CropCompletion* c) {
+    [[gnu::always_inline]] void FoldOutputsOf(const request::ElementOperateReq& r, const CropCompletion* c) {
         if (c && c->outputs)
             FoldOutputs(*c->outputs);
         else if (!r.outputmap().empty())
@@ -565,6 +570,8 @@ struct ElementOperateBatcher::PendingCrop {
         else
             for (const auto& [id, info] : r.operatemap()) add(id, info, AfterState(id, info, c));
         std::sort(index.begin(), index.end());
+        rawInOrder = index.size() == raws.size();
+        for (size_t i = 0; rawInOrder && i < index.size(); ++i) rawInOrder = index[i].second == (kRaw | static_cast<uint32_t>(i));
         if (c && c->outputs)
             outputs.assign(c->outputs->begin(), c->outputs->end());
         else
@@ -640,7 +647,7 @@ struct ElementOperateBatcher::PendingCrop {
             const CropEntry& e = entries[0];
             uint32_t slot = 0;
             if (index.empty() || index.back().first < e.id) {  // the next element of a pass: appended
-                if (const size_t size = PutRaw(e.id, *e.info, e.afterState, slot)) {
+                if (const size_t size = PutRaw(e.id, *e.info, e.afterState, slot)) {  // raws keep index's order
                     order.push_back(e.id);
                     index.push_back({e.id, slot});
                     body += size;
@@ -678,14 +685,17 @@ struct ElementOperateBatcher::PendingCrop {
         PutVarint(out, body);
         PutInt(out, 1, behavior);
         PutInt(out, 2, operateFromId);
-        // Raw elements that lie in `raw` one after the other, as they mostly do, are copied at once.
-        size_t runAt = 0, runSize = 0;
+        // Raw elements that lie in `raw` one after the other, as they mostly do, are copied at once;
+        // all of it while every element is raw and in order.
+        size_t runAt = 0, runSize = rawInOrder ? rawUsed : 0;
+        const size_t walked = rawInOrder ? 0 : index.size();
         auto copyRun = [&] {
             std::memcpy(out.p, raw.data() + runAt, runSize);
             out.p += runSize;
             runSize = 0;
         };
-        for (const auto& [id, slot] : index) {
+        for (size_t i = 0; i < walked; ++i) {
+            const auto [id, slot] = index[i];
             if (slot & kRaw) {
                 const Raw& r = raws[slot & ~kRaw];
                 if (runSize > 0 && runAt + runSize != r.at) copyRun();
