@@ -431,7 +431,7 @@ struct ElementOperateBatcher::PendingCrop {
 
     // Writes the element as a raw one and gives its entry size; 0, with nothing written, where
     // it has occupants or a map with more than one key.
-    size_t PutRaw(int32_t id, const request::OperateElementInfo& m, int32_t after, uint32_t& slot) {
+    [[gnu::always_inline]] size_t PutRaw(int32_t id, const request::OperateElementInfo& m, int32_t after, uint32_t& slot) {
         if (m.occupant_size() > 0) return 0;
         const auto& influence = m.influencemap();
         const auto& invest = m.investmap();
@@ -521,7 +521,7 @@ struct ElementOperateBatcher::PendingCrop {
         body += prev.EntrySize(id);
     }
     template <class Map>
-    void FoldOutputs(const Map& more) {
+    [[gnu::always_inline]] void FoldOutputs(const Map& more) {
         for (const auto& [k, v] : more) {
             auto it = outputs.begin();
             while (it != outputs.end() && it->first < k) ++it;  // a handful of keys
@@ -640,7 +640,7 @@ struct ElementOperateBatcher::PendingCrop {
     }
 
     // TryFold of a completion with its entries resolved.
-    bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
+    [[gnu::always_inline]] bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
         if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
         const auto& entries = *c.entries;
         if (entries.size() == 1) {  // the usual harvest: one look-up
