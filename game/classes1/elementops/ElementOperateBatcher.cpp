@@ -366,6 +366,8 @@ struct ElementOperateBatcher::PendingCrop {
     std::vector<Raw> raws;
     std::vector<char> raw;  // beyond rawUsed, spare capacity
     size_t rawUsed = 0;
+    // Every element is raw and index[i] names raws[i]: the elements' bytes are raw's first rawUsed.
+    bool rawInOrder = false;
     Info spare;              // a raw element read back for Write
     Counts<int64_t> outputs;
     size_t body = 0;  // encoded size of the entry
@@ -416,6 +418,7 @@ struct ElementOperateBatcher::PendingCrop {
         Info& info = infos[used];
         ReadRaw(raws[s.second & ~kRaw], info);
         s.second = static_cast<uint32_t>(used++);
+        rawInOrder = false;
         return info;
     }
     Info* Find(int32_t id) {
@@ -428,7 +431,7 @@ struct ElementOperateBatcher::PendingCrop {
 
     // Writes the element as a raw one and gives its entry size; 0, with nothing written, where
     // it has occupants or a map with more than one key.
-    size_t PutRaw(int32_t id, const request::OperateElementInfo& m, int32_t after, uint32_t& slot) {
+    [[gnu::always_inline]] size_t PutRaw(int32_t id, const request::OperateElementInfo& m, int32_t after, uint32_t& slot) {
         if (m.occupant_size() > 0) return 0;
         const auto& influence = m.influencemap();
         const auto& invest = m.investmap();
@@ -459,9 +462,11 @@ struct ElementOperateBatcher::PendingCrop {
         }
         p = WriteInt(p, 0x30, m.skinid());
         p = WriteInt(p, 0x38, m.state());
-        p = WriteInt(p, 0x48, m.slotindex());
-        p = WriteInt(p, 0x50, m.recipeid());
-        p = WriteInt(p, 0x58, m.recipecnt());
+        if ((m.slotindex() | m.recipeid() | m.recipecnt()) != 0) {  // crafting fields, unset in a harvest
+            p = WriteInt(p, 0x48, m.slotindex());
+            p = WriteInt(p, 0x50, m.recipeid());
+            p = WriteInt(p, 0x58, m.recipecnt());
+        }
         p = WriteInt(p, 0x60, after);
         const auto n = static_cast<size_t>(p - body);
         const size_t value = 2 + idSize + VSize(n) + n;
@@ -487,6 +492,7 @@ struct ElementOperateBatcher::PendingCrop {
         if (used == infos.size()) infos.emplace_back();
         const auto slot = static_cast<uint32_t>(used++);
         index.insert(at, {id, slot});
+        rawInOrder = false;
         return infos[slot];
     }
 
@@ -495,6 +501,7 @@ struct ElementOperateBatcher::PendingCrop {
                 std::vector<int32_t>& order) {
         order.push_back(id);
         uint32_t slot = 0;
+        rawInOrder = false;
         if (const size_t size = PutRaw(id, m, after, slot)) {
             index.insert(at, {id, slot});
             body += size;
@@ -514,7 +521,7 @@ struct ElementOperateBatcher::PendingCrop {
         body += prev.EntrySize(id);
     }
     template <class Map>
-    void FoldOutputs(const Map& more) {
+    [[gnu::always_inline]] void FoldOutputs(const Map& more) {
         for (const auto& [k, v] : more) {
             auto it = outputs.begin();
             while (it != outputs.end() && it->first < k) ++it;  // a handful of keys
@@ -528,7 +535,7 @@ struct ElementOperateBatcher::PendingCrop {
             }
         }
     }
-    void FoldOutputsOf(const request::ElementOperateReq& r, const CropCompletion* c) {
+    [[gnu::always_inline]] void FoldOutputsOf(const request::ElementOperateReq& r, const CropCompletion* c) {
         if (c && c->outputs)
             FoldOutputs(*c->outputs);
         else if (!r.outputmap().empty())
@@ -563,6 +570,8 @@ struct ElementOperateBatcher::PendingCrop {
         else
             for (const auto& [id, info] : r.operatemap()) add(id, info, AfterState(id, info, c));
         std::sort(index.begin(), index.end());
+        rawInOrder = index.size() == raws.size();
+        for (size_t i = 0; rawInOrder && i < index.size(); ++i) rawInOrder = index[i].second == (kRaw | static_cast<uint32_t>(i));
         if (c && c->outputs)
             outputs.assign(c->outputs->begin(), c->outputs->end());
         else
@@ -631,11 +640,21 @@ struct ElementOperateBatcher::PendingCrop {
     }
 
     // TryFold of a completion with its entries resolved.
-    bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
+    [[gnu::always_inline]] bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
         if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
         const auto& entries = *c.entries;
         if (entries.size() == 1) {  // the usual harvest: one look-up
             const CropEntry& e = entries[0];
+            uint32_t slot = 0;
+            if (index.empty() || index.back().first < e.id) {  // the next element of a pass: appended
+                if (const size_t size = PutRaw(e.id, *e.info, e.afterState, slot)) {  // raws keep index's order
+                    order.push_back(e.id);
+                    index.push_back({e.id, slot});
+                    body += size;
+                    FoldOutputsOf(next, &c);
+                    return true;
+                }
+            }
             auto at = Locate(e.id);
             if (at != index.end() && at->first == e.id) {
                 Info& prev = Counted(*at);
@@ -666,14 +685,17 @@ struct ElementOperateBatcher::PendingCrop {
         PutVarint(out, body);
         PutInt(out, 1, behavior);
         PutInt(out, 2, operateFromId);
-        // Raw elements that lie in `raw` one after the other, as they mostly do, are copied at once.
-        size_t runAt = 0, runSize = 0;
+        // Raw elements that lie in `raw` one after the other, as they mostly do, are copied at once;
+        // all of it while every element is raw and in order.
+        size_t runAt = 0, runSize = rawInOrder ? rawUsed : 0;
+        const size_t walked = rawInOrder ? 0 : index.size();
         auto copyRun = [&] {
             std::memcpy(out.p, raw.data() + runAt, runSize);
             out.p += runSize;
             runSize = 0;
         };
-        for (const auto& [id, slot] : index) {
+        for (size_t i = 0; i < walked; ++i) {
+            const auto [id, slot] = index[i];
             if (slot & kRaw) {
                 const Raw& r = raws[slot & ~kRaw];
                 if (runSize > 0 && runAt + runSize != r.at) copyRun();

@@ -57,7 +57,7 @@ std::shared_ptr<DynamicOutputBundle> DynamicOutputCalculator::GetOutputBundle() 
 std::shared_ptr<DynamicCfgBundle> DynamicOutputCalculator::GetDynamicCfg() { return GameData::Config().dynamicOutput(); }
 
 bool DynamicOutputCalculator::AnyActive() {
-    auto bundle = GetOutputBundle();
+    const auto& bundle = GameData::User().outputData;  // asked per operation: no copy of the pointers
     return bundle && bundle->outputData.Count() > 0;
 }
 

@@ -32,7 +32,7 @@ std::shared_ptr<ProductStageData> StageOf(int32_t id) {
 }
 // Without a shared copy, for the read-mostly paths of a harvest.
 ProductStageData* StageAt(int32_t id) { return ElementDataExtensions::FindProductStage(id); }
-const ProductStageDetailCfg* StageCfg(const ElementInfoProfile& profile, int32_t stage) {
+[[gnu::always_inline]] inline const ProductStageDetailCfg* StageCfg(const ElementInfoProfile& profile, int32_t stage) {
     if (!profile.attr || !profile.attr->productStage) return nullptr;
     const auto* cfg = profile.attr->productStage->productStages.Find(stage);
     return cfg && *cfg ? cfg->get() : nullptr;
@@ -54,7 +54,7 @@ int32_t LevelOf(int32_t id) {
 // items for the taken units when `give` holds. True: a slot still holds units after it (false:
 // none does, or the slots were not looked at).
 template <class Put>
-bool TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give, Put&& put) {
+[[gnu::always_inline]] inline bool TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give, Put&& put) {
     if (takeMap.empty()) return false;
     bool open = false;
     for (const auto& [slot, info] : data.productInfoMap) {

@@ -375,5 +375,63 @@ TEST(BatcherTest, RandomRunsEncodeAsFoldedMessagesWould) {
     ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
 }
 
+// Passes of one-element harvests through the resolved-entries path, in the id orders a player's
+// walk gives, against folding the completed protobuf messages with the crop merger.
+TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
+    class Reference final : public IElementOperateMerger {  // the merger, seen through another type
+    public:
+        bool TryFold(ElementOperateReq& previous, std::vector<int32_t>& previousOrder, const ElementOperateReq& next,
+                     const std::vector<int32_t>& nextOrder) override {
+            return merger.TryFold(previous, previousOrder, next, nextOrder);
+        }
+        CropUpdateMerger merger;
+    };
+    std::vector<int32_t> longPass;  // crosses 1023 bytes part way
+    for (int32_t id = 1000; id < 1080; ++id) longPass.push_back(id);
+    const struct {
+        const char* name;
+        std::vector<int32_t> ids;
+        int32_t twoKeys = 0;  // this element also takes slot 1: not written as raw bytes
+    } cases[] = {
+        {"rising", {1, 2, 3, 4}},
+        {"falling", {4, 3, 2, 1}},
+        {"a pass that wraps", {3, 4, 1, 2}},
+        {"an element harvested again", {1, 2, 3, 2, 4}},
+        {"an element with two slots between", {1, 2, 3}, 2},
+        {"ids of every varint size", {-3, 5, 200, 1 << 22}},
+        {"a pass longer than a batch", longPass},
+    };
+    const auto crop = std::make_shared<CropUpdateMerger>();
+    const auto reference = std::make_shared<Reference>();
+    for (const auto& c : cases) {
+        std::vector<std::string> fast, slow;
+        ElementOperateBatcher a([&](ws_proto::Req req) { fast.push_back(req.sendmsgreq().data()); });
+        ElementOperateBatcher b([&](ws_proto::Req req) { slow.push_back(req.sendmsgreq().data()); });
+        for (int32_t id : c.ids) {
+            ElementOperateReq r = Crop(106, id, 2, {{0, 1}});
+            if (id == c.twoKeys) (*(*r.mutable_operatemap())[id].mutable_influencemap())[1] = 1;
+            const std::vector<int32_t> order{id};
+            const std::vector<std::pair<int32_t, int64_t>> outputs{{701, 2}};
+            const std::vector<ElementOperateBatcher::CropEntry> entries{{id, &r.operatemap().at(id), 1}};
+            ElementOperateBatcher::CropCompletion completion;
+            completion.outputs = &outputs;
+            completion.entries = &entries;
+            ElementOperateReq completed;
+            ElementOperateBatcher::Complete(r, completion, completed);
+            ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
+            a.AddCompleted(r, order, completion);
+            ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, reference);
+            b.Add(completed, order);
+            ASSERT_EQ(a.TrackedSize(), b.TrackedSize()) << c.name << ", element " << id;
+        }
+        EXPECT_EQ(a.Orders(), b.Orders()) << c.name;
+        a.Flush();
+        b.Flush();
+        EXPECT_EQ(fast, slow) << c.name;
+        EXPECT_EQ(fast.size(), c.ids.size() > 40 ? 2u : 1u) << c.name;
+    }
+    ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
+}
+
 }  // namespace
 }  // namespace homeland_test
