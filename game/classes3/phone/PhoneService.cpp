@@ -48,24 +48,6 @@ constexpr int32_t kStack = 0, kToast = 2;
 
 }  // namespace
 
-// ---- dialog stack
-
-DialogBase* PhoneDialogStack::Show(const std::string& name, int32_t option) {
-    DialogBase* dialog = open ? open(name, option) : nullptr;
-    if (!dialog) {
-        engine::Log::Warning("phone: no dialog " + name + " to open");
-        return nullptr;
-    }
-    dialogs.emplace_back(dialog);
-    return dialog;
-}
-
-DialogBase* PhoneDialogStack::Top() const {
-    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
-        if (*it) return it->Get();
-    return nullptr;
-}
-
 // ---- registry
 
 void PhoneAppRegistry::Reset() {

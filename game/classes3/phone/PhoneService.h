@@ -17,6 +17,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/classes3/ConditionService.h"
+#include "game/classes3/phone/PhoneDialogStack.h"
 #include "game/classes3/phone/PhonePlacement.h"
 
 namespace engine {
@@ -53,20 +54,6 @@ public:
     virtual void Open(const PhonePose& pose) = 0;
     // `onHalfClosed` runs when half of the closing move has passed.
     virtual void Close(std::function<void()> onHalfClosed) = 0;
-};
-
-class PhoneDialogStack {
-public:
-    // The dialogs on the phone's screen, bottom first.
-    std::vector<engine::Ref<DialogBase>> dialogs;
-    // Opens dialogs by type name on the phone's screen; wired by the phone's interface manager.
-    std::function<DialogBase*(const std::string& name, int32_t option)> open;
-    // Where the dialogs go: the phone screen's panel container while the screen is enabled.
-    std::function<engine::Transform*()> container;
-
-    DialogBase* Show(const std::string& name, int32_t option);
-    DialogBase* Top() const;
-    void Clear() { dialogs.clear(); }
 };
 
 class PhoneAppRegistry {
