@@ -1,5 +1,6 @@
 #include "game/classes3/phone/PhoneDialogStack.h"
 
+#include "engine/assets/TemplateData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -21,6 +22,9 @@ engine::Camera* PhoneDialogPipeline::GetRenderCamera() {
 }
 
 DialogBase* PhoneDialogPipeline::LoadDialog(std::string_view dialogName) {
+    // A dialog written as data is read from its packaged file when first asked for.
+    const std::string path = "Dialog/" + std::string(dialogName);
+    if (!engine::Template::IsRegistered(path)) engine::TemplateData::RegisterPackaged(path);
     DialogBase* dialog = DefaultDialogPipeline::LoadDialog(dialogName);
     if (dialog) dialog->GetGameObject()->SetName(CloneName(std::string(dialogName)));
     return dialog;

@@ -6,6 +6,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/services/RedDotService.h"
+#include "game/survival/phone/Phone.h"
 #include "model/Component.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -157,7 +158,7 @@ engine::Task<void> PhoneService::ShowPhone(engine::Vector3 pos) {
     dialogStack.Clear();
     if (slideInterface) slideInterface(true);
     currentPose = PhonePose{pos, placement.ComputePose(pos), [this] { OnPhoneOpened(); }};
-    view_ = makeView ? makeView() : nullptr;
+    view_ = makeView ? makeView() : std::make_unique<PhoneViewHolder>();
     ++showing_;
     if (view_) view_->Open(currentPose);
     Publish(EventFarmHide{true});

@@ -79,7 +79,8 @@ public:
     std::optional<engine::CancellationTokenSource> showCancellation;
     bool isShown = false;
 
-    // The survival scene's pieces, wired when it starts: the phone view, the player's stop, the
+    // The survival scene's pieces, wired when it starts: the phone view (by default the packaged
+    // "Phone" and "PhoneMask"), the player's stop, the
     // home screen's interface (slid away while the phone is up) and whether the building-upgrade
     // dialog is showing.
     std::function<std::unique_ptr<PhoneView>()> makeView;
