@@ -16,6 +16,7 @@
 #include "game/survival/phone/PhoneGuide.h"
 #include "game/survival/phone/PhoneMainDialog.h"
 #include "game/survival/phone/PhoneUIManager.h"
+#include "game/views/account/PersonalizationDialog.h"
 #include "game/views/components/PlayerHeadItem.h"
 
 void PhoneTemplates::RegisterTypes() {
@@ -83,8 +84,10 @@ void PhoneTemplates::RegisterTypes() {
         .Listen("onStage", &Button::onClick, &PhoneMainDialog::OnStageButtonClick)
         .Listen("onHead", &Button::onClick, &PhoneMainDialog::OnSelectPlayerHead)
         .Listen("onName", &Button::onClick, &PhoneMainDialog::OnChangeName);
-    // The home screen's icon, which the home screen's template names.
+    // The home screen's icon, which the home screen's template names, and the apps' dialogs
+    // built in code.
     Load("AppItem");
+    PersonalizationDialog::RegisterTemplate();
 }
 
 bool PhoneTemplates::Load(std::string_view name) {
