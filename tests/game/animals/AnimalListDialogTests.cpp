@@ -1,0 +1,224 @@
+// The animal hub: the draw-count switch and the fall-back of an unaffordable option, what a draw
+// opens and sends (nothing without the cost), the new-animal tip after a draw reached a new
+// pool stage, and the grid of the player's animals.
+#include <gtest/gtest.h>
+
+#include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes3/ItemKeys.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "game/classes3/services/AnimalQuery.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/views/animals/AnimalDialogContexts.h"
+#include "game/views/animals/AnimalListDialog.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/RewardListDialog.h"
+#include "model/Animal.h"
+#include "model/DrawArena.h"
+#include "model/UserData.h"
+#include "proto/game/request.pb.h"
+#include "tests/game/homeland/HomelandFixture.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace homeland_test {
+namespace {
+
+using Core::Model::DrawCard::DrawCardInfo;
+
+constexpr int32_t kTicketId = 5, kTicketType = 1, kRule = 7;
+
+// Keeps what it was opened with.
+class TipProbe : public Dialog<NewAnimalTipContext> {};
+
+public_::Item Item(int32_t id, int32_t type, int64_t count) {
+    public_::Item item;
+    item.set_id(id);
+    item.set_type(type);
+    item.set_count(count);
+    return item;
+}
+
+class AnimalListDialogTest : public HomelandFixture {
+protected:
+    void SetUp() override {
+        HomelandFixture::SetUp();
+        GameData::Reset();
+        GameMessageRouter::Instance().Init();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        AnimalListDialog::RegisterTemplates();
+        engine::Template::Register("Dialog/NewAnimalTipDialog", [this](engine::GameObject& root) {
+            root.AddComponent<engine::ui::RectTransform>();
+            tips.emplace_back(root.AddComponent<TipProbe>());
+        });
+        // The reward pool: stage [0, 10) holds 801, stage [10, 20) adds 803.
+        auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
+        auto show = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
+        for (auto [start, end, models] : {std::tuple{0, 10, std::vector<int>{801}}, std::tuple{10, 20, std::vector<int>{801, 803}}}) {
+            auto stage = std::make_shared<Core::Model::DrawCard::DrawReward>();
+            stage->start = start;
+            stage->end = end;
+            for (int m : models) stage->reward.push_back(Item(m, 2, 1));
+            show->rewardPool.push_back(stage);
+        }
+        config->drawShowCfg.Set(kRule, show);
+        ClawMachine::SetDrawConfig(config);
+    }
+    void TearDown() override {
+        ClawMachine::SetDrawConfig(nullptr);
+        RequestSender::Instance().Reset();
+        GameMessageRouter::Instance().Init();
+        DialogUtil::Destroy();
+        GameData::Reset();
+        HomelandFixture::TearDown();
+    }
+    // Draw options of type 2, each drawing `count` animals for `cost` tickets.
+    static void Options(const std::vector<std::pair<int32_t, int64_t>>& countAndCost) {
+        std::vector<std::shared_ptr<DrawCardInfo>> draws;
+        for (auto [count, cost] : countAndCost) {
+            auto d = std::make_shared<DrawCardInfo>();
+            d->drawCnt = count;
+            d->drawId = 100 + count;
+            d->drawShowRule = kRule;
+            d->costs.push_back(Item(kTicketId, kTicketType, cost));
+            draws.push_back(d);
+        }
+        ClawMachine::DrawData().drawInfoDic.Set(2, draws);
+    }
+    static void Hold(int64_t tickets) {
+        const int32_t key = ItemKeys::KeyOf(Item(kTicketId, kTicketType, 0));
+        ItemStorageAccess::SetCount(key, tickets);
+        ASSERT_EQ(ItemStorageAccess::GetCount(key), tickets);
+    }
+    AnimalListDialog* Open() { return DialogUtil::ShowDialog<AnimalListDialog>(nullptr); }
+    // The draws asked of the server (sent or waiting), by draw id.
+    static std::vector<int32_t> Claws() {
+        std::vector<int32_t> out;
+        for (const auto& req : RequestSender::Instance().queue()) {
+            request::ClawRandomRewardReq claw;
+            if (req.sendmsgreq().event() == "claw.random.reward" && claw.ParseFromString(req.sendmsgreq().data())) out.push_back(claw.clawid());
+        }
+        return out;
+    }
+
+    std::vector<TipProbe*> tips;
+};
+
+TEST_F(AnimalListDialogTest, TheCountSwitchShowsForTwoAffordableOptionsAndFallsBackBelow) {
+    struct Case {
+        int64_t held;
+        int32_t shownIndex;
+        bool switchShown;
+        int32_t selected;
+    };
+    // Options: 1 draw for 10, 10 draws for 90, 20 draws for 170.
+    const Case cases[] = {
+        {10, 0, false, 0},   // one affordable
+        {0, 0, false, 0},    // none
+        {100, 1, true, 1},   // two affordable
+        {100, 2, true, 1},   // the shown one is not affordable: the nearest below
+        {5, 2, false, 0},    // nothing below: option 0
+    };
+    for (const Case& c : cases) {
+        Options({{1, 10}, {10, 90}, {20, 170}});
+        Hold(c.held);
+        AnimalListDialog* d = Open();
+        ASSERT_NE(d, nullptr);
+        d->drawOptionIndex = c.shownIndex;
+        d->RefreshDrawCountSwitch();
+        EXPECT_EQ(d->drawTimesRoot->ActiveSelf(), c.switchShown) << c.held << " " << c.shownIndex;
+        EXPECT_EQ(d->drawOptionIndex, c.selected) << c.held << " " << c.shownIndex;
+        d->Close();
+    }
+}
+
+TEST_F(AnimalListDialogTest, ADrawOpensItsResultAndSendsOnlyWhenTheCostIsHeld) {
+    Options({{1, 10}, {10, 90}});
+    Hold(5);
+    AnimalListDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->OnButtonDrawCardClick();  // short: the shortage flow, nothing sent
+    EXPECT_TRUE(Claws().empty());
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), d);
+
+    Hold(100);
+    d->OnButtonDrawCardClick();
+    EXPECT_NE(dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+    EXPECT_EQ(Claws(), std::vector<int32_t>{101});
+    DialogUtil::GetTopMostDialog()->Close();
+
+    d->OnButtonChangeDrawCount();
+    EXPECT_EQ(d->canDrawTimes->text, "x10");
+    d->OnButtonDrawCardClick();
+    EXPECT_NE(dynamic_cast<RewardListDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+    EXPECT_EQ(Claws(), (std::vector<int32_t>{101, 110}));
+}
+
+TEST_F(AnimalListDialogTest, AShrunkOrEmptyOptionListIsClampedAndDrawsNothing) {
+    Options({{1, 10}, {10, 90}});
+    Hold(100);
+    AnimalListDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->drawOptionIndex = 1;
+    Options({{1, 10}});  // the server now offers one
+    d->OnButtonDrawCardClick();
+    EXPECT_EQ(d->drawOptionIndex, 0);
+    EXPECT_EQ(Claws(), std::vector<int32_t>{101});
+    DialogUtil::GetTopMostDialog()->Close();
+    ClawMachine::DrawData().drawInfoDic.Set(2, {});
+    d->OnButtonDrawCardClick();
+    d->OnButtonChangeDrawCount();
+    EXPECT_EQ(Claws(), std::vector<int32_t>{101});
+    EXPECT_EQ(d->drawOption, nullptr);
+}
+
+TEST_F(AnimalListDialogTest, ANewPoolStageShowsItsNewAnimalsOnce) {
+    Options({{1, 10}});
+    Hold(100);
+    GameData::User().animal->animalDrawTimes.SetValue(9);
+    AnimalListDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->OnRestore();  // same stage: nothing new
+    EXPECT_TRUE(tips.empty());
+    GameData::User().animal->animalDrawTimes.SetValue(10);
+    d->OnRestore();
+    ASSERT_EQ(tips.size(), 1u);
+    ASSERT_NE(tips[0]->dialogContext, nullptr);
+    ASSERT_EQ(tips[0]->dialogContext->Rewards.size(), 1u);
+    EXPECT_EQ(tips[0]->dialogContext->Rewards[0].id(), 803);
+    EXPECT_EQ(tips[0]->dialogContext->FlyTarget.Get(), d->DrawCardBtnTrans.Get());
+    d->OnRestore();
+    EXPECT_EQ(tips.size(), 1u);
+}
+
+TEST_F(AnimalListDialogTest, TheGridListsTheAnimalsInTheStandardOrder) {
+    auto& map = GameData::User().animal->animalMap;
+    for (auto [id, model, star] : {std::tuple{1, 801, 1}, std::tuple{2, 801, 2}, std::tuple{3, 803, 1}}) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = model;
+        a->star = star;
+        map.Set(id, a);
+    }
+    AnimalQuery::MarkNew(3);
+    Options({{1, 10}});
+    AnimalListDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    Run(1.0f);
+    std::vector<int32_t> ids;
+    for (const auto& item : d->animalListPanel->items) ids.push_back(item.AnimalId);
+    EXPECT_EQ(ids, (std::vector<int32_t>{2, 3, 1}));  // star, then model, then id
+    EXPECT_NE(d->animalListPanel->topText->text.find("3"), std::string::npos);
+    auto* cell = d->animalListPanel->GetVisibleHolderByCond<AnimalListItem>([](const AnimalListItemVm& m) { return m.AnimalId == 3; });
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->redDotNew->ActiveSelf());
+    d->Close();
+    EXPECT_FALSE(AnimalQuery::IsNew(3));  // closing clears the marks
+}
+
+}  // namespace
+}  // namespace homeland_test
