@@ -17,6 +17,7 @@
 #include "game/survival/phone/AppItem.h"
 #include "game/survival/phone/Phone.h"
 #include "game/survival/phone/PhoneMainDialog.h"
+#include "game/survival/phone/PhoneSteps.h"
 #include "game/survival/phone/PhoneUIManager.h"
 #include "model/Component.h"
 #include "model/Social.h"
@@ -127,6 +128,19 @@ TEST_F(PhonePackagedTest, APhoneReopenedBeforeTheLastHalfClosedKeepsItsScreen) {
     ASSERT_TRUE(second);
     EXPECT_EQ(Home(), second.Get());
     EXPECT_EQ(IconNames().size(), 3u);
+}
+
+TEST_F(PhonePackagedTest, TheScriptedStepsBringThePhoneUpOpenAnAppAndPutItDown) {
+    const PhoneSteps::Advance advance = [this](float seconds) { Run(seconds); };
+    PhoneAppRegistry::SetHandler(ModuleType::Settings, [](bool) {
+        PhoneService::Instance().dialogStack.Show("PersonalizationDialog", static_cast<int32_t>(DialogShowOption::kToast));
+    });
+    EXPECT_EQ(PhoneSteps::Open({0, 0, 0}, advance), "phone: up, apps app_14 app_2 app_15, front PhoneMainDialog(Clone)");
+    EXPECT_EQ(PhoneSteps::OpenApp(ModuleType::Settings, advance), "phone: app_2 -> front PersonalizationDialog(Clone)");
+    EXPECT_EQ(PhoneSteps::OpenApp(ModuleType::Shop, advance), "phone: no icon for 11");
+    // The first press closes the app, the second puts the phone away.
+    EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
+    EXPECT_EQ(Root("Phone(Clone)"), nullptr);
 }
 
 }  // namespace
