@@ -1,5 +1,6 @@
 #include "game/survival/phone/PhoneTemplates.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/assets/TemplateData.h"
@@ -17,6 +18,9 @@
 #include "game/survival/phone/PhoneMainDialog.h"
 #include "game/survival/phone/PhoneUIManager.h"
 #include "game/views/account/PersonalizationDialog.h"
+#include "game/views/common/OptionDialog.h"
+#include "game/views/mail/MailBoxDialog.h"
+#include "game/views/settings/SettingDialog.h"
 #include "game/views/components/PlayerHeadItem.h"
 
 void PhoneTemplates::RegisterTypes() {
@@ -88,6 +92,13 @@ void PhoneTemplates::RegisterTypes() {
     // built in code.
     Load("AppItem");
     PersonalizationDialog::RegisterTemplate();
+    auto add = [](const char* name, std::function<void(engine::GameObject&)> build) {
+        if (!engine::Template::IsRegistered(name)) engine::Template::Register(name, std::move(build));
+    };
+    add("Dialog/SettingDialog", [](engine::GameObject& root) { SettingDialog::Build(&root); });
+    add("Dialog/SettingRenameDialog", [](engine::GameObject& root) { SettingRenameDialog::Build(&root); });
+    add("Dialog/MailBoxDialog", [](engine::GameObject& root) { MailBoxDialog::Build(&root); });
+    if (!engine::Template::IsRegistered("Dialog/LanguagePhone")) LanguagePhone::RegisterTemplate();
 }
 
 bool PhoneTemplates::Load(std::string_view name) {

@@ -143,4 +143,16 @@ TEST_F(PhonePackagedTest, TheScriptedStepsBringThePhoneUpOpenAnAppAndPutItDown) 
     EXPECT_EQ(Root("Phone(Clone)"), nullptr);
 }
 
+TEST_F(PhonePackagedTest, TheSettingsAndMailAppsOpenTheirDialogsOnThePhone) {
+    const PhoneSteps::Advance advance = [this](float seconds) { Run(seconds); };
+    PhoneAppRegistry::Reset();
+    ASSERT_EQ(PhoneSteps::Open({0, 0, 0}, advance).rfind("phone: up", 0), 0u);
+    EXPECT_EQ(PhoneSteps::OpenApp(ModuleType::Settings, advance), "phone: app_2 -> front SettingDialog(Clone)");
+    EXPECT_EQ(phone().dialogStack.dialogs.size(), 2u);  // a toast over the home screen
+    EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
+    ASSERT_EQ(PhoneSteps::Open({0, 0, 0}, advance).rfind("phone: up", 0), 0u);
+    EXPECT_EQ(PhoneSteps::OpenApp(ModuleType::Mail, advance), "phone: app_14 -> front MailBoxDialog(Clone)");
+    EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
+}
+
 }  // namespace
