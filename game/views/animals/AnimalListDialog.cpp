@@ -23,6 +23,7 @@
 #include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/views/activity/ActivityEvents.h"
+#include "game/views/animals/AnimalDetailDialog.h"
 #include "game/views/animals/AnimalDialogContexts.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/RewardListDialog.h"
@@ -131,6 +132,7 @@ void AnimalListPanel::InternalSetupView(GridViewsHolder<AnimalListItemVm>* holde
 // ---- dialog
 
 void AnimalListDialog::RegisterTemplates() {
+    if (!engine::Template::IsRegistered(AnimalDetailDialog::kTemplate)) AnimalDetailDialog::RegisterTemplate();
     engine::Template::Register(kCellTemplate, [](engine::GameObject& root) {
         root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 240};
         auto* views = Node("Views", root.GetTransform(), {200, 240});

@@ -13,6 +13,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
+#include "game/views/animals/AnimalDetailDialog.h"
 #include "game/views/animals/AnimalDialogContexts.h"
 #include "game/views/animals/AnimalListDialog.h"
 #include "game/views/animals/DrawResultDialogs.h"
@@ -218,6 +219,53 @@ TEST_F(AnimalListDialogTest, TheGridListsTheAnimalsInTheStandardOrder) {
     EXPECT_TRUE(cell->redDotNew->ActiveSelf());
     d->Close();
     EXPECT_FALSE(AnimalQuery::IsNew(3));  // closing clears the marks
+}
+
+TEST_F(AnimalListDialogTest, ATappedAnimalsDetailPagesWithWrapAroundAndClearsNewMarks) {
+    auto& map = GameData::User().animal->animalMap;
+    for (auto [id, star] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 3}}) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = 801;
+        a->star = star;
+        map.Set(id, a);
+        AnimalQuery::MarkNew(id);
+    }
+    Options({{1, 10}});
+    AnimalListDialog* hub = Open();
+    ASSERT_NE(hub, nullptr);
+    Run(1.0f);
+    auto* cell = hub->animalListPanel->GetVisibleHolderByCond<AnimalListItem>([](const AnimalListItemVm& m) { return m.AnimalId == 3; });
+    ASSERT_NE(cell, nullptr);
+    cell->OnClick();  // the first of the grid (three stars)
+    auto* detail = dynamic_cast<AnimalDetailDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->current, 3);
+    EXPECT_EQ(detail->starDisplay->text, "3");
+    EXPECT_FALSE(AnimalQuery::IsNew(3));
+    EXPECT_TRUE(AnimalQuery::IsNew(1));
+    struct Step {
+        bool left;
+        int32_t index, animal;
+    };
+    for (const Step& s : {Step{true, 2, 1}, Step{false, 0, 3}, Step{false, 1, 2}, Step{false, 2, 1}, Step{false, 0, 3}}) {
+        if (s.left)
+            detail->LeftNextClick();
+        else
+            detail->RightNextClick();
+        EXPECT_EQ(detail->index, s.index);
+        EXPECT_EQ(detail->current, s.animal);
+    }
+    EXPECT_FALSE(AnimalQuery::IsNew(1));
+    EXPECT_FALSE(AnimalQuery::IsNew(2));
+    // An empty list pages nowhere.
+    auto empty = std::make_shared<AnimalDetailContext>();
+    empty->AnimalId = 2;
+    auto* lone = DialogUtil::ShowDialog<AnimalDetailDialog>(empty);
+    ASSERT_NE(lone, nullptr);
+    lone->RightNextClick();
+    lone->LeftNextClick();
+    EXPECT_EQ(lone->current, 2);
 }
 
 }  // namespace
