@@ -16,10 +16,12 @@
 #include "game/views/animals/AnimalDetailDialog.h"
 #include "game/views/animals/AnimalDialogContexts.h"
 #include "game/views/animals/AnimalListDialog.h"
+#include "game/views/animals/AnimalListEntry.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/RewardListDialog.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
+#include "model/RoleBird.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "tests/game/homeland/HomelandFixture.h"
@@ -266,6 +268,38 @@ TEST_F(AnimalListDialogTest, ATappedAnimalsDetailPagesWithWrapAroundAndClearsNew
     lone->RightNextClick();
     lone->LeftNextClick();
     EXPECT_EQ(lone->current, 2);
+}
+
+TEST_F(AnimalListDialogTest, TheEntrysDotFollowsDrawsAndPairsAndATapOpensTheHub) {
+    Options({{1, 10}});
+    Hold(0);
+    AnimalQuery::RoleConfig = std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>();
+    AnimalQuery::RoleConfig->animalStarCfg->AnimalMaxStar = 3;
+    auto* go = engine::GameObject::Create("AnimalEntry");
+    auto* dot = engine::GameObject::Create("RedDot", go->GetTransform());
+    go->SetActive(false);
+    auto* entry = go->AddComponent<AnimalListEntry>();
+    entry->redDot = engine::Ref<engine::GameObject>(dot);
+    go->SetActive(true);
+    EXPECT_FALSE(dot->ActiveSelf());
+    // A pair of one model and star joins: the dot lights without a refresh call.
+    for (int32_t id : {1, 2}) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = 801;
+        a->star = 1;
+        GameData::User().animal->animalMap.SetItem(id, a);
+    }
+    EXPECT_TRUE(dot->ActiveSelf());
+    GameData::User().animal->animalMap.Remove(2);
+    EXPECT_FALSE(dot->ActiveSelf());
+    Hold(10);
+    entry->RefreshRedDot();
+    EXPECT_TRUE(dot->ActiveSelf());
+    entry->OnClick();
+    EXPECT_NE(dynamic_cast<AnimalListDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+    engine::DestroyImmediate(go);
+    AnimalQuery::RoleConfig = nullptr;
 }
 
 }  // namespace
