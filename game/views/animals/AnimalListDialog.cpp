@@ -26,6 +26,7 @@
 #include "game/views/animals/AnimalDetailDialog.h"
 #include "game/views/animals/AnimalDialogContexts.h"
 #include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/NewAnimalTipDialog.h"
 #include "game/views/animals/RewardListDialog.h"
 #include "game/views/animals/WarehouseManagementDialog.h"
 #include "game/views/components/RewardDisplayItem.h"
@@ -133,6 +134,7 @@ void AnimalListPanel::InternalSetupView(GridViewsHolder<AnimalListItemVm>* holde
 
 void AnimalListDialog::RegisterTemplates() {
     if (!engine::Template::IsRegistered(AnimalDetailDialog::kTemplate)) AnimalDetailDialog::RegisterTemplate();
+    if (!engine::Template::IsRegistered(NewAnimalTipDialog::kTemplate)) NewAnimalTipDialog::RegisterTemplate();
     engine::Template::Register(kCellTemplate, [](engine::GameObject& root) {
         root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 240};
         auto* views = Node("Views", root.GetTransform(), {200, 240});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes2/ItemStorageAccess.h"
@@ -18,6 +19,7 @@
 #include "game/views/animals/AnimalListDialog.h"
 #include "game/views/animals/AnimalListEntry.h"
 #include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/NewAnimalTipDialog.h"
 #include "game/views/animals/RewardListDialog.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
@@ -300,6 +302,39 @@ TEST_F(AnimalListDialogTest, TheEntrysDotFollowsDrawsAndPairsAndATapOpensTheHub)
     EXPECT_NE(dynamic_cast<AnimalListDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
     engine::DestroyImmediate(go);
     AnimalQuery::RoleConfig = nullptr;
+}
+
+TEST_F(AnimalListDialogTest, TheNewAnimalTipPopsItsCardsAndFliesThemIntoTheDrawButton) {
+    NewAnimalTipDialog::RegisterTemplate();
+    auto* target = engine::GameObject::Create("DrawButton");
+    target->AddComponent<engine::ui::RectTransform>();
+    auto context = std::make_shared<NewAnimalTipContext>();
+    context->Rewards = {Item(801, 2, 1), Item(803, 2, 1)};
+    context->FlyTarget = engine::Ref<engine::Transform>(target->GetTransform());
+    auto* tip = DialogUtil::ShowDialog<NewAnimalTipDialog>(context, DialogShowOption::ignoreQueue);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->TipItems.empty());  // the mask fades in first
+    EXPECT_FALSE(tip->confirmBtn->ActiveSelf());
+    Run(0.5f, 0.05f);
+    ASSERT_EQ(tip->TipItems.size(), 2u);
+    EXPECT_FALSE(tip->confirmBtn->ActiveSelf());  // the second card still pops
+    Run(0.5f, 0.05f);
+    EXPECT_TRUE(tip->confirmBtn->ActiveSelf());
+    EXPECT_EQ(tip->TipItems[1]->GetTransform()->LocalScale().x, 1.0f);
+    engine::Ref<NewAnimalTipDialog> alive(tip);
+    tip->OnConfirmClick();
+    EXPECT_EQ(target->GetTransform()->ChildCount(), 2);
+    Run(1.5f, 0.05f);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(target->GetTransform()->ChildCount(), 0);  // the copies arrived and went
+    EXPECT_EQ(target->GetTransform()->LocalScale().x, 1.0f);
+
+    auto none = std::make_shared<NewAnimalTipContext>();
+    engine::Ref<NewAnimalTipDialog> empty(DialogUtil::ShowDialog<NewAnimalTipDialog>(none, DialogShowOption::ignoreQueue));
+    ASSERT_TRUE(empty);
+    Run(0.5f, 0.05f);
+    EXPECT_FALSE(empty);  // closed after the fade
+    engine::DestroyImmediate(target);
 }
 
 }  // namespace
