@@ -1,6 +1,6 @@
-// A survival-like frame (1,000 world behaviours) with the phone up and idle (the phone, its
-// screen's clock and battery) against the same frame without the phone, in the same run; the
-// phone's frame allocates nothing.
+// A survival-like frame (1,000 world behaviours) with the phone up and idle (the packaged phone
+// with its screen's clock and battery and the home screen with four app icons) against the same
+// frame without the phone, in the same run; the phone's frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,8 +14,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/classes3/ConditionService.h"
+#include "game/classes3/phone/PhoneService.h"
 #include "game/survival/phone/Phone.h"
 #include "game/survival/phone/PhoneUIManager.h"
+#include "model/Component.h"
 
 #include "BenchSupport.h"
 
@@ -34,24 +37,28 @@ void Frame(benchmark::State& state, bool withPhone) {
     engine::Player player(std::make_shared<engine::ManualClock>());
     for (int i = 0; i < kWorld; ++i) engine::GameObject::Create("W")->AddComponent<WorldBehaviour>();
     if (withPhone) {
-        auto* go = engine::GameObject::Create("Phone");
-        auto* phone = go->AddComponent<Phone>();
-        phone->closeOnTapEnabled = true;  // up, waiting for a tap
-        auto* screen = engine::GameObject::Create("Screen", go->GetTransform());
-        auto* ui = screen->AddComponent<PhoneUIManager>();
-        ui->rect = engine::Ref<engine::ui::RectTransform>(screen->AddComponent<engine::ui::RectTransform>());
-        ui->timeText = engine::Ref<engine::ui::Text>(engine::GameObject::Create("time", screen->GetTransform())->AddComponent<engine::ui::Text>());
-        ui->homeBtn = engine::Ref<engine::ui::Button>(engine::GameObject::Create("home", screen->GetTransform())->AddComponent<engine::ui::Button>());
-        ui->rotate = engine::Ref<Phone>(phone);
-        phone->phoneUIManager = engine::Ref<PhoneUIManager>(ui);
+        ModuleUnlock::ModuleGuideConfig = std::make_shared<Core::Model::ModuleGuide::ModuleGuideCfgBundle>();
+        ModuleUnlock::ModuleGuideConfig->phoneConfig.emplace();
+        auto& service = PhoneService::Instance();
+        service.Reset();
+        for (ModuleType m : {ModuleType::Settings, ModuleType::Mail, ModuleType::Prosperity, ModuleType::Friend}) {
+            auto cfg = std::make_shared<Core::Model::Phone::PhoneAppConfig>();
+            cfg->moduleId = static_cast<int32_t>(m);
+            cfg->name = "app";
+            ModuleUnlock::ModuleGuideConfig->phoneConfig->push_back(cfg);
+            service.apps[m].config = cfg;
+        }
+        service.ShowPhone({0, 0, 0}).Forget();
     }
-    for (int i = 0; i < 3; ++i) player.Tick(0.016f);
+    for (int i = 0; i < 60; ++i) player.Tick(0.016f);  // past the fly-in
+    if (withPhone && !PhoneService::Instance().dialogStack.Top()) std::fprintf(stderr, "the phone's home screen did not come up\n");
     const long before = bench::Allocations();
     for (auto _ : state) {
         player.Tick(0.016f);
         benchmark::ClobberMemory();
     }
     bench::SetAllocationCounter(state, "allocs/frame", before);
+    if (withPhone) PhoneService::Instance().Reset();
     engine::Log::SetConsole(true);
 }
 

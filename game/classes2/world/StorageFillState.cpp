@@ -8,8 +8,8 @@
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
+#include "game/classes3/services/AnimalQuery.h"
 #include "game/classes3/services/GameData.h"
-#include "game/homeland/slots/ElementSlotDialogs.h"
 #include "model/Animal.h"
 #include "model/UserData.h"
 #include "protocol/model/ItemKey.h"
@@ -109,5 +109,5 @@ void StorageFillState::RefreshUpgradeReady() {
 }
 
 void StorageFillState::RefreshWorkerHint() {
-    if (switcher_) switcher_->ShowWorkerHint(SlotRules::CanImproveSlots(Id()));
+    if (switcher_) switcher_->ShowWorkerHint(AnimalQuery::CanImproveSlot(Id()));
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/classes3/phone/PhoneService.h"
 
 void PhoneDialog::AnnounceShown() {
     EventBusObj* bus = EventBusObj::Instance();
@@ -14,4 +15,23 @@ void PhoneDialog::AnnounceShown() {
 PhoneDialog::~PhoneDialog() {
     if (EventBusObj* bus = EventBusObj::Instance(); bus && bus->MyEventBus)
         bus->MyEventBus->Unsubscribe<AppBtnEvt>(EventHandler<AppBtnEvt>(this, &PhoneDialog::OnAppBtn), true);
+}
+
+void PhoneDialog::Open() {
+    auto& stack = PhoneService::Instance().dialogStack;
+    if (stack.Holds(this))
+        stack.Open(this);
+    else
+        Dialog<>::Open();
+}
+
+void PhoneDialog::Close() {
+    auto& stack = PhoneService::Instance().dialogStack;
+    if (!stack.Holds(this)) {
+        Dialog<>::Close();
+        return;
+    }
+    auto& closed = onDialogClosed();
+    if (!closed.Empty()) closed.Invoke(this);
+    stack.Remove(this);
 }

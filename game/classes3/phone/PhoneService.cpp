@@ -6,6 +6,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/services/RedDotService.h"
+#include "game/survival/phone/Phone.h"
 #include "model/Component.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -47,24 +48,6 @@ void OpenOnPhone(const char* name, int32_t option) { PhoneService::Instance().di
 constexpr int32_t kStack = 0, kToast = 2;
 
 }  // namespace
-
-// ---- dialog stack
-
-DialogBase* PhoneDialogStack::Show(const std::string& name, int32_t option) {
-    DialogBase* dialog = open ? open(name, option) : nullptr;
-    if (!dialog) {
-        engine::Log::Warning("phone: no dialog " + name + " to open");
-        return nullptr;
-    }
-    dialogs.emplace_back(dialog);
-    return dialog;
-}
-
-DialogBase* PhoneDialogStack::Top() const {
-    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
-        if (*it) return it->Get();
-    return nullptr;
-}
 
 // ---- registry
 
@@ -175,7 +158,7 @@ engine::Task<void> PhoneService::ShowPhone(engine::Vector3 pos) {
     dialogStack.Clear();
     if (slideInterface) slideInterface(true);
     currentPose = PhonePose{pos, placement.ComputePose(pos), [this] { OnPhoneOpened(); }};
-    view_ = makeView ? makeView() : nullptr;
+    view_ = makeView ? makeView() : std::make_unique<PhoneViewHolder>();
     ++showing_;
     if (view_) view_->Open(currentPose);
     Publish(EventFarmHide{true});

@@ -17,6 +17,7 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/classes3/ConditionService.h"
+#include "game/classes3/phone/PhoneDialogStack.h"
 #include "game/classes3/phone/PhonePlacement.h"
 
 namespace engine {
@@ -55,20 +56,6 @@ public:
     virtual void Close(std::function<void()> onHalfClosed) = 0;
 };
 
-class PhoneDialogStack {
-public:
-    // The dialogs on the phone's screen, bottom first.
-    std::vector<engine::Ref<DialogBase>> dialogs;
-    // Opens dialogs by type name on the phone's screen; wired by the phone's interface manager.
-    std::function<DialogBase*(const std::string& name, int32_t option)> open;
-    // Where the dialogs go: the phone screen's panel container while the screen is enabled.
-    std::function<engine::Transform*()> container;
-
-    DialogBase* Show(const std::string& name, int32_t option);
-    DialogBase* Top() const;
-    void Clear() { dialogs.clear(); }
-};
-
 class PhoneAppRegistry {
 public:
     static void Open(ModuleType module, bool wasNew);
@@ -92,7 +79,8 @@ public:
     std::optional<engine::CancellationTokenSource> showCancellation;
     bool isShown = false;
 
-    // The survival scene's pieces, wired when it starts: the phone view, the player's stop, the
+    // The survival scene's pieces, wired when it starts: the phone view (by default the packaged
+    // "Phone" and "PhoneMask"), the player's stop, the
     // home screen's interface (slid away while the phone is up) and whether the building-upgrade
     // dialog is showing.
     std::function<std::unique_ptr<PhoneView>()> makeView;

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
 #include "model/Animal.h"
+#include "model/Element.h"
+#include "model/ElementConfig.h"
+#include "model/Land.h"
 #include "model/DrawArena.h"
 #include "model/Resource.h"
 #include "model/RoleBird.h"
@@ -136,6 +142,39 @@ int64_t AnimalQuery::GetBestIdleCareerStat(int32_t careerType) {
         best = std::max(best, GetCareerStat(careerType, *animal));
     }
     return best;
+}
+
+bool AnimalQuery::CanImproveSlot(int32_t elementId) {
+    std::shared_ptr<homeland_model::ElementSlotData> slots;
+    std::shared_ptr<homeland_model::ElementInfoProfile> profile;
+    if (!ElementQuery::TryGetSlots(elementId, slots) || !slots || !ElementDataExtensions::TryGetProfile(elementId, profile) ||
+        !profile || !profile->attr)
+        return false;
+    const int32_t career = profile->attr->effectCareer;
+    const auto& owned = GetAnimalData().animalMap;
+    const auto& land = HomelandContext::LandDetail;
+    const int32_t working = land && land->Data ? land->Data->animalInElementMap.Count() : 0;
+    if (ElementQuery::HasFreeSlot(*slots) && working < owned.Count()) {
+        for (const auto& [id, animal] : owned) {
+            int32_t element = 0;
+            if (animal && !ElementQuery::TryGetAnimalElement(id, element) && GetCareerStat(career, *animal) > 0) return true;
+        }
+        return false;
+    }
+    const int64_t best = GetBestIdleCareerStat(career);
+    for (const auto& entry : slots->slotInfoMap) {
+        const int32_t occupant = entry ? entry->occupant.Value() : 0;
+        if ((occupant == 0 ? 0 : GetCareerStatById(career, occupant)) < best) return true;
+    }
+    return false;
+}
+
+bool AnimalQuery::HasSlotImprovement() {
+    const auto& land = HomelandContext::LandDetail;
+    if (!land || !land->Data) return false;
+    for (const auto& [id, slots] : land->Data->elementSlotMap)
+        if (ElementQuery::IsBuilt(id) && CanImproveSlot(id)) return true;
+    return false;
 }
 
 bool AnimalQuery::HasMergeableAnimals() {

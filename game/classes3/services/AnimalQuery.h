@@ -53,6 +53,11 @@ public:
     static int64_t GetBestIdleCareerStat(int32_t careerType);
     // Some (model, star) below the highest star occurs twice among the player's animals.
     static bool HasMergeableAnimals();
+    // The red dot of a slot building: an idle animal could fill a free slot or beat an occupant
+    // at the element's career.
+    static bool CanImproveSlot(int32_t elementId);
+    // Some built element of the land passes CanImproveSlot.
+    static bool HasSlotImprovement();
     static const Core::Model::WorldV2::RoleConfig::AnimalStarReqRule* TryGetStarRule(int32_t star);
     static bool IsMaterialStar(int32_t targetStar, int32_t candidateStar);
     // The model's rarity from its asset configuration; 0 without one.

@@ -62,24 +62,6 @@ int64_t SlotRules::Rate(int32_t career, int32_t animalId) {
     return a ? AnimalQuery::GetCareerStat(career, *a) : 0;
 }
 
-bool SlotRules::CanImproveSlots(int32_t elementId) {
-    std::shared_ptr<ElementSlotData> slots;
-    std::shared_ptr<ElementInfoProfile> profile;
-    if (!ElementQuery::TryGetSlots(elementId, slots) || !slots || !ElementDataExtensions::TryGetProfile(elementId, profile) ||
-        !profile->attr)
-        return false;
-    const int32_t career = profile->attr->effectCareer;
-    const int64_t best = AnimalQuery::GetBestIdleCareerStat(career);
-    if (best <= 0) return false;
-    for (int32_t i = 0; i < slots->unlockSlotCnt.Value(); ++i) {
-        const int32_t occupant = i < slots->slotInfoMap.Count() && slots->slotInfoMap[static_cast<size_t>(i)]
-                                     ? slots->slotInfoMap[static_cast<size_t>(i)]->occupant.Value()
-                                     : 0;
-        if (occupant == 0 || Rate(career, occupant) < best) return true;
-    }
-    return false;
-}
-
 bool SlotRules::ParseAnswer(const ws_proto::GeneralMsgData& m, public_::ElementOperate behaviour, int32_t elementId, bool& named,
                             bool& refused) {
     named = refused = false;
@@ -359,7 +341,7 @@ void ElementSlotPreviewPanel::SetLoading(bool on) {
 }
 
 void ElementSlotPreviewPanel::Redraw() {
-    SetActive(quickRedDot, SlotRules::CanImproveSlots(elementId_));
+    SetActive(quickRedDot, AnimalQuery::CanImproveSlot(elementId_));
     std::shared_ptr<ElementBagData> bag;
     if (ElementQuery::TryGetBag(elementId_, bag) && bag && topInfoText) topInfoText->text = PerHour(bag->revenue.Value());
     if (!slots_ || !profile_ || !profile_->attr || !profile_->attr->slot) return;
@@ -425,7 +407,7 @@ void ElementSlotPreviewPanel::UnlockSlot(const ElementSlotPreviewItemVM& tile) {
 
 void ElementSlotPreviewPanel::OnQuickClick() {
     if (loading_) return;
-    if (!SlotRules::CanImproveSlots(elementId_) || !slots_ || !profile_ || !profile_->attr) {
+    if (!AnimalQuery::CanImproveSlot(elementId_) || !slots_ || !profile_ || !profile_->attr) {
         TipManager::ShowTip(engine::Localization::Get("label_ui_warehouse_assign_not_available"));
         return;
     }

@@ -40,8 +40,6 @@ struct AnimalItemVM {
 namespace SlotRules {
 // The rate of an animal for a career (0 for none).
 int64_t Rate(int32_t career, int32_t animalId);
-// Free animals (placed in no element) could fill an empty unlocked slot or beat an occupant.
-bool CanImproveSlots(int32_t elementId);
 // Whether a message is an "element.operate.batch.v2" answer with a response of `behaviour` that
 // names `elementId` (named), or a refusal of such a request (refused); false when it does not decode.
 bool ParseAnswer(const ws_proto::GeneralMsgData& m, public_::ElementOperate behaviour, int32_t elementId, bool& named, bool& refused);

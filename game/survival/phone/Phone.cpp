@@ -10,7 +10,10 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/EngineKit.h"
+#include "game/survival/phone/PhoneTemplates.h"
 #include "game/survival/phone/PhoneUIManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
 
 namespace {
 
@@ -168,4 +171,28 @@ void PhoneRotateTween::OnDestroy() {
 
 void PhoneRotateTween::OnClick() {
     if (EngineEventBus* bus = Bus()) bus->Publish(PhoneRotateEvt{GetGameObject()->GetTransform()->Position()});
+}
+
+void PhoneViewHolder::Open(const PhonePose& pose) {
+    // The home screen and its icons are read before the phone's screen asks for them.
+    for (const char* name : {"AppItem", "Dialog/PhoneMainDialog"}) PhoneTemplates::Load(name);
+    engine::GameObject* go = PhoneTemplates::Load("Phone") ? engine::Instantiate("Phone") : nullptr;
+    phone = engine::Ref<Phone>(go ? go->GetComponent<Phone>() : nullptr);
+    if (!phone) {
+        engine::Log::Error("phone: the template Phone has no Phone");
+        if (go) engine::Destroy(go);
+    } else {
+        phone->Open(pose);
+    }
+    engine::GameObject* maskObject = PhoneTemplates::Load("PhoneMask") ? engine::Instantiate("PhoneMask") : nullptr;
+    mask = engine::Ref<PhoneMask>(maskObject ? maskObject->GetComponent<PhoneMask>() : nullptr);
+    if (mask) mask->Init(0.5f, 0.5f, pose);
+}
+
+void PhoneViewHolder::Close(std::function<void()> onHalfClosed) {
+    if (mask) mask->FadeOut();
+    if (phone)
+        phone->Close(std::move(onHalfClosed));
+    else if (onHalfClosed)
+        onHalfClosed();
 }

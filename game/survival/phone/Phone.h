@@ -58,6 +58,18 @@ private:
     engine::Ref<Phone> phone_;
 };
 
+class PhoneMask;
+
+// The phone as the service brings it up: a copy of the template "Phone" and one of "PhoneMask"
+// behind it, made at each opening; each destroys itself when its closing move ends.
+class PhoneViewHolder final : public PhoneView {
+public:
+    engine::Ref<Phone> phone;
+    engine::Ref<PhoneMask> mask;
+    void Open(const PhonePose& pose) override;
+    void Close(std::function<void()> onHalfClosed) override;
+};
+
 namespace engine {
 class SpriteRenderer;
 namespace ui {

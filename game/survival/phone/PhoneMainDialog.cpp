@@ -30,8 +30,7 @@ EngineEventBus* Bus() {
 }
 
 void ShowOnPhone(const char* name, std::shared_ptr<DialogContext> context) {
-    DialogBase* dialog = PhoneService::Instance().dialogStack.Show(name, static_cast<int32_t>(DialogShowOption::kToast));
-    if (dialog) dialog->ShowWithContext(std::move(context));
+    PhoneService::Instance().dialogStack.ShowWithContext(name, std::move(context), static_cast<int32_t>(DialogShowOption::kToast));
 }
 
 }  // namespace

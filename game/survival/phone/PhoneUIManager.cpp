@@ -16,6 +16,7 @@
 #include "game/classes3/phone/PhoneDialog.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/survival/phone/Phone.h"
+#include "game/survival/phone/PhoneMainDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace {
@@ -51,7 +52,8 @@ void PhoneUIManager::OnDisable() {
 }
 
 void PhoneUIManager::ShowHome() {
-    PhoneService::Instance().dialogStack.Show("PhoneMainDialog", static_cast<int32_t>(DialogShowOption::kStack));
+    PhoneService::Instance().dialogStack.ShowWithContext("PhoneMainDialog", std::make_shared<PhoneMainDialogContext>(),
+                                                         static_cast<int32_t>(DialogShowOption::kStack));
     if (homeBtn && !homeListenerAdded_) {
         homeListenerAdded_ = true;
         homeBtn->onClick += [] {

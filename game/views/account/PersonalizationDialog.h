@@ -34,12 +34,18 @@ public:
     std::function<void(Gender, const std::string&)> OnSave;
 };
 
-// Published when the account's head lists changed.
+class EventsBasicGridAdapter;
 
 class PersonalizationDialog : public PhoneDialog {
 public:
+    static constexpr const char* kTemplate = "Dialog/PersonalizationDialog";
+    static constexpr const char* kGenderCell = "Common/GenderSelectItem";
+
     engine::Ref<engine::GameObject> saveBtn;
     engine::Ref<engine::GameObject> saveCloseBtn;
+    // The grids of the gender and head cells (the cells draw genderItems and avatarItems).
+    engine::Ref<EventsBasicGridAdapter> genderAdapter;
+    engine::Ref<EventsBasicGridAdapter> avatarAdapter;
     std::vector<GenderOption> genderItems;
     std::vector<ProfileChoice> avatarItems;
     Gender selectedGender = Gender::Female;
@@ -48,6 +54,8 @@ public:
     std::shared_ptr<PersonalizationContext> context;
 
     static PersonalizationDialog* Build(engine::GameObject* root);
+    // Registers kTemplate: the dialog with both grids, its buttons and the cell templates.
+    static void RegisterTemplate();
 
     void ShowWithContext(std::shared_ptr<DialogContext> ctx) override;
     void SaveBtnClick();
@@ -59,6 +67,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
 protected:
     void Show() override;
@@ -68,4 +77,7 @@ private:
     void Refresh();
     void PickGender(const GenderOption& option);
     void PickHead(const ProfileChoice& option);
+    // Hands the items to the grids once they have started; until then the items wait.
+    void FillGrids();
+    bool gridsPending_ = false;
 };

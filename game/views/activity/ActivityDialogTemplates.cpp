@@ -26,6 +26,7 @@
 #include "game/features/minigame/HarvestDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/features/minigame/RankingListDialog.h"
+#include "game/survival/phone/PhoneTemplates.h"
 #include "game/views/account/EmailLoginDialog.h"
 #include "game/views/account/LoginGroupDialog.h"
 #include "game/views/arena/ArenaTemplates.h"
@@ -198,6 +199,7 @@ void ActivityDialogTemplates::Install() {
     RegisterTypes();
     ShopDialogTemplates::RegisterTypes();
     ArenaTemplates::RegisterTypes();
+    PhoneTemplates::RegisterTypes();
     engine::Template::SetResolver([](std::string_view name) {
         // The capture machine's scene and capsules are built in code, registered when first named.
         if (name == CaptureGachaScene::kTemplate || name.substr(0, std::string_view(CaptureGachaScene::kCapsulePrefix).size()) ==

@@ -25,6 +25,10 @@ void AvatarSelectItem::InitSelf(const ProfileChoice& option) {
     SetActive(selected, option.IsSelected && option.IsSelected(option.Avatar));
 }
 
+void AvatarSelectItem::InitSelf(IRankData* data, int) {
+    if (auto* choice = dynamic_cast<ProfileChoiceData*>(data)) InitSelf(choice->Option);
+}
+
 void AvatarSelectItem::OnItemClick() {
     if (option_.OnClick) option_.OnClick(option_);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "game/views/account/PersonalizationDialog.h"
 #include "ui/dialogs/Dialog.h"
+#include "ui/lists/RankAdapters.h"
 
 class ClanAvatarFrame;
 class PlayerHeadItem;
@@ -21,11 +22,18 @@ public:
     std::function<void(const std::string& face)> OnSave;
 };
 
-// A cell: keeps its option; a click runs the option's click action.
-class AvatarSelectItem : public engine::Behaviour {
+// A head choice as grid data.
+struct ProfileChoiceData : IRankData {
+    ProfileChoice Option;
+};
+
+// A cell: keeps its option; a click runs the option's click action. In a grid it takes a
+// ProfileChoiceData.
+class AvatarSelectItem : public engine::Behaviour, public IOSARankItem {
 public:
     engine::Ref<engine::GameObject> selected;
     virtual void InitSelf(const ProfileChoice& option);
+    void InitSelf(IRankData* data, int index = 0) override;
     void OnItemClick();
     const ProfileChoice& Option() const { return option_; }
 
@@ -36,6 +44,7 @@ protected:
 class AvatarSelectItemClan : public AvatarSelectItem {
 public:
     engine::Ref<ClanAvatarFrame> clanAvatarFrame;
+    using AvatarSelectItem::InitSelf;
     void InitSelf(const ProfileChoice& option) override;
 };
 
@@ -43,6 +52,7 @@ class AvatarSelectItemPlayer : public AvatarSelectItem {
 public:
     engine::Ref<PlayerHeadItem> playerHeadItem;
     engine::Ref<engine::GameObject> locked;
+    using AvatarSelectItem::InitSelf;
     void InitSelf(const ProfileChoice& option) override;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "game/classes2/homeland/ElementQuery.h"
+#include "game/classes3/services/AnimalQuery.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "game/views/homeland/HomelandDialogs.h"
@@ -250,6 +251,43 @@ TEST_F(SlotDialogTest, TheQuickButtonFillsTheSlotsWithTheBestFreeAnimals) {
     p->OnQuickClick();
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{engine::Localization::Get("label_ui_warehouse_assign_not_available")});
     EXPECT_EQ(Updates().size(), 1u);
+}
+
+// The red dot of a slot building: a free slot asks for an idle animal with some rate, a full one
+// for an idle animal better than an occupant.
+TEST_F(SlotDialogTest, SlotImprovementFollowsFreeSlotsAndTheBestIdleAnimal) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> occupants;  // the warehouse's two slots
+        std::vector<int32_t> working;    // also placed in the warehouse (A always, C in the home)
+        bool rated = true;               // B and D keep their rates
+        bool expected;
+    };
+    const Case cases[] = {
+        {"free slot, B idle", {kA, 0}, {}, true, true},
+        {"free slot, idle animals without the career", {kA, 0}, {}, false, false},
+        {"free slot, every animal works: the occupants decide", {kA, 0}, {kB, kD}, true, false},
+        {"full, idle B beats D", {kA, kD}, {kD}, true, true},
+        {"full, idle D beats nobody", {kA, kB}, {kB}, true, false},
+    };
+    for (const Case& c : cases) {
+        SetOccupants(slots, c.occupants);
+        Land().Data->animalInElementMap.Clear();
+        Land().Data->animalInElementMap.SetItem(kA, kWarehouse);
+        Land().Data->animalInElementMap.SetItem(kC, kHome);
+        for (int32_t id : c.working) Land().Data->animalInElementMap.SetItem(id, kWarehouse);
+        for (int32_t id : {kB, kD}) {
+            auto a = AnimalQuery::TryGetAnimal(id);
+            if (c.rated)
+                a->careerStatMap.SetItem(kCareer, id == kB ? 12 : 5);
+            else
+                a->careerStatMap.Remove(kCareer);
+        }
+        EXPECT_EQ(AnimalQuery::CanImproveSlot(kWarehouse), c.expected) << c.name;
+        EXPECT_EQ(AnimalQuery::HasSlotImprovement(), c.expected) << c.name;  // the home's slots have no career
+    }
+    EXPECT_FALSE(AnimalQuery::CanImproveSlot(kWorkshop));  // no slot data
+    EXPECT_FALSE(AnimalQuery::CanImproveSlot(999));        // no element
 }
 
 }  // namespace

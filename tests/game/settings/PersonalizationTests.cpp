@@ -7,8 +7,16 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes3/services/GameData.h"
 #include "game/views/account/PersonalizationDialog.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/classes3/phone/PhoneService.h"
+#include "game/survival/phone/PhoneTemplates.h"
+#include "game/views/components/PlayerHeadItem.h"
+#include "game/views/settings/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
+#include "ui/UiFixture.h"
 
 namespace {
 
@@ -88,6 +96,90 @@ TEST_F(PersonalizationTest, HeadsUnlockedWhileOpenJoinTheUnlockedPartAndSavingHa
     dialog->SaveBtnClick();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0], std::make_pair(Gender::Female, std::string("head_9")));
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog as the phone's head button opens it: both grids draw their cells once they start.
+class PersonalizationGridTest : public uitest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        GameData::Reset();
+        TipManager::Reset();
+        auto& lists = *GameData::User().social->userProfileDataList;
+        lists.unlockList = {Head("head_1"), Head("head_2")};
+        lists.lockList = {Head("head_9", "tip_head_level")};
+        auto* busObject = engine::GameObject::Create("Bus");
+        auto* bus = busObject->AddComponent<EngineEventBus>();
+        busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+        PhoneService::Instance().Reset();
+        PhoneTemplates::RegisterTypes();
+        auto ctx = std::make_shared<PersonalizationContext>();
+        ctx->CurrentGender = Gender::Female;
+        ctx->OnSave = [this](Gender g, const std::string& h) { saved.emplace_back(g, h); };
+        dialog = dynamic_cast<PersonalizationDialog*>(PhoneService::Instance().dialogStack.ShowWithContext(
+            "PersonalizationDialog", ctx, static_cast<int32_t>(DialogShowOption::kToast)));
+        if (dialog) dialog->GetTransform()->SetParent(canvas_->GetTransform(), false);
+        Tick();
+        Tick();
+    }
+    void TearDown() override {
+        PhoneService::Instance().Reset();
+        GameData::Reset();
+        UiFixture::TearDown();
+    }
+    template <class Cell>
+    std::vector<Cell*> Cells(const engine::Ref<EventsBasicGridAdapter>& grid) {
+        std::vector<Cell*> out;
+        for (auto* holder : grid->VisibleCells())
+            if (holder->ItemIndex >= 0 && holder->ItemIndex < static_cast<int>(grid->Data->size()))
+                out.push_back(static_cast<Cell*>(dynamic_cast<Cell*>(static_cast<GridItemViewsHolder*>(holder)->rankItem)));
+        return out;
+    }
+    // Per head cell: "s" selected, "l" locked, "-" neither.
+    std::string HeadMarks() {
+        std::string out;
+        for (auto* cell : Cells<AvatarSelectItemPlayer>(dialog->avatarAdapter))
+            out += cell->selected->ActiveSelf() ? 's' : cell->locked->ActiveSelf() ? 'l' : '-';
+        return out;
+    }
+
+    PersonalizationDialog* dialog = nullptr;
+    std::vector<std::pair<Gender, std::string>> saved;
+};
+
+TEST_F(PersonalizationGridTest, TheGridsShowTheChoicesAndFollowThePicks) {
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetGameObject()->Name(), "PersonalizationDialog(Clone)");
+    auto genders = Cells<GenderSelectItem>(dialog->genderAdapter);
+    ASSERT_EQ(genders.size(), 2u);
+    EXPECT_EQ(genders[0]->option->Value, Gender::Male);
+    EXPECT_FALSE(genders[0]->selectMark->ActiveSelf());
+    EXPECT_TRUE(genders[1]->selectMark->ActiveSelf());
+    EXPECT_EQ(HeadMarks(), "s-l");
+
+    Cells<AvatarSelectItemPlayer>(dialog->avatarAdapter)[2]->OnItemClick();  // locked: only the hint
+    EXPECT_EQ(TipManager::Shown.size(), 1u);
+    EXPECT_EQ(HeadMarks(), "s-l");
+    Cells<AvatarSelectItemPlayer>(dialog->avatarAdapter)[1]->OnItemClick();
+    EXPECT_EQ(HeadMarks(), "-sl");
+    genders[0]->OnItemClick();
+    EXPECT_TRUE(Cells<GenderSelectItem>(dialog->genderAdapter)[0]->selectMark->ActiveSelf());
+    EXPECT_TRUE(dialog->saveBtn->ActiveSelf());
+
+    // A head unlocked while open joins the unlocked part; the pick stays.
+    GameData::User().social->userProfileDataList->unlockList.push_back(Head("head_3"));
+    EventBusObj* bus = EventBusObj::Instance();
+    ASSERT_TRUE(bus && bus->MyEventBus);
+    bus->MyEventBus->Publish(OnEventPlayerHeadListChange{});
+    Tick();
+    EXPECT_EQ(HeadMarks(), "-s-l");
+
+    ASSERT_TRUE(dialog->saveBtn->GetComponent<engine::ui::Button>()->Click());
+    EXPECT_EQ(saved, (std::vector<std::pair<Gender, std::string>>{{Gender::Male, "head_2"}}));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/classes2/ItemStorageAccess.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/views/storage/PlayerStorageDialog.h"
+#include "game/views/storage/PlayerStorageEntry.h"
 #include "model/Resource.h"
 #include "proto/game/request.pb.h"
 #include "protocol/model/ItemKey.h"
@@ -157,6 +159,30 @@ TEST_F(PlayerStorageTest, NothingOwnedLeavesTheSliderAtZero) {
     EXPECT_EQ(drop->sliderValue, 0.0f);
     drop->OnSliderChanged(1.0f);
     EXPECT_EQ(drop->selected, 0);
+}
+
+TEST_F(PlayerStorageTest, TheEntrysTipBobsWhileNoSpaceIsLeft) {
+    auto* go = engine::GameObject::Create("StorageEntry");
+    go->SetActive(false);
+    auto* tipObject = engine::GameObject::Create("FullTip", go->GetTransform());
+    auto* tip = tipObject->AddComponent<engine::ui::RectTransform>();
+    tip->anchoredPosition = {0, 40};
+    auto* entry = go->AddComponent<PlayerStorageEntry>();
+    entry->fullTipRect = engine::Ref<engine::ui::RectTransform>(tip);
+    go->SetActive(true);
+    EXPECT_FALSE(tipObject->ActiveSelf());
+    Give(kWood, 49);
+    EXPECT_FALSE(tipObject->ActiveSelf());  // 1 left
+    Give(kStone, 1);
+    EXPECT_TRUE(tipObject->ActiveSelf());
+    EXPECT_TRUE(entry->tipBobbing);
+    Run(0.5f, 0.25f);
+    EXPECT_GT(tip->anchoredPosition.y, 40.0f);
+    ItemStorageAccess::AddCount(kStone, -1);
+    EXPECT_FALSE(tipObject->ActiveSelf());
+    EXPECT_FALSE(entry->tipBobbing);
+    EXPECT_EQ(tip->anchoredPosition.y, 40.0f);
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace

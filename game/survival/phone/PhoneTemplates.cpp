@@ -1,0 +1,108 @@
+#include "game/survival/phone/PhoneTemplates.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/assets/TemplateData.h"
+#include "engine/core/Template.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/survival/phone/AppItem.h"
+#include "game/survival/phone/Phone.h"
+#include "game/survival/phone/PhoneGuide.h"
+#include "game/survival/phone/PhoneMainDialog.h"
+#include "game/survival/phone/PhoneUIManager.h"
+#include "game/views/account/PersonalizationDialog.h"
+#include "game/views/common/OptionDialog.h"
+#include "game/views/mail/MailBoxDialog.h"
+#include "game/views/settings/SettingDialog.h"
+#include "game/views/components/PlayerHeadItem.h"
+
+void PhoneTemplates::RegisterTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using engine::TemplateData;
+    using engine::ui::Button;
+    namespace ui = engine::ui;
+    // Kit types with every field other packaged templates set, so whichever registers first
+    // serves all of them.
+    TemplateData::RegisterComponent<ui::RectTransform>("RectTransform")
+        .Field("anchorMin", &ui::RectTransform::anchorMin)
+        .Field("anchorMax", &ui::RectTransform::anchorMax)
+        .Field("pivot", &ui::RectTransform::pivot)
+        .Field("anchoredPosition", &ui::RectTransform::anchoredPosition)
+        .Field("sizeDelta", &ui::RectTransform::sizeDelta);
+    TemplateData::RegisterComponent<ui::GridLayoutGroup>("GridLayoutGroup")
+        .Field("constraintCount", &ui::GridLayoutGroup::constraintCount)
+        .Field("cellSize", &ui::GridLayoutGroup::cellSize)
+        .Field("spacing", &ui::GridLayoutGroup::spacing);
+    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<ui::Text>("Text").Field("text", &ui::Text::text);
+    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<ui::Image>("Image");
+    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<Button>("Button");
+    if (!TemplateData::IsRegistered("Canvas")) TemplateData::RegisterComponent<ui::Canvas>("Canvas");
+    if (!TemplateData::IsRegistered("SpriteRenderer")) TemplateData::RegisterComponent<engine::SpriteRenderer>("SpriteRenderer");
+
+    TemplateData::RegisterComponent<Phone>("Phone")
+        .Field("openDuration", &Phone::openDuration)
+        .Field("closeDuration", &Phone::closeDuration)
+        .Ref("phoneUIManager", &Phone::phoneUIManager)
+        .Ref("phoneObject", &Phone::phoneObject);
+    TemplateData::RegisterComponent<PhoneMask>("PhoneMask").Ref("mask", &PhoneMask::mask);
+    TemplateData::RegisterComponent<PhoneUIManager>("PhoneUIManager")
+        .Ref("rect", &PhoneUIManager::rect)
+        .Ref("backMask", &PhoneUIManager::backMask)
+        .Ref("homeBtn", &PhoneUIManager::homeBtn)
+        .Ref("homeIcon", &PhoneUIManager::homeIcon)
+        .Ref("batteryIcon", &PhoneUIManager::batteryIcon)
+        .Ref("timeText", &PhoneUIManager::timeText)
+        .Ref("rotate", &PhoneUIManager::rotate)
+        .Field("closeDuration", &PhoneUIManager::closeDuration)
+        .Ref("panelContainer", &PhoneUIManager::panelContainer);
+    TemplateData::RegisterComponent<AppItem>("AppItem")
+        .Ref("icon", &AppItem::icon)
+        .Ref("nameText", &AppItem::nameText)
+        .Ref("maskPanel", &AppItem::maskPanel);
+    TemplateData::RegisterComponent<PhoneGuide>("PhoneGuide")
+        .Ref("rect", &PhoneGuide::rect)
+        .Ref("tips", &PhoneGuide::tips)
+        .Ref("tipsPanel", &PhoneGuide::tipsPanel)
+        .Ref("maskObj", &PhoneGuide::maskObj)
+        .Ref("raycastObj", &PhoneGuide::raycastObj);
+    TemplateData::RegisterComponent<PlayerGenderMark>("PlayerGenderMark").Ref("markImage", &PlayerGenderMark::markImage);
+    TemplateData::RegisterComponent<PhoneMainDialog>("PhoneMainDialog")
+        .Ref("content", &PhoneMainDialog::content)
+        .TemplateField("appItemPrefab", &PhoneMainDialog::appItemPrefab)
+        .Ref("phoneGuide", &PhoneMainDialog::phoneGuide)
+        .Ref("nameText", &PhoneMainDialog::nameText)
+        .Ref("lvText", &PhoneMainDialog::lvText)
+        .Ref("genderMark", &PhoneMainDialog::genderMark)
+        .Ref("versionText", &PhoneMainDialog::versionText)
+        .Ref("stageRoot", &PhoneMainDialog::stageRoot)
+        .Ref("stageScore", &PhoneMainDialog::stageScore)
+        .Listen("onStage", &Button::onClick, &PhoneMainDialog::OnStageButtonClick)
+        .Listen("onHead", &Button::onClick, &PhoneMainDialog::OnSelectPlayerHead)
+        .Listen("onName", &Button::onClick, &PhoneMainDialog::OnChangeName);
+    // The home screen's icon, which the home screen's template names, and the apps' dialogs
+    // built in code.
+    Load("AppItem");
+    PersonalizationDialog::RegisterTemplate();
+    auto add = [](const char* name, std::function<void(engine::GameObject&)> build) {
+        if (!engine::Template::IsRegistered(name)) engine::Template::Register(name, std::move(build));
+    };
+    add("Dialog/SettingDialog", [](engine::GameObject& root) { SettingDialog::Build(&root); });
+    add("Dialog/SettingRenameDialog", [](engine::GameObject& root) { SettingRenameDialog::Build(&root); });
+    add("Dialog/MailBoxDialog", [](engine::GameObject& root) { MailBoxDialog::Build(&root); });
+    if (!engine::Template::IsRegistered("Dialog/LanguagePhone")) LanguagePhone::RegisterTemplate();
+}
+
+bool PhoneTemplates::Load(std::string_view name) {
+    if (engine::Template::IsRegistered(name)) return true;
+    RegisterTypes();
+    return engine::TemplateData::RegisterPackaged(name);
+}

@@ -1,0 +1,122 @@
+#include "game/views/animals/NewAnimalTipDialog.h"
+
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes3/ItemKeys.h"
+#include "game/views/components/RewardDisplayItem.h"
+
+namespace {
+
+engine::GameObject* Node(const char* name, engine::Transform* parent, engine::Vector2 size = {0, 0}) {
+    auto* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->sizeDelta = size;
+    return go;
+}
+
+}  // namespace
+
+void NewAnimalTipDialog::RegisterTemplate() {
+    engine::Template::Register(kTemplate, [](engine::GameObject& root) {
+        root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+        auto* d = root.AddComponent<NewAnimalTipDialog>();
+        d->bgMask = engine::Ref<engine::ui::Image>(Node("Mask", root.GetTransform(), {1080, 1920})->AddComponent<engine::ui::Image>());
+        d->bgTitle = engine::Ref<engine::Transform>(Node("Title", root.GetTransform(), {600, 100})->GetTransform());
+        d->tips = engine::Ref<engine::Transform>(Node("Tips", root.GetTransform(), {600, 80})->GetTransform());
+        d->rewardParent = engine::Ref<engine::Transform>(Node("Cards", root.GetTransform(), {900, 400})->GetTransform());
+        auto* confirm = Node("Confirm", root.GetTransform(), {300, 100});
+        confirm->AddComponent<engine::ui::Image>();
+        confirm->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(d, &NewAnimalTipDialog::OnConfirmClick);
+        d->confirmBtn = engine::Ref<engine::GameObject>(confirm);
+    });
+}
+
+void NewAnimalTipDialog::Show() {
+    DialogBase::Show();
+    for (auto* t : {bgTitle.Get(), tips.Get()})
+        if (t) t->SetLocalScale({0, 0, 0});
+    if (confirmBtn) confirmBtn->SetActive(false);
+    engine::Ref<NewAnimalTipDialog> self(this);
+    if (!bgMask) {
+        PopCards();
+        return;
+    }
+    bgMask->color.a = 0.0f;
+    engine::tween::DOFade(bgMask.Get(), maskAlpha, fadeTime)->SetLink(GetGameObject()).OnComplete([self] {
+        if (self) self->PopCards();
+    });
+}
+
+void NewAnimalTipDialog::PopCards() {
+    if (!dialogContext || dialogContext->Rewards.empty()) {
+        Close();
+        return;
+    }
+    engine::Ref<NewAnimalTipDialog> self(this);
+    engine::Transform* parent = rewardParent ? rewardParent.Get() : GetTransform();
+    const size_t count = dialogContext->Rewards.size();
+    for (size_t i = 0; i < count; ++i) {
+        const auto& reward = dialogContext->Rewards[i];
+        auto* card = Node("Card", parent, {200, 260})->AddComponent<NewAnimalTipItem>();
+        card->rewardItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(card->GetTransform()));
+        if (card->rewardItem) card->rewardItem->Show(reward);
+        card->rarity = ItemAssets::Rarity(ItemKeys::KeyOf(reward));
+        card->GetTransform()->SetLocalScale({0, 0, 0});
+        TipItems.emplace_back(card);
+        auto pop = engine::tween::NewSequence();
+        pop->AppendInterval(kStepSeconds * static_cast<float>(i));
+        auto scale = engine::tween::DOScale(card->GetTransform(), {1, 1, 1}, kPopSeconds);
+        scale->SetEase(engine::tween::Ease::OutBack);
+        pop->Append(scale);
+        pop->SetLink(card->GetGameObject());
+        if (i + 1 == count)
+            pop->OnComplete([self] {
+                if (!self) return;
+                for (auto* t : {self->bgTitle.Get(), self->tips.Get()})
+                    if (t) engine::tween::DOScale(t, {1, 1, 1}, self->fadeTime)->SetEase(engine::tween::Ease::OutBack);
+                if (self->confirmBtn) self->confirmBtn->SetActive(true);
+            });
+    }
+}
+
+void NewAnimalTipDialog::OnConfirmClick() {
+    engine::Ref<engine::Transform> target = dialogContext ? dialogContext->FlyTarget : engine::Ref<engine::Transform>();
+    if (target) {
+        engine::Ref<NewAnimalTipDialog> self(this);
+        for (size_t i = 0; i < TipItems.size(); ++i) {
+            NewAnimalTipItem* card = TipItems[i].Get();
+            if (!card) continue;
+            // The copy lives under the target and ends its flight after the dialog has gone.
+            auto* copy = Node("FlyingCard", target.Get(), {200, 260});
+            copy->GetTransform()->SetPositionAndRotation(card->GetTransform()->Position(), card->GetTransform()->Rotation());
+            engine::Ref<engine::GameObject> copyRef(copy);
+            engine::Ref<engine::Transform> copyT(copy->GetTransform());
+            ++flying_;
+            auto flight = engine::tween::NewSequence();
+            flight->AppendInterval(kStepSeconds * static_cast<float>(i));
+            auto move = engine::tween::ToVector3([copyT] { return copyT ? copyT->LocalPosition() : engine::Vector3{}; },
+                                                 [copyT](const engine::Vector3& v) {
+                                                     if (copyT) copyT->SetLocalPosition(v);
+                                                 },
+                                                 engine::Vector3{0, 0, 0}, kPopSeconds);
+            move->SetEase(engine::tween::Ease::InQuad);
+            flight->Append(move);
+            flight->SetLink(copy);
+            flight->OnComplete([target, copyRef, self] {
+                if (self) --self->flying_;
+                if (target) {
+                    auto bounce = engine::tween::NewSequence();
+                    bounce->Append(engine::tween::DOScale(target.Get(), {1.1f, 1.1f, 1.1f}, 0.3f));
+                    bounce->Append(engine::tween::DOScale(target.Get(), {1, 1, 1}, 0.2f));
+                    bounce->SetLink(target.Get());
+                }
+                if (copyRef) engine::Destroy(copyRef.Get());
+            });
+        }
+    }
+    Close();
+}

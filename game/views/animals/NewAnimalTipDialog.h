@@ -1,0 +1,50 @@
+#pragma once
+// The animals that just joined the draw pool: after the mask fades in, the cards pop in one after
+// another, then the title and tips; confirming flies each card into the draw button, which
+// bounces, and closes. An empty list closes right after the fade.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/views/animals/AnimalDialogContexts.h"
+#include "ui/dialogs/Dialog.h"
+
+namespace engine::ui {
+class Image;
+}
+class RewardDisplayItem;
+
+class NewAnimalTipItem : public engine::Behaviour {
+public:
+    engine::Ref<RewardDisplayItem> rewardItem;
+    int32_t rarity = 0;  // what the rarity frame shows
+};
+
+class NewAnimalTipDialog : public Dialog<NewAnimalTipContext> {
+public:
+    static constexpr const char* kTemplate = "Dialog/NewAnimalTipDialog";
+    static constexpr float kPopSeconds = 0.35f;
+    static constexpr float kStepSeconds = 0.1f;
+
+    engine::Ref<engine::ui::Image> bgMask;
+    engine::Ref<engine::Transform> rewardParent;
+    engine::Ref<engine::Transform> bgTitle;
+    engine::Ref<engine::Transform> tips;
+    engine::Ref<engine::GameObject> confirmBtn;
+    std::vector<engine::Ref<NewAnimalTipItem>> TipItems;
+    float fadeTime = 0.3f;
+    float maskAlpha = 0.8f;  // the mask's colour once faded in
+
+    static void RegisterTemplate();
+    void OnConfirmClick();
+    // Copies of the cards still flying into the target.
+    int Flying() const { return flying_; }
+
+protected:
+    void Show() override;
+
+private:
+    void PopCards();
+    int flying_ = 0;
+};

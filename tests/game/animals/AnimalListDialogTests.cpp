@@ -1,0 +1,341 @@
+// The animal hub: the draw-count switch and the fall-back of an unaffordable option, what a draw
+// opens and sends (nothing without the cost), the new-animal tip after a draw reached a new
+// pool stage, and the grid of the player's animals.
+#include <gtest/gtest.h>
+
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes3/ItemKeys.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "game/classes3/services/AnimalQuery.h"
+#include "game/classes3/services/GameData.h"
+#include "game/classes3/services/RequestSender.h"
+#include "game/views/animals/AnimalDetailDialog.h"
+#include "game/views/animals/AnimalDialogContexts.h"
+#include "game/views/animals/AnimalListDialog.h"
+#include "game/views/animals/AnimalListEntry.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "game/views/animals/NewAnimalTipDialog.h"
+#include "game/views/animals/RewardListDialog.h"
+#include "model/Animal.h"
+#include "model/DrawArena.h"
+#include "model/RoleBird.h"
+#include "model/UserData.h"
+#include "proto/game/request.pb.h"
+#include "tests/game/homeland/HomelandFixture.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace homeland_test {
+namespace {
+
+using Core::Model::DrawCard::DrawCardInfo;
+
+constexpr int32_t kTicketId = 5, kTicketType = 1, kRule = 7;
+
+// Keeps what it was opened with.
+class TipProbe : public Dialog<NewAnimalTipContext> {};
+
+public_::Item Item(int32_t id, int32_t type, int64_t count) {
+    public_::Item item;
+    item.set_id(id);
+    item.set_type(type);
+    item.set_count(count);
+    return item;
+}
+
+class AnimalListDialogTest : public HomelandFixture {
+protected:
+    void SetUp() override {
+        HomelandFixture::SetUp();
+        GameData::Reset();
+        GameMessageRouter::Instance().Init();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        AnimalListDialog::RegisterTemplates();
+        engine::Template::Register("Dialog/NewAnimalTipDialog", [this](engine::GameObject& root) {
+            root.AddComponent<engine::ui::RectTransform>();
+            tips.emplace_back(root.AddComponent<TipProbe>());
+        });
+        // The reward pool: stage [0, 10) holds 801, stage [10, 20) adds 803.
+        auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
+        auto show = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
+        for (auto [start, end, models] : {std::tuple{0, 10, std::vector<int>{801}}, std::tuple{10, 20, std::vector<int>{801, 803}}}) {
+            auto stage = std::make_shared<Core::Model::DrawCard::DrawReward>();
+            stage->start = start;
+            stage->end = end;
+            for (int m : models) stage->reward.push_back(Item(m, 2, 1));
+            show->rewardPool.push_back(stage);
+        }
+        config->drawShowCfg.Set(kRule, show);
+        ClawMachine::SetDrawConfig(config);
+    }
+    void TearDown() override {
+        ClawMachine::SetDrawConfig(nullptr);
+        RequestSender::Instance().Reset();
+        GameMessageRouter::Instance().Init();
+        DialogUtil::Destroy();
+        GameData::Reset();
+        HomelandFixture::TearDown();
+    }
+    // Draw options of type 2, each drawing `count` animals for `cost` tickets.
+    static void Options(const std::vector<std::pair<int32_t, int64_t>>& countAndCost) {
+        std::vector<std::shared_ptr<DrawCardInfo>> draws;
+        for (auto [count, cost] : countAndCost) {
+            auto d = std::make_shared<DrawCardInfo>();
+            d->drawCnt = count;
+            d->drawId = 100 + count;
+            d->drawShowRule = kRule;
+            d->costs.push_back(Item(kTicketId, kTicketType, cost));
+            draws.push_back(d);
+        }
+        ClawMachine::DrawData().drawInfoDic.Set(2, draws);
+    }
+    static void Hold(int64_t tickets) {
+        const int32_t key = ItemKeys::KeyOf(Item(kTicketId, kTicketType, 0));
+        ItemStorageAccess::SetCount(key, tickets);
+        ASSERT_EQ(ItemStorageAccess::GetCount(key), tickets);
+    }
+    AnimalListDialog* Open() { return DialogUtil::ShowDialog<AnimalListDialog>(nullptr); }
+    // The draws asked of the server (sent or waiting), by draw id.
+    static std::vector<int32_t> Claws() {
+        std::vector<int32_t> out;
+        for (const auto& req : RequestSender::Instance().queue()) {
+            request::ClawRandomRewardReq claw;
+            if (req.sendmsgreq().event() == "claw.random.reward" && claw.ParseFromString(req.sendmsgreq().data())) out.push_back(claw.clawid());
+        }
+        return out;
+    }
+
+    std::vector<TipProbe*> tips;
+};
+
+TEST_F(AnimalListDialogTest, TheCountSwitchShowsForTwoAffordableOptionsAndFallsBackBelow) {
+    struct Case {
+        int64_t held;
+        int32_t shownIndex;
+        bool switchShown;
+        int32_t selected;
+    };
+    // Options: 1 draw for 10, 10 draws for 90, 20 draws for 170.
+    const Case cases[] = {
+        {10, 0, false, 0},   // one affordable
+        {0, 0, false, 0},    // none
+        {100, 1, true, 1},   // two affordable
+        {100, 2, true, 1},   // the shown one is not affordable: the nearest below
+        {5, 2, false, 0},    // nothing below: option 0
+    };
+    for (const Case& c : cases) {
+        Options({{1, 10}, {10, 90}, {20, 170}});
+        Hold(c.held);
+        AnimalListDialog* d = Open();
+        ASSERT_NE(d, nullptr);
+        d->drawOptionIndex = c.shownIndex;
+        d->RefreshDrawCountSwitch();
+        EXPECT_EQ(d->drawTimesRoot->ActiveSelf(), c.switchShown) << c.held << " " << c.shownIndex;
+        EXPECT_EQ(d->drawOptionIndex, c.selected) << c.held << " " << c.shownIndex;
+        d->Close();
+    }
+}
+
+TEST_F(AnimalListDialogTest, ADrawOpensItsResultAndSendsOnlyWhenTheCostIsHeld) {
+    Options({{1, 10}, {10, 90}});
+    Hold(5);
+    AnimalListDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->OnButtonDrawCardClick();  // short: the shortage flow, nothing sent
+    EXPECT_TRUE(Claws().empty());
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), d);
+
+    Hold(100);
+    d->OnButtonDrawCardClick();
+    EXPECT_NE(dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+    EXPECT_EQ(Claws(), std::vector<int32_t>{101});
+    DialogUtil::GetTopMostDialog()->Close();
+
+    d->OnButtonChangeDrawCount();
+    EXPECT_EQ(d->canDrawTimes->text, "x10");
+    d->OnButtonDrawCardClick();
+    EXPECT_NE(dynamic_cast<RewardListDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+    EXPECT_EQ(Claws(), (std::vector<int32_t>{101, 110}));
+}
+
+TEST_F(AnimalListDialogTest, AShrunkOrEmptyOptionListIsClampedAndDrawsNothing) {
+    Options({{1, 10}, {10, 90}});
+    Hold(100);
+    AnimalListDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->drawOptionIndex = 1;
+    Options({{1, 10}});  // the server now offers one
+    d->OnButtonDrawCardClick();
+    EXPECT_EQ(d->drawOptionIndex, 0);
+    EXPECT_EQ(Claws(), std::vector<int32_t>{101});
+    DialogUtil::GetTopMostDialog()->Close();
+    ClawMachine::DrawData().drawInfoDic.Set(2, {});
+    d->OnButtonDrawCardClick();
+    d->OnButtonChangeDrawCount();
+    EXPECT_EQ(Claws(), std::vector<int32_t>{101});
+    EXPECT_EQ(d->drawOption, nullptr);
+}
+
+TEST_F(AnimalListDialogTest, ANewPoolStageShowsItsNewAnimalsOnce) {
+    Options({{1, 10}});
+    Hold(100);
+    GameData::User().animal->animalDrawTimes.SetValue(9);
+    AnimalListDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->OnRestore();  // same stage: nothing new
+    EXPECT_TRUE(tips.empty());
+    GameData::User().animal->animalDrawTimes.SetValue(10);
+    d->OnRestore();
+    ASSERT_EQ(tips.size(), 1u);
+    ASSERT_NE(tips[0]->dialogContext, nullptr);
+    ASSERT_EQ(tips[0]->dialogContext->Rewards.size(), 1u);
+    EXPECT_EQ(tips[0]->dialogContext->Rewards[0].id(), 803);
+    EXPECT_EQ(tips[0]->dialogContext->FlyTarget.Get(), d->DrawCardBtnTrans.Get());
+    d->OnRestore();
+    EXPECT_EQ(tips.size(), 1u);
+}
+
+TEST_F(AnimalListDialogTest, TheGridListsTheAnimalsInTheStandardOrder) {
+    auto& map = GameData::User().animal->animalMap;
+    for (auto [id, model, star] : {std::tuple{1, 801, 1}, std::tuple{2, 801, 2}, std::tuple{3, 803, 1}}) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = model;
+        a->star = star;
+        map.Set(id, a);
+    }
+    AnimalQuery::MarkNew(3);
+    Options({{1, 10}});
+    AnimalListDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    Run(1.0f);
+    std::vector<int32_t> ids;
+    for (const auto& item : d->animalListPanel->items) ids.push_back(item.AnimalId);
+    EXPECT_EQ(ids, (std::vector<int32_t>{2, 3, 1}));  // star, then model, then id
+    EXPECT_NE(d->animalListPanel->topText->text.find("3"), std::string::npos);
+    auto* cell = d->animalListPanel->GetVisibleHolderByCond<AnimalListItem>([](const AnimalListItemVm& m) { return m.AnimalId == 3; });
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->redDotNew->ActiveSelf());
+    d->Close();
+    EXPECT_FALSE(AnimalQuery::IsNew(3));  // closing clears the marks
+}
+
+TEST_F(AnimalListDialogTest, ATappedAnimalsDetailPagesWithWrapAroundAndClearsNewMarks) {
+    auto& map = GameData::User().animal->animalMap;
+    for (auto [id, star] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 3}}) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = 801;
+        a->star = star;
+        map.Set(id, a);
+        AnimalQuery::MarkNew(id);
+    }
+    Options({{1, 10}});
+    AnimalListDialog* hub = Open();
+    ASSERT_NE(hub, nullptr);
+    Run(1.0f);
+    auto* cell = hub->animalListPanel->GetVisibleHolderByCond<AnimalListItem>([](const AnimalListItemVm& m) { return m.AnimalId == 3; });
+    ASSERT_NE(cell, nullptr);
+    cell->OnClick();  // the first of the grid (three stars)
+    auto* detail = dynamic_cast<AnimalDetailDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->current, 3);
+    EXPECT_EQ(detail->starDisplay->text, "3");
+    EXPECT_FALSE(AnimalQuery::IsNew(3));
+    EXPECT_TRUE(AnimalQuery::IsNew(1));
+    struct Step {
+        bool left;
+        int32_t index, animal;
+    };
+    for (const Step& s : {Step{true, 2, 1}, Step{false, 0, 3}, Step{false, 1, 2}, Step{false, 2, 1}, Step{false, 0, 3}}) {
+        if (s.left)
+            detail->LeftNextClick();
+        else
+            detail->RightNextClick();
+        EXPECT_EQ(detail->index, s.index);
+        EXPECT_EQ(detail->current, s.animal);
+    }
+    EXPECT_FALSE(AnimalQuery::IsNew(1));
+    EXPECT_FALSE(AnimalQuery::IsNew(2));
+    // An empty list pages nowhere.
+    auto empty = std::make_shared<AnimalDetailContext>();
+    empty->AnimalId = 2;
+    auto* lone = DialogUtil::ShowDialog<AnimalDetailDialog>(empty);
+    ASSERT_NE(lone, nullptr);
+    lone->RightNextClick();
+    lone->LeftNextClick();
+    EXPECT_EQ(lone->current, 2);
+}
+
+TEST_F(AnimalListDialogTest, TheEntrysDotFollowsDrawsAndPairsAndATapOpensTheHub) {
+    Options({{1, 10}});
+    Hold(0);
+    AnimalQuery::RoleConfig = std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>();
+    AnimalQuery::RoleConfig->animalStarCfg->AnimalMaxStar = 3;
+    auto* go = engine::GameObject::Create("AnimalEntry");
+    auto* dot = engine::GameObject::Create("RedDot", go->GetTransform());
+    go->SetActive(false);
+    auto* entry = go->AddComponent<AnimalListEntry>();
+    entry->redDot = engine::Ref<engine::GameObject>(dot);
+    go->SetActive(true);
+    EXPECT_FALSE(dot->ActiveSelf());
+    // A pair of one model and star joins: the dot lights without a refresh call.
+    for (int32_t id : {1, 2}) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = 801;
+        a->star = 1;
+        GameData::User().animal->animalMap.SetItem(id, a);
+    }
+    EXPECT_TRUE(dot->ActiveSelf());
+    GameData::User().animal->animalMap.Remove(2);
+    EXPECT_FALSE(dot->ActiveSelf());
+    Hold(10);
+    entry->RefreshRedDot();
+    EXPECT_TRUE(dot->ActiveSelf());
+    entry->OnClick();
+    EXPECT_NE(dynamic_cast<AnimalListDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+    engine::DestroyImmediate(go);
+    AnimalQuery::RoleConfig = nullptr;
+}
+
+TEST_F(AnimalListDialogTest, TheNewAnimalTipPopsItsCardsAndFliesThemIntoTheDrawButton) {
+    NewAnimalTipDialog::RegisterTemplate();
+    auto* target = engine::GameObject::Create("DrawButton");
+    target->AddComponent<engine::ui::RectTransform>();
+    auto context = std::make_shared<NewAnimalTipContext>();
+    context->Rewards = {Item(801, 2, 1), Item(803, 2, 1)};
+    context->FlyTarget = engine::Ref<engine::Transform>(target->GetTransform());
+    auto* tip = DialogUtil::ShowDialog<NewAnimalTipDialog>(context, DialogShowOption::ignoreQueue);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->TipItems.empty());  // the mask fades in first
+    EXPECT_FALSE(tip->confirmBtn->ActiveSelf());
+    Run(0.5f, 0.05f);
+    ASSERT_EQ(tip->TipItems.size(), 2u);
+    EXPECT_FALSE(tip->confirmBtn->ActiveSelf());  // the second card still pops
+    Run(0.5f, 0.05f);
+    EXPECT_TRUE(tip->confirmBtn->ActiveSelf());
+    EXPECT_EQ(tip->TipItems[1]->GetTransform()->LocalScale().x, 1.0f);
+    engine::Ref<NewAnimalTipDialog> alive(tip);
+    tip->OnConfirmClick();
+    EXPECT_EQ(target->GetTransform()->ChildCount(), 2);
+    Run(1.5f, 0.05f);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(target->GetTransform()->ChildCount(), 0);  // the copies arrived and went
+    EXPECT_EQ(target->GetTransform()->LocalScale().x, 1.0f);
+
+    auto none = std::make_shared<NewAnimalTipContext>();
+    engine::Ref<NewAnimalTipDialog> empty(DialogUtil::ShowDialog<NewAnimalTipDialog>(none, DialogShowOption::ignoreQueue));
+    ASSERT_TRUE(empty);
+    Run(0.5f, 0.05f);
+    EXPECT_FALSE(empty);  // closed after the fade
+    engine::DestroyImmediate(target);
+}
+
+}  // namespace
+}  // namespace homeland_test
