@@ -296,6 +296,11 @@ void SurvivalScenario::FillLand(LandDetail& land) {
         SetElementGroup(land, e.id, e.group, e.attr);
         if (e.data) SetElementData(land, e.id);
     }
+    // The player's own element (the survival road's player 106): its bag takes the harvests.
+    auto self = std::make_shared<homeland_model::ElementInfoProfile>();
+    self->basic->id = 106;
+    self->attr->eleType = static_cast<int32_t>(public_::ElementTypePlayer);
+    land.ElementProfiles[self->basic->id] = std::move(self);
     // The warehouses built, with the bag their panel reads (the tile's region is not sent, so the
     // client counts no idle output of its own: the server's answer brings the claim).
     for (const Warehouse& w : Warehouses()) {

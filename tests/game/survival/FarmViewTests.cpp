@@ -35,6 +35,9 @@
 #include "ui/dialogs/DialogUtil.h"
 #include "proto/game/response.pb.h"
 #include "game/classes1/AutoHarvester.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/homeland/InteractBubbleManager.h"
+#include <algorithm>
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "game/features/farm/BackItemManager.h"
@@ -488,6 +491,118 @@ TEST_F(FarmViewTest, AFieldFilledThroughItsGroupBaseKnowsItsPlots) {
     Field()->Release();
     Field()->Init();  // the fixture's own field takes the plot back
     EXPECT_EQ(plot->Group, Field());
+}
+
+}  // namespace
+
+namespace {
+
+// Both nodes lie beside a player facing +x: the last one entered is taken, and the player turns
+// to it; holding the stick ends the work, releasing it resumes it, and an interaction with
+// something that is no node is never ended by the stick.
+TEST_F(FarmViewTest, TheAutoHarvestTakesTheLastNodeOutsideTheConeAndYieldsToTheStick) {
+    CharacterPlayer* p = MakePlayer({15, 0, 6});
+    auto* tree = Entity<CropResProgressEntity>(SurvivalScenario::kTree);
+    auto* bush = Entity<CropResProgressEntity>(SurvivalScenario::kBush);
+    tree->OnActorEnter(p);
+    bush->OnActorEnter(p);
+    AutoHarvester& auto_ = p->AutoInteract();
+    auto_.Tick();
+    EXPECT_EQ(p->CurrentTarget(), bush->GetInteractable());
+    EXPECT_TRUE(p->FacingTurning());
+
+    stick->DriverPress({1, 0});
+    auto_.Tick();
+    EXPECT_TRUE(p->IsIdle());
+    auto_.Tick();
+    EXPECT_TRUE(p->IsIdle());
+    stick->DriverRelease();
+    auto_.Tick();
+    EXPECT_EQ(p->CurrentTarget(), bush->GetInteractable());
+
+    // Busy with a node outside the cone: the player keeps turning to it, nothing new starts.
+    p->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    p->StopMovement();
+    auto_.Tick();
+    EXPECT_EQ(p->CurrentTarget(), bush->GetInteractable());
+    EXPECT_TRUE(p->FacingTurning());
+
+    p->StopCurrentAction();
+    Interactable* plot = Entity<CropStageEntity>(300)->GetGameObject()->GetComponent<Interactable>();
+    ASSERT_NE(plot, nullptr);
+    p->InteractWith(plot);
+    ASSERT_EQ(p->CurrentTarget(), plot);
+    stick->DriverPress({1, 0});
+    auto_.Tick();
+    EXPECT_EQ(p->CurrentTarget(), plot);
+    stick->DriverRelease();
+}
+
+// The harvest check: a full bag shows the warehouse tip (once within its quiet window) and an
+// unmet interaction condition the limit bubble with the condition's value; the node stays
+// blocked until the player leaves it.
+TEST_F(FarmViewTest, TheAutoHarvestBlocksANodeThatFailsItsCheckUntilThePlayerLeaves) {
+    using Cond = ::Core::Model::Component::Condition::ConditionCfg;
+    struct Case {
+        const char* name;
+        bool fullBag;
+        int64_t conditionValue;  // 0: no condition
+        int tips;
+        std::vector<std::pair<int32_t, int32_t>> bubbles;
+    };
+    const Case cases[] = {
+        {"full bag", true, 0, 1, {}},
+        {"unmet condition", false, 7, 0, {{SurvivalScenario::kBush, 7}}},
+        {"value beyond 32 bits", false, int64_t{1} << 40, 0, {{SurvivalScenario::kBush, INT32_MAX}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TipManager::Reset();
+        CharacterPlayer* p = MakePlayer({15, 0, 6});
+            auto* tree = Entity<CropResProgressEntity>(SurvivalScenario::kTree);
+        auto* bush = Entity<CropResProgressEntity>(SurvivalScenario::kBush);
+        auto& land = *HomelandContext::LandDetail;
+        auto rule = land.OperationRule;
+        if (c.fullBag) {
+            land.OperationRule = std::make_shared<homeland_model::MapOperationRule>();
+            land.OperationRule->resLimitType = 1;
+            land.OperationRule->filterItem.Add(11);
+            land.Data->maxCapacity.SetValue(0);
+        }
+        auto* profile = ElementDataExtensions::FindProfile(SurvivalScenario::kBush);
+        ASSERT_TRUE(profile && profile->attr);
+        const auto attr = profile->attr;
+        if (c.conditionValue) {
+            // A private attribute record, so the tree keeps its own conditions.
+            profile->attr = std::make_shared<std::remove_reference_t<decltype(*profile->attr)>>(*profile->attr);
+            auto cond = std::make_shared<Cond>();
+            cond->Key = "no_such_condition";
+            cond->Value = c.conditionValue;
+            profile->attr->interactCondList = {cond};
+        }
+        auto* bubbles = game->interactBubbleManager;
+        bubbles->limitBubbles.clear();
+        tree->OnActorEnter(p);
+        bush->OnActorEnter(p);
+        AutoHarvester& auto_ = p->AutoInteract();
+        auto_.Tick();  // the bush, last entered, fails
+        EXPECT_TRUE(auto_.IsBlocked(bush->GetInteractable()));
+        EXPECT_TRUE(p->IsIdle());
+        auto_.Tick();  // then the tree: taken unless the bag is full
+        EXPECT_EQ(auto_.IsBlocked(tree->GetInteractable()), c.fullBag);
+        EXPECT_EQ(p->CurrentTarget(), c.fullBag ? nullptr : tree->GetInteractable());
+        EXPECT_EQ(std::count(TipManager::Shown.begin(), TipManager::Shown.end(), AutoHarvester::kWarehouseFull), c.tips);
+        EXPECT_EQ(bubbles->limitBubbles, c.bubbles);
+        // Leaving and coming back checks the node again.
+        p->StopCurrentAction();
+        bush->OnActorExit(p);
+        EXPECT_FALSE(auto_.IsBlocked(bush->GetInteractable()));
+        bush->OnActorEnter(p);
+        EXPECT_FALSE(auto_.IsBlocked(bush->GetInteractable()));
+        land.OperationRule = rule;
+        profile->attr = attr;
+        engine::DestroyImmediate(p->GetGameObject());
+    }
 }
 
 }  // namespace
