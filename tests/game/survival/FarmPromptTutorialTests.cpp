@@ -16,7 +16,9 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/services/UserStorage.h"
+#include "engine/ui/Button.h"
 #include "game/features/farm/FarmEnterDialog.h"
+#include "game/features/farm/NoEnoughStarDialog.h"
 #include "game/features/guide/CommonGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -216,6 +218,20 @@ TEST_F(FarmPromptTest, OnlyASeedBagWithASeedShowsTheSeedAndANamedIconReplacesThe
         EXPECT_EQ(seed->ActiveSelf(), c.seedShown);
         if (c.seedShown) EXPECT_EQ(seed->Name(), "SeedIcon_" + std::to_string(c.seed));
         DialogUtil::CloseAll();
+    }
+}
+
+TEST_F(FarmPromptTest, TheStarNoticeClosesByItsButtonOrItsBackground) {
+    NoEnoughStarDialog::RegisterTemplate();
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background" : "close button");
+        auto* d = DialogUtil::ShowDialog<NoEnoughStarDialog>(std::make_shared<FarmEnterDialogContext>(), DialogShowOption::kStack);
+        ASSERT_NE(d, nullptr);
+        Run(0.05f);
+        ASSERT_TRUE(d->closeBtn && d->bgExitBtn);
+        (background ? d->bgExitBtn : d->closeBtn)->onClick.Invoke();
+        EXPECT_FALSE(DialogUtil::IsDialogShowing<NoEnoughStarDialog>());
+        Run(0.05f);
     }
 }
 
