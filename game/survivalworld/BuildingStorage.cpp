@@ -8,6 +8,8 @@
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
 #include "game/classes2/world/StorageFillState.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "game/homeland/elements/WareHouseButtonInfo.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survivalworld/StorageStateSwitcher.h"
@@ -78,6 +80,51 @@ void BuildingStorage::OnRegister() {
     BuildingEntity::OnRegister();
     fillState_->RefreshAll();
     SetupHeadInfo();
+    SetupButtons();
+}
+
+void BuildingStorage::SetupButtons() {
+    if (!buttonInfo) return;
+    buttonInfo->Hide();
+    engine::Ref<BuildingStorage> self(this);
+    buttonInfo->SetActions(
+        [self] {
+            if (auto* b = self.Get()) b->OpenUpgradeDialog();
+        },
+        [self] {
+            if (auto* b = self.Get()) b->OpenSlotPreview();
+        },
+        [self] {
+            if (auto* b = self.Get()) b->AskSkipTime();
+        });
+    buttonInfo->RefreshButtons(UnderConstruction(), Level());
+}
+
+void BuildingStorage::RefreshState() {
+    BuildingEntity::RefreshState();
+    if (buttonInfo) buttonInfo->RefreshButtons(UnderConstruction(), Level());
+}
+
+void BuildingStorage::OnLevelChanged(int32_t level) {
+    BuildingEntity::OnLevelChanged(level);
+    GuideManager::TryRunStep(GuideType::ActiveTaskUnlock, 1);
+}
+
+void BuildingStorage::OnPlayerLeave(CharacterPlayer* player) {
+    BuildingEntity::OnPlayerLeave(player);
+    if (buttonInfo) buttonInfo->Hide();
+}
+
+void BuildingStorage::EnterFocus(const std::string& cameraPath) {
+    BuildingEntity::EnterFocus(cameraPath);
+    if (headInfo) headInfo->GetGameObject()->SetActive(false);
+    if (buttonInfo) buttonInfo->Hide();
+}
+
+void BuildingStorage::ExitFocus() {
+    BuildingEntity::ExitFocus();
+    if (headInfo) headInfo->GetGameObject()->SetActive(true);
+    if (buttonInfo) buttonInfo->Show();
 }
 
 void BuildingStorage::OnUnregister() {
@@ -135,6 +182,7 @@ void BuildingStorage::OnPlayerEnter(CharacterPlayer* player) {
         req.set_behavior(public_::ElementOperateClaimIdleRwd);
         if (SendOperate(req)) ++claimsSent;
     }
+    if (buttonInfo) buttonInfo->Show();
     // Both marks on: neither dialog is offered.
     const bool upgradeMark = stateSwitcher && stateSwitcher->upgradeReady;
     const bool workerMark = stateSwitcher && stateSwitcher->workerHint;

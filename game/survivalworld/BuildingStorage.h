@@ -16,6 +16,7 @@
 
 class StorageFillState;
 class StorageStateSwitcher;
+class WareHouseButtonInfo;
 
 class WareHouseTopInfo : public engine::Behaviour {
 public:
@@ -47,6 +48,7 @@ class BuildingStorage : public BuildingEntity {
 public:
     WareHouseTopInfo* headInfo = nullptr;
     StorageStateSwitcher* stateSwitcher = nullptr;
+    WareHouseButtonInfo* buttonInfo = nullptr;  // upgrade, slots, speed-up; shown while the player is here
     // Where claimed products start: the trigger point (the building when none).
 
     BuildingStorage();
@@ -61,6 +63,13 @@ public:
     int iconsFlown = 0;
 
     void OnPlayerEnter(CharacterPlayer* player) override;
+    void OnPlayerLeave(CharacterPlayer* player) override;
+    // The base look, then the buttons of the current level.
+    void RefreshState() override;
+    // The base level change, then the active-task guide's first step.
+    void OnLevelChanged(int32_t level) override;
+    void EnterFocus(const std::string& cameraPath) override;
+    void ExitFocus() override;
     void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
     void OpenSlotPreview();
 
@@ -75,6 +84,7 @@ protected:
 
 private:
     void SetupHeadInfo();
+    void SetupButtons();
     void RefreshStock();
     std::unique_ptr<StorageFillState> fillState_;
 };

@@ -41,6 +41,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "game/features/farm/BackItemManager.h"
+#include "game/homeland/elements/WareHouseButtonInfo.h"
+#include "game/homeland/slots/ElementSlotDialogs.h"
+#include "game/survivalworld/BuildingStorage.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Player.h"
 
 using namespace survivaltest;
 using sandbox::SurvivalScenario;
@@ -603,6 +608,71 @@ TEST_F(FarmViewTest, TheAutoHarvestBlocksANodeThatFailsItsCheckUntilThePlayerLea
         profile->attr = attr;
         engine::DestroyImmediate(p->GetGameObject());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Which of the warehouse's buttons a level shows.
+TEST(WareHouseButtonInfoTest, TheLevelDecidesTheUpgradeAndSpeedUpButtons) {
+    engine::Player loop(std::make_shared<engine::ManualClock>());
+    auto* info = engine::GameObject::Create("Buttons")->AddComponent<WareHouseButtonInfo>();
+    for (auto*& b : info->buttons) b = engine::GameObject::Create("Button", info->GetTransform());
+    struct Case {
+        bool underConstruction;
+        int32_t level;
+        bool upgrade, speedUp;
+    };
+    const Case cases[] = {
+        {false, 3, true, false},
+        {true, 0, false, false},  // a first construction
+        {true, 2, false, true},   // an upgrade under way
+    };
+    int taps[3] = {0, 0, 0};
+    info->SetActions([&] { ++taps[0]; }, [&] { ++taps[1]; }, [&] { ++taps[2]; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        info->RefreshButtons(c.underConstruction, c.level);
+        EXPECT_EQ(info->buttons[WareHouseButtonInfo::kUpgrade]->ActiveSelf(), c.upgrade);
+        EXPECT_EQ(info->buttons[WareHouseButtonInfo::kSpeedUp]->ActiveSelf(), c.speedUp);
+    }
+    info->Click(WareHouseButtonInfo::kUpgrade);  // hidden: nothing
+    info->Click(WareHouseButtonInfo::kSpeedUp);
+    info->Hide();
+    info->Click(WareHouseButtonInfo::kSlots);  // the whole row hidden: nothing
+    info->Show();
+    info->Click(WareHouseButtonInfo::kSlots);
+    EXPECT_EQ(taps[0], 0);
+    EXPECT_EQ(taps[1], 1);
+    EXPECT_EQ(taps[2], 1);
+}
+
+// The warehouse's buttons: hidden until the player walks in, gone when the player leaves or a
+// dialog's focus view opens, back when it closes; the slots button opens the slot preview.
+TEST_F(FarmViewTest, TheWarehouseButtonsShowWhileThePlayerIsThereAndNotInFocus) {
+    auto* storage = Entity<BuildingStorage>(SurvivalScenario::kWarehouse);
+    ASSERT_NE(storage, nullptr);
+    ASSERT_NE(storage->buttonInfo, nullptr);
+    WareHouseButtonInfo* buttons = storage->buttonInfo;
+    EXPECT_FALSE(buttons->Shown());
+    // Built and at its last level: the upgrade button, no speed-up.
+    EXPECT_TRUE(buttons->buttons[WareHouseButtonInfo::kUpgrade]->ActiveSelf());
+    EXPECT_FALSE(buttons->buttons[WareHouseButtonInfo::kSpeedUp]->ActiveSelf());
+    CharacterPlayer* p = MakePlayer({0, 0, 0});
+    storage->OnActorEnter(p);
+    EXPECT_TRUE(buttons->Shown());
+    storage->OnActorExit(p);
+    EXPECT_FALSE(buttons->Shown());
+
+    storage->OnActorEnter(p);
+    buttons->Click(WareHouseButtonInfo::kSlots);
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<ElementSlotPreviewDialog>());
+    EXPECT_FALSE(buttons->Shown());
+    EXPECT_FALSE(storage->HeadInfo()->GetGameObject()->ActiveSelf());
+    DialogUtil::CloseAll();
+    EXPECT_TRUE(buttons->Shown());
+    EXPECT_TRUE(storage->HeadInfo()->GetGameObject()->ActiveSelf());
 }
 
 }  // namespace
