@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "data/configurator/ConfigLoader.h"
+#include "engine/assets/AssetDownload.h"
 #include "engine/assets/PictureLoader.h"
+#include "engine/core/Log.h"
+#include "game/classes2/common/DownloadProgressRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Graphic.h"
 #include "game/classes2/AssetShortcuts.h"
@@ -297,6 +300,47 @@ TEST(AssetShortcutsTest, AnUnknownSpriteIsTheDefaultOneLoadedOnce) {
     engine::audio::AudioClips::Register("warehouse", 1.5f);
     ASSERT_NE(AssetShortcuts::LoadAudioClip("warehouse"), nullptr);
     EXPECT_FLOAT_EQ(AssetShortcuts::LoadAudioClip("warehouse")->length, 1.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A tracked download reports its progress each frame until it succeeds, then completes once; a
+// failed one stops, logged, and never completes.
+TEST(DownloadProgressRunnerTest, ProgressUntilDoneAndAFailureEndsWithoutCompleting) {
+    engine::Log::SetConsole(false);
+    engine::Player loop(std::make_shared<engine::ManualClock>());
+    auto* runner = engine::GameObject::Create("Downloads")->AddComponent<DownloadProgressRunner>();
+    ASSERT_EQ(DownloadProgressRunner::Instance(), runner);
+    auto ok = std::make_shared<engine::AssetDownload>();
+    auto bad = std::make_shared<engine::AssetDownload>();
+    ok->totalBytes = bad->totalBytes = 1000;
+    int okDone = 0, badDone = 0;
+    std::vector<int64_t> okProgress;
+    int badReports = 0;
+    runner->TrackDownload(ok, [&] { ++okDone; }, [&](int64_t d, int64_t total, float) {
+        okProgress.push_back(d);
+        EXPECT_EQ(total, 1000);
+    });
+    runner->TrackDownload(bad, [&] { ++badDone; }, [&](int64_t, int64_t, float) { ++badReports; });
+    engine::LogCapture log;
+    ok->downloadedBytes = 300;
+    loop.Tick(0.1f);
+    ok->downloadedBytes = 700;
+    bad->status = engine::AsyncOperationStatus::Failed;
+    bad->error = "no space left";
+    loop.Tick(0.1f);
+    ok->downloadedBytes = 1000;
+    ok->status = engine::AsyncOperationStatus::Succeeded;
+    for (int i = 0; i < 3; ++i) loop.Tick(0.1f);
+    EXPECT_EQ(okProgress, (std::vector<int64_t>{300, 700}));
+    EXPECT_EQ(okDone, 1);
+    EXPECT_EQ(badReports, 1);
+    EXPECT_EQ(badDone, 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no space left"));
+    EXPECT_EQ(runner->Tracking(), 0u);
+    engine::Log::SetConsole(true);
 }
 
 }  // namespace
