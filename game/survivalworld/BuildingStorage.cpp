@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "game/classes1/collect/MotionKit.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
 #include "game/classes2/world/StorageFillState.h"
 #include "game/classes3/rules/GuideManager.h"
@@ -13,6 +15,7 @@
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survivalworld/StorageStateSwitcher.h"
+#include "model/Effect.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
@@ -81,6 +84,33 @@ void BuildingStorage::OnRegister() {
     fillState_->RefreshAll();
     SetupHeadInfo();
     SetupButtons();
+    Subscribe();
+}
+
+void BuildingStorage::Subscribe() {
+    Unsubscribe();
+    if ((watchedBag_ = Data.elementBag))
+        watchedBag_->capacity.ViewRegister(engine::Delegate<void(int64_t)>(this, &BuildingStorage::OnCapacityChanged), this);
+    if ((watchedSlots_ = Data.elementSlot))
+        watchedSlots_->slotInfoMap.ViewRegister(engine::Delegate<void()>(this, &BuildingStorage::RefreshStock), this);
+    const auto& land = HomelandContext::LandDetail;
+    if (land && land->Buffs && (watchedBuffs_ = land->Buffs->storageCapacity))
+        watchedBuffs_->addCapacity.ViewRegister(engine::Delegate<void()>(this, &BuildingStorage::RefreshCapacity), GetGameObject());
+}
+
+void BuildingStorage::Unsubscribe() {
+    if (watchedBag_) watchedBag_->capacity.ViewUnRegister(engine::Delegate<void(int64_t)>(this, &BuildingStorage::OnCapacityChanged));
+    if (watchedSlots_) watchedSlots_->slotInfoMap.ViewUnRegister(engine::Delegate<void()>(this, &BuildingStorage::RefreshStock));
+    if (watchedBuffs_) watchedBuffs_->addCapacity.ViewUnRegister(engine::Delegate<void()>(this, &BuildingStorage::RefreshCapacity));
+    watchedBag_.reset();
+    watchedSlots_.reset();
+    watchedBuffs_.reset();
+}
+
+void BuildingStorage::RefreshCapacity() {
+    if (!headInfo) return;
+    headInfo->SetCapacity(Capacity());
+    headInfo->SetBoost(WarehouseStorage().GetCapacityBonus(id));
 }
 
 void BuildingStorage::SetupButtons() {
@@ -129,6 +159,7 @@ void BuildingStorage::ExitFocus() {
 
 void BuildingStorage::OnUnregister() {
     BuildingEntity::OnUnregister();
+    Unsubscribe();
     if (fillState_) fillState_->Unsubscribe();
     fillState_.reset();
 }

@@ -17,6 +17,15 @@
 class StorageFillState;
 class StorageStateSwitcher;
 class WareHouseButtonInfo;
+namespace Core::Model::WorldV2 {
+namespace Element {
+struct ElementBagData;
+struct ElementSlotData;
+}  // namespace Element
+namespace EffectFactor {
+struct ElementStorageCapacity;
+}
+}  // namespace Core::Model::WorldV2
 
 class WareHouseTopInfo : public engine::Behaviour {
 public:
@@ -85,6 +94,15 @@ protected:
 private:
     void SetupHeadInfo();
     void SetupButtons();
+    // The panel's capacity and boost follow the bag's capacity and the land's capacity buffs, its
+    // stock the slots.
+    void Subscribe();
+    void Unsubscribe();
+    void RefreshCapacity();
+    void OnCapacityChanged(int64_t) { RefreshCapacity(); }
+    std::shared_ptr<::Core::Model::WorldV2::Element::ElementBagData> watchedBag_;
+    std::shared_ptr<::Core::Model::WorldV2::Element::ElementSlotData> watchedSlots_;
+    std::shared_ptr<::Core::Model::WorldV2::EffectFactor::ElementStorageCapacity> watchedBuffs_;
     void RefreshStock();
     std::unique_ptr<StorageFillState> fillState_;
 };

@@ -676,3 +676,35 @@ TEST_F(FarmViewTest, TheWarehouseButtonsShowWhileThePlayerIsThereAndNotInFocus) 
 }
 
 }  // namespace
+
+namespace {
+
+// The warehouse panel's boost follows the land's capacity buffs for the warehouse's tags, and its
+// capacity the bag's capacity changes; after the warehouse is released neither moves it.
+TEST_F(FarmViewTest, TheWarehousePanelFollowsTheCapacityBuffs) {
+    auto* storage = Entity<BuildingStorage>(SurvivalScenario::kWarehouse);
+    ASSERT_NE(storage, nullptr);
+    auto& land = *HomelandContext::LandDetail;
+    ASSERT_TRUE(land.Buffs && land.Buffs->storageCapacity);
+    auto* profile = ElementDataExtensions::FindProfile(SurvivalScenario::kWarehouse);
+    ASSERT_TRUE(profile && profile->attr);
+    if (profile->attr->tags.Empty()) profile->attr->tags.Add(std::string("warehouse"));
+    const std::string tag = *profile->attr->tags.begin();
+    WareHouseTopInfo* panel = storage->HeadInfo();
+    EXPECT_FALSE(panel->boosted);
+    land.Buffs->storageCapacity->addCapacity.SetItem(tag, 0.5f);
+    EXPECT_TRUE(panel->boosted);
+    land.Buffs->storageCapacity->addCapacity.SetItem(tag, 0.0f);
+    EXPECT_FALSE(panel->boosted);
+
+    panel->model.capacity = -1;
+    ASSERT_TRUE(storage->Data.elementBag);
+    storage->Data.elementBag->capacity.SetValue(storage->Data.elementBag->capacity.Value() + 10);
+    EXPECT_EQ(panel->model.capacity, storage->Capacity());
+
+    storage->Release();
+    land.Buffs->storageCapacity->addCapacity.SetItem(tag, 0.5f);
+    EXPECT_FALSE(panel->boosted);
+}
+
+}  // namespace
