@@ -9,7 +9,10 @@
 #include "game/classes1/collect/CollectManager.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
 #include "game/features/farm/FarmEnterDialog.h"
+#include "game/features/shop/ShopDialog.h"
+#include "game/views/storage/PlayerStorageDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/features/guide/CommonGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -124,4 +127,33 @@ void CoreGameCanvas::OnItemChanged(const ItemChangeEvent& e) {
     const auto& info = e.GetInfo();
     if (!RefreshesDisplays(info.source())) return;
     for (const auto& item : info.balance()) CollectManager::Instance().RefreshTargets(ItemKeys::KeyOf(item));
+}
+
+void CoreGameCanvas::OnButtonShowStorage() {
+    calls.push_back("OnButtonShowStorage");
+    DialogUtil::ShowDialog<PlayerStorageDialog>(DialogShowOption::kStack);
+}
+
+void CoreGameCanvas::OnButtonShowShop() {
+    calls.push_back("OnButtonShowShop");
+    SlideUi(true);
+    ShowHeadPoints(false);
+    auto ctx = std::make_shared<ShopDialogContext>();
+    engine::Ref<CoreGameCanvas> self(this);
+    ctx->onCloseAction = [self] {
+        if (auto* c = self.Get()) c->OnShopClosed();
+    };
+    DialogUtil::ShowDialog<ShopDialog>(ctx, DialogShowOption::kStack);
+}
+
+void CoreGameCanvas::OnButtonShowRareDraw() {
+    calls.push_back("OnButtonShowRareDraw");
+    SlideUi(true);
+    ShowHeadPoints(false);
+    auto ctx = std::make_shared<CaptureGachaContext>();
+    engine::Ref<CoreGameCanvas> self(this);
+    ctx->onCloseAction = [self] {
+        if (auto* c = self.Get()) c->OnRareDrawClosed();
+    };
+    DialogUtil::ShowDialog<CaptureGachaDialog>(ctx, DialogShowOption::kStack);
 }

@@ -68,6 +68,16 @@ public:
         UnsubscribeItemChange();
     }
     void OnButtonShowPhone() { calls.push_back("OnButtonShowPhone"); }
+    // The storage dialog over the screen; the interface stays.
+    void OnButtonShowStorage();
+    // The interface slides out and the head points hide; the dialog's close brings both back.
+    void OnButtonShowShop();
+    void OnButtonShowRareDraw();
+    void OnShopClosed() { SlideBack(); }
+    void OnAnimalListClosed() { SlideBack(); }
+    void OnClanHallClosed() { SlideBack(); }
+    void OnRareDrawClosed() { SlideBack(); }
+    void OnArenaClosed() { SlideBack(); }
     // A dialog is shown, other than the farm-enter and common guide dialogs.
     bool IsCoveredByDialog() const;
     std::vector<engine::Ref<UiEntity>> uiEntities;
@@ -109,6 +119,10 @@ public:
 
 private:
     void SetHeadPoints(bool visible);
+    void SlideBack() {
+        SlideUi(false);
+        ShowHeadPoints(true);
+    }
     std::vector<engine::Vector2> leftHome_, rightHome_, upHome_, downHome_;
     engine::Vector2 callbackHome_;
     std::shared_ptr<engine::tween::Sequence> slideSequence_;

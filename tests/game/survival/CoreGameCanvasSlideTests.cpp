@@ -2,6 +2,7 @@
 // recorded home and come back exactly, however the slides interrupt each other.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -11,7 +12,12 @@
 #include "game/classes1/collect/CollectManager.h"
 #include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
+#include "engine/core/Template.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/features/shop/ShopDialog.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/views/storage/PlayerStorageDialog.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/UiFixture.h"
 
@@ -191,6 +197,46 @@ TEST_F(CoreGameCanvasSlideTest, SomeItemChangesRefreshTheDisplaysOfTheirBalances
     CollectManager::UnregisterTarget(101, &coins);
     CollectManager::UnregisterTarget(201, &wood);
     ActivityEvents::SetBus(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The shop and rare-draw buttons slide the interface out and hide the head points until their
+// dialog closes; the storage button leaves the interface where it is.
+TEST_F(CoreGameCanvasSlideTest, DialogButtonsSlideTheInterfaceOutUntilTheirDialogCloses) {
+    engine::Template::Register("Dialog/ShopDialog", [](engine::GameObject& root) { root.AddComponent<ShopDialog>(); });
+    engine::Template::Register("Dialog/CaptureGachaDialog", [](engine::GameObject& root) { root.AddComponent<CaptureGachaDialog>(); });
+    engine::Template::Register("Dialog/PlayerStorageDialog", [](engine::GameObject& root) { root.AddComponent<PlayerStorageDialog>(); });
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::function<bool()> showing;
+        bool slides;
+    };
+    const Case cases[] = {
+        {"shop", [this] { canvas->OnButtonShowShop(); }, [] { return DialogUtil::IsDialogShowing<ShopDialog>(); }, true},
+        {"rare draw", [this] { canvas->OnButtonShowRareDraw(); }, [] { return DialogUtil::IsDialogShowing<CaptureGachaDialog>(); }, true},
+        {"storage", [this] { canvas->OnButtonShowStorage(); }, [] { return DialogUtil::IsDialogShowing<PlayerStorageDialog>(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press();
+        EXPECT_TRUE(c.showing());
+        Run(0.4f);
+        if (c.slides) {
+            ExpectOffsets(-300, 300, 300, -400, 300);
+            EXPECT_FALSE(canvas->HeadPointsShown());
+        } else {
+            ExpectOffsets(0, 0, 0, 0, 0);
+            EXPECT_TRUE(canvas->HeadPointsShown());
+        }
+        DialogUtil::CloseAll();
+        Run(0.4f);
+        ExpectOffsets(0, 0, 0, 0, 0);
+        EXPECT_TRUE(canvas->HeadPointsShown());
+    }
 }
 
 }  // namespace
