@@ -84,6 +84,7 @@ class SpriteRenderer : public Clonable<SpriteRenderer, Component> {
 public:
     std::shared_ptr<ui::Sprite> sprite;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t sortingOrder = 0;  // drawn over lower orders
 };
 
 }  // namespace engine

@@ -15,12 +15,19 @@ int64_t UpgradeData::Required(int32_t key) const {
     return r ? *r : 0;
 }
 
+void UpgradeData::SetProgress(int32_t key, int64_t amount) {
+    int64_t& shown = Progress[key];
+    if (shown == amount) return;
+    shown = amount;
+    ProgressChanged.Invoke(key, amount);
+}
+
 void EntityUpgrade::Init(UpgradeData* model) {
     if (model != model_) StopCountdown();  // the countdown belonged to the former target
     model_ = model;
     active_ = model != nullptr;
     if (model_ && model_->State() == 1 && model_->LevelEntry)
-        for (const auto& [key, required] : model_->LevelEntry->requiredItems) model_->Progress[key] = model_->Invested(key);
+        for (const auto& [key, required] : model_->LevelEntry->requiredItems) model_->SetProgress(key, model_->Invested(key));
     if (model_ && model_->State() == 2) BeginCountdown();
 }
 
@@ -105,7 +112,7 @@ void EntityUpgrade::AllocationStep(float dt) {
         if (animalInterval < 0 || gate < elapsed_) {
             ++steps;
             ItemStorageAccess::SubtractTempCount(key, amount);
-            model_->Progress[key] += amount;
+            model_->SetProgress(key, model_->Progress[key] + amount);
             model_->Pending[key] += amount;
         }
     }

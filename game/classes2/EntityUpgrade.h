@@ -7,6 +7,7 @@
 // one tick a second.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Event.h"
@@ -27,8 +28,15 @@ public:
     virtual int32_t State() const = 0;  // 0 done, 1 upgradable, 2 upgrading
     virtual int64_t EndTime() const { return 0; }  // server seconds; 0: none
     engine::Event<int32_t> CountdownTick;           // the seconds left, once a second
+    engine::Event<int32_t, int64_t> ProgressChanged;  // an item key and its new shown amount
+    void SetProgress(int32_t key, int64_t amount);
+    // Expires when this data goes: a view bound to it checks it before removing its handlers.
+    std::weak_ptr<const bool> AliveToken() const { return alive_; }
     virtual bool ConditionsMet() const { return true; }
     int64_t Required(int32_t key) const;
+
+private:
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 class EntityUpgrade : public engine::Behaviour {

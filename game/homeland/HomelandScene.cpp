@@ -24,6 +24,7 @@
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/survival/interface/ConstructionTopInfo.h"
 #include "game/homeland/elements/BuildingWorkshop.h"
 #include "game/homeland/crafting/CraftingQueuePanel.h"
 #include "game/homeland/elements/FarmGroupEntity.h"

@@ -237,6 +237,7 @@ void Character::ClearActions() {
 }
 
 void Character::OnActionAnimEvent(const std::string& id) {
+    if (tools_) tools_->OnAnimationEvent(id);
     if (HasCurrentAction()) current_->Action->OnAnimEvent(this, current_->Target, id);
 }
 

@@ -46,7 +46,7 @@ void StopAnim(Character* c) {
 }
 
 // The catch prompt while a fish bites: the rod's icon with "icon_fish_up", the pond as its group;
-// its confirm ends the fishing and each bite pulses its button.
+// its confirm ends the fishing and each bite makes its button shine.
 void ShowCatchDialog(CropFishPondEntity* pond) {
     auto ctx = std::make_shared<FarmEnterDialogContext>();
     ctx->ToolItemKey = CropFishPondEntity::kRodItemKey;
@@ -59,7 +59,7 @@ void ShowCatchDialog(CropFishPondEntity* pond) {
     FarmEnterDialog::RegisterTemplate();
     engine::Ref<FarmEnterDialog> shown(DialogUtil::ShowDialog<FarmEnterDialog>(ctx, DialogShowOption::kStack));
     pond->Fishing.OnBite = [shown] {
-        if (FarmEnterDialog* d = shown.Get()) d->Pulse();
+        if (FarmEnterDialog* d = shown.Get()) d->PlayShine();
     };
 }
 

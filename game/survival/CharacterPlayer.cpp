@@ -44,7 +44,7 @@ void CharacterPlayer::Update() {
     // The input reader: the "Movement" joystick's axis drives the motor while it is enabled.
     if (motor_ && motor_->IsActiveAndEnabled())
         if (engine::Joystick* stick = engine::Joystick::TryFind("Movement")) motor_->axisInput = stick->axis();
-    if (IsInitialised()) autoInteract_->Step();
+    if (IsInitialised()) autoInteract_->Tick();
     if (GridCellNeighbourhood* cell = Data().Cell) cell->Update(GetTransform()->Position());
 }
 

@@ -5,7 +5,15 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/classes1/collect/CollectManager.h"
+#include "game/classes3/ItemKeys.h"
+#include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
 #include "game/features/farm/FarmEnterDialog.h"
+#include "game/features/shop/ShopDialog.h"
+#include "game/views/storage/PlayerStorageDialog.h"
+#include "game/views/activity/ActivityEvents.h"
 #include "game/features/guide/CommonGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -78,4 +86,74 @@ void CoreGameCanvas::SetHeadPoints(bool visible) {
 bool CoreGameCanvas::HeadPointsShown() const {
     auto* go = headPointRoot.Get();
     return go && go->ActiveSelf();
+}
+
+void CoreGameCanvas::HideUi(bool hide, bool instant) {
+    calls.push_back(std::string("HideUi(") + (hide ? "hide" : "show") + (instant ? ", instant)" : ")"));
+    if (!instant) {
+        Slide(hide);
+        return;
+    }
+    if (auto* g = uiRoot.Get(); g && g->GetGameObject()->ActiveSelf() == hide) g->GetGameObject()->SetActive(!hide);
+}
+
+void CoreGameCanvas::FadeIn(float duration) {
+    if (auto* g = uiRoot.Get()) tw::DOFade(g, 1.0f, duration)->SetLink(g->GetGameObject());
+}
+
+void CoreGameCanvas::SlideOutKeepVisible() {
+    calls.push_back("SlideOutKeepVisible");
+    Slide(true, [this](float seconds) { FadeIn(seconds); });
+}
+
+bool CoreGameCanvas::RefreshesDisplays(std::string_view source) {
+    return source == "group.create" || source == "random.claw.animal" || source == "claim.wish.cost";
+}
+
+void CoreGameCanvas::SubscribeItemChange() {
+    if (itemBus_) return;
+    itemBus_ = ActivityEvents::Bus();
+    if (itemBus_) itemBus_->Subscribe(EventHandler<ItemChangeEvent>(this, &CoreGameCanvas::OnItemChanged));
+}
+
+void CoreGameCanvas::UnsubscribeItemChange() {
+    // A bus that has gone since (a new one in its place) holds nothing of ours.
+    if (itemBus_ && itemBus_ == ActivityEvents::Bus())
+        itemBus_->Unsubscribe(EventHandler<ItemChangeEvent>(this, &CoreGameCanvas::OnItemChanged));
+    itemBus_ = nullptr;
+}
+
+void CoreGameCanvas::OnItemChanged(const ItemChangeEvent& e) {
+    const auto& info = e.GetInfo();
+    if (!RefreshesDisplays(info.source())) return;
+    for (const auto& item : info.balance()) CollectManager::Instance().RefreshTargets(ItemKeys::KeyOf(item));
+}
+
+void CoreGameCanvas::OnButtonShowStorage() {
+    calls.push_back("OnButtonShowStorage");
+    DialogUtil::ShowDialog<PlayerStorageDialog>(DialogShowOption::kStack);
+}
+
+void CoreGameCanvas::OnButtonShowShop() {
+    calls.push_back("OnButtonShowShop");
+    SlideUi(true);
+    ShowHeadPoints(false);
+    auto ctx = std::make_shared<ShopDialogContext>();
+    engine::Ref<CoreGameCanvas> self(this);
+    ctx->onCloseAction = [self] {
+        if (auto* c = self.Get()) c->OnShopClosed();
+    };
+    DialogUtil::ShowDialog<ShopDialog>(ctx, DialogShowOption::kStack);
+}
+
+void CoreGameCanvas::OnButtonShowRareDraw() {
+    calls.push_back("OnButtonShowRareDraw");
+    SlideUi(true);
+    ShowHeadPoints(false);
+    auto ctx = std::make_shared<CaptureGachaContext>();
+    engine::Ref<CoreGameCanvas> self(this);
+    ctx->onCloseAction = [self] {
+        if (auto* c = self.Get()) c->OnRareDrawClosed();
+    };
+    DialogUtil::ShowDialog<CaptureGachaDialog>(ctx, DialogShowOption::kStack);
 }

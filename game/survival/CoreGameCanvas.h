@@ -1,8 +1,11 @@
 #pragma once
-// The survival scene's interface canvas (least form: records its calls).
+// The survival scene's interface canvas: the edge panels that slide off screen and back, the head
+// points' root, the interface entities, and the displays refreshed by some item changes (the
+// calls are recorded for the scene's steps).
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -20,6 +23,8 @@ namespace tween {
 class Sequence;
 }
 }  // namespace engine
+class EventBus;
+struct ItemChangeEvent;
 
 class CoreGameCanvas : public engine::Behaviour, public IHomelandCanvas {
 public:
@@ -54,21 +59,33 @@ public:
                 e->Init();
             }
         }
+        SubscribeItemChange();
     }
     virtual void Release() {
         calls.push_back("Release");
         for (auto& e : uiEntities)
             if (e) e->Release();
+        UnsubscribeItemChange();
     }
     void OnButtonShowPhone() { calls.push_back("OnButtonShowPhone"); }
+    // The storage dialog over the screen; the interface stays.
+    void OnButtonShowStorage();
+    // The interface slides out and the head points hide; the dialog's close brings both back.
+    void OnButtonShowShop();
+    void OnButtonShowRareDraw();
+    void OnShopClosed() { SlideBack(); }
+    void OnAnimalListClosed() { SlideBack(); }
+    void OnClanHallClosed() { SlideBack(); }
+    void OnRareDrawClosed() { SlideBack(); }
+    void OnArenaClosed() { SlideBack(); }
     // A dialog is shown, other than the farm-enter and common guide dialogs.
     bool IsCoveredByDialog() const;
     std::vector<engine::Ref<UiEntity>> uiEntities;
     std::vector<engine::Ref<UiEntity>> ignoreUiEntities;
     engine::Transform* HeadPointRoot() { return GetTransform(); }
-    void SlideUi(bool in) {
+    void SlideUi(bool in, const std::function<void(float)>& onStarted = {}) {
         calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)");
-        Slide(in);
+        Slide(in, onStarted);
     }
     void SetHidden(bool hidden) {
         calls.push_back(hidden ? "SetHidden(true)" : "SetHidden(false)");
@@ -77,9 +94,19 @@ public:
     }
     void HideUi() { calls.push_back("HideUi"); }
     // Shows (hide false) or hides the interface, at once or with its animation.
-    void HideUi(bool hide, bool instant) {
-        calls.push_back(std::string("HideUi(") + (hide ? "hide" : "show") + (instant ? ", instant)" : ")"));
-    }
+    // Instant: the root's object switched at once (alpha and panels untouched); else the slide.
+    void HideUi(bool hide, bool instant);
+    // The root's alpha to 1 over `duration` seconds.
+    void FadeIn(float duration);
+    // The panels slide out while the root fades back to opaque.
+    void SlideOutKeepVisible();
+
+    // Sources whose balances refresh every display of their items here.
+    static bool RefreshesDisplays(std::string_view source);
+    void SubscribeItemChange();
+    void UnsubscribeItemChange();
+    void OnItemChanged(const ItemChangeEvent& e);
+    void OnDestroy() override { UnsubscribeItemChange(); }
     // The HUD's camera button (photo mode) and the head-point layer.
     void OnButtonShowCamera() { calls.push_back("OnButtonShowCamera"); }
     void ShowHeadPoints(bool visible) {
@@ -92,7 +119,12 @@ public:
 
 private:
     void SetHeadPoints(bool visible);
+    void SlideBack() {
+        SlideUi(false);
+        ShowHeadPoints(true);
+    }
     std::vector<engine::Vector2> leftHome_, rightHome_, upHome_, downHome_;
     engine::Vector2 callbackHome_;
     std::shared_ptr<engine::tween::Sequence> slideSequence_;
+    EventBus* itemBus_ = nullptr;  // where OnItemChanged is subscribed
 };

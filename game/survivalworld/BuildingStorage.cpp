@@ -6,11 +6,16 @@
 #include "engine/core/Transform.h"
 #include "game/classes1/collect/MotionKit.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
 #include "game/classes2/world/StorageFillState.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "game/homeland/elements/WareHouseButtonInfo.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survivalworld/StorageStateSwitcher.h"
+#include "model/Effect.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
@@ -78,10 +83,83 @@ void BuildingStorage::OnRegister() {
     BuildingEntity::OnRegister();
     fillState_->RefreshAll();
     SetupHeadInfo();
+    SetupButtons();
+    Subscribe();
+}
+
+void BuildingStorage::Subscribe() {
+    Unsubscribe();
+    if ((watchedBag_ = Data.elementBag))
+        watchedBag_->capacity.ViewRegister(engine::Delegate<void(int64_t)>(this, &BuildingStorage::OnCapacityChanged), this);
+    if ((watchedSlots_ = Data.elementSlot))
+        watchedSlots_->slotInfoMap.ViewRegister(engine::Delegate<void()>(this, &BuildingStorage::RefreshStock), this);
+    const auto& land = HomelandContext::LandDetail;
+    if (land && land->Buffs && (watchedBuffs_ = land->Buffs->storageCapacity))
+        watchedBuffs_->addCapacity.ViewRegister(engine::Delegate<void()>(this, &BuildingStorage::RefreshCapacity), GetGameObject());
+}
+
+void BuildingStorage::Unsubscribe() {
+    if (watchedBag_) watchedBag_->capacity.ViewUnRegister(engine::Delegate<void(int64_t)>(this, &BuildingStorage::OnCapacityChanged));
+    if (watchedSlots_) watchedSlots_->slotInfoMap.ViewUnRegister(engine::Delegate<void()>(this, &BuildingStorage::RefreshStock));
+    if (watchedBuffs_) watchedBuffs_->addCapacity.ViewUnRegister(engine::Delegate<void()>(this, &BuildingStorage::RefreshCapacity));
+    watchedBag_.reset();
+    watchedSlots_.reset();
+    watchedBuffs_.reset();
+}
+
+void BuildingStorage::RefreshCapacity() {
+    if (!headInfo) return;
+    headInfo->SetCapacity(Capacity());
+    headInfo->SetBoost(WarehouseStorage().GetCapacityBonus(id));
+}
+
+void BuildingStorage::SetupButtons() {
+    if (!buttonInfo) return;
+    buttonInfo->Hide();
+    engine::Ref<BuildingStorage> self(this);
+    buttonInfo->SetActions(
+        [self] {
+            if (auto* b = self.Get()) b->OpenUpgradeDialog();
+        },
+        [self] {
+            if (auto* b = self.Get()) b->OpenSlotPreview();
+        },
+        [self] {
+            if (auto* b = self.Get()) b->AskSkipTime();
+        });
+    buttonInfo->RefreshButtons(UnderConstruction(), Level());
+}
+
+void BuildingStorage::RefreshState() {
+    BuildingEntity::RefreshState();
+    if (buttonInfo) buttonInfo->RefreshButtons(UnderConstruction(), Level());
+}
+
+void BuildingStorage::OnLevelChanged(int32_t level) {
+    BuildingEntity::OnLevelChanged(level);
+    GuideManager::TryRunStep(GuideType::ActiveTaskUnlock, 1);
+}
+
+void BuildingStorage::OnPlayerLeave(CharacterPlayer* player) {
+    BuildingEntity::OnPlayerLeave(player);
+    if (buttonInfo) buttonInfo->Hide();
+}
+
+void BuildingStorage::EnterFocus(const std::string& cameraPath) {
+    BuildingEntity::EnterFocus(cameraPath);
+    if (headInfo) headInfo->GetGameObject()->SetActive(false);
+    if (buttonInfo) buttonInfo->Hide();
+}
+
+void BuildingStorage::ExitFocus() {
+    BuildingEntity::ExitFocus();
+    if (headInfo) headInfo->GetGameObject()->SetActive(true);
+    if (buttonInfo) buttonInfo->Show();
 }
 
 void BuildingStorage::OnUnregister() {
     BuildingEntity::OnUnregister();
+    Unsubscribe();
     if (fillState_) fillState_->Unsubscribe();
     fillState_.reset();
 }
@@ -135,6 +213,7 @@ void BuildingStorage::OnPlayerEnter(CharacterPlayer* player) {
         req.set_behavior(public_::ElementOperateClaimIdleRwd);
         if (SendOperate(req)) ++claimsSent;
     }
+    if (buttonInfo) buttonInfo->Show();
     // Both marks on: neither dialog is offered.
     const bool upgradeMark = stateSwitcher && stateSwitcher->upgradeReady;
     const bool workerMark = stateSwitcher && stateSwitcher->workerHint;

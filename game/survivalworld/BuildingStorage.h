@@ -16,6 +16,16 @@
 
 class StorageFillState;
 class StorageStateSwitcher;
+class WareHouseButtonInfo;
+namespace Core::Model::WorldV2 {
+namespace Element {
+struct ElementBagData;
+struct ElementSlotData;
+}  // namespace Element
+namespace EffectFactor {
+struct ElementStorageCapacity;
+}
+}  // namespace Core::Model::WorldV2
 
 class WareHouseTopInfo : public engine::Behaviour {
 public:
@@ -47,6 +57,7 @@ class BuildingStorage : public BuildingEntity {
 public:
     WareHouseTopInfo* headInfo = nullptr;
     StorageStateSwitcher* stateSwitcher = nullptr;
+    WareHouseButtonInfo* buttonInfo = nullptr;  // upgrade, slots, speed-up; shown while the player is here
     // Where claimed products start: the trigger point (the building when none).
 
     BuildingStorage();
@@ -61,6 +72,13 @@ public:
     int iconsFlown = 0;
 
     void OnPlayerEnter(CharacterPlayer* player) override;
+    void OnPlayerLeave(CharacterPlayer* player) override;
+    // The base look, then the buttons of the current level.
+    void RefreshState() override;
+    // The base level change, then the active-task guide's first step.
+    void OnLevelChanged(int32_t level) override;
+    void EnterFocus(const std::string& cameraPath) override;
+    void ExitFocus() override;
     void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
     void OpenSlotPreview();
 
@@ -75,6 +93,16 @@ protected:
 
 private:
     void SetupHeadInfo();
+    void SetupButtons();
+    // The panel's capacity and boost follow the bag's capacity and the land's capacity buffs, its
+    // stock the slots.
+    void Subscribe();
+    void Unsubscribe();
+    void RefreshCapacity();
+    void OnCapacityChanged(int64_t) { RefreshCapacity(); }
+    std::shared_ptr<::Core::Model::WorldV2::Element::ElementBagData> watchedBag_;
+    std::shared_ptr<::Core::Model::WorldV2::Element::ElementSlotData> watchedSlots_;
+    std::shared_ptr<::Core::Model::WorldV2::EffectFactor::ElementStorageCapacity> watchedBuffs_;
     void RefreshStock();
     std::unique_ptr<StorageFillState> fillState_;
 };

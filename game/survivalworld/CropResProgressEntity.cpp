@@ -240,12 +240,12 @@ void CropResProgressEntity::OnOperateResp(const response::ElementOperateResp& re
 
 void CropResProgressEntity::OnActorEnter(Character* actor) {
     if (auto* p = dynamic_cast<CharacterPlayer*>(actor))
-        if (Interactable* i = GetInteractable()) p->AutoInteract().Register(i, this);
+        if (Interactable* i = GetInteractable()) p->AutoInteract().OnCropEnter(i, this);
 }
 
 void CropResProgressEntity::OnActorExit(Character* actor) {
     if (auto* p = dynamic_cast<CharacterPlayer*>(actor))
-        if (Interactable* i = GetInteractable()) p->AutoInteract().Unregister(i);
+        if (Interactable* i = GetInteractable()) p->AutoInteract().OnCropExit(i);
 }
 
 void CropResProgressEntity::PlayUnlock() {

@@ -20,6 +20,7 @@
 #include "game/classes2/homeland/MapGrid.h"
 #include "game/features/farm/LandIconCustom.h"
 #include "game/homeland/EleEntity.h"
+#include "game/homeland/elements/WareHouseButtonInfo.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterActions.h"
 #include "game/survival/FarmActions.h"
@@ -257,6 +258,11 @@ MapEntity* SurvivalScenario::Build() {
             storage->triggerPoint = Child(go, "TriggerPoint", {0, 0, -1.5f})->GetGameObject();
             storage->headInfo = Child(go, "HeadInfo", {0, 3, 0})->GetGameObject()->AddComponent<WareHouseTopInfo>();
             storage->stateSwitcher = Child(go, "States")->GetGameObject()->AddComponent<StorageStateSwitcher>();
+            auto* buttons = Child(go, "ButtonInfo", {0, 2, 0})->GetGameObject()->AddComponent<WareHouseButtonInfo>();
+            const char* names[] = {"Upgrade", "Slots", "SpeedUp"};
+            for (size_t k = 0; k < buttons->buttons.size(); ++k)
+                buttons->buttons[k] = Child(buttons->GetGameObject(), names[k])->GetGameObject();
+            storage->buttonInfo = buttons;
             entity = storage;
         } else {
             entity = go->AddComponent<EleEntity>();
@@ -296,6 +302,11 @@ void SurvivalScenario::FillLand(LandDetail& land) {
         SetElementGroup(land, e.id, e.group, e.attr);
         if (e.data) SetElementData(land, e.id);
     }
+    // The player's own element (the survival road's player 106): its bag takes the harvests.
+    auto self = std::make_shared<homeland_model::ElementInfoProfile>();
+    self->basic->id = 106;
+    self->attr->eleType = static_cast<int32_t>(public_::ElementTypePlayer);
+    land.ElementProfiles[self->basic->id] = std::move(self);
     // The warehouses built, with the bag their panel reads (the tile's region is not sent, so the
     // client counts no idle output of its own: the server's answer brings the claim).
     for (const Warehouse& w : Warehouses()) {

@@ -32,6 +32,20 @@ engine::tween::TweenPtr BaseCollectItem::CreatePathTween(PositionGetter start, P
                                   1.0f, FlyTime());
 }
 
+void BaseCollectItem::Awake() {
+    if (render) baseSortingOrder = render->sortingOrder;
+}
+
+void BaseCollectItem::SetInFront(bool front) {
+    if (render) render->sortingOrder = baseSortingOrder + (front ? kInFrontOrder : 0);
+}
+
+void BaseCollectItem::SetSprite(std::shared_ptr<engine::ui::Sprite> sprite) {
+    if (render) render->sprite = std::move(sprite);
+}
+
+void BaseCollectItem::SetParent(engine::Transform* parent) { GetTransform()->SetParent(parent, false); }
+
 void BaseCollectItem::Finish() {
     if (releaseToPool) {
         releaseToPool(this);

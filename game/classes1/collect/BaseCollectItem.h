@@ -36,6 +36,8 @@ public:
     float frameRate = 30.0f;
     std::shared_ptr<CollectRequest> Request;
     std::function<void(BaseCollectItem*)> releaseToPool;
+    int32_t baseSortingOrder = 0;  // the renderer's order when the icon is made
+    static constexpr int32_t kInFrontOrder = 100;
 
     virtual float EndScale() const { return 1.0f; }
     void Setup(std::shared_ptr<CollectRequest> request) override { Request = std::move(request); }
@@ -45,7 +47,12 @@ public:
     // fades in and grows while it moves a little aside, holds, then flies to `endPosition`.
     void BurstFly(engine::Vector3 startPosition, engine::Vector3 endPosition, int32_t index, std::function<void()> onLanded);
     static float BurstDelay(int32_t index) { return index < 3 ? 0.1f * index : 0.1f * index / 3.0f; }
+    void Awake() override;
     void OnDestroy() override;
+    // The renderer's order raised by 100 (over the reward display) or back.
+    void SetInFront(bool front);
+    void SetSprite(std::shared_ptr<engine::ui::Sprite> sprite);
+    void SetParent(engine::Transform* parent);
     virtual engine::tween::TweenPtr CreatePathTween(PositionGetter start, PositionGetter end, engine::Transform* transform);
     void Finish() override;
     float FadeInTime() const { return 3.0f / frameRate; }

@@ -26,6 +26,15 @@ BaseEffect* BaseEffect::Play(const std::string& name, const engine::Vector3& pos
     return effect;
 }
 
+void BaseEffect::SetScaleFactor(float factor) {
+    engine::Transform* t = GetTransform();
+    if (!baseScaleKept_) {
+        baseScale_ = t->LocalScale();
+        baseScaleKept_ = true;
+    }
+    t->SetLocalScale(baseScale_ * factor);
+}
+
 void BaseEffect::Play() {
     engine::Transform* t = GetTransform();
     if (engine::Transform* parent = t->Parent(); parent && !parent->GetGameObject()->ActiveInHierarchy()) t->SetParent(nullptr);

@@ -23,6 +23,10 @@ public:
     std::string effectName;
     float speed = 1;
     int recycles = 0;
+    bool global = false;  // parked under the global effect stocker when recycled
+
+    // The local scale is the scale the effect was made with times `factor`.
+    void SetScaleFactor(float factor);
 
     // `position` is world space without a parent, local under one.
     static BaseEffect* Play(const std::string& name, const engine::Vector3& position, engine::Transform* parent,
@@ -34,4 +38,8 @@ public:
     virtual void Release() { Recycle(); }
     void SetSpeed(float value) { speed = value; }
     void Update() override;
+
+private:
+    bool baseScaleKept_ = false;
+    engine::Vector3 baseScale_{1, 1, 1};
 };

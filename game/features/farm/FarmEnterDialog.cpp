@@ -5,7 +5,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/services/UserStorage.h"
+#include "game/features/ui/UIShinyScale.h"
 #include "game/features/guide/CommonGuideDialog.h"
 
 namespace {
@@ -18,32 +21,76 @@ int32_t StepOfTool(int32_t tool) {
         default: return -1;
     }
 }
+
+EngineEventBus* Bus() {
+    EventBusObj* obj = EventBusObj::Instance();
+    return obj && obj->MyEventBus ? obj->MyEventBus.Get() : nullptr;
+}
 }  // namespace
 
 FarmEnterDialog::~FarmEnterDialog() = default;
 
 void FarmEnterDialog::RegisterTemplate() {
     if (engine::Template::IsRegistered(kTemplate)) return;
-    engine::Template::Register(kTemplate, [](engine::GameObject& root) { root.AddComponent<FarmEnterDialog>(); });
+    engine::Template::Register(kTemplate, [](engine::GameObject& root) {
+        auto* dialog = root.AddComponent<FarmEnterDialog>();
+        dialog->bg = engine::GameObject::Create("Bg", root.GetTransform());
+        auto* button = engine::GameObject::Create("ConfirmButton", root.GetTransform());
+        dialog->uiShinyScale = button->AddComponent<UIShinyScale>();
+    });
 }
 
-void FarmEnterDialog::SetChild(const std::string& prefix, const std::string& name) {
+void FarmEnterDialog::SetChild(const std::string& prefix, const std::string& name, bool active) {
     engine::Transform* t = GetTransform();
-    for (int i = 0; i < t->ChildCount(); ++i)
-        if (t->GetChild(i)->GetGameObject()->Name().rfind(prefix, 0) == 0) {
-            t->GetChild(i)->GetGameObject()->SetName(name);
-            return;
-        }
-    engine::GameObject::Create(name)->GetTransform()->SetParent(t, false);
+    engine::GameObject* child = nullptr;
+    for (int i = 0; i < t->ChildCount() && !child; ++i)
+        if (t->GetChild(i)->GetGameObject()->Name().rfind(prefix, 0) == 0) child = t->GetChild(i)->GetGameObject();
+    if (!child) {
+        child = engine::GameObject::Create(name);
+        child->GetTransform()->SetParent(t, false);
+    }
+    child->SetName(name);
+    if (child->ActiveSelf() != active) child->SetActive(active);
+}
+
+void FarmEnterDialog::Awake() {
+    if (auto* bus = Bus()) {
+        bus->Subscribe<EventFarmExit>(EventHandler<EventFarmExit>(this, &FarmEnterDialog::OnFarmExit));
+        bus->Subscribe<EventFarmHide>(EventHandler<EventFarmHide>(this, &FarmEnterDialog::Hide));
+        subscribed_ = true;
+    }
+}
+
+void FarmEnterDialog::OnDestroy() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (auto* bus = Bus()) {
+        bus->Unsubscribe<EventFarmExit>(EventHandler<EventFarmExit>(this, &FarmEnterDialog::OnFarmExit));
+        bus->Unsubscribe<EventFarmHide>(EventHandler<EventFarmHide>(this, &FarmEnterDialog::Hide));
+    }
 }
 
 void FarmEnterDialog::Show() {
     if (!dialogContext) return;
-    SetChild("ToolIcon_", "ToolIcon_" + std::to_string(dialogContext->ToolItemKey));
-    SetChild("SeedIcon_", "SeedIcon_" + (dialogContext->Icon.empty() ? std::to_string(dialogContext->PlantResId)
-                                                                      : dialogContext->Icon));
+    const auto& ctx = *dialogContext;
+    SetChild("ToolIcon_", "ToolIcon_" + (ctx.Icon.empty() ? std::to_string(ctx.ToolItemKey) : ctx.Icon));
+    // Only a seed bag with a seed shows the seed.
+    const bool seed = ctx.ToolItemKey == kPlantPack && ctx.PlantResId > 0;
+    SetChild("SeedIcon_", "SeedIcon_" + std::to_string(seed ? ctx.PlantResId : 0), seed);
     SetChild("ConfirmButton", "ConfirmButton");
     RefreshGuideHand();
+}
+
+void FarmEnterDialog::Hide(const EventFarmHide& e) {
+    if (bg && bg->ActiveSelf() == e.IsHidden) bg->SetActive(!e.IsHidden);
+}
+
+void FarmEnterDialog::OnFarmExit(const EventFarmExit& e) {
+    if (dialogContext && e.GroupId == dialogContext->GroupId) Close();
+}
+
+void FarmEnterDialog::PlayShine() {
+    if (uiShinyScale) uiShinyScale->Play();
 }
 
 void FarmEnterDialog::Close() {
@@ -98,6 +145,6 @@ void FarmEnterDialog::AdvanceFirstFarmStep() {
 void FarmEnterDialog::Confirm() {
     AdvanceFirstFarmStep();
     auto context = dialogContext;
-    Close();
+    if (!context || !context->CanClose || context->CanClose()) Close();
     if (context && context->OnConfirm) context->OnConfirm();
 }

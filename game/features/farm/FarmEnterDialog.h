@@ -1,7 +1,9 @@
 #pragma once
-// The farm prompt (least form): the tool and seed icons of the operation due, a confirm button
-// that runs the context's action and closes, and a pulse of the button. Its children name what
-// it shows ("ToolIcon_<key>", "SeedIcon_<res>", "ConfirmButton") for the interface dump.
+// The farm prompt: the tool's icon (or the context's named icon) and, for a seed bag, the seed's,
+// a confirm button that closes (unless the context keeps it open) and runs the context's action,
+// and the button's shine. Its children name what it shows ("ToolIcon_<key or icon>",
+// "SeedIcon_<res>", "ConfirmButton") for the interface dump. Leaving the prompt's group closes
+// it; while the phone is shown its background hides.
 // During the player's first farm a hand points at the button when the prompt's tool is the
 // tutorial's next step (plant, water, harvest); a press advances the step, stored per player.
 #include <cstdint>
@@ -13,6 +15,9 @@
 #include "ui/dialogs/Dialog.h"
 
 class HandClickAnim;
+class UIShinyScale;
+struct EventFarmExit;
+struct EventFarmHide;
 namespace engine::tween {
 class Sequence;
 }
@@ -24,9 +29,10 @@ public:
     int32_t GroupId = 0;
     int32_t ToolItemKey = 0;
     int32_t PlantResId = 0;
-    std::string Icon;  // a named icon in place of the seed's
+    std::string Icon;  // a named icon in place of the tool's
     std::function<void()> OnConfirm;
     std::function<bool()> CanWork;  // whether the work can go on (a field's own check)
+    std::function<bool()> CanClose;  // asked before a press closes the prompt; none: it closes
 };
 
 class FarmEnterDialog : public Dialog<FarmEnterDialogContext> {
@@ -35,7 +41,10 @@ public:
     static constexpr const char* kFirstFarmKey = "first_farm_state";
     static constexpr float kHandDelay = 1.0f;
 
+    static constexpr int32_t kPlantPack = 803;
     HandClickAnim* handClickAnim = nullptr;  // the guiding hand, a child of the prompt
+    engine::GameObject* bg = nullptr;        // the background, hidden while the phone is shown
+    UIShinyScale* uiShinyScale = nullptr;    // the button's shine
 
     ~FarmEnterDialog() override;
     // Registers the dialog's template when it is not registered yet.
@@ -43,22 +52,29 @@ public:
     void Show() override;
     // Cancels a pending hand hint, then the base close.
     void Close() override;
-    // The confirm button's tap: the tutorial step first, then close and the context's action.
+    // The confirm button's tap: the tutorial step first, then close (when the context allows) and
+    // the context's action.
     void Confirm();
+    void OnButtonClick() { Confirm(); }
+    void Hide(const EventFarmHide& e);
+    void OnFarmExit(const EventFarmExit& e);
+    // The button's shine (a fish bites).
+    void PlayShine();
+    void Awake() override;
+    void OnDestroy() override;
     void RefreshGuideHand();
     void ShowGuideHand(bool due);
     void StartHandHint();
     void AdvanceFirstFarmStep();
     static FirstFarmStep StoredFirstFarmStep();
     bool HandHintPending() const;
-    void Pulse() { ++pulses; }
     int32_t ToolItemKey() const { return dialogContext ? dialogContext->ToolItemKey : 0; }
     int32_t PlantResId() const { return dialogContext ? dialogContext->PlantResId : 0; }
     int32_t GroupId() const { return dialogContext ? dialogContext->GroupId : 0; }
-    int pulses = 0;
 
 private:
     void CancelHandHint();
     std::shared_ptr<engine::tween::Sequence> handHint_;
-    void SetChild(const std::string& prefix, const std::string& name);
+    void SetChild(const std::string& prefix, const std::string& name, bool active = true);
+    bool subscribed_ = false;
 };

@@ -9,6 +9,7 @@
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/ViewFx.h"
+#include "game/survival/interface/ConstructionTopInfo.h"
 #include "game/survival/CharacterPlayer.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
@@ -39,8 +40,12 @@ int64_t BuildingUpgradeModel::EndTime() const {
 }
 
 void ConstructionLockInfo::Init(const BuildingUpgradeModel& model) {
-    if (model.Info && model.Info->attr && model.Info->attr->modelId)
-        buildingName = engine::Localization::Get("name_" + *model.Info->attr->modelId);
+    if (model.Info && model.Info->attr && model.Info->attr->modelId) modelId_ = *model.Info->attr->modelId;
+    Refresh(model.Info && model.Info->basic ? model.Info->basic->id : 0);
+}
+
+void ConstructionLockInfo::Refresh(int32_t) {
+    if (!modelId_.empty()) buildingName = engine::Localization::Get("name_" + modelId_);
 }
 
 void BuildingUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
@@ -49,6 +54,7 @@ void BuildingUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
     if (topInfo) {
         topInfo->fillUpRootShown = false;
         topInfo->templateProgressY = topInfo->progressPanelY;
+        topInfo->Init(model.get());
     }
     if (auto* lock = GetGameObject()->GetComponentInChildren<ConstructionLockInfo>(true); lock && model) lock->Init(*model);
 }

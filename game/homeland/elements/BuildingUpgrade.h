@@ -13,6 +13,7 @@
 #include "game/classes2/homeland/ElementDataProfile.h"
 
 class BuildingEntity;
+class ConstructionTopInfo;
 
 class BuildingUpgradeModel : public UpgradeData {
 public:
@@ -23,21 +24,16 @@ public:
     int64_t EndTime() const override;
 };
 
-// The site widget's panels (least form: the shown flags and the progress panel's height).
-class ConstructionTopInfo : public engine::Behaviour {
-public:
-    bool costPanelShown = false;
-    bool fillUpRootShown = false;
-    float progressPanelY = 0;  // local height; the template's value plus the construction offset
-    float templateProgressY = 0;
-    std::string buildingName;
-};
-
 // The site's lock panel: the building's localised name ("name_" + model id).
 class ConstructionLockInfo : public engine::Behaviour {
 public:
     std::string buildingName;
     void Init(const BuildingUpgradeModel& model);
+    // The name again in the current language.
+    void Refresh(int32_t elementId);
+
+private:
+    std::string modelId_;
 };
 
 class ElementUpgrade : public EntityUpgrade {};

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/kit/TimeKit.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "game/classes1/items/ItemIcons.h"
+#include "game/classes2/EntityUpgrade.h"
+#include "model/ElementConfig.h"
 
 namespace {
 void SetActive(engine::GameObject* go, bool active) {
@@ -43,6 +48,33 @@ void ConstructionCostInfoItem::RefreshDone(int64_t remaining) {
         t->SetLocalScale({0, 0, 0});
         engine::tween::DOScale(t, {1, 1, 1}, 0.2f)->SetLink(PurchaseOverIcon.Get());
     }
+}
+
+void ConstructionCostInfo::Init(const UpgradeData& data) {
+    if (!data.LevelEntry) return;
+    for (const auto& [key, required] : data.LevelEntry->requiredItems) {
+        engine::Ref<ConstructionCostInfoItem>& item = items_[key];
+        if (!item) {
+            if (!infoItem.IsValid()) {
+                engine::Log::Warning("ConstructionCostInfo: no item template for " + std::to_string(key));
+                continue;
+            }
+            engine::GameObject* go = engine::Instantiate(infoItem, infoRoot ? infoRoot->GetTransform() : GetTransform());
+            item = go->GetComponentInChildren<ConstructionCostInfoItem>(true);
+            if (!item) {
+                engine::Log::Warning("ConstructionCostInfo: template " + infoItem.Name() + " has no cost item");
+                continue;
+            }
+        }
+        const int64_t* shown = data.Progress.Find(key);
+        item->Setup(key, shown ? *shown : 0, required);
+    }
+    if (infoRoot) engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(infoRoot);
+}
+
+void ConstructionCostInfo::UpdateShown(int32_t itemKey, int64_t shown) {
+    const engine::Ref<ConstructionCostInfoItem>* item = items_.Find(itemKey);
+    if (item && *item) (*item)->UpdateShown(shown);
 }
 
 void ConstructionProgressInfo::RefreshText(int64_t value, int64_t maximum) {

@@ -1,16 +1,21 @@
 #pragma once
-// Parts of the panel over a building being built or upgraded: one resource still to deliver
-// (the amount missing, a tick once complete) and the upgrade timer's bar with the time left.
+// Parts of the panel over a building being built or upgraded: the list of resources still to
+// deliver (each with the amount missing, a tick once complete) and the upgrade timer's bar with
+// the time left.
 #include <cstdint>
 
+#include "engine/base/Dictionary.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
 #include "game/survival/interface/TopInfoSlider.h"
 #include "game/survivalworld/PointBubbleBase.h"
 
 namespace engine::ui {
 class Image;
 class Text;
+class RectTransform;
 }  // namespace engine::ui
+class UpgradeData;
 
 class ConstructionCostInfoItem : public PointBubbleBase {
 public:
@@ -32,6 +37,23 @@ public:
 
 private:
     bool done_ = false;
+};
+
+// One item per required resource, made from `infoItem` under `infoRoot` on first need; items of
+// keys no longer required stay.
+class ConstructionCostInfo : public engine::Behaviour {
+public:
+    engine::Template infoItem;
+    engine::ui::RectTransform* infoRoot = nullptr;
+    using ItemMap = engine::Dictionary<int32_t, engine::Ref<ConstructionCostInfoItem>>;
+    const ItemMap& Items() const { return items_; }
+
+    void Init(const UpgradeData& data);
+    // Nothing for a key without an item.
+    void UpdateShown(int32_t itemKey, int64_t shown);
+
+private:
+    ItemMap items_;
 };
 
 class ConstructionProgressInfo : public TopInfoSlider {

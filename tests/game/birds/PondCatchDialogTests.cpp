@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "game/classes1/characters/PondFishingGame.h"
 #include "game/features/farm/FarmEnterDialog.h"
+#include "game/features/ui/UIShinyScale.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterActions.h"
 #include "game/survival/CharacterToolHolder.h"
@@ -78,9 +79,10 @@ TEST_F(PondCatchDialogTest, TheRodEventsShowTheCatchPromptAndGiveThePlayerBackAf
     EXPECT_EQ(catchPrompt->GroupId(), kPond);
     EXPECT_EQ(catchPrompt->dialogContext->Icon, "icon_fish_up");
     ASSERT_TRUE(pond->Fishing.OnBite);
+    ASSERT_NE(catchPrompt->uiShinyScale, nullptr);
     pond->Fishing.OnBite();
     pond->Fishing.OnBite();
-    EXPECT_EQ(catchPrompt->pulses, 2);
+    EXPECT_EQ(catchPrompt->uiShinyScale->plays, 2);
 
     fishing->OnAnimEvent(player, target, "afterattack");
     CanvasCalls().clear();

@@ -9,6 +9,7 @@
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/survival/interface/ConstructionTopInfo.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
 

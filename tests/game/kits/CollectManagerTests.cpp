@@ -12,6 +12,12 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "game/classes1/collect/BaseCollectItem.h"
+#include "game/classes1/collect/CollectItemVariants.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "game/features/effects/BaseEffect.h"
 #include "game/classes2/ResourceCounterBase.h"
 
 namespace {
@@ -198,6 +204,72 @@ TEST_F(CollectManagerTest, BurstsStaggerThenLandOnTheirEnd) {
     Run(0.2f);
     EXPECT_TRUE(thirdLanded);
     EXPECT_FALSE(third->GetGameObject()->ActiveSelf());  // finished
+}
+
+}  // namespace
+
+namespace {
+
+class CollectItemVariantTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        loop_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+    }
+    void TearDown() override {
+        loop_.reset();
+        engine::Log::SetConsole(true);
+    }
+    template <class T>
+    T* Icon(int32_t order = 5) {
+        auto* go = engine::GameObject::Create("Icon");
+        go->SetActive(false);
+        auto* icon = go->AddComponent<T>();
+        icon->render = go->AddComponent<engine::SpriteRenderer>();
+        icon->render->sortingOrder = order;
+        go->SetActive(true);
+        return icon;
+    }
+    static std::shared_ptr<CollectRequest> Coins() {
+        public_::Item item;
+        item.set_id(1);
+        item.set_type(1);
+        item.set_count(3);
+        return CollectRequest::Create(item);
+    }
+    std::unique_ptr<engine::Player> loop_;
+};
+
+TEST_F(CollectItemVariantTest, TheDefaultIconShowsTheItemAndLandsSmallerInFrontWhenAsked) {
+    auto* icon = Icon<DefaultCollectItem>();
+    icon->Setup(Coins());
+    ASSERT_NE(icon->render->sprite, nullptr);
+    EXPECT_EQ(icon->render->sprite->name, "icon_101_0");
+    icon->Fly([] { return engine::Vector3{0, 0, 0}; }, [] { return engine::Vector3{0, 5, 0}; }, 0, std::nullopt, {});
+    EXPECT_FLOAT_EQ(icon->GetTransform()->LocalScale().x, 0.7f);
+    EXPECT_EQ(icon->baseSortingOrder, 5);
+    icon->SetInFront(true);
+    EXPECT_EQ(icon->render->sortingOrder, 105);
+    icon->SetInFront(true);  // from the base, not stacked
+    EXPECT_EQ(icon->render->sortingOrder, 105);
+    icon->SetInFront(false);
+    EXPECT_EQ(icon->render->sortingOrder, 5);
+}
+
+TEST_F(CollectItemVariantTest, TheStarTrailsItsEffectAndLeavesItWhereItLands) {
+    engine::Template::Register(CollectItemStar::kTrailEffect, [](engine::GameObject& root) {
+        root.AddComponent<BaseEffect>();
+        engine::GameObject::Create("Sparks", root.GetTransform())->AddComponent<engine::ParticleSystem>();
+    });
+    auto* star = Icon<CollectItemStar>();
+    star->Setup(Coins());
+    ASSERT_TRUE(star->trail);
+    EXPECT_EQ(star->trail->GetTransform()->Parent(), star->GetTransform());
+    star->GetTransform()->SetPosition({4, 2, 0});
+    star->Finish();
+    EXPECT_EQ(star->trail->GetTransform()->Parent(), nullptr);
+    EXPECT_NEAR(star->trail->GetTransform()->Position().x, 4, 1e-4f);
+    EXPECT_FALSE(star->GetGameObject()->ActiveSelf());
 }
 
 }  // namespace

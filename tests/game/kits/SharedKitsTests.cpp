@@ -7,6 +7,13 @@
 #include <vector>
 
 #include "data/configurator/ConfigLoader.h"
+#include "engine/assets/AssetDownload.h"
+#include "engine/assets/PictureLoader.h"
+#include "engine/core/Log.h"
+#include "game/classes2/common/DownloadProgressRunner.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Graphic.h"
+#include "game/classes2/AssetShortcuts.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
@@ -251,6 +258,89 @@ TEST_F(KitObjectsTest, DelayedActionsRunLaterAndNotAfterTheirHostStops) {
     player_->Tick(0.01f);
     player_->Tick(0.01f);
     EXPECT_EQ(ran, (std::vector<std::string>{"now", "frame", "seconds", "released"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Sprites by name through the picture loader: a known name is its picture, an unknown one the
+// "icon_quest" sprite, which is loaded once however often it is asked for.
+TEST(AssetShortcutsTest, AnUnknownSpriteIsTheDefaultOneLoadedOnce) {
+    std::vector<std::string> loads;
+    engine::PictureLoader::SetBackend(
+        [&loads](const std::string& address, engine::PictureLoader::Done done) {
+            loads.push_back(address);
+            auto asset = std::make_shared<engine::PictureAsset>();
+            asset->address = address;
+            asset->sprite = std::make_shared<engine::ui::Sprite>();
+            asset->sprite->name = address;
+            done(asset);
+        },
+        [](std::string_view address) { return address == "icon_quest" || address == "icon_coin"; });
+    AssetShortcuts::ResetDefaultSprite();
+    EXPECT_EQ(AssetShortcuts::LoadSprite("icon_coin")->name, "icon_coin");
+    const auto a = AssetShortcuts::LoadSprite("icon_missing");
+    const auto b = AssetShortcuts::LoadSprite("icon_other_missing");
+    EXPECT_EQ(a->name, "icon_quest");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(AssetShortcuts::DefaultSprite(), a);
+    EXPECT_EQ(loads, (std::vector<std::string>{"icon_coin", "icon_quest"}));
+    // A loader without even the default picture still gives a sprite of that name.
+    engine::PictureLoader::SetBackend({}, [](std::string_view) { return false; });
+    AssetShortcuts::ResetDefaultSprite();
+    EXPECT_EQ(AssetShortcuts::LoadSprite("icon_coin")->name, "icon_quest");
+    engine::PictureLoader::SetBackend({}, {});
+    AssetShortcuts::ResetDefaultSprite();
+
+    EXPECT_FALSE(AssetShortcuts::LoadTemplate("NoSuchTemplate").has_value());
+    engine::Template::Register("ShortcutTemplate", [](engine::GameObject&) {});
+    ASSERT_TRUE(AssetShortcuts::LoadTemplate("ShortcutTemplate").has_value());
+    EXPECT_EQ(AssetShortcuts::LoadTemplate("ShortcutTemplate")->Name(), "ShortcutTemplate");
+    engine::audio::AudioClips::Register("warehouse", 1.5f);
+    ASSERT_NE(AssetShortcuts::LoadAudioClip("warehouse"), nullptr);
+    EXPECT_FLOAT_EQ(AssetShortcuts::LoadAudioClip("warehouse")->length, 1.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A tracked download reports its progress each frame until it succeeds, then completes once; a
+// failed one stops, logged, and never completes.
+TEST(DownloadProgressRunnerTest, ProgressUntilDoneAndAFailureEndsWithoutCompleting) {
+    engine::Log::SetConsole(false);
+    engine::Player loop(std::make_shared<engine::ManualClock>());
+    auto* runner = engine::GameObject::Create("Downloads")->AddComponent<DownloadProgressRunner>();
+    ASSERT_EQ(DownloadProgressRunner::Instance(), runner);
+    auto ok = std::make_shared<engine::AssetDownload>();
+    auto bad = std::make_shared<engine::AssetDownload>();
+    ok->totalBytes = bad->totalBytes = 1000;
+    int okDone = 0, badDone = 0;
+    std::vector<int64_t> okProgress;
+    int badReports = 0;
+    runner->TrackDownload(ok, [&] { ++okDone; }, [&](int64_t d, int64_t total, float) {
+        okProgress.push_back(d);
+        EXPECT_EQ(total, 1000);
+    });
+    runner->TrackDownload(bad, [&] { ++badDone; }, [&](int64_t, int64_t, float) { ++badReports; });
+    engine::LogCapture log;
+    ok->downloadedBytes = 300;
+    loop.Tick(0.1f);
+    ok->downloadedBytes = 700;
+    bad->status = engine::AsyncOperationStatus::Failed;
+    bad->error = "no space left";
+    loop.Tick(0.1f);
+    ok->downloadedBytes = 1000;
+    ok->status = engine::AsyncOperationStatus::Succeeded;
+    for (int i = 0; i < 3; ++i) loop.Tick(0.1f);
+    EXPECT_EQ(okProgress, (std::vector<int64_t>{300, 700}));
+    EXPECT_EQ(okDone, 1);
+    EXPECT_EQ(badReports, 1);
+    EXPECT_EQ(badDone, 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no space left"));
+    EXPECT_EQ(runner->Tracking(), 0u);
+    engine::Log::SetConsole(true);
 }
 
 }  // namespace

@@ -2,9 +2,23 @@
 // recorded home and come back exactly, however the slides interrupt each other.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/classes1/collect/CollectManager.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/classes3/rules/ItemChangeHandler.h"
+#include "engine/core/Template.h"
+#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/features/shop/ShopDialog.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/views/storage/PlayerStorageDialog.h"
+#include "ui/dialogs/DialogUtil.h"
+#include "game/views/activity/ActivityEvents.h"
 #include "ui/UiFixture.h"
 
 namespace {
@@ -83,6 +97,146 @@ TEST_F(CoreGameCanvasSlideTest, TheStartHookGetsTheDurationAtOnce) {
     canvas->Slide(true, [&](float seconds) { got = seconds; });
     EXPECT_FLOAT_EQ(got, 0.3f);
     EXPECT_NEAR(left->anchoredPosition.x, 20, 0.01f);  // nothing moved yet
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoreGameCanvasSlideTest, AnInstantHideSwitchesTheRootAndASlideLeavesItSo) {
+    canvas->HideUi(true, true);
+    EXPECT_FALSE(group->GetGameObject()->ActiveSelf());
+    EXPECT_NEAR(group->alpha, 1, 1e-4f);
+    ExpectOffsets(0, 0, 0, 0, 0);
+    canvas->HideUi(true, false);
+    Run(0.4f);
+    ExpectOffsets(-300, 300, 300, -400, 300);
+    canvas->HideUi(false, false);
+    Run(0.4f);
+    ExpectOffsets(0, 0, 0, 0, 0);
+    EXPECT_FALSE(group->GetGameObject()->ActiveSelf());
+    canvas->HideUi(false, true);
+    EXPECT_TRUE(group->GetGameObject()->ActiveSelf());
+}
+
+// The second fade, applied after the hiding one each frame, keeps the root near opaque and ends it
+// opaque, where a plain hide ends transparent.
+TEST_F(CoreGameCanvasSlideTest, SlidingOutKeepsTheRootOpaque) {
+    canvas->SlideOutKeepVisible();
+    for (int i = 0; i < 4; ++i) {
+        Run(0.1f);
+        EXPECT_GT(group->alpha, 0.9f) << i;
+    }
+    EXPECT_NEAR(group->alpha, 1, 1e-4f);
+    ExpectOffsets(-300, 300, 300, -400, 300);
+}
+
+// A display counter recording each refresh of its amount.
+class RecordingCounter : public IResourceCounter {
+public:
+    int32_t key = 0;
+    std::vector<int32_t>* log = nullptr;
+    void SetLandingPoint(std::optional<engine::Vector3>) override {}
+    std::optional<engine::Vector3> GetLandingPoint() const override { return std::nullopt; }
+    engine::Vector3 LandingPosition() override { return {}; }
+    bool IsActive() const override { return true; }
+    void SetIsActive(bool) override {}
+    bool Accepts() const override { return true; }
+    void CaptureTarget() override { log->push_back(key); }
+    void RefreshNow() override {}
+};
+
+// Only the item changes of group creation, the claw draw and the wish cost refresh the displays,
+// each balance item in order; after Release nothing does.
+TEST_F(CoreGameCanvasSlideTest, SomeItemChangesRefreshTheDisplaysOfTheirBalances) {
+    EventBus bus;
+    ActivityEvents::SetBus(&bus);
+    canvas->UnsubscribeItemChange();
+    canvas->SubscribeItemChange();
+    std::vector<int32_t> log;
+    RecordingCounter coins, wood;
+    coins.key = 101;
+    wood.key = 201;
+    coins.log = wood.log = &log;
+    CollectManager::RegisterTarget(101, &coins);
+    CollectManager::RegisterTarget(201, &wood);
+    auto publish = [&](const char* source, std::vector<int32_t> ids) {
+        ItemChangeEvent e;
+        e.info.set_source(source);
+        for (int32_t id : ids) {
+            auto* item = e.info.add_balance();
+            item->set_id(id);
+            item->set_type(1);
+            item->set_count(5);
+        }
+        bus.Publish(e);
+    };
+    struct Case {
+        const char* source;
+        std::vector<int32_t> ids;
+        std::vector<int32_t> refreshed;
+    };
+    const Case cases[] = {
+        {"group.create", {}, {}},
+        {"claim.wish.cost", {2, 1}, {201, 101}},
+        {"random.claw.animal", {1}, {101}},
+        {"group.create", {1}, {101}},
+        {"Group.create", {1}, {}},  // exact and case-sensitive
+        {"shop.buy", {1, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        log.clear();
+        publish(c.source, c.ids);
+        EXPECT_EQ(log, c.refreshed);
+    }
+    canvas->Release();
+    log.clear();
+    publish("group.create", {1});
+    EXPECT_TRUE(log.empty());
+    CollectManager::UnregisterTarget(101, &coins);
+    CollectManager::UnregisterTarget(201, &wood);
+    ActivityEvents::SetBus(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The shop and rare-draw buttons slide the interface out and hide the head points until their
+// dialog closes; the storage button leaves the interface where it is.
+TEST_F(CoreGameCanvasSlideTest, DialogButtonsSlideTheInterfaceOutUntilTheirDialogCloses) {
+    engine::Template::Register("Dialog/ShopDialog", [](engine::GameObject& root) { root.AddComponent<ShopDialog>(); });
+    engine::Template::Register("Dialog/CaptureGachaDialog", [](engine::GameObject& root) { root.AddComponent<CaptureGachaDialog>(); });
+    engine::Template::Register("Dialog/PlayerStorageDialog", [](engine::GameObject& root) { root.AddComponent<PlayerStorageDialog>(); });
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::function<bool()> showing;
+        bool slides;
+    };
+    const Case cases[] = {
+        {"shop", [this] { canvas->OnButtonShowShop(); }, [] { return DialogUtil::IsDialogShowing<ShopDialog>(); }, true},
+        {"rare draw", [this] { canvas->OnButtonShowRareDraw(); }, [] { return DialogUtil::IsDialogShowing<CaptureGachaDialog>(); }, true},
+        {"storage", [this] { canvas->OnButtonShowStorage(); }, [] { return DialogUtil::IsDialogShowing<PlayerStorageDialog>(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press();
+        EXPECT_TRUE(c.showing());
+        Run(0.4f);
+        if (c.slides) {
+            ExpectOffsets(-300, 300, 300, -400, 300);
+            EXPECT_FALSE(canvas->HeadPointsShown());
+        } else {
+            ExpectOffsets(0, 0, 0, 0, 0);
+            EXPECT_TRUE(canvas->HeadPointsShown());
+        }
+        DialogUtil::CloseAll();
+        Run(0.4f);
+        ExpectOffsets(0, 0, 0, 0, 0);
+        EXPECT_TRUE(canvas->HeadPointsShown());
+    }
 }
 
 }  // namespace

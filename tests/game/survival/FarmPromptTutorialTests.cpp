@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/services/UserStorage.h"
+#include "engine/ui/Button.h"
 #include "game/features/farm/FarmEnterDialog.h"
+#include "game/features/farm/NoEnoughStarDialog.h"
 #include "game/features/guide/CommonGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -115,6 +120,119 @@ TEST_F(FarmPromptTutorialTest, APromptClosedWithinASecondNeverShowsTheHand) {
     EXPECT_FALSE(d->HandHintPending());
     Run(1.0f);
     if (hand) EXPECT_FALSE(hand->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The prompt's own behaviour: when a press closes it, leaving its group, the phone's cover and
+// the icons it shows.
+class FarmPromptTest : public FarmPromptTutorialTest {
+protected:
+    void SetUp() override {
+        FarmPromptTutorialTest::SetUp();
+        auto* busObject = engine::GameObject::Create("Bus");
+        bus = busObject->AddComponent<EngineEventBus>();
+        busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+    }
+    FarmEnterDialog* OpenWith(int32_t tool, int32_t seed, std::string icon = {}, std::function<bool()> canClose = {}) {
+        auto ctx = std::make_shared<FarmEnterDialogContext>();
+        ctx->GroupId = 7;
+        ctx->ToolItemKey = tool;
+        ctx->PlantResId = seed;
+        ctx->Icon = std::move(icon);
+        ctx->CanClose = std::move(canClose);
+        ctx->OnConfirm = [this] { ++confirms; };
+        return DialogUtil::ShowDialog<FarmEnterDialog>(ctx, DialogShowOption::kStack);
+    }
+    static engine::GameObject* ChildStartingWith(FarmEnterDialog* d, const std::string& prefix) {
+        engine::Transform* t = d->GetTransform();
+        for (int i = 0; i < t->ChildCount(); ++i)
+            if (t->GetChild(i)->GetGameObject()->Name().rfind(prefix, 0) == 0) return t->GetChild(i)->GetGameObject();
+        return nullptr;
+    }
+    EngineEventBus* bus = nullptr;
+};
+
+TEST_F(FarmPromptTest, APressClosesThePromptUnlessTheContextKeepsItOpen) {
+    struct Case {
+        const char* name;
+        std::function<bool()> canClose;
+        bool open;
+    };
+    const Case cases[] = {
+        {"no check", {}, false},
+        {"allowed", [] { return true; }, false},
+        {"kept open", [] { return false; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        confirms = 0;
+        FarmEnterDialog* d = OpenWith(kSickle, 0, {}, c.canClose);
+        ASSERT_NE(d, nullptr);
+        d->OnButtonClick();
+        EXPECT_EQ(confirms, 1);
+        EXPECT_EQ(DialogUtil::IsDialogShowing<FarmEnterDialog>(), c.open);
+        DialogUtil::CloseAll();
+    }
+}
+
+TEST_F(FarmPromptTest, LeavingItsGroupClosesThePromptAndThePhoneHidesItsBackground) {
+    FarmEnterDialog* d = OpenWith(kCan, 0);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->bg, nullptr);
+    bus->Publish(EventFarmHide{true});
+    EXPECT_FALSE(d->bg->ActiveSelf());
+    bus->Publish(EventFarmHide{false});
+    EXPECT_TRUE(d->bg->ActiveSelf());
+    bus->Publish(EventFarmExit{8});  // another group
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<FarmEnterDialog>());
+    bus->Publish(EventFarmExit{7});
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<FarmEnterDialog>());
+    EXPECT_EQ(confirms, 0);
+}
+
+TEST_F(FarmPromptTest, OnlyASeedBagWithASeedShowsTheSeedAndANamedIconReplacesTheTool) {
+    struct Case {
+        int32_t tool, seed;
+        std::string icon;
+        std::string toolChild;
+        bool seedShown;
+    };
+    const Case cases[] = {
+        {kSeedBag, 1101, "", "ToolIcon_803", true},
+        {kSeedBag, 0, "", "ToolIcon_803", false},
+        {kCan, 1101, "", "ToolIcon_903", false},
+        {kRod, 0, "icon_fish_up", "ToolIcon_icon_fish_up", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolChild);
+        FarmEnterDialog* d = OpenWith(c.tool, c.seed, c.icon);
+        ASSERT_NE(d, nullptr);
+        engine::GameObject* tool = ChildStartingWith(d, "ToolIcon_");
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->Name(), c.toolChild);
+        engine::GameObject* seed = ChildStartingWith(d, "SeedIcon_");
+        ASSERT_NE(seed, nullptr);
+        EXPECT_EQ(seed->ActiveSelf(), c.seedShown);
+        if (c.seedShown) EXPECT_EQ(seed->Name(), "SeedIcon_" + std::to_string(c.seed));
+        DialogUtil::CloseAll();
+    }
+}
+
+TEST_F(FarmPromptTest, TheStarNoticeClosesByItsButtonOrItsBackground) {
+    NoEnoughStarDialog::RegisterTemplate();
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background" : "close button");
+        auto* d = DialogUtil::ShowDialog<NoEnoughStarDialog>(std::make_shared<FarmEnterDialogContext>(), DialogShowOption::kStack);
+        ASSERT_NE(d, nullptr);
+        Run(0.05f);
+        ASSERT_TRUE(d->closeBtn && d->bgExitBtn);
+        (background ? d->bgExitBtn : d->closeBtn)->onClick.Invoke();
+        EXPECT_FALSE(DialogUtil::IsDialogShowing<NoEnoughStarDialog>());
+        Run(0.05f);
+    }
 }
 
 }  // namespace

@@ -35,9 +35,17 @@
 #include "ui/dialogs/DialogUtil.h"
 #include "proto/game/response.pb.h"
 #include "game/classes1/AutoHarvester.h"
+#include "game/classes1/activities/TipManager.h"
+#include "game/homeland/InteractBubbleManager.h"
+#include <algorithm>
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "game/features/farm/BackItemManager.h"
+#include "game/homeland/elements/WareHouseButtonInfo.h"
+#include "game/homeland/slots/ElementSlotDialogs.h"
+#include "game/survivalworld/BuildingStorage.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Player.h"
 
 using namespace survivaltest;
 using sandbox::SurvivalScenario;
@@ -488,6 +496,215 @@ TEST_F(FarmViewTest, AFieldFilledThroughItsGroupBaseKnowsItsPlots) {
     Field()->Release();
     Field()->Init();  // the fixture's own field takes the plot back
     EXPECT_EQ(plot->Group, Field());
+}
+
+}  // namespace
+
+namespace {
+
+// Both nodes lie beside a player facing +x: the last one entered is taken, and the player turns
+// to it; holding the stick ends the work, releasing it resumes it, and an interaction with
+// something that is no node is never ended by the stick.
+TEST_F(FarmViewTest, TheAutoHarvestTakesTheLastNodeOutsideTheConeAndYieldsToTheStick) {
+    CharacterPlayer* p = MakePlayer({15, 0, 6});
+    auto* tree = Entity<CropResProgressEntity>(SurvivalScenario::kTree);
+    auto* bush = Entity<CropResProgressEntity>(SurvivalScenario::kBush);
+    tree->OnActorEnter(p);
+    bush->OnActorEnter(p);
+    AutoHarvester& auto_ = p->AutoInteract();
+    auto_.Tick();
+    EXPECT_EQ(p->CurrentTarget(), bush->GetInteractable());
+    EXPECT_TRUE(p->FacingTurning());
+
+    stick->DriverPress({1, 0});
+    auto_.Tick();
+    EXPECT_TRUE(p->IsIdle());
+    auto_.Tick();
+    EXPECT_TRUE(p->IsIdle());
+    stick->DriverRelease();
+    auto_.Tick();
+    EXPECT_EQ(p->CurrentTarget(), bush->GetInteractable());
+
+    // Busy with a node outside the cone: the player keeps turning to it, nothing new starts.
+    p->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    p->StopMovement();
+    auto_.Tick();
+    EXPECT_EQ(p->CurrentTarget(), bush->GetInteractable());
+    EXPECT_TRUE(p->FacingTurning());
+
+    p->StopCurrentAction();
+    Interactable* plot = Entity<CropStageEntity>(300)->GetGameObject()->GetComponent<Interactable>();
+    ASSERT_NE(plot, nullptr);
+    p->InteractWith(plot);
+    ASSERT_EQ(p->CurrentTarget(), plot);
+    stick->DriverPress({1, 0});
+    auto_.Tick();
+    EXPECT_EQ(p->CurrentTarget(), plot);
+    stick->DriverRelease();
+}
+
+// The harvest check: a full bag shows the warehouse tip (once within its quiet window) and an
+// unmet interaction condition the limit bubble with the condition's value; the node stays
+// blocked until the player leaves it.
+TEST_F(FarmViewTest, TheAutoHarvestBlocksANodeThatFailsItsCheckUntilThePlayerLeaves) {
+    using Cond = ::Core::Model::Component::Condition::ConditionCfg;
+    struct Case {
+        const char* name;
+        bool fullBag;
+        int64_t conditionValue;  // 0: no condition
+        int tips;
+        std::vector<std::pair<int32_t, int32_t>> bubbles;
+    };
+    const Case cases[] = {
+        {"full bag", true, 0, 1, {}},
+        {"unmet condition", false, 7, 0, {{SurvivalScenario::kBush, 7}}},
+        {"value beyond 32 bits", false, int64_t{1} << 40, 0, {{SurvivalScenario::kBush, INT32_MAX}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TipManager::Reset();
+        CharacterPlayer* p = MakePlayer({15, 0, 6});
+            auto* tree = Entity<CropResProgressEntity>(SurvivalScenario::kTree);
+        auto* bush = Entity<CropResProgressEntity>(SurvivalScenario::kBush);
+        auto& land = *HomelandContext::LandDetail;
+        auto rule = land.OperationRule;
+        if (c.fullBag) {
+            land.OperationRule = std::make_shared<homeland_model::MapOperationRule>();
+            land.OperationRule->resLimitType = 1;
+            land.OperationRule->filterItem.Add(11);
+            land.Data->maxCapacity.SetValue(0);
+        }
+        auto* profile = ElementDataExtensions::FindProfile(SurvivalScenario::kBush);
+        ASSERT_TRUE(profile && profile->attr);
+        const auto attr = profile->attr;
+        if (c.conditionValue) {
+            // A private attribute record, so the tree keeps its own conditions.
+            profile->attr = std::make_shared<std::remove_reference_t<decltype(*profile->attr)>>(*profile->attr);
+            auto cond = std::make_shared<Cond>();
+            cond->Key = "no_such_condition";
+            cond->Value = c.conditionValue;
+            profile->attr->interactCondList = {cond};
+        }
+        auto* bubbles = game->interactBubbleManager;
+        bubbles->limitBubbles.clear();
+        tree->OnActorEnter(p);
+        bush->OnActorEnter(p);
+        AutoHarvester& auto_ = p->AutoInteract();
+        auto_.Tick();  // the bush, last entered, fails
+        EXPECT_TRUE(auto_.IsBlocked(bush->GetInteractable()));
+        EXPECT_TRUE(p->IsIdle());
+        auto_.Tick();  // then the tree: taken unless the bag is full
+        EXPECT_EQ(auto_.IsBlocked(tree->GetInteractable()), c.fullBag);
+        EXPECT_EQ(p->CurrentTarget(), c.fullBag ? nullptr : tree->GetInteractable());
+        EXPECT_EQ(std::count(TipManager::Shown.begin(), TipManager::Shown.end(), AutoHarvester::kWarehouseFull), c.tips);
+        EXPECT_EQ(bubbles->limitBubbles, c.bubbles);
+        // Leaving and coming back checks the node again.
+        p->StopCurrentAction();
+        bush->OnActorExit(p);
+        EXPECT_FALSE(auto_.IsBlocked(bush->GetInteractable()));
+        bush->OnActorEnter(p);
+        EXPECT_FALSE(auto_.IsBlocked(bush->GetInteractable()));
+        land.OperationRule = rule;
+        profile->attr = attr;
+        engine::DestroyImmediate(p->GetGameObject());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Which of the warehouse's buttons a level shows.
+TEST(WareHouseButtonInfoTest, TheLevelDecidesTheUpgradeAndSpeedUpButtons) {
+    engine::Player loop(std::make_shared<engine::ManualClock>());
+    auto* info = engine::GameObject::Create("Buttons")->AddComponent<WareHouseButtonInfo>();
+    for (auto*& b : info->buttons) b = engine::GameObject::Create("Button", info->GetTransform());
+    struct Case {
+        bool underConstruction;
+        int32_t level;
+        bool upgrade, speedUp;
+    };
+    const Case cases[] = {
+        {false, 3, true, false},
+        {true, 0, false, false},  // a first construction
+        {true, 2, false, true},   // an upgrade under way
+    };
+    int taps[3] = {0, 0, 0};
+    info->SetActions([&] { ++taps[0]; }, [&] { ++taps[1]; }, [&] { ++taps[2]; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        info->RefreshButtons(c.underConstruction, c.level);
+        EXPECT_EQ(info->buttons[WareHouseButtonInfo::kUpgrade]->ActiveSelf(), c.upgrade);
+        EXPECT_EQ(info->buttons[WareHouseButtonInfo::kSpeedUp]->ActiveSelf(), c.speedUp);
+    }
+    info->Click(WareHouseButtonInfo::kUpgrade);  // hidden: nothing
+    info->Click(WareHouseButtonInfo::kSpeedUp);
+    info->Hide();
+    info->Click(WareHouseButtonInfo::kSlots);  // the whole row hidden: nothing
+    info->Show();
+    info->Click(WareHouseButtonInfo::kSlots);
+    EXPECT_EQ(taps[0], 0);
+    EXPECT_EQ(taps[1], 1);
+    EXPECT_EQ(taps[2], 1);
+}
+
+// The warehouse's buttons: hidden until the player walks in, gone when the player leaves or a
+// dialog's focus view opens, back when it closes; the slots button opens the slot preview.
+TEST_F(FarmViewTest, TheWarehouseButtonsShowWhileThePlayerIsThereAndNotInFocus) {
+    auto* storage = Entity<BuildingStorage>(SurvivalScenario::kWarehouse);
+    ASSERT_NE(storage, nullptr);
+    ASSERT_NE(storage->buttonInfo, nullptr);
+    WareHouseButtonInfo* buttons = storage->buttonInfo;
+    EXPECT_FALSE(buttons->Shown());
+    // Built and at its last level: the upgrade button, no speed-up.
+    EXPECT_TRUE(buttons->buttons[WareHouseButtonInfo::kUpgrade]->ActiveSelf());
+    EXPECT_FALSE(buttons->buttons[WareHouseButtonInfo::kSpeedUp]->ActiveSelf());
+    CharacterPlayer* p = MakePlayer({0, 0, 0});
+    storage->OnActorEnter(p);
+    EXPECT_TRUE(buttons->Shown());
+    storage->OnActorExit(p);
+    EXPECT_FALSE(buttons->Shown());
+
+    storage->OnActorEnter(p);
+    buttons->Click(WareHouseButtonInfo::kSlots);
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<ElementSlotPreviewDialog>());
+    EXPECT_FALSE(buttons->Shown());
+    EXPECT_FALSE(storage->HeadInfo()->GetGameObject()->ActiveSelf());
+    DialogUtil::CloseAll();
+    EXPECT_TRUE(buttons->Shown());
+    EXPECT_TRUE(storage->HeadInfo()->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The warehouse panel's boost follows the land's capacity buffs for the warehouse's tags, and its
+// capacity the bag's capacity changes; after the warehouse is released neither moves it.
+TEST_F(FarmViewTest, TheWarehousePanelFollowsTheCapacityBuffs) {
+    auto* storage = Entity<BuildingStorage>(SurvivalScenario::kWarehouse);
+    ASSERT_NE(storage, nullptr);
+    auto& land = *HomelandContext::LandDetail;
+    ASSERT_TRUE(land.Buffs && land.Buffs->storageCapacity);
+    auto* profile = ElementDataExtensions::FindProfile(SurvivalScenario::kWarehouse);
+    ASSERT_TRUE(profile && profile->attr);
+    if (profile->attr->tags.Empty()) profile->attr->tags.Add(std::string("warehouse"));
+    const std::string tag = *profile->attr->tags.begin();
+    WareHouseTopInfo* panel = storage->HeadInfo();
+    EXPECT_FALSE(panel->boosted);
+    land.Buffs->storageCapacity->addCapacity.SetItem(tag, 0.5f);
+    EXPECT_TRUE(panel->boosted);
+    land.Buffs->storageCapacity->addCapacity.SetItem(tag, 0.0f);
+    EXPECT_FALSE(panel->boosted);
+
+    panel->model.capacity = -1;
+    ASSERT_TRUE(storage->Data.elementBag);
+    storage->Data.elementBag->capacity.SetValue(storage->Data.elementBag->capacity.Value() + 10);
+    EXPECT_EQ(panel->model.capacity, storage->Capacity());
+
+    storage->Release();
+    land.Buffs->storageCapacity->addCapacity.SetItem(tag, 0.5f);
+    EXPECT_FALSE(panel->boosted);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/features/camera/SceneCameraManager.h"
+#include "game/survivalworld/FollowWorldCamera.h"
 #include "game/survivalworld/PointBubbleBase.h"
 #include "ui/UiFixture.h"
 
@@ -113,6 +114,39 @@ TEST_F(PointBubbleTest, ThePressShrinksFromTheTemplatesScaleAndReturns) {
     }
     EXPECT_NEAR(smallest, 1.8f, 0.01f);
     EXPECT_NEAR(bubble->GetTransform()->LocalScale().x, 2.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// Turns the world camera in its Update, as the camera rig does before the frame's late updates.
+class TurnCamera : public engine::Behaviour {
+public:
+    engine::Transform* camera = nullptr;
+    engine::Quaternion to;
+    void Update() override { camera->SetRotation(to); }
+};
+
+// A follower looks the way the world camera looks after the frame's movement, whatever the turn;
+// without a world camera it keeps its rotation.
+TEST_F(PointBubbleTest, AFollowerFacesTheWayTheWorldCameraLooksInTheSameFrame) {
+    auto* follower = engine::GameObject::Create("Label")->AddComponent<FollowWorldCamera>();
+    auto* turn = engine::GameObject::Create("Rig")->AddComponent<TurnCamera>();
+    turn->camera = cameras->WorldCamera()->GetTransform();
+    const Vector3 eulers[] = {{0, 0, 0}, {30, 45, 0}, {-20, 200, 0}, {60, -90, 0}};
+    for (const Vector3& e : eulers) {
+        turn->to = engine::Quaternion::Euler(e.x, e.y, e.z);
+        Flush();
+        const Vector3 want = turn->camera->Forward();
+        const Vector3 got = follower->GetTransform()->Forward();
+        EXPECT_NEAR(Vector3::Distance(got, want), 0, 1e-4f) << e.x << " " << e.y;
+    }
+    const engine::Quaternion kept = follower->GetTransform()->Rotation();
+    cameras->worldCamera = engine::Ref<engine::Camera>();
+    turn->to = engine::Quaternion::Euler(0, 10, 0);
+    Flush();
+    EXPECT_NEAR(engine::Quaternion::Angle(follower->GetTransform()->Rotation(), kept), 0, 1e-3f);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// The panel over a building site: the name, the costs still to deliver, the upgrade timer's bar,
+// the fill-up bubble and the lock block when the level's conditions fail. The building's upgrade
+// component binds it to its upgrade data; binding again first drops the former data's handlers.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace engine::ui {
+class Text;
+class HorizontalLayoutGroup;
+class RectTransform;
+}  // namespace engine::ui
+namespace Core::Model::WorldV2 {
+namespace ElementConfig {
+struct ElementLevelCfg;
+}
+namespace Element {
+struct LevelStage;
+}
+}  // namespace Core::Model::WorldV2
+struct EventChangeLanguage;
+class BuildingUpgradeModel;
+class ConstructionLockInfo;
+class ConstructionCostInfo;
+class ConstructionProgressInfo;
+class PointBubbleBase;
+
+class ConstructionTopInfo : public engine::Behaviour {
+public:
+    // The upgrade component's flags and the progress panel's height.
+    bool costPanelShown = false;
+    bool fillUpRootShown = false;
+    float progressPanelY = 0;  // local height; the template's value plus the construction offset
+    float templateProgressY = 0;
+    std::string buildingName;
+
+    engine::GameObject* normalRoot = nullptr;
+    ConstructionLockInfo* lockInfo = nullptr;
+    engine::ui::Text* buildingNameText = nullptr;
+    ConstructionCostInfo* costInfo = nullptr;
+    ConstructionProgressInfo* progressInfo = nullptr;
+    engine::GameObject* fillUpRoot = nullptr;
+    PointBubbleBase* fillUpBubble = nullptr;
+    engine::ui::HorizontalLayoutGroup* horizontalLayoutGroup = nullptr;
+    engine::ui::RectTransform* layoutRectTransform = nullptr;
+    std::array<int32_t, 2> layoutBottomPadding{0, 0};  // with the fill-up bubble, without it
+
+    engine::GameObject* FillUpRoot() const { return fillUpRoot; }
+    PointBubbleBase* FillUpBubble() const { return fillUpBubble; }
+    ConstructionCostInfo* CostInfo() const { return costInfo; }
+    ConstructionProgressInfo* ProgressInfo() const { return progressInfo; }
+    BuildingUpgradeModel* Data() const { return data_; }
+
+    void Init(BuildingUpgradeModel* data);
+    void Bind(BuildingUpgradeModel* data);
+    // Drops the bound data's handlers (nothing to drop once that data is gone).
+    void Unbind();
+    void ShowFillUp(bool show);
+    void RefreshLock(const BuildingUpgradeModel* data);
+    void RefreshName(int32_t elementId);
+    void RefreshVisibility();
+    void OnLanguageChanged();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    int32_t ElementId() const;
+    int64_t RemainingSeconds() const;
+    void OnEndTimeChanged(int32_t endTime);
+    void OnShownItemChanged(int32_t key, int64_t shown);
+    void OnCountdownTick(int32_t seconds);
+    void OnLanguage(const EventChangeLanguage&);
+
+    BuildingUpgradeModel* data_ = nullptr;
+    std::weak_ptr<const bool> dataAlive_;
+    const ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg* levelCfg_ = nullptr;
+    std::shared_ptr<::Core::Model::WorldV2::Element::LevelStage> stage_;  // whose end time is watched
+    bool languageSubscribed_ = false;
+};
