@@ -14,6 +14,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -21,6 +22,7 @@
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes1/items/ItemMainType.h"
 #include "game/classes2/ViewInstanceList.h"
+#include "game/classes2/services/RedDotService.h"
 #include "game/classes2/shop/ShopChangeHandler.h"
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
@@ -379,7 +381,10 @@ void ShopTabView::Init(const std::shared_ptr<TabViewModel>& tab, PurchaseAction 
     }
     for (ShopWindowItemBase* left : reusable)
         if (left) engine::DestroyImmediate(left->GetGameObject());
-    GetGameObject()->SetActive(!windowItems_.empty());
+    engine::GameObject* go = GetGameObject();
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (auto* widget = dynamic_cast<IShopTabWidget*>(go->GetComponentAt(i))) widget->Init(tab, windowModels_);
+    go->SetActive(!windowItems_.empty());
 }
 
 void ShopTabView::OnGoodsChanged(const GoodsPtr& goods) {
@@ -397,13 +402,43 @@ void ShopTabView::OnGoodsChanged(const GoodsPtr& goods) {
 
 // ---- tab button ----
 
-void TabBtn::Init(const std::string& text, std::function<void()> onClick) {
+void TabBtn::Init(const std::string& text, std::function<void()> onClick, const std::string& redDotKey) {
     SetSelected(false);
-    if (!text.empty()) {
-        if (selectText) selectText->text = text;
-        if (unSelectText) unSelectText->text = selectText ? selectText->text : text;
-    }
+    BindRedDot(redDotKey);
+    SetText(text);
+    SetOnClick(std::move(onClick));
+}
+
+void TabBtn::BindRedDot(const std::string& key) {
+    if (key.empty() || !redDot) return;
+    RedDotService::Instance().Bind(key, nullptr, redDot.Get());
+}
+
+void TabBtn::SetText(const std::string& text) {
+    if (text.empty()) return;
+    if (selectText) selectText->text = text;
+    if (unSelectText) unSelectText->text = selectText ? selectText->text : text;
+}
+
+void TabBtn::SetOnClick(std::function<void()> onClick) {
     onClick_ = std::move(onClick);
+    auto* b = button.Get();
+    if (!b) return;
+    b->onClick.Clear();
+    if (!onClick_) return;
+    engine::Ref<TabBtn> self(this);
+    b->onClick.Add([self] {
+        if (auto* t = self.Get())
+            if (t->onClick_) t->onClick_();
+    });
+}
+
+void TabBtn::Click() {
+    if (auto* b = button.Get()) {
+        b->Click();
+        return;
+    }
+    if (onClick_) onClick_();
 }
 
 void TabBtn::SetSelected(bool selected) {

@@ -20,6 +20,7 @@ namespace engine {
 class Template;
 }
 namespace engine::ui {
+class Button;
 class GridLayoutGroup;
 class Image;
 class RectTransform;
@@ -202,7 +203,16 @@ private:
     std::string countDownKey_;
 };
 
-// One tab: a window item per window with visible goods, in configuration order.
+// A part of a tab view told of its tab and windows after each build.
+class IShopTabWidget {
+public:
+    virtual ~IShopTabWidget() = default;
+    virtual void Init(const std::shared_ptr<::Core::Model::Shop::TabViewModel>& tab,
+                      const std::vector<std::shared_ptr<::Core::Model::Shop::WindowViewModel>>& windows) = 0;
+};
+
+// One tab: a window item per window with visible goods, in configuration order; then every
+// IShopTabWidget on its object.
 class ShopTabView : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> tabRectTransform;  // parent of the window items (own object when empty)
@@ -225,13 +235,20 @@ class TabBtn : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> selectBtn, unSelectBtn;
     engine::Ref<engine::ui::Text> selectText, unSelectText;
+    engine::Ref<engine::ui::Button> button;
+    engine::Ref<engine::GameObject> redDot;
 
-    void Init(const std::string& text, std::function<void()> onClick);
+    // Unselected, its red dot bound to the key (none when empty), the text, the click action.
+    void Init(const std::string& text, std::function<void()> onClick, const std::string& redDotKey = {});
     void SetSelected(bool selected);
+    void BindRedDot(const std::string& key);
+    // Both labels take the text; nothing for an empty one.
+    void SetText(const std::string& text);
+    // The action replaces every click listener of the button.
+    void SetOnClick(std::function<void()> onClick);
     bool Selected() const { return selected_; }
-    void Click() {
-        if (onClick_) onClick_();
-    }
+    // A tap: through the button when there is one.
+    void Click();
 
 private:
     bool selected_ = false;

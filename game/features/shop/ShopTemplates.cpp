@@ -8,6 +8,7 @@
 #include "game/features/resources/ResStars.h"
 #include "game/features/shop/ShopPanel.h"
 #include "game/views/components/RewardDisplayItem.h"
+#include "game/views/shop/ShopWidgets.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ void RegisterTypes() {
         TemplateData::RegisterComponent<engine::ui::GridLayoutGroup>("GridLayoutGroup")
             .Field("constraintCount", &engine::ui::GridLayoutGroup::constraintCount);
     TemplateData::RegisterComponent<ShopTabView>("ShopTabView").Ref("tabRectTransform", &ShopTabView::tabRectTransform);
+    TemplateData::RegisterComponent<ShopTabWidgetTitle>("ShopTabWidgetTitle").Ref("titleText", &ShopTabWidgetTitle::titleText);
+    TemplateData::RegisterComponent<ShopTabWidgetCd>("ShopTabWidgetCd")
+        .Ref("timeObj", &ShopTabWidgetCd::timeObj)
+        .Ref("refreshTime", &ShopTabWidgetCd::refreshTime)
+        .Field("timeKey", &ShopTabWidgetCd::timeKey);
     TemplateData::RegisterComponent<ShopWindowItemBase>("ShopWindowItemBase").Ref("goodsContent", &ShopWindowItemBase::goodsContent);
     TemplateData::RegisterComponent<ShopWindowItemHome>("ShopWindowItemHome");  // its goods under its own object
     TemplateData::RegisterComponent<ShopWindowItemHomeValentines>("ShopWindowItemHomeValentines")

@@ -8,6 +8,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/items/ItemAssets.h"
+#include "game/classes2/shop/ShopChangeHandler.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
 #include "game/classes3/ItemKeys.h"
 #include "model/Shop.h"
@@ -44,6 +45,11 @@ void ShopTabWidgetCd::Leave() {
     if (!joined_) return;
     joined_ = false;
     if (auto* center = CountDownCenter::DefaultCenter()) center->ExitCountDown(key_, CountDownCenter::Callback(this, &ShopTabWidgetCd::OnTick));
+}
+
+void ShopTabWidgetTitle::Init(const std::shared_ptr<::Core::Model::Shop::TabViewModel>& tab,
+                              const std::vector<std::shared_ptr<::Core::Model::Shop::WindowViewModel>>&) {
+    if (auto* text = titleText.Get(); text && tab) text->text = ShopChangeHandler::GetTabName(tab->TabId);
 }
 
 // ---- confirmation reward

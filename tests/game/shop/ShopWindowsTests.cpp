@@ -288,6 +288,7 @@ TEST_F(ShopWindowsTest, TheStarCellShowsAnAnimalOrAnItemAndTheValentinesGoodsIts
 
 #include "engine/core/Log.h"
 #include "game/features/shop/ShopTemplates.h"
+#include "game/views/shop/ShopWidgets.h"
 
 namespace shop_test {
 namespace {
@@ -312,6 +313,19 @@ TEST_F(ShopWindowsTest, PackagedTemplatesWireTheirPartsAndStayInsideTheResources
     EXPECT_EQ(goods->discountText->text, "25%");
     EXPECT_FALSE(goods->limitObj->ActiveSelf());
     EXPECT_FALSE(goods->purchasedView->ActiveSelf());
+
+    // The tab's widgets follow its build: the title, even while the tab has no window to show.
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_store_tab_7", "Gems");
+    auto* tabView = engine::Instantiate(engine::Template::Get("ShopTabs/ShopTabItem_main"))->GetComponent<ShopTabView>();
+    ASSERT_NE(tabView, nullptr);
+    auto tab = std::make_shared<Core::Model::Shop::TabViewModel>();
+    tab->TabId = 7;
+    tab->StyleId = "main";
+    tabView->Init(tab, nullptr);
+    auto* title = tabView->GetGameObject()->GetComponent<ShopTabWidgetTitle>();
+    ASSERT_TRUE(title && title->titleText);
+    EXPECT_EQ(title->titleText->text, "Gems");
+    EXPECT_FALSE(tabView->GetGameObject()->ActiveSelf());
 
     engine::LogCapture log;
     for (const char* name : {"ShopGoods/GoodsItem_none", "ShopGoods/../../CMakeLists", "../ShopGoods/GoodsItem_normal"})
