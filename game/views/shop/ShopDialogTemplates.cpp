@@ -3,10 +3,14 @@
 #include "engine/assets/TemplateData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/features/capture_draw/GachaRates.h"
 #include "game/features/render/ResRender.h"
+#include "game/features/resources/ResStars.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/features/shop/ShopDialog.h"
 #include "game/features/shop/ShopExBanner.h"
@@ -18,6 +22,7 @@
 #include "game/views/components/OneStarInfo.h"
 #include "game/views/shop/BuyConfirmDialog.h"
 #include "game/views/shop/ShopDialogs.h"
+#include "game/views/shop/ShopGoodsCells.h"
 
 void ShopDialogTemplates::RegisterTypes() {
     using engine::TemplateData;
@@ -30,20 +35,49 @@ void ShopDialogTemplates::RegisterTypes() {
         .Ref<engine::Transform>("content", &ShopPanel::content)
         .Ref<engine::Transform>("tabBtnContent", &ShopPanel::tabBtnContent);
     TemplateData::RegisterComponent<ShopExBanner>("ShopExBanner");
+    // The confirmation: reward rows, the rarity block of an animal, the price, the marks.
+    if (!TemplateData::IsRegistered("ResStars"))
+        TemplateData::RegisterComponent<ResStars>("ResStars").Ref("starParent", &ResStars::starParent).Field("starPre", &ResStars::starPre);
+    TemplateData::RegisterComponent<GiftRarityView>("GiftRarityView")
+        .Ref("bg", &GiftRarityView::bg)
+        .Ref("stars", &GiftRarityView::stars)
+        .Ref<engine::Transform>("rarityTextRoot", &GiftRarityView::rarityTextRoot);
     TemplateData::RegisterComponent<ShopConfirmDialog>("ShopConfirmDialog")
+        .Field("rewardItem", &ShopConfirmDialog::rewardItem)
+        .Ref<engine::Transform>("rewardContent", &ShopConfirmDialog::rewardContent)
+        .Ref("resourceCostTips", &ShopConfirmDialog::resourceCostTips)
+        .Ref("moreText", &ShopConfirmDialog::moreText)
+        .Ref("recommend", &ShopConfirmDialog::recommend)
+        .Ref("panelImg", &ShopConfirmDialog::panelImg)
+        .Ref("closeImg", &ShopConfirmDialog::closeImg)
+        .Ref("rarityView", &ShopConfirmDialog::rarityView)
         .Ref("exBanner", &ShopConfirmDialog::exBanner)
         .Listen("onConfirm", &Button::onClick, &ShopConfirmDialog::Confirm)
         .Listen("onMore", &Button::onClick, &ShopConfirmDialog::More)
         .Listen("onClose", &Button::onClick, &ShopConfirmDialog::Close);
 
     // The quick purchase offers and the quick fill-up.
+    if (!TemplateData::IsRegistered("GridLayoutGroup"))
+        TemplateData::RegisterComponent<engine::ui::GridLayoutGroup>("GridLayoutGroup")
+            .Field("constraintCount", &engine::ui::GridLayoutGroup::constraintCount);
     TemplateData::RegisterComponent<QuickFillUpDialog>("QuickFillUpDialog")
+        .Field("lackItemPre", &QuickFillUpDialog::lackItemPre)
+        .Ref<engine::Transform>("lackItemContent", &QuickFillUpDialog::lackItemContent)
+        .Ref("costItem", &QuickFillUpDialog::costItem)
         .Ref("exBanner", &QuickFillUpDialog::exBanner)
         .Listen("onConfirm", &Button::onClick, &QuickFillUpDialog::Confirm)
         .Listen("onClose", &Button::onClick, &QuickFillUpDialog::Close);
     TemplateData::RegisterComponent<QuickPurCollectionDialog>("QuickPurCollectionDialog")
+        .Ref("titleText", &QuickPurCollectionDialog::titleText)
+        .Ref("subTitleText", &QuickPurCollectionDialog::subTitleText)
+        .Ref<engine::Transform>("itemRoot", &QuickPurCollectionDialog::itemRoot)
+        .Field("itemLayoutElement", &QuickPurCollectionDialog::itemLayoutElement)
         .Listen("onClose", &Button::onClick, &QuickPurCollectionDialog::Close);
     TemplateData::RegisterComponent<QuickPurSingleDialog>("QuickPurSingleDialog")
+        .Ref("titleText", &QuickPurSingleDialog::titleText)
+        .Ref("subTitleText", &QuickPurSingleDialog::subTitleText)
+        .Ref("rewardIcon", &QuickPurSingleDialog::rewardIcon)
+        .Ref<engine::Transform>("itemRoot", &QuickPurSingleDialog::itemRoot)
         .Listen("onCollection", &Button::onClick, &QuickPurSingleDialog::OpenCollection)
         .Listen("onClose", &Button::onClick, &QuickPurSingleDialog::Close);
 

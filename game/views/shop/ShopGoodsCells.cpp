@@ -15,6 +15,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/resources/ResStars.h"
 #include "game/views/components/RewardDisplayItem.h"
+#include "game/views/components/RewardDisplayTemplate.h"
 #include "model/Shop.h"
 
 namespace {
@@ -66,17 +67,7 @@ ShopGoodsBundleGift::~ShopGoodsBundleGift() = default;
 std::vector<RewardDisplayItem*> ShopGoodsBundleGift::TakeCells(int count) {
     engine::Transform* root = rewardItemRoot ? rewardItemRoot.Get() : GetTransform();
     if (!pool_) {
-        if (!engine::Template::IsRegistered(rewardItemTemplate))
-            engine::Template::Register(rewardItemTemplate, [](engine::GameObject& r) {
-                // The built item's parts, moved onto the template's root.
-                RewardDisplayItem* built = RewardDisplayItem::Build(r.GetTransform());
-                auto* item = r.AddComponent<RewardDisplayItem>();
-                item->icon = built->icon;
-                item->countText = built->countText;
-                for (engine::Transform* part : {built->icon->GetTransform(), built->countText->GetTransform()})
-                    part->SetParent(r.GetTransform(), false);
-                engine::DestroyImmediate(built->GetGameObject());
-            });
+        EnsureRewardDisplayTemplate(rewardItemTemplate);
         pool_ = std::make_unique<ViewInstanceList<RewardDisplayItem>>(engine::Template::Get(rewardItemTemplate));
     }
     return pool_->Prepare(count, root);

@@ -371,6 +371,9 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 }  // namespace shop_test
 
 #include "engine/ui/Button.h"
+#include "game/views/shop/ShopGoodsCells.h"
+#include "game/views/components/RewardDisplayItem.h"
+#include "game/views/shop/ShopWidgets.h"
 #include "game/features/capture_draw/GachaRates.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/DrawResultDialogs.h"
@@ -418,6 +421,9 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
         {"Dialog/ShopConfirmDialog",
          [&] {
              auto context = std::make_shared<ShopConfirmContext>();
+             context->DisplayItems = {shop_test::Item(kCoin, 5), shop_test::Item(kGem, 1)};
+             context->Price = std::make_shared<Core::Model::ShopGoods::GoodsPrice>();
+             context->Price->Price = shop_test::Item(kCoin, 100);
              context->OnConfirm = [&confirmed] { ++confirmed; };
              return DialogUtil::ShowDialog<ShopConfirmDialog>(context);
          },
@@ -425,6 +431,14 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              auto* confirm = static_cast<ShopConfirmDialog*>(&d);
              EXPECT_TRUE(confirm->exBanner);
              EXPECT_FALSE(confirm->ShowsMoreLink());
+             ASSERT_TRUE(confirm->moreText && confirm->recommend && confirm->rarityView && confirm->resourceCostTips);
+             EXPECT_FALSE(confirm->moreText->ActiveSelf());
+             EXPECT_FALSE(confirm->recommend->ActiveSelf());
+             EXPECT_FALSE(confirm->rarityView->GetGameObject()->ActiveSelf());  // a coin first
+             ASSERT_EQ(confirm->RewardRows().size(), 2u);
+             for (auto* row : confirm->RewardRows()) EXPECT_EQ(row->GetTransform()->Parent(), d.GetTransform()->Find("Panel/Rewards"));
+             ASSERT_EQ(confirm->resourceCostTips->Rows().size(), 1u);
+             EXPECT_EQ(confirm->resourceCostTips->Rows()[0]->item.count(), 100);
              click(d.GetGameObject(), "Panel/More");  // no more-offers link: nothing
              EXPECT_TRUE(closed.empty());
              click(d.GetGameObject(), "Panel/Confirm");
@@ -565,6 +579,10 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
          [&](DialogBase& d) {
              auto* fill = static_cast<QuickFillUpDialog*>(&d);
              EXPECT_TRUE(fill->exBanner);
+             ASSERT_EQ(fill->LackRows().size(), 1u);
+             EXPECT_EQ(fill->LackRows()[0]->GetTransform()->Parent(), d.GetTransform()->Find("Panel/Lack"));
+             EXPECT_EQ(fill->LackRows()[0]->Key(), kCoin);
+             EXPECT_TRUE(fill->costItem);
              click(d.GetGameObject(), "Panel/Confirm");  // no costs left to pay
              click(d.GetGameObject(), "Panel/Confirm");
              EXPECT_EQ(filled, 1);
@@ -592,8 +610,19 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              EXPECT_EQ(more, 3);
              EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
          }},
-        {"Dialog/QuickPurCollectionDialog", [] { return DialogUtil::ShowDialog<QuickPurCollectionDialog>(std::make_shared<QuickPurCollectionContext>()); },
+        {"Dialog/QuickPurCollectionDialog",
+         [] {
+             auto context = std::make_shared<QuickPurCollectionContext>();
+             context->Title = "Not enough coins";
+             context->Goods = {ShopGoodsSync::GetData().ViewModelDict.At(ShopScenario::kCoinGoods)};
+             return DialogUtil::ShowDialog<QuickPurCollectionDialog>(context);
+         },
          [&](DialogBase& d) {
+             auto* offers = static_cast<QuickPurCollectionDialog*>(&d);
+             ASSERT_TRUE(offers->titleText);
+             EXPECT_EQ(offers->titleText->text, "Not enough coins");
+             ASSERT_EQ(offers->GoodsItems().size(), 1u);
+             EXPECT_EQ(offers->GoodsItems()[0]->GetTransform()->Parent()->Parent(), d.GetTransform()->Find("Panel/Scroll/Content"));
              click(d.GetGameObject(), "Panel/Close");
              EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
          }},
