@@ -299,7 +299,7 @@ TEST_F(ShopTest, RateCellsHeadersAndTabsShowTheirModels) {
     for (const char* name : {"r0", "r1", "r2"}) frame->sprites.push_back(std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{name, {1, 1}}));
     cell->rarity = engine::Ref<ResCardRarity>(frame);
     for (bool withItem : {true, false, true}) {
-        GachaRateCellData data;
+        GachaRateItemData data;
         if (withItem) data.Item = Item(20102, 1);
         cell->Setup(data, 0);
         EXPECT_EQ(go->ActiveSelf(), withItem);
