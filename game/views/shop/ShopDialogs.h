@@ -15,7 +15,7 @@ class Transform;
 }  // namespace engine
 namespace engine::ui {
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine::ui
 class GiftRarityView;
