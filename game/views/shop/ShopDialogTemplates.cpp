@@ -145,6 +145,13 @@ void ShopDialogTemplates::RegisterTypes() {
     TemplateData::RegisterComponent<RewardListDialog>("RewardListDialog")
         .Ref<engine::Transform>("rewardParent", &RewardListDialog::rewardParent)
         .Field("rewardTemplate", &RewardListDialog::rewardTemplate)
+        .Ref("animalView", &RewardListDialog::animalView)
+        .Ref("uiRoot", &RewardListDialog::uiRoot)
+        .Ref("uiBackground", &RewardListDialog::uiBackground)
+        .Ref("titleText", &RewardListDialog::titleText)
+        .Ref("titleSubText", &RewardListDialog::titleSubText)
         .Listen("onConfirm", &Button::onClick, &RewardListDialog::Close);
-    TemplateData::RegisterComponent<RewardListItem>("RewardListItem").Ref("rarity", &RewardListItem::rarity);
+    TemplateData::RegisterComponent<RewardListItem>("RewardListItem")
+        .Ref("rarity", &RewardListItem::rarity)
+        .Ref("stars", &RewardListItem::stars);
 }

@@ -371,6 +371,7 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 }  // namespace shop_test
 
 #include "engine/ui/Button.h"
+#include "game/features/resources/ResStars.h"
 #include "game/views/shop/ShopGoodsCells.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "game/views/shop/ShopWidgets.h"
@@ -527,11 +528,15 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
          },
          [&](DialogBase& d) {
              auto* list = static_cast<RewardListDialog*>(&d);
+             ASSERT_TRUE(list->titleText && list->titleSubText && list->uiBackground && list->animalView);
+             EXPECT_EQ(list->titleText->text, "Draw result");
+             EXPECT_TRUE(list->uiBackground->ActiveSelf());
              ASSERT_EQ(list->Items().size(), 2u);
              EXPECT_EQ(list->Items()[0]->AnimalId, 2);  // more stars first
              for (RewardListItem* item : list->Items()) {
                  EXPECT_EQ(item->GetTransform()->Parent(), d.GetTransform()->Find("UiRoot/Scroll/Content"));
-                 ASSERT_TRUE(item->rarity && item->rarity->image);
+                 ASSERT_TRUE(item->rarity && item->rarity->image && item->stars);
+                 EXPECT_EQ(item->stars->ShownCount(), item->Star);
                  ASSERT_NE(item->rarity->image->sprite, nullptr);
                  EXPECT_EQ(item->rarity->image->sprite->name, "rarity_" + std::to_string(item->Rarity));
              }
