@@ -112,6 +112,11 @@ void AssetRarityView::Show(int32_t modelId) {
     engine::GameObject* whole = wholeObj ? wholeObj.Get() : GetGameObject();
     whole->SetActive(rarity != 0);
     if (rarity == 0) return;
+    if (panelSprite.empty())
+        for (const auto& name : panelSpriteNames) {
+            panelSprite.push_back(std::make_shared<engine::ui::Sprite>());
+            panelSprite.back()->name = name;
+        }
     if (auto* image = panelImg.Get()) image->sprite = rarity >= 1 && size_t(rarity) <= panelSprite.size() ? panelSprite[size_t(rarity - 1)] : nullptr;
     if (auto* text = rarityText.Get()) text->text = ItemAssets::RarityLabel(rarity);
 }

@@ -95,6 +95,7 @@ public:
     engine::Ref<engine::ui::Text> rarityText;   // optional
     engine::Ref<engine::ui::Image> panelImg;    // optional
     std::vector<std::shared_ptr<engine::ui::Sprite>> panelSprite;  // from rarity 1
+    std::vector<std::string> panelSpriteNames;                     // from rarity 1, when no sprites are set
     engine::Ref<engine::GameObject> wholeObj;  // own object when empty
 
     void Show(int32_t modelId);

@@ -17,6 +17,7 @@
 #include "game/features/render/ResRender.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CharacterAnim.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/capture_draw/GachaWrapping.h"
 #include "model/Animal.h"
@@ -217,7 +218,7 @@ void DrawCardAnimalView::OnModelShown() {
     });
     starSequence_->SetLink(this);
     if (auto* name = animalName.Get()) name->text = ItemAssets::Name(request_.Info.modelid());
-    if (auto* badge = rarity.Get()) badge->SetRarity(AnimalQuery::GetRarity(request_.Info.modelid()));
+    if (auto* badge = rarity.Get()) badge->Show(request_.Info.modelid());
     if (request_.OnShown) {
         auto shown = request_.OnShown;
         shown();

@@ -30,6 +30,7 @@ class Text;
 class AnimalBase;
 class GachaWrapping;
 class Res2DRender;
+class AssetRarityView;
 class ResCardRarity;
 
 // The reveal of one animal: the stars it had before (0 for a draw) show at once.
@@ -92,7 +93,7 @@ public:
     engine::Ref<engine::ui::Text> animalName;
     std::vector<engine::Ref<OneStarInfo>> startList;  // star slots
     engine::Ref<Animal3DView> animal3DView;
-    engine::Ref<ResCardRarity> rarity;
+    engine::Ref<AssetRarityView> rarity;
 
     void Prepare(int32_t wrappingIndex, bool withWrapping);
     void Show(RevealRequest request);

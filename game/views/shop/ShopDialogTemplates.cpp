@@ -15,6 +15,7 @@
 #include "game/features/shop/ShopDialog.h"
 #include "game/features/shop/ShopExBanner.h"
 #include "game/features/shop/ShopPanel.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/ResCardRarity.h"
@@ -127,6 +128,11 @@ void ShopDialogTemplates::RegisterTypes() {
         .Ref("res2DRender", &Animal3DView::res2DRender);
     TemplateData::RegisterComponent<Res2DRender>("Res2DRender");
     TemplateData::RegisterComponent<OneStarInfo>("OneStarInfo").Ref("bg", &OneStarInfo::bg).Ref("star", &OneStarInfo::star);
+    TemplateData::RegisterComponent<AssetRarityView>("AssetRarityView")
+        .Ref("panelImg", &AssetRarityView::panelImg)
+        .Ref("rarityText", &AssetRarityView::rarityText)
+        .Ref("wholeObj", &AssetRarityView::wholeObj)
+        .Field("panelSpriteNames", &AssetRarityView::panelSpriteNames);
     TemplateData::RegisterComponent<ResCardRarity>("ResCardRarity")
         .Ref("image", &ResCardRarity::image)
         .Field("spriteNames", &ResCardRarity::spriteNames);

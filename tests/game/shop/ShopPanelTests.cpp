@@ -376,6 +376,7 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 #include "game/views/components/RewardDisplayItem.h"
 #include "game/views/shop/ShopWidgets.h"
 #include "game/features/capture_draw/GachaRates.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/ResCardRarity.h"
@@ -492,9 +493,13 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              ASSERT_TRUE(view.animal3DView && view.rarity && view.uiRoot && view.animalName);
              EXPECT_EQ(view.animal3DView->res3DWrappingPre.size(), 5u);
              EXPECT_TRUE(engine::Template::IsRegistered(view.animal3DView->res3DWrappingPre[4]));
-             view.rarity->SetRarity(2);
-             ASSERT_NE(view.rarity->image->sprite, nullptr);
-             EXPECT_EQ(view.rarity->image->sprite->name, "rarity_2");
+             auto rare = std::make_shared<Core::Model::WorldV2::Resource::AssetsModel>();
+             rare->rarity = 2;
+             ConfigTables::Res->assetsModel.Set(20102, rare);
+             view.rarity->Show(20102);
+             ASSERT_TRUE(view.rarity->panelImg);
+             ASSERT_NE(view.rarity->panelImg->sprite, nullptr);
+             EXPECT_EQ(view.rarity->panelImg->sprite->name, "rarity_2");
              EXPECT_FALSE(reveal->skipBtn->ActiveSelf());  // until the reveal runs
              reveal->skipBtn->SetActive(true);
              click(d.GetGameObject(), "Skip");
