@@ -74,7 +74,7 @@ const std::string& ShopGoodsItemBase::StyleId() const { return goods_ ? goods_->
 void ShopGoodsItemBase::Init(const GoodsPtr& goods, PurchaseAction purchase) {
     goods_ = goods;
     purchase_ = std::move(purchase);
-    Refresh();
+    RefreshPurchaseState();
     DrawReward();
 }
 
@@ -97,7 +97,7 @@ void ShopGoodsItemBase::DrawDiscount() {
     if (shown && discountText) discountText->text = std::to_string(DiscountValue()) + discountTextRightEx;
 }
 
-void ShopGoodsItemBase::Refresh() {
+void ShopGoodsItemBase::RefreshPurchaseState() {
     if (!goods_) return;
     DrawDiscount();
     if (priceText && goods_->SkuPurchase()) {
@@ -138,19 +138,19 @@ void ShopGoodsItemBase::DrawReward() {
         ItemIcons::SetIcon(image, key);
         if (advanceReward) {
             const std::string name = ItemAssets::IconKey(key, IconStyle::normal);
-            iconAsset = IndexedIcon(name, index);
-            if (iconAsset != name) {
+            rewardIconName = IndexedIcon(name, Index);
+            if (rewardIconName != name) {
                 image->sprite = std::make_shared<engine::ui::Sprite>();
-                image->sprite->name = iconAsset;
+                image->sprite->name = rewardIconName;
             }
         }
         if (!animal) image->SetNativeSize();
         auto* rect = image->GetRectTransform();
         rect->anchoredPosition = {rect->anchoredPosition.x, RewardImageY};
     }
-    if (countText) {
-        countText->GetGameObject()->SetActive(!animal);
-        countText->text = ItemAssets::CountText(first.count(), countDisplayMode);
+    if (rewardCount) {
+        rewardCount->GetGameObject()->SetActive(!animal);
+        rewardCount->text = ItemAssets::CountText(first.count(), countDisplayMode);
     }
     if (rewardName) {
         rewardName->GetGameObject()->SetActive(animal);
@@ -180,7 +180,7 @@ void ShopGoodsItemBase::DrawReward() {
 }
 
 void ShopGoodsItemBase::OnButtonClick() {
-    if (goods_ && purchase_) purchase_(goods_, iconAsset);
+    if (goods_ && purchase_) purchase_(goods_, rewardIconName);
 }
 
 void SkinShopItem::OnButtonClick() {
@@ -240,7 +240,7 @@ size_t ShopWindowWidgetAutoFill::FillerCount() const { return fillItemPool_ ? si
 
 const std::string& ShopWindowItemBase::StyleId() const { return window_ ? window_->StyleId : kEmpty; }
 
-engine::Transform* ShopWindowItemBase::Content() { return goodsContent ? goodsContent.Get() : GetTransform(); }
+engine::Transform* ShopWindowItemBase::Content() { return windowPanel ? windowPanel.Get() : GetTransform(); }
 
 int32_t ShopWindowItemBase::CountdownSeconds(int64_t refreshTs, int64_t now) {
     const int64_t left = refreshTs - now;
@@ -306,8 +306,8 @@ void ShopWindowItemBase::Build() {
             const int32_t index = position++;
             ShopGoodsItemBase* item = GetGoodsItem((*g)->StyleId, reusable);
             if (!item) continue;
-            item->index = index;
-            item->windowRefreshTs = window_->RefreshTs;
+            item->Index = index;
+            item->RefreshTs = window_->RefreshTs;
             item->Init(*g, purchase_);
             goodsItems_.push_back(item);
         }

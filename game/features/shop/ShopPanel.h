@@ -60,7 +60,7 @@ public:
 
     engine::Ref<engine::ui::Image> rewardImage;
     engine::Ref<engine::ui::Text> rewardName;    // shown for an animal
-    engine::Ref<engine::ui::Text> countText;     // the headline item's count ("x12.3K"), not for an animal
+    engine::Ref<engine::ui::Text> rewardCount;   // the headline item's count ("x12.3K"), not for an animal
     CountTextMode countDisplayMode = CountTextMode::Mul;
     bool advanceReward = false;                  // the icon's variant numbered by position
     engine::Ref<engine::GameObject> limitObj;
@@ -75,13 +75,13 @@ public:
     engine::Ref<engine::GameObject> animalInfoRoot;
     engine::Ref<engine::GameObject> canUpgrade;
     engine::Ref<ResStars> stars;
-    std::string iconAsset;        // the icon picked with advanceReward, handed to the purchase
-    int32_t index = 0;            // in its window
-    int64_t windowRefreshTs = 0;  // the window's end, server seconds
+    std::string rewardIconName;  // the icon picked with advanceReward, handed to the purchase
+    int32_t Index = 0;           // in its window
+    int64_t RefreshTs = 0;       // the window's end, server seconds
 
     virtual void Init(const GoodsPtr& goods, PurchaseAction purchase);
     // Price or sold-out mark, and the discount badge.
-    void Refresh();
+    virtual void RefreshPurchaseState();
     virtual void OnButtonClick();
     virtual int32_t DiscountValue() const;
     // Nothing left to buy, and a sold-out mark to show it.
@@ -140,7 +140,7 @@ private:
 // One window: a goods item per visible goods, reused by style; its widgets follow each build.
 class ShopWindowItemBase : public engine::Behaviour {
 public:
-    engine::Ref<engine::Transform> goodsContent;  // parent of goods items (own object when empty)
+    engine::Ref<engine::Transform> windowPanel;  // parent of goods items (own object when empty)
 
     virtual void Init(const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& window, PurchaseAction purchase);
     virtual void OnGoodsChanged(const GoodsPtr& goods);

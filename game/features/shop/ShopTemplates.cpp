@@ -27,7 +27,7 @@ void RegisterTypes() {
         .Ref("timeObj", &ShopTabWidgetCd::timeObj)
         .Ref("refreshTime", &ShopTabWidgetCd::refreshTime)
         .Field("timeKey", &ShopTabWidgetCd::timeKey);
-    TemplateData::RegisterComponent<ShopWindowItemBase>("ShopWindowItemBase").Ref("goodsContent", &ShopWindowItemBase::goodsContent);
+    TemplateData::RegisterComponent<ShopWindowItemBase>("ShopWindowItemBase").Ref("windowPanel", &ShopWindowItemBase::windowPanel);
     TemplateData::RegisterComponent<ShopWindowItemHome>("ShopWindowItemHome");  // its goods under its own object
     TemplateData::RegisterComponent<ShopWindowItemHomeValentines>("ShopWindowItemHomeValentines")
         .Ref("refreshTime", &ShopWindowItemHomeValentines::refreshTime);
@@ -42,7 +42,7 @@ void RegisterTypes() {
     TemplateData::RegisterComponent<ShopGoodsItemBase>("ShopGoodsItemBase")
         .Ref("rewardImage", &ShopGoodsItemBase::rewardImage)
         .Ref("rewardName", &ShopGoodsItemBase::rewardName)
-        .Ref("countText", &ShopGoodsItemBase::countText)
+        .Ref("rewardCount", &ShopGoodsItemBase::rewardCount)
         .Field("advanceReward", &ShopGoodsItemBase::advanceReward)
         .Ref("limitObj", &ShopGoodsItemBase::limitObj)
         .Ref("limitText", &ShopGoodsItemBase::limitText)

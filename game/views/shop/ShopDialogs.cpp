@@ -74,7 +74,7 @@ ShopGoodsItemBase* MakeGoodsItem(const GoodsPtr& offer, int32_t index, const Goo
         if (go) engine::DestroyImmediate(go);
         return nullptr;
     }
-    item->index = index;
+    item->Index = index;
     item->Init(offer, purchase);
     engine::Transform* tr = item->GetTransform();
     tr->SetLocalScale({1, 1, 1});

@@ -98,7 +98,7 @@ void ShopGoodsBundleDiscountGift::Init(const GoodsPtr& goods, PurchaseAction pur
             if (auto* image = ref.Get()) image->sprite = At(rewardBgs, index) ? *At(rewardBgs, index) : nullptr;
         if (auto* image = gem.Get()) image->sprite = At(gems, index) ? *At(gems, index) : nullptr;
     }
-    countdown_.Join(engine::Format("{0}_{1}", countDownPrefix, goods->GoodsId), windowRefreshTs, refreshTime,
+    countdown_.Join(engine::Format("{0}_{1}", countDownPrefix, goods->GoodsId), RefreshTs, refreshTime,
                     "label_league_finished");
 }
 
@@ -112,7 +112,7 @@ void ShopGoodsBundleGiftPack::Init(const GoodsPtr& goods, PurchaseAction purchas
         icon->sprite->name = mainIconPath;
     }
     const auto& items = goods->DisplayItems;
-    if (auto* text = countText.Get()) text->text = items.empty() ? std::string() : std::to_string(items.front().count());
+    if (auto* text = rewardCount.Get()) text->text = items.empty() ? std::string() : std::to_string(items.front().count());
     if (auto* l = label.Get()) l->SetActive(goods->Discount < 1);
     for (size_t i = 0; i < subItems.size(); ++i) {
         RewardDisplayItem* sub = subItems[i].Get();
@@ -121,7 +121,7 @@ void ShopGoodsBundleGiftPack::Init(const GoodsPtr& goods, PurchaseAction purchas
         sub->GetGameObject()->SetActive(shown);
         if (shown) sub->Show(items[i + 1]);
     }
-    countdown_.Join(engine::Format("{0}_{1}", goods->StyleId, goods->GoodsId), windowRefreshTs, refreshTime,
+    countdown_.Join(engine::Format("{0}_{1}", goods->StyleId, goods->GoodsId), RefreshTs, refreshTime,
                     "ui_activity_common_function_time_finish");
 }
 
@@ -190,5 +190,5 @@ void ShopGoodsNewBeatAnimal::ShowExtraItems() {
 }
 
 void ShopGoodsNewBeatAnimal::OnButtonClick() {
-    if (Goods()) ShopHelper::OnGoodsClick(Goods(), iconAsset);
+    if (Goods()) ShopHelper::OnGoodsClick(Goods(), rewardIconName);
 }

@@ -80,7 +80,7 @@ void BundleVacateAdapter::InternalSetupView(GridViewsHolder<GoodsPtr>* holder, G
     GridAdapterBase<GoodsPtr>::InternalSetupView(holder, model, itemIndex);
     engine::GameObject* root = holder ? holder->root.Get() : nullptr;
     if (auto* cell = root ? root->GetComponentInChildren<ShopGoodsItemBase>(true) : nullptr) {
-        cell->index = itemIndex;
+        cell->Index = itemIndex;
         cell->Init(model, purchase);
     }
 }

@@ -224,7 +224,7 @@ TEST_F(DialogViewsTest, QuickPurchaseOffersAreGoodsItemsInCellsThatPurchaseThrou
     const int32_t positions[] = {0, 2};
     for (size_t i = 0; i < 2; ++i) {
         ShopGoodsItemBase* item = d->GoodsItems()[i];
-        EXPECT_EQ(item->index, positions[i]);
+        EXPECT_EQ(item->Index, positions[i]);
         EXPECT_EQ(item->GetTransform()->Parent()->Parent(), d->itemRoot.Get());  // inside its cell
         EXPECT_EQ(item->GetTransform()->LocalScale().x, 1);
         EXPECT_EQ(item->GetTransform()->LocalPosition().x, 0);
@@ -238,7 +238,7 @@ TEST_F(DialogViewsTest, QuickPurchaseOffersAreGoodsItemsInCellsThatPurchaseThrou
     auto* one = DialogUtil::ShowDialog<QuickPurSingleDialog>(single);
     ASSERT_NE(one, nullptr);
     ASSERT_NE(one->GoodsItem(), nullptr);
-    EXPECT_EQ(one->GoodsItem()->index, QuickPurSingleDialog::kGoodsIndex);
+    EXPECT_EQ(one->GoodsItem()->Index, QuickPurSingleDialog::kGoodsIndex);
     ASSERT_NE(one->rewardIcon->sprite, nullptr);
     EXPECT_EQ(one->rewardIcon->sprite, one->GoodsItem()->rewardImage->sprite);
     one->GoodsItem()->OnButtonClick();

@@ -35,7 +35,7 @@ void RegisterTemplates() {
             item->priceText = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Price", r.GetTransform())->AddComponent<engine::ui::Text>());
             item->discountText =
                 engine::Ref<engine::ui::Text>(engine::GameObject::Create("Discount", r.GetTransform())->AddComponent<engine::ui::Text>());
-            item->countText = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Count", r.GetTransform())->AddComponent<engine::ui::Text>());
+            item->rewardCount = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Count", r.GetTransform())->AddComponent<engine::ui::Text>());
             item->soldOutView = engine::Ref<engine::GameObject>(engine::GameObject::Create("SoldOut", r.GetTransform()));
         });
 }

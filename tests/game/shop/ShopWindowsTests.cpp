@@ -69,7 +69,7 @@ protected:
         auto* go = &r;
         item->rewardImage = engine::Ref<engine::ui::Image>(Child<engine::ui::Image>(go, "Icon"));
         item->rewardName = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(go, "Name"));
-        item->countText = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(go, "Count"));
+        item->rewardCount = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(go, "Count"));
         item->limitObj = engine::Ref<engine::GameObject>(Part(go, "Limit"));
         item->limitText = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(item->limitObj.Get(), "Text"));
         item->discountObj = engine::Ref<engine::GameObject>(Part(go, "Badge"));
@@ -131,8 +131,8 @@ TEST_F(ShopWindowsTest, AGoodsShowsItsLimitBadgeCountOrNameStarsAndUpgradeMark) 
         if (c.limit) EXPECT_EQ(item->limitText->text, c.limitText) << c.what;
         EXPECT_EQ(item->discountObj->ActiveSelf(), c.badge) << c.what;
         if (c.badge) EXPECT_EQ(item->discountText->text, c.badgeText) << c.what;
-        EXPECT_EQ(item->countText->GetGameObject()->ActiveSelf(), c.count) << c.what;
-        if (c.count) EXPECT_EQ(item->countText->text, "x12.3K") << c.what;
+        EXPECT_EQ(item->rewardCount->GetGameObject()->ActiveSelf(), c.count) << c.what;
+        if (c.count) EXPECT_EQ(item->rewardCount->text, "x12.3K") << c.what;
         EXPECT_EQ(item->rewardName->GetGameObject()->ActiveSelf(), c.name) << c.what;
         EXPECT_EQ(item->animalInfoRoot->ActiveSelf(), c.name) << c.what;
         if (c.name) {
@@ -145,7 +145,7 @@ TEST_F(ShopWindowsTest, AGoodsShowsItsLimitBadgeCountOrNameStarsAndUpgradeMark) 
     }
     // Without a numbered variant the plain icon is kept and handed to the purchase.
     item->advanceReward = true;
-    item->index = 2;
+    item->Index = 2;
     std::string bought;
     item->Init(Model(8, {Item(kFox, 1)}), [&bought](const GoodsPtr&, const std::string& icon) { bought = icon; });
     item->OnButtonClick();
@@ -204,7 +204,7 @@ TEST_F(ShopWindowsTest, GoodsWithoutATemplateKeepTheOthersPositionsAndFillersCou
                           Case{{1, 2, 4, 6}, {0, 1, 2, 3}, 2}}) {
         window->Init(Window(c.ids), nullptr);
         std::vector<int32_t> indexes;
-        for (auto* item : window->GoodsItems()) indexes.push_back(item->index);
+        for (auto* item : window->GoodsItems()) indexes.push_back(item->Index);
         EXPECT_EQ(indexes, c.indexes) << c.ids.size();
         EXPECT_EQ(window->FillerCount(), c.fillers) << c.ids.size();
         EXPECT_EQ(fill->FillerCount(), c.fillers);
@@ -301,7 +301,7 @@ TEST_F(ShopWindowsTest, PackagedTemplatesWireTheirPartsAndStayInsideTheResources
     auto* fill = window->GetGameObject()->GetComponent<ShopWindowWidgetAutoFill>();
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->autoFillGrid->constraintCount, 3);
-    EXPECT_EQ(window->goodsContent->GetGameObject()->Name(), "Goods");
+    EXPECT_EQ(window->windowPanel->GetGameObject()->Name(), "Goods");
 
     auto* goods = engine::Instantiate(engine::Template::Get("ShopGoods/GoodsItem_normal"))->GetComponent<ShopGoodsItemBase>();
     ASSERT_NE(goods, nullptr);
