@@ -112,6 +112,21 @@ TEST_F(CaptureDrawTest, TenAnimalsAreRevealedInOrderThenSummarised) {
     EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kDrawTicket), 0);  // the server's balance
 }
 
+TEST_F(CaptureDrawTest, TwoTapsOnADrawApartMakeOneRequest) {
+    Both(ShopScenario::kGem, 100);
+    int expected = 0;
+    for (float gap : {0.1f, 0.5f}) {
+        server.ScriptNextDraw(true, false);  // an empty result: back to ready for the next gap
+        EXPECT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw))) << gap;
+        player_->Tick(gap);
+        EXPECT_FALSE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw))) << gap;  // one waits
+        EXPECT_EQ(RequestSender::Instance().QueueLength(), 1u) << gap;
+        Serve();
+        EXPECT_EQ(requests, ++expected) << gap;
+        EXPECT_EQ(panel->GetState(), State::Ready) << gap;
+    }
+}
+
 TEST_F(CaptureDrawTest, AnEmptyResultAndSilenceReturnToReady) {
     Both(ShopScenario::kGem, 100);
     server.ScriptNextDraw(true, false);
