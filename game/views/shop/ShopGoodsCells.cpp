@@ -112,7 +112,7 @@ void ShopGoodsBundleGiftPack::Init(const GoodsPtr& goods, PurchaseAction purchas
         icon->sprite->name = mainIconPath;
     }
     const auto& items = goods->DisplayItems;
-    if (auto* text = rewardCount.Get()) text->text = items.empty() ? std::string() : std::to_string(items.front().count());
+    if (auto* text = countText.Get()) text->text = items.empty() ? std::string() : std::to_string(items.front().count());
     if (auto* l = label.Get()) l->SetActive(goods->Discount < 1);
     for (size_t i = 0; i < subItems.size(); ++i) {
         RewardDisplayItem* sub = subItems[i].Get();

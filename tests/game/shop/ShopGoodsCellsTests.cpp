@@ -134,7 +134,7 @@ TEST_F(GoodsCellsTest, ADiscountGiftTakesItsColourAndCountsDownToTheWindowsEnd) 
 TEST_F(GoodsCellsTest, AGiftPackShowsItsFurtherItemsInItsSubCells) {
     auto* cell = Cell<ShopGoodsBundleGiftPack>();
     auto* go = cell->GetGameObject();
-    cell->rewardCount = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(go, "Count"));
+    cell->countText = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(go, "Count"));
     cell->refreshTime = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(go, "Time"));
     cell->mainIcon = engine::Ref<engine::ui::Image>(Child<engine::ui::Image>(go, "Icon"));
     cell->mainIconPath = "pack_icon";
@@ -144,7 +144,7 @@ TEST_F(GoodsCellsTest, AGiftPackShowsItsFurtherItemsInItsSubCells) {
         for (size_t i = 0; i < items; ++i) display.push_back(Item(kCoin + int32_t(i) * 100, 12345 + int64_t(i)));
         cell->RefreshTs = TimeKit::GetServerTime();
         cell->Init(Model(7, 0, display, "pack"), nullptr);
-        EXPECT_EQ(cell->rewardCount->text, "12345");
+        EXPECT_EQ(cell->countText->text, "12345");
         EXPECT_EQ(cell->mainIcon->sprite->name, "pack_icon");
         EXPECT_TRUE(cell->label->ActiveSelf());
         for (size_t i = 0; i < 4; ++i) {
