@@ -511,6 +511,9 @@ ScrollWithTabComponent* ShopPanel::Scroller() {
     return scrollWithTabComponent.Get();
 }
 
+ShopPanel::ShopPanel() = default;
+ShopPanel::~ShopPanel() = default;
+
 void ShopPanel::Init(int32_t tabId) {
     Refresh();
     ScrollToTab(tabId);
@@ -521,20 +524,21 @@ void ShopPanel::Refresh() {
     std::vector<std::shared_ptr<TabViewModel>> bar;
     for (const auto& tab : tabModels_)
         if (tab->DisplayNavbar) bar.push_back(tab);
-    engine::Transform* parent = tabBtnContent ? tabBtnContent.Get() : GetTransform();
-    while (buttons_.size() > bar.size()) {
-        engine::DestroyImmediate(buttons_.back()->GetGameObject());
-        buttons_.pop_back();
+    if (!tabButtonPool_) {
+        engine::Template original;
+        if (engine::Template::IsRegistered(shopTabBtn)) {
+            original = engine::Template::Get(shopTabBtn);
+        } else {
+            static const char* kPlain = "ShopTabBtn(plain)";
+            if (!engine::Template::IsRegistered(kPlain)) engine::Template::Register(kPlain, [](engine::GameObject& r) { r.AddComponent<TabBtn>(); });
+            original = engine::Template::Get(kPlain);
+        }
+        tabButtonPool_ = std::make_unique<ViewInstanceList<TabBtn>>(original);
     }
-    while (buttons_.size() < bar.size()) {
-        TabBtn* button = nullptr;
-        if (engine::Template::IsRegistered("ShopTabBtn"))
-            button = Instantiate<TabBtn>(engine::Template::Get("ShopTabBtn"), parent);
-        if (!button) button = engine::GameObject::Create("TabBtn", parent)->AddComponent<TabBtn>();
-        buttons_.push_back(button);
-    }
+    buttons_ = tabButtonPool_->Prepare(int(bar.size()), tabBtnContent ? tabBtnContent.Get() : GetTransform());
+    std::erase(buttons_, nullptr);
     ScrollWithTabComponent* scroller = Scroller();
-    for (size_t i = 0; i < bar.size(); ++i) {
+    for (size_t i = 0; i < bar.size() && i < buttons_.size(); ++i) {
         const int32_t tabId = bar[i]->TabId;
         engine::Ref<ScrollWithTabComponent> target(scroller);
         buttons_[i]->Init(ShopChangeHandler::GetTabName(tabId), [target, tabId] {

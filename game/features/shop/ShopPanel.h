@@ -329,14 +329,17 @@ private:
     std::shared_ptr<engine::tween::Tween> tween_;
 };
 
-// The panel with a navigation bar: one TabBtn per tab that wants one ("ShopTabBtn" template, or a
-// plain button), paired by position with the tab views.
+// The panel with a navigation bar: one TabBtn per tab that wants one, paired by position with the
+// tab views; buttons no longer needed wait hidden in the pool.
 class ShopPanel : public ShopPanelBase {
 public:
+    std::string shopTabBtn = "ShopTabBtn";  // the button template (a plain button when not registered)
     engine::Ref<engine::Transform> tabBtnContent;
     // Made on the panel's object at the first rebuild when the template sets none.
     engine::Ref<ScrollWithTabComponent> scrollWithTabComponent;
 
+    ShopPanel();
+    ~ShopPanel() override;
     using ShopPanelBase::Init;
     // Rebuilds, then scrolls to the tab at the end of the frame.
     void Init(int32_t tabId);
@@ -348,5 +351,6 @@ public:
     ScrollWithTabComponent* Scroller();
 
 private:
+    std::unique_ptr<ViewInstanceList<TabBtn>> tabButtonPool_;
     std::vector<TabBtn*> buttons_;
 };

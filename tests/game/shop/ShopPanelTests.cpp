@@ -92,6 +92,24 @@ TEST_F(ShopPanelTest, TabsOfThePanelsTypeInOrderAndButtonsForTheNavbar) {
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"SFX_Pop_Bubble_Single_1"}));
 }
 
+TEST_F(ShopPanelTest, ButtonsFollowTheNavbarTabsAndWaitHiddenWhenNotNeeded) {
+    response::ShopTabResp tabs;
+    ASSERT_TRUE(tabs.ParseFromString(server.LoginPushes()[0].data()));
+    for (auto& tab : *tabs.mutable_tabs()) tab.set_displaynavbar(1);
+    ShopTabSync::ApplyTabs(tabs);
+    ASSERT_EQ(panel->Buttons().size(), 2u);
+    TabBtn* second = panel->Buttons()[1];
+    tabs.mutable_tabs(1)->set_displaynavbar(0);
+    ShopTabSync::ApplyTabs(tabs);
+    ASSERT_EQ(panel->Buttons().size(), 1u);
+    EXPECT_FALSE(second->GetGameObject()->ActiveSelf());
+    tabs.mutable_tabs(1)->set_displaynavbar(1);
+    ShopTabSync::ApplyTabs(tabs);
+    ASSERT_EQ(panel->Buttons().size(), 2u);
+    EXPECT_EQ(panel->Buttons()[1], second);  // the same button again
+    EXPECT_TRUE(second->GetGameObject()->ActiveSelf());
+}
+
 TEST_F(ShopPanelTest, GoodsItemsPricesDiscountsAndSoldOut) {
     ASSERT_NE(Item(ShopScenario::kBundleGoods), nullptr);
     EXPECT_EQ(Item(ShopScenario::kBundleGoods)->discountText->text, "25");
