@@ -175,9 +175,14 @@ TEST_F(ShopTest, CostRowsWarnWhileShortAndRecolourOnGain) {
     EXPECT_FALSE(tips->Rows()[0]->Warning());
     EXPECT_EQ(tips->Rows()[0]->rewardCount->color, tips->Rows()[0]->normalColor);
     EXPECT_TRUE(tips->Rows()[1]->Warning());
+    tips->GetGameObject()->SetActive(false);
+    Hold(kGem, 1);  // any change of the stores, also while hidden
+    EXPECT_FALSE(tips->Rows()[1]->Warning());
+    tips->GetGameObject()->SetActive(true);
     tips->ShowItems({});
     EXPECT_TRUE(tips->Rows().empty());
     engine::DestroyImmediate(tips->GetGameObject());
+    Hold(kGem, 0);  // the destroyed view hears nothing
 }
 
 }  // namespace
