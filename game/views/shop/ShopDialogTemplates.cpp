@@ -53,8 +53,8 @@ void ShopDialogTemplates::RegisterTypes() {
         .Ref("closeImg", &ShopConfirmDialog::closeImg)
         .Ref("rarityView", &ShopConfirmDialog::rarityView)
         .Ref("exBanner", &ShopConfirmDialog::exBanner)
-        .Listen("onConfirm", &Button::onClick, &ShopConfirmDialog::Confirm)
-        .Listen("onMore", &Button::onClick, &ShopConfirmDialog::More)
+        .Listen("onConfirm", &Button::onClick, &ShopConfirmDialog::OnConfirmClick)
+        .Listen("onMore", &Button::onClick, &ShopConfirmDialog::OnMoreClick)
         .Listen("onClose", &Button::onClick, &ShopConfirmDialog::Close);
 
     // The quick purchase offers and the quick fill-up.
@@ -66,7 +66,7 @@ void ShopDialogTemplates::RegisterTypes() {
         .Ref<engine::Transform>("lackItemContent", &QuickFillUpDialog::lackItemContent)
         .Ref("costItem", &QuickFillUpDialog::costItem)
         .Ref("exBanner", &QuickFillUpDialog::exBanner)
-        .Listen("onConfirm", &Button::onClick, &QuickFillUpDialog::Confirm)
+        .Listen("onConfirm", &Button::onClick, &QuickFillUpDialog::OnConfirmClick)
         .Listen("onClose", &Button::onClick, &QuickFillUpDialog::Close);
     TemplateData::RegisterComponent<QuickPurCollectionDialog>("QuickPurCollectionDialog")
         .Ref("titleText", &QuickPurCollectionDialog::titleText)
@@ -79,7 +79,7 @@ void ShopDialogTemplates::RegisterTypes() {
         .Ref("subTitleText", &QuickPurSingleDialog::subTitleText)
         .Ref("rewardIcon", &QuickPurSingleDialog::rewardIcon)
         .Ref<engine::Transform>("itemRoot", &QuickPurSingleDialog::itemRoot)
-        .Listen("onCollection", &Button::onClick, &QuickPurSingleDialog::OpenCollection)
+        .Listen("onCollection", &Button::onClick, &QuickPurSingleDialog::OnCollectionClick)
         .Listen("onClose", &Button::onClick, &QuickPurSingleDialog::Close);
 
     // Spending items: the tip, the costs against what is held.

@@ -215,7 +215,7 @@ void QuickPurSingleDialog::Show() {
     if (auto* icon = rewardIcon.Get(); icon && item->rewardImage) icon->sprite = item->rewardImage->sprite;
 }
 
-void ShopConfirmDialog::Confirm() {
+void ShopConfirmDialog::OnConfirmClick() {
     if (acted_) return;
     acted_ = true;
     auto action = dialogContext ? dialogContext->OnConfirm : nullptr;
@@ -223,7 +223,7 @@ void ShopConfirmDialog::Confirm() {
     if (action) action();
 }
 
-void ShopConfirmDialog::More() {
+void ShopConfirmDialog::OnMoreClick() {
     if (acted_ || !dialogContext || !dialogContext->OnMore) return;
     acted_ = true;
     auto action = dialogContext->OnMore;
@@ -241,13 +241,13 @@ void QuickPurSingleDialog::ClickGoods(const std::string& iconAsset) {
     dialogContext->OnGoodsClick(dialogContext->Goods, iconAsset);
 }
 
-void QuickPurSingleDialog::OpenCollection() {
+void QuickPurSingleDialog::OnCollectionClick() {
     auto action = dialogContext ? dialogContext->OnCollection : nullptr;
     Close();
     if (action) action();
 }
 
-void QuickFillUpDialog::Confirm() {
+void QuickFillUpDialog::OnConfirmClick() {
     if (acted_ || !dialogContext) return;
     for (const auto& cost : dialogContext->CostItems) {
         const int32_t key = ItemKeys::KeyOf(cost);

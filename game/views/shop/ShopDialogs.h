@@ -56,10 +56,10 @@ public:
 
     ShopConfirmDialog();
     ~ShopConfirmDialog() override;
-    // Runs OnConfirm (once) and closes.
-    void Confirm();
-    // Runs OnMore (once) and closes; nothing without one.
-    void More();
+    // Closes and runs OnConfirm, once per showing.
+    void OnConfirmClick();
+    // Closes and runs OnMore, once per showing; nothing without one.
+    void OnMoreClick();
     bool Acted() const { return acted_; }
     // With OnMore: the more-offers link, and the shop tab the server recommends for the shown
     // items (0: no banner).
@@ -115,7 +115,7 @@ public:
 
     void ClickGoods(const std::string& iconAsset = {});
     // Closes, then runs OnCollection.
-    void OpenCollection();
+    void OnCollectionClick();
     // None without the offer's template.
     ShopGoodsItemBase* GoodsItem() const { return goodsItem_.Get(); }
 
@@ -139,7 +139,7 @@ public:
     // The first cost the player cannot pay starts a quick purchase of the missing part (or the
     // "label_resource_lack" tip) and the dialog stays; when all are held it closes and runs
     // OnConfirm, once.
-    void Confirm();
+    void OnConfirmClick();
     int32_t BannerTab() const { return bannerTab_; }
     std::vector<RewardDisplayItem*> LackRows() const;
 

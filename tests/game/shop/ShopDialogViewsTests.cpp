@@ -180,7 +180,7 @@ TEST_F(DialogViewsTest, TheFillUpShowsWhatIsLackingAndItsCostsOrTheOffersPrice) 
     ShopGoodsSync::ApplyGoods(goods);
     SetQuickPurchase(kWood, {21});
     Hold(kWood, 5);
-    d->Confirm();
+    d->OnConfirmClick();
     auto* offers = Top<QuickPurCollectionDialog>();
     ASSERT_NE(offers, nullptr);
     EXPECT_EQ(offers->dialogContext->SubTitle, "5 more");
@@ -189,7 +189,7 @@ TEST_F(DialogViewsTest, TheFillUpShowsWhatIsLackingAndItsCostsOrTheOffersPrice) 
     player_->Tick(0.01f);
     EXPECT_EQ(Top<QuickFillUpDialog>(), d);
     Hold(kWood, 10);
-    d->Confirm();
+    d->OnConfirmClick();
     EXPECT_EQ(filled, 1);
     player_->Tick(0.01f);
 
@@ -203,7 +203,7 @@ TEST_F(DialogViewsTest, TheFillUpShowsWhatIsLackingAndItsCostsOrTheOffersPrice) 
     d = DialogUtil::ShowDialog<QuickFillUpDialog>(offer);
     ASSERT_EQ(d->costItem->Rows().size(), 1u);
     EXPECT_EQ(d->costItem->Rows()[0]->item.count(), 30);
-    d->Confirm();
+    d->OnConfirmClick();
     EXPECT_EQ(filled, 2);
 }
 

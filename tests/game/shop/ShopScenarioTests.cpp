@@ -83,8 +83,8 @@ TEST_F(ShopScenarioTest, ACoinPurchaseIsOneRequestAndTheServersGrant) {
     ShopHelper::OnGoodsClick(G(ShopScenario::kCoinGoods), "");
     auto* confirm = Top<ShopConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
-    confirm->Confirm();
-    confirm->Confirm();
+    confirm->OnConfirmClick();
+    confirm->OnConfirmClick();
     Serve();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(G(ShopScenario::kCoinGoods)->BuyLeft, 2);
@@ -104,7 +104,7 @@ TEST_F(ShopScenarioTest, TwoTapsOnTheConfirmButtonApartBuyOnce) {
         auto* button = engine::GameObject::Create("Confirm", r.GetTransform())->AddComponent<engine::ui::Button>();
         engine::Ref<ShopConfirmDialog> self(d);
         button->onClick.Add([self] {
-            if (auto* dialog = self.Get()) dialog->Confirm();
+            if (auto* dialog = self.Get()) dialog->OnConfirmClick();
         });
     });
     Both(ShopScenario::kCoin, 250);
@@ -180,7 +180,7 @@ TEST_F(ShopScenarioTest, GemShortfallOffersMoreOffersAndAFillUpOfFive) {
     ASSERT_TRUE(QuickFillUp::TryShowRecommendedGoods(lack));  // the server's offer for coins
     ASSERT_NE(Top<QuickFillUpDialog>(), nullptr);
     EXPECT_EQ(Top<QuickFillUpDialog>()->BannerTab(), 1);
-    gems->Confirm();  // a money goods: never "shop.buy.goods"
+    gems->OnConfirmClick();  // a money goods: never "shop.buy.goods"
     Serve();
     EXPECT_TRUE(sent.empty());
 }
@@ -233,7 +233,7 @@ TEST_F(ShopScenarioTest, AStartAfterAKillResendsNothingAndShowsTheServersState) 
     Both(ShopScenario::kGem, 100);
     ShopHelper::OnGoodsClick(G(ShopScenario::kCoinGoods), "");
     ASSERT_NE(Top<ShopConfirmDialog>(), nullptr);
-    Top<ShopConfirmDialog>()->Confirm();
+    Top<ShopConfirmDialog>()->OnConfirmClick();
     ClawMachine::RequestRandomReward(ShopScenario::kMultiDraw);
     auto& sender = RequestSender::Instance();
     ASSERT_EQ(sender.QueueLength(), 2u);
