@@ -188,10 +188,10 @@ void DrawCardResultDialog::ShowAnimals(const std::vector<response::AnimalInfo>& 
     const response::AnimalInfo& first = animals.front();
     AnimalQuery::MarkNew(first.id());
     if (auto* view = animalView.Get()) {
-        RevealRequest request;
-        request.Info = first;
+        AnimalRevealData request;
+        request.Animal = first;
         engine::Ref<DrawCardResultDialog> self(this);
-        request.OnShown = [self] {
+        request.OnConfirm = [self] {
             auto* dialog = self.Get();
             if (!dialog || dialog->animals.empty()) return;
             if (auto* tab = dialog->attrTab.Get()) tab->ShowInfo(dialog->animals.front(), false);
@@ -246,18 +246,18 @@ void UpgradeSingleDialog::OnResult(const ws_proto::GeneralMsgData& message) {
     AnimalQuery::ClearNewMark(animal.id());
     auto* view = animalView.Get();
     if (!view) return;
-    RevealRequest request;
-    request.Info = animal;
-    request.Celebrate = true;
-    request.OldStar = animal.star() - 1;
+    AnimalRevealData request;
+    request.Animal = animal;
+    request.IsUpgrade = true;
+    request.PreviousStars = animal.star() - 1;
     engine::Ref<UpgradeSingleDialog> self(this);
-    request.OnShown = [self] {
+    request.OnConfirm = [self] {
         auto* dialog = self.Get();
         if (!dialog) return;
         if (auto* root = dialog->uiRoot.Get()) root->SetActive(true);
         if (auto* tab = dialog->attrTab.Get()) tab->ShowInfo(dialog->animal, true);
     };
-    request.OnStarsDone = [self] {
+    request.OnSecondary = [self] {
         auto* dialog = self.Get();
         if (!dialog) return;
         if (auto* tab = dialog->attrTab.Get()) tab->PlayCountUp(dialog->animal);

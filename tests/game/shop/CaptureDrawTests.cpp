@@ -261,7 +261,7 @@ TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
         ASSERT_NE(dialog, nullptr) << i;
         ASSERT_FALSE(dialog->animals.empty());
         EXPECT_EQ(dialog->animals.front().id(), animals[i].id());
-        EXPECT_EQ(dialog->animalView->Request().Info.id(), animals[i].id());
+        EXPECT_EQ(dialog->animalView->Request().Animal.id(), animals[i].id());
         EXPECT_EQ(dialog->dialogContext->Rarity, ShopScenario::RarityOf(animals[i].modelid()));
         EXPECT_TRUE(dialog->skipBtn->ActiveSelf());  // a multiple draw can be skipped
         if (i < 2) {

@@ -178,7 +178,7 @@ TEST_F(RevealTest, TheSkipButtonShowsOnlyWithASkipActionAndAnEmptyOrForeignResul
         EXPECT_EQ(dialog->animalView->animal3DView->wrapping.Get(), nullptr);
         dialog->ShowAnimals({Animal(1, kCat, 1), Animal(2, kFox, 1)});
         EXPECT_NE(dialog->animalView->animal3DView->Model(), nullptr) << "no capsule: the model at once";
-        EXPECT_EQ(dialog->animalView->Request().Info.id(), 1);  // the first only
+        EXPECT_EQ(dialog->animalView->Request().Animal.id(), 1);  // the first only
         EXPECT_EQ(dialog->skipBtn->ActiveSelf(), withSkip);
         dialog->OnSkipClick();
         EXPECT_EQ(skipped, withSkip ? 1 : 0);
@@ -263,7 +263,7 @@ TEST_F(RevealTest, AMergeOfOneAnimalOpensItsDialogThatWaitsForTheServersResult) 
     ASSERT_NE(dialog, nullptr);
     router.OnMessage(Message(UpgradeSingleDialog::kResultEvent, {Animal(5, kCat, 2)}));
     EXPECT_EQ(dialog->animal.id(), 5);
-    EXPECT_EQ(dialog->animalView->Request().OldStar, 1);
+    EXPECT_EQ(dialog->animalView->Request().PreviousStars, 1);
     engine::DestroyImmediate(panel->GetGameObject());
 }
 
