@@ -199,7 +199,7 @@ size_t ShopWindowWidgetAutoFill::Fillers(size_t count, int32_t columns) {
 }
 
 void ShopWindowWidgetAutoFill::Init(ShopWindowItemBase& window) {
-    const size_t ids = window.Window() ? window.Window()->GoodsIds.size() : 0;
+    const size_t ids = window.WindowModel() ? window.WindowModel()->GoodsIds.size() : 0;
     const size_t want = Fillers(ids, autoFillGrid ? autoFillGrid->constraintCount : 0);
     if (!fillItemPool_) {
         if (!engine::Template::IsRegistered(autoFillItem))

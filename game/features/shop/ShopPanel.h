@@ -148,7 +148,7 @@ public:
     void InitWidgets();
     bool HasVisibleGoods() const;
     const std::string& StyleId() const;
-    const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& Window() const { return window_; }
+    const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& WindowModel() const { return window_; }
     const std::vector<ShopGoodsItemBase*>& GoodsItems() const { return goodsItems_; }
     // The fillers of the window's auto-fill widget (0 without one).
     size_t FillerCount() const;
