@@ -454,13 +454,13 @@ engine::Transform* ShopPanelBase::Content() { return content ? content.Get() : G
 void ShopPanelBase::Awake() {
     bus_ = ActivityEvents::Bus();
     if (!bus_) return;
-    onTabs_ = EventHandler<ShopTabsEvent>(this, &ShopPanelBase::OnTabs);
+    onTabs_ = EventHandler<ShopTabsUpdatedEvent>(this, &ShopPanelBase::OnTabs);
     onGoods_ = EventHandler<EventOnGoodsChange>(this, &ShopPanelBase::OnGoods);
     bus_->Subscribe(onTabs_);
     bus_->Subscribe(onGoods_);
 }
 
-void ShopPanelBase::OnTabs(const ShopTabsEvent&) { Refresh(); }
+void ShopPanelBase::OnTabs(const ShopTabsUpdatedEvent&) { Refresh(); }
 
 void ShopPanelBase::OnGoods(const EventOnGoodsChange& e) {
     for (ShopTabView* view : tabViews_) view->OnGoodsChanged(e.goods);

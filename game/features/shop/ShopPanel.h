@@ -37,7 +37,7 @@ struct WindowViewModel;
 namespace Core::Model::ShopGoods {
 struct GoodsViewModel;
 }
-struct ShopTabsEvent;
+struct ShopTabsUpdatedEvent;
 class PurchaseCostView;
 class ResStars;
 template <class T>
@@ -273,9 +273,9 @@ protected:
     std::vector<ShopTabView*> tabViews_;
 
 private:
-    void OnTabs(const ShopTabsEvent& e);
+    void OnTabs(const ShopTabsUpdatedEvent& e);
     void OnGoods(const EventOnGoodsChange& e);
-    EventHandler<ShopTabsEvent> onTabs_;
+    EventHandler<ShopTabsUpdatedEvent> onTabs_;
     EventHandler<EventOnGoodsChange> onGoods_;
     EventBus* bus_ = nullptr;
 };

@@ -47,7 +47,7 @@ response::ShopTabResp Tabs() {
 
 TEST_F(ShopTest, TabSyncNumbersWindowsPerTabAndPublishes) {
     int published = 0;
-    EventHandler<ShopTabsEvent> counted([&](const ShopTabsEvent&) { ++published; });
+    EventHandler<ShopTabsUpdatedEvent> counted([&](const ShopTabsUpdatedEvent&) { ++published; });
     bus.Subscribe(counted);
     PushRouter router;
     router.Dispatch(Msg("game.shop.tab.sync", Tabs()));
