@@ -44,6 +44,8 @@ void ShopDialogTemplates::RegisterTypes() {
         .Ref("stars", &GiftRarityView::stars)
         .Ref<engine::Transform>("rarityTextRoot", &GiftRarityView::rarityTextRoot);
     TemplateData::RegisterComponent<ShopConfirmDialog>("ShopConfirmDialog")
+        .Ref<engine::Transform>("frameImage", &ShopConfirmDialog::frameImage)
+        .Ref<engine::ui::Image>("bgMask", &ShopConfirmDialog::bgMask)
         .Field("rewardItem", &ShopConfirmDialog::rewardItem)
         .Ref<engine::Transform>("rewardContent", &ShopConfirmDialog::rewardContent)
         .Ref("resourceCostTips", &ShopConfirmDialog::resourceCostTips)
@@ -62,6 +64,8 @@ void ShopDialogTemplates::RegisterTypes() {
         TemplateData::RegisterComponent<engine::ui::GridLayoutGroup>("GridLayoutGroup")
             .Field("constraintCount", &engine::ui::GridLayoutGroup::constraintCount);
     TemplateData::RegisterComponent<QuickFillUpDialog>("QuickFillUpDialog")
+        .Ref<engine::Transform>("frameImage", &QuickFillUpDialog::frameImage)
+        .Ref<engine::ui::Image>("bgMask", &QuickFillUpDialog::bgMask)
         .Field("lackItemPre", &QuickFillUpDialog::lackItemPre)
         .Ref<engine::Transform>("lackItemContent", &QuickFillUpDialog::lackItemContent)
         .Ref("costItem", &QuickFillUpDialog::costItem)
@@ -69,12 +73,16 @@ void ShopDialogTemplates::RegisterTypes() {
         .Listen("onConfirm", &Button::onClick, &QuickFillUpDialog::OnConfirmClick)
         .Listen("onClose", &Button::onClick, &QuickFillUpDialog::Close);
     TemplateData::RegisterComponent<QuickPurCollectionDialog>("QuickPurCollectionDialog")
+        .Ref<engine::Transform>("frameImage", &QuickPurCollectionDialog::frameImage)
+        .Ref<engine::ui::Image>("bgMask", &QuickPurCollectionDialog::bgMask)
         .Ref("titleText", &QuickPurCollectionDialog::titleText)
         .Ref("subTitleText", &QuickPurCollectionDialog::subTitleText)
         .Ref<engine::Transform>("itemRoot", &QuickPurCollectionDialog::itemRoot)
         .Field("itemLayoutElement", &QuickPurCollectionDialog::itemLayoutElement)
         .Listen("onClose", &Button::onClick, &QuickPurCollectionDialog::Close);
     TemplateData::RegisterComponent<QuickPurSingleDialog>("QuickPurSingleDialog")
+        .Ref<engine::Transform>("frameImage", &QuickPurSingleDialog::frameImage)
+        .Ref<engine::ui::Image>("bgMask", &QuickPurSingleDialog::bgMask)
         .Ref("titleText", &QuickPurSingleDialog::titleText)
         .Ref("subTitleText", &QuickPurSingleDialog::subTitleText)
         .Ref("rewardIcon", &QuickPurSingleDialog::rewardIcon)

@@ -32,8 +32,8 @@ int32_t RecommendedTab(const std::vector<public_::Item>& items) {
     return ResourceRecommendation::TryGetRecommendedTab(set, tab) ? tab : 0;
 }
 
-// The dialogs have no opening animation here: the banner takes the close as soon as they show.
-// It closes a dialog that has not acted yet, once.
+// Once the dialog has popped in, the banner's payment success closes it, when it has not acted
+// yet, once.
 template <class D>
 void HandCloseToBanner(D* dialog, bool& acted) {
     ShopExBanner* banner = dialog->exBanner.Get();
@@ -89,6 +89,7 @@ ShopConfirmDialog::ShopConfirmDialog() = default;
 ShopConfirmDialog::~ShopConfirmDialog() = default;
 
 void ShopConfirmDialog::Show() {
+    AnimatedDialog<ShopConfirmContext>::Show();
     acted_ = false;
     if (!dialogContext) return;
     ShowStyle();
@@ -100,8 +101,9 @@ void ShopConfirmDialog::Show() {
     bannerTab_ = ShowsMoreLink() ? RecommendedTab(dialogContext->DisplayItems) : 0;
     if (ShowsMoreLink())
         if (auto* banner = exBanner.Get()) banner->SetShopType(ShopTabType(bannerTab_));
-    HandCloseToBanner(this, acted_);
 }
+
+void ShopConfirmDialog::OnShowAnimationComplete() { HandCloseToBanner(this, acted_); }
 
 void ShopConfirmDialog::ShowStyle() {
     style_ = nullptr;
@@ -152,6 +154,7 @@ QuickFillUpDialog::QuickFillUpDialog() = default;
 QuickFillUpDialog::~QuickFillUpDialog() = default;
 
 void QuickFillUpDialog::Show() {
+    AnimatedDialog<QuickFillUpContext>::Show();
     acted_ = false;
     if (!dialogContext) return;
     if (auto* tips = costItem.Get()) {
@@ -170,8 +173,9 @@ void QuickFillUpDialog::Show() {
         if (rows[i]) rows[i]->SetItem(lacking[i]);
     bannerTab_ = RecommendedTab(lacking);
     if (auto* banner = exBanner.Get()) banner->SetShopType(ShopTabType(bannerTab_));
-    HandCloseToBanner(this, acted_);
 }
+
+void QuickFillUpDialog::OnShowAnimationComplete() { HandCloseToBanner(this, acted_); }
 
 std::vector<RewardDisplayItem*> QuickFillUpDialog::LackRows() const {
     return lackItemPool_ ? lackItemPool_->GetUsed() : std::vector<RewardDisplayItem*>{};
@@ -180,6 +184,7 @@ std::vector<RewardDisplayItem*> QuickFillUpDialog::LackRows() const {
 // ---- quick purchase offers
 
 void QuickPurCollectionDialog::Show() {
+    AnimatedDialog<QuickPurCollectionContext>::Show();
     for (auto& cell : cells_)
         if (auto* go = cell.Get()) engine::DestroyImmediate(go);
     cells_.clear();
@@ -203,6 +208,7 @@ void QuickPurCollectionDialog::Show() {
 }
 
 void QuickPurSingleDialog::Show() {
+    AnimatedDialog<QuickPurSingleContext>::Show();
     if (auto* old = goodsItem_.Get()) engine::DestroyImmediate(old->GetGameObject());
     goodsItem_ = {};
     if (!dialogContext) return;

@@ -1,6 +1,8 @@
 #pragma once
-// The shop's purchase dialogs: the confirmation, the quick purchase offers and the quick fill-up.
-// A dialog's action runs at most once per showing; the dialog closes with it.
+// The shop's purchase dialogs: the confirmation, the quick purchase offers and the quick fill-up,
+// each popping in and closed by its close or a tap on its mask. A dialog's action runs at most
+// once per showing; the dialog closes with it. Once the confirmation or the fill-up has popped in,
+// a payment success closes it through its banner.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "game/classes2/shop/ShopContexts.h"
+#include "game/views/common/AnimatedDialog.h"
 
 namespace engine {
 class GameObject;
@@ -40,7 +43,7 @@ public:
     const engine::Color& TextColor() const { return textColor; }
 };
 
-class ShopConfirmDialog : public Dialog<ShopConfirmContext> {
+class ShopConfirmDialog : public AnimatedDialog<ShopConfirmContext> {
 public:
     std::string rewardItem = "ShopConfirmReward";  // the row template (a built row when not registered)
     engine::Ref<engine::Transform> rewardContent;  // parent of the rows (own object when empty)
@@ -73,6 +76,7 @@ public:
 
 protected:
     void Show() override;
+    void OnShowAnimationComplete() override;
 
 private:
     void ShowStyle();
@@ -86,7 +90,7 @@ private:
 };
 
 // Offers as shop goods items, each in a cell; a tap runs the context's purchase.
-class QuickPurCollectionDialog : public Dialog<QuickPurCollectionContext> {
+class QuickPurCollectionDialog : public AnimatedDialog<QuickPurCollectionContext> {
 public:
     engine::Ref<engine::ui::Text> titleText, subTitleText;
     engine::Ref<engine::Transform> itemRoot;                    // parent of the cells (own object when empty)
@@ -105,7 +109,7 @@ private:
     std::vector<ShopGoodsItemBase*> goodsItems_;
 };
 
-class QuickPurSingleDialog : public Dialog<QuickPurSingleContext> {
+class QuickPurSingleDialog : public AnimatedDialog<QuickPurSingleContext> {
 public:
     static constexpr int32_t kGoodsIndex = 2;  // an indexed icon takes its third variant
 
@@ -126,7 +130,7 @@ private:
     engine::Ref<ShopGoodsItemBase> goodsItem_;
 };
 
-class QuickFillUpDialog : public Dialog<QuickFillUpContext> {
+class QuickFillUpDialog : public AnimatedDialog<QuickFillUpContext> {
 public:
     std::string lackItemPre = "RewardDisplayItem";   // a built item view when not registered
     engine::Ref<engine::Transform> lackItemContent;  // own object when empty
@@ -145,6 +149,7 @@ public:
 
 protected:
     void Show() override;
+    void OnShowAnimationComplete() override;
 
 private:
     std::unique_ptr<ViewInstanceList<RewardDisplayItem>> lackItemPool_;

@@ -485,6 +485,20 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              EXPECT_EQ(confirmed, 1);  // from the case before: the link acted instead
              EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
          }},
+        {"Dialog/ShopConfirmDialog",
+         [&] {
+             auto context = std::make_shared<ShopConfirmContext>();
+             context->OnConfirm = [&confirmed] { ++confirmed; };
+             return DialogUtil::ShowDialog<ShopConfirmDialog>(context);
+         },
+         [&](DialogBase& d) {
+             auto* confirm = static_cast<ShopConfirmDialog*>(&d);
+             ASSERT_TRUE(confirm->frameImage && confirm->bgMask);
+             EXPECT_EQ(confirm->frameImage.Get(), d.GetTransform()->Find("Panel"));
+             confirm->OnMaskClick();  // a tap beside the panel: closed, nothing bought
+             EXPECT_EQ(confirmed, 1);
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
         {"Dialog/CaptureGachaRateDialog", [] { return DialogUtil::ShowDialog<CaptureGachaRateDialog>(std::make_shared<DialogContext>()); },
          [&](DialogBase& d) {
              auto* rates = static_cast<CaptureGachaRateDialog*>(&d);
