@@ -47,8 +47,7 @@ std::vector<AnimalQuery::Item>& Items() {
             animal->modelId = 800 + int(seed >> 16) % 40;
             animal->star = 1 + int(seed >> 8) % 5;
             auto item = std::make_shared<AnimalListItemData>();
-            item->animal = animal;
-            item->index = i;
+            item->Animal = animal;
             out.push_back(item);
         }
         return out;
@@ -62,7 +61,7 @@ void BM_StableSortPrecomputed(benchmark::State& state) {
     const auto& items = Items();
     std::vector<std::pair<BaseKey, AnimalQuery::Item>> keyed;
     for (const auto& item : items) {
-        const auto& a = *item->animal;
+        const auto& a = *item->Animal;
         keyed.emplace_back(BaseKey{0, 0, AnimalQuery::GetRarity(a.modelId), a.star, a.modelId, a.id}, item);
     }
     for (auto _ : state) {
@@ -90,7 +89,7 @@ void BM_SortForMaterialPick(benchmark::State& state) {
 void BM_MergePanelTap(benchmark::State& state) {
     auto& map = GameData::User().animal->animalMap;
     map.Clear();
-    for (const auto& item : Items()) map.Set(item->animal->id, item->animal);
+    for (const auto& item : Items()) map.Set(item->Animal->id, item->Animal);
     auto* panel = engine::GameObject::Create("AnimalUpgradePanel")->AddComponent<AnimalUpgradePanel>();
     panel->Init();
     const long since = bench::Allocations();

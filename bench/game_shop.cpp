@@ -140,7 +140,7 @@ struct OpenShop {
         engine::Template::Register("ShopGoods/GoodsItem_normal", [](engine::GameObject& r) {
             auto* item = r.AddComponent<ShopGoodsItemBase>();
             item->priceText = engine::Ref<engine::ui::Text>(TextUnder(r, "Price"));
-            item->countText = engine::Ref<engine::ui::Text>(TextUnder(r, "Count"));
+            item->rewardCount = engine::Ref<engine::ui::Text>(TextUnder(r, "Count"));
             item->discountText = engine::Ref<engine::ui::Text>(TextUnder(r, "Discount"));
         });
         const auto& data = Data();

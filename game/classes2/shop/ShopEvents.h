@@ -8,7 +8,7 @@ struct GoodsViewModel;
 }
 
 // The tab and window lists were replaced.
-struct ShopTabsEvent {};
+struct ShopTabsUpdatedEvent {};
 
 // A goods' remaining purchases changed.
 struct EventOnGoodsChange {

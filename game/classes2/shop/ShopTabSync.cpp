@@ -38,7 +38,7 @@ void ShopTabSync::ApplyTabs(const response::ShopTabResp& message) {
             data.WindowViewModelList.push_back(std::move(w));
         }
     }
-    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(ShopTabsEvent{});
+    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(ShopTabsUpdatedEvent{});
 }
 
 void ShopTabSync::OnShopTabs(const ws_proto::GeneralMsgData& message) {

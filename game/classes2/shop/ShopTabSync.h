@@ -13,7 +13,7 @@ struct ShopTabDataBundle;
 class ShopTabSync {
 public:
     static ::Core::Model::Shop::ShopTabDataBundle& GetData();
-    // Replaces both lists (windows numbered per tab) and publishes ShopTabsEvent.
+    // Replaces both lists (windows numbered per tab) and publishes ShopTabsUpdatedEvent.
     static void ApplyTabs(const response::ShopTabResp& message);
     // "game.shop.tab.sync": a payload that does not decode is logged and changes nothing.
     static void OnShopTabs(const ws_proto::GeneralMsgData& message);

@@ -76,7 +76,7 @@ std::vector<uint8_t> MergeableFlags(const std::vector<AnimalQuery::Item>& items)
     std::vector<std::pair<uint64_t, uint32_t>> groups;
     groups.reserve(items.size());
     for (uint32_t i = 0; i < items.size(); ++i) {
-        const AnimalData* a = items[i] ? items[i]->animal.get() : nullptr;
+        const AnimalData* a = items[i] ? items[i]->Animal.get() : nullptr;
         if (!a || a->star >= maxStar) continue;
         groups.emplace_back((uint64_t(uint32_t(a->modelId)) << 32) | uint32_t(a->star), i);
     }
@@ -215,7 +215,7 @@ std::vector<std::shared_ptr<AnimalData>> AnimalQuery::SortAnimals(const std::vec
 std::vector<AnimalQuery::Item> AnimalQuery::SortListItems(const std::vector<Item>& items) {
     std::vector<Key> keys;
     keys.reserve(items.size());
-    for (uint32_t i = 0; i < items.size(); ++i) keys.push_back(StandardKey(items[i] ? items[i]->animal.get() : nullptr, i));
+    for (uint32_t i = 0; i < items.size(); ++i) keys.push_back(StandardKey(items[i] ? items[i]->Animal.get() : nullptr, i));
     return Ordered(items, keys);
 }
 
@@ -232,7 +232,7 @@ std::vector<AnimalQuery::Item> AnimalQuery::SortForUpgrade(const std::vector<Ite
     std::vector<Key> keys;
     keys.reserve(items.size());
     for (uint32_t i = 0; i < items.size(); ++i) {
-        Key k = StandardKey(items[i] ? items[i]->animal.get() : nullptr, i);
+        Key k = StandardKey(items[i] ? items[i]->Animal.get() : nullptr, i);
         k.first = flags[i];
         keys.push_back(k);
     }
@@ -247,18 +247,18 @@ std::vector<AnimalQuery::Item> AnimalQuery::SortForUpgrade(const std::vector<Ite
 std::vector<AnimalQuery::Item> AnimalQuery::SortForMaterialPick(const std::vector<Item>& items, int32_t targetId) {
     const AnimalListItemData* target = nullptr;
     for (const auto& item : items)
-        if (item && item->animal && item->animal->id == targetId) {
+        if (item && item->Animal && item->Animal->id == targetId) {
             target = item.get();
             break;
         }
     const auto flags = MergeableFlags(items);
-    const AnimalData* t = target ? target->animal.get() : nullptr;
+    const AnimalData* t = target ? target->Animal.get() : nullptr;
     const AnimalStarReqRule* rule = t ? TryGetStarRule(t->star) : nullptr;
     std::vector<Key> keys;
     keys.reserve(items.size());
     for (uint32_t i = 0; i < items.size(); ++i) {
         const AnimalListItemData* item = items[i].get();
-        const AnimalData* a = item ? item->animal.get() : nullptr;
+        const AnimalData* a = item ? item->Animal.get() : nullptr;
         Key k = StandardKey(a, i);
         k.first = a && t && rule && item != target && a->modelId == t->modelId && a->star == rule->ReqAnimalStar;
         k.second = item && item == target;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -38,6 +39,7 @@ public:
     engine::Ref<engine::GameObject> resGroup;
     engine::Ref<CaptureBtn> captureSingle, captureMulti;
     engine::Ref<engine::GameObject> captureBtnContent;
+    std::vector<std::string> wrappingList;  // the capsule templates, kept with the layout
     engine::Ref<engine::GameObject> backBtn;
     float resultTimeoutSeconds = 10.0f;
     // The machine's scene: Open instantiates it as content3D, which enters, works on a draw, drops

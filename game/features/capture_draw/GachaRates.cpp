@@ -25,9 +25,9 @@ bool Holds(int32_t start, int32_t end, int32_t v) { return start <= v && (v < en
 
 std::string GachaAnimalRatePanel::RateText(float probability) { return engine::Format("{0:F2}%", probability); }
 
-std::vector<GachaRateCellData> GachaAnimalRatePanel::BuildCells(const DrawCardInfo& info, const DrawShowCfg& cfg, Headers& headers) {
+std::vector<GachaRateItemData> GachaAnimalRatePanel::BuildCells(const DrawCardInfo& info, const DrawShowCfg& cfg, Headers& headers) {
     headers.Clear();
-    std::vector<GachaRateCellData> out;
+    std::vector<GachaRateItemData> out;
     const int32_t n = info.drawCnt;
     std::shared_ptr<DrawReward> pool;
     for (const auto& p : cfg.rewardPool)
@@ -109,7 +109,7 @@ void GachaAnimalRatePanel::UpdateViewsHolder(typename Base::RowVH* row) {
     ScheduleComputeVisibilityTwinPass();
 }
 
-void GachaAnimalRatePanel::InternalSetupView(GridViewsHolder<GachaRateCellData>* holder, GachaRateCellData model, int itemIndex) {
+void GachaAnimalRatePanel::InternalSetupView(GridViewsHolder<GachaRateItemData>* holder, GachaRateItemData model, int itemIndex) {
     if (holder->root) holder->root->GetOrAddComponent<engine::ui::LayoutElement>()->ignoreLayout = !model.Item;
     Base::InternalSetupView(holder, std::move(model), itemIndex);
 }
@@ -125,7 +125,7 @@ GachaRateGroupCtx GachaAnimalRatePanel::HeaderOf(int32_t firstCellIndex) const {
     return ctx;
 }
 
-void GachaAnimalItem::Setup(GachaRateCellData data, int) {
+void GachaAnimalItem::Setup(GachaRateItemData data, int) {
     Data = std::move(data);
     GetGameObject()->GetOrAddComponent<engine::ui::LayoutElement>()->ignoreLayout = !Data.Item;
     GetGameObject()->SetActive(Data.Item.has_value());

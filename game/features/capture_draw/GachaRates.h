@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "game/classes2/views/AnimalViewData.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/lists/GridAdapterBase.h"
 #include "proto/public/public.pb.h"
@@ -20,10 +21,6 @@ struct DrawCardInfo;
 struct DrawShowCfg;
 struct DrawRarityProbability;
 }  // namespace Core::Model::DrawCard
-
-struct GachaRateCellData {
-    std::optional<public_::Item> Item;  // none: an empty cell
-};
 
 namespace engine::ui {
 class Image;
@@ -43,8 +40,8 @@ class GachaRateGroup;
 
 // The rates grid: four cells a row; a row whose first cell starts a group carries the group's
 // header as its first child and takes the header's height.
-class GachaAnimalRatePanel : public GridAdapterBase<GachaRateCellData> {
-    using Base = GridAdapterBase<GachaRateCellData>;
+class GachaAnimalRatePanel : public GridAdapterBase<GachaRateItemData> {
+    using Base = GridAdapterBase<GachaRateItemData>;
 
 public:
     static constexpr int32_t columnCount = 4;
@@ -53,7 +50,7 @@ public:
     // The cells of the draw's pool and the header of each group by its first cell's index. A
     // count outside the configured ranges, or a pool without its probabilities (or the reverse),
     // gives nothing.
-    static std::vector<GachaRateCellData> BuildCells(const ::Core::Model::DrawCard::DrawCardInfo& info,
+    static std::vector<GachaRateItemData> BuildCells(const ::Core::Model::DrawCard::DrawCardInfo& info,
                                                      const ::Core::Model::DrawCard::DrawShowCfg& cfg, Headers& headers);
     // "{0:F2}%": 0.5 -> "0.50%".
     static std::string RateText(float probability);
@@ -68,24 +65,24 @@ public:
     std::vector<GachaRateGroupCtx> groupCtx;  // by rarity, from the layout
     std::string rateGroupPre = "GachaRateGroup";
     Headers groupHeaders;
-    std::vector<GachaRateCellData> cells;
+    std::vector<GachaRateItemData> cells;
 
 protected:
     void UpdateViewsHolder(typename Base::RowVH* row) override;
-    void InternalSetupView(GridViewsHolder<GachaRateCellData>* holder, GachaRateCellData model, int itemIndex) override;
+    void InternalSetupView(GridViewsHolder<GachaRateItemData>* holder, GachaRateItemData model, int itemIndex) override;
 
 private:
     void ApplyCells();
 };
 
 // A prize cell: the item and its rarity frame; an empty cell is hidden and takes no place.
-class GachaAnimalItem : public engine::Behaviour, public IGridViewItem<GachaRateCellData> {
+class GachaAnimalItem : public engine::Behaviour, public IGridViewItem<GachaRateItemData> {
 public:
     engine::Ref<RewardDisplayItem> item;
     engine::Ref<ResCardRarity> rarity;
-    GachaRateCellData Data;
+    GachaRateItemData Data;
 
-    void Setup(GachaRateCellData data, int itemIndex) override;
+    void Setup(GachaRateItemData data, int itemIndex) override;
 };
 
 // A group's header row: its band colour, the rarity's name and its chance.

@@ -4,8 +4,6 @@
 #include "engine/core/Transform.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/classes3/rules/ItemChangeHandler.h"
-#include "game/views/activity/ActivityEvents.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"
 
@@ -22,17 +20,12 @@ void ResourceCostItem::Refresh() {
 }
 
 void ResourceCostTips::Awake() {
-    bus_ = ActivityEvents::Bus();
-    if (!bus_) return;
-    onItemChanged_ = EventHandler<ItemChangeEvent>(this, &ResourceCostTips::OnItemChanged);
-    bus_->Subscribe(onItemChanged_);
+    watchedStores_ = ItemStorageSet::Player();
+    onStoresChanged_ = engine::Delegate<void()>(this, &ResourceCostTips::RefreshAll);
+    ItemStorageSetObservers::ViewRegisterAll(watchedStores_, onStoresChanged_, this, true);
 }
 
-void ResourceCostTips::OnDestroy() {
-    if (bus_ && bus_ == ActivityEvents::Bus()) bus_->Unsubscribe(onItemChanged_);
-}
-
-void ResourceCostTips::OnItemChanged(const ItemChangeEvent&) { RefreshAll(); }
+void ResourceCostTips::OnDestroy() { ItemStorageSetObservers::ViewUnregisterAll(watchedStores_, onStoresChanged_); }
 
 void ResourceCostTips::ShowPrice(const ::Core::Model::ShopGoods::GoodsPrice& price) {
     if (price.SkuPurchase()) {

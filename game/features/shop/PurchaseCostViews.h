@@ -1,7 +1,7 @@
 #pragma once
 // What something costs: ResourceCostItem draws one cost in the warning colour while the player
 // holds less of it; ResourceCostTips lists costs (or a money goods' store price) and redraws its
-// rows whenever the server's item changes reach the player's stores. Main thread only.
+// rows whenever the player's item stores change (also while hidden). Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,14 +11,14 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Text.h"
-#include "foundation/eventbus/EventBus.h"
+#include "engine/base/Delegate.h"
 #include "game/classes1/items/ItemAssets.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
 #include "proto/public/public.pb.h"
 
 namespace Core::Model::ShopGoods {
 struct GoodsPrice;
 }
-struct ItemChangeEvent;
 
 class ResourceCostItem : public engine::Behaviour {
 public:
@@ -50,11 +50,11 @@ public:
     std::vector<ResourceCostItem*> Rows() const;
 
 private:
-    void OnItemChanged(const ItemChangeEvent& e);
     void FillItems(const std::vector<public_::Item>& items);
 
     std::vector<ResourceCostItem*> pool_;
     size_t used_ = 0;
-    EventHandler<ItemChangeEvent> onItemChanged_;
-    EventBus* bus_ = nullptr;
+    // The player's stores when the view was made: the base and the current lands.
+    ItemStorageSet watchedStores_;
+    engine::Delegate<void()> onStoresChanged_;
 };

@@ -68,7 +68,7 @@ void ShopWindowContainerOsa::OnGoods(const EventOnGoodsChange& e) {
 void ShopExBanner::Awake() {
     bus_ = ActivityEvents::Bus();
     if (!bus_) return;
-    onTabs_ = EventHandler<ShopTabsEvent>(this, &ShopExBanner::OnTabs);
+    onTabs_ = EventHandler<ShopTabsUpdatedEvent>(this, &ShopExBanner::OnTabs);
     onPaid_ = EventHandler<PurchaseVerifiedEvent>(this, &ShopExBanner::OnPaid);
     bus_->Subscribe(onTabs_);
     bus_->Subscribe(onPaid_);
@@ -82,7 +82,7 @@ void ShopExBanner::OnDestroy() {
     bus_ = nullptr;
 }
 
-void ShopExBanner::OnTabs(const ShopTabsEvent&) { Refresh(); }
+void ShopExBanner::OnTabs(const ShopTabsUpdatedEvent&) { Refresh(); }
 
 void ShopExBanner::OnPaid(const PurchaseVerifiedEvent&) {
     if (onPurchaseSuccess_) onPurchaseSuccess_();  // the host's close: the banner may be gone after it

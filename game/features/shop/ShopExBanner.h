@@ -60,13 +60,13 @@ public:
     const std::vector<ShopWindowPtr>& Windows() const { return windows_; }
 
 private:
-    void OnTabs(const ShopTabsEvent& e);
+    void OnTabs(const ShopTabsUpdatedEvent& e);
     void OnPaid(const PurchaseVerifiedEvent& e);
 
     ShopTabType shopType_ = ShopTabType::None;
     std::function<void()> onPurchaseSuccess_;
     std::vector<ShopWindowPtr> windows_;
-    EventHandler<ShopTabsEvent> onTabs_;
+    EventHandler<ShopTabsUpdatedEvent> onTabs_;
     EventHandler<PurchaseVerifiedEvent> onPaid_;
     EventBus* bus_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -21,6 +22,7 @@
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes1/items/ItemMainType.h"
 #include "game/classes2/ViewInstanceList.h"
+#include "game/classes2/services/RedDotService.h"
 #include "game/classes2/shop/ShopChangeHandler.h"
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
@@ -72,7 +74,7 @@ const std::string& ShopGoodsItemBase::StyleId() const { return goods_ ? goods_->
 void ShopGoodsItemBase::Init(const GoodsPtr& goods, PurchaseAction purchase) {
     goods_ = goods;
     purchase_ = std::move(purchase);
-    Refresh();
+    RefreshPurchaseState();
     DrawReward();
 }
 
@@ -95,7 +97,7 @@ void ShopGoodsItemBase::DrawDiscount() {
     if (shown && discountText) discountText->text = std::to_string(DiscountValue()) + discountTextRightEx;
 }
 
-void ShopGoodsItemBase::Refresh() {
+void ShopGoodsItemBase::RefreshPurchaseState() {
     if (!goods_) return;
     DrawDiscount();
     if (priceText && goods_->SkuPurchase()) {
@@ -136,19 +138,19 @@ void ShopGoodsItemBase::DrawReward() {
         ItemIcons::SetIcon(image, key);
         if (advanceReward) {
             const std::string name = ItemAssets::IconKey(key, IconStyle::normal);
-            iconAsset = IndexedIcon(name, index);
-            if (iconAsset != name) {
+            rewardIconName = IndexedIcon(name, Index);
+            if (rewardIconName != name) {
                 image->sprite = std::make_shared<engine::ui::Sprite>();
-                image->sprite->name = iconAsset;
+                image->sprite->name = rewardIconName;
             }
         }
         if (!animal) image->SetNativeSize();
         auto* rect = image->GetRectTransform();
         rect->anchoredPosition = {rect->anchoredPosition.x, RewardImageY};
     }
-    if (countText) {
-        countText->GetGameObject()->SetActive(!animal);
-        countText->text = ItemAssets::CountText(first.count(), countDisplayMode);
+    if (rewardCount) {
+        rewardCount->GetGameObject()->SetActive(!animal);
+        rewardCount->text = ItemAssets::CountText(first.count(), countDisplayMode);
     }
     if (rewardName) {
         rewardName->GetGameObject()->SetActive(animal);
@@ -178,7 +180,7 @@ void ShopGoodsItemBase::DrawReward() {
 }
 
 void ShopGoodsItemBase::OnButtonClick() {
-    if (goods_ && purchase_) purchase_(goods_, iconAsset);
+    if (goods_ && purchase_) purchase_(goods_, rewardIconName);
 }
 
 void SkinShopItem::OnButtonClick() {
@@ -197,7 +199,7 @@ size_t ShopWindowWidgetAutoFill::Fillers(size_t count, int32_t columns) {
 }
 
 void ShopWindowWidgetAutoFill::Init(ShopWindowItemBase& window) {
-    const size_t ids = window.Window() ? window.Window()->GoodsIds.size() : 0;
+    const size_t ids = window.WindowModel() ? window.WindowModel()->GoodsIds.size() : 0;
     const size_t want = Fillers(ids, autoFillGrid ? autoFillGrid->constraintCount : 0);
     if (!fillItemPool_) {
         if (!engine::Template::IsRegistered(autoFillItem))
@@ -238,7 +240,7 @@ size_t ShopWindowWidgetAutoFill::FillerCount() const { return fillItemPool_ ? si
 
 const std::string& ShopWindowItemBase::StyleId() const { return window_ ? window_->StyleId : kEmpty; }
 
-engine::Transform* ShopWindowItemBase::Content() { return goodsContent ? goodsContent.Get() : GetTransform(); }
+engine::Transform* ShopWindowItemBase::Content() { return windowPanel ? windowPanel.Get() : GetTransform(); }
 
 int32_t ShopWindowItemBase::CountdownSeconds(int64_t refreshTs, int64_t now) {
     const int64_t left = refreshTs - now;
@@ -304,8 +306,8 @@ void ShopWindowItemBase::Build() {
             const int32_t index = position++;
             ShopGoodsItemBase* item = GetGoodsItem((*g)->StyleId, reusable);
             if (!item) continue;
-            item->index = index;
-            item->windowRefreshTs = window_->RefreshTs;
+            item->Index = index;
+            item->RefreshTs = window_->RefreshTs;
             item->Init(*g, purchase_);
             goodsItems_.push_back(item);
         }
@@ -379,7 +381,10 @@ void ShopTabView::Init(const std::shared_ptr<TabViewModel>& tab, PurchaseAction 
     }
     for (ShopWindowItemBase* left : reusable)
         if (left) engine::DestroyImmediate(left->GetGameObject());
-    GetGameObject()->SetActive(!windowItems_.empty());
+    engine::GameObject* go = GetGameObject();
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (auto* widget = dynamic_cast<IShopTabWidget*>(go->GetComponentAt(i))) widget->Init(tab, windowModels_);
+    go->SetActive(!windowItems_.empty());
 }
 
 void ShopTabView::OnGoodsChanged(const GoodsPtr& goods) {
@@ -397,13 +402,43 @@ void ShopTabView::OnGoodsChanged(const GoodsPtr& goods) {
 
 // ---- tab button ----
 
-void TabBtn::Init(const std::string& text, std::function<void()> onClick) {
+void TabBtn::Init(const std::string& text, std::function<void()> onClick, const std::string& redDotKey) {
     SetSelected(false);
-    if (!text.empty()) {
-        if (selectText) selectText->text = text;
-        if (unSelectText) unSelectText->text = selectText ? selectText->text : text;
-    }
+    BindRedDot(redDotKey);
+    SetText(text);
+    SetOnClick(std::move(onClick));
+}
+
+void TabBtn::BindRedDot(const std::string& key) {
+    if (key.empty() || !redDot) return;
+    RedDotService::Instance().Bind(key, nullptr, redDot.Get());
+}
+
+void TabBtn::SetText(const std::string& text) {
+    if (text.empty()) return;
+    if (selectText) selectText->text = text;
+    if (unSelectText) unSelectText->text = selectText ? selectText->text : text;
+}
+
+void TabBtn::SetOnClick(std::function<void()> onClick) {
     onClick_ = std::move(onClick);
+    auto* b = button.Get();
+    if (!b) return;
+    b->onClick.Clear();
+    if (!onClick_) return;
+    engine::Ref<TabBtn> self(this);
+    b->onClick.Add([self] {
+        if (auto* t = self.Get())
+            if (t->onClick_) t->onClick_();
+    });
+}
+
+void TabBtn::Click() {
+    if (auto* b = button.Get()) {
+        b->Click();
+        return;
+    }
+    if (onClick_) onClick_();
 }
 
 void TabBtn::SetSelected(bool selected) {
@@ -419,13 +454,13 @@ engine::Transform* ShopPanelBase::Content() { return content ? content.Get() : G
 void ShopPanelBase::Awake() {
     bus_ = ActivityEvents::Bus();
     if (!bus_) return;
-    onTabs_ = EventHandler<ShopTabsEvent>(this, &ShopPanelBase::OnTabs);
+    onTabs_ = EventHandler<ShopTabsUpdatedEvent>(this, &ShopPanelBase::OnTabs);
     onGoods_ = EventHandler<EventOnGoodsChange>(this, &ShopPanelBase::OnGoods);
     bus_->Subscribe(onTabs_);
     bus_->Subscribe(onGoods_);
 }
 
-void ShopPanelBase::OnTabs(const ShopTabsEvent&) { Refresh(); }
+void ShopPanelBase::OnTabs(const ShopTabsUpdatedEvent&) { Refresh(); }
 
 void ShopPanelBase::OnGoods(const EventOnGoodsChange& e) {
     for (ShopTabView* view : tabViews_) view->OnGoodsChanged(e.goods);
@@ -476,6 +511,9 @@ ScrollWithTabComponent* ShopPanel::Scroller() {
     return scrollWithTabComponent.Get();
 }
 
+ShopPanel::ShopPanel() = default;
+ShopPanel::~ShopPanel() = default;
+
 void ShopPanel::Init(int32_t tabId) {
     Refresh();
     ScrollToTab(tabId);
@@ -486,20 +524,21 @@ void ShopPanel::Refresh() {
     std::vector<std::shared_ptr<TabViewModel>> bar;
     for (const auto& tab : tabModels_)
         if (tab->DisplayNavbar) bar.push_back(tab);
-    engine::Transform* parent = tabBtnContent ? tabBtnContent.Get() : GetTransform();
-    while (buttons_.size() > bar.size()) {
-        engine::DestroyImmediate(buttons_.back()->GetGameObject());
-        buttons_.pop_back();
+    if (!tabButtonPool_) {
+        engine::Template original;
+        if (engine::Template::IsRegistered(shopTabBtn)) {
+            original = engine::Template::Get(shopTabBtn);
+        } else {
+            static const char* kPlain = "ShopTabBtn(plain)";
+            if (!engine::Template::IsRegistered(kPlain)) engine::Template::Register(kPlain, [](engine::GameObject& r) { r.AddComponent<TabBtn>(); });
+            original = engine::Template::Get(kPlain);
+        }
+        tabButtonPool_ = std::make_unique<ViewInstanceList<TabBtn>>(original);
     }
-    while (buttons_.size() < bar.size()) {
-        TabBtn* button = nullptr;
-        if (engine::Template::IsRegistered("ShopTabBtn"))
-            button = Instantiate<TabBtn>(engine::Template::Get("ShopTabBtn"), parent);
-        if (!button) button = engine::GameObject::Create("TabBtn", parent)->AddComponent<TabBtn>();
-        buttons_.push_back(button);
-    }
+    buttons_ = tabButtonPool_->Prepare(int(bar.size()), tabBtnContent ? tabBtnContent.Get() : GetTransform());
+    std::erase(buttons_, nullptr);
     ScrollWithTabComponent* scroller = Scroller();
-    for (size_t i = 0; i < bar.size(); ++i) {
+    for (size_t i = 0; i < bar.size() && i < buttons_.size(); ++i) {
         const int32_t tabId = bar[i]->TabId;
         engine::Ref<ScrollWithTabComponent> target(scroller);
         buttons_[i]->Init(ShopChangeHandler::GetTabName(tabId), [target, tabId] {

@@ -20,6 +20,7 @@ namespace engine {
 class Template;
 }
 namespace engine::ui {
+class Button;
 class GridLayoutGroup;
 class Image;
 class RectTransform;
@@ -36,7 +37,7 @@ struct WindowViewModel;
 namespace Core::Model::ShopGoods {
 struct GoodsViewModel;
 }
-struct ShopTabsEvent;
+struct ShopTabsUpdatedEvent;
 class PurchaseCostView;
 class ResStars;
 template <class T>
@@ -59,7 +60,7 @@ public:
 
     engine::Ref<engine::ui::Image> rewardImage;
     engine::Ref<engine::ui::Text> rewardName;    // shown for an animal
-    engine::Ref<engine::ui::Text> countText;     // the headline item's count ("x12.3K"), not for an animal
+    engine::Ref<engine::ui::Text> rewardCount;   // the headline item's count ("x12.3K"), not for an animal
     CountTextMode countDisplayMode = CountTextMode::Mul;
     bool advanceReward = false;                  // the icon's variant numbered by position
     engine::Ref<engine::GameObject> limitObj;
@@ -74,13 +75,13 @@ public:
     engine::Ref<engine::GameObject> animalInfoRoot;
     engine::Ref<engine::GameObject> canUpgrade;
     engine::Ref<ResStars> stars;
-    std::string iconAsset;        // the icon picked with advanceReward, handed to the purchase
-    int32_t index = 0;            // in its window
-    int64_t windowRefreshTs = 0;  // the window's end, server seconds
+    std::string rewardIconName;  // the icon picked with advanceReward, handed to the purchase
+    int32_t Index = 0;           // in its window
+    int64_t RefreshTs = 0;       // the window's end, server seconds
 
     virtual void Init(const GoodsPtr& goods, PurchaseAction purchase);
     // Price or sold-out mark, and the discount badge.
-    void Refresh();
+    virtual void RefreshPurchaseState();
     virtual void OnButtonClick();
     virtual int32_t DiscountValue() const;
     // Nothing left to buy, and a sold-out mark to show it.
@@ -139,7 +140,7 @@ private:
 // One window: a goods item per visible goods, reused by style; its widgets follow each build.
 class ShopWindowItemBase : public engine::Behaviour {
 public:
-    engine::Ref<engine::Transform> goodsContent;  // parent of goods items (own object when empty)
+    engine::Ref<engine::Transform> windowPanel;  // parent of goods items (own object when empty)
 
     virtual void Init(const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& window, PurchaseAction purchase);
     virtual void OnGoodsChanged(const GoodsPtr& goods);
@@ -147,7 +148,7 @@ public:
     void InitWidgets();
     bool HasVisibleGoods() const;
     const std::string& StyleId() const;
-    const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& Window() const { return window_; }
+    const std::shared_ptr<::Core::Model::Shop::WindowViewModel>& WindowModel() const { return window_; }
     const std::vector<ShopGoodsItemBase*>& GoodsItems() const { return goodsItems_; }
     // The fillers of the window's auto-fill widget (0 without one).
     size_t FillerCount() const;
@@ -202,7 +203,16 @@ private:
     std::string countDownKey_;
 };
 
-// One tab: a window item per window with visible goods, in configuration order.
+// A part of a tab view told of its tab and windows after each build.
+class IShopTabWidget {
+public:
+    virtual ~IShopTabWidget() = default;
+    virtual void Init(const std::shared_ptr<::Core::Model::Shop::TabViewModel>& tab,
+                      const std::vector<std::shared_ptr<::Core::Model::Shop::WindowViewModel>>& windows) = 0;
+};
+
+// One tab: a window item per window with visible goods, in configuration order; then every
+// IShopTabWidget on its object.
 class ShopTabView : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> tabRectTransform;  // parent of the window items (own object when empty)
@@ -225,13 +235,20 @@ class TabBtn : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> selectBtn, unSelectBtn;
     engine::Ref<engine::ui::Text> selectText, unSelectText;
+    engine::Ref<engine::ui::Button> button;
+    engine::Ref<engine::GameObject> redDot;
 
-    void Init(const std::string& text, std::function<void()> onClick);
+    // Unselected, its red dot bound to the key (none when empty), the text, the click action.
+    void Init(const std::string& text, std::function<void()> onClick, const std::string& redDotKey = {});
     void SetSelected(bool selected);
+    void BindRedDot(const std::string& key);
+    // Both labels take the text; nothing for an empty one.
+    void SetText(const std::string& text);
+    // The action replaces every click listener of the button.
+    void SetOnClick(std::function<void()> onClick);
     bool Selected() const { return selected_; }
-    void Click() {
-        if (onClick_) onClick_();
-    }
+    // A tap: through the button when there is one.
+    void Click();
 
 private:
     bool selected_ = false;
@@ -256,9 +273,9 @@ protected:
     std::vector<ShopTabView*> tabViews_;
 
 private:
-    void OnTabs(const ShopTabsEvent& e);
+    void OnTabs(const ShopTabsUpdatedEvent& e);
     void OnGoods(const EventOnGoodsChange& e);
-    EventHandler<ShopTabsEvent> onTabs_;
+    EventHandler<ShopTabsUpdatedEvent> onTabs_;
     EventHandler<EventOnGoodsChange> onGoods_;
     EventBus* bus_ = nullptr;
 };
@@ -312,14 +329,17 @@ private:
     std::shared_ptr<engine::tween::Tween> tween_;
 };
 
-// The panel with a navigation bar: one TabBtn per tab that wants one ("ShopTabBtn" template, or a
-// plain button), paired by position with the tab views.
+// The panel with a navigation bar: one TabBtn per tab that wants one, paired by position with the
+// tab views; buttons no longer needed wait hidden in the pool.
 class ShopPanel : public ShopPanelBase {
 public:
+    std::string shopTabBtn = "ShopTabBtn";  // the button template (a plain button when not registered)
     engine::Ref<engine::Transform> tabBtnContent;
     // Made on the panel's object at the first rebuild when the template sets none.
     engine::Ref<ScrollWithTabComponent> scrollWithTabComponent;
 
+    ShopPanel();
+    ~ShopPanel() override;
     using ShopPanelBase::Init;
     // Rebuilds, then scrolls to the tab at the end of the frame.
     void Init(int32_t tabId);
@@ -331,5 +351,6 @@ public:
     ScrollWithTabComponent* Scroller();
 
 private:
+    std::unique_ptr<ViewInstanceList<TabBtn>> tabButtonPool_;
     std::vector<TabBtn*> buttons_;
 };

@@ -8,6 +8,7 @@
 #include "game/features/resources/ResStars.h"
 #include "game/features/shop/ShopPanel.h"
 #include "game/views/components/RewardDisplayItem.h"
+#include "game/views/shop/ShopWidgets.h"
 
 namespace {
 
@@ -21,7 +22,12 @@ void RegisterTypes() {
         TemplateData::RegisterComponent<engine::ui::GridLayoutGroup>("GridLayoutGroup")
             .Field("constraintCount", &engine::ui::GridLayoutGroup::constraintCount);
     TemplateData::RegisterComponent<ShopTabView>("ShopTabView").Ref("tabRectTransform", &ShopTabView::tabRectTransform);
-    TemplateData::RegisterComponent<ShopWindowItemBase>("ShopWindowItemBase").Ref("goodsContent", &ShopWindowItemBase::goodsContent);
+    TemplateData::RegisterComponent<ShopTabWidgetTitle>("ShopTabWidgetTitle").Ref("titleText", &ShopTabWidgetTitle::titleText);
+    TemplateData::RegisterComponent<ShopTabWidgetCd>("ShopTabWidgetCd")
+        .Ref("timeObj", &ShopTabWidgetCd::timeObj)
+        .Ref("refreshTime", &ShopTabWidgetCd::refreshTime)
+        .Field("timeKey", &ShopTabWidgetCd::timeKey);
+    TemplateData::RegisterComponent<ShopWindowItemBase>("ShopWindowItemBase").Ref("windowPanel", &ShopWindowItemBase::windowPanel);
     TemplateData::RegisterComponent<ShopWindowItemHome>("ShopWindowItemHome");  // its goods under its own object
     TemplateData::RegisterComponent<ShopWindowItemHomeValentines>("ShopWindowItemHomeValentines")
         .Ref("refreshTime", &ShopWindowItemHomeValentines::refreshTime);
@@ -36,7 +42,7 @@ void RegisterTypes() {
     TemplateData::RegisterComponent<ShopGoodsItemBase>("ShopGoodsItemBase")
         .Ref("rewardImage", &ShopGoodsItemBase::rewardImage)
         .Ref("rewardName", &ShopGoodsItemBase::rewardName)
-        .Ref("countText", &ShopGoodsItemBase::countText)
+        .Ref("rewardCount", &ShopGoodsItemBase::rewardCount)
         .Field("advanceReward", &ShopGoodsItemBase::advanceReward)
         .Ref("limitObj", &ShopGoodsItemBase::limitObj)
         .Ref("limitText", &ShopGoodsItemBase::limitText)

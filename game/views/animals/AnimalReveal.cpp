@@ -17,6 +17,7 @@
 #include "game/features/render/ResRender.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CharacterAnim.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/capture_draw/GachaWrapping.h"
 #include "model/Animal.h"
@@ -168,12 +169,12 @@ void DrawCardAnimalView::Prepare(int32_t wrappingIndex, bool withWrapping) {
     if (auto* view = animal3DView.Get()) view->Prepare(wrappingIndex, withWrapping);
 }
 
-void DrawCardAnimalView::Show(RevealRequest request) {
+void DrawCardAnimalView::Show(AnimalRevealData request) {
     request_ = std::move(request);
     Animal3DView* view = animal3DView.Get();
     if (!view) return;
     engine::Ref<DrawCardAnimalView> self(this);
-    view->Reveal(request_.Info, request_.Celebrate, [self] {
+    view->Reveal(request_.Animal, request_.IsUpgrade, [self] {
         if (auto* v = self.Get()) v->OnModelShown();
     });
 }
@@ -181,7 +182,7 @@ void DrawCardAnimalView::Show(RevealRequest request) {
 void DrawCardAnimalView::OnModelShown() {
     if (auto* root = uiRoot.Get()) root->SetActive(true);
     const int32_t maxStar = AnimalQuery::GetMaxStar();
-    const int32_t oldStar = request_.OldStar;
+    const int32_t oldStar = request_.PreviousStars;
     for (size_t i = 0; i < startList.size(); ++i) {
         OneStarInfo* slot = startList[i].Get();
         if (!slot) continue;
@@ -191,7 +192,7 @@ void DrawCardAnimalView::OnModelShown() {
     StopStars();
     starSequence_ = tw::NewSequence();
     float at = 0.0f;
-    for (const auto& pop : StarPops(oldStar, request_.Info.star(), std::min<int32_t>(maxStar, int32_t(startList.size())))) {
+    for (const auto& pop : StarPops(oldStar, request_.Animal.star(), std::min<int32_t>(maxStar, int32_t(startList.size())))) {
         engine::Ref<OneStarInfo> slot = startList[size_t(pop.index)];
         starSequence_->AppendInterval(pop.at - at);
         at = pop.at;
@@ -210,16 +211,16 @@ void DrawCardAnimalView::OnModelShown() {
     }
     engine::Ref<DrawCardAnimalView> self(this);
     starSequence_->AppendCallback([self] {
-        if (auto* v = self.Get(); v && v->request_.OnStarsDone) {
-            auto done = v->request_.OnStarsDone;
+        if (auto* v = self.Get(); v && v->request_.OnSecondary) {
+            auto done = v->request_.OnSecondary;
             done();
         }
     });
     starSequence_->SetLink(this);
-    if (auto* name = animalName.Get()) name->text = ItemAssets::Name(request_.Info.modelid());
-    if (auto* badge = rarity.Get()) badge->SetRarity(AnimalQuery::GetRarity(request_.Info.modelid()));
-    if (request_.OnShown) {
-        auto shown = request_.OnShown;
+    if (auto* name = animalName.Get()) name->text = ItemAssets::Name(request_.Animal.modelid());
+    if (auto* badge = rarity.Get()) badge->Show(request_.Animal.modelid());
+    if (request_.OnConfirm) {
+        auto shown = request_.OnConfirm;
         shown();
     }
 }

@@ -30,15 +30,17 @@ class Text;
 class AnimalBase;
 class GachaWrapping;
 class Res2DRender;
+class AssetRarityView;
 class ResCardRarity;
 
-// The reveal of one animal: the stars it had before (0 for a draw) show at once.
-struct RevealRequest {
-    response::AnimalInfo Info;
-    bool Celebrate = false;
-    std::function<void()> OnShown;      // after the name and stars appear
-    std::function<void()> OnStarsDone;  // after the last star popped
-    int32_t OldStar = 0;
+// The reveal of one animal (a draw's or an upgrade's result): the stars it had before (0 for a
+// draw) show at once, those above pop in.
+struct AnimalRevealData {
+    response::AnimalInfo Animal;
+    bool IsUpgrade = false;           // celebrates the model's entrance
+    std::function<void()> OnConfirm;  // after the name and stars appear
+    std::function<void()> OnSecondary;  // after the last star popped (an upgrade's count-up)
+    int32_t PreviousStars = 0;
 };
 
 class Animal3DView : public engine::Behaviour {
@@ -92,19 +94,19 @@ public:
     engine::Ref<engine::ui::Text> animalName;
     std::vector<engine::Ref<OneStarInfo>> startList;  // star slots
     engine::Ref<Animal3DView> animal3DView;
-    engine::Ref<ResCardRarity> rarity;
+    engine::Ref<AssetRarityView> rarity;
 
     void Prepare(int32_t wrappingIndex, bool withWrapping);
-    void Show(RevealRequest request);
+    void Show(AnimalRevealData request);
     void Release();
     void OnDestroy() override { StopStars(); }
-    const RevealRequest& Request() const { return request_; }
+    const AnimalRevealData& Request() const { return request_; }
 
 private:
     void OnModelShown();
     void StopStars();
 
-    RevealRequest request_;
+    AnimalRevealData request_;
     std::shared_ptr<engine::tween::Sequence> starSequence_;
 };
 

@@ -28,8 +28,8 @@ std::vector<std::vector<AnimalUpgradePanel::Item>> Groups(const std::vector<Anim
     std::vector<std::vector<AnimalUpgradePanel::Item>> groups;
     std::map<std::pair<int32_t, int32_t>, size_t> index;
     for (const auto& card : cards) {
-        if (!card || !card->animal || card->animal->star >= maxStar) continue;
-        auto key = std::make_pair(card->animal->modelId, card->animal->star);
+        if (!card || !card->Animal || card->Animal->star >= maxStar) continue;
+        auto key = std::make_pair(card->Animal->modelId, card->Animal->star);
         auto [it, added] = index.emplace(key, groups.size());
         if (added) groups.emplace_back();
         groups[it->second].push_back(card);
@@ -67,7 +67,7 @@ void AnimalUpgradePanel::LoadCandidates() {
     for (const auto& [id, animal] : AnimalQuery::GetAnimalData().animalMap) {
         if (!animal || animal->star >= maxStar) continue;
         auto card = std::make_shared<AnimalListItemData>();
-        card->animal = animal;
+        card->Animal = animal;
         card->OnClick = [self = engine::Ref<AnimalUpgradePanel>(this)](AnimalListItemData& c) {
             if (self) self->OnCandidateClick(c);
         };
@@ -76,8 +76,8 @@ void AnimalUpgradePanel::LoadCandidates() {
     partners_.clear();
     candidates = AnimalQuery::SortForUpgrade(all, &partners_);
     for (auto& card : candidates) {
-        card->IsDeployed = Deployed(card->animal->id);
-        card->ShowRedDot = partners_.count(card.get()) > 0;
+        card->Deployed = Deployed(card->Animal->id);
+        card->RedDot = partners_.count(card.get()) > 0;
     }
     // The cards' models, stars and deployment stay until the next load: so does the answer.
     quickMergePossible_ = CanQuickMerge();
@@ -95,8 +95,8 @@ bool AnimalUpgradePanel::CanQuickMerge() const {
     std::vector<std::pair<uint64_t, bool>> keys;
     keys.reserve(candidates.size());
     for (const auto& card : candidates)
-        if (card && card->animal && card->animal->star < maxStar)
-            keys.emplace_back((uint64_t(uint32_t(card->animal->modelId)) << 32) | uint32_t(card->animal->star), card->IsDeployed);
+        if (card && card->Animal && card->Animal->star < maxStar)
+            keys.emplace_back((uint64_t(uint32_t(card->Animal->modelId)) << 32) | uint32_t(card->Animal->star), card->Deployed);
     std::sort(keys.begin(), keys.end());
     for (size_t i = 0; i < keys.size();) {
         size_t deployed = 0, free = 0, j = i;
@@ -111,7 +111,7 @@ std::vector<request::UpdateAnimal> AnimalUpgradePanel::QuickMergeRecords() const
     std::vector<request::UpdateAnimal> records;
     for (const auto& group : Groups(candidates)) {
         std::vector<int32_t> deployed, free;
-        for (const auto& card : group) (card->IsDeployed ? deployed : free).push_back(card->animal->id);
+        for (const auto& card : group) (card->Deployed ? deployed : free).push_back(card->Animal->id);
         size_t d = 0, f = 0;
         for (; d < deployed.size() && f < free.size(); ++d, ++f) {
             request::UpdateAnimal u;
@@ -171,27 +171,27 @@ int32_t AnimalUpgradePanel::SlotOf(int32_t animalId) const {
 
 AnimalUpgradePanel::Item AnimalUpgradePanel::CardOf(int32_t animalId) const {
     for (const auto& card : candidates)
-        if (card->animal && card->animal->id == animalId) return card;
+        if (card->Animal && card->Animal->id == animalId) return card;
     return nullptr;
 }
 
 void AnimalUpgradePanel::OnCandidateClick(AnimalListItemData& card) {
-    if (!card.animal) return;
-    if (selectedModelId >= 1 && card.animal->modelId != selectedModelId) return;
-    if (selectedStar > 0 && !AnimalQuery::IsMaterialStar(selectedStar, card.animal->star)) return;
-    if (SlotOf(card.animal->id) >= 0) {
+    if (!card.Animal) return;
+    if (selectedModelId >= 1 && card.Animal->modelId != selectedModelId) return;
+    if (selectedStar > 0 && !AnimalQuery::IsMaterialStar(selectedStar, card.Animal->star)) return;
+    if (SlotOf(card.Animal->id) >= 0) {
         OnUnSelect(card);
         RefreshSelection();
         return;
     }
     if (static_cast<int32_t>(selectedSlots.size()) >= mergeSlotCount) return;
-    if (selectedSlots.size() == 1 && card.IsDeployed) {
+    if (selectedSlots.size() == 1 && card.Deployed) {
         CommonMsgContext context;
         context.Title = engine::Localization::Get("label_loadingtip_tittle");
         context.Message = engine::Localization::Get("label_ui_evolution_alert_des");
         context.ConfirmText = engine::Localization::Get("Confirm");
         context.ShowCloseButton = true;
-        Item keep = CardOf(card.animal->id);
+        Item keep = CardOf(card.Animal->id);
         context.OnConfirm = [self = engine::Ref<AnimalUpgradePanel>(this), keep] {
             if (self && keep) self->Select(*keep);
         };
@@ -202,20 +202,20 @@ void AnimalUpgradePanel::OnCandidateClick(AnimalListItemData& card) {
 }
 
 void AnimalUpgradePanel::Select(AnimalListItemData& card) {
-    card.IsSelected = true;
-    card.IsDimmed = true;
-    selectedSlots.emplace_back(card.animal->id, static_cast<int32_t>(selectedSlots.size()));
+    card.Selected = true;
+    card.Dimmed = true;
+    selectedSlots.emplace_back(card.Animal->id, static_cast<int32_t>(selectedSlots.size()));
     RefreshSelection();
     SortCandidates();
 }
 
 void AnimalUpgradePanel::OnUnSelect(AnimalListItemData& card) {
-    const int32_t slot = card.animal ? SlotOf(card.animal->id) : -1;
+    const int32_t slot = card.Animal ? SlotOf(card.Animal->id) : -1;
     if (slot > 0) {
-        card.IsSelected = false;
-        card.IsDimmed = false;
+        card.Selected = false;
+        card.Dimmed = false;
         selectedSlots.erase(std::remove_if(selectedSlots.begin(), selectedSlots.end(),
-                                           [&](const auto& s) { return s.first == card.animal->id; }),
+                                           [&](const auto& s) { return s.first == card.Animal->id; }),
                             selectedSlots.end());
         return;
     }
@@ -238,8 +238,8 @@ void AnimalUpgradePanel::RefreshSelection() {
 void AnimalUpgradePanel::FixBaseAnimal() {
     if (selectedModelId >= 1) return;
     auto base = CardOf(selectedSlots.front().first);
-    selectedModelId = base ? base->animal->modelId : 0;
-    selectedStar = base ? base->animal->star : 0;
+    selectedModelId = base ? base->Animal->modelId : 0;
+    selectedStar = base ? base->Animal->star : 0;
     resultModel = selectedModelId;
     resultStar = selectedStar + 1;
 }
@@ -267,8 +267,8 @@ void AnimalUpgradePanel::RefreshCandidateStates() {
     const int32_t baseId = selectedSlots.empty() ? 0 : selectedSlots.front().first;
     const auto* rule = AnimalQuery::TryGetStarRule(selectedStar);
     for (auto& card : candidates) {
-        const auto& a = *card->animal;
-        card->IsDimmed = a.id == baseId || full || a.modelId != selectedModelId || !rule || rule->ReqAnimalStar != a.star;
+        const auto& a = *card->Animal;
+        card->Dimmed = a.id == baseId || full || a.modelId != selectedModelId || !rule || rule->ReqAnimalStar != a.star;
     }
 }
 
@@ -277,11 +277,11 @@ void AnimalUpgradePanel::SortCandidates() {
     if (selectedSlots.empty()) {
         // The partners are those of the load: the cards have not changed since.
         candidates = AnimalQuery::SortForUpgrade(candidates);
-        for (auto& card : candidates) card->ShowRedDot = partners_.count(card.get()) > 0;
+        for (auto& card : candidates) card->RedDot = partners_.count(card.get()) > 0;
         return;
     }
     candidates = AnimalQuery::SortForMaterialPick(candidates, selectedSlots.front().first);
-    for (auto& card : candidates) card->ShowRedDot = false;
+    for (auto& card : candidates) card->RedDot = false;
 }
 
 void AnimalUpgradePanel::ClearSelection() {
@@ -290,7 +290,7 @@ void AnimalUpgradePanel::ClearSelection() {
     selectedSlots.clear();
     std::fill(slotIds.begin(), slotIds.end(), 0);
     resultModel = resultStar = 0;
-    for (auto& card : candidates) card->IsSelected = card->IsDimmed = false;
+    for (auto& card : candidates) card->Selected = card->Dimmed = false;
     RefreshMergeButtons();
 }
 

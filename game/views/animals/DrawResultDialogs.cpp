@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/AnimationKit.h"
 #include "game/features/render/ResRender.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/capture_draw/GachaWrapping.h"
 #include "game/classes3/connection/GameMessageRouter.h"
@@ -87,14 +88,14 @@ DrawCardAnimalView* AnimalRevealLayout::BuildView(engine::Transform* parent) {
     view->uiRoot = engine::Ref<engine::GameObject>(ui);
     view->animalName = engine::Ref<engine::ui::Text>(Child("AnimalName", ui->GetTransform())->AddComponent<engine::ui::Text>());
     auto* rarity = Child("Rarity", ui->GetTransform());
-    auto* badge = rarity->AddComponent<ResCardRarity>();
-    badge->image = engine::Ref<engine::ui::Image>(rarity->AddComponent<engine::ui::Image>());
-    for (int32_t r = 0; r < kRarities; ++r) {
+    auto* badge = rarity->AddComponent<AssetRarityView>();
+    badge->panelImg = engine::Ref<engine::ui::Image>(rarity->AddComponent<engine::ui::Image>());
+    for (int32_t r = 1; r < kRarities; ++r) {
         auto sprite = std::make_shared<engine::ui::Sprite>();
         sprite->name = "rarity_" + std::to_string(r);
-        badge->sprites.push_back(sprite);
+        badge->panelSprite.push_back(sprite);
     }
-    view->rarity = engine::Ref<ResCardRarity>(badge);
+    view->rarity = engine::Ref<AssetRarityView>(badge);
     auto* stars = Child("Stars", ui->GetTransform());
     for (int32_t i = 0; i < kStarSlots; ++i) {
         auto* slotGo = Child("Star", stars->GetTransform());
@@ -187,10 +188,10 @@ void DrawCardResultDialog::ShowAnimals(const std::vector<response::AnimalInfo>& 
     const response::AnimalInfo& first = animals.front();
     AnimalQuery::MarkNew(first.id());
     if (auto* view = animalView.Get()) {
-        RevealRequest request;
-        request.Info = first;
+        AnimalRevealData request;
+        request.Animal = first;
         engine::Ref<DrawCardResultDialog> self(this);
-        request.OnShown = [self] {
+        request.OnConfirm = [self] {
             auto* dialog = self.Get();
             if (!dialog || dialog->animals.empty()) return;
             if (auto* tab = dialog->attrTab.Get()) tab->ShowInfo(dialog->animals.front(), false);
@@ -245,18 +246,18 @@ void UpgradeSingleDialog::OnResult(const ws_proto::GeneralMsgData& message) {
     AnimalQuery::ClearNewMark(animal.id());
     auto* view = animalView.Get();
     if (!view) return;
-    RevealRequest request;
-    request.Info = animal;
-    request.Celebrate = true;
-    request.OldStar = animal.star() - 1;
+    AnimalRevealData request;
+    request.Animal = animal;
+    request.IsUpgrade = true;
+    request.PreviousStars = animal.star() - 1;
     engine::Ref<UpgradeSingleDialog> self(this);
-    request.OnShown = [self] {
+    request.OnConfirm = [self] {
         auto* dialog = self.Get();
         if (!dialog) return;
         if (auto* root = dialog->uiRoot.Get()) root->SetActive(true);
         if (auto* tab = dialog->attrTab.Get()) tab->ShowInfo(dialog->animal, true);
     };
-    request.OnStarsDone = [self] {
+    request.OnSecondary = [self] {
         auto* dialog = self.Get();
         if (!dialog) return;
         if (auto* tab = dialog->attrTab.Get()) tab->PlayCountUp(dialog->animal);

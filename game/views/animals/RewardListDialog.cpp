@@ -6,10 +6,16 @@
 #include "engine/tween/OutBack.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/tween/Tween.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/AnimalQuery.h"
+#include "game/features/resources/ResStars.h"
+#include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/ResCardRarity.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "proto/general_proto_msg.pb.h"
 
@@ -21,11 +27,28 @@ void RewardListDialog::RegisterTemplate() {
     });
 }
 
+namespace {
+void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (auto* g = go.Get()) g->SetActive(shown);
+}
+}  // namespace
+
 void RewardListDialog::Show() {
     title_ = dialogContext ? dialogContext->Title : std::string();
     Unsubscribe();
     if (!dialogContext) return;
-    if (!dialogContext->Animals.empty()) BuildList(dialogContext->Animals);
+    for (auto* label : {titleText.Get(), titleSubText.Get()})
+        if (label) label->text = title_;
+    if (!dialogContext->Animals.empty()) {
+        animals_ = dialogContext->Animals;
+        SetShown(uiRoot, true);
+        SetShown(uiBackground, true);
+        BuildList(animals_);
+    } else {
+        if (auto* view = animalView.Get()) view->Prepare(dialogContext->Rarity, true);
+        SetShown(uiRoot, false);
+        SetShown(uiBackground, false);
+    }
     if (!dialogContext->ResultEvent.empty()) {
         event_ = dialogContext->ResultEvent;
         subscription_ = GameMessageRouter::Instance().Subscribe(event_, [this](const ws_proto::GeneralMsgData& m) { OnResult(m); });
@@ -38,15 +61,25 @@ void RewardListDialog::OnResult(const ws_proto::GeneralMsgData& message) {
         engine::Log::Error("reward list: " + message.event() + " does not decode");
         return;
     }
-    if (resp.animalinfo().empty()) {
+    animals_.assign(resp.animalinfo().begin(), resp.animalinfo().end());
+    if (animals_.empty()) {
         Close();
         return;
     }
-    BuildList({resp.animalinfo().begin(), resp.animalinfo().end()});
+    auto* view = animalView.Get();
+    if (!view) {
+        BuildList(animals_);
+        return;
+    }
+    engine::Ref<RewardListDialog> self(this);
+    view->PlayWrappingOpen([self] {
+        if (auto* d = self.Get()) d->BuildList(d->animals_);
+    });
 }
 
 void RewardListDialog::BuildList(const std::vector<response::AnimalInfo>& animals) {
     StopPops();
+    SetShown(uiRoot, true);
     for (RewardListItem* item : items_) engine::DestroyImmediate(item->GetGameObject());
     items_.clear();
     std::vector<std::shared_ptr<Core::Model::Animal::AnimalData>> data;
@@ -65,6 +98,8 @@ void RewardListDialog::BuildList(const std::vector<response::AnimalInfo>& animal
         item->Star = animal.star;
         item->Rarity = AnimalQuery::GetRarity(animal.modelId);
         if (auto* frame = item->rarity.Get()) frame->SetRarity(item->Rarity);
+        if (auto* icon = item->rewardItem.Get()) icon->SetItem(ItemKeys::MakeProtoItem(animal.modelId, 1));
+        if (auto* row = item->stars.Get()) row->SetStarCount(animal.star);
         engine::Transform* t = item->GetTransform();
         t->SetLocalScale(engine::Vector3(0, 0, 0));
         engine::Ref<engine::Transform> target(t);
@@ -85,6 +120,8 @@ void RewardListDialog::BuildList(const std::vector<response::AnimalInfo>& animal
         pops_.push_back(pop);
         items_.push_back(item);
     }
+    // Back to the top of the list.
+    if (auto* scroll = scrollRect.Get(); scroll && scroll->content) scroll->SetContentAnchoredPosition({scroll->content->anchoredPosition.x, 0});
 }
 
 void RewardListDialog::StopPops() {
@@ -100,6 +137,7 @@ void RewardListDialog::Unsubscribe() {
 
 void RewardListDialog::Close() {
     StopPops();
+    if (auto* view = animalView.Get()) view->Release();
     Unsubscribe();
     Dialog<AnimalRewardListContext>::Close();
 }

@@ -18,7 +18,7 @@ void CaptureGachaPreview::ShowPreview(int32_t drawType) {
     if (!rule || !*rule || (*rule)->rewardPool.empty() || !(*rule)->rewardPool.front()) return;
     const auto& pool = (*rule)->rewardPool.front()->reward;
     if (pool.empty()) return;
-    std::vector<ResourceCellData> cells;
+    std::vector<ResourceItemData> cells;
     cells.reserve(pool.size());
     for (const auto& item : pool) cells.push_back({item});
     Com::Vantor::EngineBase::CollectionKit::Shuffle(&cells, shuffleSeed);

@@ -7,7 +7,7 @@
 #include "game/views/components/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 
-void ResourceAdapterItem::Setup(ResourceCellData data, int) {
+void ResourceAdapterItem::Setup(ResourceItemData data, int) {
     Data = std::move(data);
     if (auto* item = displayItem.Get()) item->Show(Data.Item);
     if (auto* rarity = displayRarity.Get()) rarity->SetRarity(ItemAssets::Rarity(protocol::ItemKeyOf(Data.Item)));

@@ -3,23 +3,20 @@
 // frame of the item's model.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/classes2/views/AnimalViewData.h"
 #include "proto/public/public.pb.h"
 #include "ui/lists/GridAdapterBase.h"
 
 class RewardDisplayItem;
 class ResCardRarity;
 
-struct ResourceCellData {
-    public_::Item Item;
-};
-
-class ResourceAdapterItem : public engine::Behaviour, public IGridViewItem<ResourceCellData> {
+class ResourceAdapterItem : public engine::Behaviour, public IGridViewItem<ResourceItemData> {
 public:
     engine::Ref<RewardDisplayItem> displayItem;
     engine::Ref<ResCardRarity> displayRarity;
-    ResourceCellData Data;
+    ResourceItemData Data;
 
-    void Setup(ResourceCellData data, int itemIndex) override;
+    void Setup(ResourceItemData data, int itemIndex) override;
 };
 
-class ResourceAdapter : public GridAdapterBase<ResourceCellData> {};
+class ResourceAdapter : public GridAdapterBase<ResourceItemData> {};

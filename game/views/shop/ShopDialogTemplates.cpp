@@ -3,14 +3,19 @@
 #include "engine/assets/TemplateData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/features/capture_draw/GachaRates.h"
 #include "game/features/render/ResRender.h"
+#include "game/features/resources/ResStars.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/features/shop/ShopDialog.h"
 #include "game/features/shop/ShopExBanner.h"
 #include "game/features/shop/ShopPanel.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/ResCardRarity.h"
@@ -18,6 +23,7 @@
 #include "game/views/components/OneStarInfo.h"
 #include "game/views/shop/BuyConfirmDialog.h"
 #include "game/views/shop/ShopDialogs.h"
+#include "game/views/shop/ShopGoodsCells.h"
 
 void ShopDialogTemplates::RegisterTypes() {
     using engine::TemplateData;
@@ -30,21 +36,58 @@ void ShopDialogTemplates::RegisterTypes() {
         .Ref<engine::Transform>("content", &ShopPanel::content)
         .Ref<engine::Transform>("tabBtnContent", &ShopPanel::tabBtnContent);
     TemplateData::RegisterComponent<ShopExBanner>("ShopExBanner");
+    // The confirmation: reward rows, the rarity block of an animal, the price, the marks.
+    if (!TemplateData::IsRegistered("ResStars"))
+        TemplateData::RegisterComponent<ResStars>("ResStars").Ref("starParent", &ResStars::starParent).Field("starPre", &ResStars::starPre);
+    TemplateData::RegisterComponent<GiftRarityView>("GiftRarityView")
+        .Ref("bg", &GiftRarityView::bg)
+        .Ref("stars", &GiftRarityView::stars)
+        .Ref<engine::Transform>("rarityTextRoot", &GiftRarityView::rarityTextRoot);
     TemplateData::RegisterComponent<ShopConfirmDialog>("ShopConfirmDialog")
+        .Ref<engine::Transform>("frameImage", &ShopConfirmDialog::frameImage)
+        .Ref<engine::ui::Image>("bgMask", &ShopConfirmDialog::bgMask)
+        .Field("rewardItem", &ShopConfirmDialog::rewardItem)
+        .Ref<engine::Transform>("rewardContent", &ShopConfirmDialog::rewardContent)
+        .Ref("resourceCostTips", &ShopConfirmDialog::resourceCostTips)
+        .Ref("moreText", &ShopConfirmDialog::moreText)
+        .Ref("recommend", &ShopConfirmDialog::recommend)
+        .Ref("panelImg", &ShopConfirmDialog::panelImg)
+        .Ref("closeImg", &ShopConfirmDialog::closeImg)
+        .Ref("rarityView", &ShopConfirmDialog::rarityView)
         .Ref("exBanner", &ShopConfirmDialog::exBanner)
-        .Listen("onConfirm", &Button::onClick, &ShopConfirmDialog::Confirm)
-        .Listen("onMore", &Button::onClick, &ShopConfirmDialog::More)
+        .Listen("onConfirm", &Button::onClick, &ShopConfirmDialog::OnConfirmClick)
+        .Listen("onMore", &Button::onClick, &ShopConfirmDialog::OnMoreClick)
         .Listen("onClose", &Button::onClick, &ShopConfirmDialog::Close);
 
     // The quick purchase offers and the quick fill-up.
+    if (!TemplateData::IsRegistered("GridLayoutGroup"))
+        TemplateData::RegisterComponent<engine::ui::GridLayoutGroup>("GridLayoutGroup")
+            .Field("constraintCount", &engine::ui::GridLayoutGroup::constraintCount);
     TemplateData::RegisterComponent<QuickFillUpDialog>("QuickFillUpDialog")
+        .Ref<engine::Transform>("frameImage", &QuickFillUpDialog::frameImage)
+        .Ref<engine::ui::Image>("bgMask", &QuickFillUpDialog::bgMask)
+        .Field("lackItemPre", &QuickFillUpDialog::lackItemPre)
+        .Ref<engine::Transform>("lackItemContent", &QuickFillUpDialog::lackItemContent)
+        .Ref("costItem", &QuickFillUpDialog::costItem)
         .Ref("exBanner", &QuickFillUpDialog::exBanner)
-        .Listen("onConfirm", &Button::onClick, &QuickFillUpDialog::Confirm)
+        .Listen("onConfirm", &Button::onClick, &QuickFillUpDialog::OnConfirmClick)
         .Listen("onClose", &Button::onClick, &QuickFillUpDialog::Close);
     TemplateData::RegisterComponent<QuickPurCollectionDialog>("QuickPurCollectionDialog")
+        .Ref<engine::Transform>("frameImage", &QuickPurCollectionDialog::frameImage)
+        .Ref<engine::ui::Image>("bgMask", &QuickPurCollectionDialog::bgMask)
+        .Ref("titleText", &QuickPurCollectionDialog::titleText)
+        .Ref("subTitleText", &QuickPurCollectionDialog::subTitleText)
+        .Ref<engine::Transform>("itemRoot", &QuickPurCollectionDialog::itemRoot)
+        .Field("itemLayoutElement", &QuickPurCollectionDialog::itemLayoutElement)
         .Listen("onClose", &Button::onClick, &QuickPurCollectionDialog::Close);
     TemplateData::RegisterComponent<QuickPurSingleDialog>("QuickPurSingleDialog")
-        .Listen("onCollection", &Button::onClick, &QuickPurSingleDialog::OpenCollection)
+        .Ref<engine::Transform>("frameImage", &QuickPurSingleDialog::frameImage)
+        .Ref<engine::ui::Image>("bgMask", &QuickPurSingleDialog::bgMask)
+        .Ref("titleText", &QuickPurSingleDialog::titleText)
+        .Ref("subTitleText", &QuickPurSingleDialog::subTitleText)
+        .Ref("rewardIcon", &QuickPurSingleDialog::rewardIcon)
+        .Ref<engine::Transform>("itemRoot", &QuickPurSingleDialog::itemRoot)
+        .Listen("onCollection", &Button::onClick, &QuickPurSingleDialog::OnCollectionClick)
         .Listen("onClose", &Button::onClick, &QuickPurSingleDialog::Close);
 
     // Spending items: the tip, the costs against what is held.
@@ -93,6 +136,11 @@ void ShopDialogTemplates::RegisterTypes() {
         .Ref("res2DRender", &Animal3DView::res2DRender);
     TemplateData::RegisterComponent<Res2DRender>("Res2DRender");
     TemplateData::RegisterComponent<OneStarInfo>("OneStarInfo").Ref("bg", &OneStarInfo::bg).Ref("star", &OneStarInfo::star);
+    TemplateData::RegisterComponent<AssetRarityView>("AssetRarityView")
+        .Ref("panelImg", &AssetRarityView::panelImg)
+        .Ref("rarityText", &AssetRarityView::rarityText)
+        .Ref("wholeObj", &AssetRarityView::wholeObj)
+        .Field("panelSpriteNames", &AssetRarityView::panelSpriteNames);
     TemplateData::RegisterComponent<ResCardRarity>("ResCardRarity")
         .Ref("image", &ResCardRarity::image)
         .Field("spriteNames", &ResCardRarity::spriteNames);
@@ -111,6 +159,13 @@ void ShopDialogTemplates::RegisterTypes() {
     TemplateData::RegisterComponent<RewardListDialog>("RewardListDialog")
         .Ref<engine::Transform>("rewardParent", &RewardListDialog::rewardParent)
         .Field("rewardTemplate", &RewardListDialog::rewardTemplate)
+        .Ref("animalView", &RewardListDialog::animalView)
+        .Ref("uiRoot", &RewardListDialog::uiRoot)
+        .Ref("uiBackground", &RewardListDialog::uiBackground)
+        .Ref("titleText", &RewardListDialog::titleText)
+        .Ref("titleSubText", &RewardListDialog::titleSubText)
         .Listen("onConfirm", &Button::onClick, &RewardListDialog::Close);
-    TemplateData::RegisterComponent<RewardListItem>("RewardListItem").Ref("rarity", &RewardListItem::rarity);
+    TemplateData::RegisterComponent<RewardListItem>("RewardListItem")
+        .Ref("rarity", &RewardListItem::rarity)
+        .Ref("stars", &RewardListItem::stars);
 }

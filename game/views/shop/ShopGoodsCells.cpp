@@ -15,6 +15,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/resources/ResStars.h"
 #include "game/views/components/RewardDisplayItem.h"
+#include "game/views/components/RewardDisplayTemplate.h"
 #include "model/Shop.h"
 
 namespace {
@@ -66,17 +67,7 @@ ShopGoodsBundleGift::~ShopGoodsBundleGift() = default;
 std::vector<RewardDisplayItem*> ShopGoodsBundleGift::TakeCells(int count) {
     engine::Transform* root = rewardItemRoot ? rewardItemRoot.Get() : GetTransform();
     if (!pool_) {
-        if (!engine::Template::IsRegistered(rewardItemTemplate))
-            engine::Template::Register(rewardItemTemplate, [](engine::GameObject& r) {
-                // The built item's parts, moved onto the template's root.
-                RewardDisplayItem* built = RewardDisplayItem::Build(r.GetTransform());
-                auto* item = r.AddComponent<RewardDisplayItem>();
-                item->icon = built->icon;
-                item->countText = built->countText;
-                for (engine::Transform* part : {built->icon->GetTransform(), built->countText->GetTransform()})
-                    part->SetParent(r.GetTransform(), false);
-                engine::DestroyImmediate(built->GetGameObject());
-            });
+        EnsureRewardDisplayTemplate(rewardItemTemplate);
         pool_ = std::make_unique<ViewInstanceList<RewardDisplayItem>>(engine::Template::Get(rewardItemTemplate));
     }
     return pool_->Prepare(count, root);
@@ -107,7 +98,7 @@ void ShopGoodsBundleDiscountGift::Init(const GoodsPtr& goods, PurchaseAction pur
             if (auto* image = ref.Get()) image->sprite = At(rewardBgs, index) ? *At(rewardBgs, index) : nullptr;
         if (auto* image = gem.Get()) image->sprite = At(gems, index) ? *At(gems, index) : nullptr;
     }
-    countdown_.Join(engine::Format("{0}_{1}", countDownPrefix, goods->GoodsId), windowRefreshTs, refreshTime,
+    countdown_.Join(engine::Format("{0}_{1}", countDownPrefix, goods->GoodsId), RefreshTs, refreshTime,
                     "label_league_finished");
 }
 
@@ -130,7 +121,7 @@ void ShopGoodsBundleGiftPack::Init(const GoodsPtr& goods, PurchaseAction purchas
         sub->GetGameObject()->SetActive(shown);
         if (shown) sub->Show(items[i + 1]);
     }
-    countdown_.Join(engine::Format("{0}_{1}", goods->StyleId, goods->GoodsId), windowRefreshTs, refreshTime,
+    countdown_.Join(engine::Format("{0}_{1}", goods->StyleId, goods->GoodsId), RefreshTs, refreshTime,
                     "ui_activity_common_function_time_finish");
 }
 
@@ -199,5 +190,5 @@ void ShopGoodsNewBeatAnimal::ShowExtraItems() {
 }
 
 void ShopGoodsNewBeatAnimal::OnButtonClick() {
-    if (Goods()) ShopHelper::OnGoodsClick(Goods(), iconAsset);
+    if (Goods()) ShopHelper::OnGoodsClick(Goods(), rewardIconName);
 }

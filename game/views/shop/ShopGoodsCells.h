@@ -80,6 +80,7 @@ public:
     std::vector<engine::Ref<RewardDisplayItem>> subItems;
     engine::Ref<engine::ui::Image> mainIcon;
     std::string mainIconPath;
+    engine::Ref<engine::ui::Text> countText;  // the first display item's plain count
     engine::Ref<engine::GameObject> label;
     engine::Ref<engine::ui::Text> refreshTime;
 

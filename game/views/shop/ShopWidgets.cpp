@@ -8,6 +8,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/items/ItemAssets.h"
+#include "game/classes2/shop/ShopChangeHandler.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
 #include "game/classes3/ItemKeys.h"
 #include "model/Shop.h"
@@ -46,6 +47,11 @@ void ShopTabWidgetCd::Leave() {
     if (auto* center = CountDownCenter::DefaultCenter()) center->ExitCountDown(key_, CountDownCenter::Callback(this, &ShopTabWidgetCd::OnTick));
 }
 
+void ShopTabWidgetTitle::Init(const std::shared_ptr<::Core::Model::Shop::TabViewModel>& tab,
+                              const std::vector<std::shared_ptr<::Core::Model::Shop::WindowViewModel>>&) {
+    if (auto* text = titleText.Get(); text && tab) text->text = ShopChangeHandler::GetTabName(tab->TabId);
+}
+
 // ---- confirmation reward
 
 void ShopConfirmReward::ShowReward(const public_::Item& item, const std::optional<std::string>& iconName) {
@@ -74,7 +80,7 @@ void BundleVacateAdapter::InternalSetupView(GridViewsHolder<GoodsPtr>* holder, G
     GridAdapterBase<GoodsPtr>::InternalSetupView(holder, model, itemIndex);
     engine::GameObject* root = holder ? holder->root.Get() : nullptr;
     if (auto* cell = root ? root->GetComponentInChildren<ShopGoodsItemBase>(true) : nullptr) {
-        cell->index = itemIndex;
+        cell->Index = itemIndex;
         cell->Init(model, purchase);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces of the shop: a tab's refresh countdown (left with the widget), the reward line of
+// Small pieces of the shop: a tab's refresh countdown (left with the widget) and title, the reward line of
 // the purchase confirmation, and a window listing its goods in a recycling grid.
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ namespace public_ {
 class Item;
 }
 
-class ShopTabWidgetCd : public engine::Behaviour {
+class ShopTabWidgetCd : public engine::Behaviour, public IShopTabWidget {
 public:
     engine::Ref<engine::GameObject> timeObj;
     engine::Ref<engine::ui::Text> refreshTime;
@@ -28,7 +28,7 @@ public:
 
     // Counts down to the first window's refresh; hidden without one or when it has none.
     void Init(const std::shared_ptr<::Core::Model::Shop::TabViewModel>& tab,
-              const std::vector<std::shared_ptr<::Core::Model::Shop::WindowViewModel>>& windows);
+              const std::vector<std::shared_ptr<::Core::Model::Shop::WindowViewModel>>& windows) override;
     void OnDestroy() override { Leave(); }
     const std::string& CountDownKey() const { return key_; }
 
@@ -37,6 +37,15 @@ private:
     void Leave();
     std::string key_;
     bool joined_ = false;
+};
+
+// Writes the tab's title ("label_store_tab_{id}").
+class ShopTabWidgetTitle : public engine::Behaviour, public IShopTabWidget {
+public:
+    engine::Ref<engine::ui::Text> titleText;
+
+    void Init(const std::shared_ptr<::Core::Model::Shop::TabViewModel>& tab,
+              const std::vector<std::shared_ptr<::Core::Model::Shop::WindowViewModel>>& windows) override;
 };
 
 class ShopConfirmReward : public engine::Behaviour {

@@ -58,7 +58,7 @@ protected:
             data->modelId = a.model;
             data->star = a.star;
             auto item = std::make_shared<AnimalListItemData>();
-            item->animal = data;
+            item->Animal = data;
             out.push_back(item);
             GameData::User().animal->animalMap.Set(a.id, data);
         }
@@ -66,7 +66,7 @@ protected:
     }
     static std::vector<int32_t> Ids(const std::vector<AnimalQuery::Item>& items) {
         std::vector<int32_t> out;
-        for (const auto& i : items) out.push_back(i->animal->id);
+        for (const auto& i : items) out.push_back(i->Animal->id);
         return out;
     }
 };
@@ -96,7 +96,7 @@ TEST_F(AnimalQueryTest, MergeableNeedsAPairBelowTheHighestStar) {
         auto set = AnimalQuery::GetMergeableItems(items);
         std::vector<int32_t> ids;
         for (const auto& i : items)
-            if (set.count(i.get())) ids.push_back(i->animal->id);
+            if (set.count(i.get())) ids.push_back(i->Animal->id);
         EXPECT_EQ(ids, c.mergeable);
         EXPECT_EQ(AnimalQuery::HasMergeableAnimals(), c.any);
     }
@@ -130,7 +130,7 @@ TEST_F(AnimalQueryTest, MaterialOrderPutsMaterialsThenTheTargetThenMergeable) {
 
 TEST_F(AnimalQueryTest, StatsMarksAndTheUpgradeRequest) {
     auto items = Items({{1, 801, 1}, {2, 801, 1}});
-    items[0]->animal->careerStatMap.Set(3, 40);
+    items[0]->Animal->careerStatMap.Set(3, 40);
     EXPECT_EQ(AnimalQuery::GetCareerStatById(3, 1), 40);
     EXPECT_EQ(AnimalQuery::GetCareerStatById(3, 77), 0);  // not owned
     EXPECT_EQ(AnimalQuery::GetBestIdleCareerStat(3), 40);

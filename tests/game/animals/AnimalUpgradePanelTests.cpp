@@ -84,7 +84,7 @@ protected:
     }
     AnimalListItemData& Card(AnimalUpgradePanel* p, int32_t id) {
         for (auto& c : p->candidates)
-            if (c->animal->id == id) return *c;
+            if (c->Animal->id == id) return *c;
         throw std::runtime_error("no card");
     }
 
@@ -149,7 +149,7 @@ TEST_F(AnimalUpgradePanelTest, TheBaseSlotClearsAllAndTheServersAnswerReloads) {
     panel->OnMergeSlotClick(0);
     EXPECT_TRUE(panel->selectedSlots.empty());
     EXPECT_EQ(panel->selectedModelId, -1);
-    for (const auto& c : panel->candidates) EXPECT_FALSE(c->IsDimmed);
+    for (const auto& c : panel->candidates) EXPECT_FALSE(c->Dimmed);
 
     panel->OnQuickMergeClick();
     EXPECT_EQ(results, std::vector<std::string>{"UpgradeSingleDialog"});

@@ -112,6 +112,21 @@ TEST_F(CaptureDrawTest, TenAnimalsAreRevealedInOrderThenSummarised) {
     EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kDrawTicket), 0);  // the server's balance
 }
 
+TEST_F(CaptureDrawTest, TwoTapsOnADrawApartMakeOneRequest) {
+    Both(ShopScenario::kGem, 100);
+    int expected = 0;
+    for (float gap : {0.1f, 0.5f}) {
+        server.ScriptNextDraw(true, false);  // an empty result: back to ready for the next gap
+        EXPECT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw))) << gap;
+        player_->Tick(gap);
+        EXPECT_FALSE(panel->OnCaptureClick(Draw(ShopScenario::kSingleDraw))) << gap;  // one waits
+        EXPECT_EQ(RequestSender::Instance().QueueLength(), 1u) << gap;
+        Serve();
+        EXPECT_EQ(requests, ++expected) << gap;
+        EXPECT_EQ(panel->GetState(), State::Ready) << gap;
+    }
+}
+
 TEST_F(CaptureDrawTest, AnEmptyResultAndSilenceReturnToReady) {
     Both(ShopScenario::kGem, 100);
     server.ScriptNextDraw(true, false);
@@ -246,7 +261,7 @@ TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
         ASSERT_NE(dialog, nullptr) << i;
         ASSERT_FALSE(dialog->animals.empty());
         EXPECT_EQ(dialog->animals.front().id(), animals[i].id());
-        EXPECT_EQ(dialog->animalView->Request().Info.id(), animals[i].id());
+        EXPECT_EQ(dialog->animalView->Request().Animal.id(), animals[i].id());
         EXPECT_EQ(dialog->dialogContext->Rarity, ShopScenario::RarityOf(animals[i].modelid()));
         EXPECT_TRUE(dialog->skipBtn->ActiveSelf());  // a multiple draw can be skipped
         if (i < 2) {
@@ -299,7 +314,7 @@ TEST_F(ShopTest, RateCellsHeadersAndTabsShowTheirModels) {
     for (const char* name : {"r0", "r1", "r2"}) frame->sprites.push_back(std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{name, {1, 1}}));
     cell->rarity = engine::Ref<ResCardRarity>(frame);
     for (bool withItem : {true, false, true}) {
-        GachaRateCellData data;
+        GachaRateItemData data;
         if (withItem) data.Item = Item(20102, 1);
         cell->Setup(data, 0);
         EXPECT_EQ(go->ActiveSelf(), withItem);

@@ -125,7 +125,7 @@ TEST_F(CaptureViewsTest, TheStripShowsTheFirstPoolShuffledAndDrifts) {
 
     player_->Tick(0.02f);
     EXPECT_FLOAT_EQ(grid->Velocity(), CaptureGachaPreview::kDriftSpeed);
-    auto* cell = grid->GetVisibleHolderByCond<ResourceAdapterItem>([](const ResourceCellData&) { return true; });
+    auto* cell = grid->GetVisibleHolderByCond<ResourceAdapterItem>([](const ResourceItemData&) { return true; });
     ASSERT_NE(cell, nullptr);
     const int32_t key = ItemKeys::KeyOf(cell->Data.Item);
     EXPECT_EQ(cell->displayItem->Key(), key);

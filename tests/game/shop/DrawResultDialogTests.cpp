@@ -18,6 +18,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/animals/AnimalBase.h"
 #include "game/features/render/ResRender.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/AnimalUpgradePanel.h"
 #include "game/views/animals/DrawResultDialogs.h"
@@ -144,7 +145,7 @@ TEST_F(RevealTest, ADrawnAnimalIsUnwrappedBroughtInAndListedWithItsProduction) {
     for (int i = 0; i < 100 && !view.uiRoot->ActiveSelf(); ++i) player_->Tick(0.02f);  // 1 s after landing
     ASSERT_TRUE(view.uiRoot->ActiveSelf());
     EXPECT_EQ(view.animalName->text, "Fox");
-    EXPECT_EQ(view.rarity->image->sprite->name, "rarity_2");
+    EXPECT_EQ(view.rarity->panelImg->sprite->name, "rarity_2");
     // One row per configured career in its order, 0 for the one the map lacks, none for others.
     EXPECT_EQ(Values(*dialog->attrTab), (std::vector<std::string>{"3=30", "1=12", "2=0"}));
     EXPECT_EQ(dialog->attrTab->ActiveRows()[0]->attrIcon->sprite->name, "Icon_Careers_3");
@@ -177,7 +178,7 @@ TEST_F(RevealTest, TheSkipButtonShowsOnlyWithASkipActionAndAnEmptyOrForeignResul
         EXPECT_EQ(dialog->animalView->animal3DView->wrapping.Get(), nullptr);
         dialog->ShowAnimals({Animal(1, kCat, 1), Animal(2, kFox, 1)});
         EXPECT_NE(dialog->animalView->animal3DView->Model(), nullptr) << "no capsule: the model at once";
-        EXPECT_EQ(dialog->animalView->Request().Info.id(), 1);  // the first only
+        EXPECT_EQ(dialog->animalView->Request().Animal.id(), 1);  // the first only
         EXPECT_EQ(dialog->skipBtn->ActiveSelf(), withSkip);
         dialog->OnSkipClick();
         EXPECT_EQ(skipped, withSkip ? 1 : 0);
@@ -262,7 +263,7 @@ TEST_F(RevealTest, AMergeOfOneAnimalOpensItsDialogThatWaitsForTheServersResult) 
     ASSERT_NE(dialog, nullptr);
     router.OnMessage(Message(UpgradeSingleDialog::kResultEvent, {Animal(5, kCat, 2)}));
     EXPECT_EQ(dialog->animal.id(), 5);
-    EXPECT_EQ(dialog->animalView->Request().OldStar, 1);
+    EXPECT_EQ(dialog->animalView->Request().PreviousStars, 1);
     engine::DestroyImmediate(panel->GetGameObject());
 }
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/features/resources/ResStars.h"
+#include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/ResCardRarity.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "game/views/animals/RewardListDialog.h"
 #include "sandbox/game/ShopScenario.h"
 #include "tests/game/shop/ShopFixture.h"
@@ -108,6 +112,54 @@ TEST_F(RewardListTest, TheServersResultFillsTheListAndAnEmptyOneCloses) {
     message.set_data(response::AnimalInfoResp().SerializeAsString());
     dialog->OnResult(message);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(RewardListTest, TheTitlesRootAndBackgroundFollowTheContextAndTheResult) {
+    engine::Template::Register("Dialog/RewardListDialog", [](engine::GameObject& r) {
+        auto* d = r.AddComponent<RewardListDialog>();
+        d->uiRoot = engine::Ref<engine::GameObject>(engine::GameObject::Create("UiRoot", r.GetTransform()));
+        d->uiBackground = engine::Ref<engine::GameObject>(engine::GameObject::Create("Background", r.GetTransform()));
+        for (auto* label : {&d->titleText, &d->titleSubText})
+            *label = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Title", d->uiRoot->GetTransform())->AddComponent<engine::ui::Text>());
+        d->animalView = engine::Ref<Animal3DView>(engine::GameObject::Create("AnimalView", r.GetTransform())->AddComponent<Animal3DView>());
+    });
+    engine::Template::Register("RewardListItem", [](engine::GameObject& r) {
+        auto* item = r.AddComponent<RewardListItem>();
+        item->rewardItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(r.GetTransform()));
+        item->stars = engine::Ref<ResStars>(engine::GameObject::Create("Stars", r.GetTransform())->AddComponent<ResStars>());
+    });
+    auto context = std::make_shared<AnimalRewardListContext>();
+    context->Title = "Draw result";
+    context->Animals = {animals[3]};
+    auto* shown = DialogUtil::ShowDialog<RewardListDialog>(context);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->titleText->text, "Draw result");
+    EXPECT_EQ(shown->titleSubText->text, "Draw result");
+    EXPECT_TRUE(shown->uiRoot->ActiveSelf());
+    EXPECT_TRUE(shown->uiBackground->ActiveSelf());
+    ASSERT_EQ(shown->Items().size(), 1u);
+    EXPECT_EQ(shown->Items()[0]->rewardItem->Key(), 20102);  // the model as an item of one
+    EXPECT_EQ(shown->Items()[0]->rewardItem->Item().count(), 1);
+    EXPECT_EQ(shown->Items()[0]->stars->ShownCount(), 3);
+    shown->Close();
+    player_->Tick(0.01f);
+
+    // Waiting for the result: neither root nor background until the animals arrive.
+    auto waiting = std::make_shared<AnimalRewardListContext>();
+    waiting->ResultEvent = "game.claw.random.animal.reward";
+    auto* dialog = DialogUtil::ShowDialog<RewardListDialog>(waiting);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->uiRoot->ActiveSelf());
+    EXPECT_FALSE(dialog->uiBackground->ActiveSelf());
+    response::AnimalInfoResp resp;
+    for (const auto& a : animals) *resp.add_animalinfo() = a;
+    ws_proto::GeneralMsgData message;
+    message.set_event(waiting->ResultEvent);
+    message.set_data(resp.SerializeAsString());
+    dialog->OnResult(message);  // no capsule to open: the list at once
+    EXPECT_TRUE(dialog->uiRoot->ActiveSelf());
+    EXPECT_EQ(dialog->Animals().size(), animals.size());
+    EXPECT_EQ(Ids(*dialog), (std::vector<int32_t>{2, 4, 3, 5, 1}));
 }
 
 }  // namespace

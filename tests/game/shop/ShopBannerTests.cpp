@@ -119,6 +119,9 @@ TEST_F(ShopBannerTest, APaymentSuccessClosesTheHostOnceAndPopsTheGridIn) {
     EXPECT_EQ(WindowIds(dialog->exBanner->Windows()), (std::vector<int32_t>{101, 102}));
     int closed = 0;
     dialog->dialogContext->onCloseAction = [&closed] { ++closed; };
+    bus.Publish(PurchaseVerifiedEvent{ShopScenario::kMoneyGoods});  // still popping in: stays
+    EXPECT_EQ(closed, 0);
+    for (int i = 0; i < 3; ++i) player_->Tick(0.1f);
     bus.Publish(PurchaseVerifiedEvent{ShopScenario::kMoneyGoods});
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(Top<QuickFillUpDialog>(), nullptr);

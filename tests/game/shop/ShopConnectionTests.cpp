@@ -117,7 +117,7 @@ TEST_F(ShopConnectionTest, ADropAfterTheServerAppliedIsResentAndAppliedOnce) {
     ShopHelper::OnGoodsClick(G(ShopScenario::kCoinGoods), "");
     auto* confirm = Top<ShopConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
-    confirm->Confirm();
+    confirm->OnConfirmClick();
     ASSERT_TRUE(Pump(queueEmpty, 20, 0.05f));
 
     faults.dropBeforeAck = "claw.random.reward";

@@ -107,7 +107,7 @@ TEST_F(GoodsCellsTest, ADiscountGiftTakesItsColourAndCountsDownToTheWindowsEnd) 
     cell->countDownPrefix = "gift";
 
     cell->giftType = GiftColour::Orange;
-    cell->windowRefreshTs = TimeKit::GetServerTime() + 2;
+    cell->RefreshTs = TimeKit::GetServerTime() + 2;
     cell->Init(Model(42, 2500, {Item(kCoin, 5)}), nullptr);
     EXPECT_EQ(cell->bg->sprite->name, "bg_orange");
     for (const auto& image : cell->rewardBg) EXPECT_EQ(image->sprite->name, "reward_orange");
@@ -120,7 +120,7 @@ TEST_F(GoodsCellsTest, ADiscountGiftTakesItsColourAndCountsDownToTheWindowsEnd) 
     EXPECT_EQ(cell->refreshTime->text, "ended");
 
     cell->giftType = GiftColour::Red;  // past the gem list: no gem sprite
-    cell->windowRefreshTs = std::numeric_limits<int64_t>::max() / 2;  // beyond 32 bits: clamped, still running
+    cell->RefreshTs = std::numeric_limits<int64_t>::max() / 2;  // beyond 32 bits: clamped, still running
     cell->Init(Model(43, 2500, {Item(kCoin, 5)}), nullptr);
     EXPECT_FALSE(center->HasCountDown("gift_42"));  // the goods' earlier countdown stops
     EXPECT_EQ(cell->bg->sprite->name, "bg_red");
@@ -142,7 +142,7 @@ TEST_F(GoodsCellsTest, AGiftPackShowsItsFurtherItemsInItsSubCells) {
     for (size_t items : {size_t(1), size_t(4), size_t(6)}) {
         std::vector<public_::Item> display;
         for (size_t i = 0; i < items; ++i) display.push_back(Item(kCoin + int32_t(i) * 100, 12345 + int64_t(i)));
-        cell->windowRefreshTs = TimeKit::GetServerTime();
+        cell->RefreshTs = TimeKit::GetServerTime();
         cell->Init(Model(7, 0, display, "pack"), nullptr);
         EXPECT_EQ(cell->countText->text, "12345");
         EXPECT_EQ(cell->mainIcon->sprite->name, "pack_icon");

@@ -35,7 +35,7 @@ void RegisterTemplates() {
             item->priceText = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Price", r.GetTransform())->AddComponent<engine::ui::Text>());
             item->discountText =
                 engine::Ref<engine::ui::Text>(engine::GameObject::Create("Discount", r.GetTransform())->AddComponent<engine::ui::Text>());
-            item->countText = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Count", r.GetTransform())->AddComponent<engine::ui::Text>());
+            item->rewardCount = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Count", r.GetTransform())->AddComponent<engine::ui::Text>());
             item->soldOutView = engine::Ref<engine::GameObject>(engine::GameObject::Create("SoldOut", r.GetTransform()));
         });
 }
@@ -90,6 +90,24 @@ TEST_F(ShopPanelTest, TabsOfThePanelsTypeInOrderAndButtonsForTheNavbar) {
     EXPECT_EQ(panel->SelectedIndex(), 0);
     panel->Buttons()[0]->Click();
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"SFX_Pop_Bubble_Single_1"}));
+}
+
+TEST_F(ShopPanelTest, ButtonsFollowTheNavbarTabsAndWaitHiddenWhenNotNeeded) {
+    response::ShopTabResp tabs;
+    ASSERT_TRUE(tabs.ParseFromString(server.LoginPushes()[0].data()));
+    for (auto& tab : *tabs.mutable_tabs()) tab.set_displaynavbar(1);
+    ShopTabSync::ApplyTabs(tabs);
+    ASSERT_EQ(panel->Buttons().size(), 2u);
+    TabBtn* second = panel->Buttons()[1];
+    tabs.mutable_tabs(1)->set_displaynavbar(0);
+    ShopTabSync::ApplyTabs(tabs);
+    ASSERT_EQ(panel->Buttons().size(), 1u);
+    EXPECT_FALSE(second->GetGameObject()->ActiveSelf());
+    tabs.mutable_tabs(1)->set_displaynavbar(1);
+    ShopTabSync::ApplyTabs(tabs);
+    ASSERT_EQ(panel->Buttons().size(), 2u);
+    EXPECT_EQ(panel->Buttons()[1], second);  // the same button again
+    EXPECT_TRUE(second->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(ShopPanelTest, GoodsItemsPricesDiscountsAndSoldOut) {
@@ -157,9 +175,14 @@ TEST_F(ShopTest, CostRowsWarnWhileShortAndRecolourOnGain) {
     EXPECT_FALSE(tips->Rows()[0]->Warning());
     EXPECT_EQ(tips->Rows()[0]->rewardCount->color, tips->Rows()[0]->normalColor);
     EXPECT_TRUE(tips->Rows()[1]->Warning());
+    tips->GetGameObject()->SetActive(false);
+    Hold(kGem, 1);  // any change of the stores, also while hidden
+    EXPECT_FALSE(tips->Rows()[1]->Warning());
+    tips->GetGameObject()->SetActive(true);
     tips->ShowItems({});
     EXPECT_TRUE(tips->Rows().empty());
     engine::DestroyImmediate(tips->GetGameObject());
+    Hold(kGem, 0);  // the destroyed view hears nothing
 }
 
 }  // namespace
@@ -371,7 +394,12 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 }  // namespace shop_test
 
 #include "engine/ui/Button.h"
+#include "game/features/resources/ResStars.h"
+#include "game/views/shop/ShopGoodsCells.h"
+#include "game/views/components/RewardDisplayItem.h"
+#include "game/views/shop/ShopWidgets.h"
 #include "game/features/capture_draw/GachaRates.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/ResCardRarity.h"
@@ -418,6 +446,9 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
         {"Dialog/ShopConfirmDialog",
          [&] {
              auto context = std::make_shared<ShopConfirmContext>();
+             context->DisplayItems = {shop_test::Item(kCoin, 5), shop_test::Item(kGem, 1)};
+             context->Price = std::make_shared<Core::Model::ShopGoods::GoodsPrice>();
+             context->Price->Price = shop_test::Item(kCoin, 100);
              context->OnConfirm = [&confirmed] { ++confirmed; };
              return DialogUtil::ShowDialog<ShopConfirmDialog>(context);
          },
@@ -425,6 +456,14 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              auto* confirm = static_cast<ShopConfirmDialog*>(&d);
              EXPECT_TRUE(confirm->exBanner);
              EXPECT_FALSE(confirm->ShowsMoreLink());
+             ASSERT_TRUE(confirm->moreText && confirm->recommend && confirm->rarityView && confirm->resourceCostTips);
+             EXPECT_FALSE(confirm->moreText->ActiveSelf());
+             EXPECT_FALSE(confirm->recommend->ActiveSelf());
+             EXPECT_FALSE(confirm->rarityView->GetGameObject()->ActiveSelf());  // a coin first
+             ASSERT_EQ(confirm->RewardRows().size(), 2u);
+             for (auto* row : confirm->RewardRows()) EXPECT_EQ(row->GetTransform()->Parent(), d.GetTransform()->Find("Panel/Rewards"));
+             ASSERT_EQ(confirm->resourceCostTips->Rows().size(), 1u);
+             EXPECT_EQ(confirm->resourceCostTips->Rows()[0]->item.count(), 100);
              click(d.GetGameObject(), "Panel/More");  // no more-offers link: nothing
              EXPECT_TRUE(closed.empty());
              click(d.GetGameObject(), "Panel/Confirm");
@@ -444,6 +483,20 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              click(d.GetGameObject(), "Panel/Confirm");
              EXPECT_EQ(more, 1);
              EXPECT_EQ(confirmed, 1);  // from the case before: the link acted instead
+             EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
+         }},
+        {"Dialog/ShopConfirmDialog",
+         [&] {
+             auto context = std::make_shared<ShopConfirmContext>();
+             context->OnConfirm = [&confirmed] { ++confirmed; };
+             return DialogUtil::ShowDialog<ShopConfirmDialog>(context);
+         },
+         [&](DialogBase& d) {
+             auto* confirm = static_cast<ShopConfirmDialog*>(&d);
+             ASSERT_TRUE(confirm->frameImage && confirm->bgMask);
+             EXPECT_EQ(confirm->frameImage.Get(), d.GetTransform()->Find("Panel"));
+             confirm->OnMaskClick();  // a tap beside the panel: closed, nothing bought
+             EXPECT_EQ(confirmed, 1);
              EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
          }},
         {"Dialog/CaptureGachaRateDialog", [] { return DialogUtil::ShowDialog<CaptureGachaRateDialog>(std::make_shared<DialogContext>()); },
@@ -477,9 +530,13 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              ASSERT_TRUE(view.animal3DView && view.rarity && view.uiRoot && view.animalName);
              EXPECT_EQ(view.animal3DView->res3DWrappingPre.size(), 5u);
              EXPECT_TRUE(engine::Template::IsRegistered(view.animal3DView->res3DWrappingPre[4]));
-             view.rarity->SetRarity(2);
-             ASSERT_NE(view.rarity->image->sprite, nullptr);
-             EXPECT_EQ(view.rarity->image->sprite->name, "rarity_2");
+             auto rare = std::make_shared<Core::Model::WorldV2::Resource::AssetsModel>();
+             rare->rarity = 2;
+             ConfigTables::Res->assetsModel.Set(20102, rare);
+             view.rarity->Show(20102);
+             ASSERT_TRUE(view.rarity->panelImg);
+             ASSERT_NE(view.rarity->panelImg->sprite, nullptr);
+             EXPECT_EQ(view.rarity->panelImg->sprite->name, "rarity_2");
              EXPECT_FALSE(reveal->skipBtn->ActiveSelf());  // until the reveal runs
              reveal->skipBtn->SetActive(true);
              click(d.GetGameObject(), "Skip");
@@ -513,11 +570,15 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
          },
          [&](DialogBase& d) {
              auto* list = static_cast<RewardListDialog*>(&d);
+             ASSERT_TRUE(list->titleText && list->titleSubText && list->uiBackground && list->animalView);
+             EXPECT_EQ(list->titleText->text, "Draw result");
+             EXPECT_TRUE(list->uiBackground->ActiveSelf());
              ASSERT_EQ(list->Items().size(), 2u);
              EXPECT_EQ(list->Items()[0]->AnimalId, 2);  // more stars first
              for (RewardListItem* item : list->Items()) {
                  EXPECT_EQ(item->GetTransform()->Parent(), d.GetTransform()->Find("UiRoot/Scroll/Content"));
-                 ASSERT_TRUE(item->rarity && item->rarity->image);
+                 ASSERT_TRUE(item->rarity && item->rarity->image && item->stars);
+                 EXPECT_EQ(item->stars->ShownCount(), item->Star);
                  ASSERT_NE(item->rarity->image->sprite, nullptr);
                  EXPECT_EQ(item->rarity->image->sprite->name, "rarity_" + std::to_string(item->Rarity));
              }
@@ -565,6 +626,10 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
          [&](DialogBase& d) {
              auto* fill = static_cast<QuickFillUpDialog*>(&d);
              EXPECT_TRUE(fill->exBanner);
+             ASSERT_EQ(fill->LackRows().size(), 1u);
+             EXPECT_EQ(fill->LackRows()[0]->GetTransform()->Parent(), d.GetTransform()->Find("Panel/Lack"));
+             EXPECT_EQ(fill->LackRows()[0]->Key(), kCoin);
+             EXPECT_TRUE(fill->costItem);
              click(d.GetGameObject(), "Panel/Confirm");  // no costs left to pay
              click(d.GetGameObject(), "Panel/Confirm");
              EXPECT_EQ(filled, 1);
@@ -592,8 +657,19 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
              EXPECT_EQ(more, 3);
              EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
          }},
-        {"Dialog/QuickPurCollectionDialog", [] { return DialogUtil::ShowDialog<QuickPurCollectionDialog>(std::make_shared<QuickPurCollectionContext>()); },
+        {"Dialog/QuickPurCollectionDialog",
+         [] {
+             auto context = std::make_shared<QuickPurCollectionContext>();
+             context->Title = "Not enough coins";
+             context->Goods = {ShopGoodsSync::GetData().ViewModelDict.At(ShopScenario::kCoinGoods)};
+             return DialogUtil::ShowDialog<QuickPurCollectionDialog>(context);
+         },
          [&](DialogBase& d) {
+             auto* offers = static_cast<QuickPurCollectionDialog*>(&d);
+             ASSERT_TRUE(offers->titleText);
+             EXPECT_EQ(offers->titleText->text, "Not enough coins");
+             ASSERT_EQ(offers->GoodsItems().size(), 1u);
+             EXPECT_EQ(offers->GoodsItems()[0]->GetTransform()->Parent()->Parent(), d.GetTransform()->Find("Panel/Scroll/Content"));
              click(d.GetGameObject(), "Panel/Close");
              EXPECT_EQ(closed, std::vector<DialogBase*>{&d});
          }},

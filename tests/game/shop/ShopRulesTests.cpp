@@ -47,7 +47,7 @@ response::ShopTabResp Tabs() {
 
 TEST_F(ShopTest, TabSyncNumbersWindowsPerTabAndPublishes) {
     int published = 0;
-    EventHandler<ShopTabsEvent> counted([&](const ShopTabsEvent&) { ++published; });
+    EventHandler<ShopTabsUpdatedEvent> counted([&](const ShopTabsUpdatedEvent&) { ++published; });
     bus.Subscribe(counted);
     PushRouter router;
     router.Dispatch(Msg("game.shop.tab.sync", Tabs()));
@@ -159,8 +159,8 @@ TEST_F(PurchaseTest, ConfirmBuysWhenHeldAndOffersTheShortfallOtherwise) {
     auto* confirm = Top<ShopConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->dialogContext->RewardIconAsset, "icon");
-    confirm->Confirm();
-    confirm->Confirm();  // a second tap on the same showing
+    confirm->OnConfirmClick();
+    confirm->OnConfirmClick();  // a second tap on the same showing
     ASSERT_EQ(Requests(), (std::vector<std::string>{"shop.buy.goods"}));
     request::BugGoodsReq req;
     ASSERT_TRUE(req.ParseFromString(LastRequest().sendmsgreq().data()));
@@ -201,7 +201,7 @@ TEST_F(PurchaseTest, GemShortfallPicksTheCoveringGoods) {
     EXPECT_TRUE(confirm->dialogContext->ShowRecommend);
     EXPECT_EQ(confirm->dialogContext->RewardIconAsset, "icon_quest");  // no asset "icon_quest_2"
     Hold(kCoin, 5);
-    confirm->Confirm();  // through the price check
+    confirm->OnConfirmClick();  // through the price check
     EXPECT_EQ(Requests(), (std::vector<std::string>{"shop.buy.goods"}));
 }
 
@@ -301,8 +301,8 @@ TEST_F(ShopTest, RecommendationMatchesExactListsFirstAndTheLastRange) {
     auto* dialog = Top<QuickFillUpDialog>();
     ASSERT_NE(dialog, nullptr);
     Hold(kGem, 5);
-    dialog->Confirm();
-    dialog->Confirm();
+    dialog->OnConfirmClick();
+    dialog->OnConfirmClick();
     EXPECT_EQ(Requests(), (std::vector<std::string>{"shop.buy.goods"}));
 }
 

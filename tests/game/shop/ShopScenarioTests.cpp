@@ -2,7 +2,9 @@
 // each acted on once by the server, whose pushes alone move the player's bag.
 #include <gtest/gtest.h>
 
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopHelper.h"
@@ -81,8 +83,8 @@ TEST_F(ShopScenarioTest, ACoinPurchaseIsOneRequestAndTheServersGrant) {
     ShopHelper::OnGoodsClick(G(ShopScenario::kCoinGoods), "");
     auto* confirm = Top<ShopConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
-    confirm->Confirm();
-    confirm->Confirm();
+    confirm->OnConfirmClick();
+    confirm->OnConfirmClick();
     Serve();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(G(ShopScenario::kCoinGoods)->BuyLeft, 2);
@@ -93,6 +95,36 @@ TEST_F(ShopScenarioTest, ACoinPurchaseIsOneRequestAndTheServersGrant) {
     Deliver(server.Handle(sent[0].operation(), "shop.buy.goods", sent[0].sendmsgreq().data()));
     EXPECT_EQ(server.Count(ShopScenario::kCoin), 150);
     EXPECT_EQ(presented.size(), 1u);
+    EXPECT_TRUE(refusals.empty());
+}
+
+TEST_F(ShopScenarioTest, TwoTapsOnTheConfirmButtonApartBuyOnce) {
+    engine::Template::Register("Dialog/ShopConfirmDialog", [](engine::GameObject& r) {
+        auto* d = r.AddComponent<ShopConfirmDialog>();
+        auto* button = engine::GameObject::Create("Confirm", r.GetTransform())->AddComponent<engine::ui::Button>();
+        engine::Ref<ShopConfirmDialog> self(d);
+        button->onClick.Add([self] {
+            if (auto* dialog = self.Get()) dialog->OnConfirmClick();
+        });
+    });
+    Both(ShopScenario::kCoin, 250);
+    int32_t left = G(ShopScenario::kCoinGoods)->BuyLeft;
+    for (float gap : {0.1f, 0.5f}) {
+        sent.clear();
+        ShopHelper::OnGoodsClick(G(ShopScenario::kCoinGoods), "");
+        auto* confirm = Top<ShopConfirmDialog>();
+        ASSERT_NE(confirm, nullptr);
+        engine::Ref<engine::ui::Button> button(confirm->GetTransform()->Find("Confirm")->GetGameObject()->GetComponent<engine::ui::Button>());
+        button->Click();
+        button->Click();              // the same frame: the dialog has acted
+        player_->Tick(gap);
+        if (button) button->Click();  // the closed dialog, if still there, buys nothing more
+        Serve();
+        EXPECT_EQ(sent.size(), 1u) << gap;
+        EXPECT_EQ(G(ShopScenario::kCoinGoods)->BuyLeft, --left) << gap;
+        EXPECT_TRUE(BagIsTheServers({ShopScenario::kCoin, 501})) << gap;
+    }
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kCoin), 50);
     EXPECT_TRUE(refusals.empty());
 }
 
@@ -148,7 +180,7 @@ TEST_F(ShopScenarioTest, GemShortfallOffersMoreOffersAndAFillUpOfFive) {
     ASSERT_TRUE(QuickFillUp::TryShowRecommendedGoods(lack));  // the server's offer for coins
     ASSERT_NE(Top<QuickFillUpDialog>(), nullptr);
     EXPECT_EQ(Top<QuickFillUpDialog>()->BannerTab(), 1);
-    gems->Confirm();  // a money goods: never "shop.buy.goods"
+    gems->OnConfirmClick();  // a money goods: never "shop.buy.goods"
     Serve();
     EXPECT_TRUE(sent.empty());
 }
@@ -201,7 +233,7 @@ TEST_F(ShopScenarioTest, AStartAfterAKillResendsNothingAndShowsTheServersState) 
     Both(ShopScenario::kGem, 100);
     ShopHelper::OnGoodsClick(G(ShopScenario::kCoinGoods), "");
     ASSERT_NE(Top<ShopConfirmDialog>(), nullptr);
-    Top<ShopConfirmDialog>()->Confirm();
+    Top<ShopConfirmDialog>()->OnConfirmClick();
     ClawMachine::RequestRandomReward(ShopScenario::kMultiDraw);
     auto& sender = RequestSender::Instance();
     ASSERT_EQ(sender.QueueLength(), 2u);

@@ -1,15 +1,17 @@
 // A tab's refresh countdown (hidden without a refreshing window, formatted by its key, left with
-// the widget), the confirmation's reward line, the bundle window's recycling grid, and the
+// the widget), a tab button's text, click and red dot, the confirmation's reward line, the bundle window's recycling grid, and the
 // spend-items confirmation that acts once per showing.
 #include <gtest/gtest.h>
 
 #include "engine/core/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/classes2/services/RedDotService.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/views/shop/BuyConfirmDialog.h"
@@ -71,6 +73,36 @@ TEST_F(WidgetsTest, ATabCountsDownToItsFirstWindowsRefreshAndLeavesWithTheWidget
     engine::DestroyImmediate(go);
     timer = center->Find("cd_3");
     if (timer) EXPECT_EQ(timer->ListenerCount(), listening - 1) << "left with the widget";
+}
+
+TEST_F(WidgetsTest, ATabButtonTakesItsTextOneClickActionAndItsRedDot) {
+    auto* go = engine::GameObject::Create("TabBtn");
+    auto* btn = go->AddComponent<TabBtn>();
+    btn->selectText = engine::Ref<engine::ui::Text>(engine::GameObject::Create("On", go->GetTransform())->AddComponent<engine::ui::Text>());
+    btn->unSelectText = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Off", go->GetTransform())->AddComponent<engine::ui::Text>());
+    btn->button = engine::Ref<engine::ui::Button>(go->AddComponent<engine::ui::Button>());
+    btn->redDot = engine::Ref<engine::GameObject>(engine::GameObject::Create("Dot", go->GetTransform()));
+    btn->redDot->SetActive(false);
+    int stale = 0, first = 0, second = 0;
+    btn->button->onClick.Add([&stale] { ++stale; });  // a listener the template left behind
+
+    btn->Init("Gems", [&first] { ++first; });
+    btn->Init("", [&second] { ++second; }, "Shop.Tab.Test");  // an empty text keeps the labels
+    EXPECT_EQ(btn->selectText->text, "Gems");
+    EXPECT_EQ(btn->unSelectText->text, "Gems");
+    EXPECT_FALSE(btn->Selected());
+    btn->Click();
+    EXPECT_EQ(btn->button->onClick.Count(), 1);
+    EXPECT_EQ((std::vector<int>{stale, first, second}), (std::vector<int>{0, 0, 1}));
+
+    RedDotService::Instance().SetCount("Shop.Tab.Test", 2, false);
+    EXPECT_TRUE(btn->redDot->ActiveSelf());
+    RedDotService::Instance().SetCount("Shop.Tab.Test", 0, false);
+    EXPECT_FALSE(btn->redDot->ActiveSelf());
+    RedDotService::Instance().Reset();
+    engine::DestroyImmediate(go);
+    RedDotService::Instance().SetCount("Shop.Tab.Test", 1, false);  // the destroyed dot is left alone
+    RedDotService::Instance().Reset();
 }
 
 TEST_F(WidgetsTest, AConfirmationRewardShowsItsIconNameAndCountUnlessOfTypeTwo) {

@@ -69,7 +69,7 @@ protected:
         auto* go = &r;
         item->rewardImage = engine::Ref<engine::ui::Image>(Child<engine::ui::Image>(go, "Icon"));
         item->rewardName = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(go, "Name"));
-        item->countText = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(go, "Count"));
+        item->rewardCount = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(go, "Count"));
         item->limitObj = engine::Ref<engine::GameObject>(Part(go, "Limit"));
         item->limitText = engine::Ref<engine::ui::Text>(Child<engine::ui::Text>(item->limitObj.Get(), "Text"));
         item->discountObj = engine::Ref<engine::GameObject>(Part(go, "Badge"));
@@ -131,8 +131,8 @@ TEST_F(ShopWindowsTest, AGoodsShowsItsLimitBadgeCountOrNameStarsAndUpgradeMark) 
         if (c.limit) EXPECT_EQ(item->limitText->text, c.limitText) << c.what;
         EXPECT_EQ(item->discountObj->ActiveSelf(), c.badge) << c.what;
         if (c.badge) EXPECT_EQ(item->discountText->text, c.badgeText) << c.what;
-        EXPECT_EQ(item->countText->GetGameObject()->ActiveSelf(), c.count) << c.what;
-        if (c.count) EXPECT_EQ(item->countText->text, "x12.3K") << c.what;
+        EXPECT_EQ(item->rewardCount->GetGameObject()->ActiveSelf(), c.count) << c.what;
+        if (c.count) EXPECT_EQ(item->rewardCount->text, "x12.3K") << c.what;
         EXPECT_EQ(item->rewardName->GetGameObject()->ActiveSelf(), c.name) << c.what;
         EXPECT_EQ(item->animalInfoRoot->ActiveSelf(), c.name) << c.what;
         if (c.name) {
@@ -145,7 +145,7 @@ TEST_F(ShopWindowsTest, AGoodsShowsItsLimitBadgeCountOrNameStarsAndUpgradeMark) 
     }
     // Without a numbered variant the plain icon is kept and handed to the purchase.
     item->advanceReward = true;
-    item->index = 2;
+    item->Index = 2;
     std::string bought;
     item->Init(Model(8, {Item(kFox, 1)}), [&bought](const GoodsPtr&, const std::string& icon) { bought = icon; });
     item->OnButtonClick();
@@ -204,7 +204,7 @@ TEST_F(ShopWindowsTest, GoodsWithoutATemplateKeepTheOthersPositionsAndFillersCou
                           Case{{1, 2, 4, 6}, {0, 1, 2, 3}, 2}}) {
         window->Init(Window(c.ids), nullptr);
         std::vector<int32_t> indexes;
-        for (auto* item : window->GoodsItems()) indexes.push_back(item->index);
+        for (auto* item : window->GoodsItems()) indexes.push_back(item->Index);
         EXPECT_EQ(indexes, c.indexes) << c.ids.size();
         EXPECT_EQ(window->FillerCount(), c.fillers) << c.ids.size();
         EXPECT_EQ(fill->FillerCount(), c.fillers);
@@ -288,6 +288,7 @@ TEST_F(ShopWindowsTest, TheStarCellShowsAnAnimalOrAnItemAndTheValentinesGoodsIts
 
 #include "engine/core/Log.h"
 #include "game/features/shop/ShopTemplates.h"
+#include "game/views/shop/ShopWidgets.h"
 
 namespace shop_test {
 namespace {
@@ -300,7 +301,7 @@ TEST_F(ShopWindowsTest, PackagedTemplatesWireTheirPartsAndStayInsideTheResources
     auto* fill = window->GetGameObject()->GetComponent<ShopWindowWidgetAutoFill>();
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->autoFillGrid->constraintCount, 3);
-    EXPECT_EQ(window->goodsContent->GetGameObject()->Name(), "Goods");
+    EXPECT_EQ(window->windowPanel->GetGameObject()->Name(), "Goods");
 
     auto* goods = engine::Instantiate(engine::Template::Get("ShopGoods/GoodsItem_normal"))->GetComponent<ShopGoodsItemBase>();
     ASSERT_NE(goods, nullptr);
@@ -312,6 +313,19 @@ TEST_F(ShopWindowsTest, PackagedTemplatesWireTheirPartsAndStayInsideTheResources
     EXPECT_EQ(goods->discountText->text, "25%");
     EXPECT_FALSE(goods->limitObj->ActiveSelf());
     EXPECT_FALSE(goods->purchasedView->ActiveSelf());
+
+    // The tab's widgets follow its build: the title, even while the tab has no window to show.
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_store_tab_7", "Gems");
+    auto* tabView = engine::Instantiate(engine::Template::Get("ShopTabs/ShopTabItem_main"))->GetComponent<ShopTabView>();
+    ASSERT_NE(tabView, nullptr);
+    auto tab = std::make_shared<Core::Model::Shop::TabViewModel>();
+    tab->TabId = 7;
+    tab->StyleId = "main";
+    tabView->Init(tab, nullptr);
+    auto* title = tabView->GetGameObject()->GetComponent<ShopTabWidgetTitle>();
+    ASSERT_TRUE(title && title->titleText);
+    EXPECT_EQ(title->titleText->text, "Gems");
+    EXPECT_FALSE(tabView->GetGameObject()->ActiveSelf());
 
     engine::LogCapture log;
     for (const char* name : {"ShopGoods/GoodsItem_none", "ShopGoods/../../CMakeLists", "../ShopGoods/GoodsItem_normal"})

@@ -42,7 +42,7 @@ TEST(ResourceAdapterItemTest, ShowsTheItemAndItsModelsRarity) {
     } cases[] = {{12, 2, 1, 3}, {13, 2, 40, 0} /* no model */, {12, 1, 7, 0} /* another type */};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id * 10 + c.type);
-        ResourceCellData data;
+        ResourceItemData data;
         data.Item.set_id(c.id);
         data.Item.set_type(c.type);
         data.Item.set_count(c.count);
@@ -55,7 +55,7 @@ TEST(ResourceAdapterItemTest, ShowsTheItemAndItsModelsRarity) {
     }
     cell->displayItem = engine::Ref<RewardDisplayItem>();
     cell->displayRarity = engine::Ref<ResCardRarity>();
-    cell->Setup(ResourceCellData{}, 1);  // without its views only the model is kept
+    cell->Setup(ResourceItemData{}, 1);  // without its views only the model is kept
     EXPECT_EQ(cell->Data.Item.id(), 0);
     engine::DestroyImmediate(go);
     ConfigTables::Res = saved;
