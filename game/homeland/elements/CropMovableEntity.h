@@ -11,13 +11,13 @@
 #include "game/survivalworld/CropEntity.h"
 
 class CropMovableAgent;
-class BubbleDisplay;
+class BubbleTipDisplay;
 
 class CropMovableEntity : public CropEntity, public ITriggerListener, public IOperateRespHandler {
 public:
     static constexpr float kFirstWander = 0.6f;  // seconds of real time after registration
     CropMovableAgent* agent = nullptr;
-    BubbleDisplay* display = nullptr;
+    BubbleTipDisplay* display = nullptr;
 
     bool HarvestPending() const { return pendingHarvest_; }
     void OnActorEnter(Character* actor) override;

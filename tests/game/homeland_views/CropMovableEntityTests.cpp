@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/elements/CropMovableEntity.h"
-#include "game/views/components/BubbleDisplay.h"
+#include "game/views/components/BubbleTipDisplay.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "model/LandConfig.h"
@@ -45,7 +45,7 @@ protected:
         crop = go->AddComponent<CropMovableEntity>();
         crop->agent = go->AddComponent<CropMovableAgent>();
         auto* bubble = engine::GameObject::Create("Bubble", go->GetTransform());
-        crop->display = bubble->AddComponent<BubbleDisplay>();
+        crop->display = bubble->AddComponent<BubbleTipDisplay>();
         crop->display->canvasGroup = bubble->AddComponent<engine::ui::CanvasGroup>();
         crop->display->canvasGroup->alpha = 0;
         crop->id = kCrop;

@@ -1,21 +1,21 @@
-#include "game/views/components/BubbleDisplay.h"
+#include "game/views/components/BubbleTipDisplay.h"
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 
-void BubbleDisplay::Show() {
+void BubbleTipDisplay::Show() {
     if (shown_) return;
     shown_ = true;
     FadeTo(1);
 }
 
-void BubbleDisplay::Hide() {
+void BubbleTipDisplay::Hide() {
     if (!shown_) return;
     shown_ = false;
     FadeTo(0);
 }
 
-void BubbleDisplay::FadeTo(float alpha) {
+void BubbleTipDisplay::FadeTo(float alpha) {
     if (fade_) fade_->Kill(false);
     fade_.reset();
     if (!canvasGroup) return;
@@ -23,6 +23,6 @@ void BubbleDisplay::FadeTo(float alpha) {
     fade_->SetLink(GetGameObject());
 }
 
-void BubbleDisplay::OnDestroy() {
+void BubbleTipDisplay::OnDestroy() {
     if (fade_) fade_->Kill(false);
 }

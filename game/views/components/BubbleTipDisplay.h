@@ -13,7 +13,7 @@ namespace engine::tween {
 class Tween;
 }
 
-class BubbleDisplay : public engine::Behaviour {
+class BubbleTipDisplay : public engine::Behaviour {
 public:
     static constexpr float kFade = 0.2f;
     engine::ui::CanvasGroup* canvasGroup = nullptr;
