@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/l10n/Localization.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/classes2/homeland/HomelandContext.h"
@@ -14,6 +16,7 @@
 #include "game/homeland/elements/CharacterPlayerSkin.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/interface/FavorabilityMainTipDialog.h"
 #include "model/Animal.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
@@ -21,7 +24,9 @@
 #include "model/RoleBird.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
+#include "proto/game/response.pb.h"
 #include "protocol/model/ModelConstants.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
@@ -225,4 +230,30 @@ void RoleManager::DestroyNpc(const engine::Ref<CharacterNPC>& ref) {
     if (!npc) return;
     npc->Release();
     engine::Destroy(npc->GetGameObject());
+}
+
+void RoleManager::OnOperateResult(const response::ElementOperateResp& resp) {
+    if (resp.behavior() != public_::ElementOperateClaimIdleRwd || !land_ || !land_->Data) return;
+    const auto& animals = GameData::User().animal;
+    const auto* roles = RoleQuery::GetRoleCfg();
+    if (!animals || !roles) return;
+    for (const auto& detail : resp.resplist()) {
+        if (detail.products_size() == 0) continue;
+        const auto* slots = land_->Data->elementSlotMap.Find(detail.id());
+        if (!slots || !*slots) continue;
+        std::vector<int32_t> owned;
+        for (const auto& slot : (*slots)->slotInfoMap)
+            if (slot && animals->animalMap.ContainsKey(slot->occupant.Value())) owned.push_back(slot->occupant.Value());
+        if (owned.empty()) continue;
+        const auto& animal = *animals->animalMap.Find(owned[engine::Random::Range(0, static_cast<int>(owned.size()))]);
+        const auto* role = animal ? roles->animalModelCfg.Find(animal->modelId) : nullptr;
+        const auto* lines = role && *role ? (*role)->dialogueMap.Find(kChangeAddLines) : nullptr;
+        if (!lines || lines->empty()) continue;
+        if (!engine::Template::IsRegistered("Dialog/FavorabilityMainTipDialog"))
+            engine::Template::Register("Dialog/FavorabilityMainTipDialog", [](engine::GameObject& root) { FavorabilityMainTipDialog::Build(&root); });
+        auto ctx = std::make_shared<FavorabilityTipContext>();
+        ctx->NpcModelId = animal->modelId;
+        ctx->Text = engine::Localization::Get((*lines)[engine::Random::Range(0, static_cast<int>(lines->size()))]);
+        DialogUtil::ShowDialog<FavorabilityMainTipDialog>(ctx, DialogShowOption::ignoreQueue);
+    }
 }

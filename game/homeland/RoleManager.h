@@ -32,10 +32,12 @@ public:
     CharacterPlayer* player = nullptr;  // set on the scene
     static constexpr int32_t kAdventureLand = 1;
     static constexpr const char* kBehaviourTree = "NpcBehavior";
+    static constexpr int32_t kChangeAddLines = 2;  // dialogue lines said when a claim adds items
 
     virtual void Init();
     virtual void Release();
-    virtual void OnOperateResult(const response::ElementOperateResp&) {}
+    // After idle rewards are claimed: one slotted animal of each producing element says a line.
+    virtual void OnOperateResult(const response::ElementOperateResp& resp);
     CharacterPlayer* Player() const { return player; }
     void OnDestroy() override;
     bool TryGetWaitingAnimal(int32_t elementId, CharacterNPC*& npc) const;

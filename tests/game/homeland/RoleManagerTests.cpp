@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/l10n/Localization.h"
 #include "game/classes3/services/GameData.h"
 #include "game/homeland/RoleManager.h"
 #include "game/homeland/elements/CharacterPlayerSkin.h"
@@ -23,6 +24,9 @@
 #include "model/RoleBird.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
+#include "proto/game/response.pb.h"
+#include "game/survival/interface/FavorabilityMainTipDialog.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace homeland_test {
 namespace {
@@ -244,6 +248,56 @@ TEST_F(RoleManagerTest, ThePlayerWearsTheSkinOfItsGender) {
     GameData::User().social->gender.SetValue(1);
     EXPECT_EQ(skin->gender, 0);
     engine::Destroy(go);
+}
+
+TEST_F(RoleManagerTest, AClaimOfIdleRewardsLetsOneOfTheElementsOwnAnimalsSpeak) {
+    auto cfg = std::make_shared<NpcRoleCfg>();
+    cfg->modelId = kHen;
+    cfg->dialogueMap.Set(RoleManager::kChangeAddLines, {"label_hen_happy"});
+    cfg->dialogueMap.Set(1, {"label_hen_other"});
+    ConfigTables::Roles->animalModelCfg.Set(kHen, cfg);
+    Own(1, kHen);
+    auto slots = std::make_shared<::Core::Model::WorldV2::Element::ElementSlotData>();
+    for (int32_t occupant : {99, 1}) {  // 99 is not the player's
+        auto s = std::make_shared<::Core::Model::WorldV2::Element::ElementSlotDetailData>();
+        s->occupant.SetValueWithoutEvent(occupant);
+        slots->slotInfoMap.Add(s);
+    }
+    detail_->Data->elementSlotMap.SetItem(500, slots);
+    // The tip stays out of the dialog stack: its template records each one made.
+    static std::vector<FavorabilityMainTipDialog*> tips;  // outlives the test with the template
+    engine::Template::Register("Dialog/FavorabilityMainTipDialog",
+                               [](engine::GameObject& root) { tips.push_back(FavorabilityMainTipDialog::Build(&root)); });
+    roles_->Init();
+    struct Case {
+        const char* what;
+        public_::ElementOperate behaviour;
+        int32_t element;
+        bool products;
+        bool speaks;
+    } cases[] = {
+        {"claimed with products", public_::ElementOperateClaimIdleRwd, 500, true, true},
+        {"nothing claimed", public_::ElementOperateClaimIdleRwd, 500, false, false},
+        {"another operation", public_::ElementOperateCropUpdate, 500, true, false},
+        {"an element without slots", public_::ElementOperateClaimIdleRwd, 501, true, false},
+    };
+    for (const auto& c : cases) {
+        tips.clear();
+        response::ElementOperateResp resp;
+        resp.set_behavior(c.behaviour);
+        auto* d = resp.add_resplist();
+        d->set_id(c.element);
+        if (c.products) d->add_products()->set_count(3);
+        roles_->OnOperateResult(resp);
+        EXPECT_EQ(tips.size(), c.speaks ? 1u : 0u) << c.what;
+        FavorabilityMainTipDialog* tip = tips.empty() ? nullptr : tips.back();
+        if (tip && tip->dialogContext) {
+            EXPECT_EQ(tip->dialogContext->NpcModelId, kHen) << c.what;
+            EXPECT_EQ(tip->dialogContext->Text, engine::Localization::Get("label_hen_happy")) << c.what;
+        }
+    }
+    tips.clear();
+    DialogUtil::CloseAll();
 }
 
 }  // namespace
