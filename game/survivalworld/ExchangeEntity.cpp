@@ -49,6 +49,7 @@ void ExchangeStateSwitcher::OnSwitched(int32_t state) {
 
 // --- the open/closed state and the bubble
 
+ExchangeAnimStageController::ExchangeAnimStageController() = default;
 ExchangeAnimStageController::~ExchangeAnimStageController() = default;
 
 void ExchangeAnimStageController::OnInit(int32_t elementId, std::shared_ptr<ExchangeInfo> info) {

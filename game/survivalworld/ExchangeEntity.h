@@ -71,6 +71,7 @@ public:
     void RefreshState();
     ExchangeState ComputeState() const;
     void OnDestroy() override;
+    ExchangeAnimStageController();
     ~ExchangeAnimStageController() override;
 
 private:

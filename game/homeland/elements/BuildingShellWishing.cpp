@@ -18,6 +18,7 @@ namespace {
 using BagHandler = ItemStorageSetObservers::Handler;
 }
 
+BuildingShellWishing::BuildingShellWishing() = default;
 BuildingShellWishing::~BuildingShellWishing() = default;
 
 void BuildingShellWishing::OnRegister() {

@@ -40,6 +40,7 @@ public:
     void OnPlayerEnter(CharacterPlayer* player) override;
     void RefreshWishState();
     void OpenWishDialog();
+    BuildingShellWishing();
     ~BuildingShellWishing() override;
 
 protected:
