@@ -45,11 +45,9 @@ void FieldDialog::Show() {
     if (recipeInfoRoot) recipeInfoRoot->SetActive(false);
     SetInterfaceHidden(true);
     if (!dialogContext) return;
-    std::shared_ptr<ElementInfoProfile> profile = dialogContext->Profile;
-    if (!profile) ElementDataExtensions::TryGetProfile(dialogContext->ElementId, profile);
     if (!craftablePanel) return;
     CraftablePanelVM vm;
-    vm.Profile = profile;
+    vm.Profile = dialogContext->Profile;
     engine::Ref<FieldDialog> self(this);
     vm.OnRecipeSelected = [self](const RecipeInfo& recipe) {
         if (auto* d = self.Get()) d->ShowDetails(recipe);

@@ -15,10 +15,9 @@ class Text;
 class CraftablePanel;
 
 struct FieldDialogContext : DialogContext {
-    int32_t ElementId = 0;
-    std::shared_ptr<homeland_model::ElementInfoProfile> Profile;  // the element's when not given
+    std::shared_ptr<homeland_model::ElementInfoProfile> Profile;  // the field group's
     std::function<void(int32_t recipeId)> OnRecipeChosen;
-    int32_t CellCount = 0;
+    int32_t CellCount = 1;
 };
 
 class FieldDialog : public Dialog<FieldDialogContext> {

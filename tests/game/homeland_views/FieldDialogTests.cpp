@@ -23,7 +23,7 @@ protected:
         Enter();
         FieldDialog::RegisterTemplate();
         auto ctx = std::make_shared<FieldDialogContext>();
-        ctx->ElementId = kField;
+        ASSERT_TRUE(ElementDataExtensions::TryGetProfile(kField, ctx->Profile));
         ctx->CellCount = 16;
         ctx->OnRecipeChosen = [this](int32_t recipe) { chosen.push_back(recipe); };
         dialog = DialogUtil::ShowDialog<FieldDialog>(ctx, DialogShowOption::kStack);
