@@ -26,6 +26,14 @@
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/survival/interface/ConstructionTopInfo.h"
 #include "game/homeland/elements/BuildingWorkshop.h"
+#include "game/homeland/elements/BuildingShellWishing.h"
+#include "game/homeland/elements/CropMovableAgent.h"
+#include "game/homeland/elements/CropMovableEntity.h"
+#include "game/homeland/TriggerPointView.h"
+#include "game/survivalworld/ExchangeEntity.h"
+#include "game/views/components/BubbleTipDisplay.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/ui/Canvas.h"
 #include "game/homeland/crafting/CraftingQueuePanel.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
 #include "game/homeland/elements/VisualOnlyEntity.h"
@@ -146,6 +154,46 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 BuildingParts(root, w, e, siteTemplate);
                 w->craftingCameraPath = e.value("craftingCamera", std::string());
                 w->craftingTopInfo = CraftingTopInfo::Build(w->uiRoot->GetTransform());
+            };
+        } else if (kind == "BuildingShellWishing") {
+            recipe = [e, siteTemplate](engine::GameObject& root) {
+                auto* w = root.AddComponent<BuildingShellWishing>();
+                BuildingParts(root, w, e, siteTemplate);
+                w->shellWishingCameraPath = e.value("wishingCamera", std::string());
+                w->resType = e.value("resType", 0);
+                w->animancer = w->root->GetGameObject()->AddComponent<engine::AnimationPlayer>();
+                w->openTip = Child(*w->uiRoot, "OpenTip", false);
+            };
+        } else if (kind == "ExchangeEntity") {
+            const float radius = e.value("triggerRadius", 2.5f);
+            recipe = [radius](engine::GameObject& root) {
+                auto* h = root.AddComponent<ExchangeEntity>();
+                h->topInfo = Child(root, "TopInfo")->AddComponent<ExchangeHouseTopInfo>();
+                h->interactPoint = Child(root, "InteractPoint")->GetTransform();
+                h->triggerPointView = Child(root, "TriggerPoint")->AddComponent<TriggerPointView>();
+                h->animStageController = root.AddComponent<ExchangeAnimStageController>();
+                engine::GameObject* bubble = Child(root, "Bubble");
+                h->animStageController->bubble = bubble->AddComponent<BubbleTipDisplay>();
+                h->animStageController->bubble->canvasGroup = bubble->AddComponent<engine::ui::CanvasGroup>();
+                h->animStageController->bubble->canvasGroup->alpha = 0;
+                h->animStageController->stateSwitcher = root.AddComponent<ExchangeStateSwitcher>();
+                auto* doors = root.AddComponent<ExchangeAnimMixer>();
+                doors->mixer = Child(root, "Model")->AddComponent<engine::AnimationPlayer>();
+                h->animStageController->stateSwitcher->exchange = doors;
+                TriggerRelay* area = Area(root, radius, h);
+                area->AddListener(h->animStageController);
+            };
+        } else if (kind == "CropMovableEntity") {
+            const float radius = e.value("triggerRadius", 1.0f);
+            recipe = [radius](engine::GameObject& root) {
+                auto* c = root.AddComponent<CropMovableEntity>();
+                c->agent = root.AddComponent<CropMovableAgent>();
+                c->uiRoot = Child(root, "UiRoot")->GetTransform();
+                engine::GameObject* bubble = Child(*c->uiRoot->GetGameObject(), "Bubble");
+                c->display = bubble->AddComponent<BubbleTipDisplay>();
+                c->display->canvasGroup = bubble->AddComponent<engine::ui::CanvasGroup>();
+                c->display->canvasGroup->alpha = 0;
+                Area(root, radius, c);
             };
         } else if (kind == "BuildingEntity") {
             recipe = [e, siteTemplate](engine::GameObject& root) { BuildingParts(root, root.AddComponent<BuildingEntity>(), e, siteTemplate); };

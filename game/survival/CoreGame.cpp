@@ -117,7 +117,7 @@ void CoreGame::StartScene() {
 void CoreGame::StopScene() {
     SaveLocalLandData();
     if (eleManager) eleManager->Shutdown();
-    if (roleManager) roleManager->Shutdown();
+    if (roleManager) roleManager->Release();
     if (mapManager) mapManager->Shutdown();
     if (summonedManager) summonedManager->Shutdown();
     if (exposureManager) exposureManager->Release();
@@ -176,7 +176,7 @@ void CoreGame::HandleOperateResp(const response::ElementOperateResp& resp) {
     if (resp.landid() != 0 && resp.landid() != land_->LandId) return;  // another land's answer
     if (mapManager) mapManager->HandleOperateResp(resp);
     if (eleManager) eleManager->HandleOperateResp(resp);
-    if (roleManager) roleManager->HandleOperateResp(resp);
+    if (roleManager) roleManager->OnOperateResult(resp);
     if (EventBus* bus = Bus()) bus->Publish(EventAfterOperate{std::make_shared<const response::ElementOperateResp>(resp)});
 }
 

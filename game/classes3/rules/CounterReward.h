@@ -12,6 +12,8 @@ struct CounterRewardInfo;
 struct CounterRewardRuleInfo;
 }  // namespace Core::Model::DrawCard
 
+enum class CounterRewardType : int32_t { None = 0, ShellWishing = 1 };
+
 class CounterReward {
 public:
     static constexpr const char* kCounterReward = "claw.counter.reward";

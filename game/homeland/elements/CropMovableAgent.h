@@ -3,8 +3,10 @@
 // It walks the walkable mesh through its path agent: a wander picks a walkable point near it (or
 // within `limitRadius` of `home`), an arrival idles for 2 to 4 s of real time before the next
 // wander, and a flight runs `runawayMoveRange` away from the threat (the other way when that is
-// not walkable or reachable). Without a path agent it stands where it is.
+// not walkable or reachable), a hit knocks it away from the hitter in a hop and stuns it on
+// landing. Without a path agent it stands where it is.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,8 +14,12 @@
 
 class AnimalAnim;
 class CharacterPathfind;
+namespace engine::tween {
+class Sequence;
+}
 
-enum class CropHitState : int32_t { Normal = 0, Fly = 1, Wait = 2 };
+// Fly: knocked back, in the air; Wait: landed, stunned.
+enum class HitState : int32_t { Fly = 0, Wait = 1, Normal = 2 };
 
 class CropMovableAgent : public engine::Behaviour {
 public:
@@ -29,7 +35,8 @@ public:
     bool moving = false;
     float speed = 3;
     int32_t avoidancePriority = 0;
-    CropHitState hitState = CropHitState::Normal;
+    float knockDistance = 5, jumpHeight = 2, knockDuration = 0.6f, stunPause = 1.2f, landSearchRadius = 3;
+    HitState hitState = HitState::Normal;
     int flights = 0;               // run-aways started
     engine::Vector3 lastThreat{};  // what it last ran from
 
@@ -46,11 +53,19 @@ public:
     void MoveTo(const engine::Vector3& p);
     void StopMoving();
     // A hit is taken unless the agent is flying from the last one.
-    bool CanBeHit() const { return hitState != CropHitState::Fly; }
+    bool CanBeHit() const { return hitState != HitState::Fly; }
+    // Knocked `knockDistance` away from the hitter (landing on the walkable mesh), stunned for
+    // `stunPause` after landing; false, and nothing restarted, while flying.
+    bool Hit(const engine::Vector3& hitter);
+    // Where a hit from `hitter` lands the agent.
+    engine::Vector3 LandingPoint(const engine::Vector3& hitter) const;
+    void OnDestroy() override;
     bool WanderPending() const { return wanderAt_ >= 0; }
 
 private:
     engine::Vector3 WanderPoint() const;
     void PlayAnim(int32_t hash, float animSpeed);
+    void KillTweens();
     double wanderAt_ = -1;  // unscaled time of the pending wander, -1 none
+    std::shared_ptr<engine::tween::Sequence> hopSequence_, slideSequence_, stunCall_;
 };

@@ -214,7 +214,7 @@ bool FarmGroupEntity::CanWork() const {
 void FarmGroupEntity::ChooseCrop() {
     HomelandDialogs::RegisterTemplates();
     auto ctx = std::make_shared<FieldDialogContext>();
-    ctx->ElementId = id;
+    ctx->Profile = Info;
     ctx->CellCount = totalCellCount;
     engine::Ref<FarmGroupEntity> self(this);
     ctx->OnRecipeChosen = [self](int32_t recipe) { if (auto* f = self.Get()) f->SowCrop(recipe); };

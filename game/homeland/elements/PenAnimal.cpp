@@ -131,7 +131,7 @@ void PenAnimal::SpeedUp() {
 
 void PenAnimal::OnActorEnter(Character* actor) {
     auto* p = dynamic_cast<CharacterPlayer*>(actor);
-    if (!p || (agent && agent->hitState == CropHitState::Fly)) return;
+    if (!p || (agent && agent->hitState == HitState::Fly)) return;
     if (agent) {
         agent->RunAway(p->GetTransform()->Position());
         ViewFx::PlaySound(agent->audioName);
@@ -144,7 +144,7 @@ void PenAnimal::OnActorExit(Character* actor) {
 }
 
 bool PenAnimal::OnHit(Character* hitter) {
-    if (agent && !agent->CanBeHit()) return false;
+    if (agent && (!hitter || !agent->Hit(hitter->GetTransform()->Position()))) return false;
     if (dynamic_cast<CharacterPlayer*>(hitter)) Interact();
     return true;
 }

@@ -10,17 +10,8 @@
 #include "proto/public/public.pb.h"
 #include "game/features/homeland/BuildingUpgradeDialog.h"
 #include "game/views/shop/BuyConfirmDialog.h"
+#include "game/homeland/crafting/FieldDialog.h"
 #include "ui/dialogs/Dialog.h"
-
-
-
-
-struct FieldDialogContext : DialogContext {
-    int32_t ElementId = 0;
-    std::function<void(int32_t recipeId)> OnRecipeChosen;
-    int32_t CellCount = 0;
-};
-class FieldDialog : public Dialog<FieldDialogContext> {};
 
 namespace HomelandDialogs {
 // Registers the four templates above where none is registered yet.

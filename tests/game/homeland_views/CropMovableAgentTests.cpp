@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
+#include "game/features/effects/EffectPool.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/actors/DecorationViews.h"
@@ -134,6 +135,73 @@ TEST_F(CropMovableAgentTest, RunsAwayFromTheThreatOrTheOtherWayWhenCornered) {
         Run(1.5f);  // 20 per second
         EXPECT_FALSE(agent->moving) << c.name;
         EXPECT_LT(Flat(At(agent), c.goal), 0.7f) << c.name;
+        engine::DestroyImmediate(agent->GetGameObject());
+    }
+}
+
+// A hit: 0.6 s of flight away from the hitter, the stun mark at 0.5 s, stunned on landing until
+// 1.8 s; hits are refused while flying and taken while stunned.
+TEST_F(CropMovableAgentTest, AHitFliesLandsStunnedAndRecovers) {
+    Ground(-20, -20, 20, 20);
+    CropMovableAgent* agent = Make({0, 0, 0});
+    EffectPool::played.clear();
+    ASSERT_TRUE(agent->Hit({-1, 0, 0}));
+    EXPECT_EQ(agent->hitState, HitState::Fly);
+    Run(0.1f);
+    EXPECT_GT(At(agent).y, 0.1f);  // in the air
+    EXPECT_FALSE(agent->Hit({5, 0, 0}));
+    Run(0.35f);  // 0.45 s
+    EXPECT_TRUE(EffectPool::played.empty());
+    Run(0.1f);  // 0.55 s
+    ASSERT_EQ(EffectPool::played.size(), 1u);
+    EXPECT_EQ(EffectPool::played[0].name, "HCFX_Stun");
+    EXPECT_FLOAT_EQ(EffectPool::played[0].position.y, 1.8f);
+    EXPECT_FLOAT_EQ(EffectPool::played[0].scale, 0.7f);
+    Run(0.1f);  // 0.65 s
+    EXPECT_EQ(agent->hitState, HitState::Wait);
+    EXPECT_LT(Flat(At(agent), {4, 0, 0}), 0.05f);  // 5 from the hitter, through the agent
+    EXPECT_NEAR(At(agent).y, 0, 1e-3);
+    Run(1.1f);  // 1.75 s
+    EXPECT_EQ(agent->hitState, HitState::Wait);
+    Run(0.1f);  // 1.85 s
+    EXPECT_EQ(agent->hitState, HitState::Normal);
+}
+
+TEST_F(CropMovableAgentTest, AStunnedAgentTakesASecondHitWhichRestartsTheFlight) {
+    Ground(-20, -20, 20, 20);
+    CropMovableAgent* agent = Make({0, 0, 0});
+    ASSERT_TRUE(agent->Hit({-1, 0, 0}));
+    Run(0.7f);
+    ASSERT_EQ(agent->hitState, HitState::Wait);
+    EffectPool::played.clear();
+    ASSERT_TRUE(agent->Hit({4, 0, 3}));
+    EXPECT_EQ(agent->hitState, HitState::Fly);
+    Run(0.7f);
+    EXPECT_EQ(agent->hitState, HitState::Wait);
+    EXPECT_EQ(EffectPool::played.size(), 1u);  // one stun mark, of the second hit
+    EXPECT_LT(Flat(At(agent), {4, 0, -2}), 0.05f);  // 5 from the second hitter
+}
+
+TEST_F(CropMovableAgentTest, LandingPoints) {
+    struct Case {
+        const char* what;
+        Vector3 hitter;
+        bool walkable;  // a mesh under the straight landing point
+        Vector3 landing;
+    } cases[] = {
+        {"straight on", {-1, 0, 2}, true, {4, 0, 2}},
+        {"hit from where it stands", {2, 0, 2}, true, {2, 0, 2}},
+        {"a hitter above still knocks along the ground", {2, 9, -1}, true, {2, 0, 4}},
+        {"no walkable ground near: where it stands", {-1, 0, 0}, false, {2, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        engine::NavMesh::Clear();
+        if (c.walkable) Ground(-20, -20, 20, 20);
+        else Ground(30, 30, 40, 40);
+        CropMovableAgent* agent = Make({2, 0, 2});
+        const Vector3 at = agent->LandingPoint(c.hitter);
+        EXPECT_FALSE(std::isnan(at.x) || std::isnan(at.z)) << c.what;
+        EXPECT_LT(Flat(at, c.landing), 1e-3f) << c.what;
         engine::DestroyImmediate(agent->GetGameObject());
     }
 }

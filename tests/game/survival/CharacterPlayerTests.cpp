@@ -137,7 +137,7 @@ TEST_F(PlayerTest, TheRoleManagerInitialisesAndReleasesThePlayer) {
     roles->Init();
     EXPECT_TRUE(p->IsInitialised());
     EXPECT_EQ(Character::Find(8), p);
-    roles->Shutdown();
+    roles->Release();
     EXPECT_FALSE(p->IsInitialised());
     EXPECT_EQ(Character::Find(8), nullptr);
 }

@@ -78,8 +78,8 @@ SURVIVAL_RECORDER(TargetIndicatorController, "Indicator")
 class RecRoleManager : public RoleManager {
 public:
     void Init() override { Steps().push_back("Role.Init"); }
-    void Shutdown() override { Steps().push_back("Role.Shutdown"); }
-    void HandleOperateResp(const response::ElementOperateResp&) override { Steps().push_back("Role.Resp"); }
+    void Release() override { Steps().push_back("Role.Shutdown"); }
+    void OnOperateResult(const response::ElementOperateResp&) override { Steps().push_back("Role.Resp"); }
 };
 class RecExposureManager : public ExposureManager {
 public:

@@ -1,0 +1,304 @@
+// The land's characters: slotted animals follow the animal-in-element map, waiting animals on
+// the adventure land, ids and avoidance priorities, the player's skin.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HomelandFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/l10n/Localization.h"
+#include "game/classes3/services/GameData.h"
+#include "game/homeland/RoleManager.h"
+#include "game/homeland/elements/CharacterPlayerSkin.h"
+#include "game/survival/CharacterNPC.h"
+#include "game/survival/CharacterPlayer.h"
+#include "model/Animal.h"
+#include "model/Element.h"
+#include "model/ElementConfig.h"
+#include "model/Land.h"
+#include "model/Resource.h"
+#include "model/RoleBird.h"
+#include "model/SocialMail.h"
+#include "model/UserData.h"
+#include "proto/game/response.pb.h"
+#include "game/survival/interface/FavorabilityMainTipDialog.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace homeland_test {
+namespace {
+
+using ::Core::Model::Animal::AnimalData;
+using ::Core::Model::Animal::AnimalDataBundle;
+using ::Core::Model::Animal::ViewAnimal;
+using ::Core::Model::WorldV2::RoleConfig::NpcRoleCfg;
+using ::Core::Model::WorldV2::RoleConfig::RoleCfgBundle;
+
+constexpr int32_t kHen = 11, kCow = 12, kNoTemplate = 13;
+
+class RoleManagerTest : public HomelandFixture {
+protected:
+    void SetUp() override {
+        HomelandFixture::SetUp();
+        GameData::Reset();
+        GameData::User().animal = std::make_shared<AnimalDataBundle>();
+        GameData::User().social = std::make_shared<::Core::Model::Social::SocialData>();
+        ConfigTables::Res = std::make_shared<::Core::Model::WorldV2::Resource::ResCfgBundle>();
+        ConfigTables::Roles = std::make_shared<RoleCfgBundle>();
+        for (auto [model, prefab] : {std::pair{kHen, "hen"}, {kCow, "cow"}, {kNoTemplate, "ghost"}}) {
+            auto m = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+            m->id = model;
+            m->modelPrefab = prefab;
+            ConfigTables::Res->assetsModel.Set(model, m);
+        }
+        for (const char* name : {"hen_npc", "cow_npc"})
+            engine::Template::Register(name, [](engine::GameObject& root) { root.AddComponent<CharacterNPC>(); });
+        detail_->LandType = 2;
+        sink_ = engine::Log::AddSink([this](const engine::LogEntry& e) {
+            if (e.level == engine::LogLevel::Warning) warnings_.push_back(e.text);
+        });
+        roles_ = engine::GameObject::Create("Roles")->AddComponent<RoleManager>();
+    }
+    void TearDown() override {
+        engine::Destroy(roles_->GetGameObject());
+        engine::Log::RemoveSink(sink_);
+        GameData::Reset();
+        HomelandContext::Reset();
+        HomelandFixture::TearDown();
+    }
+    void Own(int32_t animalId, int32_t model) {
+        auto a = std::make_shared<AnimalData>();
+        a->id = animalId;
+        a->modelId = model;
+        a->attrMap.SetItem(1, 5.0f);
+        GameData::User().animal->animalMap.SetItem(animalId, a);
+    }
+    void Slot(int32_t animalId, int32_t elementId) { detail_->Data->animalInElementMap.SetItem(animalId, elementId); }
+    void Unslot(int32_t animalId) { detail_->Data->animalInElementMap.Remove(animalId); }
+    // A role standing at an unbuilt element of the adventure land, its model seen by the player.
+    void WaitingRole(int32_t model, int32_t elementId) {
+        auto cfg = std::make_shared<NpcRoleCfg>();
+        cfg->modelId = model;
+        cfg->bindId = elementId;
+        cfg->worldPos = {4, 0, 6};
+        cfg->worldRotate = 90;
+        ConfigTables::Roles->animalModelCfg.Set(model, cfg);
+        AddProfile(elementId, 3)->attr->tags.Add("visible_when_locked");
+        auto view = std::make_shared<ViewAnimal>();
+        view->modelId = model;
+        GameData::User().animal->viewAnimal.SetItem(model, view);
+    }
+
+    RoleManager* roles_ = nullptr;
+    std::vector<std::string> warnings_;
+    int sink_ = 0;
+};
+
+TEST_F(RoleManagerTest, SlottedAnimalsFollowTheMapAndAMovedOneGetsANewCharacter) {
+    Own(1, kHen);
+    Own(2, kCow);
+    Slot(1, 300);
+    Slot(2, 301);
+    Slot(3, 302);  // not the player's
+    roles_->Init();
+    ASSERT_EQ(roles_->SlotCount(), 2u);
+    CharacterNPC* hen = roles_->SlotNpc(1);
+    CharacterNPC* cow = roles_->SlotNpc(2);
+    ASSERT_TRUE(hen && cow);
+    EXPECT_EQ(hen->BindElementId(), 300);
+    EXPECT_EQ(hen->ModelId(), kHen);
+    EXPECT_EQ(std::set<int32_t>({hen->Id(), cow->Id()}), std::set<int32_t>({105, 205}));
+    EXPECT_EQ(hen->Config().BehaviourTreePath, "NpcBehavior");
+    int32_t animal = 0;
+    EXPECT_TRUE(roles_->TryGetAnimalId(cow, animal));
+    EXPECT_EQ(animal, 2);
+
+    Slot(1, 301);  // the hen moves
+    CharacterNPC* moved = roles_->SlotNpc(1);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, hen);
+    EXPECT_EQ(moved->BindElementId(), 301);
+    EXPECT_EQ(moved->Id(), 305);
+    EXPECT_EQ(roles_->SlotNpc(2), cow);  // untouched
+    EXPECT_FALSE(roles_->TryGetAnimalId(hen, animal));
+
+    Unslot(2);
+    EXPECT_EQ(roles_->SlotCount(), 1u);
+    EXPECT_EQ(roles_->SlotNpc(2), nullptr);
+    EXPECT_EQ(roles_->NpcCount(), 3);
+}
+
+TEST_F(RoleManagerTest, PrioritiesRollFrom99BackTo1WhileIdsKeepGrowing) {
+    for (int32_t id = 1; id <= 100; ++id) {
+        Own(id, kHen);
+        Slot(id, 1000 + id);
+    }
+    roles_->Init();
+    std::map<int32_t, int32_t> priorityById;
+    for (int32_t id = 1; id <= 100; ++id) {
+        const CharacterNPC* npc = roles_->SlotNpc(id);
+        ASSERT_NE(npc, nullptr);
+        priorityById[npc->Id()] = npc->Config().AvoidancePriority;
+    }
+    ASSERT_EQ(priorityById.size(), 100u);
+    EXPECT_EQ(priorityById.begin()->first, 105);
+    EXPECT_EQ(std::next(priorityById.begin())->first, 205);
+    EXPECT_EQ(priorityById[105], 1);
+    EXPECT_EQ(priorityById[9905], 99);
+    EXPECT_EQ(priorityById[10005], 1);  // the 100th
+}
+
+TEST_F(RoleManagerTest, AWaitingAnimalServesOnlyItsOwnModelAtItsElement) {
+    detail_->LandType = RoleManager::kAdventureLand;
+    WaitingRole(kHen, 400);
+    roles_->Init();
+    CharacterNPC* waiting = nullptr;
+    ASSERT_TRUE(roles_->TryGetWaitingAnimal(400, waiting));
+    EXPECT_EQ(waiting->ModelId(), kHen);
+    EXPECT_NEAR(waiting->GetTransform()->Position().x, 4 * detail_->ScaleFactor, 1e-4);
+    EXPECT_NEAR(waiting->GetTransform()->Position().z, 6 * detail_->ScaleFactor, 1e-4);
+
+    Own(8, kCow);
+    Slot(8, 400);  // another model: a character of its own, the hen keeps waiting
+    ASSERT_NE(roles_->SlotNpc(8), nullptr);
+    EXPECT_NE(roles_->SlotNpc(8), waiting);
+    EXPECT_EQ(roles_->WaitingCount(), 1u);
+
+    Own(7, kHen);
+    Slot(7, 400);  // its own model: the waiting one is taken over
+    EXPECT_EQ(roles_->SlotNpc(7), waiting);
+    EXPECT_EQ(roles_->WaitingCount(), 0u);
+    EXPECT_EQ(roles_->NpcCount(), 2);
+    EXPECT_EQ(waiting->Data().BaseAttributes.at(1), 5.0f);  // the animal's own attributes
+}
+
+TEST_F(RoleManagerTest, WaitingAnimalsNeedTheAdventureLandAnUnbuiltTaggedElementAndASeenModel) {
+    struct Case {
+        const char* what;
+        int32_t landType;
+        int32_t builtLevel;  // -1: no element data
+        bool tagged, seen;
+        size_t waiting;
+    } cases[] = {
+        {"adventure, unbuilt", 1, -1, true, true, 1}, {"level 0 counts as unbuilt", 1, 0, true, true, 1},
+        {"homeland", 2, -1, true, true, 0},           {"built", 1, 2, true, true, 0},
+        {"untagged", 1, -1, false, true, 0},          {"model not seen", 1, -1, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        roles_->Release();
+        ConfigTables::Roles->animalModelCfg.Clear();
+        GameData::User().animal->viewAnimal.Clear();
+        detail_->Data->elementMap.Clear();
+        detail_->LandType = c.landType;
+        WaitingRole(kHen, 400);
+        if (!c.tagged) detail_->ElementProfiles.Find(400)->get()->attr->tags.Clear();
+        if (!c.seen) GameData::User().animal->viewAnimal.Clear();
+        if (c.builtLevel >= 0) AddElement(400, c.builtLevel);
+        roles_->Init();
+        EXPECT_EQ(roles_->WaitingCount(), c.waiting) << c.what;
+    }
+}
+
+TEST_F(RoleManagerTest, AMissingTemplateSkipsTheAnimalWithOneWarning) {
+    Own(1, kNoTemplate);
+    Own(2, kHen);
+    Slot(1, 300);
+    Slot(2, 301);
+    roles_->Init();
+    EXPECT_EQ(roles_->SlotCount(), 1u);
+    EXPECT_EQ(roles_->SlotNpc(1), nullptr);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("ghost_npc"), std::string::npos);
+    EXPECT_EQ(roles_->NpcCount(), 1);  // nothing counted for it
+    Own(3, kCow);
+    Slot(3, 302);  // the next sync tries again, silently
+    EXPECT_EQ(roles_->SlotCount(), 2u);
+    EXPECT_EQ(warnings_.size(), 1u);
+}
+
+TEST_F(RoleManagerTest, ReleaseDestroysTheCharactersAndStopsFollowingTheMap) {
+    Own(1, kHen);
+    Slot(1, 300);
+    roles_->Init();
+    engine::Ref<CharacterNPC> hen(roles_->SlotNpc(1));
+    ASSERT_TRUE(hen);
+    roles_->Release();
+    Run(0.5f);
+    EXPECT_FALSE(hen);
+    EXPECT_EQ(roles_->SlotCount(), 0u);
+    Own(2, kHen);
+    Slot(2, 301);
+    EXPECT_EQ(roles_->SlotCount(), 0u);
+}
+
+TEST_F(RoleManagerTest, ThePlayerWearsTheSkinOfItsGender) {
+    auto* go = engine::GameObject::Create("Player");
+    auto* player = go->AddComponent<CharacterPlayer>();
+    auto* skin = go->AddComponent<CharacterPlayerSkin>();
+    GameData::User().social->gender.SetValueWithoutEvent(1);
+    roles_->player = player;
+    roles_->Init();
+    EXPECT_EQ(skin->gender, 1);
+    GameData::User().social->gender.SetValue(0);
+    EXPECT_EQ(skin->gender, 0);
+    roles_->Release();
+    GameData::User().social->gender.SetValue(1);
+    EXPECT_EQ(skin->gender, 0);
+    engine::Destroy(go);
+}
+
+TEST_F(RoleManagerTest, AClaimOfIdleRewardsLetsOneOfTheElementsOwnAnimalsSpeak) {
+    auto cfg = std::make_shared<NpcRoleCfg>();
+    cfg->modelId = kHen;
+    cfg->dialogueMap.Set(RoleManager::kChangeAddLines, {"label_hen_happy"});
+    cfg->dialogueMap.Set(1, {"label_hen_other"});
+    ConfigTables::Roles->animalModelCfg.Set(kHen, cfg);
+    Own(1, kHen);
+    auto slots = std::make_shared<::Core::Model::WorldV2::Element::ElementSlotData>();
+    for (int32_t occupant : {99, 1}) {  // 99 is not the player's
+        auto s = std::make_shared<::Core::Model::WorldV2::Element::ElementSlotDetailData>();
+        s->occupant.SetValueWithoutEvent(occupant);
+        slots->slotInfoMap.Add(s);
+    }
+    detail_->Data->elementSlotMap.SetItem(500, slots);
+    // The tip stays out of the dialog stack: its template records each one made.
+    static std::vector<FavorabilityMainTipDialog*> tips;  // outlives the test with the template
+    engine::Template::Register("Dialog/FavorabilityMainTipDialog",
+                               [](engine::GameObject& root) { tips.push_back(FavorabilityMainTipDialog::Build(&root)); });
+    roles_->Init();
+    struct Case {
+        const char* what;
+        public_::ElementOperate behaviour;
+        int32_t element;
+        bool products;
+        bool speaks;
+    } cases[] = {
+        {"claimed with products", public_::ElementOperateClaimIdleRwd, 500, true, true},
+        {"nothing claimed", public_::ElementOperateClaimIdleRwd, 500, false, false},
+        {"another operation", public_::ElementOperateCropUpdate, 500, true, false},
+        {"an element without slots", public_::ElementOperateClaimIdleRwd, 501, true, false},
+    };
+    for (const auto& c : cases) {
+        tips.clear();
+        response::ElementOperateResp resp;
+        resp.set_behavior(c.behaviour);
+        auto* d = resp.add_resplist();
+        d->set_id(c.element);
+        if (c.products) d->add_products()->set_count(3);
+        roles_->OnOperateResult(resp);
+        EXPECT_EQ(tips.size(), c.speaks ? 1u : 0u) << c.what;
+        FavorabilityMainTipDialog* tip = tips.empty() ? nullptr : tips.back();
+        if (tip && tip->dialogContext) {
+            EXPECT_EQ(tip->dialogContext->NpcModelId, kHen) << c.what;
+            EXPECT_EQ(tip->dialogContext->Text, engine::Localization::Get("label_hen_happy")) << c.what;
+        }
+    }
+    tips.clear();
+    DialogUtil::CloseAll();
+}
+
+}  // namespace
+}  // namespace homeland_test
