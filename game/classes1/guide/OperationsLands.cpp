@@ -27,4 +27,13 @@ bool OperationsLands::TryGetCurrent(std::shared_ptr<LandData>& land) {
     return false;
 }
 
+std::shared_ptr<OperationsLands::LandData> OperationsLands::FindHolding(int32_t landId) {
+    std::shared_ptr<LandData> land;
+    if (TryGetCurrent(land) && land->landProgress.Find(landId)) return land;
+    if (auto* bundle = Bundle())
+        for (const auto& [id, candidate] : bundle->activityLands)
+            if (candidate && candidate->landProgress.Find(landId)) return candidate;
+    return nullptr;
+}
+
 int32_t OperationsLands::FirstIslandId(const LandData& land) { return land.islandId.empty() ? 0 : land.islandId.front(); }

@@ -25,11 +25,13 @@
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/classes2/rewards/RewardPresenter.h"
 #include "game/features/effects/Haptics.h"
+#include "game/views/activity/RewardProgressPreviewDialog.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "model/Item.h"
 #include "model/Operations.h"
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 constexpr int32_t kBoxType = 5;
@@ -55,18 +57,7 @@ void ActivityLandProgView::OnRegister() {
     const int32_t landId = LandRegistry::CurrentLandId(static_cast<int32_t>(LandType::Activity));
     countDownKey_ = "activity_land_prog_" + std::to_string(landId);
     prog_.reset();
-    // The record of the land the player is on: the running one, else any that holds the land
-    // (an ended land still shows its bar and the finish text).
-    OperationsLands::TryGetCurrent(land_);
-    if (!land_ || !land_->landProgress.Find(landId)) {
-        land_.reset();
-        if (auto* bundle = OperationsLands::Bundle())
-            for (const auto& [id, candidate] : bundle->activityLands)
-                if (candidate && candidate->landProgress.Find(landId)) {
-                    land_ = candidate;
-                    break;
-                }
-    }
+    land_ = OperationsLands::FindHolding(landId);
     if (land_)
         if (const auto* found = land_->landProgress.Find(landId)) prog_ = *found;
     if (prog_) {
@@ -289,4 +280,9 @@ void ActivityLandProgView::CaptureTarget() {
 void ActivityLandProgView::Receive(std::function<void()> caughtUp) {
     Arrive();
     if (caughtUp) caughtUp();
+}
+
+void ActivityLandProgView::OnButtonShowPreviewDialog() {
+    RewardProgressPreviewDialog::RegisterTemplates();
+    DialogUtil::ShowDialog<RewardProgressPreviewDialog>(std::make_shared<RewardProgressContext>(), DialogShowOption::kStack);
 }

@@ -48,6 +48,8 @@ public:
     const std::string& CountDownKey() const { return countDownKey_; }
 
     void OnAfterOperate(const EventAfterOperate& e);
+    // Opens the reward ladder on the stack.
+    void OnButtonShowPreviewDialog();
     // The points have arrived: animates when the progress moved.
     void Arrive();
 

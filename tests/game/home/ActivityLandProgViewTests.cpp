@@ -20,7 +20,10 @@
 #include "game/classes2/rewards/RewardPresenter.h"
 #include "game/classes3/services/GameData.h"
 #include "game/homeland/home/ActivityLandProgView.h"
+#include "game/views/activity/RewardProgressPreviewDialog.h"
 #include "game/views/components/RewardDisplayItem.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "model/Item.h"
 #include "model/Land.h"
 #include "model/Operations.h"
@@ -227,4 +230,39 @@ TEST_F(ActivityLandProgViewTest, ThresholdsOutOfOrderKeepTheBarInRange) {
     auto* v = Make(80);
     EXPECT_GE(v->slider->value(), 0.0f);
     EXPECT_LE(v->slider->value(), 1.0f);
+}
+
+TEST_F(ActivityLandProgViewTest, RewardLadderMarksTheCurrentRowAndScrollsToIt) {
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    struct Case {
+        int32_t progress;
+        const char* text;
+        int32_t currentRow, scrolledTo;  // list rows, the last reward first
+    };
+    const Case cases[] = {
+        {180, "80/150", 1, 1},
+        {0, "0/100", 2, 2},
+        {500, "Max", 0, 2},  // all reached: the top row is current, the list shows the last row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        auto* view = Make(c.progress);
+        view->OnButtonShowPreviewDialog();
+        ASSERT_FALSE(DialogUtil::Stack().empty());
+        auto* d = dynamic_cast<RewardProgressPreviewDialog*>(DialogUtil::Stack().back());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->sliderText->text, c.text);
+        ASSERT_EQ(d->Models().size(), 3u);
+        EXPECT_EQ(d->Models()[0].Index, 2);
+        for (size_t i = 0; i < d->Models().size(); ++i) EXPECT_EQ(d->Models()[i].IsCurrent, static_cast<int32_t>(i) == c.currentRow);
+        EXPECT_EQ(d->ScrolledTo(), c.scrolledTo);
+        EXPECT_EQ(d->countDown->text, TimeKit::TimeLeftFormat(10'000));
+        EXPECT_TRUE(CountDownCenter::DefaultCenter()->HasCountDown(RewardProgressPreviewDialog::kCountDownKey));
+        d->Close();
+        player_->Tick(0.01f);
+        EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(RewardProgressPreviewDialog::kCountDownKey));
+        view->Release();
+    }
+    DialogUtil::Destroy();
 }
