@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -17,13 +18,14 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/features/effects/Haptics.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "model/Land.h"
 #include "model/Operations.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
-constexpr int32_t kStarExp = 904;
+constexpr int32_t kStarExp = ActivityLandRankEntry::kStarExp;
 
 void SetText(engine::ui::Text* label, const std::string& text) {
     if (label && label->text != text) label->text = text;
@@ -135,6 +137,7 @@ std::string ActivityLandRankEntry::RankText(int32_t rank) { return rank < 1 ? "-
 
 void ActivityLandRankEntry::OnRegister() {
     UiEntity::OnRegister();
+    CollectTargetRegistry::Register(kStarExp, this);
     int32_t rank = 0;
     if (OperationsLands::TryGetCurrent(land_)) {
         land_->rank.ViewRegister(::Vantor::Observables::Runtime::ObservableProperty<int32_t>::Listener(this, &ActivityLandRankEntry::ShowRank), this);
@@ -145,6 +148,8 @@ void ActivityLandRankEntry::OnRegister() {
 
 void ActivityLandRankEntry::OnUnregister() {
     UiEntity::OnUnregister();
+    CollectTargetRegistry::Remove(kStarExp, this);
+    if (auto p = std::move(punch_); p && p->IsActive()) p->Kill(false);
     if (land_) land_->rank.ViewUnRegister(::Vantor::Observables::Runtime::ObservableProperty<int32_t>::Listener(this, &ActivityLandRankEntry::ShowRank));
     land_.reset();
 }
@@ -153,4 +158,19 @@ void ActivityLandRankEntry::ShowRank(int32_t rank) { SetText(rankText.Get(), Ran
 
 void ActivityLandRankEntry::OnClick() {
     DialogUtil::ShowDialog<DialogBase>(std::make_shared<DialogContext>(), DialogShowOption::kStack, "ActivityLandRankDialog");
+}
+
+engine::Vector3 ActivityLandRankEntry::LandingPosition() {
+    if (landingPoint_) return *landingPoint_;
+    return resRectTransform ? resRectTransform->Position() : GetGameObject()->GetTransform()->Position();
+}
+
+void ActivityLandRankEntry::CaptureTarget() {
+    if (auto p = std::move(punch_); p && p->IsActive()) p->Kill(false);
+    engine::Transform* t = GetGameObject()->GetTransform();
+    punch_ = engine::tween::NewSequence();
+    punch_->SetLink(GetGameObject());
+    punch_->Append(engine::tween::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.3f));
+    punch_->Append(engine::tween::DOScale(t, {1.0f, 1.0f, 1.0f}, 0.2f));
+    Haptics::VibrateMs(10);
 }

@@ -3,15 +3,21 @@
 // scene, the go button with the time left and the player's rank, the rank badge that opens the
 // land's rank dialog, and the pass entry.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
+#include "engine/tween/Tween.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/homeland/home/UiModuleEntity.h"
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 namespace engine::ui {
 class Image;
 class Text;
@@ -61,9 +67,27 @@ private:
     std::shared_ptr<::Core::Model::WorldOperations::OperationsLandData> watched_;  // holds the rank callback
 };
 
-class ActivityLandRankEntry : public UiEntity {
+class ActivityLandRankEntry : public UiEntity, public IResourceCounter {
 public:
+    static constexpr int32_t kStarExp = 904;
+
+    engine::Ref<engine::Transform> resRectTransform;
     engine::Ref<engine::ui::Text> rankText;
+
+    // The landing point of the flying stars: a flight's start punches the badge (restarting a
+    // running punch) and vibrates; arrivals change nothing.
+    void SetLandingPoint(std::optional<engine::Vector3> point) override { landingPoint_ = point; }
+    std::optional<engine::Vector3> GetLandingPoint() const override { return landingPoint_; }
+    engine::Vector3 LandingPosition() override;
+    bool IsActive() const override { return active_; }
+    void SetIsActive(bool active) override { active_ = active; }
+    bool Accepts() const override { return true; }
+    void CaptureTarget() override;
+    void RefreshNow() override {}
+    void Receive(std::function<void()> caughtUp) override {
+        if (caughtUp) caughtUp();
+    }
+    const engine::tween::SequencePtr& Punch() const { return punch_; }
 
     // Opens the land's rank dialog on the stack.
     void OnClick();
@@ -77,6 +101,9 @@ protected:
 private:
     void ShowRank(int32_t rank);
     std::shared_ptr<::Core::Model::WorldOperations::OperationsLandData> land_;
+    engine::tween::SequencePtr punch_;
+    std::optional<engine::Vector3> landingPoint_;
+    bool active_ = false;
 };
 
 // The land pass's entry: a home screen entity of no behaviour of its own.

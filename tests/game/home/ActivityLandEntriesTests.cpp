@@ -11,8 +11,11 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes1/guide/OperationsLands.h"
 #include "game/classes3/services/GameData.h"
+#include "game/features/effects/Haptics.h"
+#include "game/features/settings/GameOptions.h"
 #include "game/homeland/home/ActivityLandEntries.h"
 #include "model/Operations.h"
 #include "model/UserData.h"
@@ -30,6 +33,7 @@ protected:
         TimeKit::SetupServerTimeGetter([this] { return now_; });
         GameData::SetUser(std::make_shared<::Core::Model::Base::UserData>());
         TipManager::Reset();
+        CollectTargetRegistry::Clear();
         engine::GameObject::Create("Center")->AddComponent<CountDownCenter>();
     }
     void TearDown() override {
@@ -37,6 +41,8 @@ protected:
         GameData::Reset();
         TimeKit::ResetHooks();
         TipManager::Reset();
+        CollectTargetRegistry::Clear();
+        GameOptions::Instance().vibrateOn = false;
         engine::Time::SetClock(saved_);
     }
     std::shared_ptr<OperationsLandData> Land(int32_t key, int64_t start, int64_t end, std::vector<int32_t> islands = {3001}) {
@@ -147,4 +153,28 @@ TEST_F(ActivityLandEntriesTest, TapBeforeTheLandsConfigurationShowsOneLoadingTip
     EXPECT_EQ(TipManager::Shown[0], engine::Localization::Get("label_loading"));
     EXPECT_FALSE(go->Changing());
     EXPECT_EQ(GameData::User().landPool->currentLandId.Find(3), nullptr);
+}
+
+TEST_F(ActivityLandEntriesTest, FlyingStarsRestartTheBadgesPunchEachTime) {
+    GameOptions::Instance().vibrateOn = true;
+    Haptics::pulses.clear();
+    auto* badge = engine::GameObject::Create("Badge")->AddComponent<ActivityLandRankEntry>();
+    badge->Init();
+    ASSERT_EQ(CollectTargetRegistry::Find(ActivityLandRankEntry::kStarExp), badge);
+    engine::tween::SequencePtr first;
+    for (int i = 0; i < 3; ++i) {
+        badge->CaptureTarget();
+        if (i == 0) first = badge->Punch();
+        player_->Tick(0.1f);
+    }
+    EXPECT_FALSE(first->IsActive());  // restarted, not stacked
+    EXPECT_TRUE(badge->Punch()->IsActive());
+    player_->Tick(0.1f);
+    EXPECT_GT(badge->GetGameObject()->GetTransform()->LocalScale().x, 1.0f);
+    for (int i = 0; i < 60; ++i) player_->Tick(0.01f);
+    EXPECT_FLOAT_EQ(badge->GetGameObject()->GetTransform()->LocalScale().x, 1.0f);
+    EXPECT_EQ(Haptics::pulses.size(), 3u);
+    badge->Release();
+    EXPECT_EQ(CollectTargetRegistry::Find(ActivityLandRankEntry::kStarExp), nullptr);
+    Haptics::pulses.clear();
 }
