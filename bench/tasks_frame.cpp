@@ -1,7 +1,7 @@
 // A frame with the phone's tasks app open (30 task rows and its time left) and the progress
 // banner sliding, against a frame of the same scene without them (ratio reported); allocations
-// per frame (limit 0; the banner's phase changes make new tween sequences) and the time text
-// rewritten per frame (limit 0).
+// per frame (limit 0; the banner builds its tweens when an entry starts, not at its phase
+// changes) and the time text rewritten per frame (limit 0).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -59,9 +59,9 @@ World& Setup() {
         ActivityRankDialog::RegisterTemplates();
         auto* dialogObject = engine::Instantiate("Dialog/BellRoundupActivityRankDialog");
         world->rankDialog = dialogObject->GetComponent<ActivityRankDialog>();
-        auto context = std::make_shared<ActivityRankDialogContext>();
-        context->LocalActivityData = std::make_shared<Core::Model::Activity::LocalActivityData>();
-        context->LocalActivityData->BasicData->ActId = "r";
+        auto context = std::make_shared<ActivityRankContext>();
+        context->Activity = std::make_shared<Core::Model::Activity::LocalActivityData>();
+        context->Activity->BasicData->ActId = "r";
         world->rankDialog->dialogContext = context;
         TaskInfoItem::RegisterTemplate();
         TaskInfoItem::FlyReward = [](engine::Vector3, const public_::Item&) {};

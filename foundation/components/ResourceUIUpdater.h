@@ -25,7 +25,7 @@ public:
     void SetIcon(int32_t iconStyle);
     void AnimateTo(int64_t count);
     void ShowCount(int64_t count) override;
-    void SetCount(int64_t count);
+    virtual void SetCount(int64_t count);
     void OnClickEvent() {}
 
     int32_t ResourceKey() const override;

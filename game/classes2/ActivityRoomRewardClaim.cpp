@@ -41,8 +41,8 @@ void ActivityRoomRewardClaim::OnActivityClaimResp(const ws_proto::GeneralMsgData
     pendingActId_.clear();
     if (!engine::Template::IsRegistered("Dialog/ActivityLandSeasonEndDialog"))
         engine::Template::Register("Dialog/ActivityLandSeasonEndDialog", &ActivityLandSeasonEndDialog::Build);
-    auto context = std::make_shared<ActivityLandSeasonEndContext>();
-    context->ClaimResp = std::move(resp);
+    auto context = std::make_shared<ActivitySeasonEndContext>();
+    context->Claim = std::move(resp);
     DialogUtil::ShowDialog<ActivityLandSeasonEndDialog>(context, DialogShowOption::kStack);
 }
 

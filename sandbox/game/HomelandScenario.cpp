@@ -26,6 +26,7 @@
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandSkins.h"
 #include "sandbox/game/HomelandSlots.h"
+#include "sandbox/game/IslandProgress.h"
 
 namespace sandbox {
 
@@ -666,6 +667,12 @@ int32_t HomelandScenario::UnlockTile(UserData& user, const request::ElementOpera
             }
         diff.tiles.insert(tile->id);
     }
+    IslandProgress::OnTilesUnlocked(user, kLandId, static_cast<int32_t>(open.size()),
+                                    [&](int32_t key, int64_t count) {
+                                        SetHeld(user, *res_, key, Held(user, *res_, key) + count);
+                                        diff.items.insert(key);
+                                    },
+                                    diff.records);
     return kOk;
 }
 

@@ -164,15 +164,14 @@ void TaskProgressTip::StartSlide() {
         AudioController::Instance().PlayOneShotSfx(kCompleteSound, 1.0f);
     }
     sequence_->AppendInterval(current_.holdTime);
-    sequence_->OnComplete([self] {
-        if (!self) return;
-        self->state_ = TaskTipState::Hide;
-        self->StartHide();
+    // The way out is part of the same sequence: the phase change makes nothing new.
+    sequence_->AppendCallback([self] {
+        if (self) self->state_ = TaskTipState::Hide;
     });
+    AppendHide();
 }
 
-void TaskProgressTip::StartHide() {
-    NewSequence();
+void TaskProgressTip::AppendHide() {
     engine::Ref<TaskProgressTip> self(this);
     auto move = [self](float to, float seconds) {
         return engine::tween::ToFloat([self] { return self ? self->Y() : 0.0f; },

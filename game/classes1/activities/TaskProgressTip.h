@@ -61,7 +61,7 @@ private:
     void OnProgress(const TaskProgChange& e);
     void StartShow(const TaskTipEntry& e);
     void StartSlide();
-    void StartHide();
+    void AppendHide();
     void NewSequence();
     void SetBar(int64_t value);
     float Y() const;

@@ -108,14 +108,14 @@ void ActivityEntranceView::OnClick() {
     const auto& d = *activityData;
     const auto state = d.RoomData ? d.RoomData->ActivityRoomState : public_::RoomState_UnJoin;
     if (ActivityHandler::IsActivityOpen(d) && (state == public_::RoomState_UnJoin || state == public_::RoomState_Settlement_Finish)) {
-        auto context = std::make_shared<ActivityJoinDialogContext>();
-        context->ActivityData = activityData;
+        auto context = std::make_shared<ActivityJoinContext>();
+        context->Activity = activityData;
         CommonActivityViewMgr::TyrShowActivityDialogByType(activityType, ActivityDialogType::ActivityJoinDialog, context,
                                                            DialogShowOption::kStack);
         return;
     }
-    auto context = std::make_shared<ActivityRankDialogContext>();
-    context->LocalActivityData = activityData;
+    auto context = std::make_shared<ActivityRankContext>();
+    context->Activity = activityData;
     CommonActivityViewMgr::TyrShowActivityDialogByType(activityType, ActivityDialogType::ActivityRankDialog, context,
                                                        DialogShowOption::kStack);
 }
@@ -157,11 +157,11 @@ void ActivityJoinDialog::Show() {
 }
 
 void ActivityJoinDialog::OnJoin() {
-    const auto record = dialogContext ? dialogContext->ActivityData : nullptr;
+    const auto record = dialogContext ? dialogContext->Activity : nullptr;
     if (!record || !record->BasicData) return;
     ActivityMsgHandler::ActivityJoinReq(record->BasicData->ActId, record->BasicData->TemplateType);
-    auto context = std::make_shared<ActivityRankDialogContext>();
-    context->LocalActivityData = record;
+    auto context = std::make_shared<ActivityRankContext>();
+    context->Activity = record;
     Close();
     CommonActivityViewMgr::TyrShowActivityDialogByType(static_cast<Core::Model::Activity::ActivityType>(record->BasicData->TemplateType),
                                                        ActivityDialogType::ActivityRankDialog, context, DialogShowOption::kStack);
@@ -175,7 +175,7 @@ void ActivityJoinDialog::Update() {
 }
 
 void ActivityJoinDialog::RefreshCountDown() {
-    const auto record = dialogContext ? dialogContext->ActivityData : nullptr;
+    const auto record = dialogContext ? dialogContext->Activity : nullptr;
     if (!countDown || !record || !record->BasicData) return;
     const int64_t left = SecondsLeft(*record);
     SetText(countDown, left > 0 ? TimeKit::TimeLeftFormat(left) : engine::Localization::Get("ui_activity_common_function_time_finish"));

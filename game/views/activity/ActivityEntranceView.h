@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "game/classes2/views/ActivityViewData.h"
 #include "model/Activity.h"
 #include "protocol/model/activity/ActivityType.h"
 #include "ui/dialogs/Dialog.h"
@@ -59,12 +60,7 @@ private:
     int32_t appears_ = 0;
 };
 
-class ActivityJoinDialogContext : public DialogContext {
-public:
-    std::shared_ptr<Core::Model::Activity::LocalActivityData> ActivityData;
-};
-
-class ActivityJoinDialog : public Dialog<ActivityJoinDialogContext> {
+class ActivityJoinDialog : public Dialog<ActivityJoinContext> {
 public:
     engine::Ref<engine::ui::Button> closeBtn, joinBtn;
     engine::Ref<engine::ui::Text> countDown;

@@ -23,7 +23,7 @@ void ActivityLandStageItem::ShowRank(int32_t rank) {
 }
 
 void ActivityLandSeasonEndDialog::Show() {
-    if (auto* item = stageItem.Get()) item->ShowRank(dialogContext ? dialogContext->ClaimResp.rank() : 0);
+    if (auto* item = stageItem.Get()) item->ShowRank(dialogContext ? dialogContext->Claim.rank() : 0);
     Play();
 }
 
@@ -97,9 +97,9 @@ void ActivityLandSeasonEndDialog::Play() {
 void ActivityLandSeasonEndDialog::Close() {
     const auto context = dialogContext;
     if (sequence_) sequence_->Kill(false);
-    Dialog<ActivityLandSeasonEndContext>::Close();
-    if (context && context->ClaimResp.rewards_size() > 0)
-        RewardPresenter::ShowRewardBox({context->ClaimResp.rewards().begin(), context->ClaimResp.rewards().end()}, {});
+    Dialog<ActivitySeasonEndContext>::Close();
+    if (context && context->Claim.rewards_size() > 0)
+        RewardPresenter::ShowRewardBox({context->Claim.rewards().begin(), context->Claim.rewards().end()}, {});
 }
 
 void ActivityLandSeasonEndDialog::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "game/classes2/views/ActivitySeasonEndContext.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -18,11 +19,6 @@ class CanvasGroup;
 class Image;
 class Text;
 }  // namespace engine::ui
-
-class ActivityLandSeasonEndContext : public DialogContext {
-public:
-    response::ActivityClaimResp ClaimResp;
-};
 
 class ActivityLandStageItem : public engine::Behaviour {
 public:
@@ -37,7 +33,7 @@ public:
     void ShowRank(int32_t rank);
 };
 
-class ActivityLandSeasonEndDialog : public Dialog<ActivityLandSeasonEndContext> {
+class ActivityLandSeasonEndDialog : public Dialog<ActivitySeasonEndContext> {
 public:
     engine::Ref<engine::ui::CanvasGroup> bgCanvasGroup;
     engine::Ref<engine::Transform> titleText;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -85,7 +86,7 @@ void ActivityRankDialog::Show() {
         b->onClick -= claim;
         b->onClick += claim;
     }
-    const auto& record = dialogContext ? dialogContext->LocalActivityData : nullptr;
+    const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     if (record && record->BasicData) ActivityType = static_cast<::ActivityType>(record->BasicData->TemplateType);
     SetButtons();
     if (!rankList) {
@@ -96,7 +97,7 @@ void ActivityRankDialog::Show() {
 }
 
 void ActivityRankDialog::SetButtons(bool noNetwork) {
-    const auto& record = dialogContext ? dialogContext->LocalActivityData : nullptr;
+    const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     const bool inCurrent = !noNetwork && record && ActivityHandler::IsCurrActivityOpen(*record);
     const bool rewarded = !noNetwork && record && ActivityHandler::IsReward(*record);
     ShowButton(claimBtn, !inCurrent && rewarded);
@@ -108,7 +109,7 @@ void ActivityRankDialog::SetButtons(bool noNetwork) {
 }
 
 void ActivityRankDialog::OnClaim() {
-    const auto& record = dialogContext ? dialogContext->LocalActivityData : nullptr;
+    const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     if (!record || !record->BasicData || !ActivityHandler::IsReward(*record)) {
         engine::Log::Info("不满足领取条件");
         return;
@@ -125,7 +126,7 @@ void ActivityRankDialog::OnRankResp(const ws_proto::GeneralMsgData& message) {
         engine::Log::Warning("activityRankResp = null");
         return;
     }
-    const auto& record = dialogContext ? dialogContext->LocalActivityData : nullptr;
+    const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     if (!record || !record->BasicData || resp.actid() != record->BasicData->ActId) return;  // another activity's
     if (!rankList) return;
     if (resp.rankinfo_size() > 0 && resp.has_self()) {
@@ -158,7 +159,7 @@ void ActivityRankDialog::Update() {
 }
 
 void ActivityRankDialog::RefreshCountDown() {
-    const auto& record = dialogContext ? dialogContext->LocalActivityData : nullptr;
+    const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     if (!countDown || !record || !record->BasicData) return;
     const int64_t left = std::min<int64_t>(record->BasicData->EndTs.Value() - TimeKit::GetServerTime(),
                                            std::numeric_limits<int32_t>::max());
@@ -170,7 +171,9 @@ void ActivityRankDialog::RefreshCountDown() {
 
 void ActivityRankDialog::Close() {
     if (rankList) rankList->Stop();
-    Dialog<ActivityRankDialogContext>::Close();
+    auto onClosed = dialogContext ? std::exchange(dialogContext->OnClosed, nullptr) : nullptr;
+    Dialog<ActivityRankContext>::Close();
+    if (onClosed) onClosed();
 }
 
 void ActivityRankDialog::BuildInto(engine::GameObject& root, ActivityRankDialog* dialog) {

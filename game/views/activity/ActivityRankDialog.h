@@ -22,7 +22,7 @@ class ActivityRankInfoItemAdapterView;
 struct RankLoadingChanged;
 struct RankNetworkChange;
 
-class ActivityRankDialog : public Dialog<ActivityRankDialogContext> {
+class ActivityRankDialog : public Dialog<ActivityRankContext> {
 public:
     engine::Ref<ActivityRankInfoItemAdapterView> rankList;
     engine::Ref<engine::GameObject> ActivityRankOSA;

@@ -71,8 +71,8 @@ void CommonActivityViewMgr::TryShowActivityRankDialog(const std::string& actId, 
     }
     const std::string& dialog = entry->ActivityRankDialog();
     if (IsDisplayed(actId, dialog, endTime)) return;
-    auto context = std::make_shared<ActivityRankDialogContext>();
-    context->LocalActivityData = std::move(data);
+    auto context = std::make_shared<ActivityRankContext>();
+    context->Activity = std::move(data);
     context->onCloseAction = std::move(onClose);
     ShowDialog(dialog, context, DialogShowOption::kStack);
     UpdateDisplayedState(actId, dialog, true);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/classes2/views/ActivityViewData.h"
 #include "game/views/activity/ActivitiesDialogConfig.h"
 #include "protocol/model/activity/ActivityType.h"
 #include "ui/dialogs/Dialog.h"
@@ -15,12 +16,6 @@
 namespace Core::Model::Activity {
 struct LocalActivityData;
 }
-
-// The context of an activity's rank dialog.
-class ActivityRankDialogContext : public DialogContext {
-public:
-    std::shared_ptr<Core::Model::Activity::LocalActivityData> LocalActivityData;
-};
 
 class CommonActivityViewMgr {
 public:

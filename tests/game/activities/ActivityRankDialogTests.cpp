@@ -66,8 +66,8 @@ protected:
         ActivityTest::TearDown();
     }
     ActivityRankDialog* Open(std::shared_ptr<LocalActivityData> record, const char* dialog = "BellRoundupActivityRankDialog") {
-        auto context = std::make_shared<ActivityRankDialogContext>();
-        context->LocalActivityData = std::move(record);
+        auto context = std::make_shared<ActivityRankContext>();
+        context->Activity = std::move(record);
         auto* d = dynamic_cast<ActivityRankDialog*>(DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, dialog));
         player_->Tick(0.02f);
         return d;
@@ -299,8 +299,8 @@ TEST_F(ActivityEntranceTest, AppearsOnlyOnTheFirstInitAndMissingPicturesAreLogge
 
 TEST_F(ActivityEntranceTest, JoinSendsAndOpensTheRankDialogAtOnce) {
     auto record = Room("feather6", 6, 1000, 9000, 0, 0);
-    auto context = std::make_shared<ActivityJoinDialogContext>();
-    context->ActivityData = record;
+    auto context = std::make_shared<ActivityJoinContext>();
+    context->Activity = record;
     auto* join = DialogUtil::ShowDialog<ActivityJoinDialog>(context, DialogShowOption::kStack, "FeatherJoinDialog");
     ASSERT_TRUE(join);
     EXPECT_EQ(join->countDown->text, "1h 6m");
@@ -317,7 +317,7 @@ TEST_F(ActivityEntranceTest, JoinSendsAndOpensTheRankDialogAtOnce) {
     EXPECT_EQ(DialogUtil::Stack().size(), 1u);
 
     DialogUtil::CloseAll();
-    context->ActivityData = Room("feather6", 6, 1000, 4000, 0, 0);  // ended
+    context->Activity = Room("feather6", 6, 1000, 4000, 0, 0);  // ended
     join = DialogUtil::ShowDialog<ActivityJoinDialog>(context, DialogShowOption::kStack, "FeatherJoinDialog");
     EXPECT_EQ(join->countDown->text, "ui_activity_common_function_time_finish");
 }
@@ -410,9 +410,9 @@ TEST_F(ActivityGuideTest, SeasonEndRankBadgeContinueAndRewards) {
     };
     for (const Case& c : {Case{7, "ActivityLand_Rank_0", "7th"}, Case{2, "ActivityLand_Rank_2", "2nd"}, Case{0, "ActivityLand_Rank_0", "0"},
                           Case{-1, "ActivityLand_Rank_0", "-1"}}) {
-        auto context = std::make_shared<ActivityLandSeasonEndContext>();
-        context->ClaimResp.set_rank(c.rank);
-        *context->ClaimResp.add_rewards() = Coin(300);
+        auto context = std::make_shared<ActivitySeasonEndContext>();
+        context->Claim.set_rank(c.rank);
+        *context->Claim.add_rewards() = Coin(300);
         auto* d = DialogUtil::ShowDialog<ActivityLandSeasonEndDialog>(context, DialogShowOption::kStack, "ActivityLandSeasonEndDialog");
         ASSERT_TRUE(d);
         EXPECT_EQ(d->stageItem->stageIcon->sprite->name, c.badge) << c.rank;
@@ -487,5 +487,21 @@ TEST_F(ActivityRankDialogTest, RoomRewardClaimOnEnteringTheLandGame) {
     EXPECT_EQ(DialogUtil::Stack().size(), 1u);
 }
 
+TEST_F(ActivityRankDialogTest, ClosingRunsTheContextsCloseActionOnce) {
+    int closed = 0;
+    auto context = std::make_shared<ActivityRankContext>();
+    context->Activity = Room("bell4", 4, 1000, 9000, 1500, 1);
+    context->OnClosed = [&closed] { ++closed; };
+    auto* d = dynamic_cast<ActivityRankDialog*>(
+        DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, "BellRoundupActivityRankDialog"));
+    ASSERT_NE(d, nullptr);
+    player_->Tick(0.02f);
+    d->Close();
+    d->Close();
+    player_->Tick(0.02f);
+    EXPECT_EQ(closed, 1);
+}
+
 }  // namespace
 }  // namespace activity_test
+

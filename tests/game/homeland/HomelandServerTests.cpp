@@ -48,6 +48,8 @@
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
+#include "sandbox/game/IslandProgress.h"
+#include "model/Operations.h"
 #include "game/homeland/CraftingRoad.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
@@ -315,6 +317,32 @@ TEST_F(HomelandScenarioTest, CropClaimsAreBoundByTheServersProductStageAndTilesB
     EXPECT_EQ(HeldIn(user, 101), 50);
     EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.201",
                                                           "landPool.detailMap.1001.tileMap.2"}));
+}
+
+// The island holding the homeland counts a point a tile; each threshold is granted once.
+TEST_F(HomelandScenarioTest, TileUnlocksRaiseTheIslandsProgressAndGrantEachThresholdOnce) {
+    sandbox::IslandProgress::Seed(user, HomelandScenario::kLandId, 0, -1, 99);
+    auto out = Send({Op(public_::ElementOperateUnlockTile, {{2, {}}})});
+    ASSERT_EQ(out.size(), 1u);
+    const std::string path = "operationsLand.activityLands.12.landProgress." + std::to_string(HomelandScenario::kLandId);
+    EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.201",
+                                                          "landPool.detailMap.1001.tileMap.2", path}));
+    EXPECT_EQ(HeldIn(user, 101), 50 + 20);  // the tile's reward and the 100 threshold's
+    protocol::UserDataSync sync;
+    ASSERT_TRUE(sync.ParseFromString(out[0].datachange()));
+    const auto& value = sync.data_change_list(3).value();
+    auto prog = engine::MessagePackSerializer::Deserialize<Core::Model::WorldOperations::OperationsLandProgData>(
+        std::vector<uint8_t>(value.begin(), value.end()));
+    EXPECT_EQ(prog.currentPg.Value(), 100);
+    ASSERT_EQ(prog.progressReward.Count(), 3);
+    EXPECT_EQ(prog.progressReward.AsVector()[0]->claimState.Value(), 1);
+    EXPECT_EQ(prog.progressReward.AsVector()[1]->claimState.Value(), 0);
+
+    // The same tile again: already open, no point and no second grant.
+    out = Send({Op(public_::ElementOperateUnlockTile, {{2, {}}})});
+    EXPECT_EQ(HeldIn(user, 101), 70);
+    EXPECT_EQ(Patterns(out[0]), std::vector<std::string>{});
+    EXPECT_EQ(user.operationsLand->activityLands.Find(12)->get()->landProgress.Find(HomelandScenario::kLandId)->get()->currentPg.Value(), 100);
 }
 
 // Wood and stone share the land's capacity (200 at the seeded home level): a claim takes at most

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HomelandFixture.h"
-#include "game/classes1/land/OperationsLands.h"
+#include "game/classes1/land/OperationsLandDetailBuilder.h"
 #include "game/classes3/services/GameData.h"
 #include "model/Operations.h"
 #include "model/UserData.h"
@@ -61,7 +61,7 @@ TEST_F(OperationsLandsTest, AnEndedLandBeforeAnOpenEndedOneLeavesTheOpenEndedOne
     std::shared_ptr<OperationsLandData> current;
     ASSERT_TRUE(OperationsLands::TryGetCurrent(current));
     EXPECT_EQ(current, open);
-    const LandLoadArgs args = OperationsLands::CurrentLoadArgs(nullptr);
+    const LandLoadArgs args = OperationsLandDetailBuilder::CurrentLoadArgs(nullptr);
     EXPECT_EQ(args.LandType, 3);
     EXPECT_EQ(args.LandId, 3001);
     OperationsLandDetailBuilder builder(args, current);
@@ -73,12 +73,11 @@ TEST_F(OperationsLandsTest, AnEndedLandBeforeAnOpenEndedOneLeavesTheOpenEndedOne
 }
 
 TEST_F(OperationsLandsTest, NoRunningLandOrNoIslandsGivesIslandZero) {
-    const LandLoadArgs none = OperationsLands::CurrentLoadArgs(nullptr);
+    const LandLoadArgs none = OperationsLandDetailBuilder::CurrentLoadArgs(nullptr);
     EXPECT_EQ(none.LandType, 3);
     EXPECT_EQ(none.LandId, 0);
-    EXPECT_EQ(OperationsLands::FirstIslandId(nullptr), 0);
     auto empty = Add(1, Now() - 100, -1, {});
-    EXPECT_EQ(OperationsLands::FirstIslandId(empty.get()), 0);
+    EXPECT_EQ(OperationsLands::FirstIslandId(*empty), 0);
     GameData::User().operationsLand.reset();
     std::shared_ptr<OperationsLandData> current;
     EXPECT_FALSE(OperationsLands::TryGetCurrent(current));

@@ -1,0 +1,91 @@
+#pragma once
+// The home screen's progress bar of the activity land the player is on: it runs from one reward
+// threshold to the next, shows the next reward and the time left, and animates when progress
+// points arrive as flying items. A crossed threshold's reward is presented once the server's
+// progress has reached it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/classes2/ui/UiEntity.h"
+
+namespace engine {
+class Transform;
+}
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+namespace Core::Model::WorldOperations {
+struct OperationsLandData;
+struct OperationsLandProgData;
+}  // namespace Core::Model::WorldOperations
+class WrappedSlider;
+class RewardDisplayItem;
+struct EventAfterOperate;
+
+class ActivityLandProgView : public UiEntity, public IResourceCounter {
+public:
+    int32_t scoreResType = 0;
+    engine::Ref<engine::ui::Image> scoreImage;
+    engine::Ref<WrappedSlider> slider;
+    engine::Ref<engine::ui::Text> sliderProgText;
+    engine::Ref<engine::Transform> itemRect;
+    engine::Ref<RewardDisplayItem> displayItem;
+    engine::Ref<RewardDisplayItem> boxDisplayItem;
+    engine::Ref<engine::Transform> iconRect;
+    engine::Ref<engine::ui::Text> countDownText;
+
+    int32_t Progress() const { return progress_; }
+    int32_t Shown() const { return shown_; }
+    int32_t RewardIndex() const { return rewardIndex_; }
+    // The threshold index whose reward waits for the server's progress, -1 without one.
+    int32_t PendingReward() const { return pending_; }
+    const std::string& CountDownKey() const { return countDownKey_; }
+
+    void OnAfterOperate(const EventAfterOperate& e);
+    // Opens the reward ladder on the stack.
+    void OnButtonShowPreviewDialog();
+    // The points have arrived: animates when the progress moved.
+    void Arrive();
+
+    // Flying items: the start vibrates, the first and every further arrival animate the bar.
+    void SetLandingPoint(std::optional<engine::Vector3> point) override { landingPoint_ = point; }
+    std::optional<engine::Vector3> GetLandingPoint() const override { return landingPoint_; }
+    engine::Vector3 LandingPosition() override;
+    bool IsActive() const override { return active_; }
+    void SetIsActive(bool active) override { active_ = active; }
+    bool Accepts() const override { return true; }
+    void CaptureTarget() override;
+    void RefreshNow() override {}
+    void Receive(std::function<void()> caughtUp) override;
+    void Pulse() override { Arrive(); }
+
+protected:
+    void OnRegister() override;
+    void OnUnregister() override;
+
+private:
+    int32_t IndexAbove(int32_t value) const;
+    int32_t Target(int32_t index) const;
+    void Draw();
+    void DrawReward();
+    void Animate();
+    engine::tween::TweenPtr BarStep(float to, int32_t from, int32_t count, int32_t total);
+    void OnServerProgress(int32_t value);
+    void TryHandOut();
+    void OnTick(int32_t remaining);
+
+    std::shared_ptr<::Core::Model::WorldOperations::OperationsLandData> land_;
+    std::shared_ptr<::Core::Model::WorldOperations::OperationsLandProgData> prog_;
+    int32_t progress_ = 0, shown_ = 0, rewardIndex_ = -1, pending_ = -1;
+    engine::tween::SequencePtr sequence_;
+    std::string countDownKey_;
+    std::optional<engine::Vector3> landingPoint_;
+    bool active_ = false;
+    bool subscribed_ = false;
+};

@@ -1,0 +1,7 @@
+#include "game/survivalworld/elements/RewardItem.h"
+
+#include "game/views/components/RewardDisplayItem.h"
+
+void RewardItem::Init(const public_::Item& item) {
+    if (auto* view = rewardDisplayItem.Get()) view->SetItem(item);
+}

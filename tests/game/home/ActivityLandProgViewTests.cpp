@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Text.h"
+#include "foundation/components/WrappedSlider.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "foundation/kit/CountDownCenter.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
+#include "game/classes2/homeland/ModelAliases.h"
+#include "game/classes2/rewards/RewardPresenter.h"
+#include "game/classes3/services/GameData.h"
+#include "game/homeland/home/ActivityLandProgView.h"
+#include "game/views/activity/RewardProgressPreviewDialog.h"
+#include "game/views/components/RewardDisplayItem.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+#include "model/Item.h"
+#include "model/Land.h"
+#include "model/Operations.h"
+#include "model/UserData.h"
+#include "proto/game/response.pb.h"
+
+namespace {
+
+using ::Core::Model::Component::Item::ProgressReward;
+using ::Core::Model::WorldOperations::OperationsLandData;
+using ::Core::Model::WorldOperations::OperationsLandProgData;
+constexpr int32_t kIsland = 3001;
+
+class ActivityLandProgViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        TimeKit::ResetHooks();
+        TimeKit::SetupServerTimeGetter([this] { return now_; });
+        GameData::SetUser(std::make_shared<::Core::Model::Base::UserData>());
+        GameData::User().landPool->currentLandId.Set(3, kIsland);
+        CollectTargetRegistry::Clear();
+        RewardPresenter::SetPresenter([this](const std::vector<public_::Item>& items, const auto&, const auto&) { presented_.push_back(items); });
+        engine::GameObject::Create("Center")->AddComponent<CountDownCenter>();
+        land_ = std::make_shared<OperationsLandData>();
+        land_->startTime = 1'000;
+        land_->endTime = 20'000;
+        land_->islandId = {kIsland};
+        prog_ = std::make_shared<OperationsLandProgData>();
+        // 100: a coin, 250: a box of two items, 500: a coin.
+        for (auto [target, type] : std::vector<std::pair<int32_t, int32_t>>{{100, 1}, {250, 5}, {500, 1}}) {
+            auto r = std::make_shared<ProgressReward>();
+            r->targetPg = target;
+            auto item = std::make_shared<::Core::Model::Component::Item::Item>();
+            item->id = 7;
+            item->type = type;
+            item->count = 2;
+            r->reward.push_back(item);
+            if (type == 5) r->reward.push_back(item);
+            prog_->progressReward.Add(r);
+        }
+        land_->landProgress.Set(kIsland, prog_);
+        GameData::User().operationsLand->activityLands.SetItem(1, land_);
+    }
+    void TearDown() override {
+        player_.reset();
+        GameData::Reset();
+        HomelandContext::Clear();
+        CollectTargetRegistry::Clear();
+        RewardPresenter::SetPresenter(nullptr);
+        TimeKit::ResetHooks();
+        engine::Time::SetClock(saved_);
+    }
+    ActivityLandProgView* Make(int32_t progress) {
+        prog_->currentPg.SetValueWithoutEvent(progress);
+        auto* go = engine::GameObject::Create("Prog");
+        auto* v = go->AddComponent<ActivityLandProgView>();
+        v->scoreResType = 901;
+        auto child = [go](const char* n) { return engine::GameObject::Create(n, go->GetTransform()); };
+        v->slider = child("Slider")->AddComponent<WrappedSlider>();
+        v->sliderProgText = child("ProgText")->AddComponent<engine::ui::Text>();
+        v->countDownText = child("Time")->AddComponent<engine::ui::Text>();
+        v->itemRect = child("Reward")->GetTransform();
+        v->displayItem = RewardDisplayItem::Build(go->GetTransform(), "Item");
+        v->boxDisplayItem = RewardDisplayItem::Build(go->GetTransform(), "Box");
+        v->Init();
+        return v;
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.01f) player_->Tick(0.01f);
+    }
+
+    int64_t now_ = 10'000;
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+    std::shared_ptr<OperationsLandData> land_;
+    std::shared_ptr<OperationsLandProgData> prog_;
+    std::vector<std::vector<public_::Item>> presented_;
+};
+
+}  // namespace
+
+TEST_F(ActivityLandProgViewTest, BarTextAndRewardBySegment) {
+    struct Case {
+        int32_t progress;
+        const char* text;
+        float value;
+        bool item, box;
+    };
+    const Case cases[] = {
+        {0, "0/100", 0.0f, true, false},
+        {180, "80/150", 80.0f / 150, false, true},
+        {250, "0/250", 0.0f, true, false},
+        {500, "Max", 1.0f, false, false},
+        {700, "Max", 1.0f, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        auto* v = Make(c.progress);
+        EXPECT_EQ(v->sliderProgText->text, c.text);
+        EXPECT_FLOAT_EQ(v->slider->value(), c.value);
+        EXPECT_EQ(v->displayItem->GetGameObject()->ActiveSelf(), c.item);
+        EXPECT_EQ(v->boxDisplayItem->GetGameObject()->ActiveSelf(), c.box);
+        v->Release();
+    }
+}
+
+TEST_F(ActivityLandProgViewTest, PointsCrossingAThresholdFillPopPresentAndCountOn) {
+    auto* v = Make(180);
+    prog_->currentPg.SetValue(280);
+    EXPECT_EQ(v->sliderProgText->text, "80/150");  // moves only when the points arrive
+    v->Pulse();
+    Run(1.1f);
+    EXPECT_NE(v->sliderProgText->text, "150/150");
+    Run(0.1f);
+    EXPECT_EQ(v->sliderProgText->text, "150/150");
+    EXPECT_TRUE(presented_.empty());
+    Run(0.5f);  // the pop
+    ASSERT_EQ(presented_.size(), 1u);
+    EXPECT_EQ(presented_[0].size(), 2u);  // the box reward, all its items
+    EXPECT_EQ(v->sliderProgText->text, "30/250");
+    EXPECT_EQ(v->RewardIndex(), 2);
+    Run(3.0f);
+    EXPECT_EQ(presented_.size(), 1u);
+}
+
+TEST_F(ActivityLandProgViewTest, ThresholdCrossedOnLocalTilesWaitsForTheServer) {
+    auto land = std::make_shared<LandDetail>();
+    land->Data = std::make_shared<homeland_model::LandDetailData>();
+    for (int32_t id : {11, 12}) {
+        auto tile = std::make_shared<::Core::Model::WorldV2::LandTile::TileData>();
+        tile->id = id;
+        tile->state = 1;
+        land->Data->tileMap.SetItem(id, tile);
+    }
+    HomelandContext::LandDetail = land;
+    auto* v = Make(99);
+    auto resp = std::make_shared<response::ElementOperateResp>();
+    resp->set_behavior(public_::ElementOperateUnlockTile);
+    for (int32_t id : {11, 12, 13}) resp->add_resplist()->set_id(id);  // 13 is still locked
+    v->OnAfterOperate(EventAfterOperate{resp});
+    EXPECT_EQ(v->Progress(), 101);
+    resp->set_behavior(public_::ElementOperate(16));
+    v->OnAfterOperate(EventAfterOperate{resp});  // another operation
+    EXPECT_EQ(v->Progress(), 101);
+    v->Pulse();
+    Run(1.0f);
+    EXPECT_EQ(v->sliderProgText->text, "1/150");
+    EXPECT_EQ(v->PendingReward(), 0);
+    struct Counter : IResourceCounter {
+        int refreshed = 0;
+        void SetLandingPoint(std::optional<engine::Vector3>) override {}
+        std::optional<engine::Vector3> GetLandingPoint() const override { return {}; }
+        engine::Vector3 LandingPosition() override { return {}; }
+        bool IsActive() const override { return true; }
+        void SetIsActive(bool) override {}
+        bool Accepts() const override { return true; }
+        void CaptureTarget() override {}
+        void RefreshNow() override { ++refreshed; }
+    } counter;
+    CollectTargetRegistry::Register(1 + 100 * 7, &counter);
+    EXPECT_EQ(counter.refreshed, 0);
+    prog_->currentPg.SetValue(100);
+    EXPECT_EQ(counter.refreshed, 1);
+    EXPECT_EQ(v->PendingReward(), -1);
+    prog_->currentPg.SetValue(101);
+    EXPECT_EQ(counter.refreshed, 1);
+    CollectTargetRegistry::Remove(1 + 100 * 7, &counter);
+}
+
+TEST_F(ActivityLandProgViewTest, PastTheLastThresholdNothingMoves) {
+    auto* v = Make(520);
+    prog_->currentPg.SetValue(600);
+    v->Pulse();
+    Run(1.0f);
+    EXPECT_EQ(v->sliderProgText->text, "Max");
+    EXPECT_FLOAT_EQ(v->slider->value(), 1.0f);
+    EXPECT_TRUE(presented_.empty());
+}
+
+TEST_F(ActivityLandProgViewTest, CountDownEndedOrOpenEnded) {
+    now_ = 20'000;
+    auto* ended = Make(180);
+    EXPECT_EQ(ended->countDownText->text, engine::Localization::Get("ui_activity_common_function_time_finish"));
+    EXPECT_EQ(ended->CountDownKey(), "activity_land_prog_3001");
+    EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(ended->CountDownKey()));
+    ended->Release();
+    land_->endTime = -1;
+    auto* open = Make(180);
+    EXPECT_EQ(open->countDownText->text, "");
+    EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(open->CountDownKey()));
+    open->Release();
+    land_->endTime = 20'000 + 3 * 3600;
+    auto* running = Make(180);
+    EXPECT_EQ(running->countDownText->text, TimeKit::TimeLeftFormat(3 * 3600));
+    EXPECT_TRUE(CountDownCenter::DefaultCenter()->HasCountDown(running->CountDownKey()));
+    running->Release();
+    EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(running->CountDownKey()));
+}
+
+TEST_F(ActivityLandProgViewTest, ThresholdsOutOfOrderKeepTheBarInRange) {
+    prog_->progressReward.AsVector()[1]->targetPg = 50;  // below the first
+    auto* v = Make(80);
+    EXPECT_GE(v->slider->value(), 0.0f);
+    EXPECT_LE(v->slider->value(), 1.0f);
+}
+
+TEST_F(ActivityLandProgViewTest, RewardLadderMarksTheCurrentRowAndScrollsToIt) {
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    struct Case {
+        int32_t progress;
+        const char* text;
+        int32_t currentRow, scrolledTo;  // list rows, the last reward first
+    };
+    const Case cases[] = {
+        {180, "80/150", 1, 1},
+        {0, "0/100", 2, 2},
+        {500, "Max", 0, 2},  // all reached: the top row is current, the list shows the last row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        auto* view = Make(c.progress);
+        view->OnButtonShowPreviewDialog();
+        ASSERT_FALSE(DialogUtil::Stack().empty());
+        auto* d = dynamic_cast<RewardProgressPreviewDialog*>(DialogUtil::Stack().back());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->sliderText->text, c.text);
+        ASSERT_EQ(d->Models().size(), 3u);
+        EXPECT_EQ(d->Models()[0].Index, 2);
+        for (size_t i = 0; i < d->Models().size(); ++i) EXPECT_EQ(d->Models()[i].IsCurrent, static_cast<int32_t>(i) == c.currentRow);
+        EXPECT_EQ(d->ScrolledTo(), c.scrolledTo);
+        EXPECT_EQ(d->countDown->text, TimeKit::TimeLeftFormat(10'000));
+        EXPECT_TRUE(CountDownCenter::DefaultCenter()->HasCountDown(RewardProgressPreviewDialog::kCountDownKey));
+        d->Close();
+        player_->Tick(0.01f);
+        EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(RewardProgressPreviewDialog::kCountDownKey));
+        view->Release();
+    }
+    DialogUtil::Destroy();
+}
