@@ -13,7 +13,10 @@
 #include "game/classes3/services/GameData.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/views/arena/ArenaBattleReportDialog.h"
 #include "game/views/arena/ArenaGuideDialogs.h"
+#include "game/views/arena/ArenaLayoutDialog.h"
+#include "game/views/arena/ArenaMatchSelectionDialog.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/components/TabButtonHub.h"
 #include "model/DrawArena.h"
@@ -32,6 +35,8 @@ void ArenaRankDialog::Awake() {
 void ArenaRankDialog::OnDestroy() {
     GameMessageRouter::Instance().Unsubscribe(ArenaState::kSyncEvent, syncSub_);
     GameMessageRouter::Instance().Unsubscribe(ArenaState::kClaimReplyEvent, claimSub_);
+    if (redDotBound_) RedDotService::Instance().Unbind(RedDotPaths::ArenaReport);
+    redDotBound_ = false;
     if (info_) info_->rwdState.UnRegisterEvent(engine::Delegate<void(int32_t)>(this, &ArenaRankDialog::OnRewardStateChanged));
     info_.reset();
     Dialog<DialogContext>::OnDestroy();
@@ -69,6 +74,10 @@ void ArenaRankDialog::RefreshHeader() {
     const int32_t streak = ArenaState::GetLastPeriodStreak();
     winStreakShown = streak > 1;
     tipsText = engine::Format(engine::Localization::Get(kStreakText), streak);
+    if (auto* dot = redDot.Get()) {
+        RedDotService::Instance().Bind(RedDotPaths::ArenaReport, nullptr, dot);
+        redDotBound_ = true;
+    }
     startBtnShown = ArenaState::IsInActivePeriod();
     seasonPanel.Init();
 }
@@ -169,3 +178,13 @@ void ArenaSeasonEndDialog::OnDestroy() {
 void ArenaRankDialog::OnStageRewardClick() { DialogUtil::ShowDialog<ArenaStageRewardInfoDialog>(nullptr); }
 
 void ArenaRankDialog::OnGuideClick() { DialogUtil::ShowDialog<ArenaGuideDialog>(nullptr, DialogShowOption::kToast); }
+
+void ArenaRankDialog::OnGotoSelectEnemyClick() {
+    DialogUtil::ShowDialog<ArenaMatchSelectionDialog>(nullptr, DialogShowOption::kToast);
+}
+
+void ArenaRankDialog::OnGotoFormationClick() { DialogUtil::ShowDialog<ArenaLayoutDialog>(nullptr); }
+
+void ArenaRankDialog::ClickFightReport() {
+    DialogUtil::ShowDialog<ArenaBattleReportDialog>(nullptr, DialogShowOption::kToast);
+}

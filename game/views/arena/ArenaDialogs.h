@@ -46,6 +46,10 @@ public:
     void OnStageRewardClick();
     // The rules, as a toast.
     void OnGuideClick();
+    // The opponents, as a toast; the line-up, stacked; the battle log, as a toast.
+    void OnGotoSelectEnemyClick();
+    void OnGotoFormationClick();
+    void ClickFightReport();
 
     ArenaSeasonRankPanel seasonPanel;
     ArenaWorldRankTabsPanel worldPanel;
@@ -57,6 +61,7 @@ public:
     response::RankUserInfo selfRow;
     engine::Ref<ArenaRankPlayerItem> selfContent;  // the own row, when authored
     engine::Ref<TabButtonHub> tabButtonHub;
+    engine::Ref<engine::GameObject> redDot;  // the battle log's dot, when authored
     int32_t careerType = 0;
     int64_t careerEnd = 0;
 
@@ -69,6 +74,7 @@ private:
     static void SetMainUiHidden(bool hidden);
     std::shared_ptr<::Core::Model::Arena::ArenaInfo> info_;
     uint64_t syncSub_ = 0, claimSub_ = 0;
+    bool redDotBound_ = false;  // unbound by flag: the badge may be destroyed before the hub
 };
 
 class ArenaSeasonEndDialog : public Dialog<ArenaSeasonEndContext> {

@@ -66,6 +66,7 @@ private:
     engine::Vector3 restIconScale_{1, 1, 1};
     std::shared_ptr<engine::Material> iconMaterial_;
     engine::tween::SequencePtr sequence_;
+    engine::tween::SequencePtr barSequence_;  // the badge's count into the new stage
 };
 
 class StagePromoRewardItem : public engine::Behaviour {

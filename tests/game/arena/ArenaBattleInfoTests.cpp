@@ -71,6 +71,28 @@ TEST_F(ArenaBattleInfoTest, TheTotalsBar) {
     }
 }
 
+TEST_F(ArenaBattleInfoTest, PeersNamesAreShownWithTheirMarkupEscaped) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{"Plain", "Plain"},
+                                           {"<color=red>Boss</color>", "&lt;color=red&gt;Boss&lt;/color&gt;"},
+                                           {"A&B", "A&amp;B"}}) {
+        auto other = Side(1, {});
+        other.set_name(c.name);
+        auto* dialog = Open(Side(1, {}), other);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->OtherInfo.userName, c.shown);
+        dialog->Close();
+        response::MatchPlayer player;
+        player.set_name(c.name);
+        ArenaPlayerScoreInfo info;
+        info.SetPlayer(player);
+        EXPECT_EQ(info.userName, c.shown) << "the battle screen's top bar";
+    }
+}
+
 TEST_F(ArenaBattleInfoTest, AnimalRowsAreScaledByTheOwnBestAndClamped) {
     struct Case {
         const char* name;

@@ -144,7 +144,7 @@ TEST_F(ArenaStagePromotionTest, IntoAStageBelowTheTopTheBarEmptiesAtTheChange) {
     Run(0.7);
     EXPECT_FLOAT_EQ(main->arenaStageItem.sliderValue, 0.f);
     Run(0.3);
-    EXPECT_EQ(main->arenaStageItem.sliderText, "120/300");
+    EXPECT_EQ(main->arenaStageItem.sliderText, "120") << "the count shows the bare number";
     EXPECT_NEAR(main->arenaStageItem.sliderValue, 0.1f, 1e-4f);
 }
 
