@@ -18,6 +18,7 @@
 #include "game/views/arena/ArenaLayoutDialog.h"
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
+#include "game/views/arena/ArenaWidgets.h"
 #include "game/views/components/TabButtonHub.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"
@@ -62,6 +63,10 @@ void ArenaRankDialog::InitPanels() {
     seasonPanel.SetRankRespListener(listener);
     worldPanel.SetRankRespListener(listener);
     if (auto* bar = tabButtonHub.Get()) bar->Init();
+    if (auto* tickets = arenaTicketDisplayItem.Get()) {
+        tickets->SetResource(ArenaState::kTicketKey);
+        tickets->RefreshAll();
+    }
     if (ArenaState::ArenaInfo().rwdState.Value() == 1) ArenaState::ClaimPeriodReward();
 }
 
@@ -70,6 +75,7 @@ void ArenaRankDialog::RefreshHeader() {
     const auto& info = ArenaState::ArenaInfo();
     careerType = info.mainCareerType;
     careerEnd = info.arenaPeriod ? info.arenaPeriod->offTime : 0;
+    if (auto* career = arenaCareer.Get()) career->SetData(ArenaCareerInfo{careerType, careerEnd});
     SelectTab(ArenaRankTab::ArenaSeason);
     const int32_t streak = ArenaState::GetLastPeriodStreak();
     winStreakShown = streak > 1;

@@ -22,6 +22,9 @@ namespace Core::Model::Arena {
 struct ArenaInfo;
 }
 
+class ArenaTicketDisplayItem;
+class ArenaCareerView;
+
 enum class ArenaRankTab : int32_t { ArenaSeason = 0, ArenaWorld = 1 };
 
 class ArenaSeasonEndContext : public DialogContext {
@@ -62,6 +65,8 @@ public:
     engine::Ref<ArenaRankPlayerItem> selfContent;  // the own row, when authored
     engine::Ref<TabButtonHub> tabButtonHub;
     engine::Ref<engine::GameObject> redDot;  // the battle log's dot, when authored
+    engine::Ref<ArenaTicketDisplayItem> arenaTicketDisplayItem;
+    engine::Ref<ArenaCareerView> arenaCareer;
     int32_t careerType = 0;
     int64_t careerEnd = 0;
 

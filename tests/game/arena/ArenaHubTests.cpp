@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -38,6 +39,7 @@
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
+#include "game/views/arena/ArenaWidgets.h"
 #include "game/views/arena/ArenaEntry.h"
 #include "game/views/arena/ArenaLayoutView.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
@@ -181,6 +183,23 @@ TEST_F(ArenaHubTest, StreakTipFightButtonAndTheRewardAndGuideDots) {
     entry.OnModuleDisabled();
     ArenaState::ArenaInfo().rwdState.SetValue(0);
     EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::Arena), 1);  // no longer watched
+}
+
+TEST_F(ArenaHubTest, TheHeaderShowsTheServersTicketsAndTheCareer) {
+    engine::Template::Register("Dialog/ArenaRankDialog", [](engine::GameObject& root) {
+        auto* hub = root.AddComponent<ArenaRankDialog>();
+        auto* tickets = engine::GameObject::Create("Tickets", root.GetTransform())->AddComponent<ArenaTicketDisplayItem>();
+        tickets->ticketCountText = engine::Ref<engine::ui::Text>(
+            engine::GameObject::Create("Count", tickets->GetTransform())->AddComponent<engine::ui::Text>());
+        hub->arenaTicketDisplayItem = engine::Ref<ArenaTicketDisplayItem>(tickets);
+        hub->arenaCareer = engine::Ref<ArenaCareerView>(
+            engine::GameObject::Create("Career", root.GetTransform())->AddComponent<ArenaCareerView>());
+    });
+    ArenaState::ArenaInfo().mainCareerType = 3;
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>());
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->arenaTicketDisplayItem->ticketCountText->text, "5/5");  // the sandbox's 5 of 5
+    EXPECT_EQ(hub->arenaCareer->careerType, 3);
 }
 
 TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
