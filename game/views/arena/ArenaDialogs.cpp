@@ -75,7 +75,7 @@ void ArenaRankDialog::RefreshHeader() {
     const auto& info = ArenaState::ArenaInfo();
     careerType = info.mainCareerType;
     careerEnd = info.arenaPeriod ? info.arenaPeriod->offTime : 0;
-    if (auto* career = arenaCareer.Get()) career->SetData(ArenaCareerInfo{careerType, careerEnd});
+    if (auto* career = arenaCareer.Get()) career->SetData(ArenaCareerData{careerType, careerEnd});
     SelectTab(ArenaRankTab::ArenaSeason);
     const int32_t streak = ArenaState::GetLastPeriodStreak();
     winStreakShown = streak > 1;
@@ -114,7 +114,7 @@ void ArenaRankDialog::OnArenaSync(const ws_proto::GeneralMsgData&) {
 void ArenaRankDialog::OnPeriodClaim(const ws_proto::GeneralMsgData& message) {
     if (message.errcode() != 1) return;
     auto context = std::make_shared<ArenaSeasonEndContext>();
-    if (!context->Reply.ParseFromString(message.data())) {
+    if (!context->Claim.ParseFromString(message.data())) {
         engine::Log::Error("arena: the period claim reply does not decode");
         return;
     }
@@ -127,7 +127,7 @@ void ArenaRankDialog::OnRewardStateChanged(int32_t state) {
 
 void ArenaSeasonEndDialog::Show() {
     if (!dialogContext) return;
-    const auto& reply = dialogContext->Reply;
+    const auto& reply = dialogContext->Claim;
     change = ArenaScoreChange::Between(reply.oldscore(), reply.newscore());
     rewards.assign(reply.rewards().begin(), reply.rewards().end());
     stageItem.ShowChangeStart(change, true);

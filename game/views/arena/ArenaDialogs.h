@@ -29,7 +29,7 @@ enum class ArenaRankTab : int32_t { ArenaSeason = 0, ArenaWorld = 1 };
 
 class ArenaSeasonEndContext : public DialogContext {
 public:
-    response::ArenaPeriodClaimResp Reply;
+    response::ArenaPeriodClaimResp Claim;
 };
 
 class ArenaRankDialog : public Dialog<DialogContext> {

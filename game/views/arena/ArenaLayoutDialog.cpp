@@ -9,7 +9,7 @@ void ArenaLayoutDialog::Show() {
 }
 
 void ArenaLayoutDialog::ShowCareer() {
-    if (auto* career = careerView.Get()) career->SetData(ArenaCareerInfo::FromPlayer());
+    if (auto* career = careerView.Get()) career->SetData(ArenaCareerData::FromPlayer());
 }
 
 void ArenaLayoutDialog::ShowLayout() {

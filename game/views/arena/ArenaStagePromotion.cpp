@@ -206,7 +206,7 @@ void ArenaStagePromoDetailPanel::OnDestroy() {
 
 void ArenaStagePromotionDialog::Show() {
     closed_ = false;
-    change_ = dialogContext ? dialogContext->Change : ArenaScoreChange{};
+    change_ = dialogContext ? dialogContext->Promotion : ArenaScoreChange{};
     StartShow();
 }
 
@@ -285,7 +285,7 @@ void ArenaStagePromotionDialog::HideContinue() {
 }
 
 void ArenaStagePromotionDialog::Close() {
-    Dialog<ArenaStagePromotionContext>::Close();
+    Dialog<ArenaPromotionContext>::Close();
     if (closed_) return;
     closed_ = true;
     if (dialogContext && dialogContext->OnClosed) dialogContext->OnClosed();
@@ -295,5 +295,5 @@ void ArenaStagePromotionDialog::OnDestroy() {
     if (auto fade = std::move(continueFade_)) fade->Kill();
     stepQueue_.clear();
     currentStep_ = nullptr;
-    Dialog<ArenaStagePromotionContext>::OnDestroy();
+    Dialog<ArenaPromotionContext>::OnDestroy();
 }

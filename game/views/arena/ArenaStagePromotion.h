@@ -33,9 +33,9 @@ class UIParticle;
 template <class T>
 class ViewInstanceList;
 
-class ArenaStagePromotionContext : public DialogContext {
+class ArenaPromotionContext : public DialogContext {
 public:
-    ArenaScoreChange Change;  // Change.rewards: the period rewards of the new score's stage
+    ArenaScoreChange Promotion;  // Promotion.rewards: the period rewards of the new score's stage
     std::function<void()> OnClosed;
 };
 
@@ -120,7 +120,7 @@ private:
 };
 
 // Packaged as data ("Dialog/ArenaStagePromotionDialog", ArenaTemplates::LoadPromotion).
-class ArenaStagePromotionDialog : public Dialog<ArenaStagePromotionContext> {
+class ArenaStagePromotionDialog : public Dialog<ArenaPromotionContext> {
 public:
 
     engine::Ref<ArenaStagePromoMainPanel> mainPanel;

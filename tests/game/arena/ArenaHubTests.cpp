@@ -209,9 +209,9 @@ TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
     } cases[] = {{5, 0.4 + 0.5 + 0.1667}, {0, 0.5 + 0.1667}};
     for (const auto& c : cases) {
         auto context = std::make_shared<ArenaSeasonEndContext>();
-        context->Reply.set_oldscore(290);
-        context->Reply.set_newscore(0);
-        for (int i = 0; i < c.rewards; ++i) context->Reply.add_rewards()->set_id(i + 1);
+        context->Claim.set_oldscore(290);
+        context->Claim.set_newscore(0);
+        for (int i = 0; i < c.rewards; ++i) context->Claim.add_rewards()->set_id(i + 1);
         const double opened = engine::Time::GameTime();
         auto* end = DialogUtil::ShowDialog<ArenaSeasonEndDialog>(context, DialogShowOption::kToast);
         ASSERT_TRUE(end);
@@ -343,11 +343,11 @@ protected:
     }
     ArenaCompleteDialog* Open(int32_t before, int32_t after, bool win, std::initializer_list<int32_t> itemTypes = {}) {
         auto context = std::make_shared<ArenaCompleteContext>();
-        context->Reply.set_beforescore(before);
-        context->Reply.set_afterscore(after);
-        context->Reply.set_scorechange(after - before);
-        context->Reply.set_winstate(win ? 1 : 0);
-        for (int32_t type : itemTypes) context->Reply.add_item()->set_type(type);
+        context->Result.set_beforescore(before);
+        context->Result.set_afterscore(after);
+        context->Result.set_scorechange(after - before);
+        context->Result.set_winstate(win ? 1 : 0);
+        for (int32_t type : itemTypes) context->Result.add_item()->set_type(type);
         return DialogUtil::ShowDialog<ArenaCompleteDialog>(context);
     }
     int Promotions() const {
@@ -467,8 +467,8 @@ TEST_F(ArenaWholeBattleTest, TheAthletesHarvestTheFieldUntilItIsExhaustedAndTheS
     Answer();
     auto* result = dynamic_cast<ArenaCompleteDialog*>(DialogUtil::Stack().back());
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->dialogContext->Reply.self().totalscore(), game.ScoreKeeper().SideTotal(0));
-    EXPECT_EQ(result->dialogContext->Reply.afterscore(), server.Score());
+    EXPECT_EQ(result->dialogContext->Result.self().totalscore(), game.ScoreKeeper().SideTotal(0));
+    EXPECT_EQ(result->dialogContext->Result.afterscore(), server.Score());
     EXPECT_EQ(server.Settlements(), 1);
     Run(60);
     EXPECT_EQ(Sent(), std::vector<std::string>{});  // the clock sends no second finish

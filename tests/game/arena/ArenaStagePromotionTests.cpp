@@ -32,9 +32,9 @@ protected:
         ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kPromotionDialog));
     }
     ArenaStagePromotionDialog* Open(int32_t before, int32_t after, int* closed = nullptr) {
-        auto context = std::make_shared<ArenaStagePromotionContext>();
-        context->Change = ArenaScoreChange::Between(before, after);
-        context->Change.rewards = ArenaState::GetPeriodRewards(after);
+        auto context = std::make_shared<ArenaPromotionContext>();
+        context->Promotion = ArenaScoreChange::Between(before, after);
+        context->Promotion.rewards = ArenaState::GetPeriodRewards(after);
         if (closed) context->OnClosed = [closed] { ++*closed; };
         return DialogUtil::ShowDialog<ArenaStagePromotionDialog>(context);
     }
