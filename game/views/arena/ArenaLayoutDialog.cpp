@@ -13,7 +13,7 @@ void ArenaLayoutDialog::ShowCareer() {
 }
 
 void ArenaLayoutDialog::ShowLayout() {
-    layoutView.Init(ArenaLayoutModel::FromPlayer([this](const std::vector<int32_t>& ids) { OnSave(ids); }));
+    layoutView.Init(ArenaLayoutContext::FromPlayer([this](const std::vector<int32_t>& ids) { OnSave(ids); }));
 }
 
 void ArenaLayoutDialog::OnSave(const std::vector<int32_t>& ids) {

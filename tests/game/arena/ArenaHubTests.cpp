@@ -237,7 +237,7 @@ TEST_F(ArenaHubTest, LineUpKeepsOwnedAnimalsInSlotOrder) {
     for (int id : {7, 9, 42}) layout.layoutAnimalId.push_back(id);  // 42 is no longer owned
     std::vector<std::vector<int32_t>> saved;
     ArenaLayoutView view;
-    view.Init(ArenaLayoutModel::FromPlayer([&](const std::vector<int32_t>& ids) { saved.push_back(ids); }));
+    view.Init(ArenaLayoutContext::FromPlayer([&](const std::vector<int32_t>& ids) { saved.push_back(ids); }));
     EXPECT_EQ(view.Slots(), (std::vector<int32_t>{7, 9, 0}));
     int marked = 0;
     for (const auto& card : view.Cards()) marked += card.IsSelected;
