@@ -10,6 +10,7 @@
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/services/GameData.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"
@@ -47,6 +48,7 @@ void ArenaRankDialog::Show() {
     InitPanels();
     RefreshHeader();
     SetMainUiHidden(true);
+    GuideManager::TryRunStep(GuideType::Arena, 1);  // runs only when the guide is due
 }
 
 void ArenaRankDialog::Close() {

@@ -39,6 +39,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Close() override;
+    void OnBack() { Close(); }
     // The tab bar, when authored, selects the button and page of the tab.
     void SelectTab(ArenaRankTab tab);
     void ShowSelfRow(const response::GameplayRankResp* reply);

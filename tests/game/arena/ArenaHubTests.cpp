@@ -24,6 +24,8 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/ConditionService.h"
+#include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/audio/AudioController.h"
@@ -44,6 +46,7 @@
 #include "game/views/arena/ArenaLayoutView.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 #include "model/Animal.h"
+#include "model/Component.h"
 #include "model/DrawArena.h"
 #include "model/Element.h"
 #include "model/Item.h"
@@ -200,6 +203,38 @@ TEST_F(ArenaHubTest, TheHeaderShowsTheServersTicketsAndTheCareer) {
     ASSERT_TRUE(hub);
     EXPECT_EQ(hub->arenaTicketDisplayItem->ticketCountText->text, "5/5");  // the sandbox's 5 of 5
     EXPECT_EQ(hub->arenaCareer->careerType, 3);
+}
+
+TEST_F(ArenaHubTest, OpeningTheHubStartsTheArenaGuideOnlyWhileItIsDue) {
+    struct Recorder : IGuideRunner {
+        std::vector<int32_t>* steps;
+        explicit Recorder(std::vector<int32_t>* s) : steps(s) {}
+        void RunStep(int32_t step, const GuideAction& done, const GuideAction& finished) override {
+            steps->push_back(step);
+            if (done) done();
+            if (finished) finished();
+        }
+    };
+    std::vector<int32_t> steps;
+    auto config = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideCfgBundle>();
+    auto row = std::make_shared<::Core::Model::ModuleGuide::GuideConfig>();
+    row->guideId = int32_t(GuideType::Arena);
+    config->guideCfg.Set(row->guideId, row);
+    ModuleUnlock::ModuleGuideConfig = config;
+    std::vector<std::unique_ptr<GuideDefinition>> rows;
+    rows.push_back(std::make_unique<FixedGuideDefinition>(GuideType::Arena, GuideLayer::UI, std::make_unique<Recorder>(&steps)));
+    GuideManager::SetDefinitions(std::move(rows));
+
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>());
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(steps, std::vector<int32_t>{1});
+    hub->OnBack();
+    GameData::User().moduleGuide->guideState.SetItem(row->guideId, 1);  // finished
+    ASSERT_TRUE(DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>()));
+    EXPECT_EQ(steps, std::vector<int32_t>{1});
+
+    GuideManager::SetDefinitions({});
+    ModuleUnlock::ModuleGuideConfig.reset();
 }
 
 TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
