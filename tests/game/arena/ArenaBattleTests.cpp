@@ -14,7 +14,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -27,8 +26,6 @@
 #include "game/classes2/arena/ArenaScoreKeeper.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes2/services/LandSceneSwitcher.h"
-#include "game/classes3/connection/SceneLoader.h"
 #include "game/classes3/rules/PushRouter.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
@@ -467,10 +464,7 @@ TEST_F(ArenaBattleServiceTest, AFailedEntryClosesTheLoadingAndSaysSo) {
 TEST_F(ArenaBattleServiceTest, ASecondQuitWhileOneRunsDoesNothing) {
     engine::Template::Register("Dialog/PlayGameLoadingDialog",
                                [](engine::GameObject& root) { root.AddComponent<PlayGameLoadingDialog>(); });
-    for (const auto& [type, name] : LandSceneSwitcher::GetSceneByLandType())
-        engine::SceneManager::RegisterScene(name, [](engine::Scene&) {});
-    engine::SceneManager::RegisterScene(LandSceneSwitcher::kFallbackScene, [](engine::Scene&) {});
-    engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
+    engine::LogCapture capture;  // no land scene is registered: the return fails over frames
     const auto savedClock = engine::Time::ClockPtr();
     {
         engine::Player player(std::make_shared<engine::ManualClock>());
@@ -481,6 +475,7 @@ TEST_F(ArenaBattleServiceTest, ASecondQuitWhileOneRunsDoesNothing) {
         for (int i = 0; i < 600 && !first.IsCompleted(); ++i) player.Tick(1.f / 60);
         ASSERT_TRUE(first.IsCompleted());
         EXPECT_FALSE(DialogUtil::IsDialogShowing<PlayGameLoadingDialog>());
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "returning to the land failed"));
         auto third = ArenaBattleService::ExitBattle();
         EXPECT_FALSE(third.IsCompleted()) << "once back, a new quit runs again";
         for (int i = 0; i < 600 && !third.IsCompleted(); ++i) player.Tick(1.f / 60);
