@@ -148,7 +148,7 @@ void ArenaBattleService::OnFinishResponse(const ws_proto::GeneralMsgData& messag
     }
     if (resp.finishtype() == public_::ArenaFinshType_Normal) {
         auto context = std::make_shared<ArenaCompleteContext>();
-        context->Reply = resp;
+        context->Result = resp;
         DialogUtil::ShowDialog<ArenaCompleteDialog>(context, DialogShowOption::kStack);
         State().resultArrived.Invoke(resp);
     }

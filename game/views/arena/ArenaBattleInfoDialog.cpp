@@ -82,7 +82,7 @@ void ArenaBattleInfoDialog::Show() {
 }
 
 void ArenaBattleInfoDialog::ShowTotals() {
-    const auto& reply = dialogContext ? dialogContext->Reply : response::ArenaFinishResp::default_instance();
+    const auto& reply = dialogContext ? dialogContext->Result : response::ArenaFinishResp::default_instance();
     selfInfo.SetBattleInfo(reply.self());
     OtherInfo.SetBattleInfo(reply.other());
     bar_ = ArenaBattleReport::TotalsBar(reply.self().totalscore(), reply.other().totalscore());
@@ -90,7 +90,7 @@ void ArenaBattleInfoDialog::ShowTotals() {
 }
 
 void ArenaBattleInfoDialog::ShowAnimals() {
-    const auto& reply = dialogContext ? dialogContext->Reply : response::ArenaFinishResp::default_instance();
+    const auto& reply = dialogContext ? dialogContext->Result : response::ArenaFinishResp::default_instance();
     const int32_t top = ArenaBattleReport::TopOwnScore(reply.self());
     FillColumn(myAnimalRoot.Get(), true, reply.self(), ownPool_, top);
     FillColumn(otherAnimalRoot.Get(), false, reply.other(), otherPool_, top);

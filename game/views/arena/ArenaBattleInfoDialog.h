@@ -27,7 +27,7 @@ class ViewInstanceList;
 
 class ArenaBattleInfoContext : public DialogContext {
 public:
-    response::ArenaFinishResp Reply;
+    response::ArenaFinishResp Result;
 };
 
 class BattleInfoItem : public engine::Behaviour {

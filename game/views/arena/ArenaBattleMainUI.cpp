@@ -17,6 +17,7 @@
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/arena/ArenaGame.h"
+#include "game/views/arena/ArenaBattleReport.h"
 #include "game/views/arena/ArenaTemplates.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "proto/game/response.pb.h"
@@ -30,13 +31,13 @@ namespace tw = engine::tween;
 
 void ArenaPlayerScoreInfo::SetPlayer(const response::MatchPlayer& player) {
     headUrl = player.profile();
-    userName = player.name();
+    userName = ArenaBattleReport::EscapeMarkup(player.name());
     score_ = "0";
 }
 
 void ArenaPlayerScoreInfo::SetBattleInfo(const response::BattleInfo& info) {
     headUrl = info.profile();
-    userName = info.name();
+    userName = ArenaBattleReport::EscapeMarkup(info.name());
     score_ = std::to_string(info.totalscore());
 }
 

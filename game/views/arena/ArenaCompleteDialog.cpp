@@ -20,7 +20,7 @@
 
 void ArenaCompleteDialog::Show() {
     if (auto* screen = ArenaBattleMainUI::Current()) screen->HideAll();
-    const auto& reply = dialogContext ? dialogContext->Reply : response::ArenaFinishResp();
+    const auto& reply = dialogContext ? dialogContext->Result : response::ArenaFinishResp();
     rewards.clear();
     for (const auto& item : reply.item())
         if (item.type() != 4) rewards.push_back(item);
@@ -38,7 +38,7 @@ void ArenaCompleteDialog::Show() {
 
 engine::Task<void> ArenaCompleteDialog::Play(engine::CancellationToken token) {
     auto alive = alive_;
-    const response::ArenaFinishResp reply = dialogContext ? dialogContext->Reply : response::ArenaFinishResp();
+    const response::ArenaFinishResp reply = dialogContext ? dialogContext->Result : response::ArenaFinishResp();
     try {
         AudioController::Instance().PlayOneShotSfx("SFX_Common_Start", 1.f);
         co_await engine::Delay(0.8, engine::DelayType::Scaled, token);
@@ -82,16 +82,16 @@ void ArenaCompleteDialog::OnScoreTick(float value) {
     lastCounted = s;
     stageItem.RefreshProgress(s);
     if (promotionShown || !dialogContext) return;
-    const auto& reply = dialogContext->Reply;
+    const auto& reply = dialogContext->Result;
     const auto oldStage = ArenaState::GetStage(reply.beforescore());
     const auto newStage = ArenaState::GetStage(reply.afterscore());
     if (!oldStage || !newStage) return;  // a score no stage holds: no promotion
     if (s < newStage->start || oldStage->start >= newStage->start) return;
     promotionShown = true;
     promotionFrame = engine::Time::FrameCount();
-    auto context = std::make_shared<ArenaStagePromotionContext>();
-    context->Change = ArenaScoreChange::Between(reply.beforescore(), reply.afterscore());
-    context->Change.rewards = ArenaState::GetPeriodRewards(reply.afterscore());
+    auto context = std::make_shared<ArenaPromotionContext>();
+    context->Promotion = ArenaScoreChange::Between(reply.beforescore(), reply.afterscore());
+    context->Promotion.rewards = ArenaState::GetPeriodRewards(reply.afterscore());
     DialogUtil::ShowDialog<ArenaStagePromotionDialog>(context, DialogShowOption::kStack);
 }
 
@@ -107,7 +107,7 @@ void ArenaCompleteDialog::Build(engine::GameObject& root) {
 
 void ArenaCompleteDialog::ClickBattleDetail() {
     auto context = std::make_shared<ArenaBattleInfoContext>();
-    if (dialogContext) context->Reply = dialogContext->Reply;
+    if (dialogContext) context->Result = dialogContext->Result;
     DialogUtil::ShowDialog<ArenaBattleInfoDialog>(context, DialogShowOption::kToast);
 }
 

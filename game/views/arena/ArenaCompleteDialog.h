@@ -22,7 +22,7 @@ class ArenaEndRewardPanel;
 
 class ArenaCompleteContext : public DialogContext {
 public:
-    response::ArenaFinishResp Reply;
+    response::ArenaFinishResp Result;
 };
 
 class ArenaCompleteDialog : public Dialog<ArenaCompleteContext> {

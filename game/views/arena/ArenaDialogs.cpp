@@ -10,11 +10,16 @@
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/services/GameData.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/views/arena/ArenaBattleReportDialog.h"
 #include "game/views/arena/ArenaGuideDialogs.h"
+#include "game/views/arena/ArenaLayoutDialog.h"
+#include "game/views/arena/ArenaMatchSelectionDialog.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
+#include "game/views/arena/ArenaWidgets.h"
 #include "game/views/components/TabButtonHub.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"
@@ -32,6 +37,8 @@ void ArenaRankDialog::Awake() {
 void ArenaRankDialog::OnDestroy() {
     GameMessageRouter::Instance().Unsubscribe(ArenaState::kSyncEvent, syncSub_);
     GameMessageRouter::Instance().Unsubscribe(ArenaState::kClaimReplyEvent, claimSub_);
+    if (redDotBound_) RedDotService::Instance().Unbind(RedDotPaths::ArenaReport);
+    redDotBound_ = false;
     if (info_) info_->rwdState.UnRegisterEvent(engine::Delegate<void(int32_t)>(this, &ArenaRankDialog::OnRewardStateChanged));
     info_.reset();
     Dialog<DialogContext>::OnDestroy();
@@ -41,6 +48,7 @@ void ArenaRankDialog::Show() {
     InitPanels();
     RefreshHeader();
     SetMainUiHidden(true);
+    GuideManager::TryRunStep(GuideType::Arena, 1);  // runs only when the guide is due
 }
 
 void ArenaRankDialog::Close() {
@@ -57,6 +65,10 @@ void ArenaRankDialog::InitPanels() {
     seasonPanel.SetRankRespListener(listener);
     worldPanel.SetRankRespListener(listener);
     if (auto* bar = tabButtonHub.Get()) bar->Init();
+    if (auto* tickets = arenaTicketDisplayItem.Get()) {
+        tickets->SetResource(ArenaState::kTicketKey);
+        tickets->RefreshAll();
+    }
     if (ArenaState::ArenaInfo().rwdState.Value() == 1) ArenaState::ClaimPeriodReward();
 }
 
@@ -65,10 +77,15 @@ void ArenaRankDialog::RefreshHeader() {
     const auto& info = ArenaState::ArenaInfo();
     careerType = info.mainCareerType;
     careerEnd = info.arenaPeriod ? info.arenaPeriod->offTime : 0;
+    if (auto* career = arenaCareer.Get()) career->SetData(ArenaCareerData{careerType, careerEnd});
     SelectTab(ArenaRankTab::ArenaSeason);
     const int32_t streak = ArenaState::GetLastPeriodStreak();
     winStreakShown = streak > 1;
     tipsText = engine::Format(engine::Localization::Get(kStreakText), streak);
+    if (auto* dot = redDot.Get()) {
+        RedDotService::Instance().Bind(RedDotPaths::ArenaReport, nullptr, dot);
+        redDotBound_ = true;
+    }
     startBtnShown = ArenaState::IsInActivePeriod();
     seasonPanel.Init();
 }
@@ -99,7 +116,7 @@ void ArenaRankDialog::OnArenaSync(const ws_proto::GeneralMsgData&) {
 void ArenaRankDialog::OnPeriodClaim(const ws_proto::GeneralMsgData& message) {
     if (message.errcode() != 1) return;
     auto context = std::make_shared<ArenaSeasonEndContext>();
-    if (!context->Reply.ParseFromString(message.data())) {
+    if (!context->Claim.ParseFromString(message.data())) {
         engine::Log::Error("arena: the period claim reply does not decode");
         return;
     }
@@ -112,7 +129,7 @@ void ArenaRankDialog::OnRewardStateChanged(int32_t state) {
 
 void ArenaSeasonEndDialog::Show() {
     if (!dialogContext) return;
-    const auto& reply = dialogContext->Reply;
+    const auto& reply = dialogContext->Claim;
     change = ArenaScoreChange::Between(reply.oldscore(), reply.newscore());
     rewards.assign(reply.rewards().begin(), reply.rewards().end());
     stageItem.ShowChangeStart(change, true);
@@ -169,3 +186,13 @@ void ArenaSeasonEndDialog::OnDestroy() {
 void ArenaRankDialog::OnStageRewardClick() { DialogUtil::ShowDialog<ArenaStageRewardInfoDialog>(nullptr); }
 
 void ArenaRankDialog::OnGuideClick() { DialogUtil::ShowDialog<ArenaGuideDialog>(nullptr, DialogShowOption::kToast); }
+
+void ArenaRankDialog::OnGotoSelectEnemyClick() {
+    DialogUtil::ShowDialog<ArenaMatchSelectionDialog>(nullptr, DialogShowOption::kToast);
+}
+
+void ArenaRankDialog::OnGotoFormationClick() { DialogUtil::ShowDialog<ArenaLayoutDialog>(nullptr); }
+
+void ArenaRankDialog::ClickFightReport() {
+    DialogUtil::ShowDialog<ArenaBattleReportDialog>(nullptr, DialogShowOption::kToast);
+}

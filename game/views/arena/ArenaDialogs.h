@@ -22,11 +22,14 @@ namespace Core::Model::Arena {
 struct ArenaInfo;
 }
 
+class ArenaTicketDisplayItem;
+class ArenaCareerView;
+
 enum class ArenaRankTab : int32_t { ArenaSeason = 0, ArenaWorld = 1 };
 
 class ArenaSeasonEndContext : public DialogContext {
 public:
-    response::ArenaPeriodClaimResp Reply;
+    response::ArenaPeriodClaimResp Claim;
 };
 
 class ArenaRankDialog : public Dialog<DialogContext> {
@@ -36,6 +39,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Close() override;
+    void OnBack() { Close(); }
     // The tab bar, when authored, selects the button and page of the tab.
     void SelectTab(ArenaRankTab tab);
     void ShowSelfRow(const response::GameplayRankResp* reply);
@@ -46,6 +50,10 @@ public:
     void OnStageRewardClick();
     // The rules, as a toast.
     void OnGuideClick();
+    // The opponents, as a toast; the line-up, stacked; the battle log, as a toast.
+    void OnGotoSelectEnemyClick();
+    void OnGotoFormationClick();
+    void ClickFightReport();
 
     ArenaSeasonRankPanel seasonPanel;
     ArenaWorldRankTabsPanel worldPanel;
@@ -57,6 +65,9 @@ public:
     response::RankUserInfo selfRow;
     engine::Ref<ArenaRankPlayerItem> selfContent;  // the own row, when authored
     engine::Ref<TabButtonHub> tabButtonHub;
+    engine::Ref<engine::GameObject> redDot;  // the battle log's dot, when authored
+    engine::Ref<ArenaTicketDisplayItem> arenaTicketDisplayItem;
+    engine::Ref<ArenaCareerView> arenaCareer;
     int32_t careerType = 0;
     int64_t careerEnd = 0;
 
@@ -69,6 +80,7 @@ private:
     static void SetMainUiHidden(bool hidden);
     std::shared_ptr<::Core::Model::Arena::ArenaInfo> info_;
     uint64_t syncSub_ = 0, claimSub_ = 0;
+    bool redDotBound_ = false;  // unbound by flag: the badge may be destroyed before the hub
 };
 
 class ArenaSeasonEndDialog : public Dialog<ArenaSeasonEndContext> {

@@ -9,11 +9,11 @@ void ArenaLayoutDialog::Show() {
 }
 
 void ArenaLayoutDialog::ShowCareer() {
-    if (auto* career = careerView.Get()) career->SetData(ArenaCareerInfo::FromPlayer());
+    if (auto* career = careerView.Get()) career->SetData(ArenaCareerData::FromPlayer());
 }
 
 void ArenaLayoutDialog::ShowLayout() {
-    layoutView.Init(ArenaLayoutModel::FromPlayer([this](const std::vector<int32_t>& ids) { OnSave(ids); }));
+    layoutView.Init(ArenaLayoutContext::FromPlayer([this](const std::vector<int32_t>& ids) { OnSave(ids); }));
 }
 
 void ArenaLayoutDialog::OnSave(const std::vector<int32_t>& ids) {

@@ -14,13 +14,13 @@
 #include "model/DrawArena.h"
 #include "model/UserData.h"
 
-ArenaLayoutModel ArenaLayoutModel::FromPlayer(std::function<void(const std::vector<int32_t>&)> onSave) {
-    ArenaLayoutModel model;
-    model.TeamSize = std::clamp(ArenaState::ArenaInfo().layoutLimit, 0, std::max(0, ArenaState::MaxLayoutLimit));
-    model.Slots.assign(size_t(model.TeamSize), 0);
+ArenaLayoutContext ArenaLayoutContext::FromPlayer(std::function<void(const std::vector<int32_t>&)> onSave) {
+    ArenaLayoutContext model;
+    model.SlotCount = std::clamp(ArenaState::ArenaInfo().layoutLimit, 0, std::max(0, ArenaState::MaxLayoutLimit));
+    model.Lineup.assign(size_t(model.SlotCount), 0);
     if (const auto* saved = ArenaState::ArenaData().layoutMap.Find(1); saved && *saved) {
         const auto& ids = (*saved)->layoutAnimalId;
-        for (size_t i = 0; i < ids.size() && i < model.Slots.size(); ++i) model.Slots[i] = ids[i];
+        for (size_t i = 0; i < ids.size() && i < model.Lineup.size(); ++i) model.Lineup[i] = ids[i];
     }
     for (const auto& [id, animal] : GameData::User().animal->animalMap) model.Animals[id] = animal;
     model.OnSave = std::move(onSave);
@@ -34,9 +34,9 @@ ArenaLayoutView::~ArenaLayoutView() {
     }
 }
 
-void ArenaLayoutView::Init(ArenaLayoutModel model) {
+void ArenaLayoutView::Init(ArenaLayoutContext model) {
     model_ = std::move(model);
-    model_.Slots.resize(size_t(std::max(0, model_.TeamSize)), 0);
+    model_.Lineup.resize(size_t(std::max(0, model_.SlotCount)), 0);
     BuildState();
     if (!render && animal3DRenderPre.IsValid())
         if (auto* go = engine::Instantiate(animal3DRenderPre))
@@ -51,17 +51,17 @@ void ArenaLayoutView::RefreshModels() {
 
 void ArenaLayoutView::BuildState() {
     teamSlots_.Clear();
-    for (size_t i = 0; i < model_.Slots.size(); ++i) {
-        const int32_t id = model_.Slots[i];
+    for (size_t i = 0; i < model_.Lineup.size(); ++i) {
+        const int32_t id = model_.Lineup[i];
         if (id == 0) continue;
         const auto* animal = model_.Animals.Find(id);
         if (!animal || !*animal || teamSlots_.ContainsKey(id)) {
-            model_.Slots[i] = 0;  // no longer owned (or twice): the slot is free
+            model_.Lineup[i] = 0;  // no longer owned (or twice): the slot is free
             continue;
         }
         teamSlots_[id] = int32_t(i);
     }
-    std::vector<std::shared_ptr<ArenaLayoutModel::AnimalData>> animals;
+    std::vector<std::shared_ptr<ArenaLayoutContext::AnimalData>> animals;
     for (const auto& [id, animal] : model_.Animals)
         if (animal) animals.push_back(animal);
     cards_.clear();
@@ -80,7 +80,7 @@ ArenaLayoutView::Card* ArenaLayoutView::FindCard(int32_t animalId) {
 void ArenaLayoutView::OnCardClick(int32_t animalId) {
     if (teamSlots_.ContainsKey(animalId)) {
         RemoveFromTeam(animalId);
-    } else if (teamSlots_.Count() < model_.TeamSize) {
+    } else if (teamSlots_.Count() < model_.SlotCount) {
         AddToTeam(animalId);
     } else {
         TipManager::ShowTip(engine::Localization::Get(kTeamFull));
@@ -89,10 +89,10 @@ void ArenaLayoutView::OnCardClick(int32_t animalId) {
 
 void ArenaLayoutView::AddToTeam(int32_t animalId) {
     if (!model_.Animals.ContainsKey(animalId)) return;
-    const auto free = std::find(model_.Slots.begin(), model_.Slots.end(), 0);
-    if (free == model_.Slots.end()) return;
+    const auto free = std::find(model_.Lineup.begin(), model_.Lineup.end(), 0);
+    if (free == model_.Lineup.end()) return;
     *free = animalId;
-    teamSlots_[animalId] = int32_t(free - model_.Slots.begin());
+    teamSlots_[animalId] = int32_t(free - model_.Lineup.begin());
     if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = true;
     RefreshModels();
     RefreshPower();
@@ -102,7 +102,7 @@ void ArenaLayoutView::RemoveFromTeam(int32_t animalId) {
     int32_t slot = -1;
     if (!teamSlots_.TryGetValue(animalId, slot)) return;
     teamSlots_.Remove(animalId);
-    model_.Slots[size_t(slot)] = 0;
+    model_.Lineup[size_t(slot)] = 0;
     if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = false;
     RefreshModels();
     RefreshPower();
@@ -112,13 +112,13 @@ void ArenaLayoutView::OnAutoClick() { AutoFill(); }
 
 void ArenaLayoutView::AutoFill() {
     teamSlots_.Clear();
-    model_.Slots.assign(size_t(std::max(0, model_.TeamSize)), 0);
-    std::vector<std::shared_ptr<ArenaLayoutModel::AnimalData>> animals;
+    model_.Lineup.assign(size_t(std::max(0, model_.SlotCount)), 0);
+    std::vector<std::shared_ptr<ArenaLayoutContext::AnimalData>> animals;
     for (const auto& [id, animal] : model_.Animals)
         if (animal) animals.push_back(animal);
     std::stable_sort(animals.begin(), animals.end(), [](const auto& a, const auto& b) { return a->power.Value() > b->power.Value(); });
-    for (size_t i = 0; i < animals.size() && i < model_.Slots.size(); ++i) {
-        model_.Slots[i] = animals[i]->id;
+    for (size_t i = 0; i < animals.size() && i < model_.Lineup.size(); ++i) {
+        model_.Lineup[i] = animals[i]->id;
         teamSlots_[animals[i]->id] = int32_t(i);
     }
     for (auto& card : cards_) card.IsSelected = card.IsDimmed = teamSlots_.ContainsKey(card.AnimalId);
@@ -128,7 +128,7 @@ void ArenaLayoutView::AutoFill() {
 
 void ArenaLayoutView::OnSaveClick() {
     std::vector<int32_t> ids;
-    for (int32_t id : model_.Slots)
+    for (int32_t id : model_.Lineup)
         if (id != 0) ids.push_back(id);
     if (ids.empty()) {
         TipManager::ShowTip(engine::Localization::Get(kLayoutEmpty));
@@ -139,7 +139,7 @@ void ArenaLayoutView::OnSaveClick() {
 
 std::vector<int32_t> ArenaLayoutView::SlotModelIds() const {
     std::vector<int32_t> ids;
-    for (int32_t id : model_.Slots) {
+    for (int32_t id : model_.Lineup) {
         const auto* animal = id ? model_.Animals.Find(id) : nullptr;
         ids.push_back(animal && *animal ? (*animal)->modelId : 0);
     }
@@ -148,7 +148,7 @@ std::vector<int32_t> ArenaLayoutView::SlotModelIds() const {
 
 int64_t ArenaLayoutView::Power() const {
     int64_t power = 0;
-    for (int32_t id : model_.Slots) {
+    for (int32_t id : model_.Lineup) {
         const auto* animal = id ? model_.Animals.Find(id) : nullptr;
         if (animal && *animal) power += (*animal)->power.Value();
     }

@@ -22,16 +22,16 @@ namespace Core::Model::Animal {
 struct AnimalData;
 }
 
-struct ArenaLayoutModel {
+struct ArenaLayoutContext {
     using AnimalData = ::Core::Model::Animal::AnimalData;
-    int32_t TeamSize = 0;
-    std::vector<int32_t> Slots;  // animal id per slot, 0 = empty
+    int32_t SlotCount = 0;
+    std::vector<int32_t> Lineup;  // animal id per slot, 0 = empty
     engine::Dictionary<int32_t, std::shared_ptr<AnimalData>> Animals;
     std::function<void(const std::vector<int32_t>&)> OnSave;
 
-    // From the player's record: TeamSize = layoutLimit, Slots from the saved attack line-up,
+    // From the player's record: SlotCount = layoutLimit, Lineup from the saved attack line-up,
     // Animals = the animal bundle.
-    static ArenaLayoutModel FromPlayer(std::function<void(const std::vector<int32_t>&)> onSave);
+    static ArenaLayoutContext FromPlayer(std::function<void(const std::vector<int32_t>&)> onSave);
 };
 
 class ArenaLayoutView {
@@ -55,14 +55,14 @@ public:
     ArenaLayoutView(const ArenaLayoutView&) = delete;
     ArenaLayoutView& operator=(const ArenaLayoutView&) = delete;
 
-    void Init(ArenaLayoutModel model);
+    void Init(ArenaLayoutContext model);
     void OnCardClick(int32_t animalId);
     void OnAutoClick();
     void OnSaveClick();
 
     const engine::Dictionary<int32_t, int32_t>& TeamSlots() const { return teamSlots_; }
     const std::vector<Card>& Cards() const { return cards_; }
-    const std::vector<int32_t>& Slots() const { return model_.Slots; }
+    const std::vector<int32_t>& Slots() const { return model_.Lineup; }
     // The model id per slot for the 3D line-up (0 for an empty slot).
     std::vector<int32_t> SlotModelIds() const;
     int64_t Power() const;
@@ -77,7 +77,7 @@ private:
     void AutoFill();
     Card* FindCard(int32_t animalId);
 
-    ArenaLayoutModel model_;
+    ArenaLayoutContext model_;
     engine::Dictionary<int32_t, int32_t> teamSlots_;
     std::vector<Card> cards_;
 };

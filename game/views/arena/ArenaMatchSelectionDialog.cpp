@@ -6,7 +6,7 @@
 #include "game/views/components/SocialWidgets.h"
 #include "model/Animal.h"
 
-void ArenaMatchCompetitorItem::SetData(CompetitorEntry e) {
+void ArenaMatchCompetitorItem::SetData(ArenaCompetitorData e) {
     entry = std::move(e);
     if (!entry.Player) return;
     const auto& player = *entry.Player;

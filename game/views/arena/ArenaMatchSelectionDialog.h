@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "game/classes2/arena/CompetitorEntry.h"
+#include "game/classes2/arena/ArenaCompetitorData.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 #include "game/views/arena/ArenaStageItem.h"
 #include "ui/dialogs/Dialog.h"
@@ -22,12 +22,12 @@ public:
     engine::Ref<PlayerHeadItem> playerHead;
     ArenaStageItem userStageItem;
 
-    void SetData(CompetitorEntry entry);
+    void SetData(ArenaCompetitorData entry);
     void OnClick();
-    const CompetitorEntry& Entry() const { return entry; }
+    const ArenaCompetitorData& Entry() const { return entry; }
 
 private:
-    CompetitorEntry entry;
+    ArenaCompetitorData entry;
 };
 
 class ArenaMatchSelectionDialog : public Dialog<> {

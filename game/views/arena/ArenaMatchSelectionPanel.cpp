@@ -67,7 +67,7 @@ void ArenaMatchSelectionPanel::ShowCards() {
         if (player) players.push_back(player);
     itemPool.Activate(players.size());
     for (size_t i = 0; i < players.size(); ++i) {
-        CompetitorEntry entry;
+        ArenaCompetitorData entry;
         entry.Player = players[i];
         entry.OnSelect = [this, alive = std::weak_ptr<bool>(alive_)](const Core::Model::Arena::ArenaMatchPlayer& p) {
             if (auto a = alive.lock(); a && *a) OnCompetitorSelected(p.userId.value_or(""));

@@ -16,6 +16,7 @@
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/homeland/arena/ArenaScene.h"
 #include "game/views/arena/ArenaBattleInfoDialog.h"
+#include "game/views/arena/ArenaBattleReportDialog.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
@@ -55,6 +56,7 @@ void ArenaRoad::Register() {
     RegisterDialog<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
     engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
     engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
+    engine::Template::Register(ArenaBattleReportDialog::kTemplate, ArenaBattleReportDialog::Build);
     ArenaTemplates::Load(ArenaTemplates::kStageRewardDialog);
     ArenaTemplates::Load(ArenaTemplates::kGuideDialog);
     ArenaTemplates::LoadPromotion();

@@ -79,14 +79,14 @@ void ArenaStagePromoMainPanel::PlayEnter(Done done) {
     }
     if (auto* slider = wrappedSliderCanvas.Get()) seq.Insert(0.2333f, tw::DOFade(slider, 1, 0.1667f));
     engine::Ref<ArenaStagePromoMainPanel> self(this);
+    // The bar restarts in the new stage and counts to the new score there.
     At(seq, 0.6667f, [self] {
         if (!self) return;
         const auto& fresh = self->change_.newStage;
         self->arenaStageItem.sliderValue = fresh && fresh->end < 1 ? 1.0f : 0.0f;
-    });
-    // The new score's progress in the new stage once the bar's change is over.
-    At(seq, 0.6667f + 0.2667f, [self] {
-        if (self) self->arenaStageItem.ShowProgressInStage(self->change_.newScore, self->change_.newStage.get());
+        if (self->barSequence_) self->barSequence_->Kill();
+        self->barSequence_ = self->arenaStageItem.AnimateChange(self->change_);
+        self->barSequence_->SetLink(self->GetGameObject());
     });
     At(seq, 1.2f, [self] {
         if (self && self->prepareParticle) self->prepareParticle->Play();
@@ -121,6 +121,7 @@ void ArenaStagePromoMainPanel::PlayEnter(Done done) {
 
 void ArenaStagePromoMainPanel::OnDestroy() {
     if (auto seq = std::move(sequence_)) seq->Kill();
+    if (auto seq = std::move(barSequence_)) seq->Kill();
 }
 
 // ---- StagePromoRewardItem / StagePromoRewardPanel ----
@@ -205,7 +206,7 @@ void ArenaStagePromoDetailPanel::OnDestroy() {
 
 void ArenaStagePromotionDialog::Show() {
     closed_ = false;
-    change_ = dialogContext ? dialogContext->Change : ArenaScoreChange{};
+    change_ = dialogContext ? dialogContext->Promotion : ArenaScoreChange{};
     StartShow();
 }
 
@@ -284,7 +285,7 @@ void ArenaStagePromotionDialog::HideContinue() {
 }
 
 void ArenaStagePromotionDialog::Close() {
-    Dialog<ArenaStagePromotionContext>::Close();
+    Dialog<ArenaPromotionContext>::Close();
     if (closed_) return;
     closed_ = true;
     if (dialogContext && dialogContext->OnClosed) dialogContext->OnClosed();
@@ -294,5 +295,5 @@ void ArenaStagePromotionDialog::OnDestroy() {
     if (auto fade = std::move(continueFade_)) fade->Kill();
     stepQueue_.clear();
     currentStep_ = nullptr;
-    Dialog<ArenaStagePromotionContext>::OnDestroy();
+    Dialog<ArenaPromotionContext>::OnDestroy();
 }

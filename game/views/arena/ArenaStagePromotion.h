@@ -33,9 +33,9 @@ class UIParticle;
 template <class T>
 class ViewInstanceList;
 
-class ArenaStagePromotionContext : public DialogContext {
+class ArenaPromotionContext : public DialogContext {
 public:
-    ArenaScoreChange Change;  // Change.rewards: the period rewards of the new score's stage
+    ArenaScoreChange Promotion;  // Promotion.rewards: the period rewards of the new score's stage
     std::function<void()> OnClosed;
 };
 
@@ -66,6 +66,7 @@ private:
     engine::Vector3 restIconScale_{1, 1, 1};
     std::shared_ptr<engine::Material> iconMaterial_;
     engine::tween::SequencePtr sequence_;
+    engine::tween::SequencePtr barSequence_;  // the badge's count into the new stage
 };
 
 class StagePromoRewardItem : public engine::Behaviour {
@@ -119,7 +120,7 @@ private:
 };
 
 // Packaged as data ("Dialog/ArenaStagePromotionDialog", ArenaTemplates::LoadPromotion).
-class ArenaStagePromotionDialog : public Dialog<ArenaStagePromotionContext> {
+class ArenaStagePromotionDialog : public Dialog<ArenaPromotionContext> {
 public:
 
     engine::Ref<ArenaStagePromoMainPanel> mainPanel;

@@ -98,15 +98,15 @@ void ArenaTicketDisplayItem::ShowRecoverTime(int32_t seconds) {
     text->text = engine::Localization::Format(kRecoveryText, TimeKit::TimeLeftFormat(seconds));
 }
 
-ArenaCareerInfo ArenaCareerInfo::FromPlayer() {
+ArenaCareerData ArenaCareerData::FromPlayer() {
     const auto& info = ArenaState::ArenaInfo();
-    ArenaCareerInfo career;
+    ArenaCareerData career;
     career.CareerType = info.mainCareerType;
-    career.EndTime = info.arenaPeriod ? info.arenaPeriod->offTime : 0;
+    career.SeasonEnd = info.arenaPeriod ? info.arenaPeriod->offTime : 0;
     return career;
 }
 
-void ArenaCareerView::SetData(const ArenaCareerInfo& info) {
+void ArenaCareerView::SetData(const ArenaCareerData& info) {
     careerType = info.CareerType;
     if (auto* icon = careerIcon.Get()) {
         icon->sprite = std::make_shared<engine::ui::Sprite>();
@@ -116,25 +116,25 @@ void ArenaCareerView::SetData(const ArenaCareerInfo& info) {
     StartCountdown(info);
 }
 
-void ArenaCareerView::StartCountdown(const ArenaCareerInfo& info) {
+void ArenaCareerView::StartCountdown(const ArenaCareerData& info) {
     // A season without an end (-1 or 0) shows no time and runs no countdown.
-    if (info.EndTime < 1) {
+    if (info.SeasonEnd < 1) {
         LeaveCountdown();
         if (auto* text = endTimeText.Get()) text->text.clear();
         return;
     }
-    const int32_t seconds = ClampSeconds(info.EndTime - ServerClock::Now());
+    const int32_t seconds = ClampSeconds(info.SeasonEnd - ServerClock::Now());
     ShowTimeLeft(seconds);
     auto* center = CountDownCenter::DefaultCenter();
     if (!center) return;
     const CountDownCenter::Callback tick(this, &ArenaCareerView::ShowTimeLeft);
-    if (center->HasCountDown(kCountDownKey) && sharedEnd_ != info.EndTime) {
+    if (center->HasCountDown(kCountDownKey) && sharedEnd_ != info.SeasonEnd) {
         // The running countdown is for another end: restart it for this one.
         center->StartCountDown(seconds, kCountDownKey, tick);
     } else {
         center->JoinCountDown(seconds, kCountDownKey, tick);
     }
-    sharedEnd_ = info.EndTime;
+    sharedEnd_ = info.SeasonEnd;
     joined_ = true;
 }
 

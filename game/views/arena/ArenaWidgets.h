@@ -58,11 +58,11 @@ private:
     bool watching_ = false;
 };
 
-struct ArenaCareerInfo {
+struct ArenaCareerData {
     int32_t CareerType = 0;
-    int64_t EndTime = 0;  // Unix seconds; -1: the season has no end
+    int64_t SeasonEnd = 0;  // Unix seconds; -1: the season has no end
     // From the player's arena record: the main career and the season's end.
-    static ArenaCareerInfo FromPlayer();
+    static ArenaCareerData FromPlayer();
 };
 
 class ArenaCareerView : public engine::Behaviour {
@@ -76,7 +76,7 @@ public:
     engine::Ref<engine::ui::Text> endTimeText;
     int32_t careerType = 0;
 
-    void SetData(const ArenaCareerInfo& info);
+    void SetData(const ArenaCareerData& info);
     void ShowTimeLeft(int32_t seconds);
     void OnItemClick();
     // The text the career icon's bubble shows.
@@ -84,7 +84,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void StartCountdown(const ArenaCareerInfo& info);
+    void StartCountdown(const ArenaCareerData& info);
     void LeaveCountdown();
     bool joined_ = false;
     // The end the shared countdown runs to; a banner with another end restarts it.

@@ -45,8 +45,8 @@ protected:
     }
     ArenaBattleInfoDialog* Open(const response::BattleInfo& own, const response::BattleInfo& other) {
         auto context = std::make_shared<ArenaBattleInfoContext>();
-        *context->Reply.mutable_self() = own;
-        *context->Reply.mutable_other() = other;
+        *context->Result.mutable_self() = own;
+        *context->Result.mutable_other() = other;
         return DialogUtil::ShowDialog<ArenaBattleInfoDialog>(context, DialogShowOption::kToast);
     }
     static std::vector<float> Bars(ArenaBattleInfoDialog* d, bool own) {
@@ -68,6 +68,28 @@ TEST_F(ArenaBattleInfoTest, TheTotalsBar) {
         EXPECT_FLOAT_EQ(dialog->scoreSlider->value(), c.bar) << c.own << "/" << c.other;
         EXPECT_EQ(dialog->selfInfo.score(), std::to_string(c.own));
         dialog->Close();
+    }
+}
+
+TEST_F(ArenaBattleInfoTest, PeersNamesAreShownWithTheirMarkupEscaped) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{"Plain", "Plain"},
+                                           {"<color=red>Boss</color>", "&lt;color=red&gt;Boss&lt;/color&gt;"},
+                                           {"A&B", "A&amp;B"}}) {
+        auto other = Side(1, {});
+        other.set_name(c.name);
+        auto* dialog = Open(Side(1, {}), other);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->OtherInfo.userName, c.shown);
+        dialog->Close();
+        response::MatchPlayer player;
+        player.set_name(c.name);
+        ArenaPlayerScoreInfo info;
+        info.SetPlayer(player);
+        EXPECT_EQ(info.userName, c.shown) << "the battle screen's top bar";
     }
 }
 
@@ -119,9 +141,9 @@ TEST_F(ArenaBattleInfoTest, ARowShowsTheAnimalsIconStarsScoreAndItsSidesBar) {
 
 TEST_F(ArenaBattleInfoTest, TheResultOpensTheDetailsOfItsReplyAsAToast) {
     auto context = std::make_shared<ArenaCompleteContext>();
-    context->Reply.set_winstate(1);
-    *context->Reply.mutable_self() = Side(30, {30});
-    *context->Reply.mutable_other() = Side(10, {10});
+    context->Result.set_winstate(1);
+    *context->Result.mutable_self() = Side(30, {30});
+    *context->Result.mutable_other() = Side(10, {10});
     auto* result = DialogUtil::ShowDialog<ArenaCompleteDialog>(context);
     ASSERT_TRUE(result);
     result->ClickBattleDetail();
@@ -134,7 +156,7 @@ TEST_F(ArenaBattleInfoTest, TheResultOpensTheDetailsOfItsReplyAsAToast) {
 TEST_F(ArenaBattleInfoTest, AnUnchangedScoreShowsTheBottomOnceTheResultsRewardsHavePopped) {
     auto context = std::make_shared<ArenaCompleteContext>();
     for (int32_t type : {1, 4, 1}) {
-        auto* item = context->Reply.add_item();
+        auto* item = context->Result.add_item();
         item->set_type(type);
         item->set_id(7);
         item->set_count(1);

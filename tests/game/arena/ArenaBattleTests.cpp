@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "data/observables/ObservableDictionary.h"
+#include "engine/ai/BehaviourTree.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/l10n/Localization.h"
 #include "engine/render/RecordedEffects.h"
-#include "engine/ai/BehaviourTree.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/arena/ArenaLandBuilder.h"
@@ -23,6 +28,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes3/rules/PushRouter.h"
 #include "game/classes3/services/RequestSender.h"
+#include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "proto/game/request.pb.h"
 #include "sandbox/game/ActivityScenario.h"
@@ -426,6 +432,55 @@ TEST_F(ArenaBattleServiceTest, ExitRepliesRecordExpOnlyAndRefusedFinishesSaySo) 
     Deliver(refused);
     EXPECT_EQ(TipManager::Shown.size(), 1u);
     EXPECT_FALSE(ArenaBattleService::FinishInFlight());
+}
+
+}  // namespace
+
+namespace {
+
+// An arena scene that cannot be entered: the loading closes, the failure is logged and the player
+// is back as after a refusal.
+TEST_F(ArenaBattleServiceTest, AFailedEntryClosesTheLoadingAndSaysSo) {
+    engine::Template::Register("Dialog/PlayGameLoadingDialog",
+                               [](engine::GameObject& root) { root.AddComponent<PlayGameLoadingDialog>(); });
+    engine::LogCapture capture;
+    ArenaBattleService::ShowLoading();
+    ASSERT_TRUE(DialogUtil::IsDialogShowing<PlayGameLoadingDialog>());
+    const auto savedClock = engine::Time::ClockPtr();
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        auto enter = ArenaBattleService::EnterBattle();  // no arena scene is registered
+        for (int i = 0; i < 600 && !enter.IsCompleted(); ++i) player.Tick(1.f / 60);
+        ASSERT_TRUE(enter.IsCompleted());
+    }
+    engine::Time::SetClock(savedClock);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<PlayGameLoadingDialog>());
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "entering the arena scene failed"));
+    ASSERT_EQ(TipManager::Shown.size(), 1u);
+    EXPECT_EQ(TipManager::Shown.back(), engine::Localization::Get("label_bad_network"));
+}
+
+// A quit while one is returning to the land does nothing; the first ends with the loading closed.
+TEST_F(ArenaBattleServiceTest, ASecondQuitWhileOneRunsDoesNothing) {
+    engine::Template::Register("Dialog/PlayGameLoadingDialog",
+                               [](engine::GameObject& root) { root.AddComponent<PlayGameLoadingDialog>(); });
+    engine::LogCapture capture;  // no land scene is registered: the return fails over frames
+    const auto savedClock = engine::Time::ClockPtr();
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        auto first = ArenaBattleService::ExitBattle();
+        ASSERT_FALSE(first.IsCompleted()) << "the land loads over frames";
+        auto second = ArenaBattleService::ExitBattle();
+        EXPECT_TRUE(second.IsCompleted()) << "the second quit returns at once";
+        for (int i = 0; i < 600 && !first.IsCompleted(); ++i) player.Tick(1.f / 60);
+        ASSERT_TRUE(first.IsCompleted());
+        EXPECT_FALSE(DialogUtil::IsDialogShowing<PlayGameLoadingDialog>());
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "returning to the land failed"));
+        auto third = ArenaBattleService::ExitBattle();
+        EXPECT_FALSE(third.IsCompleted()) << "once back, a new quit runs again";
+        for (int i = 0; i < 600 && !third.IsCompleted(); ++i) player.Tick(1.f / 60);
+    }
+    engine::Time::SetClock(savedClock);
 }
 
 }  // namespace

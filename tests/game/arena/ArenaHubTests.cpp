@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -23,6 +24,8 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/rules/ArenaState.h"
+#include "game/classes3/ConditionService.h"
+#include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/audio/AudioController.h"
@@ -38,10 +41,12 @@
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
+#include "game/views/arena/ArenaWidgets.h"
 #include "game/views/arena/ArenaEntry.h"
 #include "game/views/arena/ArenaLayoutView.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 #include "model/Animal.h"
+#include "model/Component.h"
 #include "model/DrawArena.h"
 #include "model/Element.h"
 #include "model/Item.h"
@@ -183,6 +188,55 @@ TEST_F(ArenaHubTest, StreakTipFightButtonAndTheRewardAndGuideDots) {
     EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::Arena), 1);  // no longer watched
 }
 
+TEST_F(ArenaHubTest, TheHeaderShowsTheServersTicketsAndTheCareer) {
+    engine::Template::Register("Dialog/ArenaRankDialog", [](engine::GameObject& root) {
+        auto* hub = root.AddComponent<ArenaRankDialog>();
+        auto* tickets = engine::GameObject::Create("Tickets", root.GetTransform())->AddComponent<ArenaTicketDisplayItem>();
+        tickets->ticketCountText = engine::Ref<engine::ui::Text>(
+            engine::GameObject::Create("Count", tickets->GetTransform())->AddComponent<engine::ui::Text>());
+        hub->arenaTicketDisplayItem = engine::Ref<ArenaTicketDisplayItem>(tickets);
+        hub->arenaCareer = engine::Ref<ArenaCareerView>(
+            engine::GameObject::Create("Career", root.GetTransform())->AddComponent<ArenaCareerView>());
+    });
+    ArenaState::ArenaInfo().mainCareerType = 3;
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>());
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->arenaTicketDisplayItem->ticketCountText->text, "5/5");  // the sandbox's 5 of 5
+    EXPECT_EQ(hub->arenaCareer->careerType, 3);
+}
+
+TEST_F(ArenaHubTest, OpeningTheHubStartsTheArenaGuideOnlyWhileItIsDue) {
+    struct Recorder : IGuideRunner {
+        std::vector<int32_t>* steps;
+        explicit Recorder(std::vector<int32_t>* s) : steps(s) {}
+        void RunStep(int32_t step, const GuideAction& done, const GuideAction& finished) override {
+            steps->push_back(step);
+            if (done) done();
+            if (finished) finished();
+        }
+    };
+    std::vector<int32_t> steps;
+    auto config = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideCfgBundle>();
+    auto row = std::make_shared<::Core::Model::ModuleGuide::GuideConfig>();
+    row->guideId = int32_t(GuideType::Arena);
+    config->guideCfg.Set(row->guideId, row);
+    ModuleUnlock::ModuleGuideConfig = config;
+    std::vector<std::unique_ptr<GuideDefinition>> rows;
+    rows.push_back(std::make_unique<FixedGuideDefinition>(GuideType::Arena, GuideLayer::UI, std::make_unique<Recorder>(&steps)));
+    GuideManager::SetDefinitions(std::move(rows));
+
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>());
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(steps, std::vector<int32_t>{1});
+    hub->OnBack();
+    GameData::User().moduleGuide->guideState.SetItem(row->guideId, 1);  // finished
+    ASSERT_TRUE(DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>()));
+    EXPECT_EQ(steps, std::vector<int32_t>{1});
+
+    GuideManager::SetDefinitions({});
+    ModuleUnlock::ModuleGuideConfig.reset();
+}
+
 TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
     struct Case {
         int rewards;
@@ -190,9 +244,9 @@ TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
     } cases[] = {{5, 0.4 + 0.5 + 0.1667}, {0, 0.5 + 0.1667}};
     for (const auto& c : cases) {
         auto context = std::make_shared<ArenaSeasonEndContext>();
-        context->Reply.set_oldscore(290);
-        context->Reply.set_newscore(0);
-        for (int i = 0; i < c.rewards; ++i) context->Reply.add_rewards()->set_id(i + 1);
+        context->Claim.set_oldscore(290);
+        context->Claim.set_newscore(0);
+        for (int i = 0; i < c.rewards; ++i) context->Claim.add_rewards()->set_id(i + 1);
         const double opened = engine::Time::GameTime();
         auto* end = DialogUtil::ShowDialog<ArenaSeasonEndDialog>(context, DialogShowOption::kToast);
         ASSERT_TRUE(end);
@@ -218,7 +272,7 @@ TEST_F(ArenaHubTest, LineUpKeepsOwnedAnimalsInSlotOrder) {
     for (int id : {7, 9, 42}) layout.layoutAnimalId.push_back(id);  // 42 is no longer owned
     std::vector<std::vector<int32_t>> saved;
     ArenaLayoutView view;
-    view.Init(ArenaLayoutModel::FromPlayer([&](const std::vector<int32_t>& ids) { saved.push_back(ids); }));
+    view.Init(ArenaLayoutContext::FromPlayer([&](const std::vector<int32_t>& ids) { saved.push_back(ids); }));
     EXPECT_EQ(view.Slots(), (std::vector<int32_t>{7, 9, 0}));
     int marked = 0;
     for (const auto& card : view.Cards()) marked += card.IsSelected;
@@ -324,11 +378,11 @@ protected:
     }
     ArenaCompleteDialog* Open(int32_t before, int32_t after, bool win, std::initializer_list<int32_t> itemTypes = {}) {
         auto context = std::make_shared<ArenaCompleteContext>();
-        context->Reply.set_beforescore(before);
-        context->Reply.set_afterscore(after);
-        context->Reply.set_scorechange(after - before);
-        context->Reply.set_winstate(win ? 1 : 0);
-        for (int32_t type : itemTypes) context->Reply.add_item()->set_type(type);
+        context->Result.set_beforescore(before);
+        context->Result.set_afterscore(after);
+        context->Result.set_scorechange(after - before);
+        context->Result.set_winstate(win ? 1 : 0);
+        for (int32_t type : itemTypes) context->Result.add_item()->set_type(type);
         return DialogUtil::ShowDialog<ArenaCompleteDialog>(context);
     }
     int Promotions() const {
@@ -448,8 +502,8 @@ TEST_F(ArenaWholeBattleTest, TheAthletesHarvestTheFieldUntilItIsExhaustedAndTheS
     Answer();
     auto* result = dynamic_cast<ArenaCompleteDialog*>(DialogUtil::Stack().back());
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->dialogContext->Reply.self().totalscore(), game.ScoreKeeper().SideTotal(0));
-    EXPECT_EQ(result->dialogContext->Reply.afterscore(), server.Score());
+    EXPECT_EQ(result->dialogContext->Result.self().totalscore(), game.ScoreKeeper().SideTotal(0));
+    EXPECT_EQ(result->dialogContext->Result.afterscore(), server.Score());
     EXPECT_EQ(server.Settlements(), 1);
     Run(60);
     EXPECT_EQ(Sent(), std::vector<std::string>{});  // the clock sends no second finish

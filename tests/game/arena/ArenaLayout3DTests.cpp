@@ -69,10 +69,10 @@ protected:
         ConfigTables::Res = savedRes_;
         engine::Screen::SetResolution(savedScreen_.first, savedScreen_.second);
     }
-    static ArenaLayoutModel Model(std::vector<int32_t> slots) {
-        ArenaLayoutModel model;
-        model.TeamSize = int32_t(slots.size());
-        model.Slots = std::move(slots);
+    static ArenaLayoutContext Model(std::vector<int32_t> slots) {
+        ArenaLayoutContext model;
+        model.SlotCount = int32_t(slots.size());
+        model.Lineup = std::move(slots);
         for (int32_t id : {7, 9, 11, 13}) {
             auto a = std::make_shared<Core::Model::Animal::AnimalData>();
             a->id = id;

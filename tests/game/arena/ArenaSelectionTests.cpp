@@ -442,7 +442,7 @@ TEST_F(ArenaSelectionTest, LineUpCardsComeRarityFirst) {
         ConfigTables::Res->assetsModel.Set(r.model, assets);
     }
     ArenaLayoutView view;
-    view.Init(ArenaLayoutModel::FromPlayer(nullptr));
+    view.Init(ArenaLayoutContext::FromPlayer(nullptr));
     std::vector<int32_t> order;
     for (const auto& card : view.Cards()) order.push_back(card.AnimalId);
     // Rarity, then star, model id and animal id, each descending.

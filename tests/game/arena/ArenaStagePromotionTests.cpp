@@ -32,9 +32,9 @@ protected:
         ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kPromotionDialog));
     }
     ArenaStagePromotionDialog* Open(int32_t before, int32_t after, int* closed = nullptr) {
-        auto context = std::make_shared<ArenaStagePromotionContext>();
-        context->Change = ArenaScoreChange::Between(before, after);
-        context->Change.rewards = ArenaState::GetPeriodRewards(after);
+        auto context = std::make_shared<ArenaPromotionContext>();
+        context->Promotion = ArenaScoreChange::Between(before, after);
+        context->Promotion.rewards = ArenaState::GetPeriodRewards(after);
         if (closed) context->OnClosed = [closed] { ++*closed; };
         return DialogUtil::ShowDialog<ArenaStagePromotionDialog>(context);
     }
@@ -144,7 +144,7 @@ TEST_F(ArenaStagePromotionTest, IntoAStageBelowTheTopTheBarEmptiesAtTheChange) {
     Run(0.7);
     EXPECT_FLOAT_EQ(main->arenaStageItem.sliderValue, 0.f);
     Run(0.3);
-    EXPECT_EQ(main->arenaStageItem.sliderText, "120/300");
+    EXPECT_EQ(main->arenaStageItem.sliderText, "120") << "the count shows the bare number";
     EXPECT_NEAR(main->arenaStageItem.sliderValue, 0.1f, 1e-4f);
 }
 

@@ -7,7 +7,7 @@ namespace Core::Model::Arena {
 struct ArenaMatchPlayer;
 }
 
-struct CompetitorEntry {
+struct ArenaCompetitorData {
     using ArenaMatchPlayer = ::Core::Model::Arena::ArenaMatchPlayer;
     std::shared_ptr<const ArenaMatchPlayer> Player;
     std::function<void(const ArenaMatchPlayer&)> OnSelect;
