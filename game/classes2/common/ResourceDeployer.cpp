@@ -76,10 +76,14 @@ engine::Task<void> ResourceDeployer::Deploy(std::shared_ptr<Shared> shared, engi
     engine::GameObject* piece = TakePiece(shared->resourceKey);
     if (!piece) co_return;
     shared->state = DeployState::Deploying;
-    co_await MoveResourceAsync(piece, start, target, [shared, piece, onComplete] {
+    // The callback lives in this frame: as a temporary of the co_await expression it was released
+    // twice when a flight ended early.
+    std::function<void()> landed = [shared, piece, onComplete] {
         ReturnPiece(shared->resourceKey, piece);
         if (onComplete) onComplete();
-    });
+    };
+    engine::Task<void> flight = MoveResourceAsync(piece, start, target, std::move(landed));
+    co_await flight;
 }
 
 engine::Task<void> ResourceDeployer::MoveResourceAsync(engine::GameObject* resource, engine::Vector3 start, engine::Vector3 end,

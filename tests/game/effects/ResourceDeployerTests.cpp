@@ -34,6 +34,9 @@ protected:
         deployer.SetResourceKey(kWood);
     }
     void TearDown() override {
+        Tick(1.0f);  // pieces still in the air land
+        for (auto& piece : made)
+            if (piece) engine::DestroyImmediate(piece.Get());
         ResourceDeployer::ClearPool();
         GameOptions::Instance().vibrateOn = false;
         PlatformAPI::SetAPI(nullptr);
@@ -83,7 +86,7 @@ TEST_F(ResourceDeployerTest, ADestroyedPieceEndsWithoutVibrationOrCallback) {
     ASSERT_EQ(made.size(), 1u);
     const float y = made[0]->GetTransform()->Position().y;
     EXPECT_GT(y, 0.0f);  // on the arc
-    engine::DestroyImmediate(made[0].Get());
+    engine::Destroy(made[0].Get());
     Tick(0.6f);
     EXPECT_EQ(landed, 0);
     EXPECT_EQ(Vibrations(), 0u);
