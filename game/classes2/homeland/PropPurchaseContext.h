@@ -8,10 +8,10 @@ namespace Core::Model::WorldV2::Resource {
 struct PropCfg;
 }
 
-// The prop purchase dialog's inputs: the prop, and what to run once it was bought or its advert
-// watched.
+// The prop purchase dialog's inputs: the prop, and what to run once the server accepted its
+// purchase or its advert was watched.
 class PropPurchaseContext : public DialogContext {
 public:
-    std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfg> prop;
-    std::function<void()> onObtained;
+    std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfg> Prop;
+    std::function<void()> OnDone;
 };

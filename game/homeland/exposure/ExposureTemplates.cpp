@@ -28,7 +28,10 @@ void Bubble(engine::GameObject& root) {
     bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
 }
 
-void Prop(engine::GameObject& root) { root.AddComponent<ExposureEntityBase>()->floatingAnim = false; }
+void Prop(engine::GameObject& root) {
+    root.AddComponent<ExposureEntityBase>()->floatingAnim = false;
+    Child(root, "Trigger")->AddComponent<ExposureTriggerProp>()->meshRoot = Child(root, "Mesh")->GetTransform();
+}
 
 void Toy(engine::GameObject& root) {
     root.AddComponent<ExposureEntityBase>()->floatingAnim = false;

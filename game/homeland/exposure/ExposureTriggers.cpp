@@ -8,13 +8,19 @@
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/ResGetTipEvent.h"
 #include "game/classes2/homeland/QuickFillUp.h"
+#include "game/classes2/homeland/PropEffects.h"
 #include "game/classes2/services/GiftService.h"
 #include "game/classes3/rules/ClawMachine.h"
+#include "engine/input/Joystick.h"
 #include "game/features/audio/AudioController.h"
+#include "game/features/homeland/BuildingUpgradeDialog.h"
 #include "game/features/reward_display/RewardAnimator.h"
 #include "game/homeland/exposure/ExposureClaims.h"
 #include "game/homeland/exposure/ExposurePayloads.h"
+#include "game/survivalworld/map/PropPurchaseDialog.h"
 #include "model/DrawArena.h"
+#include "model/Resource.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "protocol/model/ItemKey.h"
 
 template <class T>
@@ -81,6 +87,50 @@ void ExposureTriggerGift::OnBubbleTap() {
         if (engine::GameObject* fx = engine::Instantiate(engine::Template::Get(openEffectPath), from, engine::Quaternion::identity))
             fx->GetTransform()->SetLocalScale({1, 1, 1});
     }
+}
+
+// ---- prop ----
+
+std::optional<public_::ToolExposureExt> ExposureTriggerProp::Decode(std::string_view exposureId, std::string_view ext) {
+    return ExposurePayloads::DecodeProp(exposureId, ext);
+}
+
+void ExposureTriggerProp::Init(ExposureEntity* owner) {
+    ExposurePayloadTrigger::Init(owner);
+    if (model_ || !payload) return;
+    const std::string name = kModelFormat + std::to_string(payload->id());
+    if (!engine::Template::IsRegistered(name)) return;
+    model_ = engine::Instantiate(name, meshRoot ? meshRoot : GetTransform());
+}
+
+void ExposureTriggerProp::OnPlayerEnter() {
+    if (!Armed() || DialogUtil::IsDialogShowing<BuildingUpgradeDialog>()) return;
+    waiting_ = true;
+}
+
+void ExposureTriggerProp::Update() {
+    if (!waiting_) return;
+    const engine::Joystick* stick = engine::Joystick::TryFind(kJoystickName);
+    if (stick && stick->held()) return;
+    waiting_ = false;
+    OpenDialog();
+}
+
+void ExposureTriggerProp::OpenDialog() {
+    if (!payload || !entity) return;
+    const auto bundle = PropEffects::GetPropCfg();
+    const auto* cfg = bundle ? bundle->propsInfoMap.Find(payload->id()) : nullptr;
+    if (!cfg || !*cfg) {
+        engine::Log::Warning("Exposure " + entity->ExposureId() + ": prop " + std::to_string(payload->id()) + " has no configuration");
+        return;
+    }
+    auto context = std::make_shared<PropPurchaseContext>();
+    context->Prop = *cfg;
+    engine::Ref<ExposureEntity> owner(entity);
+    context->OnDone = [owner] {
+        if (owner && owner->DestroyEntity) owner->DestroyEntity();
+    };
+    DialogUtil::ShowDialog<PropPurchaseDialog>(context, DialogShowOption::kStack);
 }
 
 // ---- toy ----

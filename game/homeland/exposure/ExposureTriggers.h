@@ -53,6 +53,31 @@ private:
     bool claimed_ = false;
 };
 
+// The prop's model "prop_{id}" under `meshRoot`; on approach (unless the building upgrade dialog
+// shows) it waits while the "Movement" stick is held, then opens the prop's purchase dialog, whose
+// accepted purchase removes the entity. Leaving cancels the wait.
+class ExposureTriggerProp : public ExposurePayloadTrigger<public_::ToolExposureExt> {
+public:
+    static constexpr const char* kModelFormat = "prop_";
+    static constexpr const char* kJoystickName = "Movement";
+    engine::Transform* meshRoot = nullptr;
+
+    void Init(ExposureEntity* owner) override;
+    void OnPlayerEnter() override;
+    void OnPlayerExit() override { waiting_ = false; }
+    void Update() override;
+    bool Waiting() const { return waiting_; }
+    engine::GameObject* Model() const { return model_; }
+
+protected:
+    std::optional<public_::ToolExposureExt> Decode(std::string_view exposureId, std::string_view ext) override;
+
+private:
+    void OpenDialog();
+    engine::GameObject* model_ = nullptr;
+    bool waiting_ = false;
+};
+
 class ExposureTriggerToy : public ExposureTriggerBubble<std::string> {
 public:
     static constexpr int32_t kDrawKind = 2;

@@ -8,12 +8,14 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/features/farm/ModelAssets.h"
+#include "game/features/main_screen/Decorate3Select1Dialog.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
+#include "ui/dialogs/DialogUtil.h"
 
 void DecorationEntity::OnRegister() {
     EleEntity::OnRegister();
@@ -69,6 +71,7 @@ void DecorationEntity::RefreshLevel() {
                     const size_t index = static_cast<size_t>(std::clamp<int32_t>(level, 0, static_cast<int32_t>(levels->size()) - 1));
                     m->LevelEntry = (*levels)[index].get();
                     upgradeView->SetModel(std::move(m));
+                    upgradeView->SetColliderSize(colliderSize);
                 }
             }
         }
@@ -108,9 +111,22 @@ void DecorationEntity::ApplySkin(int32_t id, bool unlock) {
     if (virCamera) virCamera->SetActive(false);
 }
 
+// Back to the stored skin, or to the element's first when none is stored yet.
 void DecorationEntity::CloseSelect() {
     if (virCamera) virCamera->SetActive(false);
-    if (skinId != RecordSkin() && RecordSkin() != 0) PreviewSkin(RecordSkin());
+    const int32_t preview = skinId;
+    ChooseSkin(RecordSkin());
+    const int32_t stored = skinId;
+    skinId = preview;
+    if (stored != 0 && stored != preview) PreviewSkin(stored);
+}
+
+void DecorationEntity::OpenSelect(bool afterUpgrade) {
+    if (virCamera) virCamera->SetActive(true);
+    auto context = std::make_shared<Decorate3Select1Context>();
+    context->Entity = this;
+    context->IsFirstTime = afterUpgrade;
+    DialogUtil::ShowDialog<Decorate3Select1Dialog>(context, DialogShowOption::kStack);
 }
 
 void DecorationEntity::SendSkinOperate(int32_t id, int32_t behavior) {
@@ -128,6 +144,7 @@ void DecorationEntity::OnOperateResp(const response::ElementOperateResp& resp, c
     switch (resp.behavior()) {
         case public_::ElementOperateUpgrade:
             if (upgradeView) upgradeView->Answered();
+            OpenSelect(true);
             break;
         case public_::ElementOperateUpdateSkin:
         case public_::ElementOperateUnlockSkin:

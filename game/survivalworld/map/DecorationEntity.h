@@ -32,6 +32,9 @@ public:
     void PreviewSkin(int32_t id);
     void ApplySkin(int32_t id, bool unlock);
     void CloseSelect();
+    // The camera on the decoration and the skin choice over the world; a first choice follows
+    // the building of the decoration.
+    void OpenSelect(bool afterUpgrade);
     // The record's skin (0 without a record).
     int32_t RecordSkin() const;
 

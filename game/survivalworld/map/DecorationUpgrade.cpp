@@ -8,6 +8,7 @@
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/actors/ColliderSizeAdaptive.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
@@ -84,6 +85,10 @@ void DecorationUpgrade::OnActorEnter(Character* actor) {
 
 void DecorationUpgrade::OnActorExit(Character* actor) {
     if (dynamic_cast<CharacterPlayer*>(actor)) bubbleShown_ = false;
+}
+
+void DecorationUpgrade::SetColliderSize(const engine::Vector3& size) {
+    if (colliderSizeAdaptive) colliderSizeAdaptive->Init(size, 0);
 }
 
 void DecorationUpgrade::Remove() {

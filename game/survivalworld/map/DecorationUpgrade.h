@@ -5,11 +5,15 @@
 // Upgrade with isFill. A second tap before the server's answer sends nothing.
 #include <memory>
 
+#include "engine/math/Vector3.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 
+class ColliderSizeAdaptive;
+
 class DecorationUpgrade : public ElementUpgrade, public ITriggerListener {
 public:
+    ColliderSizeAdaptive* colliderSizeAdaptive = nullptr;
     static constexpr float kPopTime = 0.35f;
     static constexpr float kPopDelay = 0.3f;
 
@@ -29,6 +33,8 @@ public:
     void OnActorEnter(Character* actor) override;
     void OnActorExit(Character* actor) override;
     void Remove();
+    // The site's colliders, marker and picture fitted to the decoration's footprint.
+    void SetColliderSize(const engine::Vector3& size);
 
 protected:
     void CommitPending(const UpgradeData::Amounts& pending) override;

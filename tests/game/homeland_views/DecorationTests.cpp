@@ -5,6 +5,8 @@
 #include "HomelandSceneFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Physics.h"
+#include "game/survival/actors/ColliderSizeAdaptive.h"
 #include "game/survivalworld/map/DecorationEntity.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
 #include "model/ElementConfig.h"
@@ -19,7 +21,11 @@ constexpr const char* kSite = "Test/DecorationSite";
 class DecorationTest : public HomelandSceneTest {
 protected:
     void SetUp() override {
-        engine::Template::Register(kSite, [](engine::GameObject& root) { root.AddComponent<DecorationUpgrade>(); });
+        engine::Template::Register(kSite, [](engine::GameObject& root) {
+            auto* site = root.AddComponent<DecorationUpgrade>();
+            site->colliderSizeAdaptive = root.AddComponent<ColliderSizeAdaptive>();
+            site->colliderSizeAdaptive->col = root.AddComponent<engine::BoxCollider>();
+        });
         auto skins = std::make_shared<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle>();
         auto info = std::make_shared<::Core::Model::WorldV2::ElementConfig::ElementSkinInfo>();
         info->id = kDecoration;
@@ -60,6 +66,17 @@ TEST_F(DecorationTest, TheSitePaysWhatTheLevelStillNeedsOncePerAnswer) {
     resp.set_behavior(public_::ElementOperateUpgrade);
     d->OnOperateResp(resp, {});
     EXPECT_FALSE(d->upgradeView->Waiting());
+}
+
+TEST_F(DecorationTest, TheSiteFitsTheDecorationsFootprint) {
+    auto* go = engine::GameObject::Create("Decoration");
+    auto* d = go->AddComponent<DecorationEntity>();
+    d->SetIdentity(kDecoration, {});
+    d->ruinPre = kSite;
+    d->colliderSize = {2, 1, 5};
+    d->Init();
+    ASSERT_NE(d->upgradeView, nullptr);
+    EXPECT_EQ(d->upgradeView->colliderSizeAdaptive->col->size, (engine::Vector3{2, 1, 5}));
 }
 
 TEST_F(DecorationTest, ShortOfTheCostNothingIsSent) {

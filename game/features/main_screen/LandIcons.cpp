@@ -1,0 +1,109 @@
+#include "game/features/main_screen/LandIcons.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/views/camera/ViewCameraManager.h"
+
+// ---- bubble ----
+
+void BubbleTipDisplay::SetIcon(int32_t assetId) {
+    if (!icon) return;
+    icon->sprite = std::make_shared<engine::ui::Sprite>();
+    icon->sprite->name = ItemAssets::IconKey(assetId, IconStyle::normal);
+}
+
+void BubbleTipDisplay::Fade(float to) {
+    if (fade_) fade_->Kill(false);
+    fade_.reset();
+    if (!canvasGroup) return;
+    fade_ = engine::tween::DOFade(canvasGroup, to, kFadeDuration);
+    fade_->SetEase(engine::tween::Ease::Linear);
+}
+
+void BubbleTipDisplay::Show() {
+    if (state_ == BubbleTipState::Show) return;
+    state_ = BubbleTipState::Show;
+    Fade(1.0f);
+    if (!fade_) return;
+    engine::ui::CanvasGroup* group = canvasGroup;
+    engine::Ref<BubbleTipDisplay> self(this);
+    fade_->OnComplete([self, group] {
+        if (self && group) group->blocksRaycasts = true;
+    });
+}
+
+void BubbleTipDisplay::Hide() {
+    if (state_ == BubbleTipState::Hide) return;
+    state_ = BubbleTipState::Hide;
+    if (canvasGroup) canvasGroup->blocksRaycasts = false;
+    Fade(0.0f);
+}
+
+void BubbleTipDisplay::OnDestroy() {
+    if (fade_) fade_->Kill(false);
+    fade_.reset();
+}
+
+// ---- areas ----
+
+void FaceGameCamera(engine::Transform* target) {
+    if (!target) return;
+    ViewCameraManager* cameras = ViewCameraManager::Instance();
+    engine::Camera* camera = nullptr;
+    if (!cameras || !cameras->TryGetCamera(CameraTag::Game, &camera) || !camera) return;
+    target->SetRotation(camera->GetTransform()->Rotation());
+}
+
+void LandIconSphereArea::Awake() {
+    if (auto* relay = GetGameObject()->GetComponent<TriggerRelay>()) relay->SetOnlyListener(this);
+    SetIconVisible(false);
+}
+
+void LandIconSphereArea::Start() {
+    auto* sphere = GetGameObject()->GetOrAddComponent<engine::SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = triggerRadius;
+}
+
+void LandIconSphereArea::SetIconVisible(bool visible) {
+    if (iconCanvas) iconCanvas->SetActive(visible);
+}
+
+void LandIconSphereArea::FaceCamera() {
+    if (iconCanvas) FaceGameCamera(iconCanvas->GetTransform());
+}
+
+void LandIconSphereArea::OnActorEnter(Character* actor) {
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    SetIconVisible(true);
+    onPlayerEnter.Invoke();
+}
+
+void LandIconSphereArea::OnActorExit(Character* actor) {
+    if (dynamic_cast<CharacterPlayer*>(actor)) SetIconVisible(false);
+}
+
+void BuildingUpgradeTipArea::SetIconVisible(bool inside) {
+    inside_ = inside;
+    RefreshIcon();
+}
+
+void BuildingUpgradeTipArea::RefreshIcon() {
+    if (iconCanvas) iconCanvas->SetActive(inside_ && ShowCondition && ShowCondition());
+}
+
+// ---- custom ----
+
+void LandIconCustom::SetBubbleVisible(bool visible) {
+    if (!bubbleTipDisplay) return;
+    if (visible) bubbleTipDisplay->Show();
+    else bubbleTipDisplay->Hide();
+}
+
+void LandIconCustom::FaceCamera() { FaceGameCamera(GetTransform()); }

@@ -1,0 +1,216 @@
+// The prop purchase dialog: the goods that sell the prop, their price, the rewarded advert, and a
+// purchase whose done action waits for the server's acceptance.
+#include <algorithm>
+
+#include "data/configurator/ConfigLoader.h"
+#include "foundation/kit/TimeKit.h"
+#include "engine/ui/Text.h"
+#include "game/classes3/AdvertService.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/survivalworld/map/PropPurchaseDialog.h"
+#include "game/views/components/RewardDisplayItem.h"
+#include "model/Animal.h"
+#include "platform/ad/AppRewardAd.h"
+#include "tests/game/shop/ShopFixture.h"
+
+namespace shop_test {
+namespace {
+
+using Core::Model::WorldV2::Resource::PropCfg;
+constexpr int32_t kSpeedProp = 90105, kLongProp = 90205, kAdType = 5;
+constexpr const char* kAdConfig = R"({"advertiseMap":{"5":{"adViewType":5,"dailyCnt":3,"rewards":[{"id":902,"type":5,"count":1}]}}})";
+
+class PropPurchaseTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        GameMessageRouter::Instance().Init();
+        ConfigLoader::ClearCache();
+        ConfigLoader::AssetFileLoader = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+            if (name.find("advertise_config") == std::string::npos) return std::nullopt;
+            const std::string text = kAdConfig;
+            return std::vector<uint8_t>(text.begin(), text.end());
+        };
+        ConfigTables::Props = std::make_shared<Core::Model::WorldV2::Resource::PropCfgBundle>();
+        AddProp(kSpeedProp, 600);
+        AddProp(kLongProp, 3600);
+        engine::Template::Register("Dialog/PropPurchaseDialog", [](engine::GameObject& r) {
+            auto* d = r.AddComponent<PropPurchaseDialog>();
+            auto text = [&r](const char* name) { return engine::GameObject::Create(name, r.GetTransform())->AddComponent<engine::ui::Text>(); };
+            d->nameText = {text("Name"), text("Title")};
+            d->effectTimeText = text("Time");
+            d->adCountText = text("AdCount");
+            d->adEffectTimeText = text("AdTime");
+            d->costView = PurchaseCostView::Build(r.GetTransform());
+            d->adRewardBtn = engine::GameObject::Create("Ad", r.GetTransform())->AddComponent<Com::Vantor::TandemAd::AdRewardBtn>();
+        });
+    }
+    void TearDown() override {
+        PropPurchaseDialog::ResetWaits();
+        ShopGoodsSync::GetData().ViewModelDict.Clear();
+        ConfigLoader::AssetFileLoader = nullptr;
+        ConfigLoader::ClearCache();
+        GameMessageRouter::Instance().Init();
+        ShopTest::TearDown();
+    }
+    static void AddProp(int32_t id, int32_t seconds) {
+        auto p = std::make_shared<PropCfg>();
+        p->id = id;
+        p->propsEffectTime = seconds;
+        p->adViewType = kAdType;
+        ConfigTables::Props->propsInfoMap.Set(id, p);
+    }
+    static void Goods(std::vector<response::Goods> list) {
+        response::ShopGoodsResp resp;
+        for (auto& g : list) *resp.add_goods() = g;
+        ShopGoodsSync::ApplyGoods(resp);
+    }
+    static void Advert(bool open, int32_t cnt) {
+        auto d = std::make_shared<Core::Model::Advertise::AdvertiseData>();
+        d->openState.SetValue(open);
+        d->cnt.SetValue(cnt);
+        GameData::User().advertise->advertiseInfo.SetItem(kAdType, d);
+    }
+    PropPurchaseDialog* Open(int32_t propId = kSpeedProp) {
+        auto context = std::make_shared<PropPurchaseContext>();
+        context->Prop = ConfigTables::Props->propsInfoMap.At(propId);
+        context->OnDone = [this] { ++done; };
+        return DialogUtil::ShowDialog<PropPurchaseDialog>(context);
+    }
+    static void Answer(const ws_proto::Req& req, int32_t errcode) {
+        ws_proto::GeneralMsgData msg;
+        msg.set_event(req.sendmsgreq().event());
+        msg.set_data(req.sendmsgreq().data());
+        msg.set_errcode(errcode);
+        GameMessageRouter::Instance().OnMessage(msg);
+    }
+    int done = 0;
+};
+
+TEST_F(PropPurchaseTest, TheExactPriceBuysAndDoneWaitsForTheServer) {
+    Goods({shop_test::Goods(7, kCoin, 50, {Item(kSpeedProp, 1)}, 2)});
+    SetQuickPurchase(kSpeedProp, {7});
+    for (int32_t errcode : {5, 1}) {
+        SCOPED_TRACE(errcode);
+        RequestSender::Instance().Reset();
+        Hold(kCoin, 50);
+        auto* d = Open();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->goods, nullptr);
+        EXPECT_EQ(d->nameText[0]->text, d->nameText[1]->text);
+        d->OnClickPurchase();
+        ASSERT_EQ(Requests(), (std::vector<std::string>{"shop.buy.goods"}));
+        request::BugGoodsReq req;
+        ASSERT_TRUE(req.ParseFromString(LastRequest().sendmsgreq().data()));
+        ASSERT_EQ(req.goods_size(), 1);
+        EXPECT_EQ(req.goods(0).id(), 7);
+        EXPECT_EQ(req.goods(0).count(), 1);
+        EXPECT_EQ(Top<PropPurchaseDialog>(), nullptr);  // closed at once
+        EXPECT_EQ(done, 0);
+        Answer(LastRequest(), errcode);
+        Answer(LastRequest(), 1);  // a later answer of the same goods belongs to no wait
+        EXPECT_EQ(PropPurchaseDialog::WaitingPurchases(), 0u);
+    }
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(PropPurchaseTest, OneCoinShortOffersTheFillUpAndStaysOpen) {
+    Goods({shop_test::Goods(7, kCoin, 50, {Item(kSpeedProp, 1)}, 2), shop_test::Goods(21, kCoin, 5, {Item(kCoin, 100)}, 5)});
+    SetQuickPurchase(kSpeedProp, {7});
+    SetQuickPurchase(kCoin, {21});
+    Hold(kCoin, 49);
+    auto* d = Open();
+    d->OnClickPurchase();
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_NE(Top<QuickPurCollectionDialog>(), nullptr);
+    const auto stack = DialogUtil::Stack();
+    EXPECT_NE(std::find(stack.begin(), stack.end(), d), stack.end());
+    EXPECT_EQ(done, 0);
+}
+
+TEST_F(PropPurchaseTest, SoldOutOrUnlistedHidesThePriceAndBuysNothing) {
+    Goods({shop_test::Goods(7, kCoin, 50, {Item(kSpeedProp, 1)}, 0)});
+    for (bool listed : {true, false}) {
+        if (listed) SetQuickPurchase(kSpeedProp, {7});
+        else ConfigTables::Res->quickPurCfg.Clear();
+        Hold(kCoin, 1000);
+        auto* d = Open();
+        EXPECT_EQ(d->goods, nullptr) << listed;
+        EXPECT_FALSE(d->costView->GetGameObject()->ActiveSelf()) << listed;
+        EXPECT_EQ(d->effectTimeText->text, TimeKit::TimeLeftFormat(600));
+        d->OnClickPurchase();
+        EXPECT_TRUE(Requests().empty()) << listed;
+        d->Close();
+    }
+}
+
+TEST_F(PropPurchaseTest, GoodsOfAnotherPropShowThatProp) {
+    Goods({shop_test::Goods(8, kCoin, 50, {Item(kLongProp, 1)}, 2)});
+    SetQuickPurchase(kSpeedProp, {8});
+    auto* d = Open();
+    ASSERT_NE(d->prop, nullptr);
+    EXPECT_EQ(d->prop->id, kLongProp);
+    EXPECT_EQ(d->effectTimeText->text, TimeKit::TimeLeftFormat(3600));
+}
+
+TEST_F(PropPurchaseTest, AdvertViewsLeftAndItsButton) {
+    struct Case {
+        bool open;
+        int32_t cnt;
+        bool freeGoods;
+        const char* left;
+        bool button;
+    };
+    for (const Case& c : std::vector<Case>{{true, 3, false, "0", false},
+                                           {true, 1, false, "2", true},
+                                           {false, 0, false, "3", false},
+                                           {true, 0, true, "3", false}}) {
+        SCOPED_TRACE(std::string(c.left) + (c.freeGoods ? " free" : ""));
+        ShopGoodsSync::GetData().ViewModelDict.Clear();
+        auto g = shop_test::Goods(7, kCoin, c.freeGoods ? 0 : 50, {Item(kSpeedProp, 1)}, 2);
+        Goods({g});
+        ShopGoodsSync::GetData().ViewModelDict.At(7)->IsFree = c.freeGoods;
+        SetQuickPurchase(kSpeedProp, {7});
+        Advert(c.open, c.cnt);
+        auto* d = Open();
+        EXPECT_EQ(d->adCountText->text, c.left);
+        EXPECT_EQ(d->adRewardBtn->GetGameObject()->ActiveSelf(), c.button);
+        EXPECT_EQ(d->adEffectTimeText->text, TimeKit::TimeLeftFormat(3600));  // the advert grants the long prop
+        d->Close();
+    }
+}
+
+TEST_F(PropPurchaseTest, AWatchedAdvertCountsOnceAndRunsDone) {
+    Advert(true, 1);
+    auto* d = Open();
+    d->OnAdRewarded();
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"advertise.view"}));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(Top<PropPurchaseDialog>(), nullptr);
+}
+
+TEST_F(PropPurchaseTest, ATruncatedGoodsPushLeavesTheDialogAsItWas) {
+    Goods({shop_test::Goods(7, kCoin, 50, {Item(kSpeedProp, 1)}, 2)});
+    SetQuickPurchase(kSpeedProp, {7});
+    auto* d = Open();
+    ASSERT_NE(d->goods, nullptr);
+    ShopGoodsSync::GetData().ViewModelDict.At(7)->BuyLeft = 0;  // as a lost push would leave it
+    response::GoodsChangeResp change;
+    (*change.mutable_goodsbuyleft())[7] = 0;
+    std::string bytes = change.SerializeAsString();
+    ws_proto::GeneralMsgData msg;
+    msg.set_event(PropPurchaseDialog::kGoodsChangeEvent);
+    msg.set_data(bytes.substr(0, bytes.size() - 1));
+    msg.set_errcode(1);
+    engine::LogCapture log;
+    GameMessageRouter::Instance().OnMessage(msg);
+    EXPECT_NE(d->goods, nullptr);
+    msg.set_data(bytes);
+    GameMessageRouter::Instance().OnMessage(msg);
+    EXPECT_EQ(d->goods, nullptr);  // sold out: the price is hidden
+    EXPECT_FALSE(d->costView->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace shop_test
