@@ -1,6 +1,5 @@
 #pragma once
-// World icons of the land. `BubbleTipDisplay` fades a small icon bubble in or out (0.2 s) and
-// ignores a repeated request for its state. `LandIconSphereArea` shows a camera-facing icon
+// World icons of the land. `LandIconSphereArea` shows a camera-facing icon
 // canvas while the player stands in its sphere; `BuildingUpgradeTipArea` shows it only while the
 // building's condition holds too. `LandIconCustom` holds a bubble its owner shows or hides.
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 #include "game/classes1/TriggerRelay.h"
+#include "game/views/components/BubbleTipDisplay.h"
 
 namespace engine {
 namespace ui {
@@ -20,26 +20,6 @@ namespace tween {
 class Tween;
 }
 }  // namespace engine
-
-enum class BubbleTipState : int32_t { Default = -1, Hide = 0, Show = 1 };
-
-class BubbleTipDisplay : public engine::Behaviour {
-public:
-    static constexpr float kFadeDuration = 0.2f;
-    engine::ui::Image* icon = nullptr;
-    engine::ui::CanvasGroup* canvasGroup = nullptr;
-
-    void SetIcon(int32_t assetId);
-    void Show();
-    void Hide();
-    BubbleTipState State() const { return state_; }
-    void OnDestroy() override;
-
-private:
-    void Fade(float to);
-    std::shared_ptr<engine::tween::Tween> fade_;
-    BubbleTipState state_ = BubbleTipState::Default;
-};
 
 // Turns `target` to the game camera's forward direction (nothing without such a camera).
 void FaceGameCamera(engine::Transform* target);

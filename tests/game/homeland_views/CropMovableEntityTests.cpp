@@ -64,7 +64,7 @@ TEST_F(CropMovableEntityTest, TheBubbleShowsTheFirstProductOnlyInAProducingStage
     EXPECT_FALSE(crop->display->Shown());
     stage->stage.SetValue(2);
     EXPECT_TRUE(crop->display->Shown());
-    EXPECT_EQ(crop->display->icon, kEgg);
+    EXPECT_EQ(crop->display->IconId(), kEgg);
     Seconds(0.25f);
     EXPECT_FLOAT_EQ(crop->display->canvasGroup->alpha, 1.0f);
     stage->stage.SetValue(1);

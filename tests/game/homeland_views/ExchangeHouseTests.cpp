@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(ExchangeHouseTest, EnteringWithNoGoodStaysClosedSilentlyButStillSendsTheExchange) {
-    EXPECT_EQ(house->animStageController->bubble->icon, kRewardKey);
+    EXPECT_EQ(house->animStageController->bubble->IconId(), kRewardKey);
     EXPECT_EQ(house->topInfo->refreshes, 1);
     engine::EffectJournal::Clear();
     const size_t before = Exchanges();
