@@ -2,6 +2,7 @@
 // Recorded state of a particle system's emission and of trails: a rate is a curve (a constant, or
 // an authored curve scaled by its multiplier); only the values set are kept, nothing is emitted.
 #include "engine/core/GameObject.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace engine {
 
@@ -23,13 +24,6 @@ struct EmissionModule {
     MinMaxCurve rateOverDistance{0};
     float rateOverTimeMultiplier() const { return rateOverTime.Multiplier(); }
     float rateOverDistanceMultiplier() const { return rateOverDistance.Multiplier(); }
-};
-
-// A trail behind a moving object: how long its points live, in seconds.
-class TrailRenderer : public Clonable<TrailRenderer, Component> {
-public:
-    float time = 5;
-    bool emitting = true;
 };
 
 }  // namespace engine

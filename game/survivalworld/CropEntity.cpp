@@ -15,7 +15,7 @@
 #include "game/classes2/homeland/ModelAliases.h"
 #include "game/features/effects/Haptics.h"
 #include "game/features/farm/FarmEnterDialog.h"
-#include "game/features/farm/LandIconCustom.h"
+#include "game/features/main_screen/LandIcons.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/FarmActions.h"

@@ -18,7 +18,7 @@
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/MapGrid.h"
-#include "game/features/farm/LandIconCustom.h"
+#include "game/features/main_screen/LandIcons.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/WareHouseButtonInfo.h"
 #include "game/survival/ActionBasic.h"

@@ -16,8 +16,8 @@ class Transform;
 class AnimalListContext : public DialogContext {};
 class AnimalUpgradeContext : public DialogContext {};
 
-// An animal of the list the detail steps through, and its position there.
-struct AnimalListEntry {
+// An animal of the list the detail steps through, and its position there (the animal grid's item).
+struct AnimalListItemVm {
     int32_t AnimalId = 0;
     int32_t Index = 0;
 };
@@ -26,7 +26,7 @@ class AnimalDetailContext : public DialogContext {
 public:
     int32_t Index = 0;  // of the shown animal in Entries; the left and right buttons step through them
     int32_t AnimalId = 0;
-    std::vector<AnimalListEntry> Entries;
+    std::vector<AnimalListItemVm> Entries;
 };
 
 class NewAnimalTipContext : public DialogContext {

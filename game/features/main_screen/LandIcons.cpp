@@ -67,3 +67,14 @@ void LandIconCustom::SetBubbleVisible(bool visible) {
 }
 
 void LandIconCustom::FaceCamera() { FaceGameCamera(GetTransform()); }
+
+void LandIconCustom::SetIcon(int32_t itemKey) {
+    icon = itemKey;
+    if (bubbleTipDisplay) bubbleTipDisplay->SetIcon(itemKey);
+}
+
+void LandIconCustom::SetVisible(bool on) {
+    if (visible == on) return;
+    visible = on;
+    SetBubbleVisible(on);
+}

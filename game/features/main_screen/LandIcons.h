@@ -57,8 +57,13 @@ private:
 class LandIconCustom : public engine::Behaviour {
 public:
     BubbleTipDisplay* bubbleTipDisplay = nullptr;
+    int32_t icon = 0;      // the item key shown
+    bool visible = false;  // as last set
 
     void Update() override { FaceCamera(); }
     void SetBubbleVisible(bool visible);
     void FaceCamera();
+    // The crop field's bubble: its item and its visibility (a repeated state does nothing).
+    void SetIcon(int32_t itemKey);
+    void SetVisible(bool on);
 };

@@ -50,9 +50,9 @@ void AnimalDetailDialog::LeftNextClick() { Page(-1); }
 void AnimalDetailDialog::RightNextClick() { Page(1); }
 
 void AnimalDetailDialog::Page(int step) {
-    if (!dialogContext || dialogContext->List.empty()) return;
-    const int count = static_cast<int>(dialogContext->List.size());
+    if (!dialogContext || dialogContext->Entries.empty()) return;
+    const int count = static_cast<int>(dialogContext->Entries.size());
     index = ((index + step) % count + count) % count;
-    current = dialogContext->List[static_cast<size_t>(index)].AnimalId;
+    current = dialogContext->Entries[static_cast<size_t>(index)].AnimalId;
     ShowCurrent();
 }

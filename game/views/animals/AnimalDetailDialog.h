@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "game/views/animals/AnimalDialogContexts.h"
+#include "game/classes2/views/AnimalViewData.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

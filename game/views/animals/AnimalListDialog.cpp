@@ -24,7 +24,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/animals/AnimalDetailDialog.h"
-#include "game/views/animals/AnimalDialogContexts.h"
+#include "game/classes2/views/AnimalViewData.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/NewAnimalTipDialog.h"
 #include "game/views/animals/RewardListDialog.h"
@@ -123,7 +123,7 @@ void AnimalListPanel::InternalSetupView(GridViewsHolder<AnimalListItemVm>* holde
             auto context = std::make_shared<AnimalDetailContext>();
             context->AnimalId = m.AnimalId;
             context->Index = m.Index;
-            context->List = self->items;
+            context->Entries = self->items;
             DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, "AnimalDetailDialog");
         };
     }
@@ -252,7 +252,7 @@ void AnimalListDialog::ShowNewPoolAnimals() {
             fresh.push_back(reward);
     if (fresh.empty()) return;
     auto context = std::make_shared<NewAnimalTipContext>();
-    context->Rewards = std::move(fresh);
+    context->Items = std::move(fresh);
     context->FlyTarget = DrawCardBtnTrans;
     seenPoolRewards = *stage;
     DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::ignoreQueue, "NewAnimalTipDialog");

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "foundation/eventbus/EventBus.h"
+#include "game/classes2/views/AnimalViewData.h"
 #include "proto/public/public.pb.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/lists/GridAdapterBase.h"
@@ -25,11 +26,6 @@ struct DrawCardInfo;
 class PurchaseCostView;
 struct ItemChangeEvent;
 struct DrawInfoChangedEvent;
-
-struct AnimalListItemVm {
-    int32_t AnimalId = 0;
-    int32_t Index = 0;
-};
 
 // One animal of the grid: its name, whether it works in the homeland, whether it is new.
 class AnimalListItem : public engine::Behaviour, public IGridViewItem<AnimalListItemVm> {

@@ -52,15 +52,15 @@ void NewAnimalTipDialog::Show() {
 }
 
 void NewAnimalTipDialog::PopCards() {
-    if (!dialogContext || dialogContext->Rewards.empty()) {
+    if (!dialogContext || dialogContext->Items.empty()) {
         Close();
         return;
     }
     engine::Ref<NewAnimalTipDialog> self(this);
     engine::Transform* parent = rewardParent ? rewardParent.Get() : GetTransform();
-    const size_t count = dialogContext->Rewards.size();
+    const size_t count = dialogContext->Items.size();
     for (size_t i = 0; i < count; ++i) {
-        const auto& reward = dialogContext->Rewards[i];
+        const auto& reward = dialogContext->Items[i];
         auto* card = Node("Card", parent, {200, 260})->AddComponent<NewAnimalTipItem>();
         card->rewardItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(card->GetTransform()));
         if (card->rewardItem) card->rewardItem->Show(reward);

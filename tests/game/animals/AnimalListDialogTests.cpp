@@ -15,7 +15,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/views/animals/AnimalDetailDialog.h"
-#include "game/views/animals/AnimalDialogContexts.h"
+#include "game/classes2/views/AnimalViewData.h"
 #include "game/views/animals/AnimalListDialog.h"
 #include "game/views/animals/AnimalListEntry.h"
 #include "game/views/animals/DrawResultDialogs.h"
@@ -193,8 +193,8 @@ TEST_F(AnimalListDialogTest, ANewPoolStageShowsItsNewAnimalsOnce) {
     d->OnRestore();
     ASSERT_EQ(tips.size(), 1u);
     ASSERT_NE(tips[0]->dialogContext, nullptr);
-    ASSERT_EQ(tips[0]->dialogContext->Rewards.size(), 1u);
-    EXPECT_EQ(tips[0]->dialogContext->Rewards[0].id(), 803);
+    ASSERT_EQ(tips[0]->dialogContext->Items.size(), 1u);
+    EXPECT_EQ(tips[0]->dialogContext->Items[0].id(), 803);
     EXPECT_EQ(tips[0]->dialogContext->FlyTarget.Get(), d->DrawCardBtnTrans.Get());
     d->OnRestore();
     EXPECT_EQ(tips.size(), 1u);
@@ -309,7 +309,7 @@ TEST_F(AnimalListDialogTest, TheNewAnimalTipPopsItsCardsAndFliesThemIntoTheDrawB
     auto* target = engine::GameObject::Create("DrawButton");
     target->AddComponent<engine::ui::RectTransform>();
     auto context = std::make_shared<NewAnimalTipContext>();
-    context->Rewards = {Item(801, 2, 1), Item(803, 2, 1)};
+    context->Items = {Item(801, 2, 1), Item(803, 2, 1)};
     context->FlyTarget = engine::Ref<engine::Transform>(target->GetTransform());
     auto* tip = DialogUtil::ShowDialog<NewAnimalTipDialog>(context, DialogShowOption::ignoreQueue);
     ASSERT_NE(tip, nullptr);

@@ -18,7 +18,7 @@
 #include "game/features/effects/EffectPool.h"
 #include "game/features/effects/Haptics.h"
 #include "game/features/farm/FarmEnterDialog.h"
-#include "game/features/farm/LandIconCustom.h"
+#include "game/features/main_screen/LandIcons.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterActions.h"
 #include "game/survival/CharacterAnim.h"
