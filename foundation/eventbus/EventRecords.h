@@ -128,3 +128,8 @@ struct PhoneUiGuideEvt {
 struct CameraSpotEvent {
     bool InRange = false;
 };
+
+// The player entered (Visible) or left a photo spot whose condition holds: the camera button.
+struct CameraEntryVisibilityEvent {
+    bool Visible = false;
+};

@@ -1,38 +1,50 @@
 #pragma once
-// The toast tip singleton (least form: the UI-camera getter it draws with, and the toasts shown,
-// recorded, with the same text again within 2 seconds shown once).
+// The toast tip: one line that pops up, rises, stays for its duration and fades out on real time.
+// The same text again within the quiet window (2 s counted from the whole second it was shown)
+// is not repeated; every toast shown is recorded. Without a tip component in the scene only the
+// record is kept.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
+#include "foundation/kit/Singleton.h"
 
 namespace engine {
 class Camera;
+namespace tween {
+class Tween;
 }
+namespace ui {
+class Canvas;
+class CanvasGroup;
+class Text;
+}  // namespace ui
+}  // namespace engine
 
-class TipManager {
+class TipManager : public EngineSingleton<TipManager> {
 public:
     static inline std::function<engine::Camera*()> CameraGetter;
 
     static constexpr double kRepeatSeconds = 2.0;
+    static constexpr float kDefaultDuration = 0.5f;
+    static constexpr float kFadeOut = 1.0f;
     // The toasts shown, in order.
     static inline std::vector<std::string> Shown;
 
-    static void ShowTip(const std::string& text) {
-        const double now = engine::Time::RealtimeSinceStartup();
-        if (text == lastText_ && now - lastTime_ < kRepeatSeconds) return;
-        lastText_ = text;
-        lastTime_ = now;
-        Shown.push_back(text);
-    }
-    static void Reset() {
-        Shown.clear();
-        lastText_.clear();
-        lastTime_ = -1e9;
-    }
+    engine::ui::Canvas* canvas = nullptr;
+    engine::ui::Text* textDescrip = nullptr;
+    engine::ui::CanvasGroup* tipCanvasGroup = nullptr;
+
+    // `duration` of full visibility; 0 or less is kDefaultDuration.
+    static void ShowTip(const std::string& text, float duration = 0);
+    static void Reset();
+    void UpdateCamera();
+    void OnDestroy() override;
 
 private:
+    void Play(float duration);
+    std::shared_ptr<engine::tween::Tween> sequence_;
     static inline std::string lastText_;
-    static inline double lastTime_ = -1e9;
+    static inline double lastTime_ = -1e9;  // whole seconds
 };

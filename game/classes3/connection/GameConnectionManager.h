@@ -25,6 +25,9 @@ namespace Vantor::Framework::Network::Ws {
 class ConnClient;
 class ConnConfig;
 }  // namespace Vantor::Framework::Network::Ws
+namespace engine {
+class IClock;
+}
 namespace Vantor::Framework::Network::Kcp {
 class KcpClient;
 class KcpConfig;
@@ -60,6 +63,9 @@ public:
 
     // Requests held while the transport is not open; beyond it the oldest is dropped.
     static inline size_t MaxPendingSends = 256;
+    // The clock the KCP transport keeps its timers (ping, establish, resend) on; null: the
+    // engine's clock. A run whose engine clock is stepped by hand keeps the link on real time.
+    static inline std::shared_ptr<engine::IClock> TransportClock;
 
     GameConnectionManager();
     ~GameConnectionManager() override;

@@ -83,7 +83,7 @@ void GameConnectionManager<T>::ConnectKcp() {
         if (wsClient_) retiredWs_.push_back(std::move(wsClient_));
         auto config = CreateKcpConfig(currentEndpoint_.address, token_);
         SetupKcpReconnect(*config);
-        auto client = std::make_shared<KcpClient>(config);
+        auto client = std::make_shared<KcpClient>(config, TransportClock);
         std::weak_ptr<bool> live = clientLive_;
         client->OnOpen = [this, live] {
             if (auto l = live.lock(); l && *l) OnOpen(TransportKind::KCP);

@@ -12,6 +12,7 @@
 #include "engine/math/Color.h"
 #include "engine/core/Ref.h"
 #include "game/classes3/phone/PhoneDialog.h"
+#include "game/views/components/RewardConfig.h"
 #include "proto/general_proto_msg.pb.h"
 #include "proto/public/public.pb.h"
 
@@ -96,10 +97,6 @@ struct MailContentData {
     std::function<void()> OnClose;
 };
 
-struct RewardConfig {
-    std::shared_ptr<engine::ui::Sprite> bg;
-    engine::Color color;
-};
 
 class MailContentPanel : public engine::Behaviour {
 public:

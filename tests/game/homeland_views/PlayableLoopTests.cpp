@@ -1,7 +1,7 @@
-// The first playable loop of the homeland against the sandbox game server over WebSocket: login,
-// the scene entered and reported, an upgrade from the dialog, a construction-site visit, a field
-// sown, grown and harvested, a producer's crop update; every operation reaches the server in a
-// batch and is answered; leaving reports and saves the local store.
+// The first playable loop of the homeland against the sandbox game server over WebSocket and
+// KCP: login, the scene entered and reported, an upgrade from the dialog, a construction-site
+// visit, a field sown, grown and harvested, a producer's crop update; every operation reaches the
+// server in a batch and is answered; leaving reports and saves the local store.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,10 +10,12 @@
 #include <thread>
 
 #include "HomelandSceneFixture.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Transform.h"
 #include "engine/net/Reachability.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/services/WsGameConnection.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "game/homeland/HomelandSteps.h"
 #include "game/homeland/elements/BuildingEntity.h"
@@ -80,7 +82,7 @@ struct HomelandServerSide {
     }
 };
 
-class PlayableLoopTest : public HomelandSceneTest {
+class PlayableLoopTest : public HomelandSceneTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -90,7 +92,10 @@ protected:
         server.AcceptToken("tok-5", 5);
         server.SetServerTime(kNow);
         GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
+        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
+        // The frames step a manual clock (10 s at a time for the growth); the link's ping and
+        // resend timers stay on real time, as the server's do.
+        WsGameConnection::TransportClock = std::make_shared<engine::RealClock>();
         GameSettings::Override(settings);
         auto login = LoginHelper::GetLoginUserInfo();
         login->token = "tok-5";
@@ -115,6 +120,7 @@ protected:
     void TearDown() override {
         FarmGroupEntity::WarehouseHasRoom = nullptr;
         if (game && game->Live()) game->Exit();
+        WsGameConnection::TransportClock = nullptr;
         server.SetEventHandler(nullptr);
         sender.Reset();
         channel.Close();
@@ -150,7 +156,7 @@ protected:
     int saves = 0;
 };
 
-TEST_F(PlayableLoopTest, EnterUpgradeBuildSowHarvestAndLeave) {
+TEST_P(PlayableLoopTest, EnterUpgradeBuildSowHarvestAndLeave) {
     channel.Connect(LoginHelper::GetLoginUserInfo());
     ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
     ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
@@ -222,6 +228,9 @@ TEST_F(PlayableLoopTest, EnterUpgradeBuildSowHarvestAndLeave) {
     EXPECT_EQ(side.Reports().back(), "report.leave.main.scene");
     EXPECT_GT(saves, savedBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, PlayableLoopTest, ::testing::Values("ws", "kcp"),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 }  // namespace
 }  // namespace homeland_views_test

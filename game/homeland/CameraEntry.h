@@ -1,0 +1,20 @@
+#pragma once
+// The on-screen camera button: hidden when registered, then shown and hidden as the player enters
+// and leaves photo spots, while the camera module is open.
+#include "game/classes2/LifecycleBehaviour.h"
+
+struct CameraEntryVisibilityEvent;
+class EventBus;
+
+class CameraEntry : public LifecycleBehaviour {
+public:
+    void OnVisibility(const CameraEntryVisibilityEvent& e);
+    void OnDestroy() override { Release(); }
+
+protected:
+    void OnRegister() override;
+    void OnUnregister() override;
+
+private:
+    EventBus* bus_ = nullptr;  // subscribed to while registered
+};
