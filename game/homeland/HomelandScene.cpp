@@ -29,7 +29,7 @@
 #include "game/homeland/elements/BuildingShellWishing.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/elements/CropMovableEntity.h"
-#include "game/homeland/TriggerPointView.h"
+#include "game/homeland/elements/StateSwitcher.h"
 #include "game/survivalworld/ExchangeEntity.h"
 #include "game/views/components/BubbleTipDisplay.h"
 #include "engine/anim/AnimationPlayer.h"

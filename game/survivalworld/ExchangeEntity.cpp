@@ -8,7 +8,7 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/homeland/TriggerPointView.h"
+#include "game/homeland/elements/StateSwitcher.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/views/components/BubbleTipDisplay.h"
@@ -144,7 +144,7 @@ void ExchangeEntity::OnPriceBuffChanged() {
 void ExchangeEntity::OnActorEnter(Character* actor) {
     auto* player = dynamic_cast<CharacterPlayer*>(actor);
     if (!player) return;
-    if (triggerPointView) triggerPointView->Press();
+    if (triggerPointView) triggerPointView->Show();
     if (OwnsAnyGood(Exchange().get())) {
         player->PlaySound(exchangeSound, false, 1);
         ViewFx::Haptic(10);
@@ -157,7 +157,7 @@ void ExchangeEntity::OnActorEnter(Character* actor) {
 }
 
 void ExchangeEntity::OnActorExit(Character* actor) {
-    if (dynamic_cast<CharacterPlayer*>(actor) && triggerPointView) triggerPointView->Release();
+    if (dynamic_cast<CharacterPlayer*>(actor) && triggerPointView) triggerPointView->Hide();
 }
 
 void ExchangeEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) {

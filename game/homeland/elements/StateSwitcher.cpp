@@ -123,8 +123,14 @@ void TriggerPointView::OnEnable() {
 
 void TriggerPointView::OnDestroy() { Kill(sequence_); }
 
-void TriggerPointView::Show() { Animate(1.2f, 0.5f); }
-void TriggerPointView::Hide() { Animate(1.0f, 1.0f); }
+void TriggerPointView::Show() {
+    shown_ = true;
+    Animate(1.2f, 0.5f);
+}
+void TriggerPointView::Hide() {
+    shown_ = false;
+    Animate(1.0f, 1.0f);
+}
 
 void TriggerPointView::Animate(float scale, float alpha) {
     Kill(sequence_);

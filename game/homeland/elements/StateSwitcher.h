@@ -70,11 +70,14 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    // Pressed while the player stands in the trigger: grown 1.2 times, half opaque.
     void Show();
     void Hide();
+    bool Shown() const { return shown_; }
 
 private:
     void Animate(float scale, float alpha);
+    bool shown_ = false;
     engine::Vector3 restScale_{1, 1, 1};
     engine::SpriteRenderer* renderer_ = nullptr;
     std::shared_ptr<engine::tween::Tween> sequence_;

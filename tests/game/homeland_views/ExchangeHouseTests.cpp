@@ -8,7 +8,7 @@
 #include "HomelandSceneFixture.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/Canvas.h"
-#include "game/homeland/TriggerPointView.h"
+#include "game/homeland/elements/StateSwitcher.h"
 #include "game/survivalworld/ExchangeEntity.h"
 #include "game/views/components/BubbleTipDisplay.h"
 #include "model/Effect.h"
@@ -87,7 +87,7 @@ TEST_F(ExchangeHouseTest, EnteringWithNoGoodStaysClosedSilentlyButStillSendsTheE
     const size_t before = Exchanges();
     Walk(house, true);
     EXPECT_EQ(Exchanges() - before, 1u);
-    EXPECT_TRUE(house->triggerPointView->Pressed());
+    EXPECT_TRUE(house->triggerPointView->Shown());
     EXPECT_EQ(house->animStageController->state, ExchangeState::Default);
     EXPECT_FALSE(house->animStageController->bubble->Shown());
     EXPECT_TRUE(std::count(player->soundsPlayed.begin(), player->soundsPlayed.end(), "shop") == 0);
@@ -101,7 +101,7 @@ TEST_F(ExchangeHouseTest, AGoodPickedUpInsideOpensTheDoorsAndLeavingClosesThemFo
     EXPECT_TRUE(house->animStageController->bubble->Shown());
     EXPECT_EQ(Door(house), "open");
     Walk(house, false);
-    EXPECT_FALSE(house->triggerPointView->Pressed());
+    EXPECT_FALSE(house->triggerPointView->Shown());
     EXPECT_EQ(house->animStageController->state, ExchangeState::Default);
     EXPECT_EQ(Door(house), "close");
     const int switches = house->animStageController->stateSwitcher->switches;
