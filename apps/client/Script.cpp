@@ -134,6 +134,7 @@ const std::string& BuiltinScript() {
   {"step": "move_to", "x": 9.0, "z": 0.5},
   {"step": "storm", "creature": 1, "seconds": 10, "limit": 30},
   {"step": "warehouse", "limit": 20},
+  {"step": "phone", "limit": 10},
   {"step": "exit_survival"},
   {"step": "race", "limit": 300},
   {"step": "harvest_battle", "limit": 120},

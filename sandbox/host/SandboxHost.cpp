@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "data/configurator/ConfigLoader.h"
 #include "engine/assets/SettingsOverrides.h"
 #include "engine/io/File.h"
@@ -53,6 +55,7 @@ namespace kit = Com::Vantor::SocialSdk;
 
 constexpr const char* kPeerToken = "sandbox-peer";
 constexpr int32_t kSendIdentifier = 1003;  // a client's request frame
+constexpr int32_t kMailModule = 14;        // the mail app's module
 
 // The models the configuration server publishes: the current client settings, a newer bird
 // table, a newer activity table and the draws' rules.
@@ -69,6 +72,20 @@ void PublishModels(ConfigServer& server) {
     else std::fprintf(stderr, "sandbox: %s is missing: no activity table published\n", activities.c_str());
     // The draws' show rules, for the shop's rare draw.
     server.Publish("draw_config", 1, game::ShopScenario::DrawConfigJson(), 0);
+    // The module table as packaged, with the phone's mail app.
+    const std::string modules =
+        engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "module_guide_config.json";
+    if (engine::File::Exists(modules)) {
+        nlohmann::json table = nlohmann::json::parse(engine::File::ReadAllText(modules), nullptr, false);
+        if (table.is_object()) {
+            table["phoneConfig"] = nlohmann::json::array({{{"moduleId", kMailModule}, {"name", "Mail"}, {"desc", ""}, {"icon", ""}}});
+            server.Publish("module_guide_config", 1, table.dump(), 0);
+        } else {
+            std::fprintf(stderr, "sandbox: %s does not parse: no module table published\n", modules.c_str());
+        }
+    } else {
+        std::fprintf(stderr, "sandbox: %s is missing: no module table published\n", modules.c_str());
+    }
     server.SetControllerVersion(7);
 }
 
