@@ -150,6 +150,7 @@ const std::string& BuiltinScript() {
   {"step": "room", "limit": 30},
   {"step": "prosperity", "raise": 250, "limit": 30},
   {"step": "clan_order", "limit": 10},
+  {"step": "clan_order_claim", "limit": 10},
   {"step": "logout", "limit": 10}
 ]
 )";

@@ -24,6 +24,7 @@
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/ArenaServer.h"
 #include "sandbox/game/BirdScenario.h"
+#include "sandbox/game/ClanOrderScenario.h"
 #include "sandbox/game/CraftingSeeds.h"
 #include "sandbox/game/ExposureScenario.h"
 #include "sandbox/game/GameServer.h"
@@ -116,7 +117,8 @@ struct SandboxHost::Impl {
     game::WorldRankScenario worldRanks;
     game::RoomScenario rooms;
     game::ProsperityScenario prosperity;
-    game::SocialClanScenario clans;  // read-only once the servers run
+    game::SocialClanScenario clans;  // the ranking read-only once the servers run
+    game::ClanOrderScenario clanOrder{clans};
     GameServer game{GameServer::Ports{options.ports.gameWs, options.ports.gameKcp}};
     SocialWsServer social{options.ports.social};
     SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
@@ -222,6 +224,9 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.clans.ClanScores() = {{"30002", "Willow Row", 910, 12}, {SocialSeeds::kClan, "clan " + std::string(SocialSeeds::kClan), 640, 5},
                             {"30003", "Stone Ford", 420, 8}};
     s.clans.Membership()[std::to_string(kFirstGuest)] = SocialSeeds::kClan;
+    // The seeded clan's order (its progress past two stages), claimed by the first guest.
+    s.clans.Seed(std::to_string(kFirstGuest), SocialSeeds::kClan);
+    s.clanOrder.Attach(s.game, kFirstGuest, &s.activities);
     s.game.AddEventHandler([&s](int32_t from, const ws_proto::Req& req) {
         if (from != kFirstGuest || req.sendmsgreq().event() != "guild.order.rank") return;
         ws_proto::GeneralMsgData reply;
