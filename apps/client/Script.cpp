@@ -134,6 +134,7 @@ const std::string& BuiltinScript() {
   {"step": "move_to", "x": 9.0, "z": 0.5},
   {"step": "storm", "creature": 1, "seconds": 10, "limit": 30},
   {"step": "warehouse", "limit": 20},
+  {"step": "phone", "limit": 10},
   {"step": "exit_survival"},
   {"step": "race", "limit": 300},
   {"step": "harvest_battle", "limit": 120},
@@ -149,6 +150,7 @@ const std::string& BuiltinScript() {
   {"step": "room", "limit": 30},
   {"step": "prosperity", "raise": 250, "limit": 30},
   {"step": "clan_order", "limit": 10},
+  {"step": "clan_order_claim", "limit": 10},
   {"step": "logout", "limit": 10}
 ]
 )";

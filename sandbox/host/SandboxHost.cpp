@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "data/configurator/ConfigLoader.h"
 #include "engine/assets/SettingsOverrides.h"
 #include "engine/io/File.h"
@@ -22,6 +24,7 @@
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/ArenaServer.h"
 #include "sandbox/game/BirdScenario.h"
+#include "sandbox/game/ClanOrderScenario.h"
 #include "sandbox/game/CraftingSeeds.h"
 #include "sandbox/game/ExposureScenario.h"
 #include "sandbox/game/GameServer.h"
@@ -53,6 +56,7 @@ namespace kit = Com::Vantor::SocialSdk;
 
 constexpr const char* kPeerToken = "sandbox-peer";
 constexpr int32_t kSendIdentifier = 1003;  // a client's request frame
+constexpr int32_t kMailModule = 14;        // the mail app's module
 
 // The models the configuration server publishes: the current client settings, a newer bird
 // table, a newer activity table and the draws' rules.
@@ -69,6 +73,20 @@ void PublishModels(ConfigServer& server) {
     else std::fprintf(stderr, "sandbox: %s is missing: no activity table published\n", activities.c_str());
     // The draws' show rules, for the shop's rare draw.
     server.Publish("draw_config", 1, game::ShopScenario::DrawConfigJson(), 0);
+    // The module table as packaged, with the phone's mail app.
+    const std::string modules =
+        engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "module_guide_config.json";
+    if (engine::File::Exists(modules)) {
+        nlohmann::json table = nlohmann::json::parse(engine::File::ReadAllText(modules), nullptr, false);
+        if (table.is_object()) {
+            table["phoneConfig"] = nlohmann::json::array({{{"moduleId", kMailModule}, {"name", "Mail"}, {"desc", ""}, {"icon", ""}}});
+            server.Publish("module_guide_config", 1, table.dump(), 0);
+        } else {
+            std::fprintf(stderr, "sandbox: %s does not parse: no module table published\n", modules.c_str());
+        }
+    } else {
+        std::fprintf(stderr, "sandbox: %s is missing: no module table published\n", modules.c_str());
+    }
     server.SetControllerVersion(7);
 }
 
@@ -99,7 +117,8 @@ struct SandboxHost::Impl {
     game::WorldRankScenario worldRanks;
     game::RoomScenario rooms;
     game::ProsperityScenario prosperity;
-    game::SocialClanScenario clans;  // read-only once the servers run
+    game::SocialClanScenario clans;  // the ranking read-only once the servers run
+    game::ClanOrderScenario clanOrder{clans};
     GameServer game{GameServer::Ports{options.ports.gameWs, options.ports.gameKcp}};
     SocialWsServer social{options.ports.social};
     SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
@@ -205,6 +224,9 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.clans.ClanScores() = {{"30002", "Willow Row", 910, 12}, {SocialSeeds::kClan, "clan " + std::string(SocialSeeds::kClan), 640, 5},
                             {"30003", "Stone Ford", 420, 8}};
     s.clans.Membership()[std::to_string(kFirstGuest)] = SocialSeeds::kClan;
+    // The seeded clan's order (its progress past two stages), claimed by the first guest.
+    s.clans.Seed(std::to_string(kFirstGuest), SocialSeeds::kClan);
+    s.clanOrder.Attach(s.game, kFirstGuest, &s.activities);
     s.game.AddEventHandler([&s](int32_t from, const ws_proto::Req& req) {
         if (from != kFirstGuest || req.sendmsgreq().event() != "guild.order.rank") return;
         ws_proto::GeneralMsgData reply;

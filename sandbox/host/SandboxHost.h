@@ -4,7 +4,7 @@
 // the social server, with one seeded world: the homeland of land 1001 as every new user's current
 // land (the first guest's element operations answered), the reward mails of the first guest, and a second user who answers each chat line sent to them.
 // The first guest is a member of the seeded clan, which the clans' order ranking
-// ("guild.order.rank") places between two others.
+// ("guild.order.rank") places between two others, with its clan order past two stages.
 // Ports are ephemeral unless given (the `sandbox` program). Apply writes the chosen addresses
 // into the client's settings (in memory: nothing is written outside the data folder).
 #include <cstdint>

@@ -1,16 +1,19 @@
 // The clan order on the server's clan ranking: the ranking tab between clans asks for its first
-// page and shows the rows and the own clan's row as the server ranked them.
+// page and shows the rows and the own clan's row as the server ranked them; the order's reached
+// stages claimed from its tab.
 #include <memory>
 #include <string>
 
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/views/clan_order/ClanOrderRank.h"
 #include "proto/social_proto_msg.pb.h"
+#include "sandbox/game/ClanOrderRoad.h"
 
 namespace client {
 
@@ -78,6 +81,22 @@ const StepRegistration kClanOrder{"clan_order", "open the clan order's ranking",
             detail += " own clan: not ranked";
         s.Close();
         return run.Pass(detail);
+    };
+}};
+
+// {"step": "clan_order_claim"}: the chest of the order's highest reached unclaimed stage tapped;
+// passes with the server's answer, the chests and the bag.
+const StepRegistration kClanOrderClaim{"clan_order_claim", "claim the clan order's stages", 10.0, [](const StepArgs&) -> StepFn {
+    return [](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the clan order with");
+        std::string text;
+        sandbox::ClanOrderRoad road([] { Session::Get().frame(); }, [&text](const std::string& line) {
+            engine::Log::Info("client: " + line);
+            text += (text.empty() ? "" : "; ") + line;
+        });
+        const auto report = road.ClaimReached();
+        if (!report.ok) return run.Fail(report.error + " (" + text + ")");
+        return run.Pass(text);
     };
 }};
 

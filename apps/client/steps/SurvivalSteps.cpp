@@ -13,11 +13,16 @@
 
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
+#include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/ModelAliases.h"
+#include "game/classes3/ConditionService.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "game/survival/phone/PhoneSteps.h"
+#include "model/Component.h"
 #include "model/Element.h"
 #include "proto/public/public.pb.h"
 #include "sandbox/game/StormRoad.h"
@@ -154,6 +159,32 @@ const StepRegistration kStorm{"storm", "summon the storm", 30.0, [](const StepAr
             return StepResult::Running;
         return run.Pass(s.Since(st.from) + " | " + st.line + "; answered: stages " + s.road->PlotStages() + "; bag " +
                         s.road->Bag());
+    };
+}};
+
+// {"step":"phone"}: brings the phone up from its button, opens the mail app on it and puts it
+// down again, the frames run as game time on the survival land.
+const StepRegistration kPhone{"phone", "use the phone", 10.0, [](const StepArgs&) -> StepFn {
+    return [](StepRun& run) {
+        Survival& s = Survival::Get();
+        if (!s.road) return run.Fail("survival mode is not entered");
+        sandbox::SurvivalRoad& road = *s.road;
+        const PhoneSteps::Advance advance = [&road](float seconds) { road.Wait(seconds); };
+        // The phone's apps come from the module table: the one synchronised in this session
+        // (read once its tables were loaded) replaces the one installed at the start.
+        if (auto synced = ConfigLoader::LoadConfig<Core::Model::ModuleGuide::ModuleGuideCfgBundle>("module_guide_config");
+            synced && synced->phoneConfig && !synced->phoneConfig->empty()) {
+            GuideManager::DropUnknownGuides(*synced);
+            ModuleUnlock::ModuleGuideConfig = std::move(synced);
+        }
+        std::string line = PhoneSteps::Open(engine::Vector3{0, 0, 0}, advance);
+        if (line.rfind("phone: up", 0) != 0) return run.Fail(line);
+        const std::string app = PhoneSteps::OpenApp(ModuleType::Mail, advance);
+        line += " | " + app;
+        const std::string down = PhoneSteps::Close(advance);
+        line += " | " + down;
+        if (app.find("-> front MailBoxDialog(Clone)") == std::string::npos || down != "phone: down") return run.Fail(line);
+        return run.Pass(line);
     };
 }};
 
