@@ -43,6 +43,7 @@
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaWidgets.h"
 #include "game/views/arena/ArenaEntry.h"
+#include "game/classes2/views/AnimalListItemData.h"
 #include "game/views/arena/ArenaLayoutView.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 #include "model/Animal.h"
@@ -275,7 +276,7 @@ TEST_F(ArenaHubTest, LineUpKeepsOwnedAnimalsInSlotOrder) {
     view.Init(ArenaLayoutContext::FromPlayer([&](const std::vector<int32_t>& ids) { saved.push_back(ids); }));
     EXPECT_EQ(view.Slots(), (std::vector<int32_t>{7, 9, 0}));
     int marked = 0;
-    for (const auto& card : view.Cards()) marked += card.IsSelected;
+    for (const auto& card : view.Cards()) marked += card->Selected;
     EXPECT_EQ(marked, 2);
     EXPECT_EQ(view.Power(), 400);
     view.OnCardClick(7);   // frees slot 1

@@ -26,6 +26,7 @@
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/services/RedDotService.h"
+#include "game/classes2/views/AnimalListItemData.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/ConfigTables.h"
@@ -444,7 +445,7 @@ TEST_F(ArenaSelectionTest, LineUpCardsComeRarityFirst) {
     ArenaLayoutView view;
     view.Init(ArenaLayoutContext::FromPlayer(nullptr));
     std::vector<int32_t> order;
-    for (const auto& card : view.Cards()) order.push_back(card.AnimalId);
+    for (const auto& card : view.Cards()) order.push_back(card->Animal->id);
     // Rarity, then star, model id and animal id, each descending.
     EXPECT_EQ(order, (std::vector<int32_t>{8, 9, 7, 10}));
     ConfigTables::Res = saved;
