@@ -421,6 +421,33 @@ TEST_F(ArenaCompleteTest, AVictoryCountsIntoTheNextStageAndPromotesOnce) {
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(ArenaCompleteTest, TheBannerThenTheResultThenTheChangeFromItsSide) {
+    struct Case {
+        int32_t before, after;
+        bool win;
+        float fromY;  // victories rise into place, defeats come down
+    } cases[] = {{290, 315, true, -60}, {120, 108, false, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        auto* dialog = Open(c.before, c.after, c.win);
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->bannerShown);
+        Run(0.75f);
+        EXPECT_FALSE(dialog->resultShown);
+        Run(0.1f);
+        EXPECT_FALSE(dialog->bannerShown);
+        EXPECT_TRUE(dialog->resultShown);
+        EXPECT_EQ(dialog->victoryIcon, c.win);
+        EXPECT_FALSE(dialog->stageShown);
+        Run(1.4f);
+        EXPECT_TRUE(dialog->stageShown);
+        EXPECT_TRUE(dialog->scoreShown);
+        EXPECT_EQ(dialog->scoreTextFromY, c.fromY);
+        EXPECT_FALSE(dialog->bottomShown);
+        dialog->Close();
+    }
+}
+
 TEST_F(ArenaCompleteTest, DefeatsAndUnchangedScores) {
     auto* defeat = Open(120, 108, false);
     EXPECT_EQ(defeat->scoreText, "-12");
