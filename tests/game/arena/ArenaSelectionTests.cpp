@@ -409,6 +409,7 @@ TEST_F(ArenaSelectionTest, LayoutDialogShowsCareerAndPowerAndClosesOnSave) {
     EXPECT_EQ(Find<engine::ui::Image>(root, "Career/Icon")->sprite->name, "Icon_Careers_3_outline");
     EXPECT_EQ(Find<engine::ui::Text>(root, "Career/EndTime")->text, TimeKit::TimeLeftFormat(7200));
     EXPECT_EQ(Find<engine::ui::Text>(root, "Power")->text, dialog->layoutView.PowerText());
+    EXPECT_TRUE(dialog->layoutView.render) << "the packaged dialog names its 3D line-up";
 
     auto* save = Find<engine::ui::Button>(root, "Buttons/Save");
     // Empty line-up: the toast, nothing sent, still open.
