@@ -18,63 +18,100 @@
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"
 
+const response::ArenaFinishResp& ArenaCompleteDialog::Reply() const {
+    static const response::ArenaFinishResp kNone;
+    return dialogContext ? dialogContext->Result : kNone;
+}
+
 void ArenaCompleteDialog::Show() {
-    if (auto* screen = ArenaBattleMainUI::Current()) screen->HideAll();
-    const auto& reply = dialogContext ? dialogContext->Result : response::ArenaFinishResp();
-    rewards.clear();
-    for (const auto& item : reply.item())
-        if (item.type() != 4) rewards.push_back(item);
-    scoreShown = rewardPanelShown = bottomShown = promotionShown = false;
-    bubbleShown = true;
-    promotionFrame = -1;
-    const bool victory = reply.winstate() == 1;
-    scoreText = (victory ? "+" : "") + std::to_string(reply.scorechange());
-    defeatGradient = !victory;
-    lastCounted = reply.beforescore();
+    ResetView();
     if (sequence_) sequence_->Cancel();
     sequence_.emplace();
     Play(sequence_->Token()).Forget();
 }
 
+void ArenaCompleteDialog::ResetView() {
+    rewards.clear();
+    for (const auto& item : Reply().item())
+        if (item.type() != 4) rewards.push_back(item);
+    bannerShown = true;
+    resultShown = stageShown = scoreShown = rewardPanelShown = bottomShown = promotionShown = false;
+    bubbleShown = true;
+    scoreTextFromY = 0;
+    promotionFrame = -1;
+    const bool victory = Reply().winstate() == 1;
+    victoryIcon = victory;
+    scoreText = (victory ? "+" : "") + std::to_string(Reply().scorechange());
+    defeatGradient = !victory;  // the change label's look on a defeat
+    lastCounted = Reply().beforescore();
+}
+
 engine::Task<void> ArenaCompleteDialog::Play(engine::CancellationToken token) {
     auto alive = alive_;
-    const response::ArenaFinishResp reply = dialogContext ? dialogContext->Result : response::ArenaFinishResp();
     try {
-        AudioController::Instance().PlayOneShotSfx("SFX_Common_Start", 1.f);
-        co_await engine::Delay(0.8, engine::DelayType::Scaled, token);
+        co_await PlayFinishBanner(token);
         if (!*alive) co_return;
-        AudioController::Instance().PlayOneShotSfx(reply.winstate() == 1 ? "arena_victory" : "arena_defeat", 1.f);
-        co_await engine::Delay(kScoreStart - 0.8, engine::DelayType::Scaled, token);
+        co_await PlayResult(token);
         if (!*alive) co_return;
-        // PlayScore
-        rewardPanelShown = !rewards.empty();
-        if (auto* panel = rewardPanel.Get()) panel->PlayRewards(rewards);
-        stageItem.ShowProgress(reply.beforescore(), true);
-        const bool changed = reply.scorechange() != 0;
-        scoreShown = changed;
-        if (!changed) {
-            // The bottom without the score once the rewards have popped (0.5 s, then 0.3 s each).
-            const double reveal = rewards.empty() ? 0.0 : 0.5 + 0.3 * double(rewards.size());
-            if (reveal > 0) co_await engine::Delay(reveal, engine::DelayType::Scaled, token);
-            if (!*alive) co_return;
-            scoreShown = bubbleShown = false;
-            bottomShown = true;
-            co_return;
-        }
-        co_await engine::Delay(kCountDelay, engine::DelayType::Scaled, token);
-        const double from = reply.beforescore(), to = reply.afterscore();
-        double elapsed = 0;
-        while (*alive && elapsed < kCountSeconds) {
-            co_await engine::NextFrame();
-            if (!*alive || token.IsCancellationRequested()) co_return;
-            elapsed += engine::Time::DeltaTime();
-            const float t = float(std::min(1.0, elapsed / kCountSeconds));
-            OnScoreTick(float(from + (to - from) * engine::tween::Evaluate(engine::tween::kDefaultEase, t)));
-        }
-        if (!*alive) co_return;
-        bottomShown = true;
+        co_await PlayScore(token);
     } catch (const engine::OperationCanceledException&) {
     }
+}
+
+engine::Task<void> ArenaCompleteDialog::PlayFinishBanner(engine::CancellationToken token) {
+    AudioController::Instance().PlayOneShotSfx("SFX_Common_Start", 1.f);
+    co_await engine::Delay(kBannerSeconds, engine::DelayType::Scaled, token);
+}
+
+engine::Task<void> ArenaCompleteDialog::PlayResult(engine::CancellationToken token) {
+    AudioController::Instance().FadeOutMusic();
+    if (auto* screen = ArenaBattleMainUI::Current()) screen->HideAll();
+    bannerShown = false;
+    resultShown = true;
+    AudioController::Instance().PlayOneShotSfx(victoryIcon ? "arena_victory" : "arena_defeat", 1.f);
+    co_await engine::Delay(kScoreStart - kBannerSeconds, engine::DelayType::Scaled, token);
+}
+
+// The stage badge counts from the old to the new score while the rewards pop in; the bottom
+// prompt follows the count, or the rewards when the score did not change.
+engine::Task<void> ArenaCompleteDialog::PlayScore(engine::CancellationToken token) {
+    auto alive = alive_;
+    const response::ArenaFinishResp reply = Reply();
+    stageShown = true;
+    rewardPanelShown = !rewards.empty();
+    stageItem.ShowProgress(reply.beforescore(), true);
+    if (auto* panel = rewardPanel.Get()) panel->PlayRewards(rewards);
+    if (reply.scorechange() == 0) {
+        // The strip's reveal: 0.5 s, then 0.3 s per reward.
+        const double reveal = rewards.empty() ? 0.0 : 0.5 + 0.3 * double(rewards.size());
+        if (reveal > 0) co_await engine::Delay(reveal, engine::DelayType::Scaled, token);
+        if (*alive) ShowBottomWithoutScore();
+        co_return;
+    }
+    PlayScoreText();
+    co_await engine::Delay(kCountDelay, engine::DelayType::Scaled, token);
+    const double from = reply.beforescore(), to = reply.afterscore();
+    double elapsed = 0;
+    while (*alive && elapsed < kCountSeconds) {
+        co_await engine::NextFrame();
+        if (!*alive || token.IsCancellationRequested()) co_return;
+        elapsed += engine::Time::DeltaTime();
+        const float t = float(std::min(1.0, elapsed / kCountSeconds));
+        OnScoreTick(float(from + (to - from) * engine::tween::Evaluate(engine::tween::kDefaultEase, t)));
+    }
+    if (*alive) ShowBottom();
+}
+
+void ArenaCompleteDialog::PlayScoreText() {
+    scoreShown = true;
+    scoreTextFromY = victoryIcon ? -kScoreTextOffset : kScoreTextOffset;
+}
+
+void ArenaCompleteDialog::ShowBottom() { bottomShown = true; }
+
+void ArenaCompleteDialog::ShowBottomWithoutScore() {
+    ShowBottom();
+    scoreShown = bubbleShown = false;
 }
 
 void ArenaCompleteDialog::OnScoreTick(float value) {

@@ -27,9 +27,11 @@ public:
 
 class ArenaCompleteDialog : public Dialog<ArenaCompleteContext> {
 public:
-    static constexpr double kScoreStart = 2.2;   // banner 0.8 s, result panel until 2.2 s
+    static constexpr double kBannerSeconds = 0.8;  // scale and move back 0.3 s, then 0.5 s
+    static constexpr double kScoreStart = 2.2;     // the result panel slides until 2.2 s
     static constexpr double kCountDelay = 0.5;
     static constexpr double kCountSeconds = 1.2;
+    static constexpr float kScoreTextOffset = 60;  // the change label comes from below (victory) or above
 
     void Close() override;
     void OnDestroy() override;
@@ -44,7 +46,12 @@ public:
     ArenaStageItem stageItem;
     engine::Ref<ArenaEndRewardPanel> rewardPanel;  // optional: the rewards pop in on it
     std::string scoreText;
+    bool bannerShown = false;
+    bool resultShown = false;
+    bool victoryIcon = false;  // the result picture: victory or defeat
+    bool stageShown = false;
     bool scoreShown = false;
+    float scoreTextFromY = 0;  // where the change label starts, relative to its place
     bool defeatGradient = false;
     bool bubbleShown = true;
     bool rewardPanelShown = false;
@@ -58,7 +65,15 @@ protected:
     void Show() override;
 
 private:
+    const response::ArenaFinishResp& Reply() const;
+    void ResetView();
     engine::Task<void> Play(engine::CancellationToken token);
+    engine::Task<void> PlayFinishBanner(engine::CancellationToken token);
+    engine::Task<void> PlayResult(engine::CancellationToken token);
+    engine::Task<void> PlayScore(engine::CancellationToken token);
+    void PlayScoreText();
+    void ShowBottom();
+    void ShowBottomWithoutScore();
     void OnScoreTick(float value);
     std::optional<engine::CancellationTokenSource> sequence_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

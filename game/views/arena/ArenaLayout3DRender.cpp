@@ -29,7 +29,7 @@ void ArenaLayout3DRender::ShowTeam(const std::vector<int32_t>& modelIds) {
 
 void ArenaLayout3DRender::ShowModel(int32_t modelId, int32_t slot) {
     if (slot < 0) return;
-    if (size_t(slot) < slotModels.size() && slotModels[size_t(slot)] && slotModels[size_t(slot)]->ModelId == modelId) return;
+    if (size_t(slot) < slotModels.size() && slotModels[size_t(slot)] && ShownModelId(slot) == modelId) return;
     ClearSlot(slot);
     if (modelId == 0) return;
     const std::string name = Res3DRender::TemplateName(modelId);
@@ -45,13 +45,21 @@ void ArenaLayout3DRender::ShowModel(int32_t modelId, int32_t slot) {
     go->GetTransform()->SetLocalRotation(engine::Quaternion::identity);
     animal->EnableDynamicBones(1);
     if (slotModels.size() <= size_t(slot)) slotModels.resize(size_t(slot) + 1);
-    slotModels[size_t(slot)] = SlotModel{modelId, engine::Ref<AnimalBase>(animal)};
+    if (shownModelIds_.size() <= size_t(slot)) shownModelIds_.resize(size_t(slot) + 1, 0);
+    slotModels[size_t(slot)] = ArenaLayoutSlot{slot, engine::Ref<AnimalBase>(animal)};
+    shownModelIds_[size_t(slot)] = modelId;
 }
 
 void ArenaLayout3DRender::ClearSlot(int32_t slot) {
     if (slot < 0 || size_t(slot) >= slotModels.size() || !slotModels[size_t(slot)]) return;
     if (auto* animal = slotModels[size_t(slot)]->Animal.Get()) engine::Destroy(animal->GetGameObject());
     slotModels[size_t(slot)].reset();
+    if (size_t(slot) < shownModelIds_.size()) shownModelIds_[size_t(slot)] = 0;
+}
+
+int32_t ArenaLayout3DRender::ShownModelId(int32_t slot) const {
+    if (slot < 0 || size_t(slot) >= slotModels.size() || !slotModels[size_t(slot)]) return 0;
+    return size_t(slot) < shownModelIds_.size() ? shownModelIds_[size_t(slot)] : 0;
 }
 
 engine::Transform* ArenaLayout3DRender::GetSlotRoot(int32_t slot) const {

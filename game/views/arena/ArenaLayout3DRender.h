@@ -22,8 +22,9 @@ struct ArenaLayoutCameraParam {
     float orthographicSize = 5;
 };
 
-struct SlotModel {
-    int32_t ModelId = 0;
+// The model shown on one team slot.
+struct ArenaLayoutSlot {
+    int32_t SlotIndex = -1;
     engine::Ref<AnimalBase> Animal;
 };
 
@@ -35,12 +36,17 @@ public:
     ArenaLayoutCameraParam cameraParam;
     ArenaLayoutCameraParam cameraParamPad;
     std::vector<engine::Ref<engine::Transform>> animalRoots;
-    std::vector<std::optional<SlotModel>> slotModels;
+    std::vector<std::optional<ArenaLayoutSlot>> slotModels;
 
     void ShowTeam(const std::vector<int32_t>& modelIds);
     void ShowModel(int32_t modelId, int32_t slot);
     void ClearSlot(int32_t slot);
     engine::Transform* GetSlotRoot(int32_t slot) const;
+    // The model id a slot shows, 0 for an empty slot.
+    int32_t ShownModelId(int32_t slot) const;
 
     void Awake() override;
+
+private:
+    std::vector<int32_t> shownModelIds_;  // per slot, beside slotModels
 };

@@ -9,6 +9,8 @@
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/classes3/services/GameData.h"
+#include "game/classes2/views/AnimalListItemData.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/arena/ArenaLayout3DRender.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
@@ -41,6 +43,11 @@ void ArenaLayoutView::Init(ArenaLayoutContext model) {
     if (!render && animal3DRenderPre.IsValid())
         if (auto* go = engine::Instantiate(animal3DRenderPre))
             render = engine::Ref<ArenaLayout3DRender>(go->GetComponent<ArenaLayout3DRender>());
+    RefreshAll();
+}
+
+void ArenaLayoutView::RefreshAll() {
+    if (auto* grid = animalAdapter.Get()) grid->SetItems(cards_);
     RefreshModels();
     RefreshPower();
 }
@@ -66,15 +73,27 @@ void ArenaLayoutView::BuildState() {
         if (animal) animals.push_back(animal);
     cards_.clear();
     for (const auto& animal : AnimalQuery::SortAnimals(animals)) {
-        const bool inTeam = teamSlots_.ContainsKey(animal->id);
-        cards_.push_back(Card{animal->id, inTeam, inTeam});
+        auto card = std::make_shared<AnimalListItemData>();
+        card->Animal = animal;
+        card->Selected = card->Dimmed = teamSlots_.ContainsKey(animal->id);
+        card->OnClick = [this](AnimalListItemData& tapped) {
+            if (tapped.Animal) OnCardClick(tapped.Animal->id);
+        };
+        cards_.push_back(std::move(card));
     }
 }
 
-ArenaLayoutView::Card* ArenaLayoutView::FindCard(int32_t animalId) {
-    for (auto& card : cards_)
-        if (card.AnimalId == animalId) return &card;
+ArenaLayoutView::Card ArenaLayoutView::FindCard(int32_t animalId) const {
+    for (const auto& card : cards_)
+        if (card->Animal && card->Animal->id == animalId) return card;
     return nullptr;
+}
+
+void ArenaLayoutView::Redraw(const Card& card) {
+    auto* grid = animalAdapter.Get();
+    if (!card || !grid) return;
+    if (auto* item = grid->GetVisibleHolderByCond<AnimalAdapterItem>([&](const Card& shown) { return shown == card; }))
+        item->Redraw();
 }
 
 void ArenaLayoutView::OnCardClick(int32_t animalId) {
@@ -93,7 +112,10 @@ void ArenaLayoutView::AddToTeam(int32_t animalId) {
     if (free == model_.Lineup.end()) return;
     *free = animalId;
     teamSlots_[animalId] = int32_t(free - model_.Lineup.begin());
-    if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = true;
+    if (Card card = FindCard(animalId)) {
+        card->Selected = card->Dimmed = true;
+        Redraw(card);
+    }
     RefreshModels();
     RefreshPower();
 }
@@ -103,12 +125,18 @@ void ArenaLayoutView::RemoveFromTeam(int32_t animalId) {
     if (!teamSlots_.TryGetValue(animalId, slot)) return;
     teamSlots_.Remove(animalId);
     model_.Lineup[size_t(slot)] = 0;
-    if (Card* card = FindCard(animalId)) card->IsSelected = card->IsDimmed = false;
+    if (Card card = FindCard(animalId)) {
+        card->Selected = card->Dimmed = false;
+        Redraw(card);
+    }
     RefreshModels();
     RefreshPower();
 }
 
-void ArenaLayoutView::OnAutoClick() { AutoFill(); }
+void ArenaLayoutView::OnAutoClick() {
+    AutoFill();
+    RefreshAll();
+}
 
 void ArenaLayoutView::AutoFill() {
     teamSlots_.Clear();
@@ -121,9 +149,7 @@ void ArenaLayoutView::AutoFill() {
         model_.Lineup[i] = animals[i]->id;
         teamSlots_[animals[i]->id] = int32_t(i);
     }
-    for (auto& card : cards_) card.IsSelected = card.IsDimmed = teamSlots_.ContainsKey(card.AnimalId);
-    RefreshModels();
-    RefreshPower();
+    for (auto& card : cards_) card->Selected = card->Dimmed = card->Animal && teamSlots_.ContainsKey(card->Animal->id);
 }
 
 void ArenaLayoutView::OnSaveClick() {

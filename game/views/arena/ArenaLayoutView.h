@@ -13,7 +13,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 
+class AnimalAdapter;
 class ArenaLayout3DRender;
+struct AnimalListItemData;
 namespace engine::ui {
 class Text;
 }
@@ -39,16 +41,13 @@ public:
     static constexpr const char* kTeamFull = "label_ui_team_full";
     static constexpr const char* kLayoutEmpty = "label_ui_layout_limit_min";
 
-    struct Card {
-        int32_t AnimalId = 0;
-        bool IsSelected = false;
-        bool IsDimmed = false;
-    };
+    using Card = std::shared_ptr<AnimalListItemData>;
 
     // The 3D line-up's template: made at the first Init, hidden and destroyed with the view.
     engine::Template animal3DRenderPre;
     engine::Ref<ArenaLayout3DRender> render;
     engine::Ref<engine::ui::Text> powerText;  // optional: the line-up's power
+    engine::Ref<AnimalAdapter> animalAdapter;  // optional: the card grid
 
     ArenaLayoutView() = default;
     ~ArenaLayoutView();
@@ -70,12 +69,14 @@ public:
 
 private:
     void BuildState();
+    void RefreshAll();
     void RefreshModels();
     void RefreshPower();
     void AddToTeam(int32_t animalId);
     void RemoveFromTeam(int32_t animalId);
     void AutoFill();
-    Card* FindCard(int32_t animalId);
+    Card FindCard(int32_t animalId) const;
+    void Redraw(const Card& card);
 
     ArenaLayoutContext model_;
     engine::Dictionary<int32_t, int32_t> teamSlots_;

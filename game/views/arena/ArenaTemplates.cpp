@@ -13,7 +13,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "engine/render/Camera.h"
 #include "game/views/arena/ArenaGuideDialogs.h"
+#include "game/views/arena/ArenaLayout3DRender.h"
 #include "game/views/arena/ArenaLayoutDialog.h"
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
@@ -63,7 +65,23 @@ void RegisterSelectionTypes() {
         .Listen("onAuto", &Button::onClick, &ArenaLayoutDialog::OnAutoClick)
         .Listen("onSave", &Button::onClick, &ArenaLayoutDialog::OnSaveClick)
         .Listen("onClose", &Button::onClick, &ArenaLayoutDialog::OnCloseClick);
-    layout.Nested(&ArenaLayoutDialog::layoutView).Ref("powerText", &ArenaLayoutView::powerText);
+    layout.Nested(&ArenaLayoutDialog::layoutView)
+        .Ref("powerText", &ArenaLayoutView::powerText)
+        .TemplateField("animal3DRenderPre", &ArenaLayoutView::animal3DRenderPre);
+    if (!TemplateData::IsRegistered("Camera")) TemplateData::RegisterComponent<engine::Camera>("Camera");
+    auto stage = TemplateData::RegisterComponent<ArenaLayout3DRender>("ArenaLayout3DRender");
+    stage.Ref("mainCamera", &ArenaLayout3DRender::mainCamera).Refs("animalRoots", &ArenaLayout3DRender::animalRoots);
+    // A camera placement as four numbers: "<prefix>X", "Y", "Z" and "Size".
+    const auto placement = [&stage](const std::string& prefix, ArenaLayoutCameraParam ArenaLayout3DRender::*param) {
+        auto bind = stage.Nested(param);
+        bind.Field(prefix + "Size", &ArenaLayoutCameraParam::orthographicSize);
+        bind.Nested(&ArenaLayoutCameraParam::localPosition)
+            .Field(prefix + "X", &engine::Vector3::x)
+            .Field(prefix + "Y", &engine::Vector3::y)
+            .Field(prefix + "Z", &engine::Vector3::z);
+    };
+    placement("camera", &ArenaLayout3DRender::cameraParam);
+    placement("cameraPad", &ArenaLayout3DRender::cameraParamPad);
 }
 
 // A rules dialog type with the activity rules dialog's fields.

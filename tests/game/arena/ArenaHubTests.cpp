@@ -43,6 +43,7 @@
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaWidgets.h"
 #include "game/views/arena/ArenaEntry.h"
+#include "game/classes2/views/AnimalListItemData.h"
 #include "game/views/arena/ArenaLayoutView.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 #include "model/Animal.h"
@@ -275,7 +276,7 @@ TEST_F(ArenaHubTest, LineUpKeepsOwnedAnimalsInSlotOrder) {
     view.Init(ArenaLayoutContext::FromPlayer([&](const std::vector<int32_t>& ids) { saved.push_back(ids); }));
     EXPECT_EQ(view.Slots(), (std::vector<int32_t>{7, 9, 0}));
     int marked = 0;
-    for (const auto& card : view.Cards()) marked += card.IsSelected;
+    for (const auto& card : view.Cards()) marked += card->Selected;
     EXPECT_EQ(marked, 2);
     EXPECT_EQ(view.Power(), 400);
     view.OnCardClick(7);   // frees slot 1
@@ -418,6 +419,33 @@ TEST_F(ArenaCompleteTest, AVictoryCountsIntoTheNextStageAndPromotesOnce) {
     promotion->OnContinueClick();  // the last tap closes
     promotion->Close();
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ArenaCompleteTest, TheBannerThenTheResultThenTheChangeFromItsSide) {
+    struct Case {
+        int32_t before, after;
+        bool win;
+        float fromY;  // victories rise into place, defeats come down
+    } cases[] = {{290, 315, true, -60}, {120, 108, false, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        auto* dialog = Open(c.before, c.after, c.win);
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->bannerShown);
+        Run(0.75f);
+        EXPECT_FALSE(dialog->resultShown);
+        Run(0.1f);
+        EXPECT_FALSE(dialog->bannerShown);
+        EXPECT_TRUE(dialog->resultShown);
+        EXPECT_EQ(dialog->victoryIcon, c.win);
+        EXPECT_FALSE(dialog->stageShown);
+        Run(1.4f);
+        EXPECT_TRUE(dialog->stageShown);
+        EXPECT_TRUE(dialog->scoreShown);
+        EXPECT_EQ(dialog->scoreTextFromY, c.fromY);
+        EXPECT_FALSE(dialog->bottomShown);
+        dialog->Close();
+    }
 }
 
 TEST_F(ArenaCompleteTest, DefeatsAndUnchangedScores) {

@@ -85,7 +85,8 @@ protected:
     static std::string Shown(ArenaLayout3DRender* stage, int slot) {
         if (size_t(slot) >= stage->slotModels.size() || !stage->slotModels[size_t(slot)]) return "";
         const auto& m = *stage->slotModels[size_t(slot)];
-        return std::to_string(m.ModelId) + "@" + m.Animal->GetTransform()->Parent()->GetGameObject()->Name();
+        EXPECT_EQ(m.SlotIndex, slot);
+        return std::to_string(stage->ShownModelId(slot)) + "@" + m.Animal->GetTransform()->Parent()->GetGameObject()->Name();
     }
 
     engine::Player player{std::make_shared<engine::ManualClock>()};

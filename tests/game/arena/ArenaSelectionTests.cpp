@@ -26,6 +26,7 @@
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/services/RedDotService.h"
+#include "game/classes2/views/AnimalListItemData.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/ConfigTables.h"
@@ -408,6 +409,7 @@ TEST_F(ArenaSelectionTest, LayoutDialogShowsCareerAndPowerAndClosesOnSave) {
     EXPECT_EQ(Find<engine::ui::Image>(root, "Career/Icon")->sprite->name, "Icon_Careers_3_outline");
     EXPECT_EQ(Find<engine::ui::Text>(root, "Career/EndTime")->text, TimeKit::TimeLeftFormat(7200));
     EXPECT_EQ(Find<engine::ui::Text>(root, "Power")->text, dialog->layoutView.PowerText());
+    EXPECT_TRUE(dialog->layoutView.render) << "the packaged dialog names its 3D line-up";
 
     auto* save = Find<engine::ui::Button>(root, "Buttons/Save");
     // Empty line-up: the toast, nothing sent, still open.
@@ -444,7 +446,7 @@ TEST_F(ArenaSelectionTest, LineUpCardsComeRarityFirst) {
     ArenaLayoutView view;
     view.Init(ArenaLayoutContext::FromPlayer(nullptr));
     std::vector<int32_t> order;
-    for (const auto& card : view.Cards()) order.push_back(card.AnimalId);
+    for (const auto& card : view.Cards()) order.push_back(card->Animal->id);
     // Rarity, then star, model id and animal id, each descending.
     EXPECT_EQ(order, (std::vector<int32_t>{8, 9, 7, 10}));
     ConfigTables::Res = saved;

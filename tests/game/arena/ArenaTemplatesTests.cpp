@@ -3,9 +3,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "game/views/arena/ArenaLayout3DRender.h"
 #include "game/views/arena/ArenaTemplates.h"
 
 namespace {
@@ -24,6 +28,31 @@ TEST(ArenaTemplatesTest, HeadLabelComesFromItsPackagedFile) {
     EXPECT_EQ(info->color, ArenaNpcHeadInfo::kTeamColors[1]);
     EXPECT_EQ(info->scoreText, "12");
     engine::DestroyImmediate(label);
+}
+
+TEST(ArenaTemplatesTest, TheLineUpsStageComesWithTheDialogAndPlacesItsCameraForTheScreen) {
+    ASSERT_TRUE(ArenaTemplates::Load(ArenaTemplates::kLayoutDialog));
+    ASSERT_TRUE(engine::Template::IsRegistered("Arena/ArenaLayout3D"));
+    const int32_t width = engine::Screen::width(), height = engine::Screen::height();
+    struct Case {
+        int32_t width, height;
+        float z, size;
+    } cases[] = {{1080, 1920, -10, 4}, {1536, 2048, -12, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        engine::Screen::SetResolution(c.width, c.height);
+        auto* go = engine::Instantiate("Arena/ArenaLayout3D");
+        ASSERT_NE(go, nullptr);
+        auto* stage = go->GetComponent<ArenaLayout3DRender>();
+        ASSERT_NE(stage, nullptr);
+        ASSERT_TRUE(stage->mainCamera);
+        EXPECT_EQ(stage->mainCamera->GetTransform()->LocalPosition().z, c.z);
+        EXPECT_EQ(stage->mainCamera->orthographicSize, c.size);
+        EXPECT_EQ(stage->animalRoots.size(), 5u);
+        EXPECT_EQ(stage->GetSlotRoot(6), stage->animalRoots[1].Get());
+        engine::DestroyImmediate(go);
+    }
+    engine::Screen::SetResolution(width, height);
 }
 
 TEST(ArenaTemplatesTest, MissingOrEscapingNamesAreRefused) {
