@@ -1,6 +1,7 @@
 #include "game/homeland/arena/ArenaGame.h"
 
 #include "data/observables/ObservableDictionary.h"
+#include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
@@ -10,6 +11,7 @@
 #include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/homeland/arena/ArenaNpcBehavior.h"
+#include "game/homeland/arena/ArenaNpcTasks.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 
@@ -55,10 +57,12 @@ bool ArenaGame::StartGame() {
     scoreKeeper_.ScoreChanged.Add(engine::Delegate<void(const ArenaScoreKeeper::ScoreChange&)>(
         [this](const ArenaScoreKeeper::ScoreChange& c) { roster_.OnScoreChange(c.Team, c.NpcId, c.NpcScore); }));
     matchFlow_.Init(land_, &roster_);
+    arena_tasks::RegisterAll();
     for (auto& [key, npc] : roster_.Npcs()) {
         if (!npc.Character) continue;
         npc.Character->AddComponent<ArenaNpcBehavior>(key, &matchFlow_, land_.get(),
                                                       ArenaNpcBehavior::Harvest(this, &ArenaGame::HarvestAs));
+        npc.Character->AddComponent<engine::BehaviourTreeRunner>();  // loads the packaged tree on its first run
     }
     matchFlow_.ShowBeforeBattle(resp_);
     running_ = true;
