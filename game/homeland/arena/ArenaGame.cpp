@@ -12,6 +12,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/homeland/arena/ArenaNpcBehavior.h"
 #include "game/homeland/arena/ArenaNpcTasks.h"
+#include "game/homeland/arena/ArenaScene.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 
@@ -31,6 +32,7 @@ bool ArenaGame::StartGame() {
         engine::Log::Error("arena: no playable battle to start");
         return false;
     }
+    if (!ArenaSceneRoot::LoadPackaged()) return false;
     ArenaLandBuilder builder(resp_, {});
     land_ = builder.BuildLandData();
     HomelandContext::LandDetail = land_;
@@ -51,6 +53,7 @@ bool ArenaGame::StartGame() {
         engine::Log::Warning("arena: no event bus; operations are scored only when handed in");
 
     roster_ = ArenaNpcRoster();
+    roster_.SetAthleteTemplate(ArenaSceneRoot::kAthleteTemplate);
     roster_.Init(*resp_);
     ArenaBattleService::Roster = &roster_;
     scoreKeeper_.Init(*resp_, land_, &roster_);
@@ -62,7 +65,7 @@ bool ArenaGame::StartGame() {
         if (!npc.Character) continue;
         npc.Character->AddComponent<ArenaNpcBehavior>(key, &matchFlow_, land_.get(),
                                                       ArenaNpcBehavior::Harvest(this, &ArenaGame::HarvestAs));
-        npc.Character->AddComponent<engine::BehaviourTreeRunner>();  // loads the packaged tree on its first run
+        if (!npc.Character->GetComponent<engine::BehaviourTreeRunner>()) npc.Character->AddComponent<engine::BehaviourTreeRunner>();
     }
     matchFlow_.ShowBeforeBattle(resp_);
     running_ = true;
