@@ -1,6 +1,7 @@
 #include "game/views/arena/ArenaTemplates.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/assets/TemplateData.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/arena/ArenaStagePromotion.h"
 #include "game/views/arena/ArenaWidgets.h"
+#include "game/views/arena/BeforeBattleInfoDialog.h"
 #include "game/views/arena/StagePromoContinueAnim.h"
 #include "game/views/components/BoxRewardItem.h"
 #include "game/views/components/PlayerHeadItem.h"
@@ -142,6 +144,14 @@ void RegisterAllTypes() {
     RegisterGuide<ArenaBpGuideDialog>("ArenaBpGuideDialog");
     TemplateData::RegisterComponent<StagePromoContinueAnim>("StagePromoContinueAnim")
         .Ref("continueRect", &StagePromoContinueAnim::continueRect);
+    // The introduction's two players: their timings under "myInfo." and "otherInfo.".
+    auto before = TemplateData::RegisterComponent<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
+    before.Field("bgAlpha", &BeforeBattleInfoShowDialog::bgAlpha);
+    for (auto [prefix, info] : {std::pair{"myInfo.", &BeforeBattleInfoShowDialog::myInfo}, std::pair{"otherInfo.", &BeforeBattleInfoShowDialog::otherInfo}})
+        before.Nested(info)
+            .Field(std::string(prefix) + "startPosX", &BeforeBattlePlayerInfo::startPosX)
+            .Field(std::string(prefix) + "animTime", &BeforeBattlePlayerInfo::animTime)
+            .Field(std::string(prefix) + "animInterval", &BeforeBattlePlayerInfo::animInterval);
 }
 }  // namespace
 
