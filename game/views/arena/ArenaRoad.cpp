@@ -51,8 +51,7 @@ struct ResultCatch {
 
 void ArenaRoad::Register() {
     ArenaSceneRoot::Register();
-    RegisterDialog<ArenaRankDialog>("ArenaRankDialog");
-    RegisterDialog<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
+    for (const char* name : {ArenaTemplates::kRankDialog, ArenaTemplates::kSeasonEndDialog}) ArenaTemplates::Load(name);
     engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
     engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
     engine::Template::Register(ArenaBattleReportDialog::kTemplate, ArenaBattleReportDialog::Build);

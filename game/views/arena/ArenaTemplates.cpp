@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaGuideDialogs.h"
 #include "game/views/arena/ArenaLayoutDialog.h"
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
@@ -152,6 +153,8 @@ void RegisterAllTypes() {
             .Field(std::string(prefix) + "startPosX", &BeforeBattlePlayerInfo::startPosX)
             .Field(std::string(prefix) + "animTime", &BeforeBattlePlayerInfo::animTime)
             .Field(std::string(prefix) + "animInterval", &BeforeBattlePlayerInfo::animInterval);
+    TemplateData::RegisterComponent<ArenaRankDialog>("ArenaRankDialog");
+    TemplateData::RegisterComponent<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
+#include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaTemplates.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"
 
@@ -50,6 +51,24 @@ TEST(ArenaTemplatesTest, TheIntroductionComesFromItsPackagedFileAndEachPlayerKee
     EXPECT_FLOAT_EQ(dialog->otherInfo.animTime, 0.3f);
     EXPECT_FLOAT_EQ(dialog->otherInfo.animInterval, 2.f);
     engine::DestroyImmediate(root);
+}
+
+TEST(ArenaTemplatesTest, TheHubAndTheSeasonEndComeFromTheirPackagedFiles) {
+    struct Case {
+        const char* name;
+        bool (*has)(engine::GameObject&);
+    };
+    const Case cases[] = {
+        {ArenaTemplates::kRankDialog, [](engine::GameObject& go) { return go.GetComponent<ArenaRankDialog>() != nullptr; }},
+        {ArenaTemplates::kSeasonEndDialog, [](engine::GameObject& go) { return go.GetComponent<ArenaSeasonEndDialog>() != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ArenaTemplates::Load(c.name));
+        auto* root = engine::Instantiate(c.name);
+        EXPECT_TRUE(c.has(*root));
+        engine::DestroyImmediate(root);
+    }
 }
 
 TEST(ArenaTemplatesTest, MissingOrEscapingNamesAreRefused) {
