@@ -3,6 +3,7 @@
 #include "engine/ai/BehaviourTree.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/RecordedEffects.h"
@@ -18,6 +19,7 @@ ArenaNpcRoster& ArenaNpcRoster::operator=(ArenaNpcRoster&& other) {
         shownScores_ = std::move(other.shownScores_);
         athletes_ = std::move(other.athletes_);
         spawnCounter_ = other.spawnCounter_;
+        athleteTemplate_ = std::move(other.athleteTemplate_);
         selfPriority_ = other.selfPriority_;
         otherPriority_ = other.otherPriority_;
         other.npcs_.Clear();
@@ -55,14 +57,18 @@ void ArenaNpcRoster::SpawnSide(const response::MatchPlayer& player, int32_t side
                                  " has no start position: it stands at the origin");
         }
         const int32_t key = ElementIdOf(kAnimalElementType, spawnCounter_);
-        auto* character = engine::GameObject::Create(npc.ModelKey);
+        auto* character = athleteTemplate_.empty() ? engine::GameObject::Create(npc.ModelKey) : engine::Instantiate(athleteTemplate_);
+        character->SetName(npc.ModelKey);
         character->GetTransform()->SetPositionAndRotation(npc.Position, engine::Quaternion::Euler(0, npc.Yaw, 0));
-        auto* outline = character->AddComponent<engine::Outline>();  // blue for the player, red for the opponent
-        outline->SetProfile(kHighlightProfiles[side == 1 ? 1 : 0]);
+        auto* outline = character->GetComponent<engine::Outline>();
+        if (!outline) outline = character->AddComponent<engine::Outline>();
+        outline->SetProfile(kHighlightProfiles[side == 1 ? 1 : 0]);  // blue for the player, red for the opponent
         outline->Refresh();
         outline->SetHighlighted(true);
-        auto* tree = character->AddComponent<engine::BehaviourTree>();
-        tree->externalBehaviour = kBehaviorTree;  // not running: the athletes stand still until the battle begins
+        auto* tree = character->GetComponent<engine::BehaviourTree>();
+        if (!tree) tree = character->AddComponent<engine::BehaviourTree>();
+        if (tree->externalBehaviour.empty()) tree->externalBehaviour = kBehaviorTree;
+        tree->DisableBehavior();  // the athletes stand still until the battle begins
         npc.Character = engine::Ref<engine::GameObject>(character);
         npc.Behaviour = engine::Ref<engine::BehaviourTree>(tree);
         if (auto* old = npcs_.Find(key); old && old->Character) engine::DestroyImmediate(old->Character.Get());

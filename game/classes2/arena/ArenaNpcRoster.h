@@ -55,6 +55,9 @@ public:
     ArenaNpcRoster(ArenaNpcRoster&& other) { *this = std::move(other); }
     ArenaNpcRoster& operator=(ArenaNpcRoster&&);
 
+    // Athletes are made from this template when it is set (its outline and behaviour tree are
+    // used, added when missing), else as bare objects with both.
+    void SetAthleteTemplate(std::string name) { athleteTemplate_ = std::move(name); }
     void Init(const response::ArenaBattleStartResp& resp);
     // Destroys the characters; the lookups stay until the roster goes.
     void Release();
@@ -95,6 +98,7 @@ private:
     std::vector<int32_t> shownScores_;  // by spawn index
     engine::Dictionary<int32_t, Athlete> athletes_;
     int32_t spawnCounter_ = 0;
+    std::string athleteTemplate_;
     int32_t selfPriority_ = 1;
     int32_t otherPriority_ = 2;
 };

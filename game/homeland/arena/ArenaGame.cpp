@@ -1,6 +1,7 @@
 #include "game/homeland/arena/ArenaGame.h"
 
 #include "data/observables/ObservableDictionary.h"
+#include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
@@ -10,6 +11,8 @@
 #include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/homeland/arena/ArenaNpcBehavior.h"
+#include "game/homeland/arena/ArenaNpcTasks.h"
+#include "game/homeland/arena/ArenaScene.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 
@@ -29,6 +32,7 @@ bool ArenaGame::StartGame() {
         engine::Log::Error("arena: no playable battle to start");
         return false;
     }
+    if (!ArenaSceneRoot::LoadPackaged()) return false;
     ArenaLandBuilder builder(resp_, {});
     land_ = builder.BuildLandData();
     HomelandContext::LandDetail = land_;
@@ -49,16 +53,19 @@ bool ArenaGame::StartGame() {
         engine::Log::Warning("arena: no event bus; operations are scored only when handed in");
 
     roster_ = ArenaNpcRoster();
+    roster_.SetAthleteTemplate(ArenaSceneRoot::kAthleteTemplate);
     roster_.Init(*resp_);
     ArenaBattleService::Roster = &roster_;
     scoreKeeper_.Init(*resp_, land_, &roster_);
     scoreKeeper_.ScoreChanged.Add(engine::Delegate<void(const ArenaScoreKeeper::ScoreChange&)>(
         [this](const ArenaScoreKeeper::ScoreChange& c) { roster_.OnScoreChange(c.Team, c.NpcId, c.NpcScore); }));
     matchFlow_.Init(land_, &roster_);
+    arena_tasks::RegisterAll();
     for (auto& [key, npc] : roster_.Npcs()) {
         if (!npc.Character) continue;
         npc.Character->AddComponent<ArenaNpcBehavior>(key, &matchFlow_, land_.get(),
                                                       ArenaNpcBehavior::Harvest(this, &ArenaGame::HarvestAs));
+        if (!npc.Character->GetComponent<engine::BehaviourTreeRunner>()) npc.Character->AddComponent<engine::BehaviourTreeRunner>();
     }
     matchFlow_.ShowBeforeBattle(resp_);
     running_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The arena scene's game: builds the field from the stored start response, installs it as the
 // current land with its own rule engine and operation dispatcher, spawns both teams with their
-// "ArenaNpcBehavior" trees (each harvest a local crop update of that athlete), and runs the
+// packaged "ArenaNpcBehavior" trees (each harvest a local crop update of that athlete), and runs the
 // match; every operation applied to the arena land is scored first and then checked for the
 // field's exhaustion (in that order, so the finish carries the last operation's points). Stop
 // undoes it in the reverse order and drops the arena's land, entity store, dispatcher, rule

@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "engine/ai/BehaviourTree.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/classes2/arena/ArenaMatchFlow.h"
 #include "game/classes2/homeland/LandDetail.h"
@@ -13,14 +11,13 @@ ArenaNpcBehavior::ArenaNpcBehavior(int32_t npcKey, const ArenaMatchFlow* flow, c
                                    Harvest harvest)
     : npcKey_(npcKey), flow_(flow), land_(land), harvest_(std::move(harvest)) {}
 
-void ArenaNpcBehavior::Awake() { tree_ = engine::Ref<engine::BehaviourTree>(GetComponent<engine::BehaviourTree>()); }
-
-void ArenaNpcBehavior::Update() {
-    const auto* tree = tree_.Get();
-    if (tree && tree->running && tree->Enabled())
-        Tick(engine::Time::DeltaTime());
-    else if (target_ != 0 || harvesting_)
-        Stop();
+bool ArenaNpcBehavior::HasWork() const {
+    if (!flow_ || !land_) return false;
+    if (target_ != 0 && flow_->IsCropOpen(target_)) return true;
+    engine::Vector3 at;
+    for (int32_t id : flow_->CropIds())
+        if (flow_->IsCropOpen(id) && CropPosition(*land_, id, at)) return true;
+    return false;
 }
 
 bool ArenaNpcBehavior::CropPosition(const ArenaLandData& land, int32_t cropId, engine::Vector3& out) {
@@ -62,6 +59,7 @@ void ArenaNpcBehavior::Tick(float dt) {
         if (harvestLeft_ > 0) return;
         const int32_t crop = target_;
         Stop();
+        ++harvests_;
         if (harvest_) harvest_(npcKey_, crop);
         return;
     }

@@ -1,19 +1,15 @@
 #pragma once
-// The "ArenaNpcBehavior" tree of an arena athlete: walk to the nearest crop of the field that can
-// still yield, harvest it as that athlete (one unit of each product slot per harvest), and repeat
-// while the tree is running. The runner sits beside the athlete's engine::BehaviourTree and ticks
-// once a frame (scaled game time) while that tree runs; when it stops, the walk and the harvest
-// under way end and nothing is taken. A frame allocates nothing.
+// What an arena athlete's "ArenaNpcBehavior" tree (assets/ArenaNpcBehavior.json, run by the
+// engine::BehaviourTreeRunner beside its engine::BehaviourTree) works through: walk to the nearest
+// crop of the field that can still yield, harvest it as that athlete (one unit of each product
+// slot per harvest); the tree repeats it while it runs. When the tree stops, the walk and the
+// harvest under way end and nothing is taken. A frame allocates nothing.
 #include <cstdint>
 
 #include "engine/base/Delegate.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/core/GameObject.h"
 
-namespace engine {
-class BehaviourTree;
-}
 class ArenaLandData;
 class ArenaMatchFlow;
 
@@ -29,11 +25,13 @@ public:
 
     ArenaNpcBehavior(int32_t npcKey, const ArenaMatchFlow* flow, const ArenaLandData* land, Harvest harvest);
 
-    void Awake() override;
-    void Update() override;
     void OnDisable() override { Stop(); }
-    // One step of the tree's tasks; Update calls it while the tree runs.
+    // One step of the walk or the harvest (the tree's action calls it each tick it runs).
     void Tick(float deltaSeconds);
+    // A crop is chosen or one can still yield.
+    bool HasWork() const;
+    // Harvests handed on so far.
+    int32_t Harvests() const { return harvests_; }
     // Ends the current walk and harvest; the next Tick decides afresh.
     void Stop();
 
@@ -46,7 +44,6 @@ private:
     int32_t PickNearest(const engine::Vector3& from) const;
 
     int32_t npcKey_;
-    engine::Ref<engine::BehaviourTree> tree_;
     const ArenaMatchFlow* flow_;
     const ArenaLandData* land_;
     Harvest harvest_;
@@ -54,4 +51,5 @@ private:
     engine::Vector3 targetPos_{0, 0, 0};
     bool harvesting_ = false;
     float harvestLeft_ = 0;
+    int32_t harvests_ = 0;
 };

@@ -1,7 +1,12 @@
 #include "game/homeland/arena/ArenaScene.h"
 
+#include "engine/ai/BehaviourTree.h"
+#include "engine/ai/BehaviourTreeRunner.h"
+#include "engine/assets/TemplateData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/render/RecordedEffects.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"
@@ -10,7 +15,23 @@
 
 namespace {
 ArenaSceneRoot* g_current = nullptr;
+
+void RegisterTypes() {
+    using engine::TemplateData;
+    static const bool done = [] {
+        TemplateData::RegisterComponent<ArenaSceneRoot>("ArenaSceneRoot");
+        if (!TemplateData::IsRegistered("ArenaBattleMainUI")) TemplateData::RegisterComponent<ArenaBattleMainUI>("ArenaBattleMainUI");
+        if (!TemplateData::IsRegistered("Outline")) TemplateData::RegisterComponent<engine::Outline>("Outline");
+        if (!TemplateData::IsRegistered("BehaviourTree"))
+            TemplateData::RegisterComponent<engine::BehaviourTree>("BehaviourTree")
+                .Field("externalBehaviour", &engine::BehaviourTree::externalBehaviour);
+        if (!TemplateData::IsRegistered("BehaviourTreeRunner"))
+            TemplateData::RegisterComponent<engine::BehaviourTreeRunner>("BehaviourTreeRunner");
+        return true;
+    }();
+    (void)done;
 }
+}  // namespace
 
 void ArenaSceneRoot::OnEnter() {
     g_current = this;
@@ -35,11 +56,20 @@ void ArenaSceneRoot::OnDestroy() { OnLeave(); }
 
 ArenaSceneRoot* ArenaSceneRoot::Current() { return g_current; }
 
-void ArenaSceneRoot::Register() {
+bool ArenaSceneRoot::LoadPackaged() {
+    RegisterTypes();
+    if (engine::TemplateData::RegisterPackaged(ArenaBattleService::kScene) && engine::Template::IsRegistered(kAthleteTemplate))
+        return true;
+    engine::Log::Error(std::string("arena: the packaged scene ") + ArenaBattleService::kScene + " does not load");
+    return false;
+}
+
+bool ArenaSceneRoot::Register() {
+    if (!LoadPackaged()) return false;
     engine::SceneManager::RegisterScene(ArenaBattleService::kScene, [](engine::Scene&) {
-        auto* root = engine::GameObject::Create(kRootName);
+        auto* root = engine::Instantiate(ArenaBattleService::kScene);
+        root->SetName(kRootName);
         root->SetTag(SceneLoader::kLifecycleTag);
-        root->AddComponent<ArenaSceneRoot>();
-        root->AddComponent<ArenaBattleMainUI>();
     });
+    return true;
 }

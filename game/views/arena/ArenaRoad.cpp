@@ -22,7 +22,6 @@
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
 #include "game/views/arena/ArenaMatchSelectionPanel.h"
 #include "game/views/arena/ArenaTemplates.h"
-#include "game/views/arena/BeforeBattleInfoDialog.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
 #include "proto/game/response.pb.h"
@@ -52,15 +51,14 @@ struct ResultCatch {
 
 void ArenaRoad::Register() {
     ArenaSceneRoot::Register();
-    RegisterDialog<ArenaRankDialog>("ArenaRankDialog");
-    RegisterDialog<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
+    for (const char* name : {ArenaTemplates::kRankDialog, ArenaTemplates::kSeasonEndDialog}) ArenaTemplates::Load(name);
     engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
     engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
     engine::Template::Register(ArenaBattleReportDialog::kTemplate, ArenaBattleReportDialog::Build);
     ArenaTemplates::Load(ArenaTemplates::kStageRewardDialog);
     ArenaTemplates::Load(ArenaTemplates::kGuideDialog);
     ArenaTemplates::LoadPromotion();
-    RegisterDialog<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
+    ArenaTemplates::Load(ArenaTemplates::kBeforeBattleDialog);
     for (const char* name : {ArenaTemplates::kMatchSelectionDialog, ArenaTemplates::kLayoutDialog}) ArenaTemplates::Load(name);
     if (!engine::Template::IsRegistered("Dialog/PlayGameLoadingDialog"))
         RegisterDialog<PlayGameLoadingDialog>("PlayGameLoadingDialog");

@@ -1,10 +1,12 @@
 #include "game/views/arena/ArenaTemplates.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/assets/TemplateData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -13,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
-#include "engine/render/Camera.h"
+#include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaGuideDialogs.h"
 #include "game/views/arena/ArenaLayout3DRender.h"
 #include "game/views/arena/ArenaLayoutDialog.h"
@@ -21,6 +23,7 @@
 #include "game/views/arena/ArenaStageRewardInfoDialog.h"
 #include "game/views/arena/ArenaStagePromotion.h"
 #include "game/views/arena/ArenaWidgets.h"
+#include "game/views/arena/BeforeBattleInfoDialog.h"
 #include "game/views/arena/StagePromoContinueAnim.h"
 #include "game/views/components/BoxRewardItem.h"
 #include "game/views/components/PlayerHeadItem.h"
@@ -160,6 +163,16 @@ void RegisterAllTypes() {
     RegisterGuide<ArenaBpGuideDialog>("ArenaBpGuideDialog");
     TemplateData::RegisterComponent<StagePromoContinueAnim>("StagePromoContinueAnim")
         .Ref("continueRect", &StagePromoContinueAnim::continueRect);
+    // The introduction's two players: their timings under "myInfo." and "otherInfo.".
+    auto before = TemplateData::RegisterComponent<BeforeBattleInfoShowDialog>("BeforeBattleInfoShowDialog");
+    before.Field("bgAlpha", &BeforeBattleInfoShowDialog::bgAlpha);
+    for (auto [prefix, info] : {std::pair{"myInfo.", &BeforeBattleInfoShowDialog::myInfo}, std::pair{"otherInfo.", &BeforeBattleInfoShowDialog::otherInfo}})
+        before.Nested(info)
+            .Field(std::string(prefix) + "startPosX", &BeforeBattlePlayerInfo::startPosX)
+            .Field(std::string(prefix) + "animTime", &BeforeBattlePlayerInfo::animTime)
+            .Field(std::string(prefix) + "animInterval", &BeforeBattlePlayerInfo::animInterval);
+    TemplateData::RegisterComponent<ArenaRankDialog>("ArenaRankDialog");
+    TemplateData::RegisterComponent<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
 }
 }  // namespace
 

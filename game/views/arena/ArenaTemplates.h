@@ -13,6 +13,9 @@ inline constexpr const char* kPromotionDialog = "Dialog/ArenaStagePromotionDialo
 inline constexpr const char* kGuideDialog = "Dialog/ArenaGuideDialog";
 inline constexpr const char* kStageRewardDialog = "Dialog/ArenaStageRewardInfoDialog";
 inline constexpr const char* kPromoRewardItem = "Arena/StagePromoRewardItem";  // in the dialog's file
+inline constexpr const char* kBeforeBattleDialog = "Dialog/BeforeBattleInfoShowDialog";
+inline constexpr const char* kRankDialog = "Dialog/ArenaRankDialog";
+inline constexpr const char* kSeasonEndDialog = "Dialog/ArenaSeasonEndDialog";
 // Whether the template is registered, reading its packaged file once; false with a log line
 // when the file is missing or does not hold it.
 bool Load(const char* name);

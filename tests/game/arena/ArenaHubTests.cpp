@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -513,6 +514,8 @@ TEST_F(ArenaWholeBattleTest, TheAthletesHarvestTheFieldUntilItIsExhaustedAndTheS
     Run(0.3);
     EXPECT_TRUE(game.Roster().Npcs().Find(105)->BehaviourEnabled);
     Run(1);
+    for (const auto& [key, npc] : game.Roster().Npcs())
+        EXPECT_TRUE(npc.Character->GetComponent<engine::BehaviourTreeRunner>()->Loaded()) << "packaged tree of " << key;
     EXPECT_NE(game.Roster().Npcs().Find(105)->Character->GetTransform()->Position(), start);
     double ended = -1;
     for (int i = 0; i < 60 * 20 && ended < 0; ++i) {

@@ -1,6 +1,10 @@
 // The arena's packaged templates: the head label read from the resources, a missing one refused.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/assets/TemplateData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -10,7 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
 #include "game/views/arena/ArenaLayout3DRender.h"
+#include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaTemplates.h"
+#include "game/views/arena/BeforeBattleInfoDialog.h"
 
 namespace {
 
@@ -53,6 +59,45 @@ TEST(ArenaTemplatesTest, TheLineUpsStageComesWithTheDialogAndPlacesItsCameraForT
         engine::DestroyImmediate(go);
     }
     engine::Screen::SetResolution(width, height);
+}
+
+TEST(ArenaTemplatesTest, TheIntroductionComesFromItsPackagedFileAndEachPlayerKeepsItsTimings) {
+    ASSERT_TRUE(ArenaTemplates::Load(ArenaTemplates::kBeforeBattleDialog));
+    auto* packaged = engine::Instantiate(ArenaTemplates::kBeforeBattleDialog);
+    ASSERT_NE(packaged->GetComponent<BeforeBattleInfoShowDialog>(), nullptr);
+    engine::DestroyImmediate(packaged);
+    const auto result = engine::TemplateData::RegisterFromJson(R"({"templates": [{"name": "Test/Before", "root": {"components": [
+        {"type": "BeforeBattleInfoShowDialog", "fields": {"bgAlpha": 0.5, "myInfo.startPosX": -500, "myInfo.animTime": 0.2,
+         "otherInfo.startPosX": 600, "otherInfo.animInterval": 2}}]}}]})");
+    ASSERT_EQ(result.registered, std::vector<std::string>{"Test/Before"});
+    auto* root = engine::Instantiate("Test/Before");
+    const auto* dialog = root->GetComponent<BeforeBattleInfoShowDialog>();
+    EXPECT_FLOAT_EQ(dialog->bgAlpha, 0.5f);
+    EXPECT_FLOAT_EQ(dialog->myInfo.startPosX, -500.f);
+    EXPECT_FLOAT_EQ(dialog->myInfo.animTime, 0.2f);
+    EXPECT_FLOAT_EQ(dialog->myInfo.animInterval, 1.4f);
+    EXPECT_FLOAT_EQ(dialog->otherInfo.startPosX, 600.f);
+    EXPECT_FLOAT_EQ(dialog->otherInfo.animTime, 0.3f);
+    EXPECT_FLOAT_EQ(dialog->otherInfo.animInterval, 2.f);
+    engine::DestroyImmediate(root);
+}
+
+TEST(ArenaTemplatesTest, TheHubAndTheSeasonEndComeFromTheirPackagedFiles) {
+    struct Case {
+        const char* name;
+        bool (*has)(engine::GameObject&);
+    };
+    const Case cases[] = {
+        {ArenaTemplates::kRankDialog, [](engine::GameObject& go) { return go.GetComponent<ArenaRankDialog>() != nullptr; }},
+        {ArenaTemplates::kSeasonEndDialog, [](engine::GameObject& go) { return go.GetComponent<ArenaSeasonEndDialog>() != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ArenaTemplates::Load(c.name));
+        auto* root = engine::Instantiate(c.name);
+        EXPECT_TRUE(c.has(*root));
+        engine::DestroyImmediate(root);
+    }
 }
 
 TEST(ArenaTemplatesTest, MissingOrEscapingNamesAreRefused) {
