@@ -4,6 +4,7 @@
 
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "model/Item.h"
+#include "model/Social.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
 #include "proto/game/request.pb.h"
@@ -18,9 +19,9 @@ namespace sandbox::game {
 namespace {
 constexpr int64_t kEndTs = 4'000'000'000;
 
-ws_proto::GeneralMsgData Reply(int32_t code) {
+ws_proto::GeneralMsgData Reply(int32_t code, const char* event = "game.activity.claim") {
     ws_proto::GeneralMsgData msg;
-    msg.set_event("game.activity.claim");
+    msg.set_event(event);
     msg.set_errcode(code);
     return msg;
 }
@@ -28,6 +29,26 @@ template <class V>
 std::string Pack(const V& value) {
     auto bytes = engine::MessagePackSerializer::Serialize(value);
     return std::string(bytes.begin(), bytes.end());
+}
+Core::Model::Social::SocialClanOrderData& OrderRecord(Core::Model::Base::UserData& data) {
+    if (!data.guildData) data.guildData = std::make_shared<Core::Model::Social::SocialClanDataBundle>();
+    if (!data.guildData->guildOrder) data.guildData->guildOrder = std::make_shared<Core::Model::Social::SocialClanOrderData>();
+    return *data.guildData->guildOrder;
+}
+void AddChange(protocol::UserDataSync& sync, const std::string& pattern, const std::string& value) {
+    auto* change = sync.add_data_change_list();
+    change->set_pattern(pattern);
+    change->set_value(value);
+}
+// Adds `coins` to the record's coins; returns the held item's bytes.
+std::string AddCoins(Core::Model::Base::UserData& data, int64_t coins, int32_t key) {
+    auto item = std::make_shared<Core::Model::Component::Item::Item>();
+    item->id = key / 100;
+    item->type = key % 100;
+    if (const auto* held = data.baseData->items.Find(key); held && *held) item->count = (*held)->count;
+    item->count += coins;
+    data.baseData->items.SetItem(key, item);
+    return Pack(*item);
 }
 bool Claimed(const SocialClanScenario::Order& order, const std::string& userId, size_t index) {
     return order.claimed.count(userId + "/" + std::to_string(index)) > 0;
@@ -110,16 +131,8 @@ void ClanOrderScenario::Attach(GameServer& server, int32_t userId, ActivityScena
                 if (rules_.ClaimStage(user, req.operation().empty() ? "" : req.operation() + "#" + std::to_string(i), i) > 0)
                     coins += StageCoins(i);
             if (coins == 0) return std::vector<ws_proto::GeneralMsgData>{Reply(kErrNothing)};
-            auto item = std::make_shared<Core::Model::Component::Item::Item>();
-            item->id = kCoinKey / 100;
-            item->type = kCoinKey % 100;
-            if (const auto* held = data.baseData->items.Find(kCoinKey); held && *held) item->count = (*held)->count;
-            item->count += coins;
-            data.baseData->items.SetItem(kCoinKey, item);
             protocol::UserDataSync sync;
-            auto* change = sync.add_data_change_list();
-            change->set_pattern("baseData.items." + std::to_string(kCoinKey));
-            change->set_value(Pack(*item));
+            AddChange(sync, "baseData.items." + std::to_string(kCoinKey), AddCoins(data, coins, kCoinKey));
             response::ActivityClaimResp resp;
             resp.set_actid(kOrderActId);
             *resp.add_rewards() = protocol::ItemFromKey(kCoinKey, coins);
@@ -129,6 +142,40 @@ void ClanOrderScenario::Attach(GameServer& server, int32_t userId, ActivityScena
             // The order's records first: the reply's handlers read the claimed stages.
             return std::vector<ws_proto::GeneralMsgData>{Change(user), reply};
         });
+    });
+    server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
+        if (from != userId || req.sendmsgreq().event() != "guild.rank.settlement") return;
+        server.Update(userId, [&](Core::Model::Base::UserData& data) {
+            auto& order = OrderRecord(data);
+            const int32_t pid = order.canClaimPid.Value();
+            if (pid <= 0 || order.settlementPid.Value() == pid)
+                return std::vector<ws_proto::GeneralMsgData>{Reply(kErrNothing, "game.guild.rank.settlement")};
+            order.settlementPid.SetValue(pid);
+            order.canClaimPid.SetValue(0);
+            protocol::UserDataSync sync;
+            AddChange(sync, "baseData.items." + std::to_string(kCoinKey), AddCoins(data, kRankRewardCoins, kCoinKey));
+            AddChange(sync, "guildData.guildOrder.settlementPid", Pack(pid));
+            AddChange(sync, "guildData.guildOrder.canClaimPid", Pack(int32_t(0)));
+            response::ActivityClaimResp resp;
+            resp.set_actid(kRankActId);
+            *resp.add_rewards() = protocol::ItemFromKey(kCoinKey, kRankRewardCoins);
+            auto reply = Reply(1, "game.guild.rank.settlement");
+            reply.set_data(resp.SerializeAsString());
+            reply.set_datachange(sync.SerializeAsString());
+            return std::vector<ws_proto::GeneralMsgData>{reply};
+        });
+    });
+}
+
+void ClanOrderScenario::OfferRankReward(GameServer& server, int32_t userId, int32_t pid) {
+    server.Update(userId, [pid](Core::Model::Base::UserData& data) {
+        OrderRecord(data).canClaimPid.SetValue(pid);
+        protocol::UserDataSync sync;
+        AddChange(sync, "guildData.guildOrder.canClaimPid", Pack(pid));
+        ws_proto::GeneralMsgData msg;
+        msg.set_event("game.data.change");
+        msg.set_datachange(sync.SerializeAsString());
+        return std::vector<ws_proto::GeneralMsgData>{msg};
     });
 }
 

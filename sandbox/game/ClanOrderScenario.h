@@ -7,6 +7,10 @@
 // user has not claimed (coins into the bag record, the order's change push, then the reply
 // "game.activity.claim" with the granted coins); nothing granted gives "game.activity.claim" with
 // kErrNothing alone. A repeated operation is acted on once. Raise moves the order's progress.
+// OfferRankReward sets the record's `canClaimPid`; "guild.rank.settlement" then pays the rank
+// reward (coins, the record's `settlementPid` set and `canClaimPid` cleared, one reply
+// "game.guild.rank.settlement" with the granted coins); with no period waiting it gives
+// "game.guild.rank.settlement" with kErrNothing alone.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -33,6 +37,7 @@ public:
     static constexpr int32_t kOrderTaskId = 2;
     static constexpr int32_t kCoinKey = 101;
     static constexpr int32_t kErrNothing = 63001;
+    static constexpr int64_t kRankRewardCoins = 50;
     static int64_t StageCoins(size_t index) { return 10 * int64_t(index + 1); }
 
     // `rules` (seeded) outlives the server's handlers.
@@ -42,6 +47,8 @@ public:
     void Attach(GameServer& server, int32_t userId, ActivityScenario* activities = nullptr);
     // Raises the clan's order progress (the order's change push).
     void Raise(GameServer& server, int32_t userId, int32_t amount);
+    // Lets `userId` settle the rank reward of period `pid` (the record's change push).
+    void OfferRankReward(GameServer& server, int32_t userId, int32_t pid);
     // Stages `userId` claimed, counted from the first.
     int32_t ClaimedStages(const std::string& userId) const;
 

@@ -23,6 +23,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/classes2/services/ClanOrderSettlement.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/classes3/connection/GameChannel.h"
@@ -39,6 +40,7 @@
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityMsgHandler.h"
 #include "model/Item.h"
+#include "game/views/clan_order/ClanOrderMainView.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "network/kcp/ThreadMediator.h"
@@ -378,6 +380,7 @@ protected:
     }
     void TearDown() override {
         ActivityMsgHandler::Sender = nullptr;
+        ClanOrderSettlement::Sender = nullptr;
         RoomPurchaseTest::TearDown();
         ActivityMgr::BindData(nullptr);
     }
@@ -452,11 +455,13 @@ protected:
         RoomPurchaseTest::SetUp();
         ActivityMgr::BindData(nullptr);
         ActivityMsgHandler::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
+        ClanOrderSettlement::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
         rules.Seed("5", "clan-1");
         order.Attach(server, 5);
     }
     void TearDown() override {
         ActivityMsgHandler::Sender = nullptr;
+        ClanOrderSettlement::Sender = nullptr;
         RoomPurchaseTest::TearDown();
         ActivityMgr::BindData(nullptr);
     }
@@ -503,6 +508,56 @@ TEST_F(ClanOrderClaimTest, TheRoadClaimsTheReachedStagesOnceAndPrintsEachStep) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.coinsAfter - r.coinsBefore, 30);
     EXPECT_EQ(order.ClaimedStages("5"), 3);
+}
+
+// A waiting rank reward is settled when the order view opens; the server pays it once.
+TEST_F(ClanOrderClaimTest, OpeningTheOrderSettlesAWaitingRankRewardOnce) {
+    order.OfferRankReward(server, 5, 3);
+    Login();
+    ASSERT_TRUE(Pump([] { return ActivityMgr::GetActivityDataByTemple(11) != nullptr; }));
+    auto& record = *GameData::User().guildData->guildOrder;
+    ASSERT_EQ(record.canClaimPid.Value(), 3);
+
+    std::vector<std::vector<public_::Item>> boxes;
+    const auto savedBox = ClanOrderMainView::ShowRewardBox;
+    ClanOrderMainView::ShowRewardBox = [&](const std::vector<public_::Item>& items, const std::string&, std::function<void()> closed) {
+        boxes.push_back(items);
+        if (closed) closed();
+    };
+    auto settlements = [this] {
+        int n = 0;
+        for (const auto& r : server.EventRequests()) n += r.sendmsgreq().event() == "guild.rank.settlement";
+        return n;
+    };
+    engine::GameObject* root = engine::GameObject::Create("ClanOrder");
+    ClanOrderMainView* view = ClanOrderMainView::Build(*root);
+    view->Init();
+    EXPECT_TRUE(Pump([&] { return !boxes.empty(); }));
+    EXPECT_EQ(settlements(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes[0].size(), 1u);
+    EXPECT_EQ(boxes[0][0].count(), sandbox::game::ClanOrderScenario::kRankRewardCoins);
+    EXPECT_EQ(record.canClaimPid.Value(), 0);
+    EXPECT_EQ(record.settlementPid.Value(), 3);
+    EXPECT_EQ(ServerCoins(), 1000 + sandbox::game::ClanOrderScenario::kRankRewardCoins);
+    EXPECT_EQ(server.User(5)->guildData->guildOrder->canClaimPid.Value(), 0);
+
+    // Nothing waits now: opening again sends nothing, a stray request is refused and pays nothing.
+    engine::DestroyImmediate(root);
+    root = engine::GameObject::Create("ClanOrder");
+    ClanOrderMainView::Build(*root)->Init();
+    Run(0.2);
+    EXPECT_EQ(settlements(), 1);
+    int32_t refused = 0;
+    const uint64_t sub = router.Subscribe("game.guild.rank.settlement", [&](const ws_proto::GeneralMsgData& m) { refused = m.errcode(); });
+    ClanOrderSettlement::RequestSettlement();
+    EXPECT_TRUE(Pump([&] { return refused != 0; }));
+    router.Unsubscribe("game.guild.rank.settlement", sub);
+    EXPECT_EQ(refused, sandbox::game::ClanOrderScenario::kErrNothing);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(ServerCoins(), 1000 + sandbox::game::ClanOrderScenario::kRankRewardCoins);
+    engine::DestroyImmediate(root);
+    ClanOrderMainView::ShowRewardBox = savedBox;
 }
 
 }  // namespace
