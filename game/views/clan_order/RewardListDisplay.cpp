@@ -21,6 +21,7 @@ float RewardListDisplay::OutBack(float t) {
 RewardListDisplay::~RewardListDisplay() {
     for (auto& t : tweens_)
         if (t) t->Kill();
+    if (tapTween_) tapTween_->Kill();
 }
 
 void RewardListDisplay::ShowItems(const std::vector<std::string>& items) {
@@ -51,7 +52,17 @@ void RewardListDisplay::ShowItems(const std::vector<std::string>& items) {
 
 void RewardListDisplay::OnItemsShown() {
     ready_ = true;
-    if (auto* hint = tapText.Get()) hint->GetTransform()->SetLocalScale({1, 1, 1});
+    ScaleTapHint(1, tw::Ease::OutBack);
+}
+
+void RewardListDisplay::ScaleTapHint(float size, tw::Ease ease) {
+    if (tapTween_) tapTween_->Kill();
+    tapTween_ = nullptr;
+    auto* hint = tapText.Get();
+    if (!hint) return;
+    tapTween_ = tw::DOScale(hint->GetTransform(), {size, size, size}, kTapHintTime);
+    tapTween_->SetEase(ease);
+    tapTween_->SetLink(hint);
 }
 
 void RewardListDisplay::OnClickNext() {
@@ -145,11 +156,11 @@ void RewardListDisplayDialog::OnClickNext() {
     }
     shrink->SetLink(GetGameObject());
     tweens_.push_back(shrink);
-    for (engine::GameObject* part : {tapText.Get() ? tapText->GetGameObject() : nullptr, titleRoot.Get()}) {
-        if (!part) continue;
-        auto scale = tw::DOScale(part->GetTransform(), {0, 0, 0}, kShrinkTime);
+    list->ScaleTapHint(0, tw::Ease::InBack);
+    if (engine::GameObject* title = titleRoot.Get()) {
+        auto scale = tw::DOScale(title->GetTransform(), {0, 0, 0}, kShrinkTime);
         scale->SetEase(tw::Ease::InBack);
-        scale->SetLink(part);
+        scale->SetLink(title);
     }
     // Closes the dialog after the fade.
     list->OnClickNext();

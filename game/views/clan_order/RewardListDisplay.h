@@ -16,6 +16,8 @@ namespace engine {
 class GameObject;
 namespace tween {
 class Sequence;
+class Tween;
+enum class Ease;
 }
 namespace ui {
 class Image;
@@ -35,6 +37,7 @@ public:
     static constexpr float kItemDelay = 0.1f;
     static constexpr float kItemGrow = 0.35f;
     static constexpr float kFadeTime = 0.5f;
+    static constexpr float kTapHintTime = 0.3f;
 
     engine::Ref<engine::GameObject> iconsTra;
     engine::Ref<engine::GameObject> tapText;
@@ -44,6 +47,8 @@ public:
     // One view per item (named by the item's text), popping in turn.
     void ShowItems(const std::vector<std::string>& items);
     void OnClickNext();
+    // Scales the tap hint to `size` over kTapHintTime, cutting short the scale before.
+    void ScaleTapHint(float size, engine::tween::Ease ease);
     bool Ready() const { return ready_; }
     bool Closing() const { return closing_; }
     const std::vector<engine::Ref<engine::GameObject>>& Views() const { return views_; }
@@ -55,6 +60,7 @@ private:
     void OnItemsShown();
     std::vector<engine::Ref<engine::GameObject>> views_;
     std::vector<std::shared_ptr<engine::tween::Sequence>> tweens_;
+    std::shared_ptr<engine::tween::Tween> tapTween_;
     bool ready_ = false;
     bool closing_ = false;
 };

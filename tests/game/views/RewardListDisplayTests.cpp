@@ -1,10 +1,13 @@
 // The reward list popup: items 0.1 s apart, taps ignored until ready, an empty list ready at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/views/clan_order/RewardListDisplay.h"
@@ -47,6 +50,33 @@ TEST_F(RewardListDisplayTest, ItemsPopInTurnThenATapCloses) {
     view->OnClickNext();
     Run(0.6f);
     EXPECT_EQ(closed, 1);
+}
+
+// The hint stays hidden while items pop, grows past 1 on its ease once the last one is in, and
+// a shrink started mid-grow is not undone by the grow it cuts short.
+TEST_F(RewardListDisplayTest, TheTapHintScalesInAfterTheLastItemAndShrinksOnRequest) {
+    auto hint = [this] { return view->tapText->GetTransform()->LocalScale().x; };
+    view->ShowItems({"a", "b"});
+    Run(0.4f);
+    EXPECT_FALSE(view->Ready());
+    EXPECT_EQ(hint(), 0.0f);
+    Run(0.1f);  // the second item is in at 0.45 s
+    ASSERT_TRUE(view->Ready());
+    EXPECT_GT(hint(), 0.0f);
+    EXPECT_LT(hint(), 1.0f);
+    float peak = 0;
+    for (int i = 0; i < 30; ++i) {
+        Run(0.01f);
+        peak = std::max(peak, hint());
+    }
+    EXPECT_GT(peak, 1.0f);  // overshoots
+    EXPECT_NEAR(hint(), 1.0f, 1e-3f);
+
+    view->ScaleTapHint(1, engine::tween::Ease::OutBack);
+    Run(0.1f);
+    view->ScaleTapHint(0, engine::tween::Ease::InBack);
+    Run(0.35f);
+    EXPECT_NEAR(hint(), 0.0f, 1e-3f);
 }
 
 TEST_F(RewardListDisplayTest, AnEmptyListIsReadyAtOnce) {
