@@ -2,7 +2,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
+#include "engine/render/EffectJournal.h"
 #include "engine/ui/Text.h"
+#include "foundation/components/ResourceUIUpdater.h"
+#include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes3/services/GameData.h"
 #include "game/views/social/ClanHall.h"
@@ -88,9 +91,14 @@ TEST_F(ClanHallTest, TheBoardOpensWithTheOrderDot) {
 
 TEST_F(ClanHallTest, TheEntryPulsesForClanOrderOutputOnly) {
     auto* entry = GameObject::Create("ClanEntry")->AddComponent<ClanEntry>();
+    engine::EffectJournal::Clear();
     entry->OnDynamicOutput(3);
     EXPECT_FALSE(entry->Pulsing());
+    EXPECT_TRUE(engine::EffectJournal::Entries().empty());
     entry->OnDynamicOutput(ClanEntry::kSocialOrder);
+    ASSERT_EQ(engine::EffectJournal::Entries().size(), 1u);
+    EXPECT_EQ(engine::EffectJournal::Entries()[0].name, "UI_Icon_Start");
+    EXPECT_EQ(engine::EffectJournal::Entries()[0].source, "ClanEntry");
     Run(0.3f);
     EXPECT_NEAR(entry->GetTransform()->LocalScale().x, 1.1f, 0.01f);
     Run(0.25f);
@@ -164,6 +172,20 @@ TEST_F(ClanHallTest, TheRecommendationDialogGivesWayToTheClanScreenOnceInAClan) 
     EXPECT_EQ(screens, 1);
     ClanRecDialog::OpenClanScreen = saved;
     engine::DestroyImmediate(root);
+}
+
+TEST_F(ClanHallTest, TheEntryCountsTheClanTokensOnceEnabled) {
+    ItemStorageAccess::SetTotalCountSource([](int32_t key) -> int64_t { return key == ClanEntry::kClanToken ? 1234 : 7; });
+    auto* entry = GameObject::Create("ClanEntry")->AddComponent<ClanEntry>();
+    auto* counter = GameObject::Create("Counter", entry->GetTransform())->AddComponent<ResourceUIUpdater>();
+    counter->currencyText = GameObject::Create("Text", counter->GetTransform())->AddComponent<engine::ui::Text>();
+    entry->currencyUpdater = counter;
+    entry->OnModuleEnabled();
+    EXPECT_EQ(counter->ResourceKey(), ClanEntry::kClanToken);
+    EXPECT_EQ(counter->currencyText->text, "1234");
+    entry->OnModuleDisabled();
+    ItemStorageAccess::SetTotalCountSource(nullptr);
+    engine::DestroyImmediate(entry->GetGameObject());
 }
 
 TEST_F(ClanHallTest, TheEntrysRankRewardDotFollowsTheWaitingPeriodWhileEnabled) {

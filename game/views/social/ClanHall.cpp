@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/EffectJournal.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "foundation/components/ResourceUIUpdater.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes2/services/SocialInfoCache.h"
@@ -146,6 +148,7 @@ void ClanEntry::UpdateRankRewardDot(int32_t value) {
 }
 
 void ClanEntry::OnModuleEnabled() {
+    if (currencyUpdater) currencyUpdater->Bind(kClanToken, 0);
     auto* data = ClanOrderData();
     if (!data || registered_) return;
     UpdateRankRewardDot(data->canClaimPid.Value());
@@ -169,6 +172,7 @@ void ClanEntry::OnDynamicOutput(int32_t activityType) {
     pulseSequence_->Append(tw::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.3f));
     pulseSequence_->Append(tw::DOScale(t, {1, 1, 1}, 0.2f));
     pulseSequence_->SetLink(SceneObject());
+    engine::EffectJournal::Add(engine::EffectJournal::Kind::Effect, kOutputEffect, SceneObject()->Name(), {0, 0, 0}, 1);
 }
 
 bool ClanEntry::Pulsing() const { return pulseSequence_ && pulseSequence_->IsActive() && !pulseSequence_->IsComplete(); }

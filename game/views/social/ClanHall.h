@@ -24,6 +24,8 @@ class Text;
 }
 }  // namespace engine
 
+class ResourceUIUpdater;
+
 class ClanHallScene : public WrappedEngineBehaviour {
 public:
     static constexpr float kPressScale = 0.9f;
@@ -79,11 +81,15 @@ private:
     engine::Delegate<void(const std::optional<Com::Vantor::SocialSdk::LocalGroup>&)> infoChanged_, deleted_;
 };
 
-// The home screen's clan entry: pulses (1.1 over 0.3 s, back over 0.2 s) on clan order output;
-// while enabled, the clan ranking's reward dot follows the clan order's `canClaimPid`.
+// The home screen's clan entry: pulses (1.1 over 0.3 s, back over 0.2 s) with "UI_Icon_Start"
+// on clan order output; while enabled, the clan ranking's reward dot follows the clan order's
+// `canClaimPid` and `currencyUpdater` counts the clan tokens.
 class ClanEntry : public WrappedEngineBehaviour {
 public:
     static constexpr int32_t kSocialOrder = 11;
+    static constexpr int32_t kClanToken = 704;
+    static constexpr const char* kOutputEffect = "UI_Icon_Start";
+    ResourceUIUpdater* currencyUpdater = nullptr;
     void OnModuleEnabled();
     void OnModuleDisabled();
     void OnDynamicOutput(int32_t activityType);
