@@ -20,6 +20,8 @@
 #include "game/classes2/RewardMerge.h"
 #include "game/classes2/rewards/RewardPresenter.h"
 #include "game/classes2/services/ClanOrderSettlement.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "game/views/clan_order/ClanOrderGuideDialog.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/GameData.h"
 #include "game/features/bubbles/TreasureBoxPreviewBubble.h"
@@ -435,6 +437,7 @@ void ClanOrderMainDialog::Init() {
 void ClanOrderMainDialog::Show() {
     Init();
     SelectTab(ClanOrderTab::OrderMain);
+    GuideManager::TryRunStep(GuideType::GuildOrder, 1);  // runs only when the guide is due
 }
 
 void ClanOrderMainDialog::SelectTab(ClanOrderTab tab) {
@@ -473,4 +476,5 @@ ClanOrderMainDialog* ClanOrderMainDialog::Build(engine::GameObject& root) {
 
 void ClanOrderMainDialog::RegisterTemplate() {
     engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+    ClanOrderGuideDialog::RegisterTemplate();
 }

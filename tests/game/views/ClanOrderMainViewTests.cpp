@@ -18,6 +18,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "game/classes2/services/ClanOrderSettlement.h"
+#include "game/classes3/ConditionService.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "game/views/clan_order/ClanOrderGuideDialog.h"
+#include "model/Component.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/GameData.h"
 #include "game/views/clan_order/ClanOrderMainView.h"
@@ -338,6 +342,50 @@ TEST_F(ClanOrderMainViewTest, TheDialogOpensOnTheOrderTabEachTime) {
     dialog->ShowWithContext(context);
     EXPECT_EQ(dialog->SelectedTab(), ClanOrderTab::OrderMain);
     EXPECT_TRUE(dialog->orderView->GetGameObject()->GetComponent<TabContent>()->Shown());
+}
+
+// Opening the dialog starts the clan order guide's first step while it is due, and the guide's
+// dialog is the rules' template.
+TEST_F(ClanOrderMainViewTest, OpeningTheDialogStartsTheGuideOnlyWhileItIsDue) {
+    struct Recorder : IGuideRunner {
+        std::vector<int32_t>* steps;
+        explicit Recorder(std::vector<int32_t>* s) : steps(s) {}
+        void RunStep(int32_t step, const GuideAction& done, const GuideAction& finished) override {
+            steps->push_back(step);
+            if (done) done();
+            if (finished) finished();
+        }
+    };
+    Seed(250, 1);
+    std::vector<int32_t> steps;
+    auto config = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideCfgBundle>();
+    auto row = std::make_shared<::Core::Model::ModuleGuide::GuideConfig>();
+    row->guideId = int32_t(GuideType::GuildOrder);
+    config->guideCfg.Set(row->guideId, row);
+    ModuleUnlock::ModuleGuideConfig = config;
+    std::vector<std::unique_ptr<GuideDefinition>> rows;
+    rows.push_back(std::make_unique<FixedGuideDefinition>(GuideType::GuildOrder, GuideLayer::UI, std::make_unique<Recorder>(&steps)));
+    GuideManager::SetDefinitions(std::move(rows));
+
+    GameObject* root = GameObject::Create("ClanOrderMainDialog");
+    made.push_back(root);
+    ClanOrderMainDialog* dialog = ClanOrderMainDialog::Build(*root);
+    auto context = std::make_shared<ClanOrderContext>();
+    dialog->ShowWithContext(context);
+    EXPECT_EQ(steps, std::vector<int32_t>{1});
+    GameData::User().moduleGuide->guideState.SetItem(row->guideId, 1);  // finished
+    dialog->ShowWithContext(context);
+    EXPECT_EQ(steps, std::vector<int32_t>{1});
+    GuideManager::SetDefinitions({});
+    ModuleUnlock::ModuleGuideConfig.reset();
+
+    ClanOrderMainDialog::RegisterTemplate();
+    GameObject* guide = engine::Instantiate(std::string_view(ClanOrderMainDialog::kGuideDialog));
+    ASSERT_TRUE(guide);
+    made.push_back(guide);
+    auto* rules = guide->GetComponent<ClanOrderGuideDialog>();
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->introContent.size(), 3u);
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// The clan order's rules: the activity guide with nothing of its own, opened by the order
+// dialog's guide button and by the clan order guide.
+#include "game/classes1/activities/ActivityGuideDialog.h"
+
+class ClanOrderGuideDialog : public ActivityGuideDialog {
+public:
+    static constexpr const char* kTemplate = "ClanOrderGuideDialog";
+    static void RegisterTemplate();
+};
