@@ -1,6 +1,7 @@
 // The clan hall scene and dialog, and the clan entry's pulse.
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/ui/Text.h"
@@ -186,6 +187,34 @@ TEST_F(ClanHallTest, TheEntryCountsTheClanTokensOnceEnabled) {
     entry->OnModuleDisabled();
     ItemStorageAccess::SetTotalCountSource(nullptr);
     engine::DestroyImmediate(entry->GetGameObject());
+}
+
+// Without a scene the hall makes one from its template and drops it on close; a missing template
+// leaves the hall without a scene.
+TEST_F(ClanHallTest, TheHallMakesItsSceneFromTheTemplateAndDropsItOnClose) {
+    engine::Template::Register("Scene/ClanHallTest", [](GameObject& root) {
+        auto* made = root.AddComponent<ClanHallScene>();
+        made->clanHallObj = engine::Ref<GameObject>(GameObject::Create("Hall", root.GetTransform()));
+    });
+    for (const char* path : {"Scene/ClanHallTest", "Scene/Missing"}) {
+        auto* hallDialog = GameObject::Create("ClanHall2")->AddComponent<ClanHallDialog>();
+        hallDialog->mainScenePath = path;
+        hallDialog->openDialog = [this](const std::string& name, std::function<void()>) { opened.push_back(name); };
+        hallDialog->ShowWithContext(nullptr);
+        ClanHallScene* made = hallDialog->scene.Get();
+        if (std::string(path) == "Scene/Missing") {
+            EXPECT_FALSE(made);
+        } else {
+            ASSERT_TRUE(made);
+            EXPECT_TRUE(made->GetGameObject()->ActiveSelf());
+            made->OnPointerDown(made->clanHallObj.Get());
+            made->OnPointerUp();
+            EXPECT_EQ(opened, std::vector<std::string>{"ClanMainDialog"});
+            hallDialog->Close();
+            EXPECT_FALSE(hallDialog->scene.Get());
+        }
+        engine::DestroyImmediate(hallDialog->GetGameObject());
+    }
 }
 
 TEST_F(ClanHallTest, TheEntrysRankRewardDotFollowsTheWaitingPeriodWhileEnabled) {

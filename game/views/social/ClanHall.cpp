@@ -1,6 +1,8 @@
 #include "game/views/social/ClanHall.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/tween/Tween.h"
@@ -56,6 +58,7 @@ ClanHallDialog::~ClanHallDialog() { Teardown(); }
 void ClanHallDialog::Show() {
     if (auto joined = SocialQueries::GetJoinedClan()) clan_ = *joined;
     sk::ConversationHandler::InsertWorldChannel();
+    if (!scene.Get() && !mainScenePath.empty()) CreateScene();
     if (auto* s = scene.Get()) {
         s->GetGameObject()->SetActive(true);
         s->inputBlocked = false;
@@ -73,6 +76,18 @@ void ClanHallDialog::Show() {
         }
     }
     ShowClanInfo();
+}
+
+void ClanHallDialog::CreateScene() {
+    engine::GameObject* made = engine::Template::IsRegistered(mainScenePath) ? engine::Instantiate(std::string_view(mainScenePath)) : nullptr;
+    auto* hall = made ? made->GetComponent<ClanHallScene>() : nullptr;
+    if (!hall) {
+        engine::Log::Warning("clan hall: no hall scene in \"" + mainScenePath + "\"");
+        if (made) engine::DestroyImmediate(made);
+        return;
+    }
+    madeScene_ = engine::Ref<engine::GameObject>(made);
+    scene = engine::Ref<ClanHallScene>(hall);
 }
 
 void ClanHallDialog::ShowClanInfo() {
@@ -122,6 +137,11 @@ void ClanHallDialog::Teardown() {
         }
     }
     if (auto* s = scene.Get()) s->GetGameObject()->SetActive(false);
+    if (auto* made = madeScene_.Get()) {
+        scene = engine::Ref<ClanHallScene>();
+        madeScene_ = engine::Ref<engine::GameObject>();
+        engine::Destroy(made);
+    }
 }
 
 void ClanHallDialog::Close() {

@@ -56,6 +56,8 @@ public:
     engine::Ref<engine::ui::Text> clanNameText;
     engine::Ref<engine::ui::Text> clanIcon;
     engine::Ref<ClanHallScene> scene;
+    // The hall scene's template, made when the dialog shows without a scene.
+    std::string mainScenePath;
     // Opens a dialog stacked over the hall with that close action; DialogUtil by name unless
     // replaced.
     std::function<void(const std::string& dialog, std::function<void()> onClosed)> openDialog;
@@ -74,9 +76,11 @@ protected:
 
 private:
     void ShowClanInfo();
+    void CreateScene();
     void Open(const std::string& dialog);
     void Teardown();
     Com::Vantor::SocialSdk::LocalGroup clan_;
+    engine::Ref<engine::GameObject> madeScene_;
     bool subscribed_ = false;
     engine::Delegate<void(const std::optional<Com::Vantor::SocialSdk::LocalGroup>&)> infoChanged_, deleted_;
 };
