@@ -1,24 +1,18 @@
 // Chat payloads of other clients: MsgData bytes through ParseToSaveChatMsg on a fixture store
 // (first byte 0), element texts through the element decoder (1), history pages through the
 // chat router (2). Any input is stored, kept as text or dropped, alone; the store stays usable.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "data/db/DB.h"
-#include "data/db/DBCipherSettings.h"
 #include "engine/core/Log.h"
-#include "engine/io/Paths.h"
 #include "foundation/social/DefaultSocialLocalizationImpl.h"
 #include "foundation/social/DefaultSocialSdkSettings.h"
+#include "fuzz/EncryptedDbFolder.h"
 #include "protocol/codec/MessageCodec.h"
 #include "social/chat/ChatContent.h"
 #include "social/chat/ChatDbUtil.h"
@@ -44,20 +38,7 @@ public:
 
 void Fixture() {
     engine::Log::SetConsole(false);
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-    static const auto dir = base / ("fuzz_chat_" + std::to_string(::getpid()));
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
-    std::filesystem::create_directories(dir / "secrets");
-    ::chmod((dir / "secrets").c_str(), 0700);
-    std::ofstream(dir / "secrets" / DBCipherSettings::kFileName) << "FuzzKey1\nFuzzIv78\n";
-    ::chmod((dir / "secrets" / DBCipherSettings::kFileName).c_str(), 0600);
-    engine::Paths::SetPersistentDataPath(dir.string());
-    DB::SetFilePath(dir.string());
-    DBCipherSettings::SetFolder((dir / "secrets").string());
+    UseEncryptedDbFolder("fuzz_chat");
     SocialSdk::GetSelfUserIdFunc = [] { return std::string("A"); };
     SocialSdk::GetServerTimestampFunc = [] { return int64_t(1700000000); };
     SocialSdk::SetWebsocket(std::make_shared<NullWebsocket>());

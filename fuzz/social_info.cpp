@@ -2,26 +2,20 @@
 // first byte picks one of the six information pushes (the rest is its payload) or the
 // translation reply reader (the rest is the reply's text). Any input is stored, refused or
 // logged alone; the cache and the store keep answering.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "data/db/DB.h"
-#include "data/db/DBCipherSettings.h"
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
-#include "engine/io/Paths.h"
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialUsersImpl.h"
+#include "fuzz/EncryptedDbFolder.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes2/services/TranslationClient.h"
 #include "game/classes3/connection/ServerClock.h"
@@ -47,20 +41,7 @@ constexpr size_t kPushes = std::size(kHandlers);
 
 void Fixture() {
     engine::Log::SetConsole(false);
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-    static const auto dir = base / ("fuzz_info_" + std::to_string(::getpid()));
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
-    std::filesystem::create_directories(dir / "secrets");
-    ::chmod((dir / "secrets").c_str(), 0700);
-    std::ofstream(dir / "secrets" / DBCipherSettings::kFileName) << "FuzzKey1\nFuzzIv78\n";
-    ::chmod((dir / "secrets" / DBCipherSettings::kFileName).c_str(), 0600);
-    engine::Paths::SetPersistentDataPath(dir.string());
-    DB::SetFilePath(dir.string());
-    DBCipherSettings::SetFolder((dir / "secrets").string());
+    UseEncryptedDbFolder("fuzz_info");
     sdk::SocialSdk::SetDb(std::make_shared<DefaultSocialDbImpl>("7"));
     sdk::SocialSdk::SetUsers(std::make_shared<DefaultSocialUsersImpl>());
     sdk::SocialSdk::GetSelfUserIdFunc = [] { return std::string("7"); };
