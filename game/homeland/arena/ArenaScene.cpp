@@ -57,6 +57,9 @@ void ArenaSceneRoot::OnDestroy() { OnLeave(); }
 ArenaSceneRoot* ArenaSceneRoot::Current() { return g_current; }
 
 bool ArenaSceneRoot::LoadPackaged() {
+    // Read once: later battles find both templates registered.
+    if (engine::Template::IsRegistered(ArenaBattleService::kScene) && engine::Template::IsRegistered(kAthleteTemplate))
+        return true;
     RegisterTypes();
     if (engine::TemplateData::RegisterPackaged(ArenaBattleService::kScene) && engine::Template::IsRegistered(kAthleteTemplate))
         return true;
