@@ -177,7 +177,7 @@ public:
 
     // Same function on the same object, same function, or copies of one callable delegate.
     bool operator==(const Delegate& o) const noexcept {
-        if (tag_ != o.tag_) return false;
+        if (tag_ != o.tag_ || target_ != o.target_) return false;  // the target is part of the identity bytes
         if (invoke_ == nullptr || o.invoke_ == nullptr) return invoke_ == o.invoke_;
         return identityBytes_ == o.identityBytes_ && std::memcmp(buf_, o.buf_, identityBytes_) == 0;
     }

@@ -3,17 +3,21 @@
 //
 // Handlers are called in subscription order; the same handler may be added more than once.
 // Remove takes out the last occurrence of an equal handler (Delegate identity). A null delegate is
-// ignored by Add and Remove. Invoke walks a snapshot: the handler list is immutable and replaced
-// as a whole on every Add/Remove, so handlers that add or remove during a dispatch change the
-// next dispatch only. Invoke allocates nothing.
+// ignored by Add and Remove. Invoke walks a snapshot: while any dispatch walks the handler list,
+// Add/Remove replace it as a whole, so handlers that add or remove during a dispatch change the
+// next dispatch only; with no dispatch running they change the list in place (no copy of a long
+// list per change). Invoke allocates nothing.
 //
 // Event<R(Args...)> is the form with results: Invoke returns the last handler's result (R's
 // default when there is no handler).
 //
 // Threads: Add/Remove/Clear may race with each other and with Invoke on another thread; a list
-// that a running Invoke still walks is freed only after every running Invoke has finished.
+// that a running Invoke still walks is freed only after every running Invoke has finished. A
+// change in place is announced (`writing_`) before readers are counted; a reader that starts
+// while one is under way waits for it (one push or erase), so no reader sees a list being changed.
 // A handler that throws ends the dispatch and the exception reaches the caller.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -65,7 +69,12 @@ public:
     void Add(Handler handler) {
         if (!handler) return;
         std::lock_guard<std::mutex> lock(writeMutex_);
-        const List* old = head_.load(std::memory_order_relaxed);
+        List* old = head_.load(std::memory_order_relaxed);
+        if (old && BeginInPlaceLocked()) {
+            old->push_back(std::move(handler));
+            EndInPlaceLocked();
+            return;
+        }
         List* next = old ? new List(*old) : new List();
         next->push_back(std::move(handler));
         PublishLocked(next);
@@ -74,10 +83,15 @@ public:
     bool Remove(const Handler& handler) {
         if (!handler) return false;
         std::lock_guard<std::mutex> lock(writeMutex_);
-        const List* old = head_.load(std::memory_order_relaxed);
+        List* old = head_.load(std::memory_order_relaxed);
         if (!old) return false;
         for (size_t i = old->size(); i-- > 0;) {
             if ((*old)[i] == handler) {
+                if (BeginInPlaceLocked()) {
+                    old->erase(old->begin() + static_cast<std::ptrdiff_t>(i));
+                    EndInPlaceLocked();
+                    return true;
+                }
                 List* next = nullptr;
                 if (old->size() > 1) {
                     next = new List();
@@ -154,7 +168,10 @@ protected:
     // Pins the list that the calling dispatch walks.
     class ReadGuard {
     public:
-        explicit ReadGuard(const MulticastCore& c) noexcept : c_(c) { c_.readers_.fetch_add(1, std::memory_order_seq_cst); }
+        explicit ReadGuard(const MulticastCore& c) noexcept : c_(c) {
+            c_.readers_.fetch_add(1, std::memory_order_seq_cst);
+            while (c_.writing_.load(std::memory_order_seq_cst)) c_.writing_.wait(true, std::memory_order_seq_cst);
+        }
         ~ReadGuard() {
             if (c_.readers_.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
                 c_.hasRetired_.load(std::memory_order_acquire))
@@ -170,6 +187,19 @@ protected:
     const List* Snapshot() const noexcept { return head_.load(std::memory_order_seq_cst); }
 
 private:
+    // With the write mutex held: true when no reader walks the list, which may then be changed in
+    // place until EndInPlaceLocked; readers arriving meanwhile wait. False: replace it instead.
+    bool BeginInPlaceLocked() const noexcept {
+        writing_.store(true, std::memory_order_seq_cst);
+        if (readers_.load(std::memory_order_seq_cst) == 0) return true;
+        writing_.store(false, std::memory_order_seq_cst);
+        return false;
+    }
+    void EndInPlaceLocked() const noexcept {
+        writing_.store(false, std::memory_order_seq_cst);
+        writing_.notify_all();
+    }
+
     void PublishLocked(List* next) {
         List* old = head_.exchange(next, std::memory_order_seq_cst);
         if (!old) return;
@@ -195,6 +225,7 @@ private:
     std::atomic<List*> head_{nullptr};
     mutable std::atomic<int32_t> readers_{0};
     mutable std::atomic<bool> hasRetired_{false};
+    mutable std::atomic<bool> writing_{false};  // a change in place is under way
     mutable std::mutex writeMutex_;
     mutable std::vector<List*> retired_;
 };

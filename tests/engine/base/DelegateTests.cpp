@@ -215,6 +215,7 @@ TEST(Event, ConcurrentAddAndRemoveLoseNothing) {
     Event<> ev;
     std::atomic<int> calls{0};
     constexpr int kPerThread = 500;
+    std::atomic<int> writing{4};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
@@ -223,9 +224,15 @@ TEST(Event, ConcurrentAddAndRemoveLoseNothing) {
                 ev += d;
                 if (i % 2 == 0) ev -= d;
             }
+            writing.fetch_sub(1);
         });
-    for (int i = 0; i < 200; ++i) ev.Invoke();  // dispatches race with the writers
+    // Dispatches race with the writers all along: in-place changes and replaced lists alike.
+    std::thread reader([&] {
+        while (writing.load() > 0) ev.Invoke();
+    });
+    for (int i = 0; i < 200; ++i) ev.Invoke();
     for (auto& th : threads) th.join();
+    reader.join();
     EXPECT_EQ(ev.Count(), 4 * kPerThread / 2);
     calls = 0;
     ev.Invoke();
