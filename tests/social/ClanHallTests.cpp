@@ -3,12 +3,17 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/ResourceUIUpdater.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes3/services/GameData.h"
+#include "game/views/camera/ViewCameraManager.h"
 #include "game/views/social/ClanHall.h"
 #include "model/Social.h"
 #include "model/UserData.h"
@@ -81,6 +86,56 @@ TEST_F(ClanHallTest, APressReleasedAnywhereOpensAndTapsWaitWhileOpen) {
     scene->OnPointerDown(nullptr);
     scene->OnPointerUp();
     EXPECT_EQ(opened.size(), 2u);
+}
+
+// The scene camera gets the interface camera stacked once, showing the hall turns the game camera
+// off and closing turns it back on, and a tap through the scene camera hits the hall's collider.
+TEST_F(ClanHallTest, TheSceneCameraCarriesTheInterfaceAndTapsRayCastThroughIt) {
+    engine::Input::Reset();
+    engine::Screen::SetResolution(1000, 1000);
+    auto* cameras = GameObject::Create("Cameras")->AddComponent<ViewCameraManager>();
+    auto tagged = [cameras](const char* name, CameraTag tag) {
+        auto* camera = GameObject::Create(name)->AddComponent<engine::Camera>();
+        cameras->Register(tag, camera);
+        return camera;
+    };
+    engine::Camera* game = tagged("GameCamera", CameraTag::Game);
+    engine::Camera* ui = tagged("UiCamera", CameraTag::UI);
+    auto* sceneCamera = GameObject::Create("HallCamera", scene->GetTransform());
+    sceneCamera->AddComponent<engine::Camera>();
+    scene->mainCamera = engine::Ref<CameraEntity>(sceneCamera->AddComponent<CameraEntity>());
+    hall->GetTransform()->SetPosition({0, 0, 10});
+    hall->AddComponent<engine::BoxCollider>()->size = {4, 4, 1};
+    board->GetTransform()->SetPosition({50, 0, 10});
+    board->AddComponent<engine::BoxCollider>();
+
+    scene->SetShown(true);
+    EXPECT_FALSE(game->Enabled());
+    Run(0.02f);  // started: the interface camera stacked
+    scene->AttachUiCamera();  // again: still once
+    ASSERT_EQ(scene->mainCamera->cameraStack.size(), 1u);
+    EXPECT_EQ(scene->mainCamera->cameraStack[0].Get(), ui);
+
+    {
+        engine::InputDriver input;
+        input.Down({500, 500});  // the screen's centre looks at the hall
+        input.Up({900, 900});
+        Run(0.03f);
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"ClanMainDialog"});
+    closeOpened();
+    {
+        engine::InputDriver input;
+        input.Down({20, 20});  // nothing there
+        input.Up({20, 20});
+        Run(0.03f);
+    }
+    EXPECT_EQ(opened.size(), 1u);
+
+    dialog->Close();
+    EXPECT_TRUE(game->Enabled());
+    engine::Input::Reset();
+    engine::DestroyImmediate(cameras->GetGameObject());
 }
 
 TEST_F(ClanHallTest, TheBoardOpensWithTheOrderDot) {

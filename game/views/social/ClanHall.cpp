@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -12,6 +15,7 @@
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes3/services/GameData.h"
+#include "game/views/camera/ViewCameraManager.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "social/controller/SocialController.h"
@@ -27,6 +31,33 @@ namespace tw = engine::tween;
 void ClanHallScene::ScaleTo(engine::GameObject* building, float scale) {
     if (!building) return;
     tw::DOScale(building->GetTransform(), {scale, scale, scale}, kPressSeconds)->SetLink(building);
+}
+
+void ClanHallScene::Start() { AttachUiCamera(); }
+
+void ClanHallScene::AttachUiCamera() {
+    auto* manager = ViewCameraManager::Instance();
+    auto* entity = mainCamera.Get();
+    if (!manager || !entity) return;
+    if (engine::Camera* ui = manager->GetCamera(CameraTag::UI)) entity->AddToStack(ui);
+}
+
+void ClanHallScene::SetShown(bool shown) {
+    GetGameObject()->SetActive(shown);
+    if (auto* manager = ViewCameraManager::Instance()) manager->SetCameraActive(CameraTag::Game, !shown);
+}
+
+void ClanHallScene::Update() {
+    if (inputBlocked) return;
+    if (engine::Input::GetMouseButtonDown(0)) {
+        engine::GameObject* hit = nullptr;
+        engine::Camera* camera = mainCamera.Get() ? mainCamera->Camera() : nullptr;
+        engine::RaycastHit found;
+        if (camera && engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::mousePosition()), &found) && found.collider)
+            hit = found.collider->GetGameObject();
+        OnPointerDown(hit);
+    }
+    if (engine::Input::GetMouseButtonUp(0)) OnPointerUp();
 }
 
 void ClanHallScene::OnPointerDown(engine::GameObject* hit) {
@@ -60,7 +91,7 @@ void ClanHallDialog::Show() {
     sk::ConversationHandler::InsertWorldChannel();
     if (!scene.Get() && !mainScenePath.empty()) CreateScene();
     if (auto* s = scene.Get()) {
-        s->GetGameObject()->SetActive(true);
+        s->SetShown(true);
         s->inputBlocked = false;
         s->OnHallClick = [this] { OnClanHallClick(); };
         s->OnOrderClick = [this] { OnClanOrderClick(); };
@@ -136,7 +167,7 @@ void ClanHallDialog::Teardown() {
             group->listener->OnJoinedGroupDeleted.Remove(deleted_);
         }
     }
-    if (auto* s = scene.Get()) s->GetGameObject()->SetActive(false);
+    if (auto* s = scene.Get(); s && s->GetGameObject()->ActiveSelf()) s->SetShown(false);
     if (auto* made = madeScene_.Get()) {
         scene = engine::Ref<ClanHallScene>();
         madeScene_ = engine::Ref<engine::GameObject>();

@@ -24,6 +24,7 @@ class Text;
 }
 }  // namespace engine
 
+class CameraEntity;
 class ResourceUIUpdater;
 
 class ClanHallScene : public WrappedEngineBehaviour {
@@ -31,12 +32,20 @@ public:
     static constexpr float kPressScale = 0.9f;
     static constexpr float kPressSeconds = 0.1f;
 
+    engine::Ref<CameraEntity> mainCamera;  // the scene's camera; the interface camera is stacked on it
     engine::Ref<engine::GameObject> clanHallObj;
     engine::Ref<engine::GameObject> clanOrderObj;
     std::function<void()> OnHallClick;
     std::function<void()> OnOrderClick;
     bool inputBlocked = false;
 
+    void Start() override;
+    // Each frame unless blocked: a press of the primary pointer casts a ray from the scene camera.
+    void Update() override;
+    // Shows or hides the scene, switching the game camera the other way.
+    void SetShown(bool shown);
+    // Stacks the interface camera on the scene camera (once).
+    void AttachUiCamera();
     // The primary pointer went down over `hit` (what the ray from the scene camera hit, or null).
     void OnPointerDown(engine::GameObject* hit);
     void OnPointerUp();
