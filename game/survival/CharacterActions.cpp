@@ -271,7 +271,7 @@ void ActionStore::Start(Character* c, Interactable* t) {
     WareHouseTopInfo* top = On<WareHouseTopInfo>(t);
     for (const auto& [key, count] : back->Counts()) {
         if (RewardAnimator* r = RewardAnimator::Instance()) {
-            RewardDropRequest req;
+            RewardFlyRequest req;
             req.Position = npc->GetTransform()->Position();
             req.Item = protocol::ItemFromKey(key, count);
             req.Target = top ? top->GetItemIconTransform(key) : t->GetTransform();
