@@ -8,7 +8,11 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/features/farm/ModelAssets.h"
+#include "engine/tween/Tween.h"
+#include "game/features/env/EnvInteraction.h"
 #include "game/features/main_screen/Decorate3Select1Dialog.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survival/interface/DecorationTopInfo.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
 #include "model/Element.h"
@@ -26,6 +30,7 @@ void DecorationEntity::OnRegister() {
 }
 
 void DecorationEntity::OnUnregister() {
+    StopHideTween();
     if (Data.basic && Data.basic->levelStage)
         Data.basic->levelStage->lv.ViewUnRegister(engine::Delegate<void(int32_t)>(this, &DecorationEntity::OnLevelChanged));
     EleEntity::OnUnregister();
@@ -153,4 +158,47 @@ void DecorationEntity::OnOperateResp(const response::ElementOperateResp& resp, c
             break;
         default: break;
     }
+}
+
+void DecorationEntity::OnActorEnter(Character* actor) {
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    if (EnvInteractRouter::Current(actor)) {
+        HideChangeTip();
+        return;
+    }
+    if (Level() <= 0) return;
+    ShowChangeTip();
+    if (DecorationTopInfo* tip = changeTip.Get()) tip->Show([ref = engine::Ref<DecorationEntity>(this)] {
+        if (DecorationEntity* self = ref.Get()) self->OnChangeTipClicked();
+    });
+    StopHideTween();
+    hideTween_ = engine::tween::DelayedCall(kChangeTipSeconds, [ref = engine::Ref<DecorationEntity>(this)] {
+        if (DecorationEntity* self = ref.Get()) self->HideChangeTip();
+    }, true);
+}
+
+void DecorationEntity::OnActorExit(Character*) {
+    StopHideTween();
+    HideChangeTip();
+}
+
+void DecorationEntity::ShowChangeTip() {
+    if (UIRoot) UIRoot->SetActive(true);
+    if (changeTip || !engine::Template::IsRegistered(kChangeTipTemplate)) return;
+    engine::GameObject* made = engine::Instantiate(kChangeTipTemplate, UIRoot ? UIRoot->GetTransform() : GetTransform());
+    changeTip = engine::Ref<DecorationTopInfo>(made ? made->GetComponentInChildren<DecorationTopInfo>(true) : nullptr);
+}
+
+void DecorationEntity::HideChangeTip() {
+    if (DecorationTopInfo* tip = changeTip.Get()) tip->Hide();
+}
+
+void DecorationEntity::OnChangeTipClicked() {
+    HideChangeTip();
+    OpenSelect(false);
+}
+
+void DecorationEntity::StopHideTween() {
+    if (hideTween_) hideTween_->Kill();
+    hideTween_.reset();
 }

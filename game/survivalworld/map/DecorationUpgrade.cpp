@@ -9,6 +9,7 @@
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/actors/ColliderSizeAdaptive.h"
+#include "game/survival/interface/DecorationTopInfo.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
@@ -21,6 +22,7 @@ void DecorationUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
 void DecorationUpgrade::Init(UpgradeData* model) {
     ElementUpgrade::Init(model);
     waiting_ = false;
+    if (uiRoot && model_) uiRoot->SetData(*model_);
     ViewFx::PopIn(GetGameObject(), kPopTime, kPopDelay);
 }
 
@@ -80,11 +82,17 @@ void DecorationUpgrade::CommitPending(const UpgradeData::Amounts& pending) {
 }
 
 void DecorationUpgrade::OnActorEnter(Character* actor) {
-    if (dynamic_cast<CharacterPlayer*>(actor)) bubbleShown_ = true;
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    bubbleShown_ = true;
+    if (uiRoot) uiRoot->Show([ref = engine::Ref<DecorationUpgrade>(this)] {
+        if (DecorationUpgrade* self = ref.Get()) self->Buy();
+    });
 }
 
 void DecorationUpgrade::OnActorExit(Character* actor) {
-    if (dynamic_cast<CharacterPlayer*>(actor)) bubbleShown_ = false;
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    bubbleShown_ = false;
+    if (uiRoot) uiRoot->Hide();
 }
 
 void DecorationUpgrade::SetColliderSize(const engine::Vector3& size) {

@@ -10,10 +10,12 @@
 #include "game/homeland/elements/BuildingUpgrade.h"
 
 class ColliderSizeAdaptive;
+class DecorationTopInfo;
 
 class DecorationUpgrade : public ElementUpgrade, public ITriggerListener {
 public:
     ColliderSizeAdaptive* colliderSizeAdaptive = nullptr;
+    DecorationTopInfo* uiRoot = nullptr;  // the cost bubble, shown while the player stands by
     static constexpr float kPopTime = 0.35f;
     static constexpr float kPopDelay = 0.3f;
 
