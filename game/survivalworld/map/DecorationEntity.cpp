@@ -9,7 +9,7 @@
 #include "game/classes3/ConfigTables.h"
 #include "game/features/farm/ModelAssets.h"
 #include "engine/tween/Tween.h"
-#include "game/features/env/EnvInteraction.h"
+#include "game/classes3/phone/EnvInteraction.h"
 #include "game/features/main_screen/Decorate3Select1Dialog.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/interface/DecorationTopInfo.h"
@@ -162,7 +162,7 @@ void DecorationEntity::OnOperateResp(const response::ElementOperateResp& resp, c
 
 void DecorationEntity::OnActorEnter(Character* actor) {
     if (!dynamic_cast<CharacterPlayer*>(actor)) return;
-    if (EnvInteractRouter::Current(actor)) {
+    if (EnvInteraction::Current(actor)) {
         HideChangeTip();
         return;
     }

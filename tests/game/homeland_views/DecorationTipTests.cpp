@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/features/env/EnvInteraction.h"
+#include "game/survival/characters/EnvInteractBasic.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/survival/interface/DecorationTopInfo.h"
@@ -114,11 +114,13 @@ TEST_F(DecorationTipTest, NoTipInsideAnEnvironmentInteractionOrForOthers) {
     auto* other = engine::GameObject::Create("Npc")->AddComponent<CharacterNPC>();
     decoration->OnActorEnter(other);
     EXPECT_EQ(Tip(), nullptr);
-    IEnvInteract ride;
-    ASSERT_TRUE(EnvInteractRouter::Enter(player, &ride));
+    auto* seatGo = engine::GameObject::Create("Bench");
+    auto* seat = seatGo->AddComponent<EnvInteractGenericSit>();
+    seat->interactPoints.interactPoint = {engine::GameObject::Create("Point", seatGo->GetTransform())->GetTransform()};
+    ASSERT_TRUE(EnvInteraction::Begin(player, seat));
     decoration->OnActorEnter(player);
     EXPECT_EQ(Tip(), nullptr);
-    EnvInteractRouter::Leave(player, &ride);
+    EnvInteraction::End(player, seat);
 }
 
 TEST_F(DecorationTipTest, AHideRightAfterAShowShrinksFromWhereItWasAndSwitchesOff) {
