@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -29,24 +29,22 @@ void DecorationTopInfo::Awake() {
 }
 
 void DecorationTopInfo::Update() {
+    StepFade(engine::Time::DeltaTime());
     if (hidden) return;
     PointBubbleBase::Update();
     auto* cameras = SceneCameraManager::Instance();
     if (engine::Camera* camera = cameras ? cameras->WorldCamera() : nullptr)
-        GetTransform()->SetRotation(engine::Quaternion::LookRotation(camera->GetTransform()->Forward()));
+        GetTransform()->SetRotation(camera->GetTransform()->Rotation());
 }
 
-void DecorationTopInfo::OnDestroy() {
-    if (fadeSequence_) fadeSequence_->Kill();
-    PointBubbleBase::OnDestroy();
-}
+void DecorationTopInfo::OnDestroy() { PointBubbleBase::OnDestroy(); }
 
 void DecorationTopInfo::Show(std::function<void()> onClick) {
     hidden = false;
     GetGameObject()->SetActive(true);
     if (canvasGroup) canvasGroup->alpha = 0;
     GetTransform()->SetLocalScale({0, 0, 0});
-    Fade(1, false);
+    Fade(1);
     if (canvasGroup) canvasGroup->blocksRaycasts = true;
     ClickAction = std::move(onClick);
 }
@@ -54,21 +52,26 @@ void DecorationTopInfo::Show(std::function<void()> onClick) {
 void DecorationTopInfo::Hide() {
     hidden = true;
     if (canvasGroup) canvasGroup->blocksRaycasts = false;
-    Fade(0, true);
+    Fade(0);
 }
 
-// Alpha and scale from where they are to `to`; a hide ends with the object switched off.
-void DecorationTopInfo::Fade(float to, bool switchOff) {
-    if (fadeSequence_) fadeSequence_->Kill();
-    fadeSequence_ = engine::tween::NewSequence();
-    engine::Transform* t = GetTransform();
-    fadeSequence_->Append(engine::tween::DOScale(t, {to, to, to}, kFadeSeconds));
-    if (canvasGroup) fadeSequence_->Join(engine::tween::DOFade(canvasGroup, to, kFadeSeconds));
-    if (switchOff) {
-        engine::GameObject* go = GetGameObject();
-        fadeSequence_->AppendCallback([go] { go->SetActive(false); });
-    }
-    fadeSequence_->SetLink(GetGameObject());
+void DecorationTopInfo::Fade(float to) {
+    fadeFrom_ = canvasGroup ? canvasGroup->alpha : GetTransform()->LocalScale().x;
+    fadeTo_ = to;
+    fadeElapsed_ = 0;
+}
+
+// The scale follows the alpha; a finished hide switches the object off.
+void DecorationTopInfo::StepFade(float dt) {
+    if (fadeElapsed_ < 0) return;
+    fadeElapsed_ += dt;
+    const float k = fadeElapsed_ >= kFadeSeconds ? 1.0f : fadeElapsed_ / kFadeSeconds;
+    const float v = fadeFrom_ + (fadeTo_ - fadeFrom_) * k;
+    if (canvasGroup) canvasGroup->alpha = v;
+    GetTransform()->SetLocalScale({v, v, v});
+    if (k < 1.0f) return;
+    fadeElapsed_ = -1;
+    if (fadeTo_ == 0) GetGameObject()->SetActive(false);
 }
 
 void DecorationTopInfo::SetData(const BuildingUpgradeModel& data) {

@@ -5,7 +5,6 @@
 // stopping at once. While shown it faces the world camera.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/base/Dictionary.h"
@@ -14,9 +13,6 @@
 #include "game/survivalworld/PointBubbleBase.h"
 
 namespace engine {
-namespace tween {
-class Sequence;
-}
 namespace ui {
 class CanvasGroup;
 class Image;
@@ -54,6 +50,8 @@ private:
     void RefreshCosts(const UpgradeData& data);
     void RefreshTexts(int32_t id);
     void RefreshBuffIcon(int32_t id);
-    void Fade(float to, bool switchOff);
-    std::shared_ptr<engine::tween::Sequence> fadeSequence_;
+    // Alpha and scale from where they are to `to` over 0.2 s, stepped each frame (no tween).
+    void Fade(float to);
+    void StepFade(float dt);
+    float fadeFrom_ = 0, fadeTo_ = 0, fadeElapsed_ = -1;  // below 0: no fade running
 };
