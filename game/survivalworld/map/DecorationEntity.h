@@ -18,12 +18,16 @@ class DecorationUpgrade;
 namespace engine::tween {
 class Sequence;
 }
+namespace ws_proto {
+class GeneralMsgData;
+}
 
 class DecorationEntity : public EleEntity, public ITriggerListener, public IOperateRespHandler {
 public:
     static constexpr const char* kSmoke = "VFX_Smoke_Jump";
     static constexpr const char* kChangeTipTemplate = "Bubble/DecorationChangeTopInfo";
     static constexpr float kChangeTipSeconds = 2.0f;
+    static constexpr const char* kBatchAnswerEvent = "element.operate.batch.v2";
 
     engine::GameObject* UIRoot = nullptr;  // parent of the change tip
 
@@ -67,5 +71,9 @@ private:
     void SendSkinOperate(int32_t id, int32_t behavior);
     void SmokeJump();
     void StopHideTween();
+    // The server's answer to a batch: a refused skin operation puts the stored skin back on view.
+    void OnBatchAnswer(const ws_proto::GeneralMsgData& message);
     std::shared_ptr<engine::tween::Sequence> hideTween_;
+    uint64_t answerSubscription_ = 0;
+    int32_t skinAnswersPending_ = 0;
 };
