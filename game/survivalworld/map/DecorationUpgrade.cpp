@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/QuickFillUp.h"
@@ -13,6 +15,29 @@
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
+
+namespace {
+EngineEventBus* Bus() {
+    EventBusObj* obj = EventBusObj::Instance();
+    return obj && obj->MyEventBus ? obj->MyEventBus.Get() : nullptr;
+}
+}  // namespace
+
+void DecorationUpgrade::Awake() {
+    ElementUpgrade::Awake();
+    if (auto* bus = Bus())
+        bus->Subscribe<EventChangeLanguage>(EventHandler<EventChangeLanguage>(this, &DecorationUpgrade::OnLanguageChanged));
+}
+
+void DecorationUpgrade::OnDestroy() {
+    if (auto* bus = Bus())
+        bus->Unsubscribe<EventChangeLanguage>(EventHandler<EventChangeLanguage>(this, &DecorationUpgrade::OnLanguageChanged));
+    ElementUpgrade::OnDestroy();
+}
+
+void DecorationUpgrade::OnLanguageChanged(const EventChangeLanguage&) {
+    if (uiRoot && model_) uiRoot->SetData(*model_);
+}
 
 void DecorationUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
     model_ = std::move(m);

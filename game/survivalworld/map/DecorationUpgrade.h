@@ -10,6 +10,7 @@
 #include "game/homeland/elements/BuildingUpgrade.h"
 
 class ColliderSizeAdaptive;
+struct EventChangeLanguage;
 class DecorationTopInfo;
 
 class DecorationUpgrade : public ElementUpgrade, public ITriggerListener {
@@ -35,6 +36,10 @@ public:
     void OnActorEnter(Character* actor) override;
     void OnActorExit(Character* actor) override;
     void Remove();
+    // The bubble's texts again in the new language.
+    void OnLanguageChanged(const EventChangeLanguage&);
+    void Awake() override;
+    void OnDestroy() override;
     // The site's colliders, marker and picture fitted to the decoration's footprint.
     void SetColliderSize(const engine::Vector3& size);
 

@@ -4,6 +4,10 @@
 
 #include "HomelandSceneFixture.h"
 #include "engine/core/Template.h"
+#include "engine/l10n/Localization.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "game/classes3/ConfigTables.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -169,6 +173,22 @@ TEST_F(DecorationTipTest, TheSiteBubbleShowsCostsTextsAndTheSaleIcon) {
     bubble->icon->GetGameObject()->SetActive(true);
     decoration->upgradeView->Init(decoration->upgradeView->Site());
     EXPECT_TRUE(bubble->icon->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(DecorationTipTest, TheSiteBubbleRereadsItsTextsInANewLanguage) {
+    ASSERT_NE(decoration->upgradeView, nullptr);
+    DecorationTopInfo* bubble = decoration->upgradeView->uiRoot;
+    auto desc = std::make_shared<Core::Model::WorldV2::Resource::ElementDescInfo>();
+    desc->name = "deco_name_before";
+    desc->desc = "deco_desc";
+    ConfigTables::Res->elementModel.Set(kDecoration, desc);
+    EventBusObj::Instance()->MyEventBus->Publish(EventChangeLanguage{});
+    const std::string before = bubble->decorationNameText->text;
+    EXPECT_EQ(before, engine::Localization::Get("deco_name_before"));
+    desc->name = "deco_name_after";
+    EventBusObj::Instance()->MyEventBus->Publish(EventChangeLanguage{});
+    EXPECT_EQ(bubble->decorationNameText->text, engine::Localization::Get("deco_name_after"));
+    EXPECT_EQ(bubble->decorationDescText->text, engine::Localization::Format("deco_desc"));
 }
 
 }  // namespace
