@@ -23,6 +23,13 @@ void AnimationPlayer::Advance(float seconds) {
     onEnd();
 }
 
+void AnimationPlayer::Stop() {
+    clip_ = {};
+    time_ = 0;
+    fade_ = 0;
+    onEnd_ = nullptr;
+}
+
 void AnimationPlayer::Update() { Advance(Time::DeltaTime()); }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ public:
     // previous clip's end callback is dropped.
     void Play(const AnimationClip& clip, float fade = kDefaultFade, std::function<void()> onEnd = nullptr);
     void Advance(float seconds);
+    // No clip plays any more (its end callback is dropped).
+    void Stop();
     void Update() override;
 
     const std::string& Current() const { return clip_.name; }

@@ -9,7 +9,7 @@
 #include "game/classes2/common/CharacterVehicle.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/features/effects/Haptics.h"
-#include "game/features/env/EnvInteraction.h"
+#include "game/classes3/phone/EnvInteraction.h"
 #include "game/features/farm/BackItemManager.h"
 #include "game/features/farm/FarmEnterDialog.h"
 #include "game/features/reward_display/RewardAnimator.h"
@@ -237,14 +237,14 @@ bool ActionResting::CanPerform(Character* c, Interactable* t) {
 void ActionResting::Start(Character* c, Interactable* t) {
     if (!dynamic_cast<CharacterNPC*>(c) || !t) return;
     c->FacePoint(t->GetTransform()->Position());
-    if (IEnvInteract* env = On<IEnvInteract>(t)) EnvInteractRouter::Enter(c, env);
+    if (IEnvInteractable* env = On<IEnvInteractable>(t)) EnvInteraction::Begin(c, env);
     else if (CharacterAnim* a = c->Anim()) a->StartIdleVariants(true);
 }
 
 void ActionResting::End(Character* c, Interactable* t) {
     if (!dynamic_cast<CharacterNPC*>(c) || !t) return;
-    if (IEnvInteract* env = On<IEnvInteract>(t)) {
-        EnvInteractRouter::Leave(c, env);
+    if (IEnvInteractable* env = On<IEnvInteractable>(t)) {
+        EnvInteraction::End(c, env);
     } else if (CharacterAnim* a = c->Anim()) {
         a->StopIdleVariants();
         a->SetMoveState(MoveState::Idle);
@@ -271,7 +271,7 @@ void ActionStore::Start(Character* c, Interactable* t) {
     WareHouseTopInfo* top = On<WareHouseTopInfo>(t);
     for (const auto& [key, count] : back->Counts()) {
         if (RewardAnimator* r = RewardAnimator::Instance()) {
-            RewardDropRequest req;
+            RewardFlyRequest req;
             req.Position = npc->GetTransform()->Position();
             req.Item = protocol::ItemFromKey(key, count);
             req.Target = top ? top->GetItemIconTransform(key) : t->GetTransform();
@@ -285,5 +285,5 @@ void ActionStore::Start(Character* c, Interactable* t) {
 }
 
 bool ActionEnvInteract::CanPerform(Character* c, Interactable* t) {
-    return dynamic_cast<CharacterPlayer*>(c) && On<IEnvInteract>(t);
+    return dynamic_cast<CharacterPlayer*>(c) && On<IEnvInteractable>(t);
 }

@@ -196,7 +196,7 @@ void PlantActionBase::PlayHarvest(Character* character) {
         if (RewardAnimator* r = RewardAnimator::Instance()) r->FlyFromWorld(at, item, false, {});
     } else if (auto* npc = dynamic_cast<CharacterNPC*>(character)) {
         if (RewardAnimator* r = RewardAnimator::Instance()) {
-            RewardDropRequest req;
+            RewardFlyRequest req;
             req.Position = at;
             req.Item = item;
             req.Target = npc->GetTransform();

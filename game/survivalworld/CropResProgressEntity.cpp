@@ -60,7 +60,7 @@ void CropResProgressAnimBroken::PlayHarvest(int32_t newRemaining, Character* cha
         if (r) r->FlyFromWorld(from, item, true, {});
     } else if (auto* npc = dynamic_cast<CharacterNPC*>(character)) {
         if (r) {
-            RewardDropRequest req;
+            RewardFlyRequest req;
             req.Position = from;
             req.Item = item;
             req.Target = npc->GetTransform();

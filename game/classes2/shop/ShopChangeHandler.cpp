@@ -28,7 +28,7 @@ void ShopChangeHandler::OnItemChange(const response::ItemChangeInfo& info) {
         auto& marks = GameData::User().drawCardInfo->newAnimal;
         for (const auto& animal : info.animalinfo()) marks.SetItem(animal.id(), 0);
         std::vector<response::AnimalInfo> animals(info.animalinfo().begin(), info.animalinfo().end());
-        if (!gains.empty() || !animals.empty()) RewardPresenter::ShowRewardBox(gains, animals);
+        if (!gains.empty() || !animals.empty()) RewardPresenter::ShowRewardBox(gains, animals).Forget();
     }
     if (info.balance_size() == 0) return;
     std::unordered_set<int32_t> grown;

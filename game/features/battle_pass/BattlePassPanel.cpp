@@ -196,5 +196,5 @@ void BattlePassPanel::OnClaimMsg(const ws_proto::GeneralMsgData& msg) {
     if (!viewModel_ || resp.actid() != viewModel_->ActId) return;
     std::vector<public_::Item> rewards(resp.rewards().begin(), resp.rewards().end());
     if (ShowRewardBox) ShowRewardBox(rewards);
-    else RewardPresenter::ShowRewardBox(rewards, {});
+    else RewardPresenter::ShowRewardBox(rewards, {}).Forget();
 }

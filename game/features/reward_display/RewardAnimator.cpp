@@ -210,7 +210,7 @@ void RewardAnimator::FlyToTargetThenDrop(engine::Transform* target, const public
     FlyFromDisplay([from] { return from; },
                    [this, ref, last] { return WorldToUi(ref ? ref->Position() : last); }, paid,
                    [this, ref, last, dropped, done = std::move(done)] {
-                       RewardDropRequest request;
+                       RewardFlyRequest request;
                        request.Position = ref ? ref->Position() : last;
                        request.Item = dropped;
                        DropRewards(std::move(request));
@@ -236,7 +236,7 @@ void RewardAnimator::MoveInto(engine::GameObject* object, engine::Transform* tar
 
 // Drops: models that have no asset are skipped; OnAllLanded follows the last model that did land
 // (or comes at once when none could be shown), so the caller always hears of the end once.
-void RewardAnimator::DropRewards(RewardDropRequest request) {
+void RewardAnimator::DropRewards(RewardFlyRequest request) {
     request.Position.y = 0.5f;
     const int32_t key = protocol::ItemKeyOf(request.Item);
     const int32_t n = request.Burst ? IconCountOf(request.Item.count())
@@ -246,7 +246,7 @@ void RewardAnimator::DropRewards(RewardDropRequest request) {
     if (engine::Template::IsRegistered(templateName)) {
         for (int32_t i = 0; i < n; ++i) models.push_back(engine::Instantiate(templateName, GetTransform()));
     }
-    auto shared = std::make_shared<RewardDropRequest>(std::move(request));
+    auto shared = std::make_shared<RewardFlyRequest>(std::move(request));
     if (models.empty()) {
         if (shared->OnAllLanded) shared->OnAllLanded();
         return;
@@ -285,7 +285,7 @@ void RewardAnimator::DropRewards(RewardDropRequest request) {
     }
 }
 
-void RewardAnimator::Deliver(const RewardDropRequest& request, Vector3 offset, engine::GameObject* model, bool last) {
+void RewardAnimator::Deliver(const RewardFlyRequest& request, Vector3 offset, engine::GameObject* model, bool last) {
     if (request.TargetKind == DropTarget::Character) {
         engine::Ref<engine::GameObject> ref(model);
         FlySingleFromWorld(request.Position + offset * 1.5f, protocol::ItemKeyOf(request.Item),

@@ -9,29 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "game/classes2/common/RewardFlyRequest.h"
 #include "proto/public/public.pb.h"
 
 namespace engine {
 class Camera;
 }
-
-enum class DropTarget : int32_t { Character = 0, CharacterNpc = 1, NpcWareHouse = 2 };
-
-struct RewardDropRequest {
-    engine::Vector3 Position{};
-    public_::Item Item;
-    engine::Transform* Target = nullptr;
-    DropTarget TargetKind = DropTarget::Character;
-    std::function<void()> OnAllLanded;
-    std::function<void()> OnEachArrived;
-    bool Burst = false;
-    bool ExactCount = false;
-    float ScatterRadius = 2.0f;
-    float FirstJumpPower = 1.5f;
-    float SecondJumpPower = 1.0f;
-    float SpawnInterval = 0.05f;
-    float SettleDelay = 0.15f;
-};
 
 class RewardAnimator : public engine::Behaviour {
 public:
@@ -51,7 +34,7 @@ public:
     void FlyFromUi(engine::Vector3 point, const public_::Item& item, std::function<void()> done);
     void FlyFromWorld(engine::Vector3 world, const public_::Item& item, bool exact, std::function<void()> done);
     void FlySingleFromWorld(engine::Vector3 world, int32_t itemKey, std::function<void()> start, std::function<void()> done);
-    void DropRewards(RewardDropRequest request);
+    void DropRewards(RewardFlyRequest request);
     // Icons of the paid item fly from its display to the target (a curved flight that follows it);
     // the first arrival starts a drop of the dropped item at the target's position, then done runs.
     void FlyToTargetThenDrop(engine::Transform* target, const public_::Item& paid, const public_::Item& dropped,
@@ -80,7 +63,7 @@ private:
                            std::function<void()> done);
     engine::GameObject* TakeIcon(int32_t key);
     void ReturnIcon(engine::GameObject* icon);
-    void Deliver(const RewardDropRequest& request, engine::Vector3 offset, engine::GameObject* model, bool last);
+    void Deliver(const RewardFlyRequest& request, engine::Vector3 offset, engine::GameObject* model, bool last);
 
     // Icons in the air, stepped together each frame (no tween or allocation per icon and frame).
     struct Flight {

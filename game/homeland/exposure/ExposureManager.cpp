@@ -13,6 +13,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/MapGrid.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/services/GameData.h"
 #include "game/homeland/exposure/ExposureClaims.h"
 #include "game/homeland/exposure/ExposureEntity.h"
@@ -85,6 +86,7 @@ void ExposureManager::OnClaimAnswer(const ws_proto::GeneralMsgData& message) {
     }
     const bool accepted = message.errcode() == 1;
     if (ExposureClaims::Settle(message.event(), key, accepted).empty() || accepted) return;
+    if (message.event() == ClawMachine::kRandomReward) ExposureTriggerToy::OnDrawRefused();
     Refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/ResGetTipEvent.h"
+#include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes2/homeland/PropEffects.h"
 #include "game/classes2/services/GiftService.h"
@@ -17,11 +18,19 @@
 #include "game/features/reward_display/RewardAnimator.h"
 #include "game/homeland/exposure/ExposureClaims.h"
 #include "game/homeland/exposure/ExposurePayloads.h"
+#include "game/survival/CoreGameCanvas.h"
 #include "game/survivalworld/map/PropPurchaseDialog.h"
+#include "game/views/animals/DrawResultDialogs.h"
 #include "model/DrawArena.h"
 #include "model/Resource.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "protocol/model/ItemKey.h"
+
+namespace {
+void SetHomeInterfaceHidden(bool hidden) {
+    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(hidden);
+}
+}  // namespace
 
 template <class T>
 void ExposureTriggerBubble<T>::Init(ExposureEntity* owner) {
@@ -72,7 +81,7 @@ void ExposureTriggerGift::OnBubbleTap() {
             bus->Publish(tip);
         }
         if (RewardAnimator* animator = RewardAnimator::Instance()) {
-            RewardDropRequest drop;
+            RewardFlyRequest drop;
             drop.Position = from;
             drop.Item = item;
             drop.ScatterRadius = kScatterRadius;
@@ -163,6 +172,19 @@ void ExposureTriggerToy::OnBubbleTap() {
     }
     drawn_ = true;
     ExposureClaims::Expect(ClawMachine::kRandomReward, std::to_string(draw->drawId), entity->ExposureId());
+    const int32_t drawId = draw->drawId;
     if (entity->DestroyEntity) entity->DestroyEntity();
-    ClawMachine::RequestRandomReward(draw->drawId);
+    // The trigger is gone from here on: nothing below touches this.
+    SetHomeInterfaceHidden(true);
+    if (!engine::Template::IsRegistered("Dialog/DrawCardResultDialog")) DrawCardResultDialog::RegisterTemplate();
+    auto context = std::make_shared<DrawResultContext>();
+    context->ResultEvent = kResultEvent;
+    context->onCloseAction = [] { SetHomeInterfaceHidden(false); };
+    DialogUtil::ShowDialog<DrawCardResultDialog>(context, DialogShowOption::kStack);
+    ClawMachine::RequestRandomReward(drawId);
+}
+
+void ExposureTriggerToy::OnDrawRefused() {
+    // The result the dialog waits for never comes: close it (its close action brings the interface back).
+    DialogUtil::CloseDialog<DrawCardResultDialog>();
 }

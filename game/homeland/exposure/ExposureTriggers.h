@@ -81,10 +81,13 @@ private:
 class ExposureTriggerToy : public ExposureTriggerBubble<std::string> {
 public:
     static constexpr int32_t kDrawKind = 2;
+    static constexpr const char* kResultEvent = "game.claw.random.animal.reward";
     engine::GameObject* toyRoot = nullptr;
     std::string toyPath;
 
     void Init(ExposureEntity* owner) override;
+    // A refused draw: the result dialog opened by the tap closes.
+    static void OnDrawRefused();
 
 protected:
     std::optional<std::string> Decode(std::string_view exposureId, std::string_view ext) override;

@@ -256,7 +256,7 @@ void ActivityLandProgView::TryHandOut() {
         std::vector<public_::Item> items;
         for (const auto& item : reward->reward)
             if (item) items.push_back(protocol::ItemFromKey(KeyOf(*item), item->count));
-        RewardPresenter::ShowRewardBox(items, {});
+        RewardPresenter::ShowRewardBox(items, {}).Forget();
         return;
     }
     for (const auto& item : reward->reward) {

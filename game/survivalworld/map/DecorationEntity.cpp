@@ -7,8 +7,14 @@
 #include "engine/core/Transform.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes3/ConfigTables.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "proto/general_proto_msg.pb.h"
 #include "game/features/farm/ModelAssets.h"
+#include "engine/tween/Tween.h"
+#include "game/classes3/phone/EnvInteraction.h"
 #include "game/features/main_screen/Decorate3Select1Dialog.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survival/interface/DecorationTopInfo.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
 #include "model/Element.h"
@@ -21,11 +27,19 @@ void DecorationEntity::OnRegister() {
     EleEntity::OnRegister();
     ChooseSkin(RecordSkin());
     RefreshLevel();
+    answerSubscription_ = GameMessageRouter::Instance().Subscribe(
+        kBatchAnswerEvent, [ref = engine::Ref<DecorationEntity>(this)](const ws_proto::GeneralMsgData& m) {
+            if (DecorationEntity* self = ref.Get()) self->OnBatchAnswer(m);
+        });
     if (Data.basic && Data.basic->levelStage)
         Data.basic->levelStage->lv.ViewRegister(engine::Delegate<void(int32_t)>(this, &DecorationEntity::OnLevelChanged), this);
 }
 
 void DecorationEntity::OnUnregister() {
+    StopHideTween();
+    if (answerSubscription_) GameMessageRouter::Instance().Unsubscribe(kBatchAnswerEvent, answerSubscription_);
+    answerSubscription_ = 0;
+    skinAnswersPending_ = 0;
     if (Data.basic && Data.basic->levelStage)
         Data.basic->levelStage->lv.ViewUnRegister(engine::Delegate<void(int32_t)>(this, &DecorationEntity::OnLevelChanged));
     EleEntity::OnUnregister();
@@ -108,6 +122,7 @@ void DecorationEntity::PreviewSkin(int32_t id) {
 void DecorationEntity::ApplySkin(int32_t id, bool unlock) {
     if (unlock) SendSkinOperate(id, public_::ElementOperateUnlockSkin);
     SendSkinOperate(id, public_::ElementOperateUpdateSkin);
+    skinAnswersPending_ += unlock ? 2 : 1;
     if (virCamera) virCamera->SetActive(false);
 }
 
@@ -153,4 +168,69 @@ void DecorationEntity::OnOperateResp(const response::ElementOperateResp& resp, c
             break;
         default: break;
     }
+}
+
+void DecorationEntity::OnActorEnter(Character* actor) {
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    if (EnvInteraction::Current(actor)) {
+        HideChangeTip();
+        return;
+    }
+    if (Level() <= 0) return;
+    ShowChangeTip();
+    if (DecorationTopInfo* tip = changeTip.Get()) tip->Show([ref = engine::Ref<DecorationEntity>(this)] {
+        if (DecorationEntity* self = ref.Get()) self->OnChangeTipClicked();
+    });
+    StopHideTween();
+    hideTween_ = engine::tween::DelayedCall(kChangeTipSeconds, [ref = engine::Ref<DecorationEntity>(this)] {
+        if (DecorationEntity* self = ref.Get()) self->HideChangeTip();
+    }, true);
+}
+
+void DecorationEntity::OnActorExit(Character*) {
+    StopHideTween();
+    HideChangeTip();
+}
+
+void DecorationEntity::ShowChangeTip() {
+    if (UIRoot) UIRoot->SetActive(true);
+    if (changeTip || !engine::Template::IsRegistered(kChangeTipTemplate)) return;
+    engine::GameObject* made = engine::Instantiate(kChangeTipTemplate, UIRoot ? UIRoot->GetTransform() : GetTransform());
+    changeTip = engine::Ref<DecorationTopInfo>(made ? made->GetComponentInChildren<DecorationTopInfo>(true) : nullptr);
+}
+
+void DecorationEntity::HideChangeTip() {
+    if (DecorationTopInfo* tip = changeTip.Get()) tip->Hide();
+}
+
+void DecorationEntity::OnChangeTipClicked() {
+    HideChangeTip();
+    OpenSelect(false);
+}
+
+void DecorationEntity::StopHideTween() {
+    if (hideTween_) hideTween_->Kill();
+    hideTween_.reset();
+}
+
+// The answer's changes (the server's record of this element) are applied before this runs.
+void DecorationEntity::OnBatchAnswer(const ws_proto::GeneralMsgData& message) {
+    if (skinAnswersPending_ <= 0) return;
+    response::ElementOperateBatchResp batch;
+    if (!batch.ParseFromString(message.data())) return;
+    bool refused = false;
+    for (const auto& resp : batch.resplist()) {
+        if (resp.behavior() != public_::ElementOperateUpdateSkin && resp.behavior() != public_::ElementOperateUnlockSkin) continue;
+        if (skinAnswersPending_ > 0) --skinAnswersPending_;
+        const bool ours = std::any_of(resp.resplist().begin(), resp.resplist().end(),
+                                      [this](const response::OperateDetailResp& d) { return d.id() == id; });
+        if (!ours && message.errcode() > 1) refused = true;
+    }
+    if (!refused) return;
+    engine::Log::Warning("decoration " + std::to_string(id) + ": the server refused a skin operation; the stored skin again");
+    // The land's table holds the server's record (a whole new record may have replaced ours).
+    std::shared_ptr<homeland_model::ElementData> record;
+    const bool found = ElementDataExtensions::TryGetElementData(id, record) && record;
+    ChooseSkin(found ? record->skinId : RecordSkin());
+    ShowModel();
 }

@@ -4,18 +4,32 @@
 // sends UnlockSkin first for a skin not owned, then UpdateSkin; the server's answers re-read the
 // record's skin, and closing the choice without applying restores it.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
 
+class DecorationTopInfo;
 class DecorationUpgrade;
+namespace engine::tween {
+class Sequence;
+}
+namespace ws_proto {
+class GeneralMsgData;
+}
 
 class DecorationEntity : public EleEntity, public ITriggerListener, public IOperateRespHandler {
 public:
     static constexpr const char* kSmoke = "VFX_Smoke_Jump";
+    static constexpr const char* kChangeTipTemplate = "Bubble/DecorationChangeTopInfo";
+    static constexpr float kChangeTipSeconds = 2.0f;
+    static constexpr const char* kBatchAnswerEvent = "element.operate.batch.v2";
+
+    engine::GameObject* UIRoot = nullptr;  // parent of the change tip
 
     engine::GameObject* virCamera = nullptr;
     std::string ruinPre;  // template of the construction site
@@ -25,6 +39,7 @@ public:
     int32_t skinId = 0;
     int32_t shownSkinId = 0;
     engine::GameObject* model = nullptr;
+    engine::Ref<DecorationTopInfo> changeTip;  // made on first use
 
     void ChooseSkin(int32_t id);
     void RefreshLevel();
@@ -38,8 +53,13 @@ public:
     // The record's skin (0 without a record).
     int32_t RecordSkin() const;
 
-    void OnActorEnter(Character*) override {}
-    void OnActorExit(Character*) override {}
+    // The player arriving at a built decoration sees the change tip for 2 s; tapping it opens
+    // the skin choice. None while the player is inside an environment interaction.
+    void OnActorEnter(Character* actor) override;
+    void OnActorExit(Character* actor) override;
+    void ShowChangeTip();
+    void HideChangeTip();
+    void OnChangeTipClicked();
     void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
 
 protected:
@@ -50,4 +70,10 @@ private:
     void OnLevelChanged(int32_t level);
     void SendSkinOperate(int32_t id, int32_t behavior);
     void SmokeJump();
+    void StopHideTween();
+    // The server's answer to a batch: a refused skin operation puts the stored skin back on view.
+    void OnBatchAnswer(const ws_proto::GeneralMsgData& message);
+    std::shared_ptr<engine::tween::Sequence> hideTween_;
+    uint64_t answerSubscription_ = 0;
+    int32_t skinAnswersPending_ = 0;
 };

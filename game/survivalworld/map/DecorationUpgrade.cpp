@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/QuickFillUp.h"
@@ -9,9 +11,33 @@
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/actors/ColliderSizeAdaptive.h"
+#include "game/survival/interface/DecorationTopInfo.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
+
+namespace {
+EngineEventBus* Bus() {
+    EventBusObj* obj = EventBusObj::Instance();
+    return obj && obj->MyEventBus ? obj->MyEventBus.Get() : nullptr;
+}
+}  // namespace
+
+void DecorationUpgrade::Awake() {
+    ElementUpgrade::Awake();
+    if (auto* bus = Bus())
+        bus->Subscribe<EventChangeLanguage>(EventHandler<EventChangeLanguage>(this, &DecorationUpgrade::OnLanguageChanged));
+}
+
+void DecorationUpgrade::OnDestroy() {
+    if (auto* bus = Bus())
+        bus->Unsubscribe<EventChangeLanguage>(EventHandler<EventChangeLanguage>(this, &DecorationUpgrade::OnLanguageChanged));
+    ElementUpgrade::OnDestroy();
+}
+
+void DecorationUpgrade::OnLanguageChanged(const EventChangeLanguage&) {
+    if (uiRoot && model_) uiRoot->SetData(*model_);
+}
 
 void DecorationUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
     model_ = std::move(m);
@@ -21,6 +47,7 @@ void DecorationUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
 void DecorationUpgrade::Init(UpgradeData* model) {
     ElementUpgrade::Init(model);
     waiting_ = false;
+    if (uiRoot && model_) uiRoot->SetData(*model_);
     ViewFx::PopIn(GetGameObject(), kPopTime, kPopDelay);
 }
 
@@ -80,11 +107,17 @@ void DecorationUpgrade::CommitPending(const UpgradeData::Amounts& pending) {
 }
 
 void DecorationUpgrade::OnActorEnter(Character* actor) {
-    if (dynamic_cast<CharacterPlayer*>(actor)) bubbleShown_ = true;
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    bubbleShown_ = true;
+    if (uiRoot) uiRoot->Show([ref = engine::Ref<DecorationUpgrade>(this)] {
+        if (DecorationUpgrade* self = ref.Get()) self->Buy();
+    });
 }
 
 void DecorationUpgrade::OnActorExit(Character* actor) {
-    if (dynamic_cast<CharacterPlayer*>(actor)) bubbleShown_ = false;
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    bubbleShown_ = false;
+    if (uiRoot) uiRoot->Hide();
 }
 
 void DecorationUpgrade::SetColliderSize(const engine::Vector3& size) {

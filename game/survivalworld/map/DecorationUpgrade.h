@@ -10,10 +10,13 @@
 #include "game/homeland/elements/BuildingUpgrade.h"
 
 class ColliderSizeAdaptive;
+struct EventChangeLanguage;
+class DecorationTopInfo;
 
 class DecorationUpgrade : public ElementUpgrade, public ITriggerListener {
 public:
     ColliderSizeAdaptive* colliderSizeAdaptive = nullptr;
+    DecorationTopInfo* uiRoot = nullptr;  // the cost bubble, shown while the player stands by
     static constexpr float kPopTime = 0.35f;
     static constexpr float kPopDelay = 0.3f;
 
@@ -33,6 +36,10 @@ public:
     void OnActorEnter(Character* actor) override;
     void OnActorExit(Character* actor) override;
     void Remove();
+    // The bubble's texts again in the new language.
+    void OnLanguageChanged(const EventChangeLanguage&);
+    void Awake() override;
+    void OnDestroy() override;
     // The site's colliders, marker and picture fitted to the decoration's footprint.
     void SetColliderSize(const engine::Vector3& size);
 

@@ -99,7 +99,7 @@ void ActivityLandSeasonEndDialog::Close() {
     if (sequence_) sequence_->Kill(false);
     Dialog<ActivitySeasonEndContext>::Close();
     if (context && context->Claim.rewards_size() > 0)
-        RewardPresenter::ShowRewardBox({context->Claim.rewards().begin(), context->Claim.rewards().end()}, {});
+        RewardPresenter::ShowRewardBox({context->Claim.rewards().begin(), context->Claim.rewards().end()}, {}).Forget();
 }
 
 void ActivityLandSeasonEndDialog::OnDestroy() {

@@ -183,7 +183,7 @@ std::vector<ClanOrderMainRewardItem*> ClanOrderRewardAdapter::VisibleCells() con
 
 std::function<void(const std::vector<public_::Item>&, const std::string&, std::function<void()>)> ClanOrderMainView::ShowRewardBox =
     [](const std::vector<public_::Item>& items, const std::string& title, std::function<void()> closed) {
-        RewardPresenter::ShowRewardBox(items, {}, title);
+        RewardPresenter::ShowRewardBox(items, {}, title).Forget();
         if (closed) closed();
     };
 

@@ -73,14 +73,14 @@ TEST_F(RewardAnimatorTest, ExactFlightsAreBounded) {
 
 TEST_F(RewardAnimatorTest, DropsLandOnceWithOrWithoutModels) {
     int landed = 0, arrived = 0;
-    RewardDropRequest none;
+    RewardFlyRequest none;
     none.Item = Coins(40);
     none.OnAllLanded = [&] { ++landed; };
     animator->DropRewards(none);
     EXPECT_EQ(landed, 1);  // no model for the key: told at once
 
     engine::Template::Register("CollectItem3d/101", [](engine::GameObject&) {});
-    RewardDropRequest drop;
+    RewardFlyRequest drop;
     drop.Item = Coins(40);
     drop.OnAllLanded = [&] { ++landed; };
     drop.OnEachArrived = [&] { ++arrived; };

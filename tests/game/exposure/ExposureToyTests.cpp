@@ -1,7 +1,13 @@
 // The toy: a draw tap pays from the held stock or offers the fill-up, and keeps the toy until the
 // server's answer; a refused draw puts it back.
+#include <algorithm>
+
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/services/RequestSender.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/views/animals/DrawResultDialogs.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "model/DrawArena.h"
 #include "tests/game/exposure/ExposureFixture.h"
 
@@ -27,6 +33,12 @@ protected:
         cost.set_count(10);
         draw->costs.push_back(cost);
         ClawMachine::DrawData().drawInfoDic.SetItem(2, {draw});
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        DialogUtil::SetActiveScene("Home");
+        canvasGo_ = engine::GameObject::Create("Canvas");
+        canvas = canvasGo_->AddComponent<CoreGameCanvas>();
+        HomelandContext::Canvas = canvas;
         AddElement(11, 1);
         AddElement(12, 1);
         StandOn(1);
@@ -34,6 +46,9 @@ protected:
         Put(Record("toy", ExposureScenario::kToyTemplate, 1));
     }
     void TearDown() override {
+        DialogUtil::Destroy();
+        HomelandContext::Canvas = nullptr;
+        engine::DestroyImmediate(canvasGo_);
         RequestSender::Instance().Reset();
         ExposureTest::TearDown();
     }
@@ -61,7 +76,19 @@ protected:
         }
         return ids;
     }
+    static DrawCardResultDialog* ResultDialog() { return dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog()); }
+    int Calls(const std::string& call) const { return static_cast<int>(std::count(canvas->calls.begin(), canvas->calls.end(), call)); }
+    void RefuseDraw() {
+        ws_proto::GeneralMsgData refused;
+        refused.set_event("claw.random.reward");
+        refused.set_errcode(40001);
+        Deliver(refused);
+    }
     std::vector<ws_proto::Req> requests;
+    CoreGameCanvas* canvas = nullptr;
+
+private:
+    engine::GameObject* canvasGo_ = nullptr;
 };
 
 TEST_F(ExposureToyTest, ShortOfTheCostTheToyStaysAndNoDrawIsSent) {
@@ -69,6 +96,8 @@ TEST_F(ExposureToyTest, ShortOfTheCostTheToyStaysAndNoDrawIsSent) {
     TapToy();
     EXPECT_NE(manager->EntityOf("toy"), nullptr);
     EXPECT_TRUE(ClawIds().empty());
+    EXPECT_EQ(ResultDialog(), nullptr);
+    EXPECT_EQ(Calls("SetHidden(true)"), 0);
 }
 
 TEST_F(ExposureToyTest, WithTheCostHeldTheToyLeavesAndOneDrawIsSent) {
@@ -83,12 +112,30 @@ TEST_F(ExposureToyTest, ARefusedDrawPutsTheToyBack) {
     Hold(10);
     TapToy();
     ASSERT_EQ(manager->EntityOf("toy"), nullptr);
-    ws_proto::GeneralMsgData refused;
-    refused.set_event("claw.random.reward");
-    refused.set_errcode(40001);
-    Deliver(refused);
+    RefuseDraw();
     EXPECT_NE(manager->EntityOf("toy"), nullptr);
     EXPECT_FALSE(ExposureClaims::Waiting("claw.random.reward", "7"));
+}
+
+TEST_F(ExposureToyTest, ADrawHidesTheInterfaceUnderTheResultDialogUntilItCloses) {
+    Hold(10);
+    TapToy();
+    EXPECT_EQ(Calls("SetHidden(true)"), 1);
+    auto* dialog = ResultDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->dialogContext->ResultEvent, "game.claw.random.animal.reward");
+    EXPECT_EQ(Calls("SetHidden(false)"), 0);
+    dialog->Close();
+    EXPECT_EQ(Calls("SetHidden(false)"), 1);
+}
+
+TEST_F(ExposureToyTest, ARefusedDrawClosesTheResultDialogAndShowsTheInterface) {
+    Hold(10);
+    TapToy();
+    ASSERT_NE(ResultDialog(), nullptr);
+    RefuseDraw();
+    EXPECT_EQ(ResultDialog(), nullptr);
+    EXPECT_EQ(Calls("SetHidden(false)"), 1);
 }
 
 }  // namespace

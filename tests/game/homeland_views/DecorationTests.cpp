@@ -6,6 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Physics.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes3/connection/GameMessageRouter.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "game/survival/actors/ColliderSizeAdaptive.h"
 #include "game/survivalworld/map/DecorationEntity.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
@@ -121,6 +125,44 @@ TEST_F(DecorationTest, SkinsArePreviewedOnTheViewAndAppliedByTheServer) {
     resp.set_behavior(public_::ElementOperateUpdateSkin);
     d->OnOperateResp(resp, {});
     EXPECT_EQ(d->skinId, d->RecordSkin());
+}
+
+TEST_F(DecorationTest, ARefusedSkinOperationPutsTheStoredSkinBack) {
+    GameMessageRouter::Instance().Init();
+    DecorationEntity* d = Make();
+    std::shared_ptr<homeland_model::ElementData> record;
+    ASSERT_TRUE(ElementDataExtensions::TryGetElementData(kDecoration, record));
+    auto answer = [](int32_t code, bool withId) {
+        response::ElementOperateBatchResp batch;
+        for (auto behaviour : {public_::ElementOperateUnlockSkin, public_::ElementOperateUpdateSkin}) {
+            auto* resp = batch.add_resplist();
+            resp->set_behavior(behaviour);
+            if (withId) resp->add_resplist()->set_id(kDecoration);
+        }
+        ws_proto::GeneralMsgData m;
+        m.set_event(DecorationEntity::kBatchAnswerEvent);
+        m.set_errcode(code);
+        m.set_data(batch.SerializeAsString());
+        return m;
+    };
+    // Accepted: the view keeps the applied skin.
+    d->PreviewSkin(12);
+    d->ApplySkin(12, true);
+    record->skinId = 12;
+    GameMessageRouter::Instance().OnMessage(answer(1, true));
+    EXPECT_EQ(d->skinId, 12);
+    // Refused (the stock was lowered meanwhile): the server's record of skin 12 comes back.
+    d->PreviewSkin(13);
+    d->ApplySkin(13, true);
+    record->skinId = 12;  // the answer's changes
+    engine::LogCapture log;
+    GameMessageRouter::Instance().OnMessage(answer(4003, false));
+    EXPECT_EQ(d->skinId, 12);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "refused a skin operation"));
+    // Nothing pending: a later refusal of someone else's skin moves nothing.
+    d->PreviewSkin(13);
+    GameMessageRouter::Instance().OnMessage(answer(4003, false));
+    EXPECT_EQ(d->skinId, 13);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenShapes.h"
 #include "game/features/farm/BackItemManager.h"
-#include "game/features/env/EnvInteraction.h"
+#include "game/classes3/phone/EnvInteraction.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterActions.h"
 #include "game/survival/CharacterNPC.h"
