@@ -4,6 +4,13 @@
 #include <cmath>
 
 #include "engine/tween/Tween.h"
+#include "game/views/wishing/ShellWishingGuideDialog.h"
+#include "ui/dialogs/DialogUtil.h"
+
+void ShellWishingEntry::OnClick() {
+    ShellWishingGuideDialog::RegisterTemplate();
+    DialogUtil::ShowDialog<ShellWishingGuideDialog>(nullptr, DialogShowOption::kStack);
+}
 
 float ShellWishingEntry::Progress(int64_t pendingPg, int64_t totalPg) {
     if (totalPg < 1) return 0.0f;

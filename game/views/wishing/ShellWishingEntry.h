@@ -20,6 +20,8 @@ public:
     static float Progress(int64_t pendingPg, int64_t totalPg);
     void SetFill(float value) { fill = value; }
     void AnimateProgress(int64_t pendingPg, int64_t totalPg);
+    // Opens the well's rules on the dialog stack.
+    void OnClick();
     void OnDestroy() override;
 
 private:
