@@ -17,7 +17,10 @@
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalDetailDialog.h"
 #include "game/classes2/NamedTemplatePool.h"
+#include "game/classes3/ConditionService.h"
 #include "game/classes3/ConfigTables.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "model/Component.h"
 #include "game/features/animals/AnimalBase.h"
 #include "game/features/effects/BaseEffect.h"
 #include "game/features/render/ResRender.h"
@@ -460,6 +463,76 @@ TEST_F(AnimalListDialogTest, TheDetailShowsEachPagesModelOnItsOwnStageWithItsPro
     Run(0.5f);
     EXPECT_FALSE(alive);
     AnimalQuery::RoleConfig = nullptr;
+}
+
+// The hub's guides: the draw guide at every showing until it is finished, the merge guide only
+// with two animals of the merge guide's model, also when the second one arrives while the hub
+// waits under another dialog.
+TEST_F(AnimalListDialogTest, TheDrawGuideStartsOnShowingAndTheMergeGuideWithTwoOfItsModel) {
+    struct Recorder : IGuideRunner {
+        std::vector<int32_t>* steps;
+        explicit Recorder(std::vector<int32_t>* s) : steps(s) {}
+        void RunStep(int32_t step, const GuideAction& done, const GuideAction& finished) override {
+            steps->push_back(step);
+            if (done) done();
+            if (finished) finished();
+        }
+    };
+    std::vector<int32_t> draw, evolution;
+    auto config = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideCfgBundle>();
+    std::vector<std::unique_ptr<GuideDefinition>> rows;
+    for (auto [type, steps] : {std::pair{GuideType::DrawCard, &draw}, std::pair{GuideType::Evolution, &evolution}}) {
+        auto row = std::make_shared<::Core::Model::ModuleGuide::GuideConfig>();
+        row->guideId = int32_t(type);
+        config->guideCfg.Set(row->guideId, row);
+        rows.push_back(std::make_unique<FixedGuideDefinition>(type, GuideLayer::UI, std::make_unique<Recorder>(steps)));
+    }
+    ModuleUnlock::ModuleGuideConfig = config;
+    GuideManager::SetDefinitions(std::move(rows));
+    Options({{1, 10}});
+    auto& map = GameData::User().animal->animalMap;
+    auto add = [&map](int32_t id, int32_t model) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = model;
+        a->star = 1;
+        map.Set(id, a);
+    };
+    struct Case {
+        std::vector<std::pair<int32_t, int32_t>> animals;  // id, model
+        bool evolution;
+    };
+    for (const Case& c : std::vector<Case>{{{}, false}, {{{1, 802}, {2, 801}}, false}, {{{1, 802}, {2, 802}}, true}}) {
+        SCOPED_TRACE(c.animals.size());
+        map.Clear();
+        for (auto [id, model] : c.animals) add(id, model);
+        GameData::User().moduleGuide->guideState.Clear();  // a guide started once is done
+        draw.clear();
+        evolution.clear();
+        AnimalListDialog* hub = Open();
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(draw, std::vector<int32_t>{1});
+        EXPECT_EQ(evolution, c.evolution ? std::vector<int32_t>{1} : std::vector<int32_t>{});
+        hub->Close();
+        Run(0.5f);
+    }
+    // The second one arrives while the hub is covered: the guide starts when the hub is on top again.
+    map.Clear();
+    add(1, 802);
+    GameData::User().moduleGuide->guideState.Clear();
+    evolution.clear();
+    AnimalListDialog* hub = Open();
+    EXPECT_TRUE(evolution.empty());
+    add(2, 802);
+    hub->OnRestore();
+    EXPECT_EQ(evolution, std::vector<int32_t>{1});
+    draw.clear();
+    hub->Close();
+    Run(0.5f);
+    Open();
+    EXPECT_TRUE(draw.empty());  // done once it ran
+    GuideManager::SetDefinitions({});
+    ModuleUnlock::ModuleGuideConfig.reset();
 }
 
 }  // namespace
