@@ -18,6 +18,7 @@
 #include "model/RoleBird.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
+#include "sandbox/game/AnimalScenario.h"
 #include "tests/game/homeland/HomelandFixture.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -237,6 +238,47 @@ TEST_F(AnimalUpgradePanelTest, TheDialogsSlotsResultAndProductionLineFollowTheCh
     EXPECT_TRUE(slot(0)->NullState->ActiveSelf());
     EXPECT_EQ(p->animRootCanvas->alpha, 0.0f);
     EXPECT_FALSE(p->mergeDetailInfo->GetGameObject()->ActiveSelf());
+}
+
+// Two quick merges of one pair before the server answers: the sandbox applies the first, refuses
+// the second; each answer reloads the grid from the player's animals.
+TEST_F(AnimalUpgradePanelTest, TwoQuickMergesOfOnePairGiveOneStarAndEachAnswerReloads) {
+    sandbox::game::AnimalScenario server;
+    server.maxStar = 3;
+    server.rules = {{1, {1, 1}}, {2, {1, 2}}};
+    server.animals = {{1, {802, 1}}, {2, {802, 1}}};
+    auto* panel = Panel({{1, 802, 1, false}, {2, 802, 1, false}});
+    ASSERT_TRUE(panel->quickMergeShown);
+    panel->OnQuickMergeClick();
+    panel->OnQuickMergeClick();  // tapped again before the answer
+    ASSERT_GE(sent.size(), 1u);
+    std::vector<int32_t> answers;
+    for (size_t i = 0; i < sent.size(); ++i) {  // the sender may hold the second until the first is answered
+        const ws_proto::Req req = sent[i];
+        ws_proto::Resp ack;  // the server took the request
+        ack.set_identifier(2008);
+        ack.set_operation(req.operation());
+        RequestSender::Instance().OnResponse(ack);
+        for (const auto& reply : server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data())) {
+            answers.push_back(reply.errcode());
+            // The player's animals as the server left them, then its answer.
+            auto& map = GameData::User().animal->animalMap;
+            for (int32_t id : {1, 2}) {
+                if (!server.animals.count(id))
+                    map.Remove(id);
+                else if (map.ContainsKey(id))
+                    map.Item(id)->star = server.animals.at(id).star;
+            }
+            GameMessageRouter::Instance().OnMessage(reply);
+            ASSERT_EQ(panel->candidates.size(), 1u);  // reloaded: the upgraded animal alone
+            EXPECT_EQ(panel->candidates[0]->Animal->star, 2);
+            EXPECT_FALSE(panel->quickMergeShown);
+        }
+        Run(0.5f, 0.1f);
+    }
+    EXPECT_EQ(answers, (std::vector<int32_t>{1, sandbox::game::AnimalScenario::kErrBadMerge}));
+    ASSERT_EQ(server.animals.size(), 1u);
+    EXPECT_EQ(server.animals.begin()->second.star, 2);  // one star, not two
 }
 
 }  // namespace
