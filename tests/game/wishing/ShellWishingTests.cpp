@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/RequestSender.h"
@@ -294,6 +295,41 @@ TEST_F(ShellWishingDialogTest, ShellsArrivingWhileOpenMakeAWishAffordable) {
     EXPECT_EQ(d->panel->affordableWishes, 1);
     EXPECT_EQ(d->panel->wishBtnImg->sprite->name, d->panel->wishBtnSprites[1]);
     EXPECT_EQ(d->panel->claimableText->text, "x10");
+}
+
+// The entry: the counter's fill and the stored count; while shown it receives the flights of the
+// counted resource and of the rewards, each landing redrawing it and running the waiting action.
+TEST_F(ShellWishingDialogTest, TheEntryShowsTheCounterAndTakesFlightsOnlyWhileShown) {
+    model.Rule->totalPg = 10;
+    model.Data->pendingPg.SetValue(4);
+    Give(kShell, 25);
+    auto* go = engine::GameObject::Create("ShellWishingEntry");
+    go->SetActive(false);
+    auto* entry = go->AddComponent<ShellWishingEntry>();
+    entry->countRestType = kShell;
+    entry->animRestType = kCoin;
+    entry->resCount = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Count", go->GetTransform())->AddComponent<engine::ui::Text>());
+    entry->resIcon = engine::Ref<engine::ui::Image>(engine::GameObject::Create("Icon", go->GetTransform())->AddComponent<engine::ui::Image>());
+    EXPECT_EQ(CollectTargetRegistry::Find(kShell), nullptr);
+    go->SetActive(true);
+    EXPECT_EQ(CollectTargetRegistry::Find(kShell), entry);
+    EXPECT_EQ(CollectTargetRegistry::Find(kCoin), entry);
+    entry->OnModuleEnabled();
+    EXPECT_FLOAT_EQ(entry->fill, 0.4f);
+    EXPECT_EQ(entry->resCount->text, "25");
+    EXPECT_EQ(entry->resIcon->sprite->name, ItemAssets::IconKey(kShell));
+    Give(kShell, 5);
+    int waited = 0;
+    entry->pendingAction = [&waited] { ++waited; };
+    entry->RefreshNow();
+    EXPECT_EQ(entry->resCount->text, "30");
+    entry->RefreshNow();
+    EXPECT_EQ(waited, 1);  // once
+    go->SetActive(false);
+    EXPECT_EQ(CollectTargetRegistry::Find(kShell), nullptr);
+    model.Data->showRuleId = 99;  // no rule: an empty fill
+    entry->RefreshAll();
+    EXPECT_EQ(entry->fill, 0.0f);
 }
 
 TEST_F(ShellWishingDialogTest, TheRulesOpenOutsideTheStackFromThePanelAndOnItFromTheEntry) {
