@@ -44,7 +44,7 @@ ShellWishingPanel* ShellWishingPanel::Build(engine::GameObject* root) {
         go->AddComponent<engine::ui::RectTransform>();
         return go;
     };
-    panel->wishingPool = ShellWishingPool::Build(child("WishingPool"));
+    panel->wishingPool = engine::Ref<ShellWishingPool>(ShellWishingPool::Build(child("WishingPool")));
     auto* button = child("WishButton");
     panel->wishBtnImg = button->AddComponent<engine::ui::Image>();
     auto* label = engine::GameObject::Create("wishText", button->GetTransform());

@@ -38,7 +38,7 @@ struct ShellWishingPanelModel {
 
 class ShellWishingPanel : public engine::Behaviour {
 public:
-    ShellWishingPool* wishingPool = nullptr;
+    engine::Ref<ShellWishingPool> wishingPool;
     engine::Ref<engine::ui::Image> wishBtnImg;
     std::array<std::string, 2> wishBtnSprites{"btn_wish_off", "btn_wish_on"};
     engine::Ref<engine::ui::Text> wishText;
