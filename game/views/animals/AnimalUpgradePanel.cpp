@@ -281,7 +281,7 @@ void AnimalUpgradePanel::Select(AnimalListItemData& card) {
     RefreshSelection();
     FlyToSlot(card, static_cast<int32_t>(selectedSlots.size()) - 1);
     SortCandidates();
-    if (auto* grid = upgradeAdapter.Get()) grid->SetNormalizedPosition(1.0);
+    if (auto* grid = upgradeAdapter.Get(); grid && grid->Data) grid->SetNormalizedPosition(1.0);  // the top
 }
 
 void AnimalUpgradePanel::FlyToSlot(const AnimalListItemData& card, int32_t slot) {
