@@ -19,7 +19,7 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/features/audio/AudioController.h"
-#include "game/features/capture_draw/WallBouncer.h"
+#include "game/features/capture_draw/WallBounce.h"
 #include "game/views/camera/ViewCameraManager.h"
 
 namespace tw = engine::tween;
@@ -55,24 +55,24 @@ void CaptureGachaWallControl::Awake() {
     if (!wallRoot) return;
     for (auto* body : wallRoot->GetGameObject()->GetComponentsInChildren<engine::RigidBody>(true))
         if (body->shape == engine::RigidBody::Shape::Box)
-            bouncers.emplace_back(body->GetGameObject()->AddComponent<WallBouncer>());
+            bouncers.emplace_back(body->GetGameObject()->AddComponent<WallBounce>());
 }
 
 void CaptureGachaWallControl::EnableBounce(float minForce, float maxForce) {
     for (auto& b : bouncers) {
         if (!b) continue;
-        b->Active = true;
-        b->MinForce = minForce;
-        b->MaxForce = maxForce;
+        b->enabled = true;
+        b->minForce = minForce;
+        b->maxForce = maxForce;
     }
 }
 
 void CaptureGachaWallControl::DisableBounce() {
     for (auto& b : bouncers) {
         if (!b) continue;
-        b->Active = false;
-        b->MinForce = 0;
-        b->MaxForce = 0;
+        b->enabled = false;
+        b->minForce = 0;
+        b->maxForce = 0;
     }
 }
 

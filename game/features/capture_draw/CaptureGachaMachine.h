@@ -29,13 +29,13 @@ class Tween;
 }  // namespace engine
 class AnimEventHelper;
 class CameraEntity;
-class WallBouncer;
+class WallBounce;
 
 // Every box-shaped body under wallRoot gets a bouncer when created; all share one force range.
 class CaptureGachaWallControl : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> wallRoot;
-    std::vector<engine::Ref<WallBouncer>> bouncers;
+    std::vector<engine::Ref<WallBounce>> bouncers;
 
     void Awake() override;
     void EnableBounce(float minForce, float maxForce);

@@ -19,6 +19,7 @@
 #include "game/survival/phone/PhoneUIManager.h"
 #include "game/views/account/PersonalizationDialog.h"
 #include "game/views/common/OptionDialog.h"
+#include "game/views/prosperity/ProsperityDetailDialog.h"
 #include "game/views/mail/MailBoxDialog.h"
 #include "game/views/settings/SettingDialog.h"
 #include "game/views/components/PlayerHeadItem.h"
@@ -99,6 +100,8 @@ void PhoneTemplates::RegisterTypes() {
     add("Dialog/SettingRenameDialog", [](engine::GameObject& root) { SettingRenameDialog::Build(&root); });
     add("Dialog/MailBoxDialog", [](engine::GameObject& root) { MailBoxDialog::Build(&root); });
     if (!engine::Template::IsRegistered("Dialog/LanguagePhone")) LanguagePhone::RegisterTemplate();
+    ProsperityDetailDialog::RegisterTemplate();
+    ModuleProsperityDialog::RegisterTemplate();
 }
 
 bool PhoneTemplates::Load(std::string_view name) {

@@ -1,6 +1,8 @@
 #include "game/views/animals/AnimalDetailDialog.h"
 
-#include "engine/core/Template.h"
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -8,29 +10,81 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes3/services/AnimalQuery.h"
+#include "game/features/animals/AnimalBase.h"
+#include "game/features/animals/Res3DRenderStandalone.h"
+#include "game/survival/CharacterAnim.h"
+#include "game/views/animals/AnimalCards.h"
+#include "game/views/animals/AnimalReveal.h"
+#include "game/views/components/OneStarInfo.h"
+#include "game/views/components/ResRenderDragEvent.h"
 #include "model/Animal.h"
 
+namespace {
+
+engine::GameObject* Node(const char* name, engine::Transform* parent, engine::Vector2 size = {300, 80}) {
+    auto* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->sizeDelta = size;
+    return go;
+}
+
+void BuildStage(engine::GameObject& root) {
+    auto* stage = root.AddComponent<Res3DRenderStandalone>();
+    stage->resContent = engine::Ref<engine::Transform>(engine::GameObject::Create("ResContent", root.GetTransform())->GetTransform());
+    stage->animalCacheRoot =
+        engine::Ref<engine::Transform>(engine::GameObject::Create("AnimalCache", root.GetTransform())->GetTransform());
+}
+
+}  // namespace
+
 void AnimalDetailDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kStageTemplate)) engine::Template::Register(kStageTemplate, &BuildStage);
     engine::Template::Register(kTemplate, [](engine::GameObject& root) {
         root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
         auto* d = root.AddComponent<AnimalDetailDialog>();
-        auto node = [&root](const char* name) {
-            auto* go = engine::GameObject::Create(name, root.GetTransform());
-            go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {300, 80};
-            return go;
-        };
-        d->animalName = engine::Ref<engine::ui::Text>(node("Name")->AddComponent<engine::ui::Text>());
-        d->starDisplay = engine::Ref<engine::ui::Text>(node("Stars")->AddComponent<engine::ui::Text>());
+        engine::Transform* t = root.GetTransform();
+        d->animalName = engine::Ref<engine::ui::Text>(Node("Name", t)->AddComponent<engine::ui::Text>());
+        auto* stars = Node("Stars", t)->AddComponent<AnimalStarDisplay>();
+        for (int i = 0; i < 5; ++i) {
+            auto* slot = Node("Star", stars->GetTransform(), {40, 40})->AddComponent<OneStarInfo>();
+            slot->star = engine::Ref<engine::ui::Image>(Node("On", slot->GetTransform(), {40, 40})->AddComponent<engine::ui::Image>());
+            stars->startList.emplace_back(slot);
+        }
+        d->starDisplay = engine::Ref<AnimalStarDisplay>(stars);
+        auto* rarity = Node("Rarity", t)->AddComponent<AssetRarityView>();
+        rarity->panelImg = engine::Ref<engine::ui::Image>(rarity->GetGameObject()->AddComponent<engine::ui::Image>());
+        rarity->rarityText = engine::Ref<engine::ui::Text>(Node("Label", rarity->GetTransform())->AddComponent<engine::ui::Text>());
+        d->rarity = engine::Ref<AssetRarityView>(rarity);
+        auto* attr = Node("AttrPanel", t, {800, 400})->AddComponent<BaseAnimalAttrTab>();
+        d->attrPanel = engine::Ref<BaseAnimalAttrTab>(attr);
+        auto* drag = Node("DragArea", t, {1080, 900});
+        drag->AddComponent<engine::ui::Image>();
+        d->dragEvent = engine::Ref<ResRenderDragEvent>(drag->AddComponent<ResRenderDragEvent>());
         for (auto [name, method] : {std::pair{"Left", &AnimalDetailDialog::LeftNextClick}, std::pair{"Right", &AnimalDetailDialog::RightNextClick}}) {
-            auto* button = node(name);
+            auto* button = Node(name, t);
             button->AddComponent<engine::ui::Image>();
             button->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(d, method);
         }
     });
 }
 
+void AnimalDetailDialog::EnsureRender() {
+    if (render) return;
+    if (!res3DRenderPre.IsValid() && engine::Template::IsRegistered(kStageTemplate))
+        res3DRenderPre = engine::Template::Get(kStageTemplate);
+    engine::GameObject* go = res3DRenderPre.IsValid() ? engine::Instantiate(res3DRenderPre) : nullptr;
+    Res3DRender* stage = go ? go->GetComponent<Res3DRender>() : nullptr;
+    if (!stage) {
+        if (go) engine::Destroy(go);
+        engine::Log::Error("AnimalDetailDialog: the stage template has no stage");
+        return;
+    }
+    render = engine::Ref<Res3DRender>(stage);
+    if (auto* drag = dragEvent.Get()) drag->Init(stage->ResContent());
+}
+
 void AnimalDetailDialog::Show() {
     DialogBase::Show();
+    EnsureRender();
     if (!dialogContext) return;
     current = dialogContext->AnimalId;
     index = dialogContext->Index;
@@ -40,10 +94,26 @@ void AnimalDetailDialog::Show() {
 void AnimalDetailDialog::ShowCurrent() {
     auto animal = AnimalQuery::TryGetAnimal(current);
     if (!animal) return;
+    if (auto* stage = render.Get())
+        stage->ShowAnimal(animal->modelId, [](AnimalBase* model) {
+            if (!model) return;
+            if (auto* anim = model->GetGameObject()->GetComponentInChildren<CharacterAnim>(true))
+                anim->SetMoveState(MoveState::Idle, true);
+        });
     AnimalQuery::ClearNewMark(current);
+    if (auto* attr = attrPanel.Get()) attr->ShowAnimal(current);
     if (animalName) animalName->text = ItemAssets::Name(animal->modelId);
-    if (starDisplay) starDisplay->text = std::to_string(animal->star);
-    rarity = AnimalQuery::GetRarity(animal->modelId);
+    if (auto* stars = starDisplay.Get()) stars->Show(animal->star);
+    if (auto* view = rarity.Get()) view->Show(animal->modelId);
+    if (auto* drag = dragEvent.Get()) drag->Reset();
+}
+
+void AnimalDetailDialog::OnDestroy() {
+    if (auto* stage = render.Get()) {
+        stage->Hide();
+        engine::Destroy(stage->GetGameObject());
+    }
+    render = engine::Ref<Res3DRender>();
 }
 
 void AnimalDetailDialog::LeftNextClick() { Page(-1); }

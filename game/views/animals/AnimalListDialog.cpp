@@ -24,6 +24,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/animals/AnimalDetailDialog.h"
+#include "game/views/animals/AnimalUpgradeDialog.h"
 #include "game/classes2/views/AnimalViewData.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/NewAnimalTipDialog.h"
@@ -135,6 +136,7 @@ void AnimalListPanel::InternalSetupView(GridViewsHolder<AnimalListItemVm>* holde
 void AnimalListDialog::RegisterTemplates() {
     if (!engine::Template::IsRegistered(AnimalDetailDialog::kTemplate)) AnimalDetailDialog::RegisterTemplate();
     if (!engine::Template::IsRegistered(NewAnimalTipDialog::kTemplate)) NewAnimalTipDialog::RegisterTemplate();
+    AnimalUpgradeDialog::RegisterTemplate();
     engine::Template::Register(kCellTemplate, [](engine::GameObject& root) {
         root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 240};
         auto* views = Node("Views", root.GetTransform(), {200, 240});

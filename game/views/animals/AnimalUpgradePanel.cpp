@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/base/Format.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/RewardListDialog.h"
 #include "game/views/common/CommonMsgDialog.h"
@@ -36,7 +44,30 @@ std::vector<std::vector<AnimalUpgradePanel::Item>> Groups(const std::vector<Anim
     }
     return groups;
 }
+// A slot's card model around its own animal record (all 0: the slot's empty state).
+AnimalUpgradePanel::Item SlotModel(int32_t modelId, int32_t star, std::function<void(AnimalListItemData&)> click) {
+    auto model = std::make_shared<AnimalListItemData>();
+    model->Animal = std::make_shared<::Core::Model::Animal::AnimalData>();
+    model->Animal->modelId = modelId;
+    model->Animal->star = star;
+    model->OnClick = std::move(click);
+    return model;
+}
 }  // namespace
+
+void MergeDetailInfo::Show(const ::Core::Model::Animal::AnimalData& animal) {
+    const int32_t career = AnimalQuery::GetModelCareerType(animal.modelId);
+    if (auto* icon = careerIcon.Get()) {
+        icon->sprite = std::make_shared<engine::ui::Sprite>();
+        icon->sprite->name = engine::Format("Icon_Careers_{0}", career);
+    }
+    if (auto* t = leftValue.Get()) t->text = engine::Format("{0}/h", AnimalQuery::GetCareerStat(career, animal));
+    if (auto* t = rightValue.Get()) t->text = engine::Format("{0}/h", AnimalQuery::GetNextCareerStat(career, animal));
+}
+
+int32_t AnimalUpgradePanel::SlotCount() const {
+    return mergeItems.empty() ? std::max(1, mergeSlotCount) : static_cast<int32_t>(mergeItems.size());
+}
 
 void AnimalUpgradePanel::Awake() {
     auto& router = GameMessageRouter::Instance();
@@ -84,9 +115,51 @@ void AnimalUpgradePanel::LoadCandidates() {
 }
 
 void AnimalUpgradePanel::ShowCandidates() {
-    slotIds.assign(static_cast<size_t>(std::max(1, mergeSlotCount)), 0);
+    slotIds.assign(static_cast<size_t>(SlotCount()), 0);
     resultModel = resultStar = 0;
+    ShowGrid();
+    ResetMergeSlots();
     RefreshMergeButtons();
+    HideSlotArea();
+}
+
+void AnimalUpgradePanel::ResetMergeSlots() {
+    engine::Ref<AnimalUpgradePanel> self(this);
+    slotModels.resize(static_cast<size_t>(SlotCount()));
+    for (size_t i = 0; i < slotModels.size(); ++i) {
+        slotModels[i] = SlotModel(0, 0, [self, i](AnimalListItemData&) {
+            if (self) self->OnMergeSlotClick(static_cast<int32_t>(i));
+        });
+        BindSlot(i);
+    }
+    resultSlotModel = SlotModel(0, 0, [](AnimalListItemData&) {});
+    BindResult();
+}
+
+void AnimalUpgradePanel::BindSlot(size_t slot) {
+    if (slot < mergeItems.size())
+        if (auto* item = mergeItems[slot].Get()) item->Bind(slotModels[slot]);
+}
+
+void AnimalUpgradePanel::BindResult() {
+    if (auto* item = mergeItemResult.Get()) item->Bind(resultSlotModel);
+}
+
+void AnimalUpgradePanel::ShowGrid() {
+    if (auto* grid = upgradeAdapter.Get()) grid->SetItems(candidates);
+}
+
+void AnimalUpgradePanel::RedrawGrid() {
+    auto* grid = upgradeAdapter.Get();
+    if (!grid) return;
+    for (auto* cell : grid->VisibleCells())
+        if (auto* card = static_cast<GridViewsHolder<AnimalCardModel>*>(cell)->GetViewItem<AnimalAdapterItem>()) card->Redraw();
+}
+
+void AnimalUpgradePanel::HideSlotArea() {
+    if (auto* detail = mergeDetailInfo.Get()) detail->GetGameObject()->SetActive(false);
+    if (auto* area = animRootCanvas.Get()) area->alpha = 0.0f;
+    if (auto* mask = maskCanvas.Get()) mask->blocksRaycasts = true;
 }
 
 bool AnimalUpgradePanel::CanQuickMerge() const {
@@ -184,7 +257,7 @@ void AnimalUpgradePanel::OnCandidateClick(AnimalListItemData& card) {
         RefreshSelection();
         return;
     }
-    if (static_cast<int32_t>(selectedSlots.size()) >= mergeSlotCount) return;
+    if (static_cast<int32_t>(selectedSlots.size()) >= SlotCount()) return;
     if (selectedSlots.size() == 1 && card.Deployed) {
         CommonMsgContext context;
         context.Title = engine::Localization::Get("label_loadingtip_tittle");
@@ -206,7 +279,77 @@ void AnimalUpgradePanel::Select(AnimalListItemData& card) {
     card.Dimmed = true;
     selectedSlots.emplace_back(card.Animal->id, static_cast<int32_t>(selectedSlots.size()));
     RefreshSelection();
+    FlyToSlot(card, static_cast<int32_t>(selectedSlots.size()) - 1);
     SortCandidates();
+    if (auto* grid = upgradeAdapter.Get(); grid && grid->Data) grid->SetNormalizedPosition(1.0);  // the top
+}
+
+void AnimalUpgradePanel::FlyToSlot(const AnimalListItemData& card, int32_t slot) {
+    const size_t i = static_cast<size_t>(slot);
+    AnimalMergeItem* target = i < mergeItems.size() ? mergeItems[i].Get() : nullptr;
+    if (!target) {
+        ShowMergeDetail();
+        return;
+    }
+    engine::Vector3 from = target->GetTransform()->Position();
+    if (auto* grid = upgradeAdapter.Get())
+        if (auto* shown = grid->GetVisibleHolderByCond<AnimalAdapterItem>(
+                [&card](const AnimalCardModel& m) { return m.get() == &card; }))
+            from = shown->GetTransform()->Position();
+    // The flying copy of the slot, under the panel at scale 1.
+    auto* fly = engine::GameObject::Create("FlyCard", GetTransform());
+    fly->AddComponent<engine::ui::RectTransform>();
+    fly->GetTransform()->SetPosition(from);
+    fly->GetTransform()->SetLocalScale({1, 1, 1});
+    ++flights_;
+    if (auto* mask = maskCanvas.Get()) mask->blocksRaycasts = false;
+    if (auto* area = animRootCanvas.Get(); area && area->alpha <= 0.0f) {
+        if (auto* rect = area->GetComponent<engine::ui::RectTransform>()) {
+            rect->anchoredPosition = {1000, 0};
+            engine::tween::DOAnchorPos(rect, {0, 0}, animTime)->SetLink(this);
+        }
+        engine::tween::DOFade(area, 1.0f, animTime)->SetLink(this);
+    }
+    if (slot == 1 && i < slotModels.size()) {
+        slotModels[i]->Dimmed = true;
+        BindSlot(i);
+    } else if (slot == 0) {
+        for (auto& item : mergeItems)
+            if (item) item->SetShown(false);
+        if (auto* result = mergeItemResult.Get()) result->SetShown(false);
+    }
+    engine::tween::DOScale(fly->GetTransform(), {0.8f, 0.8f, 0.8f}, animTime)->SetLink(fly);
+    engine::Ref<engine::Transform> flyT(fly->GetTransform());
+    engine::Ref<AnimalUpgradePanel> self(this);
+    const engine::Vector3 to = target->GetTransform()->Position();
+    auto move = engine::tween::ToVector3([flyT] { return flyT ? flyT->Position() : engine::Vector3{}; },
+                                         [flyT](const engine::Vector3& p) {
+                                             if (flyT) flyT->SetPosition(p);
+                                         },
+                                         to, animTime);
+    move->SetLink(fly).OnComplete([self, flyT, i] {
+        if (flyT) engine::Destroy(flyT->GetGameObject());
+        auto* p = self.Get();
+        if (!p) return;
+        --p->flights_;
+        for (size_t k = 1; k < p->mergeItems.size(); ++k)
+            if (auto* item = p->mergeItems[k].Get()) item->SetShown(true);
+        if (auto* result = p->mergeItemResult.Get()) result->SetShown(true);
+        if (auto* mask = p->maskCanvas.Get()) mask->blocksRaycasts = true;
+        if (i < p->slotModels.size()) {
+            p->slotModels[i]->Dimmed = false;
+            p->BindSlot(i);
+        }
+        p->ShowMergeDetail();
+    });
+}
+
+void AnimalUpgradePanel::ShowMergeDetail() {
+    auto* detail = mergeDetailInfo.Get();
+    if (!detail) return;
+    auto base = selectedSlots.empty() ? nullptr : CardOf(selectedSlots.front().first);
+    detail->GetGameObject()->SetActive(base != nullptr);
+    if (base) detail->Show(*base->Animal);
 }
 
 void AnimalUpgradePanel::OnUnSelect(AnimalListItemData& card) {
@@ -242,34 +385,52 @@ void AnimalUpgradePanel::FixBaseAnimal() {
     selectedStar = base ? base->Animal->star : 0;
     resultModel = selectedModelId;
     resultStar = selectedStar + 1;
+    // Placeholders of the base's model and star; the result one star up.
+    engine::Ref<AnimalUpgradePanel> self(this);
+    slotModels.resize(static_cast<size_t>(SlotCount()));
+    for (size_t i = 0; i < slotModels.size(); ++i) {
+        slotModels[i] = SlotModel(selectedModelId, selectedStar, [self, i](AnimalListItemData&) {
+            if (self) self->OnMergeSlotClick(static_cast<int32_t>(i));
+        });
+        BindSlot(i);
+    }
+    resultSlotModel = SlotModel(resultModel, resultStar, [](AnimalListItemData&) {});
+    BindResult();
 }
 
 void AnimalUpgradePanel::FillMergeSlots() {
     std::vector<int32_t> pending;
     for (const auto& s : selectedSlots) pending.push_back(s.first);
-    for (auto& id : slotIds) {
+    slotIds.resize(static_cast<size_t>(SlotCount()), 0);
+    for (size_t i = 0; i < slotIds.size(); ++i) {
+        int32_t& id = slotIds[i];
         auto it = std::find(pending.begin(), pending.end(), id);
         if (id > 0 && it != pending.end()) {
             pending.erase(it);
             continue;
         }
-        id = 0;
-    }
-    for (auto& id : slotIds)
-        if (id == 0 && !pending.empty()) {
-            id = pending.front();
-            pending.erase(pending.begin());
+        const bool empty = pending.empty();
+        id = empty ? 0 : pending.front();
+        if (!empty) pending.erase(pending.begin());
+        if (i < slotModels.size() && slotModels[i]) {
+            // An empty slot shows the base's model greyed, as a hint.
+            slotModels[i]->Animal->id = id;
+            slotModels[i]->Dimmed = empty;
+            slotModels[i]->Deployed = !empty && Deployed(id);
+            BindSlot(i);
         }
+    }
 }
 
 void AnimalUpgradePanel::RefreshCandidateStates() {
-    const bool full = static_cast<int32_t>(selectedSlots.size()) >= mergeSlotCount;
+    const bool full = static_cast<int32_t>(selectedSlots.size()) >= SlotCount();
     const int32_t baseId = selectedSlots.empty() ? 0 : selectedSlots.front().first;
     const auto* rule = AnimalQuery::TryGetStarRule(selectedStar);
     for (auto& card : candidates) {
         const auto& a = *card->Animal;
         card->Dimmed = a.id == baseId || full || a.modelId != selectedModelId || !rule || rule->ReqAnimalStar != a.star;
     }
+    RedrawGrid();
 }
 
 void AnimalUpgradePanel::SortCandidates() {
@@ -278,10 +439,12 @@ void AnimalUpgradePanel::SortCandidates() {
         // The partners are those of the load: the cards have not changed since.
         candidates = AnimalQuery::SortForUpgrade(candidates);
         for (auto& card : candidates) card->RedDot = partners_.count(card.get()) > 0;
+        ShowGrid();
         return;
     }
     candidates = AnimalQuery::SortForMaterialPick(candidates, selectedSlots.front().first);
     for (auto& card : candidates) card->RedDot = false;
+    ShowGrid();
 }
 
 void AnimalUpgradePanel::ClearSelection() {
@@ -291,7 +454,10 @@ void AnimalUpgradePanel::ClearSelection() {
     std::fill(slotIds.begin(), slotIds.end(), 0);
     resultModel = resultStar = 0;
     for (auto& card : candidates) card->Selected = card->Dimmed = false;
+    ResetMergeSlots();
     RefreshMergeButtons();
+    HideSlotArea();
+    RedrawGrid();
 }
 
 void AnimalUpgradePanel::OnMergeSlotClick(int32_t slot) {
@@ -306,4 +472,6 @@ void AnimalUpgradePanel::RefreshMergeButtons() {
     const bool full = !slotIds.empty() && std::all_of(slotIds.begin(), slotIds.end(), [](int32_t id) { return id > 0; });
     normalMergeShown = full;
     quickMergeShown = !full && quickMergePossible_;
+    if (auto* b = normalMergeBtn.Get()) b->SetActive(normalMergeShown);
+    if (auto* b = quickMergeBtn.Get()) b->SetActive(quickMergeShown);
 }

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes3/ItemKeys.h"
+#include "game/features/effects/EffectPlayer.h"
+#include "game/views/animals/ResCardRarity.h"
 #include "game/views/components/RewardDisplayItem.h"
 
 namespace {
@@ -18,9 +20,31 @@ engine::GameObject* Node(const char* name, engine::Transform* parent, engine::Ve
     return go;
 }
 
+// A card: the item, its rarity frame and the root of its glow.
+void BuildCard(engine::GameObject& root) {
+    root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 260};
+    auto* card = root.AddComponent<NewAnimalTipItem>();
+    card->bgEffectsRoot = engine::Ref<engine::Transform>(Node("Effects", root.GetTransform(), {200, 260})->GetTransform());
+    auto* frame = Node("Rarity", root.GetTransform(), {200, 260});
+    frame->AddComponent<engine::ui::Image>();
+    card->rarity = engine::Ref<ResCardRarity>(frame->AddComponent<ResCardRarity>());
+    card->rewardItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(root.GetTransform()));
+}
+
 }  // namespace
 
+void NewAnimalTipItem::Show(const public_::Item& item) {
+    if (auto* view = rewardItem.Get()) view->Show(item);
+    const int32_t level = ItemAssets::Rarity(ItemKeys::KeyOf(item));
+    if (auto* frame = rarity.Get()) frame->SetRarity(level);
+    if (level < 0 || static_cast<size_t>(level) >= bgEffects.size()) return;
+    const std::string& effect = bgEffects[static_cast<size_t>(level)];
+    if (!effect.empty() && engine::Template::IsRegistered(effect))
+        engine::Instantiate(effect, bgEffectsRoot ? bgEffectsRoot.Get() : GetTransform());
+}
+
 void NewAnimalTipDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kItemTemplate)) engine::Template::Register(kItemTemplate, &BuildCard);
     engine::Template::Register(kTemplate, [](engine::GameObject& root) {
         root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
         auto* d = root.AddComponent<NewAnimalTipDialog>();
@@ -61,10 +85,15 @@ void NewAnimalTipDialog::PopCards() {
     const size_t count = dialogContext->Items.size();
     for (size_t i = 0; i < count; ++i) {
         const auto& reward = dialogContext->Items[i];
-        auto* card = Node("Card", parent, {200, 260})->AddComponent<NewAnimalTipItem>();
-        card->rewardItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(card->GetTransform()));
-        if (card->rewardItem) card->rewardItem->Show(reward);
-        card->rarity = ItemAssets::Rarity(ItemKeys::KeyOf(reward));
+        engine::GameObject* go = engine::Template::IsRegistered(animalTipItem) ? engine::Instantiate(animalTipItem, parent) : nullptr;
+        NewAnimalTipItem* card = go ? go->GetComponent<NewAnimalTipItem>() : nullptr;
+        if (!card) {
+            if (go) engine::Destroy(go);
+            auto* built = Node("Card", parent);
+            BuildCard(*built);
+            card = built->GetComponent<NewAnimalTipItem>();
+        }
+        card->Show(reward);
         card->GetTransform()->SetLocalScale({0, 0, 0});
         TipItems.emplace_back(card);
         auto pop = engine::tween::NewSequence();
@@ -113,6 +142,7 @@ void NewAnimalTipDialog::OnConfirmClick() {
                     bounce->Append(engine::tween::DOScale(target.Get(), {1.1f, 1.1f, 1.1f}, 0.3f));
                     bounce->Append(engine::tween::DOScale(target.Get(), {1, 1, 1}, 0.2f));
                     bounce->SetLink(target.Get());
+                    EffectPlayer::Instance().PlayAt(kArrivalEffect, target->Position(), 1.0f, engine::Quaternion::identity);
                 }
                 if (copyRef) engine::Destroy(copyRef.Get());
             });

@@ -1,8 +1,10 @@
 #pragma once
 // The animals that just joined the draw pool: after the mask fades in, the cards pop in one after
-// another, then the title and tips; confirming flies each card into the draw button, which
-// bounces, and closes. An empty list closes right after the fade.
+// another, each in its rarity's frame over its rarity's glow, then the title and tips; confirming
+// flies each card into the draw button, which bounces and sparkles at each arrival, and closes.
+// An empty list closes right after the fade.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -14,11 +16,17 @@ namespace engine::ui {
 class Image;
 }
 class RewardDisplayItem;
+class ResCardRarity;
 
 class NewAnimalTipItem : public engine::Behaviour {
 public:
     engine::Ref<RewardDisplayItem> rewardItem;
-    int32_t rarity = 0;  // what the rarity frame shows
+    engine::Ref<ResCardRarity> rarity;
+    engine::Ref<engine::Transform> bgEffectsRoot;  // own object when empty
+    std::vector<std::string> bgEffects;            // effect templates by rarity
+
+    // The item, its rarity's frame and an instance of its rarity's effect (none past the list).
+    void Show(const public_::Item& item);
 };
 
 class NewAnimalTipDialog : public Dialog<NewAnimalTipContext> {
@@ -26,12 +34,15 @@ public:
     static constexpr const char* kTemplate = "Dialog/NewAnimalTipDialog";
     static constexpr float kPopSeconds = 0.35f;
     static constexpr float kStepSeconds = 0.1f;
+    static constexpr const char* kArrivalEffect = "UI_Icon_Start";
+    static constexpr const char* kItemTemplate = "Common/NewAnimalTipItem";
 
     engine::Ref<engine::ui::Image> bgMask;
     engine::Ref<engine::Transform> rewardParent;
     engine::Ref<engine::Transform> bgTitle;
     engine::Ref<engine::Transform> tips;
     engine::Ref<engine::GameObject> confirmBtn;
+    std::string animalTipItem = kItemTemplate;  // card template (a built card when not registered)
     std::vector<engine::Ref<NewAnimalTipItem>> TipItems;
     float fadeTime = 0.3f;
     float maskAlpha = 0.8f;  // the mask's colour once faded in

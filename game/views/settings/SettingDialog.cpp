@@ -5,16 +5,24 @@
 #include "engine/l10n/Localization.h"
 #include "engine/render/UrlOpener.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
+#include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/HapticKit.h"
 #include "game/classes2/common/ProfileRequests.h"
+#include "game/classes3/LanguageList.h"
+#include "game/classes3/LanguagePack.h"
 #include "game/classes3/NotifyService.h"
+#include "game/classes3/phone/PhoneService.h"
+#include "game/views/common/OptionDialog.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/settings/GraphicsQuality.h"
 #include "game/features/audio/AudioController.h"
@@ -50,6 +58,14 @@ engine::ui::RectTransform* MakeHandle(engine::Transform* parent, const std::stri
     return rect;
 }
 
+// A tappable item of the page running `method`.
+void MakeButton(engine::Transform* parent, const char* name, SettingDialog* d, void (SettingDialog::*method)()) {
+    auto* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {300, 80};
+    go->AddComponent<engine::ui::Image>();
+    go->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(d, method);
+}
+
 }  // namespace
 
 SettingDialog* SettingDialog::Build(engine::GameObject* root) {
@@ -65,6 +81,18 @@ SettingDialog* SettingDialog::Build(engine::GameObject* root) {
     d->qualityHandle = MakeHandle(t, "qualityHandle");
     d->notifySlider = MakeBar(t, "notifySlider");
     d->notifyHandle = MakeHandle(t, "notifyHandle");
+    struct Item {
+        const char* name;
+        void (SettingDialog::*method)();
+    };
+    for (const Item& item : {Item{"MusicBtn", &SettingDialog::SelectMusicBtnClick}, Item{"SfxBtn", &SettingDialog::SelectSfxBtnClick},
+                             Item{"VibrateBtn", &SettingDialog::SelectVibrateBtnClick},
+                             Item{"QualityBtn", &SettingDialog::SelectQualityBtnClick},
+                             Item{"NotifyBtn", &SettingDialog::SelectNotifyBtnClick}, Item{"LanguageBtn", &SettingDialog::BtnLanguageClick},
+                             Item{"PrivacyBtn", &SettingDialog::BtnPrivacyClick}, Item{"ServiceBtn", &SettingDialog::BtnServiceClick},
+                             Item{"AccountBtn", &SettingDialog::BtnAccountClick}, Item{"DiscordBtn", &SettingDialog::BtnDiscord},
+                             Item{"FaceBookBtn", &SettingDialog::BtnFaceBook}, Item{"BackBtn", &SettingDialog::BackBtnClick}})
+        MakeButton(t, item.name, d, item.method);
     return d;
 }
 
@@ -221,6 +249,32 @@ engine::Task<void> SettingDialog::SelectNotifyAsync() {
     o.SetNotifyOn(!o.notifyOn);
     self->AnimateSwitch(Switch::Notify, o.notifyOn ? 1.0f : 0.0f);
     NotifyService::Instance().RegisterPushToken();
+}
+
+void SettingDialog::BtnLanguageClick() {
+    auto context = std::make_shared<LanguagePhoneContext>();
+    context->Options.CurrentCode = engine::Localization::CurrentLanguage();
+    for (const auto& [code, name] : LanguageList::Instance().Languages) context->Options.Options.push_back({code, name});
+    context->Options.OnSelect = [](const std::string& code) { ChangeLanguage(code); };
+    if (!engine::Template::IsRegistered(LanguagePhone::kTemplate)) LanguagePhone::RegisterTemplate();
+    PhoneService::Instance().dialogStack.ShowWithContext("LanguagePhone", context, static_cast<int32_t>(DialogShowOption::kToast));
+}
+
+bool SettingDialog::ChangeLanguage(const std::string& code) {
+    if (!LanguageList::Instance().Languages.ContainsKey(code)) {
+        engine::Log::Warning("settings: language \"" + code + "\" is not offered");
+        return false;
+    }
+    engine::Localization::SetLanguage(code);
+    DialogUtil::CloseAll();
+    try {
+        LanguagePack::ReloadLanguage();
+    } catch (const std::exception& e) {
+        // The language stays switched; the texts are those loaded before.
+        engine::Log::Error(std::string("settings: language texts not reloaded: ") + e.what());
+    }
+    Publish(EventChangeLanguage{});
+    return true;
 }
 
 void SettingDialog::BtnPrivacyClick() { LegalLinks::OpenPrivacyPolicy(); }

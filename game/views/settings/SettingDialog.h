@@ -53,6 +53,11 @@ public:
     void SelectQualityBtnClick();
     void SelectNotifyBtnClick();
     engine::Task<void> SelectNotifyAsync();
+    // The language page of the phone: the offered languages, the current one marked.
+    void BtnLanguageClick();
+    // Switches to an offered language: the localisation, every dialog closed, the language's
+    // texts reloaded, EventChangeLanguage. A code not offered is refused (false).
+    static bool ChangeLanguage(const std::string& code);
     void BtnPrivacyClick();
     void BtnServiceClick();
     void BtnAccountClick();

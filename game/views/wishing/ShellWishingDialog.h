@@ -1,7 +1,7 @@
 #pragma once
-// The shell-wishing dialog: its title and the wishing panel over the counter reward of its type
-// (data, draw cost and reward pool). A wish runs `OnDone`; what the visit won goes to
-// `OnRewards` when the dialog closes.
+// The shell-wishing dialog: its title, the icon of its resource and the wishing panel over the
+// counter reward of its type (data, draw cost and reward pool). A wish runs `OnWish`; what the
+// visit won goes to `OnClosed` when the dialog closes (an empty list when nothing was won).
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,25 +12,31 @@
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
 class ShellWishingPanel;
 
 class ShellWishingContext : public DialogContext {
 public:
     std::string Title;
     CounterRewardType RewardType = CounterRewardType::None;
-    std::function<void()> OnDone;
-    std::function<void(const std::vector<public_::Item>&)> OnRewards;
+    std::function<void()> OnWish;
+    std::function<void(const std::vector<public_::Item>&)> OnClosed;
 };
 
 class ShellWishingDialog : public Dialog<ShellWishingContext> {
 public:
     static constexpr const char* kTemplate = "Dialog/ShellWishingDialog";
-    engine::Ref<engine::ui::Text> title;
+    engine::Ref<engine::ui::Text> titleText;
+    engine::Ref<engine::ui::Image> resImage;
+    int32_t resType = 0;  // item key of the resource beside the title; 0: the cost of a wish
     ShellWishingPanel* panel = nullptr;
 
     static void RegisterTemplate();
     void Show() override;
     void Close() override;
+
+private:
+    void ShowResIcon(int32_t key);
 };

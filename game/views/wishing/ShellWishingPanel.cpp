@@ -7,22 +7,50 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/RequestSender.h"
+#include "game/features/reward_display/RewardAnimator.h"
+#include "game/views/wishing/ShellWishingGuideDialog.h"
+#include "game/views/wishing/ShellWishingPool.h"
 #include "model/DrawArena.h"
 #include "model/Item.h"
 #include "model/Social.h"
 #include "proto/game/request.pb.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+void RefreshDisplay(int32_t key) {
+    if (IResourceCounter* display = CollectTargetRegistry::Find(key)) display->RefreshNow();
+}
+}  // namespace
+
+ShellWishingPanel::ShellWishingPanel() = default;
+ShellWishingPanel::~ShellWishingPanel() = default;
 
 ShellWishingPanel* ShellWishingPanel::Build(engine::GameObject* root) {
     auto* panel = root->AddComponent<ShellWishingPanel>();
-    panel->claimableText = engine::GameObject::Create("claimableText", root->GetTransform())->AddComponent<engine::ui::Text>();
+    auto child = [root](const char* name) {
+        auto* go = engine::GameObject::Create(name, root->GetTransform());
+        go->AddComponent<engine::ui::RectTransform>();
+        return go;
+    };
+    panel->wishingPool = engine::Ref<ShellWishingPool>(ShellWishingPool::Build(child("WishingPool")));
+    auto* button = child("WishButton");
+    panel->wishBtnImg = button->AddComponent<engine::ui::Image>();
+    auto* label = engine::GameObject::Create("wishText", button->GetTransform());
+    label->AddComponent<engine::ui::RectTransform>();
+    panel->wishText = label->AddComponent<engine::ui::Text>();
+    panel->claimableText = child("claimableText")->AddComponent<engine::ui::Text>();
     return panel;
 }
 
@@ -50,7 +78,12 @@ void ShellWishingPanel::Init(ShellWishingPanelModel model) {
             poolItems.push_back(copy);
         }
     batch_.assign(poolItems.size(), 0);
+    if (wishingPool) wishingPool->Show(poolItems);
     RefreshWishButton();
+    if (!storageWatch_) {
+        storageWatch_ = std::make_unique<ItemStorageSet>(ItemStorageAccess::GetAllStorages());
+        ItemStorageSetObservers::RegisterAll(*storageWatch_, engine::Delegate<void()>(this, &ShellWishingPanel::OnStorageChanged));
+    }
     auto& router = GameMessageRouter::Instance();
     if (!replySubscription_ && router.Initialized())
         replySubscription_ = router.Subscribe("claw.counter.reward", [self = engine::Ref<ShellWishingPanel>(this)](const auto& m) {
@@ -61,10 +94,24 @@ void ShellWishingPanel::Init(ShellWishingPanelModel model) {
 void ShellWishingPanel::OnDestroy() {
     if (replySubscription_) GameMessageRouter::Instance().Unsubscribe("claw.counter.reward", replySubscription_);
     replySubscription_ = 0;
+    if (storageWatch_)
+        ItemStorageSetObservers::UnregisterAll(*storageWatch_, engine::Delegate<void()>(this, &ShellWishingPanel::OnStorageChanged));
+    storageWatch_.reset();
+    if (wishingPool) wishingPool->Show({});
+}
+
+void ShellWishingPanel::OnGuideClick() {
+    ShellWishingGuideDialog::RegisterTemplate();
+    DialogUtil::ShowDialog<ShellWishingGuideDialog>(nullptr, DialogShowOption::ignoreQueue);
 }
 
 void ShellWishingPanel::RefreshWishButton() {
     wishButtonIndex = affordableWishes - pendingWishes >= 1 ? 1 : 0;
+    if (auto* img = wishBtnImg.Get()) {
+        if (!img->sprite) img->sprite = std::make_shared<engine::ui::Sprite>();
+        img->sprite->name = wishBtnSprites[wishButtonIndex];
+    }
+    if (auto* t = wishText.Get()) t->color = wishTextColors[wishButtonIndex];
     const int64_t cost = model_.Info ? model_.Info->drawCost.count() : 0;
     if (claimableText) claimableText->text = engine::Format("x{0}", OwnedCost() - cost * pendingWishes);
 }
@@ -86,9 +133,21 @@ void ShellWishingPanel::Wish() {
     RefreshWishButton();
     if (model_.OnWish) model_.OnWish();
     std::vector<public_::Item> flying;
-    for (const auto& item : items)
-        if (item.type() == 1) flying.push_back(item);
-    if (FlyResources && !flying.empty()) FlyResources(flying);
+    RewardAnimator* animator = FlyResources ? nullptr : RewardAnimator::Instance();
+    for (const auto& item : items) {
+        if (item.type() == 1 && (FlyResources || animator)) {
+            flying.push_back(item);
+        } else if (wishingPool) {
+            wishingPool->Refresh(protocol::ItemKeyOf(item));  // nothing lands on its cell: shown now
+        }
+    }
+    if (flying.empty()) return;
+    if (FlyResources) {
+        FlyResources(flying);
+    } else {
+        // From the canvas to the displays of their keys: the cells of the pool.
+        for (const auto& item : flying) animator->FlyFromUi(engine::Vector3{}, item, {});
+    }
 }
 
 std::vector<public_::Item> ShellWishingPanel::DrawNext() {
@@ -135,11 +194,15 @@ void ShellWishingPanel::OnClawReply(const ws_proto::GeneralMsgData& message) {
     claimSent = false;
     affordableWishes = AffordableWishes(OwnedCost(), model_.Info ? model_.Info->drawCost.count() : 0);
     RefreshWishButton();
+    if (message.errcode() > 1 && wishingPool)
+        for (const auto& item : poolItems) wishingPool->Refresh(protocol::ItemKeyOf(item));
+    RefreshDisplay(CostKey());
 }
 
 void ShellWishingPanel::OnStorageChanged() {
     affordableWishes = AffordableWishes(OwnedCost(), model_.Info ? model_.Info->drawCost.count() : 0);
     RefreshWishButton();
+    RefreshDisplay(CostKey());
 }
 
 std::vector<public_::Item> ShellWishingPanel::FinishWishes() {

@@ -3,6 +3,7 @@
 // per wish without waiting, counts the pending wishes and claims them ("claw.counter.reward")
 // when the pre-rolled rewards run out or the dialog closes. Until the reply, the shown count of
 // cost items subtracts the pending wishes.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,12 +13,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "proto/general_proto_msg.pb.h"
 #include "proto/public/public.pb.h"
 
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
+class ItemStorageSet;
+class ShellWishingPool;
 namespace Core::Model::DrawCard {
 struct CounterRewardData;
 struct CounterRewardInfo;
@@ -33,6 +38,11 @@ struct ShellWishingPanelModel {
 
 class ShellWishingPanel : public engine::Behaviour {
 public:
+    engine::Ref<ShellWishingPool> wishingPool;
+    engine::Ref<engine::ui::Image> wishBtnImg;
+    std::array<std::string, 2> wishBtnSprites{"btn_wish_off", "btn_wish_on"};
+    engine::Ref<engine::ui::Text> wishText;
+    std::array<engine::Color, 2> wishTextColors{engine::Color{0.6f, 0.6f, 0.6f, 1.0f}, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}};
     engine::Ref<engine::ui::Text> claimableText;
     int32_t wishButtonIndex = 0;  // 1 when a wish is affordable, else 0 (sprite and text colour)
     int32_t pendingWishes = 0;
@@ -40,8 +50,8 @@ public:
     bool claimSent = false;
     std::vector<public_::Item> poolItems;
 
-    // The shortage prompt for the cost (key, count) and the flight of won resources, wired by
-    // their owners; without them nothing shows.
+    // The shortage prompt for the cost (key, count), wired by its owner; the flight of won
+    // resources, without which they fly from the canvas to their displays (the pool's cells).
     static inline std::function<void(int32_t key, int64_t count)> ShowShortage;
     static inline std::function<void(const std::vector<public_::Item>&)> FlyResources;
 
@@ -52,11 +62,15 @@ public:
     void Init(ShellWishingPanelModel model);
     void OnClaimClick() { Wish(); }
     void OnClaimLongClick() { Wish(); }
+    // The rules, outside the dialog stack.
+    void OnGuideClick();
     void OnClawReply(const ws_proto::GeneralMsgData& message);
     void OnStorageChanged();
     // The dialog closes: the items won in this visit, then the pending wishes are claimed.
     std::vector<public_::Item> FinishWishes();
 
+    ShellWishingPanel();
+    ~ShellWishingPanel() override;
     void OnDestroy() override;
 
 private:
@@ -72,4 +86,5 @@ private:
     // What the pending batch revealed, by pool item: taken back when the server refuses it.
     std::vector<int64_t> batch_;
     uint64_t replySubscription_ = 0;
+    std::unique_ptr<ItemStorageSet> storageWatch_;
 };

@@ -25,7 +25,7 @@
 #include "game/classes3/ConfigTables.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/capture_draw/CaptureGachaMachine.h"
-#include "game/features/capture_draw/WallBouncer.h"
+#include "game/features/capture_draw/WallBounce.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "model/Resource.h"
 
@@ -302,7 +302,7 @@ TEST_F(CaptureGachaMachineTest, ChargingThenStoppingWithoutPrizesLeavesTheMachin
     EXPECT_TRUE(machine->enterParticle->isPlaying);
     EXPECT_TRUE(machine->machineEmoji[1]->ActiveSelf());
     EXPECT_FALSE(machine->machineEmoji[0]->ActiveSelf());
-    for (auto& b : wallControl->bouncers) EXPECT_TRUE(b->Active);
+    for (auto& b : wallControl->bouncers) EXPECT_TRUE(b->enabled);
     engine::Time::SetTimeScale(0);  // the charging sound waits on real time
     Run(0.45f);
     EXPECT_EQ(Played(CaptureGachaMachine::kSfxCharging), 0);
@@ -328,7 +328,7 @@ TEST_F(CaptureGachaMachineTest, ChargingThenStoppingWithoutPrizesLeavesTheMachin
     EXPECT_EQ(machine->completeParticle->playCount, 0);
     EXPECT_TRUE(machine->machineEmoji[0]->ActiveSelf());
     EXPECT_FALSE(machine->machineEmoji[1]->ActiveSelf());
-    for (auto& b : wallControl->bouncers) EXPECT_FALSE(b->Active);
+    for (auto& b : wallControl->bouncers) EXPECT_FALSE(b->enabled);
     EXPECT_TRUE(machine->machineAnimator->GetBool("Idle"));
     // The loops are over: the machine rests at its final place, scale and turn.
     const Vector3 rest = machine->machine->Position();
@@ -359,7 +359,7 @@ TEST_F(CaptureGachaMachineTest, TheMachineRisesAndKicksTheBallsAsItLands) {
         Run(s.until - at);
         at = s.until;
         ASSERT_EQ(wallControl->bouncers.size(), 2u);  // box walls only, not the ball
-        for (auto& b : wallControl->bouncers) EXPECT_EQ(b->Active, s.walls) << s.until;
+        for (auto& b : wallControl->bouncers) EXPECT_EQ(b->enabled, s.walls) << s.until;
         EXPECT_EQ(entered, s.entered) << s.until;
     }
     EXPECT_NEAR(machine->machine->Position().y, 0.0f, 1e-5f);

@@ -14,7 +14,21 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalDetailDialog.h"
+#include "game/classes2/NamedTemplatePool.h"
+#include "game/classes3/ConditionService.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "model/Component.h"
+#include "game/features/animals/AnimalBase.h"
+#include "game/features/effects/BaseEffect.h"
+#include "game/features/render/ResRender.h"
+#include "game/views/animals/AnimalReveal.h"
+#include "game/views/animals/ResCardRarity.h"
+#include "game/views/components/OneStarInfo.h"
+#include "game/views/components/ResRenderDragEvent.h"
+#include "model/Resource.h"
 #include "game/classes2/views/AnimalViewData.h"
 #include "game/views/animals/AnimalListDialog.h"
 #include "game/views/animals/AnimalListEntry.h"
@@ -245,7 +259,9 @@ TEST_F(AnimalListDialogTest, ATappedAnimalsDetailPagesWithWrapAroundAndClearsNew
     auto* detail = dynamic_cast<AnimalDetailDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->current, 3);
-    EXPECT_EQ(detail->starDisplay->text, "3");
+    int lit = 0;
+    for (const auto& slot : detail->starDisplay->startList) lit += slot->star->GetGameObject()->ActiveSelf();
+    EXPECT_EQ(lit, 3);
     EXPECT_FALSE(AnimalQuery::IsNew(3));
     EXPECT_TRUE(AnimalQuery::IsNew(1));
     struct Step {
@@ -335,6 +351,188 @@ TEST_F(AnimalListDialogTest, TheNewAnimalTipPopsItsCardsAndFliesThemIntoTheDrawB
     Run(0.5f, 0.05f);
     EXPECT_FALSE(empty);  // closed after the fade
     engine::DestroyImmediate(target);
+}
+
+// Rarity frames and glows of the new animals, and the sparkle of each arrival.
+TEST_F(AnimalListDialogTest, TheTipsCardsWearTheirRaritysFrameAndGlowAndEachArrivalSparkles) {
+    ConfigTables::Res = std::make_shared<Core::Model::WorldV2::Resource::ResCfgBundle>();
+    for (auto [key, rarity] : {std::pair{80102, 1}, std::pair{80302, 3}, std::pair{80502, 7}}) {
+        auto asset = std::make_shared<Core::Model::WorldV2::Resource::AssetsModel>();
+        asset->rarity = rarity;
+        ConfigTables::Res->assetsModel.Set(key, asset);
+    }
+    NamedTemplatePool<BaseEffect>::Clear(true);
+    int sparkles = 0;
+    engine::Template::Register(NewAnimalTipDialog::kArrivalEffect, [&sparkles](engine::GameObject& root) {
+        ++sparkles;
+        root.AddComponent<BaseEffect>()->duration = 10;
+    });
+    for (const char* glow : {"Glow1", "Glow3"}) engine::Template::Register(glow, [](engine::GameObject&) {});
+    NewAnimalTipDialog::RegisterTemplate();
+    engine::Template::Register("GlowingTipCard", [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>();
+        auto* card = root.AddComponent<NewAnimalTipItem>();
+        card->bgEffects = {"", "Glow1", "", "Glow3"};
+        auto* frame = engine::GameObject::Create("Rarity", root.GetTransform());
+        frame->AddComponent<engine::ui::Image>();
+        card->rarity = engine::Ref<ResCardRarity>(frame->AddComponent<ResCardRarity>());
+        for (int r = 0; r < 4; ++r) card->rarity->spriteNames.push_back("frame_" + std::to_string(r));
+    });
+    auto* target = engine::GameObject::Create("DrawButton");
+    target->AddComponent<engine::ui::RectTransform>();
+    target->GetTransform()->SetPosition({5, 6, 0});
+    auto context = std::make_shared<NewAnimalTipContext>();
+    context->Items = {Item(801, 2, 1), Item(803, 2, 1), Item(805, 2, 1)};
+    context->FlyTarget = engine::Ref<engine::Transform>(target->GetTransform());
+    auto* tip = DialogUtil::ShowDialog<NewAnimalTipDialog>(context, DialogShowOption::ignoreQueue);
+    ASSERT_NE(tip, nullptr);
+    tip->animalTipItem = "GlowingTipCard";  // the cards are made after the fade
+    Run(1.2f, 0.05f);
+    ASSERT_EQ(tip->TipItems.size(), 3u);
+    struct Expect {
+        int32_t rarity;
+        const char* frame;
+        const char* glow;  // none past the list
+    };
+    const Expect expected[] = {{1, "frame_1", "Glow1(Clone)"}, {3, "frame_3", "Glow3(Clone)"}, {7, nullptr, nullptr}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        NewAnimalTipItem* card = tip->TipItems[i].Get();
+        EXPECT_EQ(card->rarity->Rarity(), expected[i].rarity);
+        auto* image = card->rarity->GetGameObject()->GetComponent<engine::ui::Image>();
+        EXPECT_EQ(image->sprite ? image->sprite->name : std::string(), expected[i].frame ? expected[i].frame : "");
+        engine::Transform* glow = card->GetTransform()->Find(expected[i].glow ? expected[i].glow : "Glow1(Clone)");
+        EXPECT_EQ(glow != nullptr, expected[i].glow != nullptr);
+    }
+    tip->OnConfirmClick();
+    EXPECT_EQ(sparkles, 0);
+    Run(1.0f, 0.05f);
+    EXPECT_EQ(sparkles, 3);  // one per arrival, at the button
+    NamedTemplatePool<BaseEffect>::Clear(true);
+}
+
+// The detail's stage: the model shown and parked per page, dragging bound to the stage's content,
+// the production rows and the rarity; the stage goes with the dialog.
+TEST_F(AnimalListDialogTest, TheDetailShowsEachPagesModelOnItsOwnStageWithItsProduction) {
+    ConfigTables::Res = std::make_shared<Core::Model::WorldV2::Resource::ResCfgBundle>();
+    for (auto [model, prefab, rarity] : {std::tuple{801, "Fox", 2}, std::tuple{803, "Owl", 0}}) {
+        auto asset = std::make_shared<Core::Model::WorldV2::Resource::AssetsModel>();
+        asset->modelPrefab = prefab;
+        asset->rarity = rarity;
+        ConfigTables::Res->assetsModel.Set(model, asset);
+        engine::Template::Register(prefab, [](engine::GameObject& root) { root.AddComponent<AnimalBase>(); });
+    }
+    AnimalQuery::RoleConfig = std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>();
+    AnimalQuery::RoleConfig->animalStarCfg->AnimalMaxStar = 5;
+    AnimalQuery::RoleConfig->animalStarCfg->ShowStatSort = {2, 3};
+    auto& map = GameData::User().animal->animalMap;
+    for (auto [id, model] : {std::pair{1, 801}, std::pair{2, 803}}) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = model;
+        a->star = 2;
+        map.Set(id, a);
+    }
+    map.Item(1)->careerStatMap.SetItem(2, 30);
+    auto context = std::make_shared<AnimalDetailContext>();
+    context->AnimalId = 1;
+    context->Entries = {{1, 0}, {2, 1}};
+    auto* detail = DialogUtil::ShowDialog<AnimalDetailDialog>(context);
+    ASSERT_NE(detail, nullptr);
+    Res3DRender* stage = detail->render.Get();
+    ASSERT_NE(stage, nullptr);
+    auto* shown = stage->currentAnimal.Get();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetGameObject()->Name(), "Fox(Clone)");
+    EXPECT_EQ(shown->GetTransform()->Parent(), stage->ResContent());
+    EXPECT_EQ(detail->dragEvent->rotateTransform.Get(), stage->ResContent());
+    auto rows = detail->attrPanel->ActiveRows();
+    ASSERT_EQ(rows.size(), 2u);  // one per shown career, 0 where the animal has none
+    EXPECT_EQ(rows[0]->CareerType, 2);
+    EXPECT_TRUE(detail->rarity->GetGameObject()->ActiveSelf());
+
+    detail->RightNextClick();
+    EXPECT_EQ(stage->currentAnimal->GetGameObject()->Name(), "Owl(Clone)");
+    EXPECT_EQ(shown->GetTransform()->Parent(), stage->animalCacheRoot.Get());  // parked, not dropped
+    EXPECT_FALSE(detail->rarity->GetGameObject()->ActiveSelf());  // rarity 0: no badge
+    detail->RightNextClick();
+    EXPECT_EQ(stage->currentAnimal.Get(), shown);  // loaded once
+
+    engine::Ref<Res3DRender> alive(stage);
+    detail->Close();
+    Run(0.5f);
+    EXPECT_FALSE(alive);
+    AnimalQuery::RoleConfig = nullptr;
+}
+
+// The hub's guides: the draw guide at every showing until it is finished, the merge guide only
+// with two animals of the merge guide's model, also when the second one arrives while the hub
+// waits under another dialog.
+TEST_F(AnimalListDialogTest, TheDrawGuideStartsOnShowingAndTheMergeGuideWithTwoOfItsModel) {
+    struct Recorder : IGuideRunner {
+        std::vector<int32_t>* steps;
+        explicit Recorder(std::vector<int32_t>* s) : steps(s) {}
+        void RunStep(int32_t step, const GuideAction& done, const GuideAction& finished) override {
+            steps->push_back(step);
+            if (done) done();
+            if (finished) finished();
+        }
+    };
+    std::vector<int32_t> draw, evolution;
+    auto config = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideCfgBundle>();
+    std::vector<std::unique_ptr<GuideDefinition>> rows;
+    for (auto [type, steps] : {std::pair{GuideType::DrawCard, &draw}, std::pair{GuideType::Evolution, &evolution}}) {
+        auto row = std::make_shared<::Core::Model::ModuleGuide::GuideConfig>();
+        row->guideId = int32_t(type);
+        config->guideCfg.Set(row->guideId, row);
+        rows.push_back(std::make_unique<FixedGuideDefinition>(type, GuideLayer::UI, std::make_unique<Recorder>(steps)));
+    }
+    ModuleUnlock::ModuleGuideConfig = config;
+    GuideManager::SetDefinitions(std::move(rows));
+    Options({{1, 10}});
+    auto& map = GameData::User().animal->animalMap;
+    auto add = [&map](int32_t id, int32_t model) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = model;
+        a->star = 1;
+        map.Set(id, a);
+    };
+    struct Case {
+        std::vector<std::pair<int32_t, int32_t>> animals;  // id, model
+        bool evolution;
+    };
+    for (const Case& c : std::vector<Case>{{{}, false}, {{{1, 802}, {2, 801}}, false}, {{{1, 802}, {2, 802}}, true}}) {
+        SCOPED_TRACE(c.animals.size());
+        map.Clear();
+        for (auto [id, model] : c.animals) add(id, model);
+        GameData::User().moduleGuide->guideState.Clear();  // a guide started once is done
+        draw.clear();
+        evolution.clear();
+        AnimalListDialog* hub = Open();
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(draw, std::vector<int32_t>{1});
+        EXPECT_EQ(evolution, c.evolution ? std::vector<int32_t>{1} : std::vector<int32_t>{});
+        hub->Close();
+        Run(0.5f);
+    }
+    // The second one arrives while the hub is covered: the guide starts when the hub is on top again.
+    map.Clear();
+    add(1, 802);
+    GameData::User().moduleGuide->guideState.Clear();
+    evolution.clear();
+    AnimalListDialog* hub = Open();
+    EXPECT_TRUE(evolution.empty());
+    add(2, 802);
+    hub->OnRestore();
+    EXPECT_EQ(evolution, std::vector<int32_t>{1});
+    draw.clear();
+    hub->Close();
+    Run(0.5f);
+    Open();
+    EXPECT_TRUE(draw.empty());  // done once it ran
+    GuideManager::SetDefinitions({});
+    ModuleUnlock::ModuleGuideConfig.reset();
 }
 
 }  // namespace

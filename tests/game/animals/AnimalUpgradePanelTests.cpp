@@ -8,12 +8,17 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/views/animals/AnimalCards.h"
+#include "game/views/animals/AnimalUpgradeDialog.h"
 #include "game/views/animals/AnimalUpgradePanel.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "model/Animal.h"
 #include "model/RoleBird.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
+#include "sandbox/game/AnimalScenario.h"
 #include "tests/game/homeland/HomelandFixture.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -160,6 +165,120 @@ TEST_F(AnimalUpgradePanelTest, TheBaseSlotClearsAllAndTheServersAnswerReloads) {
     GameMessageRouter::Instance().OnMessage(answer);
     EXPECT_EQ(panel->candidates.size(), 2u);
     EXPECT_FALSE(panel->quickMergeShown);
+}
+
+// The dialog's views: the slot area flies in with the first card, the slots hold placeholders of
+// the base and the result one star up, the production line follows the base, the buttons follow
+// the slots.
+TEST_F(AnimalUpgradePanelTest, TheDialogsSlotsResultAndProductionLineFollowTheChoice) {
+    auto view = std::make_shared<::Core::Model::Animal::ViewAnimal>();
+    view->modelId = 802;
+    view->careerType = 2;
+    AnimalQuery::GetAnimalData().viewAnimal.Set(802, view);
+    auto& map = GameData::User().animal->animalMap;
+    for (int32_t id : {1, 2, 3}) {
+        auto data = std::make_shared<::Core::Model::Animal::AnimalData>();
+        data->id = id;
+        data->modelId = 802;
+        data->star = 1;
+        map.Set(id, data);
+    }
+    map.Item(1)->careerStatMap.SetItem(2, 30);
+    map.Item(1)->careerNextStatMap.SetItem(2, 45);
+    AnimalUpgradeDialog::RegisterTemplate();
+    auto* d = DialogUtil::ShowDialog<AnimalUpgradeDialog>(nullptr, DialogShowOption::kStack);
+    ASSERT_NE(d, nullptr);
+    Run(0.1f, 0.05f);  // the grid starts and binds its cards
+    AnimalUpgradePanel* p = d->panel.Get();
+    auto slot = [p](size_t i) { return p->mergeItems[i].Get(); };
+    EXPECT_EQ(p->animRootCanvas->alpha, 0.0f);
+    EXPECT_FALSE(p->mergeDetailInfo->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(p->quickMergeBtn->ActiveSelf());
+    EXPECT_FALSE(p->normalMergeBtn->ActiveSelf());
+    EXPECT_TRUE(slot(0)->NullState->ActiveSelf());
+    EXPECT_TRUE(p->mergeItemResult->NullState->ActiveSelf());
+
+    Card(p, 1).OnClick(Card(p, 1));
+    EXPECT_EQ(p->Flights(), 1);
+    EXPECT_FALSE(p->maskCanvas->blocksRaycasts);  // no taps while the card flies
+    EXPECT_FALSE(slot(0)->ShowState->ActiveSelf());
+    Run(0.5f, 0.05f);
+    EXPECT_EQ(p->Flights(), 0);
+    EXPECT_TRUE(p->maskCanvas->blocksRaycasts);
+    EXPECT_NEAR(p->animRootCanvas->alpha, 1.0f, 1e-4);
+    const auto& result = *p->mergeItemResult->Item()->Model->Animal;
+    EXPECT_EQ(std::make_pair(result.modelId, result.star), std::make_pair(802, 2));
+    EXPECT_EQ(slot(0)->Item()->Model->Animal->id, 1);
+    // The second slot: the base's model greyed, no animal yet.
+    ASSERT_TRUE(slot(1)->ShowState->ActiveSelf());
+    EXPECT_EQ(slot(1)->Item()->Model->Animal->id, 0);
+    EXPECT_EQ(slot(1)->Item()->Model->Animal->modelId, 802);
+    EXPECT_TRUE(slot(1)->Item()->Model->Dimmed);
+    ASSERT_TRUE(p->mergeDetailInfo->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(p->mergeDetailInfo->careerIcon->sprite->name, "Icon_Careers_2");
+    EXPECT_EQ(p->mergeDetailInfo->leftValue->text, "30/h");
+    EXPECT_EQ(p->mergeDetailInfo->rightValue->text, "45/h");
+
+    Card(p, 3).OnClick(Card(p, 3));
+    Run(0.5f, 0.05f);
+    EXPECT_EQ(slot(1)->Item()->Model->Animal->id, 3);
+    EXPECT_FALSE(slot(1)->Item()->Model->Dimmed);
+    EXPECT_TRUE(p->normalMergeBtn->ActiveSelf());
+    EXPECT_FALSE(p->quickMergeBtn->ActiveSelf());
+    for (const auto& c : p->candidates) EXPECT_TRUE(c->Dimmed) << c->Animal->id;  // full
+
+    p->mergeItemResult->Item()->OnClick();  // the result slot does nothing
+    EXPECT_EQ(p->selectedSlots.size(), 2u);
+    slot(1)->Item()->OnClick();  // frees only its own slot
+    EXPECT_EQ(p->selectedSlots.size(), 1u);
+    EXPECT_EQ(slot(1)->Item()->Model->Animal->id, 0);
+    EXPECT_TRUE(slot(1)->Item()->Model->Dimmed);
+    slot(0)->Item()->OnClick();  // the base clears all
+    EXPECT_TRUE(p->selectedSlots.empty());
+    EXPECT_TRUE(slot(0)->NullState->ActiveSelf());
+    EXPECT_EQ(p->animRootCanvas->alpha, 0.0f);
+    EXPECT_FALSE(p->mergeDetailInfo->GetGameObject()->ActiveSelf());
+}
+
+// Two quick merges of one pair before the server answers: the sandbox applies the first, refuses
+// the second; each answer reloads the grid from the player's animals.
+TEST_F(AnimalUpgradePanelTest, TwoQuickMergesOfOnePairGiveOneStarAndEachAnswerReloads) {
+    sandbox::game::AnimalScenario server;
+    server.maxStar = 3;
+    server.rules = {{1, {1, 1}}, {2, {1, 2}}};
+    server.animals = {{1, {802, 1}}, {2, {802, 1}}};
+    auto* panel = Panel({{1, 802, 1, false}, {2, 802, 1, false}});
+    ASSERT_TRUE(panel->quickMergeShown);
+    panel->OnQuickMergeClick();
+    panel->OnQuickMergeClick();  // tapped again before the answer
+    ASSERT_GE(sent.size(), 1u);
+    std::vector<int32_t> answers;
+    for (size_t i = 0; i < sent.size(); ++i) {  // the sender may hold the second until the first is answered
+        const ws_proto::Req req = sent[i];
+        ws_proto::Resp ack;  // the server took the request
+        ack.set_identifier(2008);
+        ack.set_operation(req.operation());
+        RequestSender::Instance().OnResponse(ack);
+        for (const auto& reply : server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data())) {
+            answers.push_back(reply.errcode());
+            // The player's animals as the server left them, then its answer.
+            auto& map = GameData::User().animal->animalMap;
+            for (int32_t id : {1, 2}) {
+                if (!server.animals.count(id))
+                    map.Remove(id);
+                else if (map.ContainsKey(id))
+                    map.Item(id)->star = server.animals.at(id).star;
+            }
+            GameMessageRouter::Instance().OnMessage(reply);
+            ASSERT_EQ(panel->candidates.size(), 1u);  // reloaded: the upgraded animal alone
+            EXPECT_EQ(panel->candidates[0]->Animal->star, 2);
+            EXPECT_FALSE(panel->quickMergeShown);
+        }
+        Run(0.5f, 0.1f);
+    }
+    EXPECT_EQ(answers, (std::vector<int32_t>{1, sandbox::game::AnimalScenario::kErrBadMerge}));
+    ASSERT_EQ(server.animals.size(), 1u);
+    EXPECT_EQ(server.animals.begin()->second.star, 2);  // one star, not two
 }
 
 }  // namespace

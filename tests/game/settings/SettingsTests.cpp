@@ -11,6 +11,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/l10n/Localization.h"
@@ -20,10 +21,16 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 #include "foundation/components/WrappedSlider.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/ProfileRequests.h"
+#include "game/classes3/LanguageList.h"
 #include "game/classes3/NotifyService.h"
+#include "game/classes3/phone/PhoneService.h"
+#include "game/views/common/OptionDialog.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
@@ -331,6 +338,52 @@ TEST_F(SettingsTest, AccountLogOutOfflineAndTipsMode) {
     tips->OnLogOutClick();
     EXPECT_EQ(logouts, 1);
     EXPECT_EQ(closes, 1);
+}
+
+// The language page: the offered languages with the current one marked; a pick switches, closes
+// every dialog and tells the screens; a code not offered changes nothing.
+TEST_F(SettingsTest, TheLanguagePageSwitchesOnlyToAnOfferedLanguage) {
+    auto* busObject = engine::GameObject::Create("Bus");
+    auto* bus = busObject->AddComponent<EngineEventBus>();
+    busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+    int changes = 0;
+    EventHandler<EventChangeLanguage> onChange([&changes](const EventChangeLanguage&) { ++changes; });
+    bus->Subscribe<EventChangeLanguage>(onChange);
+    auto& languages = LanguageList::Instance().Languages;
+    languages.Clear();
+    languages.Set("en", "English");
+    languages.Set("fr", "Francais");
+    engine::Localization::SetLanguage("en");
+    PhoneService::Instance().Reset();
+
+    auto* dialog = SettingDialog::Build(engine::GameObject::Create("SettingDialog"));
+    dialog->ShowWithContext(nullptr);
+    dialog->BtnAccountClick();
+    ASSERT_NE(Top<AccountDialog>(), nullptr);
+    engine::GameObject* item = dialog->GetTransform()->Find("LanguageBtn")->GetGameObject();
+    item->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    auto* page = dynamic_cast<LanguagePhone*>(PhoneService::Instance().dialogStack.FindByType("LanguagePhone"));
+    ASSERT_NE(page, nullptr);
+    auto rows = page->languagePanel->ShownRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0]->ShowsSelected());  // English, the current one
+    EXPECT_FALSE(rows[1]->ShowsSelected());
+    rows[0]->OnClick();  // the current language: nothing
+    EXPECT_EQ(changes, 0);
+    rows[1]->OnClick();
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "fr");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Top<AccountDialog>(), nullptr);  // every dialog closed
+
+    for (const char* code : {"xx", "", "FR"}) {
+        EXPECT_FALSE(SettingDialog::ChangeLanguage(code)) << code;
+        EXPECT_EQ(engine::Localization::CurrentLanguage(), "fr");
+    }
+    EXPECT_EQ(changes, 1);
+    bus->Unsubscribe<EventChangeLanguage>(onChange);
+    languages.Clear();
+    PhoneService::Instance().Reset();
+    engine::DestroyImmediate(busObject);
 }
 
 }  // namespace

@@ -1,12 +1,25 @@
 // The shell-wishing panel: affordable wishes, the shown count, pre-rolled rewards revealed one
 // per wish, the claim of a batch (when they run out or at the close), a refused claim, and a
 // reward outside the pool.
+#include <set>
+
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/RequestSender.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes3/rules/ClawMachine.h"
+#include "game/features/reward_display/RewardAnimator.h"
+#include "game/views/wishing/ShellWishingDialog.h"
 #include "game/views/wishing/ShellWishingEntry.h"
+#include "game/views/wishing/ShellWishingGuideDialog.h"
 #include "game/views/wishing/ShellWishingPanel.h"
+#include "game/views/wishing/ShellWishingPool.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
@@ -170,6 +183,167 @@ TEST_F(ShellWishingTest, ARefusedClaimTakesItsBatchOutOfThePool) {
     auto won = panel->FinishWishes();
     ASSERT_EQ(won.size(), 1u);
     EXPECT_EQ(protocol::ItemKeyOf(won[0]), kCoin);
+}
+
+// The dialog over the configured counter: the pool's cells receive the flying rewards, the
+// close hands over what was won.
+class ShellWishingDialogTest : public ShellWishingTest {
+protected:
+    void SetUp() override {
+        ShellWishingTest::SetUp();
+        ShellWishingPanel::FlyResources = nullptr;  // the real flight, onto the pool's cells
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        ShellWishingDialog::RegisterTemplate();
+        animator = engine::GameObject::Create("RewardAnimator")->AddComponent<RewardAnimator>();
+        // The third pre-rolled reward also holds an animal (type 2): it does not fly.
+        model.Data->preRewards[2]->rewards.push_back(Reward(kAnimal, 1));
+        model.Data->showRuleId = 7;
+        model.Rule->rewardPool.push_back(protocol::ItemFromKey(kAnimal, 1));
+        auto config = std::make_shared<DrawCardInfoBundle>();
+        model.Info->id = 1;
+        config->counterReward.push_back(model.Info);
+        config->counterRwdShowRule.Set(7, model.Rule);
+        ClawMachine::SetDrawConfig(config);
+        CounterReward::CounterData().claimCounterMap.SetItem(1, model.Data);
+    }
+    void TearDown() override {
+        DialogUtil::CloseAll();
+        CounterReward::CounterData().claimCounterMap.Clear();
+        ClawMachine::SetDrawConfig(nullptr);
+        ShellWishingTest::TearDown();
+    }
+    ShellWishingDialog* Open(bool withRule = true) {
+        if (!withRule) model.Data->showRuleId = 8;
+        auto ctx = std::make_shared<ShellWishingContext>();
+        ctx->Title = "Well";
+        ctx->RewardType = CounterRewardType::ShellWishing;
+        ctx->OnWish = [this] { ++wishes; };
+        ctx->OnClosed = [this](const std::vector<public_::Item>& items) { closed.push_back(items); };
+        return DialogUtil::ShowDialog<ShellWishingDialog>(ctx, DialogShowOption::kStack);
+    }
+    std::vector<std::string> Counts(ShellWishingDialog* d) {
+        std::vector<std::string> out;
+        for (auto* cell : d->panel->wishingPool->Cells()) out.push_back(cell->countText->text);
+        return out;
+    }
+    size_t Operations() const {
+        std::set<std::string> ops;
+        for (const auto& r : sent) ops.insert(r.operation());
+        return ops.size();
+    }
+    static constexpr int32_t kAnimal = 802;
+    RewardAnimator* animator = nullptr;
+    std::vector<std::vector<public_::Item>> closed;
+};
+
+TEST_F(ShellWishingDialogTest, WonRewardsLandOnThePoolsCellsAndTheCloseHandsThemOver) {
+    Give(kShell, 100);
+    auto* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->titleText->text, "Well");
+    EXPECT_EQ(d->resImage->sprite->name, ItemAssets::IconKey(kShell));
+    EXPECT_EQ(Counts(d), (std::vector<std::string>{"", "", ""}));  // coin, gem, animal: none won yet
+    d->panel->OnClaimClick();
+    EXPECT_EQ(Counts(d)[0], "");  // the coins are still in the air
+    EXPECT_GT(animator->FlyingIcons(), 0);
+    Run(3.0f, 0.1f);
+    EXPECT_EQ(Counts(d), (std::vector<std::string>{"5", "", ""}));
+    d->panel->OnClaimClick();
+    d->panel->OnClaimClick();  // the last pre-rolled reward: claimed at once
+    EXPECT_EQ(Counts(d)[2], "1");  // the animal shows without a flight
+    Run(3.0f, 0.1f);
+    EXPECT_EQ(Counts(d), (std::vector<std::string>{"7", "1", "1"}));
+    ASSERT_EQ(Operations(), 1u);  // unanswered, it may be sent again: one operation
+    EXPECT_EQ(ClawCount(0), 3);
+    EXPECT_EQ(wishes, 3);
+    d->Close();
+    EXPECT_EQ(Operations(), 1u);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].size(), 3u);
+    Run(0.5f);
+    // The closed pool's cells take no more flights.
+    const auto* targets = CollectTargetRegistry::Targets(kCoin);
+    EXPECT_TRUE(!targets || targets->empty());
+}
+
+TEST_F(ShellWishingDialogTest, ClosingWithoutAWishHandsAnEmptyListAndSendsNothing) {
+    Give(kShell, 100);
+    Open()->Close();
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_TRUE(closed[0].empty());
+}
+
+TEST_F(ShellWishingDialogTest, WithoutTheRuleOnlyTheTitleAndIconShowAndAWishDoesNothing) {
+    Give(kShell, 100);
+    auto* d = Open(false);
+    EXPECT_EQ(d->titleText->text, "Well");
+    EXPECT_EQ(d->resImage->sprite->name, ItemAssets::IconKey(kShell));
+    EXPECT_TRUE(d->panel->poolItems.empty());
+    d->panel->OnClaimClick();
+    EXPECT_EQ(wishes, 0);
+    EXPECT_TRUE(shortages.empty());
+    d->Close();
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ShellWishingDialogTest, ShellsArrivingWhileOpenMakeAWishAffordable) {
+    auto* d = Open();
+    EXPECT_EQ(d->panel->wishButtonIndex, 0);
+    EXPECT_EQ(d->panel->wishBtnImg->sprite->name, d->panel->wishBtnSprites[0]);
+    Give(kShell, 10);
+    EXPECT_EQ(d->panel->affordableWishes, 1);
+    EXPECT_EQ(d->panel->wishBtnImg->sprite->name, d->panel->wishBtnSprites[1]);
+    EXPECT_EQ(d->panel->claimableText->text, "x10");
+}
+
+// The entry: the counter's fill and the stored count; while shown it receives the flights of the
+// counted resource and of the rewards, each landing redrawing it and running the waiting action.
+TEST_F(ShellWishingDialogTest, TheEntryShowsTheCounterAndTakesFlightsOnlyWhileShown) {
+    model.Rule->totalPg = 10;
+    model.Data->pendingPg.SetValue(4);
+    Give(kShell, 25);
+    auto* go = engine::GameObject::Create("ShellWishingEntry");
+    go->SetActive(false);
+    auto* entry = go->AddComponent<ShellWishingEntry>();
+    entry->countRestType = kShell;
+    entry->animRestType = kCoin;
+    entry->resCount = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Count", go->GetTransform())->AddComponent<engine::ui::Text>());
+    entry->resIcon = engine::Ref<engine::ui::Image>(engine::GameObject::Create("Icon", go->GetTransform())->AddComponent<engine::ui::Image>());
+    EXPECT_EQ(CollectTargetRegistry::Find(kShell), nullptr);
+    go->SetActive(true);
+    EXPECT_EQ(CollectTargetRegistry::Find(kShell), entry);
+    EXPECT_EQ(CollectTargetRegistry::Find(kCoin), entry);
+    entry->OnModuleEnabled();
+    EXPECT_FLOAT_EQ(entry->fill, 0.4f);
+    EXPECT_EQ(entry->resCount->text, "25");
+    EXPECT_EQ(entry->resIcon->sprite->name, ItemAssets::IconKey(kShell));
+    Give(kShell, 5);
+    int waited = 0;
+    entry->pendingAction = [&waited] { ++waited; };
+    entry->RefreshNow();
+    EXPECT_EQ(entry->resCount->text, "30");
+    entry->RefreshNow();
+    EXPECT_EQ(waited, 1);  // once
+    go->SetActive(false);
+    EXPECT_EQ(CollectTargetRegistry::Find(kShell), nullptr);
+    model.Data->showRuleId = 99;  // no rule: an empty fill
+    entry->RefreshAll();
+    EXPECT_EQ(entry->fill, 0.0f);
+}
+
+TEST_F(ShellWishingDialogTest, TheRulesOpenOutsideTheStackFromThePanelAndOnItFromTheEntry) {
+    auto* d = Open();
+    d->panel->OnGuideClick();
+    ShellWishingGuideDialog* rules = nullptr;  // out of the stack: found among the scene's objects
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (!rules) rules = root->GetComponentInChildren<ShellWishingGuideDialog>(true);
+    EXPECT_NE(rules, nullptr);
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), d);
+    DialogUtil::CloseAll();
+    auto* entry = engine::GameObject::Create("ShellWishingEntry")->AddComponent<ShellWishingEntry>();
+    entry->OnClick();
+    EXPECT_NE(dynamic_cast<ShellWishingGuideDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
 }
 
 }  // namespace

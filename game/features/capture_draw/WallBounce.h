@@ -1,7 +1,7 @@
 #pragma once
-// A wall that kicks what touches it: while active, every rigid body in contact with the wall's own
+// A wall that kicks what touches it: while enabled, every rigid body in contact with the wall's own
 // body (on entering and on each step it stays) gets an impulse of a random size in
-// [MinForce, MaxForce] away from the wall along the first contact's normal, at that point.
+// [minForce, maxForce] away from the wall along the first contact's normal, at that point.
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -9,11 +9,11 @@ class RigidBody;
 struct Collision;
 }  // namespace engine
 
-class WallBouncer : public engine::Behaviour {
+class WallBounce : public engine::Behaviour {
 public:
-    bool Active = false;
-    float MinForce = 0.0f;
-    float MaxForce = 0.0f;
+    bool enabled = false;
+    float minForce = 0.0f;
+    float maxForce = 0.0f;
 
     void Awake() override;
     void OnDestroy() override;
