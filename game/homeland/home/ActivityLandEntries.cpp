@@ -20,6 +20,7 @@
 #include "game/classes2/services/LandSceneSwitcher.h"
 #include "game/features/effects/Haptics.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/views/activity/ActivityLandRankDialog.h"
 #include "model/Land.h"
 #include "model/Operations.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -157,6 +158,7 @@ void ActivityLandRankEntry::OnUnregister() {
 void ActivityLandRankEntry::ShowRank(int32_t rank) { SetText(rankText.Get(), RankText(rank)); }
 
 void ActivityLandRankEntry::OnClick() {
+    ActivityLandRankDialog::RegisterTemplates();
     DialogUtil::ShowDialog<DialogBase>(std::make_shared<DialogContext>(), DialogShowOption::kStack, "ActivityLandRankDialog");
 }
 
