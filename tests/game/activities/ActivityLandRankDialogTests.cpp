@@ -14,9 +14,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/classes1/activities/ActivityGuideDialog.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "game/classes3/services/GameData.h"
 #include "game/homeland/home/ActivityLandEntries.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
 #include "game/views/activity/ActivityLandRankDialog.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityRankWidgets.h"
@@ -30,6 +32,7 @@
 #include "proto/social_proto_msg.pb.h"
 #include "sandbox/game/WorldRankScenario.h"
 #include "ui/dialogs/DialogPipeline.h"
+#include "tests/game/activities/GuideStepRecorder.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
@@ -196,13 +199,22 @@ TEST_F(ActivityLandRankDialogTest, AnUnrankedPlayerGetsAPlaceholderAndBadReplies
     EXPECT_EQ(world.selfContent->nameText->text, "Farmer");
 }
 
-TEST_F(ActivityLandRankDialogTest, WithoutARunningLandTheTimeReadsFinished) {
+TEST_F(ActivityLandRankDialogTest, WithoutARunningLandTheTimeReadsFinishedTheGuideStartsAndTheRulesOpen) {
     Connect();
     ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
+    ActivityDialogTemplates::Install();
+    GuideStepRecorder guide(GuideType::ActivityLandRank);
     ActivityLandRankDialog* dialog = OpenByBadge();
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(guide.steps, std::vector<int32_t>{1});
     EXPECT_EQ(dialog->countDown->text, "ui_activity_common_function_time_finish");
     EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(ActivityLandRankDialog::kCountDownKey));
+    dialog->OnGuideClick();
+    ASSERT_EQ(DialogUtil::Stack().size(), 2u);
+    auto* rules = dynamic_cast<ActivityGuideDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->GetGameObject()->Name(), "Dialog/" + std::string(ActivityLandRankDialog::kGuideDialog) + "(Clone)");
+    EXPECT_TRUE(dialog->GetGameObject()->ActiveInHierarchy());
 }
 
 TEST(ActivityRankWidgetsTest, ClanPodiumAndOwnRowWidgetsFollowTheRecord) {

@@ -20,7 +20,19 @@
 #include "game/classes2/rewards/RewardPresenter.h"
 #include "game/classes3/services/GameData.h"
 #include "game/homeland/home/ActivityLandProgView.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/classes1/activities/ActivityGuideDialog.h"
+#include "game/classes2/BoxConfigs.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/views/activity/ProgressRewardItem.h"
 #include "game/views/activity/RewardProgressPreviewDialog.h"
+#include "game/views/components/BubbleController.h"
+#include "protocol/model/ItemKey.h"
+#include "tests/game/activities/GuideStepRecorder.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -264,5 +276,70 @@ TEST_F(ActivityLandProgViewTest, RewardLadderMarksTheCurrentRowAndScrollsToIt) {
         EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(RewardProgressPreviewDialog::kCountDownKey));
         view->Release();
     }
+    DialogUtil::Destroy();
+}
+
+TEST_F(ActivityLandProgViewTest, TheLadderStartsItsGuideOffersItsRulesAndBubblesABoxRowsContents) {
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    ActivityDialogTemplates::Install();
+    GuideStepRecorder guide(GuideType::ActivityLandReward);
+    public_::Item coin = protocol::ItemFromKey(1 + 100 * 3, 10), gem = protocol::ItemFromKey(1 + 100 * 4, 4);
+    BoxConfigs::FixBoxes = {FixBoxConfig{5 + 100 * 7, {coin, gem}, "8801"}};
+    engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+        auto* rewards = engine::GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();
+        auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+        b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+        b->content = engine::Ref<engine::ui::RectTransform>(rewards);
+        b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+    });
+    auto* bubbles = engine::GameObject::Create("Bubbles");
+    bubbles->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    bubbles->AddComponent<engine::ui::Canvas>();
+    auto* controller = bubbles->AddComponent<BubbleController>();
+
+    auto* view = Make(180);
+    view->OnButtonShowPreviewDialog();
+    auto* d = dynamic_cast<RewardProgressPreviewDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(guide.steps, std::vector<int32_t>{1});
+    player_->Tick(0.02f);
+
+    ProgressRewardItem* boxRow = nullptr;
+    for (auto* row : d->GetGameObject()->GetComponentsInChildren<ProgressRewardItem>())
+        if (row->Model().Index == 1) boxRow = row;
+    ASSERT_TRUE(boxRow);
+    EXPECT_TRUE(boxRow->boxRoot->ActiveSelf());
+    boxRow->tipsDiff = {0, 2};
+    boxRow->OnCellClick();
+    ASSERT_EQ(BubbleController::Instance(), controller);
+    auto* bubble = boxRow->boxImage->GetGameObject()->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(bubble->offset, engine::Vector2(0, 2));
+    EXPECT_EQ(bubble->GetTransform()->Parent(), boxRow->boxImage->GetTransform());
+    ASSERT_EQ(bubble->RewardItems().size(), 4u) << "the row's two boxes, each opened into its two items";
+    EXPECT_EQ(bubble->RewardItems()[0]->Item().id(), 3);
+    EXPECT_EQ(bubble->RewardItems()[1]->Item().count(), 4);
+    boxRow->OnCellClick();
+    EXPECT_FALSE(bubble->IsShowing);
+
+    // A box nobody configured: nothing in the bubble, warned.
+    BoxConfigs::FixBoxes.clear();
+    engine::LogCapture capture;
+    boxRow->OnCellClick();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown box"));
+    EXPECT_FALSE(bubble->IsShowing);
+
+    // The rules open over the ladder, which stays visible.
+    d->OnButtonIntro();
+    ASSERT_EQ(DialogUtil::Stack().size(), 2u);
+    auto* rules = dynamic_cast<ActivityGuideDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->GetGameObject()->Name(), "Dialog/" + std::string(RewardProgressPreviewDialog::kGuideDialog) + "(Clone)");
+    EXPECT_TRUE(d->GetGameObject()->ActiveInHierarchy());
+    view->Release();
+    engine::DestroyImmediate(bubbles);
     DialogUtil::Destroy();
 }
