@@ -19,6 +19,7 @@ class Transform;
 namespace engine::ui {
 class Image;
 class Text;
+class UIParticle;
 }  // namespace engine::ui
 namespace Core::Model::WorldOperations {
 struct OperationsLandData;
@@ -39,6 +40,9 @@ public:
     engine::Ref<RewardDisplayItem> boxDisplayItem;
     engine::Ref<engine::Transform> iconRect;
     engine::Ref<engine::ui::Text> countDownText;
+    engine::Ref<engine::ui::UIParticle> scoreParticle, itemParticle;
+    // The ease of the rising copy's scale-in (the default ease without one).
+    std::function<float(float)> itemAnimCurve;
 
     int32_t Progress() const { return progress_; }
     int32_t Shown() const { return shown_; }
@@ -50,7 +54,9 @@ public:
     void OnAfterOperate(const EventAfterOperate& e);
     // Opens the reward ladder on the stack.
     void OnButtonShowPreviewDialog();
-    // The points have arrived: animates when the progress moved.
+    // The reward icon's rising copy while it runs (it is destroyed when it has risen).
+    engine::GameObject* RisingCopy() const { return rising_.Get(); }
+    // The points have arrived: plays the score particle and animates when the progress moved.
     void Arrive();
 
     // Flying items: the start vibrates, the first and every further arrival animate the bar.
@@ -76,6 +82,7 @@ private:
     void DrawReward();
     void Animate();
     engine::tween::TweenPtr BarStep(float to, int32_t from, int32_t count, int32_t total);
+    engine::tween::TweenPtr RisingCopyOf(engine::Transform* icon);
     void OnServerProgress(int32_t value);
     void TryHandOut();
     void OnTick(int32_t remaining);
@@ -84,6 +91,8 @@ private:
     std::shared_ptr<::Core::Model::WorldOperations::OperationsLandProgData> prog_;
     int32_t progress_ = 0, shown_ = 0, rewardIndex_ = -1, pending_ = -1;
     engine::tween::SequencePtr sequence_;
+    engine::tween::TweenPtr risingSequence_;
+    engine::Ref<engine::GameObject> rising_;
     std::string countDownKey_;
     std::optional<engine::Vector3> landingPoint_;
     bool active_ = false;

@@ -22,7 +22,9 @@
 #include "game/homeland/home/ActivityLandProgView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RecordedUiEffects.h"
 #include "engine/ui/RectTransform.h"
 #include "game/classes1/activities/ActivityGuideDialog.h"
 #include "game/classes2/BoxConfigs.h"
@@ -342,4 +344,49 @@ TEST_F(ActivityLandProgViewTest, TheLadderStartsItsGuideOffersItsRulesAndBubbles
     view->Release();
     engine::DestroyImmediate(bubbles);
     DialogUtil::Destroy();
+}
+
+// The pop's rising copy of the reward icon: made 30 above it at scale 0 as the pop starts (the
+// item particle with it), grown by the authored curve, risen by 50 while fading out, then gone.
+TEST_F(ActivityLandProgViewTest, ThePopsRisingCopyGrowsRisesFadesAndGoes) {
+    auto* v = Make(180);
+    auto particle = [v](const char* name) {
+        auto* go = engine::GameObject::Create(name, v->GetGameObject()->GetTransform());
+        auto* ui = go->AddComponent<engine::ui::UIParticle>();
+        ui->particles = engine::Ref<engine::ParticleSystem>(go->AddComponent<engine::ParticleSystem>());
+        return ui;
+    };
+    engine::ui::UIParticle* score = particle("ScoreParticle");
+    engine::ui::UIParticle* item = particle("ItemParticle");
+    v->scoreParticle = engine::Ref<engine::ui::UIParticle>(score);
+    v->itemParticle = engine::Ref<engine::ui::UIParticle>(item);
+    v->itemAnimCurve = [](float t) { return t * t; };
+    v->itemRect->SetLocalPosition({5, 10, 0});
+    prog_->currentPg.SetValue(280);
+    v->Receive(nullptr);
+    EXPECT_TRUE(score->IsPlaying());
+    EXPECT_FALSE(item->IsPlaying());
+    Run(1.19f);  // the fill to the threshold, (1 - 80/150) x 2.5 s, and the frame the pop starts in
+    engine::GameObject* copy = v->RisingCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(item->IsPlaying());
+    EXPECT_EQ(copy->GetTransform()->Parent(), v->itemRect->Parent());
+    EXPECT_FLOAT_EQ(copy->GetTransform()->LocalPosition().x, 5.0f);
+    EXPECT_FLOAT_EQ(copy->GetTransform()->LocalPosition().y, 40.0f);
+    EXPECT_LT(copy->GetTransform()->LocalScale().x, 0.1f);
+    Run(0.1f);
+    EXPECT_NEAR(copy->GetTransform()->LocalScale().x, 0.25f, 0.12f) << "half way by the curve";
+    Run(0.1f);
+    EXPECT_NEAR(copy->GetTransform()->LocalScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(copy->GetTransform()->LocalPosition().y, 40.0f, 1e-3f) << "waits before it rises";
+    Run(0.37f);  // the wait and half the rise
+    const float y = copy->GetTransform()->LocalPosition().y, alpha = copy->GetComponent<engine::ui::CanvasGroup>()->alpha;
+    EXPECT_GT(y, 50.0f);
+    EXPECT_LT(y, 80.0f);
+    EXPECT_LT(alpha, 0.95f);
+    EXPECT_GT(alpha, 0.3f);
+    Run(0.3f);
+    EXPECT_EQ(v->RisingCopy(), nullptr);
+    EXPECT_EQ(v->itemRect->Parent()->GetGameObject()->GetComponentsInChildren<ActivityLandProgView>(true).size(), 1u);
+    v->Release();
 }
