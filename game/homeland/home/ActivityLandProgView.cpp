@@ -25,10 +25,13 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes1/land/LandRegistry.h"
+#include "game/classes2/BoxConfigs.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/classes2/rewards/RewardPresenter.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
 #include "game/features/effects/Haptics.h"
 #include "game/views/activity/RewardProgressPreviewDialog.h"
+#include "game/views/components/BubbleController.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "model/Item.h"
 #include "model/Operations.h"
@@ -341,6 +344,26 @@ void ActivityLandProgView::CaptureTarget() {
 void ActivityLandProgView::Receive(std::function<void()> caughtUp) {
     Arrive();
     if (caughtUp) caughtUp();
+}
+
+void ActivityLandProgView::OnPreviewTreasureBox() {
+    auto* bubbles = BubbleController::Instance();
+    RewardDisplayItem* anchor = boxDisplayItem.Get();
+    if (!bubbles || !anchor || rewardIndex_ < 0 || !prog_) return;
+    const auto& reward = prog_->progressReward.AsVector()[static_cast<size_t>(rewardIndex_)];
+    if (!reward || reward->reward.empty() || !reward->reward.front()) return;
+    const int32_t key = KeyOf(*reward->reward.front());
+    const FixBoxConfig* box = BoxConfigs::FindFixBox(key);
+    if (!box) {
+        engine::Log::Warning("activity land progress: unknown box " + std::to_string(key));
+        return;
+    }
+    TreasureBoxBubbleContext context;
+    context.target = anchor->GetTransform();
+    context.rewards = box->rewards;
+    const float x = boxTipOffset.x, y = boxTipOffset.y;
+    context.onShow = [x, y](TipsBubbleBase* bubble) { bubble->SetOffset(x, y); };
+    bubbles->ShowTreasureBoxPreview(context);
 }
 
 void ActivityLandProgView::OnButtonShowPreviewDialog() {

@@ -5,6 +5,7 @@
 // progress has reached it.
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,7 @@ public:
     engine::Ref<engine::Transform> itemRect;
     engine::Ref<RewardDisplayItem> displayItem;
     engine::Ref<RewardDisplayItem> boxDisplayItem;
+    engine::Vector3 boxTipOffset;  // x and y offset the box's tip bubble
     engine::Ref<engine::Transform> iconRect;
     engine::Ref<engine::ui::Text> countDownText;
     engine::Ref<engine::ui::UIParticle> scoreParticle, itemParticle;
@@ -52,6 +54,9 @@ public:
     const std::string& CountDownKey() const { return countDownKey_; }
 
     void OnAfterOperate(const EventAfterOperate& e);
+    // The current reward's box contents in a tip bubble at the box; a box nobody configured shows
+    // nothing, warned.
+    void OnPreviewTreasureBox();
     // Opens the reward ladder on the stack.
     void OnButtonShowPreviewDialog();
     // The reward icon's rising copy while it runs (it is destroyed when it has risen).

@@ -51,6 +51,22 @@ using ::Core::Model::WorldOperations::OperationsLandData;
 using ::Core::Model::WorldOperations::OperationsLandProgData;
 constexpr int32_t kIsland = 3001;
 
+// The bubble layer with a treasure-box bubble template.
+BubbleController* MakeBubbles() {
+    engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+        auto* rewards = engine::GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();
+        auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+        b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+        b->content = engine::Ref<engine::ui::RectTransform>(rewards);
+        b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+    });
+    auto* bubbles = engine::GameObject::Create("Bubbles");
+    bubbles->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    bubbles->AddComponent<engine::ui::Canvas>();
+    return bubbles->AddComponent<BubbleController>();
+}
+
 class ActivityLandProgViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,6 +105,7 @@ protected:
         HomelandContext::Clear();
         CollectTargetRegistry::Clear();
         RewardPresenter::SetPresenter(nullptr);
+        BoxConfigs::FixBoxes.clear();
         TimeKit::ResetHooks();
         engine::Time::SetClock(saved_);
     }
@@ -288,18 +305,8 @@ TEST_F(ActivityLandProgViewTest, TheLadderStartsItsGuideOffersItsRulesAndBubbles
     GuideStepRecorder guide(GuideType::ActivityLandReward);
     public_::Item coin = protocol::ItemFromKey(1 + 100 * 3, 10), gem = protocol::ItemFromKey(1 + 100 * 4, 4);
     BoxConfigs::FixBoxes = {FixBoxConfig{5 + 100 * 7, {coin, gem}, "8801"}};
-    engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
-        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
-        auto* rewards = engine::GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();
-        auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
-        b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
-        b->content = engine::Ref<engine::ui::RectTransform>(rewards);
-        b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
-    });
-    auto* bubbles = engine::GameObject::Create("Bubbles");
-    bubbles->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
-    bubbles->AddComponent<engine::ui::Canvas>();
-    auto* controller = bubbles->AddComponent<BubbleController>();
+    auto* controller = MakeBubbles();
+    engine::GameObject* bubbles = controller->GetGameObject();
 
     auto* view = Make(180);
     view->OnButtonShowPreviewDialog();
@@ -389,4 +396,31 @@ TEST_F(ActivityLandProgViewTest, ThePopsRisingCopyGrowsRisesFadesAndGoes) {
     EXPECT_EQ(v->RisingCopy(), nullptr);
     EXPECT_EQ(v->itemRect->Parent()->GetGameObject()->GetComponentsInChildren<ActivityLandProgView>(true).size(), 1u);
     v->Release();
+}
+
+// The bar's box preview: the current reward's box contents at the box, offset by the authored x
+// and y; an unconfigured box shows nothing, warned.
+TEST_F(ActivityLandProgViewTest, TheBoxPreviewListsTheCurrentBoxsContents) {
+    BubbleController* controller = MakeBubbles();
+    public_::Item coin = protocol::ItemFromKey(1 + 100 * 3, 10), gem = protocol::ItemFromKey(1 + 100 * 4, 4);
+    BoxConfigs::FixBoxes = {FixBoxConfig{5 + 100 * 7, {gem}, "8800"}, FixBoxConfig{5 + 100 * 7, {coin, gem}, "8801"}};
+    auto* v = Make(180);  // the 250 reward: a box
+    v->boxTipOffset = {0.5f, 2, 9};
+    v->OnPreviewTreasureBox();
+    auto* bubble = v->boxDisplayItem->GetGameObject()->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(bubble->offset, engine::Vector2(0.5f, 2));
+    ASSERT_EQ(bubble->RewardItems().size(), 2u) << "the last configuration of the box";
+    EXPECT_EQ(bubble->RewardItems()[0]->Item().id(), 3);
+    v->OnPreviewTreasureBox();
+    EXPECT_FALSE(bubble->IsShowing);
+
+    BoxConfigs::FixBoxes.clear();
+    engine::LogCapture capture;
+    v->OnPreviewTreasureBox();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown box"));
+    EXPECT_FALSE(bubble->IsShowing);
+    v->Release();
+    engine::DestroyImmediate(controller->GetGameObject());
 }
