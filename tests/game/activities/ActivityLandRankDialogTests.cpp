@@ -30,6 +30,7 @@
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "proto/social_proto_msg.pb.h"
+#include "sandbox/game/IslandRankRoad.h"
 #include "sandbox/game/WorldRankScenario.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "tests/game/activities/GuideStepRecorder.h"
@@ -264,4 +265,19 @@ TEST(ActivityRankWidgetsTest, ClanPodiumAndOwnRowWidgetsFollowTheRecord) {
     row->Init(ActivityRankRecord{});
     EXPECT_EQ(bg->bgImage->sprite, bg->bgSprite);
     engine::DestroyImmediate(go);
+}
+
+TEST_F(ActivityLandRankDialogTest, TheRoadPrintsTheWorldRankingPageByPage) {
+    ranks.PlaceSelf(WorldRankScenario::kLand, 2, "Me");
+    Start();
+    std::vector<std::string> lines;
+    sandbox::IslandRankRoad road([this] { Frame(); }, [&](const std::string& l) { lines.push_back(l); });
+    const auto report = road.Play();
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_EQ(lines, (std::vector<std::string>{"island rank: page 1 of 3: #1 Player1 4900, #2 Me 4800, #3 Player3 4700",
+                                               "island rank: own row #2 Me 4800",
+                                               "island rank: 45 row(s) in 3 page(s), 3 request(s)"}));
+    EXPECT_EQ(Asked("activity.land.rank"), 3);
+    EXPECT_EQ(report.selfRank, 2);
+    EXPECT_TRUE(DialogUtil::Stack().empty()) << "closed at the end";
 }
