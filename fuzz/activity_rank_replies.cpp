@@ -1,6 +1,7 @@
-// Bytes as the rank replies of a room activity's rank dialog and of the mini-games' world list,
-// and as the activity change that answers a task claim with a task row bound: a reply is shown or
-// left out, a change merged or rejected; nothing escapes and the lists stay ordered.
+// Bytes as the rank replies of a room activity's rank dialog, of the mini-games' world list and of
+// the island's world ranking (its rows' clan bytes decoded by the clan widget), and as the
+// activity change that answers a task claim with a task row bound: a reply is shown or left out,
+// a change merged or rejected; nothing escapes and the lists stay ordered.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "game/features/tasks/ActiveTaskDialog.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"
+#include "game/views/activity/ActivityLandRankDialog.h"
+#include "game/views/activity/ActivityRankWidgets.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityRankDialog.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
@@ -39,6 +42,8 @@ struct World {
     WorldRankItemAdapterView* worldList = nullptr;
     ActivityRankDialog* rankDialog = nullptr;
     TaskInfoItem* taskRow = nullptr;
+    ActivityLandWorldRankPanel landPanel;
+    ActivityRankInfoItem* landRow = nullptr;
 };
 
 World& Setup() {
@@ -66,6 +71,10 @@ World& Setup() {
         TaskInfoItem::RegisterTemplate();
         TaskInfoItem::FlyReward = [](engine::Vector3, const public_::Item&) {};
         world->taskRow = engine::Instantiate(TaskInfoItem::kTemplate)->GetComponent<TaskInfoItem>();
+        auto* row = engine::GameObject::Create("LandRow");
+        world->landRow = row->AddComponent<ActivityRankInfoItem>();
+        auto* clan = row->AddComponent<RankClanInfoWidget>();
+        clan->clanInfo = engine::Ref<engine::GameObject>(engine::GameObject::Create("Clan", row->GetTransform()));
         return world;
     }();
     return *w;
@@ -78,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     ws_proto::GeneralMsgData message;
     message.set_data(bytes);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: {
             message.set_event("gameplay.rank");
             RankingListDialog::OnRankMessage(message);
@@ -91,6 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             message.set_event("activity.rank");
             w.rankDialog->OnRankResp(message);
             break;
+        case 2: {
+            message.set_event("activity.land.rank");
+            message.set_errcode(data[0] & 0x80 ? ActivityRankBasePanel::kNotRanked : 1);
+            w.landPanel.OnRankResp(message);
+            const auto& items = w.landPanel.Items;
+            for (size_t i = 0; i < items.size() && i < 8; ++i) w.landRow->Init(items[i]);
+            if (items.size() > 4096) w.landPanel.ResetPages();
+            break;
+        }
         default: {
             if (ActivityMgr::Data().ActDataDict.Count() > 16) ActivityMgr::BindData(nullptr);
             ActivityMgr::MergeActivityCenterBytes(bytes);

@@ -39,6 +39,7 @@ public:
     engine::Ref<engine::ui::Button> boxBtn;
     engine::Ref<engine::ui::Image> boxImage;
     std::vector<public_::Item> boxItems;
+    bool IsSelf = false;  // the player's own row
 
     void Init(const ActivityRankRecord& record, int32_t index = 0);
     const ActivityRankRecord& Record() const { return record_; }

@@ -8,6 +8,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/ranks/WorldRankEvents.h"
+#include "game/views/ranks/RankItemViews.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
 #include "proto/game/response.pb.h"
 #include "game/classes3/phone/PhoneService.h"
@@ -26,6 +27,7 @@ void RankingListDialog::Show() {
         button->onClick -= play;  // a second show adds it once
         button->onClick += play;
     }
+    if (auto* adapter = uiAdapter.Get()) adapter->Init(GameType());
     if (auto* list = rankList.Get()) {
         if (rankSubscription_ == 0) rankSubscription_ = GameMessageRouter::Instance().Subscribe("gameplay.rank", &OnRankMessage);
         list->Show(WorldRankListInit{GameType()});

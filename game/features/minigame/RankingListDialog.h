@@ -14,6 +14,7 @@ namespace ws_proto {
 class GeneralMsgData;
 }
 class WorldRankItemAdapterView;
+class UIAdapter;
 
 class RankingListDialogContext : public DialogContext {
 public:
@@ -26,6 +27,7 @@ public:
     engine::Ref<engine::ui::Button> playBtn;
     // The season's world ranking of the game type, when the dialog has one.
     engine::Ref<WorldRankItemAdapterView> rankList;
+    engine::Ref<UIAdapter> uiAdapter;  // the game type's banner and titles
 
     // Shows the list of a game type; `onPlay` runs when the player starts from it.
     static RankingListDialog* Open(int32_t gameType, std::function<void()> onPlay);

@@ -10,7 +10,11 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
+#include "engine/core/Template.h"
+#include "engine/render/EffectJournal.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIShiny.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
@@ -20,6 +24,7 @@
 #include "game/classes2/services/LandSceneSwitcher.h"
 #include "game/features/effects/Haptics.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/views/activity/ActivityLandRankDialog.h"
 #include "model/Land.h"
 #include "model/Operations.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -67,6 +72,16 @@ void ActivityLandGoEntry::OnUnregister() {
     if (auto* center = CountDownCenter::DefaultCenter()) center->StopCountDown(kCountDownKey);
     WatchRank(nullptr);
     land_.reset();
+}
+
+void ActivityLandGoEntry::OnEnable() {
+    ActivityLandEntry::OnEnable();
+    if (auto* s = shiny.Get()) s->Play(true);
+}
+
+void ActivityLandGoEntry::OnDisable() {
+    ActivityLandEntry::OnDisable();
+    if (auto* s = shiny.Get()) s->Stop();
 }
 
 void ActivityLandGoEntry::SetVisible(bool visible) {
@@ -157,6 +172,7 @@ void ActivityLandRankEntry::OnUnregister() {
 void ActivityLandRankEntry::ShowRank(int32_t rank) { SetText(rankText.Get(), RankText(rank)); }
 
 void ActivityLandRankEntry::OnClick() {
+    ActivityLandRankDialog::RegisterTemplates();
     DialogUtil::ShowDialog<DialogBase>(std::make_shared<DialogContext>(), DialogShowOption::kStack, "ActivityLandRankDialog");
 }
 
@@ -172,5 +188,24 @@ void ActivityLandRankEntry::CaptureTarget() {
     punch_->SetLink(GetGameObject());
     punch_->Append(engine::tween::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.3f));
     punch_->Append(engine::tween::DOScale(t, {1.0f, 1.0f, 1.0f}, 0.2f));
+    PlayStar();
     Haptics::VibrateMs(10);
+}
+
+void ActivityLandRankEntry::PlayStar() {
+    engine::Transform* parent = resRectTransform ? resRectTransform.Get() : GetGameObject()->GetTransform();
+    if (!star_) {
+        if (!engine::Template::IsRegistered(kStarEffect)) return;  // tried again at the next flight
+        engine::GameObject* effect = engine::Instantiate(engine::Template::Get(kStarEffect), parent);
+        if (!effect) return;
+        star_ = engine::Ref<engine::GameObject>(effect);
+        starParticle_ = engine::Ref<engine::ParticleSystem>(effect->GetComponentInChildren<engine::ParticleSystem>(true));
+    }
+    engine::GameObject* effect = star_.Get();
+    engine::ParticleSystem* particle = starParticle_.Get();
+    if (!effect || !particle) return;
+    effect->GetTransform()->SetParent(parent, false);
+    particle->Play();
+    engine::EffectJournal::Add(engine::EffectJournal::Kind::Effect, kStarEffect, parent->GetGameObject()->Name(),
+                               effect->GetTransform()->LocalPosition(), 1);
 }

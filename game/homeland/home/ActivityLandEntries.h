@@ -16,11 +16,13 @@
 
 namespace engine {
 class GameObject;
+class ParticleSystem;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
 class Image;
 class Text;
+class UIShiny;
 }  // namespace engine::ui
 namespace Core::Model::WorldOperations {
 struct OperationsLandData;
@@ -49,7 +51,11 @@ public:
     engine::Ref<engine::GameObject> rankRoot;
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<engine::ui::Text> rankText;
+    engine::Ref<engine::ui::UIShiny> shiny;
 
+    // The shine runs from its beginning while the entry is active.
+    void OnEnable() override;
+    void OnDisable() override;
     void SetVisible(bool visible) override;
     // Enters the open land's first island, or shows the loading tip until its configuration is in.
     void OnClick() override;
@@ -70,12 +76,13 @@ private:
 class ActivityLandRankEntry : public UiEntity, public IResourceCounter {
 public:
     static constexpr int32_t kStarExp = 904;
+    static constexpr const char* kStarEffect = "UI_Icon_Start";
 
     engine::Ref<engine::Transform> resRectTransform;
     engine::Ref<engine::ui::Text> rankText;
 
     // The landing point of the flying stars: a flight's start punches the badge (restarting a
-    // running punch) and vibrates; arrivals change nothing.
+    // running punch), plays the star effect and vibrates; arrivals change nothing.
     void SetLandingPoint(std::optional<engine::Vector3> point) override { landingPoint_ = point; }
     std::optional<engine::Vector3> GetLandingPoint() const override { return landingPoint_; }
     engine::Vector3 LandingPosition() override;
@@ -88,6 +95,8 @@ public:
         if (caughtUp) caughtUp();
     }
     const engine::tween::SequencePtr& Punch() const { return punch_; }
+    // The star effect made under resRectTransform on first use (none while its asset is missing).
+    engine::GameObject* StarEffect() const { return star_.Get(); }
 
     // Opens the land's rank dialog on the stack.
     void OnClick();
@@ -100,8 +109,11 @@ protected:
 
 private:
     void ShowRank(int32_t rank);
+    void PlayStar();
     std::shared_ptr<::Core::Model::WorldOperations::OperationsLandData> land_;
     engine::tween::SequencePtr punch_;
+    engine::Ref<engine::GameObject> star_;
+    engine::Ref<engine::ParticleSystem> starParticle_;
     std::optional<engine::Vector3> landingPoint_;
     bool active_ = false;
 };

@@ -11,6 +11,9 @@
 #include "engine/l10n/Localization.h"
 #include "engine/tween/LongTween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RecordedUiEffects.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EngineEventBus.h"
@@ -22,10 +25,13 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes1/land/LandRegistry.h"
+#include "game/classes2/BoxConfigs.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/classes2/rewards/RewardPresenter.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
 #include "game/features/effects/Haptics.h"
 #include "game/views/activity/RewardProgressPreviewDialog.h"
+#include "game/views/components/BubbleController.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "model/Item.h"
 #include "model/Operations.h"
@@ -97,6 +103,7 @@ void ActivityLandProgView::OnRegister() {
 void ActivityLandProgView::OnUnregister() {
     UiEntity::OnUnregister();
     if (auto s = std::move(sequence_); s && s->IsActive()) s->Kill(false);
+    if (auto s = std::move(risingSequence_); s && s->IsActive()) s->Kill(false);
     if (auto* center = CountDownCenter::DefaultCenter()) center->StopCountDown(countDownKey_);
     if (prog_) prog_->currentPg.ViewUnRegister(::Vantor::Observables::Runtime::ObservableProperty<int32_t>::Listener(this, &ActivityLandProgView::OnServerProgress));
     if (scoreResType != 0) CollectTargetRegistry::Remove(scoreResType, this);
@@ -173,7 +180,58 @@ void ActivityLandProgView::OnAfterOperate(const EventAfterOperate& e) {
 }
 
 void ActivityLandProgView::Arrive() {
-    if (progress_ != shown_) Animate();
+    if (progress_ == shown_) return;
+    if (auto* particle = scoreParticle.Get()) particle->Play();
+    Animate();
+}
+
+// A copy of the reward icon 30 above it grows in 0.2 s, waits 0.12 s, then rises 50 while it fades
+// out in 0.5 s, and goes.
+engine::tween::TweenPtr ActivityLandProgView::RisingCopyOf(engine::Transform* icon) {
+    engine::Ref<ActivityLandProgView> self(this);
+    engine::Ref<engine::Transform> source(icon);
+    auto copy = engine::tween::NewSequence();
+    auto made = std::make_shared<engine::Ref<engine::GameObject>>();
+    auto grow = engine::tween::ToFloat([] { return 0.0f; },
+                                       [made](const float& s) {
+                                           if (engine::GameObject* go = made->Get()) go->GetTransform()->SetLocalScale({s, s, s});
+                                       },
+                                       1.0f, 0.2f);
+    if (itemAnimCurve) grow->SetEase(itemAnimCurve);
+    copy->AppendCallback([self, source, made] {
+        if (!self || !source) return;
+        engine::GameObject* go = engine::Instantiate(source->GetGameObject(), source->Parent(), false);
+        go->GetTransform()->SetLocalPosition(source->LocalPosition() + engine::Vector3{0, 30, 0});
+        go->GetTransform()->SetLocalScale({0, 0, 0});
+        go->GetOrAddComponent<engine::ui::CanvasGroup>()->alpha = 1;
+        *made = engine::Ref<engine::GameObject>(go);
+        self->rising_ = *made;
+        if (auto* particle = self->itemParticle.Get()) particle->Play();
+    });
+    copy->Append(grow);
+    copy->AppendInterval(0.12f);
+    auto rise = engine::tween::ToFloat([] { return 0.0f; },
+                                       [made, source](const float& dy) {
+                                           engine::GameObject* go = made->Get();
+                                           if (!go || !source) return;
+                                           go->GetTransform()->SetLocalPosition(source->LocalPosition() + engine::Vector3{0, 30 + dy, 0});
+                                       },
+                                       50.0f, 0.5f);
+    auto fade = engine::tween::ToFloat([] { return 1.0f; },
+                                       [made](const float& a) {
+                                           if (engine::GameObject* go = made->Get())
+                                               if (auto* group = go->GetComponent<engine::ui::CanvasGroup>()) group->alpha = a;
+                                       },
+                                       0.0f, 0.5f);
+    fade->SetEase(engine::tween::Ease::InSine);
+    copy->Append(rise);
+    copy->Join(fade);
+    auto gone = [made] {
+        if (engine::GameObject* go = made->Get()) engine::Destroy(go);
+    };
+    copy->OnComplete(gone);
+    copy->OnKill(gone);
+    return copy;
 }
 
 engine::tween::TweenPtr ActivityLandProgView::BarStep(float to, int32_t from, int32_t count, int32_t total) {
@@ -229,6 +287,12 @@ void ActivityLandProgView::Animate() {
         down->SetEase(engine::tween::Ease::InSine);
         auto back = engine::tween::DOScale(icon, {1.0f, 1.0f, 1.0f}, 0.1f);
         back->SetEase(engine::tween::Ease::OutBack);
+        // The rising copy runs beside the pop on its own, so the hand-out waits only for the pop.
+        sequence_->AppendCallback([self, icon = engine::Ref<engine::Transform>(icon)] {
+            if (!self || !icon) return;
+            self->risingSequence_ = self->RisingCopyOf(icon.Get());
+            self->risingSequence_->SetLink(self->GetGameObject());
+        });
         sequence_->Append(up);
         sequence_->Append(down);
         sequence_->AppendCallback([self] {
@@ -280,6 +344,26 @@ void ActivityLandProgView::CaptureTarget() {
 void ActivityLandProgView::Receive(std::function<void()> caughtUp) {
     Arrive();
     if (caughtUp) caughtUp();
+}
+
+void ActivityLandProgView::OnPreviewTreasureBox() {
+    auto* bubbles = BubbleController::Instance();
+    RewardDisplayItem* anchor = boxDisplayItem.Get();
+    if (!bubbles || !anchor || rewardIndex_ < 0 || !prog_) return;
+    const auto& reward = prog_->progressReward.AsVector()[static_cast<size_t>(rewardIndex_)];
+    if (!reward || reward->reward.empty() || !reward->reward.front()) return;
+    const int32_t key = KeyOf(*reward->reward.front());
+    const FixBoxConfig* box = BoxConfigs::FindFixBox(key);
+    if (!box) {
+        engine::Log::Warning("activity land progress: unknown box " + std::to_string(key));
+        return;
+    }
+    TreasureBoxBubbleContext context;
+    context.target = anchor->GetTransform();
+    context.rewards = box->rewards;
+    const float x = boxTipOffset.x, y = boxTipOffset.y;
+    context.onShow = [x, y](TipsBubbleBase* bubble) { bubble->SetOffset(x, y); };
+    bubbles->ShowTreasureBoxPreview(context);
 }
 
 void ActivityLandProgView::OnButtonShowPreviewDialog() {

@@ -5,6 +5,7 @@
 // progress has reached it.
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@ class Transform;
 namespace engine::ui {
 class Image;
 class Text;
+class UIParticle;
 }  // namespace engine::ui
 namespace Core::Model::WorldOperations {
 struct OperationsLandData;
@@ -37,8 +39,12 @@ public:
     engine::Ref<engine::Transform> itemRect;
     engine::Ref<RewardDisplayItem> displayItem;
     engine::Ref<RewardDisplayItem> boxDisplayItem;
+    engine::Vector3 boxTipOffset;  // x and y offset the box's tip bubble
     engine::Ref<engine::Transform> iconRect;
     engine::Ref<engine::ui::Text> countDownText;
+    engine::Ref<engine::ui::UIParticle> scoreParticle, itemParticle;
+    // The ease of the rising copy's scale-in (the default ease without one).
+    std::function<float(float)> itemAnimCurve;
 
     int32_t Progress() const { return progress_; }
     int32_t Shown() const { return shown_; }
@@ -48,9 +54,14 @@ public:
     const std::string& CountDownKey() const { return countDownKey_; }
 
     void OnAfterOperate(const EventAfterOperate& e);
+    // The current reward's box contents in a tip bubble at the box; a box nobody configured shows
+    // nothing, warned.
+    void OnPreviewTreasureBox();
     // Opens the reward ladder on the stack.
     void OnButtonShowPreviewDialog();
-    // The points have arrived: animates when the progress moved.
+    // The reward icon's rising copy while it runs (it is destroyed when it has risen).
+    engine::GameObject* RisingCopy() const { return rising_.Get(); }
+    // The points have arrived: plays the score particle and animates when the progress moved.
     void Arrive();
 
     // Flying items: the start vibrates, the first and every further arrival animate the bar.
@@ -76,6 +87,7 @@ private:
     void DrawReward();
     void Animate();
     engine::tween::TweenPtr BarStep(float to, int32_t from, int32_t count, int32_t total);
+    engine::tween::TweenPtr RisingCopyOf(engine::Transform* icon);
     void OnServerProgress(int32_t value);
     void TryHandOut();
     void OnTick(int32_t remaining);
@@ -84,6 +96,8 @@ private:
     std::shared_ptr<::Core::Model::WorldOperations::OperationsLandProgData> prog_;
     int32_t progress_ = 0, shown_ = 0, rewardIndex_ = -1, pending_ = -1;
     engine::tween::SequencePtr sequence_;
+    engine::tween::TweenPtr risingSequence_;
+    engine::Ref<engine::GameObject> rising_;
     std::string countDownKey_;
     std::optional<engine::Vector3> landingPoint_;
     bool active_ = false;

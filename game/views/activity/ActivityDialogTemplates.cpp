@@ -30,6 +30,7 @@
 #include "game/views/account/EmailLoginDialog.h"
 #include "game/views/account/LoginGroupDialog.h"
 #include "game/views/arena/ArenaTemplates.h"
+#include "game/views/ranks/RankItemViews.h"
 #include "game/views/shop/ShopDialogTemplates.h"
 
 namespace {
@@ -158,7 +159,18 @@ void RegisterTypes() {
         .Listen("onClick", &Button::onClick, &CaptureBtn::OnBtnClick);
 
     TemplateData::RegisterComponent<GamePlayDialog>("GamePlayDialog").Ref("ScrollContent", &GamePlayDialog::ScrollContent);
-    TemplateData::RegisterComponent<RankingListDialog>("RankingListDialog").Ref("playBtn", &RankingListDialog::playBtn);
+    TemplateData::RegisterComponent<RankingListDialog>("RankingListDialog")
+        .Ref("playBtn", &RankingListDialog::playBtn)
+        .Ref("uiAdapter", &RankingListDialog::uiAdapter);
+    TemplateData::RegisterComponent<UIAdapter>("UIAdapter")
+        .Ref("banner", &UIAdapter::banner)
+        .Ref("tieleBg", &UIAdapter::tieleBg)
+        .Ref("titleText_Colect", &UIAdapter::titleText_Colect)
+        .Ref("titleText_Race", &UIAdapter::titleText_Race)
+        .Ref("collectBanner", &UIAdapter::collectBanner)
+        .Ref("raceBanner", &UIAdapter::raceBanner)
+        .Ref("colleccTitleBg", &UIAdapter::colleccTitleBg)
+        .Ref("raceTitleBg", &UIAdapter::raceTitleBg);
     TemplateData::RegisterComponent<PlayGameLoadingDialog>("PlayGameLoadingDialog")
         .Ref("tips", &PlayGameLoadingDialog::tips)
         .Refs("loadingImages", &PlayGameLoadingDialog::loadingImages);

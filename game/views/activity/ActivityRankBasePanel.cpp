@@ -8,6 +8,7 @@
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/GameData.h"
 #include "game/views/activity/ActivityMgr.h"
+#include "game/views/ranks/RankOsaPanel.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "platform/account/LoginHelper.h"
@@ -28,13 +29,32 @@ void ActivityRankBasePanel::Subscribe() {
 
 void ActivityRankBasePanel::OnInit() {
     activityRecord = ActivityMgr::GetActivityDataByTemple(GetActivityType());
+    if (osaPanel) osaPanel->SetupListAnim(-1);
+    if (auto* row = selfContent.Get()) row->IsSelf = true;
 }
 
 void ActivityRankBasePanel::OnSelect() {
     ShowSelf();
+    ShowItems();
     if (requested) return;
     requested = true;
-    RequestNextPage();
+    AskNextPage();
+}
+
+void ActivityRankBasePanel::RefreshSign(float sign) {
+    if (sign < 0 && PageCount >= NextPage) AskNextPage();
+    else FinishPullToRefresh();
+}
+
+bool ActivityRankBasePanel::AskNextPage() {
+    if (pendingPage_ == NextPage) {
+        FinishPullToRefresh();
+        return false;
+    }
+    const int32_t page = NextPage;
+    if (!RequestNextPage()) return false;
+    pendingPage_ = page;
+    return true;
 }
 
 ws_proto::Req ActivityRankBasePanel::BuildPageRequest() {
@@ -61,13 +81,20 @@ void ActivityRankBasePanel::OnRankResp(const ws_proto::GeneralMsgData& message) 
     response::ActivityRankResp resp;
     if (!resp.ParseFromString(message.data())) {
         engine::Log::Error(GetEventName() + ": rank reply dropped");
+        Answered();
         FinishPullToRefresh();
         return;
     }
     // A reply for another activity is another list's.
     if (activityRecord && activityRecord->BasicData && resp.actid() != activityRecord->BasicData->ActId) return;
-    if (message.errcode() != kNotRanked && resp.has_self()) {
-        selfRecord = GameplayKit::FromInfo(resp.actid(), resp.self(), GetScoreItemKey());
+    Answered();
+    SetSelf(message.errcode(), resp.actid(), resp.has_self() ? &resp.self() : nullptr);
+    AppendRecords(resp.actid(), resp.rankinfo(), 1, 1);
+}
+
+void ActivityRankBasePanel::SetSelf(int32_t errorCode, const std::string& actId, const response::RankUserInfo* self) {
+    if (errorCode != kNotRanked && self) {
+        selfRecord = GameplayKit::FromInfo(actId, *self, GetScoreItemKey());
     } else {
         ActivityRankRecord own;
         const auto& social = *GameData::User().social;
@@ -78,13 +105,28 @@ void ActivityRankBasePanel::OnRankResp(const ws_proto::GeneralMsgData& message) 
         selfRecord = own;
     }
     ShowSelf();
-    if (resp.rankinfo().empty() || loadedPages.count(1)) {
-        noMemberVisible = loadedPages.empty();
+}
+
+void ActivityRankBasePanel::AppendRecords(const std::string& actId,
+                                          const google::protobuf::RepeatedPtrField<response::RankUserInfo>& list,
+                                          int32_t page, int32_t pageCount) {
+    if (list.empty() || loadedPages.count(page)) {
+        SetNoMemberVisible(loadedPages.empty());
         FinishPullToRefresh();
         return;
     }
-    std::vector<ActivityRankRecord> records = GameplayKit::FromList(resp.actid(), resp.rankinfo(), GetScoreItemKey());
+    std::vector<ActivityRankRecord> records = GameplayKit::FromList(actId, list, GetScoreItemKey());
     GameplayKit::Sort(records);
-    AppendPage(1, 1, records);
-    noMemberVisible = false;
+    AppendPage(page, pageCount, records);
+    SetNoMemberVisible(false);
+    ShowItems();
+}
+
+void ActivityRankBasePanel::SetNoMemberVisible(bool visible) {
+    noMemberVisible = visible;
+    if (auto* go = noMember.Get(); go && go->ActiveSelf() != visible) go->SetActive(visible);
+}
+
+void ActivityRankBasePanel::ShowItems() {
+    if (osaPanel) osaPanel->SetItems(Items);
 }

@@ -11,7 +11,19 @@
 #include "game/classes1/activities/ActivityRankRecord.h"
 #include "game/views/ranks/RankControlPanel.h"
 
+namespace engine {
+class GameObject;
+}
 class ActivityRankInfoItem;
+template <class T>
+class RankOsaPanel;
+namespace google::protobuf {
+template <class T>
+class RepeatedPtrField;
+}
+namespace response {
+class RankUserInfo;
+}
 namespace Core::Model::Activity {
 struct LocalActivityData;
 }
@@ -26,7 +38,9 @@ public:
     ActivityRankBasePanel(const ActivityRankBasePanel&) = delete;
     ActivityRankBasePanel& operator=(const ActivityRankBasePanel&) = delete;
 
+    RankOsaPanel<ActivityRankRecord>* osaPanel = nullptr;
     engine::Ref<ActivityRankInfoItem> selfContent;
+    engine::Ref<engine::GameObject> noMember;
     std::optional<ActivityRankRecord> selfRecord;
     std::shared_ptr<Core::Model::Activity::LocalActivityData> activityRecord;
     bool noMemberVisible = false;
@@ -39,18 +53,33 @@ public:
     ws_proto::Req BuildPageRequest() override;
     virtual void OnRankResp(const ws_proto::GeneralMsgData& message);
 
+    // The activity by its template; the list's slide-in; the own row marked.
     void OnInit();
     // The own row shown; the first selection asks for page 1.
     void OnSelect();
     void OnUnSelect() {}
+    // A pull at the end asks the next page, unless that page is asked and not yet answered.
+    void RefreshSign(float sign) override;
+    bool AskNextPage();
 
 protected:
     struct Deferred {};
     explicit ActivityRankBasePanel(Deferred) {}
     void Subscribe();
     void ShowSelf();
+    // The own row from a reply: the server's record unless the code says the player is not
+    // ranked or there is none, else a placeholder from the player's profile.
+    void SetSelf(int32_t errorCode, const std::string& actId, const response::RankUserInfo* self);
+    // `list` as page `page` of `pageCount`; an empty list or a page already loaded only ends the pull.
+    void AppendRecords(const std::string& actId, const google::protobuf::RepeatedPtrField<response::RankUserInfo>& list,
+                       int32_t page, int32_t pageCount);
+    void SetNoMemberVisible(bool visible);
+    void ShowItems();
+    // A reply came: the page asked may be asked again.
+    void Answered() { pendingPage_ = 0; }
 
 private:
+    int32_t pendingPage_ = 0;
     uint64_t subscription_ = 0;
     std::string subscribedEvent_;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIShiny.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
@@ -40,10 +41,14 @@ void ActivityRankDialog::Awake() {
         busSubscribed_ = true;
     }
     if (titleText && !titleKey.empty()) titleText->text = engine::Localization::Get(titleKey);
+    if (!claimShiny && claimBtn) claimShiny = engine::Ref<engine::ui::UIShiny>(claimBtn->GetGameObject()->GetComponentInChildren<engine::ui::UIShiny>(true));
+    if (!continueShiny && continueBtn)
+        continueShiny = engine::Ref<engine::ui::UIShiny>(continueBtn->GetGameObject()->GetComponentInChildren<engine::ui::UIShiny>(true));
     if (!rankListRect && rankList) rankListRect = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(rankList->GetGameObject()));
 }
 
 void ActivityRankDialog::OnDestroy() {
+    if (auto s = std::move(shine_); s && s->IsActive()) s->Kill(false);
     if (busSubscribed_) {
         if (EventBus* bus = ActivityEvents::Bus()) {
             bus->Unsubscribe<RankLoadingChanged>(LoadingHandler(this, &ActivityRankDialog::OnLoading));
@@ -89,11 +94,28 @@ void ActivityRankDialog::Show() {
     const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     if (record && record->BasicData) ActivityType = static_cast<::ActivityType>(record->BasicData->TemplateType);
     SetButtons();
+    StartShine();
     if (!rankList) {
         engine::Log::Error("没找到osa");
         return;
     }
     rankList->Open(ActivityRankArgs{record});
+}
+
+// Both buttons' shines sweep 0 -> 1 in 1.5 s, rest 2 s, and start over, for as long as the dialog lives.
+void ActivityRankDialog::StartShine() {
+    if (auto s = std::move(shine_); s && s->IsActive()) s->Kill(false);
+    engine::Ref<engine::ui::UIShiny> claim = claimShiny, cont = continueShiny;
+    auto set = [claim, cont](const float& v) {
+        for (auto* shiny : {claim.Get(), cont.Get()})
+            if (shiny) shiny->effectFactor = v;
+    };
+    set(0);
+    shine_ = engine::tween::NewSequence();
+    shine_->SetLink(GetGameObject());
+    shine_->Append(engine::tween::ToFloat([] { return 0.0f; }, set, 1.0f, 1.5f));  // every sweep from 0
+    shine_->AppendInterval(2.0f);
+    shine_->SetLoops(-1, engine::tween::LoopType::Restart);
 }
 
 void ActivityRankDialog::SetButtons(bool noNetwork) {
@@ -209,6 +231,11 @@ void ActivityRankDialog::BuildInto(engine::GameObject& root, ActivityRankDialog*
     dialog->guideBtn = button("Guide");
     dialog->claimBtn = button("Claim");
     dialog->continueBtn = button("Continue");
+    for (auto* b : {dialog->claimBtn.Get(), dialog->continueBtn.Get()}) {
+        auto* shine = engine::GameObject::Create("Shine", b->GetTransform());
+        shine->AddComponent<engine::ui::RectTransform>();
+        shine->AddComponent<engine::ui::UIShiny>();
+    }
 }
 
 void ActivityRankDialog::RegisterTemplates() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "game/views/activity/CommonActivityViewMgr.h"
 #include "protocol/model/activity/ActivityType.h"
 #include "ui/dialogs/Dialog.h"
@@ -14,6 +15,7 @@ namespace engine::ui {
 class Button;
 class Text;
 class RectTransform;
+class UIShiny;
 }  // namespace engine::ui
 namespace ws_proto {
 class GeneralMsgData;
@@ -30,6 +32,8 @@ public:
     engine::Ref<engine::ui::Text> countDown;
     engine::Ref<engine::ui::Button> quitBtn, guideBtn, claimBtn, continueBtn;
     engine::Ref<engine::ui::Text> titleText;
+    // The claim and continue buttons' shines (found on the buttons when not set).
+    engine::Ref<engine::ui::UIShiny> claimShiny, continueShiny;
     std::string titleKey;
     Core::Model::Activity::ActivityType ActivityType = Core::Model::Activity::ActivityType::None;
     float refreshTimer = 1;
@@ -46,6 +50,7 @@ public:
     void OnClaim();
     void OnRankResp(const ws_proto::GeneralMsgData& message);
     void RefreshCountDown();
+    const engine::tween::SequencePtr& ShineSequence() const { return shine_; }
 
     // Builds a rank dialog's tree (the per-activity templates share it).
     template <class T>
@@ -61,6 +66,8 @@ protected:
 private:
     void OnLoading(const RankLoadingChanged& e);
     void OnNetwork(const RankNetworkChange& e);
+    void StartShine();
+    engine::tween::SequencePtr shine_;
     uint64_t rankSub_ = 0, changeSub_ = 0;
     bool busSubscribed_ = false;
 };

@@ -6,7 +6,11 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes1/items/ItemIcons.h"
+#include "engine/core/Log.h"
 #include "game/classes2/BoxConfigs.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/views/activity/ActivityMgr.h"
+#include "game/views/components/BubbleController.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "model/Item.h"
 #include "model/Operations.h"
@@ -16,6 +20,7 @@ namespace {
 void SetActive(engine::GameObject* go, bool active) {
     if (go && go->ActiveSelf() != active) go->SetActive(active);
 }
+constexpr int32_t kBoxItemType = 5;
 int32_t KeyOf(const ::Core::Model::Component::Item::Item& item) { return item.type + 100 * item.id; }
 }  // namespace
 
@@ -85,4 +90,25 @@ void ProgressRewardItem::ShowState() {
         SetActive(rewardRoot.Get(), false);
         SetActive(boxRoot.Get(), false);
     }
+}
+
+void ProgressRewardItem::OnCellClick() {
+    auto* image = boxImage.Get();
+    auto* bubbles = BubbleController::Instance();
+    if (!image || !bubbles || !model_.Reward) return;
+    std::vector<public_::Item> items;
+    for (const auto& item : model_.Reward->reward)
+        if (item) items.push_back(protocol::ItemFromKey(KeyOf(*item), item->count));
+    TreasureBoxBubbleContext context;
+    context.rewards = ActivityHandler::GetAllSingleItems(items);
+    for (const public_::Item& item : context.rewards) {
+        if (item.type() == kBoxItemType) {
+            engine::Log::Warning("progress reward: unknown box " + std::to_string(protocol::ItemKeyOf(item)));
+            return;
+        }
+    }
+    context.target = image->GetTransform();
+    const engine::Vector2 diff = tipsDiff;
+    context.onShow = [diff](TipsBubbleBase* bubble) { bubble->SetOffset(diff.x, diff.y); };
+    bubbles->ShowTreasureBoxPreview(context);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "game/classes2/views/ActivityViewData.h"
 
 namespace engine::ui {
@@ -32,8 +33,12 @@ public:
     std::vector<std::shared_ptr<engine::ui::Sprite>> tileSprites;  // open, locked
     engine::Ref<engine::GameObject> separatorTop, separatorBottom;
     engine::Ref<engine::ui::Text> itemIndex;
+    engine::Vector2 tipsDiff{0, 1};  // the bubble's offset
 
     void Bind(const ProgressRewardData& model);
+    // The row's rewards, boxes opened into their contents, in a bubble at the box picture; a box
+    // whose contents are unknown shows nothing, warned.
+    void OnCellClick();
     const ProgressRewardData& Model() const { return model_; }
 
     // The rows of `prog` at `progress` points, in ladder order (index 0 the first reward); the

@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,8 +17,10 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes1/land/LandRegistry.h"
+#include "game/classes3/rules/GuideManager.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "model/Item.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "model/Operations.h"
 
 namespace {
@@ -86,6 +89,7 @@ void RewardProgressPreviewDialog::Show() {
         list->SetItems(models_);
         if (scrolledTo_ >= 0) list->ScrollTo(scrolledTo_);
     }
+    GuideManager::TryRunStep(GuideType::ActivityLandReward, 1);  // runs only when the guide is due
     AnimatedDialog<RewardProgressContext>::Show();
 }
 
@@ -107,6 +111,10 @@ void RewardProgressPreviewDialog::OnTick(int32_t remaining) {
     if (countDown && countDown->text != text) countDown->text = text;
 }
 
+void RewardProgressPreviewDialog::OnButtonIntro() {
+    DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kToast, kGuideDialog);
+}
+
 void RewardProgressPreviewDialog::Close() {
     AnimatedDialog<RewardProgressContext>::Close();
     if (auto* center = CountDownCenter::DefaultCenter()) center->StopCountDown(kCountDownKey);
@@ -120,6 +128,8 @@ void RewardProgressPreviewDialog::Build(engine::GameObject& root) {
     dialog->sliderText = Label("ProgressText", root);
     dialog->scoreImage = engine::Ref<engine::ui::Image>(Node("ScoreIcon", root)->AddComponent<engine::ui::Image>());
     dialog->slider = engine::Ref<WrappedSlider>(Node("Slider", root)->AddComponent<WrappedSlider>());
+    auto* intro = Node("IntroButton", root)->AddComponent<engine::ui::Button>();
+    intro->onClick += engine::Delegate<void()>(dialog, &RewardProgressPreviewDialog::OnButtonIntro);
     engine::GameObject* listObject = Node("Rewards", root);
     auto* rect = engine::ui::RectTransform::Of(listObject);
     rect->sizeDelta = {800, kRowHeight * 5};
@@ -151,5 +161,7 @@ void RewardProgressPreviewDialog::RegisterTemplates() {
             row->separatorTop = engine::Ref<engine::GameObject>(Node("SeparatorTop", root));
             row->separatorBottom = engine::Ref<engine::GameObject>(Node("SeparatorBottom", root));
             row->itemIndex = Label("Index", root);
+            auto* tap = root.AddComponent<engine::ui::Button>();
+            tap->onClick += engine::Delegate<void()>(row, &ProgressRewardItem::OnCellClick);
         });
 }

@@ -38,6 +38,7 @@ public:
     static constexpr const char* kCountDownKey = "reward_progress_priview_count_down";
     static constexpr const char* kTemplate = "Dialog/RewardProgressPreviewDialog";
     static constexpr const char* kRowTemplate = "ProgressRewardItem";
+    static constexpr const char* kGuideDialog = "ActivityLandProgressGuideDialog";
 
     engine::Ref<engine::ui::Text> title;
     int32_t scoreResType = 904;
@@ -54,6 +55,8 @@ public:
     int32_t ScrolledTo() const { return scrolledTo_; }
 
     void Close() override;
+    // The ladder's rules.
+    void OnButtonIntro();
     static void Build(engine::GameObject& root);
     static void RegisterTemplates();
 

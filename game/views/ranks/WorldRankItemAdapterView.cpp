@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Format.h"
+#include "game/views/ranks/RankItemViews.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -105,6 +106,13 @@ void Top3View::Show(const std::vector<WorldRankRowData>& rows) {
     slots = {};
     for (const auto& row : rows)
         if (row.Rank >= 1 && row.Rank <= 3 && !slots[static_cast<size_t>(row.Rank - 1)]) slots[static_cast<size_t>(row.Rank - 1)] = row;
+    for (size_t i = 0; i < top3ViewItems.size(); ++i) {
+        Top3ViewItem* item = top3ViewItems[i].Get();
+        if (!item) continue;
+        const bool shown = i < slots.size() && slots[i].has_value();
+        if (item->GetGameObject()->ActiveSelf() != shown) item->GetGameObject()->SetActive(shown);
+        if (shown) item->Show(*slots[i]);
+    }
 }
 
 void WorldRankItemAdapterView::RegisterRowTemplate() {

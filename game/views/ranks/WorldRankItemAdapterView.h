@@ -70,11 +70,13 @@ public:
 };
 
 class RankCountDown;
+class Top3ViewItem;
 
-// The podium: slot r shows the row of rank r.
+// The podium: slot r shows the row of rank r in item r; an item without a row is hidden.
 class Top3View : public engine::Behaviour {
 public:
     std::array<std::optional<WorldRankRowData>, 3> slots;
+    std::vector<engine::Ref<Top3ViewItem>> top3ViewItems;
     void Show(const std::vector<WorldRankRowData>& rows);
 };
 

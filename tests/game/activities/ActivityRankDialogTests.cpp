@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIShiny.h"
 #include "game/classes1/activities/ActivityGuideDialog.h"
 #include "game/classes2/ActivityRoomRewardClaim.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
@@ -154,6 +155,34 @@ TEST_F(ActivityRankDialogTest, ClaimCarriesThePeriodIdTheKindNames) {
     d->OnClaim();
     for (const auto& r : sent) EXPECT_NE(r.sendmsgreq().event(), "activity.claim");
     EXPECT_FALSE(DialogUtil::Stack().empty());
+}
+
+// Both buttons' shines sweep from 0 to 1 in 1.5 s (the default out-quad ease), rest 2 s and start
+// over, for the dialog's life.
+TEST_F(ActivityRankDialogTest, TheClaimAndContinueShinesSweepRestAndRestart) {
+    auto* d = Open(Room("bell4", 4, 1000, 9000, 1500, 1));
+    ASSERT_TRUE(d && d->claimShiny && d->continueShiny);
+    auto run = [this](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.01f) player_->Tick(0.01f);
+    };
+    struct Sample {
+        float after;  // seconds since the previous sample
+        float factor, tolerance;
+    };
+    const Sample samples[] = {{0.75f, 0.75f, 0.05f}, {0.8f, 1.0f, 0.0f}, {1.9f, 1.0f, 0.0f}, {0.5f, 0.52f, 0.05f}, {1.5f, 1.0f, 0.0f}};
+    float elapsed = 0.02f;
+    for (const Sample& s : samples) {
+        run(s.after);
+        elapsed += s.after;
+        SCOPED_TRACE(elapsed);
+        EXPECT_NEAR(d->claimShiny->effectFactor, s.factor, s.tolerance + 1e-4f);
+        EXPECT_EQ(d->continueShiny->effectFactor, d->claimShiny->effectFactor);
+    }
+    const engine::tween::SequencePtr shine = d->ShineSequence();
+    ASSERT_TRUE(shine && shine->IsActive());
+    d->Close();
+    player_->Tick(0.02f);
+    EXPECT_FALSE(shine->IsActive()) << "ends with the dialog";
 }
 
 TEST_F(ActivityRankDialogTest, RankRepliesShownSortedOrLeftOut) {

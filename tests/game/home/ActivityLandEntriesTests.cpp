@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/core/Template.h"
+#include "engine/render/EffectJournal.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIShiny.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
@@ -177,4 +183,52 @@ TEST_F(ActivityLandEntriesTest, FlyingStarsRestartTheBadgesPunchEachTime) {
     badge->Release();
     EXPECT_EQ(CollectTargetRegistry::Find(ActivityLandRankEntry::kStarExp), nullptr);
     Haptics::pulses.clear();
+}
+
+TEST_F(ActivityLandEntriesTest, TheGoEntrysShineRunsFromItsBeginningWhileActive) {
+    auto* go = MakeGo();
+    auto* shiny = engine::GameObject::Create("Shine", go->GetGameObject()->GetTransform())->AddComponent<engine::ui::UIShiny>();
+    go->shiny = engine::Ref<engine::ui::UIShiny>(shiny);
+    shiny->effectFactor = 0.6f;
+    go->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(shiny->isPlaying);
+    go->GetGameObject()->SetActive(true);
+    EXPECT_TRUE(shiny->isPlaying);
+    EXPECT_EQ(shiny->effectFactor, 0.0f);
+    EXPECT_EQ(shiny->plays, 1);
+    go->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(shiny->isPlaying);
+}
+
+// The star effect is made once under the badge's target from "UI_Icon_Start" and played at each
+// flight's start; while the asset is missing nothing plays, and the next flight tries again.
+TEST_F(ActivityLandEntriesTest, EachFlightPlaysTheStarEffectMadeOnceFromItsAsset) {
+    engine::EffectJournal::Clear();
+    auto* badge = engine::GameObject::Create("Badge")->AddComponent<ActivityLandRankEntry>();
+    auto* target = engine::GameObject::Create("Res", badge->GetGameObject()->GetTransform());
+    badge->resRectTransform = engine::Ref<engine::Transform>(target->GetTransform());
+    badge->Init();
+    if (!engine::Template::IsRegistered(ActivityLandRankEntry::kStarEffect)) {  // registered once per process
+        badge->CaptureTarget();
+        EXPECT_EQ(badge->StarEffect(), nullptr);
+        EXPECT_TRUE(engine::EffectJournal::Names(engine::EffectJournal::Kind::Effect).empty());
+    }
+
+    if (!engine::Template::IsRegistered(ActivityLandRankEntry::kStarEffect))
+        engine::Template::Register(ActivityLandRankEntry::kStarEffect, [](engine::GameObject& root) {
+            engine::GameObject::Create("Sparks", root.GetTransform())->AddComponent<engine::ParticleSystem>()->loop = false;
+        });
+    for (int i = 0; i < 3; ++i) {
+        badge->CaptureTarget();
+        player_->Tick(0.1f);
+    }
+    engine::GameObject* star = badge->StarEffect();
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->GetTransform()->Parent(), target->GetTransform());
+    EXPECT_EQ(target->GetComponentsInChildren<engine::ParticleSystem>(true).size(), 1u) << "made once";
+    EXPECT_TRUE(star->GetComponentInChildren<engine::ParticleSystem>(true)->isPlaying);
+    const auto played = engine::EffectJournal::Names(engine::EffectJournal::Kind::Effect);
+    EXPECT_EQ(played, std::vector<std::string>(3, ActivityLandRankEntry::kStarEffect));
+    badge->Release();
+    engine::EffectJournal::Clear();
 }

@@ -20,7 +20,21 @@
 #include "game/classes2/rewards/RewardPresenter.h"
 #include "game/classes3/services/GameData.h"
 #include "game/homeland/home/ActivityLandProgView.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RecordedUiEffects.h"
+#include "engine/ui/RectTransform.h"
+#include "game/classes1/activities/ActivityGuideDialog.h"
+#include "game/classes2/BoxConfigs.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/views/activity/ProgressRewardItem.h"
 #include "game/views/activity/RewardProgressPreviewDialog.h"
+#include "game/views/components/BubbleController.h"
+#include "protocol/model/ItemKey.h"
+#include "tests/game/activities/GuideStepRecorder.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -36,6 +50,22 @@ using ::Core::Model::Component::Item::ProgressReward;
 using ::Core::Model::WorldOperations::OperationsLandData;
 using ::Core::Model::WorldOperations::OperationsLandProgData;
 constexpr int32_t kIsland = 3001;
+
+// The bubble layer with a treasure-box bubble template.
+BubbleController* MakeBubbles() {
+    engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+        auto* rewards = engine::GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();
+        auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+        b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+        b->content = engine::Ref<engine::ui::RectTransform>(rewards);
+        b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+    });
+    auto* bubbles = engine::GameObject::Create("Bubbles");
+    bubbles->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    bubbles->AddComponent<engine::ui::Canvas>();
+    return bubbles->AddComponent<BubbleController>();
+}
 
 class ActivityLandProgViewTest : public ::testing::Test {
 protected:
@@ -75,6 +105,7 @@ protected:
         HomelandContext::Clear();
         CollectTargetRegistry::Clear();
         RewardPresenter::SetPresenter(nullptr);
+        BoxConfigs::FixBoxes.clear();
         TimeKit::ResetHooks();
         engine::Time::SetClock(saved_);
     }
@@ -265,4 +296,131 @@ TEST_F(ActivityLandProgViewTest, RewardLadderMarksTheCurrentRowAndScrollsToIt) {
         view->Release();
     }
     DialogUtil::Destroy();
+}
+
+TEST_F(ActivityLandProgViewTest, TheLadderStartsItsGuideOffersItsRulesAndBubblesABoxRowsContents) {
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    ActivityDialogTemplates::Install();
+    GuideStepRecorder guide(GuideType::ActivityLandReward);
+    public_::Item coin = protocol::ItemFromKey(1 + 100 * 3, 10), gem = protocol::ItemFromKey(1 + 100 * 4, 4);
+    BoxConfigs::FixBoxes = {FixBoxConfig{5 + 100 * 7, {coin, gem}, "8801"}};
+    auto* controller = MakeBubbles();
+    engine::GameObject* bubbles = controller->GetGameObject();
+
+    auto* view = Make(180);
+    view->OnButtonShowPreviewDialog();
+    auto* d = dynamic_cast<RewardProgressPreviewDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(guide.steps, std::vector<int32_t>{1});
+    player_->Tick(0.02f);
+
+    ProgressRewardItem* boxRow = nullptr;
+    for (auto* row : d->GetGameObject()->GetComponentsInChildren<ProgressRewardItem>())
+        if (row->Model().Index == 1) boxRow = row;
+    ASSERT_TRUE(boxRow);
+    EXPECT_TRUE(boxRow->boxRoot->ActiveSelf());
+    boxRow->tipsDiff = {0, 2};
+    boxRow->OnCellClick();
+    ASSERT_EQ(BubbleController::Instance(), controller);
+    auto* bubble = boxRow->boxImage->GetGameObject()->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(bubble->offset, engine::Vector2(0, 2));
+    EXPECT_EQ(bubble->GetTransform()->Parent(), boxRow->boxImage->GetTransform());
+    ASSERT_EQ(bubble->RewardItems().size(), 4u) << "the row's two boxes, each opened into its two items";
+    EXPECT_EQ(bubble->RewardItems()[0]->Item().id(), 3);
+    EXPECT_EQ(bubble->RewardItems()[1]->Item().count(), 4);
+    boxRow->OnCellClick();
+    EXPECT_FALSE(bubble->IsShowing);
+
+    // A box nobody configured: nothing in the bubble, warned.
+    BoxConfigs::FixBoxes.clear();
+    engine::LogCapture capture;
+    boxRow->OnCellClick();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown box"));
+    EXPECT_FALSE(bubble->IsShowing);
+
+    // The rules open over the ladder, which stays visible.
+    d->OnButtonIntro();
+    ASSERT_EQ(DialogUtil::Stack().size(), 2u);
+    auto* rules = dynamic_cast<ActivityGuideDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->GetGameObject()->Name(), "Dialog/" + std::string(RewardProgressPreviewDialog::kGuideDialog) + "(Clone)");
+    EXPECT_TRUE(d->GetGameObject()->ActiveInHierarchy());
+    view->Release();
+    engine::DestroyImmediate(bubbles);
+    DialogUtil::Destroy();
+}
+
+// The pop's rising copy of the reward icon: made 30 above it at scale 0 as the pop starts (the
+// item particle with it), grown by the authored curve, risen by 50 while fading out, then gone.
+TEST_F(ActivityLandProgViewTest, ThePopsRisingCopyGrowsRisesFadesAndGoes) {
+    auto* v = Make(180);
+    auto particle = [v](const char* name) {
+        auto* go = engine::GameObject::Create(name, v->GetGameObject()->GetTransform());
+        auto* ui = go->AddComponent<engine::ui::UIParticle>();
+        ui->particles = engine::Ref<engine::ParticleSystem>(go->AddComponent<engine::ParticleSystem>());
+        return ui;
+    };
+    engine::ui::UIParticle* score = particle("ScoreParticle");
+    engine::ui::UIParticle* item = particle("ItemParticle");
+    v->scoreParticle = engine::Ref<engine::ui::UIParticle>(score);
+    v->itemParticle = engine::Ref<engine::ui::UIParticle>(item);
+    v->itemAnimCurve = [](float t) { return t * t; };
+    v->itemRect->SetLocalPosition({5, 10, 0});
+    prog_->currentPg.SetValue(280);
+    v->Receive(nullptr);
+    EXPECT_TRUE(score->IsPlaying());
+    EXPECT_FALSE(item->IsPlaying());
+    Run(1.19f);  // the fill to the threshold, (1 - 80/150) x 2.5 s, and the frame the pop starts in
+    engine::GameObject* copy = v->RisingCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(item->IsPlaying());
+    EXPECT_EQ(copy->GetTransform()->Parent(), v->itemRect->Parent());
+    EXPECT_FLOAT_EQ(copy->GetTransform()->LocalPosition().x, 5.0f);
+    EXPECT_FLOAT_EQ(copy->GetTransform()->LocalPosition().y, 40.0f);
+    EXPECT_LT(copy->GetTransform()->LocalScale().x, 0.1f);
+    Run(0.1f);
+    EXPECT_NEAR(copy->GetTransform()->LocalScale().x, 0.25f, 0.12f) << "half way by the curve";
+    Run(0.1f);
+    EXPECT_NEAR(copy->GetTransform()->LocalScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(copy->GetTransform()->LocalPosition().y, 40.0f, 1e-3f) << "waits before it rises";
+    Run(0.37f);  // the wait and half the rise
+    const float y = copy->GetTransform()->LocalPosition().y, alpha = copy->GetComponent<engine::ui::CanvasGroup>()->alpha;
+    EXPECT_GT(y, 50.0f);
+    EXPECT_LT(y, 80.0f);
+    EXPECT_LT(alpha, 0.95f);
+    EXPECT_GT(alpha, 0.3f);
+    Run(0.3f);
+    EXPECT_EQ(v->RisingCopy(), nullptr);
+    EXPECT_EQ(v->itemRect->Parent()->GetGameObject()->GetComponentsInChildren<ActivityLandProgView>(true).size(), 1u);
+    v->Release();
+}
+
+// The bar's box preview: the current reward's box contents at the box, offset by the authored x
+// and y; an unconfigured box shows nothing, warned.
+TEST_F(ActivityLandProgViewTest, TheBoxPreviewListsTheCurrentBoxsContents) {
+    BubbleController* controller = MakeBubbles();
+    public_::Item coin = protocol::ItemFromKey(1 + 100 * 3, 10), gem = protocol::ItemFromKey(1 + 100 * 4, 4);
+    BoxConfigs::FixBoxes = {FixBoxConfig{5 + 100 * 7, {gem}, "8800"}, FixBoxConfig{5 + 100 * 7, {coin, gem}, "8801"}};
+    auto* v = Make(180);  // the 250 reward: a box
+    v->boxTipOffset = {0.5f, 2, 9};
+    v->OnPreviewTreasureBox();
+    auto* bubble = v->boxDisplayItem->GetGameObject()->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(bubble->offset, engine::Vector2(0.5f, 2));
+    ASSERT_EQ(bubble->RewardItems().size(), 2u) << "the last configuration of the box";
+    EXPECT_EQ(bubble->RewardItems()[0]->Item().id(), 3);
+    v->OnPreviewTreasureBox();
+    EXPECT_FALSE(bubble->IsShowing);
+
+    BoxConfigs::FixBoxes.clear();
+    engine::LogCapture capture;
+    v->OnPreviewTreasureBox();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown box"));
+    EXPECT_FALSE(bubble->IsShowing);
+    v->Release();
+    engine::DestroyImmediate(controller->GetGameObject());
 }
