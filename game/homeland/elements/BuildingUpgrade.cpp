@@ -21,10 +21,8 @@ bool JoystickHeld() {
 }
 }  // namespace
 
-int64_t BuildingUpgradeModel::Invested(int32_t key) const {
-    if (!Data.basic || !Data.basic->levelStage) return 0;
-    const int64_t* v = Data.basic->levelStage->investedResMap.Find(key);
-    return v ? *v : 0;
+const UnlockInvestModel::InvestedAmounts* BuildingUpgradeModel::InvestedMap() const {
+    return Data.basic && Data.basic->levelStage ? &Data.basic->levelStage->investedResMap : nullptr;
 }
 
 int32_t BuildingUpgradeModel::State() const {
@@ -32,10 +30,10 @@ int32_t BuildingUpgradeModel::State() const {
     const auto& last = Info->attr->level->levelV2.back();
     const int32_t lv = Data.basic->levelStage ? Data.basic->levelStage->lv.Value() : 0;
     if (!last || lv >= last->lv) return 0;
-    return EndTime() != 0 ? 2 : 1;
+    return UpgradeEndTime() != 0 ? 2 : 1;
 }
 
-int64_t BuildingUpgradeModel::EndTime() const {
+int64_t BuildingUpgradeModel::UpgradeEndTime() const {
     return Data.basic && Data.basic->levelStage ? Data.basic->levelStage->endTime.Value() : 0;
 }
 
@@ -130,8 +128,8 @@ void BuildingUpgrade::CommitPending(const UpgradeData::Amounts& pending) {
 
 UpgradeData::Amounts BuildingUpgrade::Lacking() const {
     UpgradeData::Amounts lacking;
-    if (!model || !model->LevelEntry) return lacking;
-    for (const auto& [key, required] : model->LevelEntry->requiredItems) {
+    if (!model || !model->unlockCfg) return lacking;
+    for (const auto& [key, required] : model->unlockCfg->requiredItems) {
         const int64_t missing = std::max<int64_t>(0, required - model->Invested(key));
         const int64_t held = std::max<int64_t>(0, ItemStorageAccess::GetTotalCount(key));
         if (missing > held) lacking[key] = missing - held;
@@ -157,7 +155,7 @@ void BuildingUpgrade::FillUpFlow() {
     QuickFillUp::FillUp(lacking, [self] {
         BuildingUpgrade* site = self.Get();
         if (!site || !site->building || !site->model) return;
-        site->building->SendUpgrade(site->model->Pending, true);
+        site->building->SendUpgrade(site->model->toInvest, true);
         if (engine::Joystick* j = engine::Joystick::TryFind("Movement")) j->Reset();
     });
 }

@@ -19,9 +19,9 @@ class BuildingUpgradeModel : public UpgradeData {
 public:
     ElementDataProfile Data;
     std::shared_ptr<homeland_model::ElementInfoProfile> Info;
-    int64_t Invested(int32_t key) const override;
+    const InvestedAmounts* InvestedMap() const override;
     int32_t State() const override;
-    int64_t EndTime() const override;
+    int64_t UpgradeEndTime() const override;
 };
 
 // The site's lock panel: the building's localised name ("name_" + model id).

@@ -26,15 +26,15 @@ void DecorationUpgrade::Init(UpgradeData* model) {
 
 UpgradeData::Amounts DecorationUpgrade::Need() const {
     UpgradeData::Amounts need;
-    if (!model_ || !model_->LevelEntry) return need;
-    for (const auto& [key, amount] : model_->LevelEntry->requiredItems)
+    if (!model_ || !model_->unlockCfg) return need;
+    for (const auto& [key, amount] : model_->unlockCfg->requiredItems)
         need[key] = std::max<int64_t>(0, amount - model_->Invested(key));
     return need;
 }
 
 void DecorationUpgrade::Buy() {
     ViewFx::PlaySound("SFX_Pop_Bubble_Single_1", "ui");
-    if (!model_ || !model_->LevelEntry || waiting_) return;
+    if (!model_ || !model_->unlockCfg || waiting_) return;
     const UpgradeData::Amounts need = Need();
     bool owned = true;
     for (const auto& [key, amount] : need)
@@ -42,7 +42,7 @@ void DecorationUpgrade::Buy() {
     if (owned) {
         for (const auto& [key, amount] : need) {
             if (amount <= 0) continue;
-            model_->Pending[key] = amount;
+            model_->toInvest[key] = amount;
             ItemStorageAccess::SubtractTempCount(key, amount);
         }
         Commit(false);
@@ -57,8 +57,8 @@ void DecorationUpgrade::Buy() {
 void DecorationUpgrade::Commit(bool force) {
     UpgradeData::Amounts pending;
     if (model_) {
-        pending = model_->Pending;
-        model_->Pending.Clear();
+        pending = model_->toInvest;
+        model_->toInvest.Clear();
     }
     int64_t sum = 0;
     for (const auto& [key, amount] : pending) {

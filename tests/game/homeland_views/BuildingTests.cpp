@@ -155,15 +155,15 @@ protected:
         auto& entry = *building->Info->attr->level->levelV2[0];
         entry.requiredItems.Clear();
         entry.requiredItems.Set(201, count);
-        site->model->LevelEntry = &entry;
-        site->model->Progress.Clear();
+        site->model->SetLevelEntry(&entry);
+        site->model->investedShown.Clear();
     }
     // Progress of item 201 after each of `n` frames.
     std::vector<int64_t> Run(int n) {
         std::vector<int64_t> out;
         for (int i = 0; i < n; ++i) {
             Frames(1);
-            out.push_back(site->model->Progress[201]);
+            out.push_back(site->model->investedShown[201]);
         }
         return out;
     }
@@ -213,7 +213,7 @@ TEST_F(SiteTest, FiveThousandMoveATenthThenHalfPerSecondNeverMoreThanHeld) {
     }
     EXPECT_LE(progress.back(), 3000);
     // Held shows the reservations; leaving mid-way sends what moved, removed from the bag once.
-    const int64_t moved = site->model->Progress[201];
+    const int64_t moved = site->model->investedShown[201];
     ASSERT_GT(moved, 0);
     area->Exit(player);
     Frames(1);
