@@ -69,20 +69,22 @@ void EntityUpgrade::StartAllocation() {
     OnAllocationStart();
 }
 
-void EntityUpgrade::StopAllocation() {
-    if (!allocating_) return;
+UpgradeData::Amounts EntityUpgrade::TakePending() {
     allocating_ = false;
     elapsed_ = 0;
     UpgradeData::Amounts pending;
+    if (!model_) return pending;
+    pending = model_->toInvest;
+    model_->toInvest.Clear();
+    for (const auto& [key, amount] : pending) ItemStorageAccess::AddTempCount(key, amount);
+    return pending;
+}
+
+void EntityUpgrade::StopAllocation() {
+    if (!allocating_) return;
+    const UpgradeData::Amounts pending = TakePending();
     int64_t sum = 0;
-    if (model_) {
-        pending = model_->toInvest;
-        model_->toInvest.Clear();
-    }
-    for (const auto& [key, amount] : pending) {
-        ItemStorageAccess::AddTempCount(key, amount);  // the reservation ends; the commit takes them
-        sum += amount;
-    }
+    for (const auto& [key, amount] : pending) sum += amount;
     if (sum > 0) CommitPending(pending);
 }
 

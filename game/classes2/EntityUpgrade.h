@@ -66,6 +66,9 @@ public:
 protected:
     // The visit's amounts leave as one investment.
     virtual void CommitPending(const UpgradeData::Amounts& pending) = 0;
+    // Ends a running loop without committing and takes the amounts not yet sent, their
+    // reservations released (the investment that sends them takes the items).
+    UpgradeData::Amounts TakePending();
     virtual void RefreshFillUp() {}
     virtual void OnAllocationStart() {}
     virtual void OnAllocationFrame(float /*dt*/) {}

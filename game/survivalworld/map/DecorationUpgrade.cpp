@@ -55,28 +55,7 @@ void DecorationUpgrade::Buy() {
 }
 
 void DecorationUpgrade::Commit(bool force) {
-    UpgradeData::Amounts pending;
-    if (model_) {
-        pending = model_->toInvest;
-        model_->toInvest.Clear();
-    }
-    int64_t sum = 0;
-    for (const auto& [key, amount] : pending) {
-        ItemStorageAccess::AddTempCount(key, amount);  // the reservation ends; the commit takes them
-        sum += amount;
-    }
-    if (sum <= 0 && !force) return;
-    fill_ = force;
-    CommitPending(pending);
-    waiting_ = true;
-}
-
-void DecorationUpgrade::CommitPending(const UpgradeData::Amounts& pending) {
-    if (!model_ || !model_->Data.basic) return;
-    request::OperateElementInfo info;
-    info.set_eleid(model_->Data.basic->id);
-    for (const auto& [key, amount] : pending) (*info.mutable_investmap())[key] = amount;
-    ElementDataExtensions::SendOperate(public_::ElementOperateUpgrade, EleEntity::PlayerId(), info, fill_);
+    if (ElementUpgrade::Commit(force)) waiting_ = true;
 }
 
 void DecorationUpgrade::OnActorEnter(Character* actor) {

@@ -247,6 +247,25 @@ TEST_F(SiteTest, SteeringThroughSendsNothingAndLevelZeroOffersTheFillUpByItself)
     EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 10);
 }
 
+TEST_F(SiteTest, AFillCommittedMidVisitSendsTheMovedAmountsOnce) {
+    // The fill-up's completion commits with the fill flag: the running loop ends with it, so
+    // walking out afterwards sends nothing more and each moved item leaves the bag once.
+    SetHeld(201, 3000);
+    Require(5000);
+    area->Enter(player);
+    Run(20);
+    const int64_t moved = site->model->investedShown[201];
+    ASSERT_GT(moved, 0);
+    EXPECT_TRUE(site->Commit(true));
+    EXPECT_FALSE(site->Allocating());
+    area->Exit(player);
+    Frames(2);
+    auto ups = OperationsOf(public_::ElementOperateUpgrade);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_TRUE(ups[0].isfill());
+    EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), moved);
+}
+
 TEST_F(SiteTest, TheProgressPanelRisesOnceHoweverOftenTheSiteIsShown) {
     const float y = site->topInfo->progressPanelY;
     site->ShowConstruction();
