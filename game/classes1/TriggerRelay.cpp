@@ -33,13 +33,11 @@ void TriggerRelay::OnTriggerEnter(engine::Collider* other) { Enter(CharacterOf(o
 void TriggerRelay::OnTriggerStay(engine::Collider* other) { Stay(CharacterOf(other)); }
 void TriggerRelay::OnTriggerExit(engine::Collider* other) { Exit(CharacterOf(other)); }
 
-bool TriggerRelay::Occupied(const Character* c) const {
-    return std::any_of(occupants_.begin(), occupants_.end(), [&](const engine::Ref<Character>& r) { return r.Get() == c; });
-}
+bool TriggerRelay::Occupied(const Character* c) const { return occupants_.Contains(c); }
 
 void TriggerRelay::Enter(Character* c) {
-    if (!c || Occupied(c)) return;
-    occupants_.emplace_back(c);
+    occupants_.DropGone();
+    if (!c || !occupants_.Add(c)) return;
     const auto copy = Listeners();
     for (auto* l : copy) l->OnActorEnter(c);
 }
@@ -51,10 +49,8 @@ void TriggerRelay::Stay(Character* c) {
 }
 
 void TriggerRelay::Exit(Character* c) {
-    if (!c || !Occupied(c)) return;
-    occupants_.erase(std::remove_if(occupants_.begin(), occupants_.end(),
-                                    [&](const engine::Ref<Character>& r) { return r.Get() == c || !r.Get(); }),
-                     occupants_.end());
+    if (!occupants_.Remove(c)) return;
+    occupants_.DropGone();
     const auto copy = Listeners();
     for (auto* l : copy) l->OnActorExit(c);
 }

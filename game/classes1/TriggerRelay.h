@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
+#include "game/classes1/TriggerOccupants.h"
 
 class Character;
 
@@ -38,10 +39,11 @@ public:
     void Stay(Character* c);
     void Exit(Character* c);
     bool Occupied(const Character* c) const;
+    const TriggerOccupants<Character>& Occupants() const { return occupants_; }
 
 private:
     std::vector<ITriggerListener*> Listeners() const;
     std::vector<ITriggerListener*> listeners_;
-    std::vector<engine::Ref<Character>> occupants_;
+    TriggerOccupants<Character> occupants_;
 };
 using ActorTrigger = TriggerRelay;

@@ -9,14 +9,13 @@
 #include "game/classes2/ItemStorageAccess.h"
 #include "model/ElementConfig.h"
 
-int64_t UpgradeData::Required(int32_t key) const {
-    if (!LevelEntry) return 0;
-    const int64_t* r = LevelEntry->requiredItems.Find(key);
-    return r ? *r : 0;
+void UpgradeData::SetLevelEntry(const ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg* entry) {
+    levelEntry_ = entry;
+    unlockCfg = entry;
 }
 
 void UpgradeData::SetProgress(int32_t key, int64_t amount) {
-    int64_t& shown = Progress[key];
+    int64_t& shown = investedShown[key];
     if (shown == amount) return;
     shown = amount;
     ProgressChanged.Invoke(key, amount);
@@ -26,8 +25,8 @@ void EntityUpgrade::Init(UpgradeData* model) {
     if (model != model_) StopCountdown();  // the countdown belonged to the former target
     model_ = model;
     active_ = model != nullptr;
-    if (model_ && model_->State() == 1 && model_->LevelEntry)
-        for (const auto& [key, required] : model_->LevelEntry->requiredItems) model_->SetProgress(key, model_->Invested(key));
+    if (model_ && model_->State() == 1 && model_->unlockCfg)
+        for (const auto& [key, required] : model_->unlockCfg->requiredItems) model_->SetProgress(key, model_->Invested(key));
     if (model_ && model_->State() == 2) BeginCountdown();
 }
 
@@ -53,37 +52,39 @@ void EntityUpgrade::StopCountdown() {
 }
 
 void EntityUpgrade::CountdownStep() {
-    const int64_t remaining = model_->EndTime() - TimeKit::GetServerTime();
+    const int64_t remaining = model_->UpgradeEndTime() - TimeKit::GetServerTime();
     if (remaining <= 0) {
         StopCountdown();
         return;
     }
     countdownWait_ += 1;
-    model_->CountdownTick.Invoke(static_cast<int32_t>(std::min<int64_t>(remaining, std::numeric_limits<int32_t>::max())));
+    model_->countdownTick.Invoke(static_cast<int32_t>(std::min<int64_t>(remaining, std::numeric_limits<int32_t>::max())));
 }
 
 void EntityUpgrade::StartAllocation() {
-    if (!model_ || !model_->LevelEntry || allocating_ || model_->State() != 1 || !model_->ConditionsMet()) return;
+    if (!model_ || !model_->unlockCfg || allocating_ || model_->State() != 1 || !model_->ConditionsMet()) return;
     allocating_ = true;
     elapsed_ = 0;
     steps_.Clear();
     OnAllocationStart();
 }
 
-void EntityUpgrade::StopAllocation() {
-    if (!allocating_) return;
+UpgradeData::Amounts EntityUpgrade::TakePending() {
     allocating_ = false;
     elapsed_ = 0;
     UpgradeData::Amounts pending;
+    if (!model_) return pending;
+    pending = model_->toInvest;
+    model_->toInvest.Clear();
+    for (const auto& [key, amount] : pending) ItemStorageAccess::AddTempCount(key, amount);
+    return pending;
+}
+
+void EntityUpgrade::StopAllocation() {
+    if (!allocating_) return;
+    const UpgradeData::Amounts pending = TakePending();
     int64_t sum = 0;
-    if (model_) {
-        pending = model_->Pending;
-        model_->Pending.Clear();
-    }
-    for (const auto& [key, amount] : pending) {
-        ItemStorageAccess::AddTempCount(key, amount);  // the reservation ends; the commit takes them
-        sum += amount;
-    }
+    for (const auto& [key, amount] : pending) sum += amount;
     if (sum > 0) CommitPending(pending);
 }
 
@@ -97,14 +98,14 @@ void EntityUpgrade::Update() {
 }
 
 void EntityUpgrade::AllocationStep(float dt) {
-    if (!allocating_ || !model_ || !model_->LevelEntry) return;
+    if (!allocating_ || !model_ || !model_->unlockCfg) return;
     bool any = false;
-    for (const auto& [key, required] : model_->LevelEntry->requiredItems) {
+    for (const auto& [key, required] : model_->unlockCfg->requiredItems) {
         const int64_t available = ItemStorageAccess::GetTotalCount(key);
         if (available < 1) continue;
         const double rate = required < 1001 ? required / 2.5 : required * (elapsed_ <= 0.5f ? 0.1 : 0.5);
         const int64_t step = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(rate * dt - 1e-4)));
-        const int64_t amount = std::min({available, step, required - model_->Progress[key]});
+        const int64_t amount = std::min({available, step, required - model_->investedShown[key]});
         if (amount <= 0) continue;
         any = true;
         int32_t& steps = steps_[key];
@@ -112,8 +113,8 @@ void EntityUpgrade::AllocationStep(float dt) {
         if (animalInterval < 0 || gate < elapsed_) {
             ++steps;
             ItemStorageAccess::SubtractTempCount(key, amount);
-            model_->SetProgress(key, model_->Progress[key] + amount);
-            model_->Pending[key] += amount;
+            model_->SetProgress(key, model_->investedShown[key] + amount);
+            model_->toInvest[key] += amount;
         }
     }
     OnAllocationFrame(dt);

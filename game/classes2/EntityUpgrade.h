@@ -1,7 +1,7 @@
 #pragma once
 // Paying for an element's next level by standing at it: the model (UpgradeData: the level entry,
-// the amounts moved in this visit and not yet sent, the amounts shown as paid) and the view's
-// allocation loop (EntityUpgrade). Moved items are reserved in the bag's pending counts (the bag
+// the amounts moved in this visit and not yet sent (toInvest), the amounts shown as paid
+// (investedShown)) and the view's allocation loop (EntityUpgrade). Moved items are reserved in the bag's pending counts (the bag
 // shows them gone) and released when the visit's amounts are committed, so the server's and the
 // local rules' investment removes each item once. An upgrading target counts down to its end time,
 // one tick a second.
@@ -9,33 +9,32 @@
 #include <functional>
 #include <memory>
 
-#include "engine/base/Dictionary.h"
-#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
+#include "game/classes2/UnlockInvestModel.h"
 
 namespace Core::Model::WorldV2::ElementConfig {
 struct ElementLevelCfg;
 }
 
-class UpgradeData {
+// The paying view's model: the unlock entry and amounts of UnlockInvestModel, with the target's
+// state and whether its conditions hold. An element's model also keeps its level entry.
+class UpgradeData : public UnlockInvestModel {
 public:
-    using Amounts = engine::Dictionary<int32_t, int64_t>;
-    virtual ~UpgradeData() = default;
-    const ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg* LevelEntry = nullptr;
-    Amounts Pending;
-    Amounts Progress;
-    virtual int64_t Invested(int32_t key) const = 0;
+    using Amounts = UnlockInvestModel::Amounts;
     virtual int32_t State() const = 0;  // 0 done, 1 upgradable, 2 upgrading
-    virtual int64_t EndTime() const { return 0; }  // server seconds; 0: none
-    engine::Event<int32_t> CountdownTick;           // the seconds left, once a second
+    int64_t UpgradeEndTime() const override { return 0; }
     engine::Event<int32_t, int64_t> ProgressChanged;  // an item key and its new shown amount
     void SetProgress(int32_t key, int64_t amount);
     // Expires when this data goes: a view bound to it checks it before removing its handlers.
     std::weak_ptr<const bool> AliveToken() const { return alive_; }
     virtual bool ConditionsMet() const { return true; }
-    int64_t Required(int32_t key) const;
+
+    // The element's level entry, also the unlock entry.
+    const ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg* LevelEntry() const { return levelEntry_; }
+    void SetLevelEntry(const ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg* entry);
 
 private:
+    const ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg* levelEntry_ = nullptr;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
@@ -67,6 +66,9 @@ public:
 protected:
     // The visit's amounts leave as one investment.
     virtual void CommitPending(const UpgradeData::Amounts& pending) = 0;
+    // Ends a running loop without committing and takes the amounts not yet sent, their
+    // reservations released (the investment that sends them takes the items).
+    UpgradeData::Amounts TakePending();
     virtual void RefreshFillUp() {}
     virtual void OnAllocationStart() {}
     virtual void OnAllocationFrame(float /*dt*/) {}

@@ -35,7 +35,7 @@ std::shared_ptr<ProductStageData> StageOf(int32_t id) {
 
 // --- broken look --------------------------------------------------------------------------------
 
-void CropResProgressAnimBroken::ShowProgress(int32_t left, int32_t all) {
+void CropResProgressAnimBroken::ShowState(int32_t left, int32_t all) {
     remaining = left;
     total = all;
     if (emptyRoot) emptyRoot->GetGameObject()->SetActive(left == 0 && showEmptyRoot);
@@ -46,14 +46,14 @@ void CropResProgressAnimBroken::ShowProgress(int32_t left, int32_t all) {
         if (produceStates[static_cast<size_t>(i)]) produceStates[static_cast<size_t>(i)]->GetGameObject()->SetActive(i == shown);
 }
 
-void CropResProgressAnimBroken::PlayHarvest(int32_t newRemaining, Character* character) {
+void CropResProgressAnimBroken::ChangeCount(int32_t newRemaining, Character* character) {
     if (newRemaining == total) return;
     int32_t taken = remaining - newRemaining;
     if (taken < 2) taken = 1;
-    ShowProgress(newRemaining, total);
+    ShowState(newRemaining, total);
     if (!character) return;
     flownCounts.push_back(taken);
-    const public_::Item item = protocol::ItemFromKey(resType, taken);
+    const public_::Item item = protocol::ItemFromKey(ResKey(), taken);
     const engine::Vector3 from = (shakeRoot ? shakeRoot : GetTransform())->Position();
     RewardAnimator* r = RewardAnimator::Instance();
     if (dynamic_cast<CharacterPlayer*>(character)) {
@@ -67,7 +67,7 @@ void CropResProgressAnimBroken::PlayHarvest(int32_t newRemaining, Character* cha
             req.TargetKind = DropTarget::CharacterNpc;
             r->DropRewards(req);
         }
-        if (BackItemManager* back = npc->BackItems()) back->AddItem(resType);
+        if (BackItemManager* back = npc->BackItems()) back->AddItem(ResKey());
     }
 }
 
@@ -81,26 +81,26 @@ void Shake(std::shared_ptr<engine::tween::Tween>& tween, engine::Transform* root
 }
 }  // namespace
 
-void CropResProgressAnimBroken::PlayHitEffect() {
+void CropResProgressAnimBroken::PlayHit() {
     ++hits;
     Shake(shakeTween, shakeRoot, GetGameObject());
 }
 
-void CropResProgressAnimDrop::PlayHitEffect() {
+void CropResProgressAnimDrop::PlayHit() {
     ++hits;
     Shake(shakeTween, treeRoot, GetGameObject());
 }
 
 // --- drop look ----------------------------------------------------------------------------------
 
-void CropResProgressAnimDrop::Init(int32_t type) {
-    CropProgressAnim::Init(type);
+void CropResProgressAnimDrop::Init(ResourceKind kind) {
+    CropProgressAnimBase::Init(kind);
     SpawnFruits();
 }
 
 void CropResProgressAnimDrop::SpawnFruits() {
     if (!fruitsRoot) return;
-    const std::string path = ModelAssets::TemplatePath(resType);
+    const std::string path = ModelAssets::TemplatePath(ResKey());
     for (int i = 0; i < fruitsRoot->ChildCount(); ++i) {
         engine::Transform* slot = fruitsRoot->GetChild(i);
         engine::GameObject* f = engine::Template::IsRegistered(path) ? engine::Instantiate(path, slot)
@@ -110,7 +110,7 @@ void CropResProgressAnimDrop::SpawnFruits() {
     }
 }
 
-void CropResProgressAnimDrop::ShowProgress(int32_t left, int32_t all) {
+void CropResProgressAnimDrop::ShowState(int32_t left, int32_t all) {
     remaining = left;
     total = all;
     for (size_t i = 0; i < fruits.size(); ++i) {
@@ -159,9 +159,9 @@ void CropResProgressAnimDrop::DropFruits(int32_t newRemaining, Character* charac
                 if (auto* player = dynamic_cast<CharacterPlayer*>(c)) {
                     player->PlaySound("GroundStompMuffled", false, 0.5f);
                     if (RewardAnimator* r = RewardAnimator::Instance())
-                        r->FlySingleFromWorld(clone->GetTransform()->Position(), resType, {}, {});
+                        r->FlySingleFromWorld(clone->GetTransform()->Position(), ResKey(), {}, {});
                 } else if (auto* npc = dynamic_cast<CharacterNPC*>(c)) {
-                    if (BackItemManager* back = npc->BackItems()) back->AddItem(resType);
+                    if (BackItemManager* back = npc->BackItems()) back->AddItem(ResKey());
                 }
                 std::erase(clones, clone);
                 engine::Destroy(clone);
@@ -209,16 +209,16 @@ bool CropResProgressEntity::CanHarvest() const {
 
 void CropResProgressEntity::OnInit() {
     if (!anim) return;
-    anim->Init(Seed());
-    anim->ShowProgress(Remaining(), Total());
+    anim->Init(static_cast<ResourceKind>(Seed()));
+    anim->ShowState(Remaining(), Total());
 }
 
 void CropResProgressEntity::RefreshProgress() {
-    if (anim) anim->ShowProgress(Remaining(), Total());
+    if (anim) anim->ShowState(Remaining(), Total());
 }
 
 void CropResProgressEntity::PlayHitEffect() {
-    if (anim) anim->PlayHitEffect();
+    if (anim) anim->PlayHit();
 }
 
 void CropResProgressEntity::Harvest(Character* character, const std::vector<std::pair<int32_t, int32_t>>& yield) {
@@ -234,7 +234,7 @@ void CropResProgressEntity::Harvest(Character* character, const std::vector<std:
 
 void CropResProgressEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp&) {
     if (resp.behavior() != public_::ElementOperateCropUpdate || !anim) return;
-    if (Character* c = Character::Find(resp.operatefromid())) anim->PlayHarvest(Remaining(), c);
+    if (Character* c = Character::Find(resp.operatefromid())) anim->ChangeCount(Remaining(), c);
     else RefreshProgress();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/classes2/CropProgressAnimBase.h"
 #include "game/survivalworld/CropEntity.h"
 
 class Interactable;
@@ -17,16 +18,7 @@ class Tween;
 }
 }  // namespace engine
 
-class CropProgressAnim : public engine::Behaviour {
-public:
-    int32_t resType = 0;
-    virtual void Init(int32_t type) { resType = type; }
-    virtual void ShowProgress(int32_t remaining, int32_t total) = 0;
-    virtual void PlayHitEffect() = 0;
-    virtual void PlayHarvest(int32_t remaining, Character* character) = 0;
-};
-
-class CropResProgressAnimBroken : public CropProgressAnim {
+class CropResProgressAnimBroken : public CropProgressAnimBase {
 public:
     std::vector<engine::Transform*> produceStates;
     engine::Transform* emptyRoot = nullptr;
@@ -37,13 +29,13 @@ public:
     int hits = 0;
     std::vector<int32_t> flownCounts;  // the count of each item flight
     std::shared_ptr<engine::tween::Tween> shakeTween;
-    void ShowProgress(int32_t remaining, int32_t total) override;
+    void ShowState(int32_t remaining, int32_t total) override;
     // The shake: 0.3 s, strength 15, vibrato 50, randomness 90, fading out; replaces the last.
-    void PlayHitEffect() override;
-    void PlayHarvest(int32_t remaining, Character* character) override;
+    void PlayHit() override;
+    void ChangeCount(int32_t remaining, Character* character) override;
 };
 
-class CropResProgressAnimDrop : public CropProgressAnim {
+class CropResProgressAnimDrop : public CropProgressAnimBase {
 public:
     engine::Transform* fruitsRoot = nullptr;
     engine::Transform* fruitDropRoot = nullptr;
@@ -53,10 +45,10 @@ public:
     int32_t remaining = 0, total = 0;
     int hits = 0;
     std::vector<engine::GameObject*> clones;  // dropped fruits in flight
-    void Init(int32_t type) override;
-    void ShowProgress(int32_t remaining, int32_t total) override;
-    void PlayHitEffect() override;
-    void PlayHarvest(int32_t remaining, Character* character) override { DropFruits(remaining, character); }
+    void Init(ResourceKind kind) override;
+    void ShowState(int32_t remaining, int32_t total) override;
+    void PlayHit() override;
+    void ChangeCount(int32_t remaining, Character* character) override { DropFruits(remaining, character); }
     void SpawnFruits();
     void DropFruits(int32_t newRemaining, Character* character);
 };
@@ -68,7 +60,7 @@ class CropResProgressEntity : public CropEntity,
                               public IHarvestable,
                               public IUnlockEffect {
 public:
-    CropProgressAnim* anim = nullptr;
+    CropProgressAnimBase* anim = nullptr;
     std::string harvestSound = "Harvest";
     int32_t Total() const;
     int32_t Remaining() const;

@@ -1,7 +1,9 @@
 #include "game/classes2/homeland/LandDetailExtensions.h"
 
+#include "game/classes1/TileGrid.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
+#include "game/classes2/homeland/MapGrid.h"
 
 using namespace homeland_model;
 
@@ -47,4 +49,9 @@ bool LandDetailExtensions::TryGetRegion(int32_t regionId, std::shared_ptr<Region
     if (!found || !*found) return false;
     region = *found;
     return true;
+}
+
+GridCellXZ LandDetailExtensions::GridCell(const engine::Vector3& position) {
+    const engine::Vector3& origin = TileGrid::Origin;
+    return {MapGrid::CellCoordinate(position.x - origin.x), MapGrid::CellCoordinate(position.z - origin.z)};
 }

@@ -6,6 +6,10 @@
 #include "game/classes2/homeland/ModelAliases.h"
 
 class LandDetail;
+struct GridCellXZ;
+namespace engine {
+struct Vector3;
+}
 
 class LandDetailExtensions {
 public:
@@ -17,4 +21,6 @@ public:
     static bool TryGetTileProfile(int32_t id, std::shared_ptr<homeland_model::TileInfoProfile>& profile);
     static bool TryGetRegionId(int32_t tileId, int32_t& regionId);
     static bool TryGetRegion(int32_t regionId, std::shared_ptr<homeland_model::RegionData>& region);
+    // The grid cell of a scene position, counted from TileGrid::Origin on x and z.
+    static GridCellXZ GridCell(const engine::Vector3& position);
 };

@@ -14,6 +14,7 @@
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/elements/BuildingUpgradeItems.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
@@ -71,20 +72,21 @@ BuildingConsumePanel* BuildingConsumePanel::Build(engine::Transform* parent) {
     p->buildingTimeRoot = Node(go->GetTransform(), "Time", false);
     p->buildingTimeText = Node(p->buildingTimeRoot->GetTransform(), "Text")->AddComponent<engine::ui::Text>();
     p->res_ = ViewPool<ResItem>(p->itemContent->GetTransform(), &ResItem::Build);
-    p->conditions_ = ViewPool<engine::Behaviour>(p->conditionContent->GetTransform(), [](engine::Transform* parent) {
-        return Node(parent, "ConditionItem")->AddComponent<engine::Behaviour>();
-    });
+    p->conditions_ = ViewPool<ConditionItem>(p->conditionContent->GetTransform(), &ConditionItem::Build);
     return p;
 }
 
-void BuildingConsumePanel::Show(const std::vector<public_::Item>& items, size_t conditions, int64_t seconds) {
+void BuildingConsumePanel::Show(const std::vector<public_::Item>& items,
+                                const std::vector<std::shared_ptr<::Core::Model::Component::Condition::ConditionCfg>>& conditions,
+                                int64_t seconds) {
     SetActive(buildingTimeRoot, seconds > 0);
     if (seconds > 0 && buildingTimeText) buildingTimeText->text = TimeKit::TimeLeftFormat(seconds);
     if (items.empty()) SetActive(itemContent, false);
     res_.Activate(items.size());
     for (size_t i = 0; i < items.size(); ++i) res_[i]->Show(items[i]);
-    if (conditions == 0) SetActive(conditionContent, false);
-    conditions_.Activate(conditions);
+    if (conditions.empty()) SetActive(conditionContent, false);
+    conditions_.Activate(conditions.size());
+    for (size_t i = 0; i < conditions.size(); ++i) conditions_[i]->Show(conditions[i]);
 }
 
 // --- progress
@@ -174,7 +176,8 @@ void BuildingUpgradeDialog::Init() {
         if (cfg)
             for (const auto& [key, n] : ElementDataExtensions::RemainingUpgradeCost(*profile_, *cfg, element_->levelStage->investedResMap))
                 items.push_back(protocol::ItemFromKey(key, n));
-        buildingNormalInfo->Show(items, cfg && dialogContext->ShowRequire ? cfg->condList.size() : 0, cfg ? cfg->duration : 0);
+        static const std::vector<std::shared_ptr<::Core::Model::Component::Condition::ConditionCfg>> none;
+        buildingNormalInfo->Show(items, cfg && dialogContext->ShowRequire ? cfg->condList : none, cfg ? cfg->duration : 0);
     }
     if (buildingSliderInfo) buildingSliderInfo->Init(element_, profile_);
     SetActive(buildingUpgradeBtn, state == UpgradeState::Idle);

@@ -17,6 +17,7 @@ namespace engine::ui {
 class Text;
 }
 class RewardDisplayItem;
+class ConditionItem;
 class PurchaseCostView;
 
 struct BuildingUpgradeDialogContext : DialogContext {
@@ -49,14 +50,18 @@ public:
     engine::ui::Text* buildingTimeText = nullptr;
     engine::GameObject* buildingTimeRoot = nullptr;
     static BuildingConsumePanel* Build(engine::Transform* parent);
-    void Show(const std::vector<public_::Item>& items, size_t conditions, int64_t seconds);
+    // One ConditionItem per condition (none: the conditions are hidden).
+    void Show(const std::vector<public_::Item>& items,
+              const std::vector<std::shared_ptr<::Core::Model::Component::Condition::ConditionCfg>>& conditions,
+              int64_t seconds);
     size_t Lines() const { return res_.Active(); }
     ResItem* Line(size_t i) const { return res_[i]; }
     size_t Conditions() const { return conditions_.Active(); }
+    ConditionItem* Condition(size_t i) const { return conditions_[i]; }
 
 private:
     ViewPool<ResItem> res_;
-    ViewPool<engine::Behaviour> conditions_;
+    ViewPool<ConditionItem> conditions_;
 };
 
 class BuildingSliderInfo : public engine::Behaviour {

@@ -122,7 +122,7 @@ void BuildingEntity::EnsureUpgradeView() {
         auto model = std::make_unique<BuildingUpgradeModel>();
         model->Data = Data;
         model->Info = Info;
-        model->LevelEntry = CurrentLevelEntry();
+        model->SetLevelEntry(CurrentLevelEntry());
         UpgradeView->SetModel(std::move(model));
     }
 }
@@ -148,7 +148,7 @@ void BuildingEntity::OnLevelChanged(int32_t) {
 void BuildingEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp&) {
     if (resp.behavior() == public_::ElementOperateUpgrade) {
         // The new level entry is paid toward from here (the level's own change refreshed already).
-        if (UpgradeView && UpgradeView->model) UpgradeView->model->LevelEntry = CurrentLevelEntry();
+        if (UpgradeView && UpgradeView->model) UpgradeView->model->SetLevelEntry(CurrentLevelEntry());
         RefreshState();
         SetActive(uiRoot, false);
     }

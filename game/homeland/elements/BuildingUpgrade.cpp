@@ -6,7 +6,10 @@
 #include "engine/input/Joystick.h"
 #include "engine/l10n/Localization.h"
 #include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/interface/ConstructionTopInfo.h"
@@ -21,10 +24,10 @@ bool JoystickHeld() {
 }
 }  // namespace
 
-int64_t BuildingUpgradeModel::Invested(int32_t key) const {
-    if (!Data.basic || !Data.basic->levelStage) return 0;
-    const int64_t* v = Data.basic->levelStage->investedResMap.Find(key);
-    return v ? *v : 0;
+int32_t ElementUpgradeVM::ElementId() const { return Data.basic ? Data.basic->id : 0; }
+
+const UnlockInvestModel::InvestedAmounts* ElementUpgradeVM::InvestedMap() const {
+    return Data.basic && Data.basic->levelStage ? &Data.basic->levelStage->investedResMap : nullptr;
 }
 
 int32_t BuildingUpgradeModel::State() const {
@@ -32,10 +35,10 @@ int32_t BuildingUpgradeModel::State() const {
     const auto& last = Info->attr->level->levelV2.back();
     const int32_t lv = Data.basic->levelStage ? Data.basic->levelStage->lv.Value() : 0;
     if (!last || lv >= last->lv) return 0;
-    return EndTime() != 0 ? 2 : 1;
+    return UpgradeEndTime() != 0 ? 2 : 1;
 }
 
-int64_t BuildingUpgradeModel::EndTime() const {
+int64_t ElementUpgradeVM::UpgradeEndTime() const {
     return Data.basic && Data.basic->levelStage ? Data.basic->levelStage->endTime.Value() : 0;
 }
 
@@ -124,14 +127,44 @@ void BuildingUpgrade::Update() {
     EntityUpgrade::Update();
 }
 
-void BuildingUpgrade::CommitPending(const UpgradeData::Amounts& pending) {
-    if (building) building->SendUpgrade(pending, false);
+ElementUpgradeVM* ElementUpgrade::ElementModel() const { return dynamic_cast<ElementUpgradeVM*>(Model()); }
+
+int32_t ElementUpgrade::LevelState() const {
+    const ElementUpgradeVM* m = ElementModel();
+    int32_t state = 0;
+    if (!m || !ElementQuery::TryGetLevelState(m->ElementId(), state)) return -1;
+    return state;
+}
+
+bool ElementUpgrade::CanInvest() const { return LevelState() == 1; }
+bool ElementUpgrade::IsUpgrading() const { return LevelState() == 2; }
+
+bool ElementUpgrade::Commit(bool fill) {
+    const UpgradeData::Amounts pending = TakePending();
+    int64_t sum = 0;
+    for (const auto& [key, amount] : pending) sum += amount;
+    if (sum <= 0 && !fill) return false;
+    SendUpgrade(pending, fill);
+    return true;
+}
+
+void ElementUpgrade::SendUpgrade(const UpgradeData::Amounts& invest, bool fill) {
+    const ElementUpgradeVM* m = ElementModel();
+    if (!m || m->ElementId() == 0) return;
+    request::OperateElementInfo info;
+    info.set_eleid(m->ElementId());
+    for (const auto& [key, amount] : invest) (*info.mutable_investmap())[key] = amount;
+    ElementDataExtensions::SendOperate(public_::ElementOperateUpgrade, EleEntity::PlayerId(), info, fill);
+}
+
+void BuildingUpgrade::SendUpgrade(const UpgradeData::Amounts& invest, bool fill) {
+    if (building) building->SendUpgrade(invest, fill);
 }
 
 UpgradeData::Amounts BuildingUpgrade::Lacking() const {
     UpgradeData::Amounts lacking;
-    if (!model || !model->LevelEntry) return lacking;
-    for (const auto& [key, required] : model->LevelEntry->requiredItems) {
+    if (!model || !model->unlockCfg) return lacking;
+    for (const auto& [key, required] : model->unlockCfg->requiredItems) {
         const int64_t missing = std::max<int64_t>(0, required - model->Invested(key));
         const int64_t held = std::max<int64_t>(0, ItemStorageAccess::GetTotalCount(key));
         if (missing > held) lacking[key] = missing - held;
@@ -156,8 +189,8 @@ void BuildingUpgrade::FillUpFlow() {
     engine::Ref<BuildingUpgrade> self(this);
     QuickFillUp::FillUp(lacking, [self] {
         BuildingUpgrade* site = self.Get();
-        if (!site || !site->building || !site->model) return;
-        site->building->SendUpgrade(site->model->Pending, true);
+        if (!site || !site->model) return;
+        site->Commit(true);
         if (engine::Joystick* j = engine::Joystick::TryFind("Movement")) j->Reset();
     });
 }

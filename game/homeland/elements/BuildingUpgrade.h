@@ -15,13 +15,19 @@
 class BuildingEntity;
 class ConstructionTopInfo;
 
-class BuildingUpgradeModel : public UpgradeData {
+// An element's upgrade model: the invested amounts and end time of its level stage.
+class ElementUpgradeVM : public UpgradeData {
 public:
     ElementDataProfile Data;
+    int32_t ElementId() const;
+    const InvestedAmounts* InvestedMap() const override;
+    int64_t UpgradeEndTime() const override;
+};
+
+class BuildingUpgradeModel : public ElementUpgradeVM {
+public:
     std::shared_ptr<homeland_model::ElementInfoProfile> Info;
-    int64_t Invested(int32_t key) const override;
     int32_t State() const override;
-    int64_t EndTime() const override;
 };
 
 // The site's lock panel: the building's localised name ("name_" + model id).
@@ -36,7 +42,25 @@ private:
     std::string modelId_;
 };
 
-class ElementUpgrade : public EntityUpgrade {};
+// The element flavour of the paying view: investing is open at level state 1, an upgrade runs at
+// 2 (neither without a readable state), and the amounts not yet sent leave as one Upgrade.
+class ElementUpgrade : public EntityUpgrade {
+public:
+    bool CanInvest() const;
+    bool IsUpgrading() const;
+    // Ends a running loop; sends Upgrade with the amounts not yet sent when any is above 0 or
+    // `fill` is set, and empties them in every case. True when it sent.
+    bool Commit(bool fill);
+
+protected:
+    ElementUpgradeVM* ElementModel() const;
+    void CommitPending(const UpgradeData::Amounts& pending) override { SendUpgrade(pending, false); }
+    // Default: the element operation, applied locally first by the sender.
+    virtual void SendUpgrade(const UpgradeData::Amounts& invest, bool fill);
+
+private:
+    int32_t LevelState() const;
+};
 
 class BuildingUpgrade : public ElementUpgrade, public ITriggerListener {
 public:
@@ -67,7 +91,7 @@ public:
     void Update() override;
 
 protected:
-    void CommitPending(const UpgradeData::Amounts& pending) override;
+    void SendUpgrade(const UpgradeData::Amounts& invest, bool fill) override;
     void RefreshFillUp() override;
     void OnAllocationStart() override { tickTimer_ = 0; }
     void OnAllocationFrame(float dt) override;

@@ -173,7 +173,8 @@ void BuildingUpgradeNormalPanel::Init(const ElementData& element, const ElementI
     if (s != 1 || !buildingConsumePanel) return;
     const auto next = BuildingLevels::Next(profile, Level(element));
     if (!next) return;
-    buildingConsumePanel->Show(ElementDataExtensions::UpgradeCost(profile, *next), showRequire ? next->condList.size() : 0,
+    static const std::vector<std::shared_ptr<::Core::Model::Component::Condition::ConditionCfg>> none;
+    buildingConsumePanel->Show(ElementDataExtensions::UpgradeCost(profile, *next), showRequire ? next->condList : none,
                                next->duration);
 }
 

@@ -2,40 +2,26 @@
 // An exposure's world object and the trigger it drives. The manager makes the entity from its
 // template and calls Init once; the entity's open hook starts its trigger. A payload trigger
 // decodes the exposure's `ext` when initialised; one whose payload is refused stays inert.
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/classes1/exposure/ExposureEntityRoot.h"
+#include "game/classes1/exposure/ExposureViewBase.h"
 
-namespace Core::Model::Exposure {
-struct ExposureData;
-}
-
-class ExposureEntity : public UiEntity {
+// Init stores the three values and opens the entity, unless it is open.
+class ExposureEntity : public ExposureEntityRoot {
 public:
-    std::shared_ptr<::Core::Model::Exposure::ExposureData> Data;
-    int32_t VirtualPointId = 0;  // the spot element
-    std::function<void()> DestroyEntity;
-
-    // Stores the three values and opens the entity, unless it is open.
-    void Init(int32_t virtualPointId, std::shared_ptr<::Core::Model::Exposure::ExposureData> data,
-              std::function<void()> destroyEntity);
     bool IsOpen() const { return Initialized(); }
-    void Close() { UiEntity::Release(); }
+    void Close() { LifecycleBehaviour::Release(); }
     const std::string& ExposureId() const;
 };
 
-class ExposureTrigger : public engine::Behaviour {
+class ExposureTrigger : public ExposureViewBase {
 public:
-    ExposureEntity* entity = nullptr;
-    virtual void Init(ExposureEntity* owner) { entity = owner; }
-    virtual void OnPlayerEnter() {}
-    virtual void OnPlayerExit() {}
+    void OnPlayerEnter() override {}
+    void OnPlayerExit() override {}
 };
 
 template <class T>

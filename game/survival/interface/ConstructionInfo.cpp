@@ -51,8 +51,8 @@ void ConstructionCostInfoItem::RefreshDone(int64_t remaining) {
 }
 
 void ConstructionCostInfo::Init(const UpgradeData& data) {
-    if (!data.LevelEntry) return;
-    for (const auto& [key, required] : data.LevelEntry->requiredItems) {
+    if (!data.unlockCfg) return;
+    for (const auto& [key, required] : data.unlockCfg->requiredItems) {
         engine::Ref<ConstructionCostInfoItem>& item = items_[key];
         if (!item) {
             if (!infoItem.IsValid()) {
@@ -66,7 +66,7 @@ void ConstructionCostInfo::Init(const UpgradeData& data) {
                 continue;
             }
         }
-        const int64_t* shown = data.Progress.Find(key);
+        const int64_t* shown = data.investedShown.Find(key);
         item->Setup(key, shown ? *shown : 0, required);
     }
     if (infoRoot) engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(infoRoot);

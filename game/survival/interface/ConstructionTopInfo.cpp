@@ -63,7 +63,7 @@ void ConstructionTopInfo::ShowFillUp(bool show) {
 
 void ConstructionTopInfo::RefreshLock(const BuildingUpgradeModel* data) {
     if (!data) return;
-    const bool unlocked = !data->LevelEntry || ConditionService::AreAllMet(data->LevelEntry->condList);
+    const bool unlocked = !data->unlockCfg || ConditionService::AreAllMet(data->unlockCfg->condList);
     SetActive(normalRoot, unlocked);
     if (lockInfo) SetActive(lockInfo->GetGameObject(), !unlocked);
 }
@@ -73,19 +73,19 @@ void ConstructionTopInfo::Bind(BuildingUpgradeModel* data) {
     if (!data) return;
     data_ = data;
     dataAlive_ = data->AliveToken();
-    levelCfg_ = data->LevelEntry;
+    levelCfg_ = data->LevelEntry();
     if (data->Data.basic && data->Data.basic->levelStage) {
         stage_ = data->Data.basic->levelStage;
         stage_->endTime.ViewRegister(engine::Delegate<void(int32_t)>(this, &ConstructionTopInfo::OnEndTimeChanged), this);
     }
     data->ProgressChanged.Add(engine::Delegate<void(int32_t, int64_t)>(this, &ConstructionTopInfo::OnShownItemChanged));
-    data->CountdownTick.Add(engine::Delegate<void(int32_t)>(this, &ConstructionTopInfo::OnCountdownTick));
+    data->countdownTick.Add(engine::Delegate<void(int32_t)>(this, &ConstructionTopInfo::OnCountdownTick));
     const int32_t id = ElementId();
     RefreshName(id);
     RefreshVisibility();
     if (costInfo) costInfo->Init(*data);
     const int64_t duration = levelCfg_ ? levelCfg_->duration : 0;
-    const int64_t elapsed = data->EndTime() == 0 ? 0 : Clamp32(duration - RemainingSeconds());
+    const int64_t elapsed = data->UpgradeEndTime() == 0 ? 0 : Clamp32(duration - RemainingSeconds());
     if (progressInfo) {
         progressInfo->elementId = id;
         progressInfo->SetValue(elapsed, duration);
@@ -97,7 +97,7 @@ void ConstructionTopInfo::Unbind() {
     stage_.reset();
     if (data_ && !dataAlive_.expired()) {
         data_->ProgressChanged.Remove(engine::Delegate<void(int32_t, int64_t)>(this, &ConstructionTopInfo::OnShownItemChanged));
-        data_->CountdownTick.Remove(engine::Delegate<void(int32_t)>(this, &ConstructionTopInfo::OnCountdownTick));
+        data_->countdownTick.Remove(engine::Delegate<void(int32_t)>(this, &ConstructionTopInfo::OnCountdownTick));
     }
     data_ = nullptr;
     dataAlive_.reset();
@@ -125,7 +125,7 @@ void ConstructionTopInfo::RefreshVisibility() {
 }
 
 int64_t ConstructionTopInfo::RemainingSeconds() const {
-    return data_ ? std::max<int64_t>(0, data_->EndTime() - TimeKit::GetServerTime()) : 0;
+    return data_ ? std::max<int64_t>(0, data_->UpgradeEndTime() - TimeKit::GetServerTime()) : 0;
 }
 
 void ConstructionTopInfo::OnEndTimeChanged(int32_t) { RefreshVisibility(); }

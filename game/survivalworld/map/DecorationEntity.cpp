@@ -83,7 +83,7 @@ void DecorationEntity::RefreshLevel() {
                     m->Data = Data;
                     m->Info = Info;
                     const size_t index = static_cast<size_t>(std::clamp<int32_t>(level, 0, static_cast<int32_t>(levels->size()) - 1));
-                    m->LevelEntry = (*levels)[index].get();
+                    m->SetLevelEntry((*levels)[index].get());
                     upgradeView->SetModel(std::move(m));
                     upgradeView->SetColliderSize(colliderSize);
                 }

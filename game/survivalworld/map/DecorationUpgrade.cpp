@@ -53,15 +53,15 @@ void DecorationUpgrade::Init(UpgradeData* model) {
 
 UpgradeData::Amounts DecorationUpgrade::Need() const {
     UpgradeData::Amounts need;
-    if (!model_ || !model_->LevelEntry) return need;
-    for (const auto& [key, amount] : model_->LevelEntry->requiredItems)
+    if (!model_ || !model_->unlockCfg) return need;
+    for (const auto& [key, amount] : model_->unlockCfg->requiredItems)
         need[key] = std::max<int64_t>(0, amount - model_->Invested(key));
     return need;
 }
 
 void DecorationUpgrade::Buy() {
     ViewFx::PlaySound("SFX_Pop_Bubble_Single_1", "ui");
-    if (!model_ || !model_->LevelEntry || waiting_) return;
+    if (!model_ || !model_->unlockCfg || waiting_) return;
     const UpgradeData::Amounts need = Need();
     bool owned = true;
     for (const auto& [key, amount] : need)
@@ -69,7 +69,7 @@ void DecorationUpgrade::Buy() {
     if (owned) {
         for (const auto& [key, amount] : need) {
             if (amount <= 0) continue;
-            model_->Pending[key] = amount;
+            model_->toInvest[key] = amount;
             ItemStorageAccess::SubtractTempCount(key, amount);
         }
         Commit(false);
@@ -82,28 +82,7 @@ void DecorationUpgrade::Buy() {
 }
 
 void DecorationUpgrade::Commit(bool force) {
-    UpgradeData::Amounts pending;
-    if (model_) {
-        pending = model_->Pending;
-        model_->Pending.Clear();
-    }
-    int64_t sum = 0;
-    for (const auto& [key, amount] : pending) {
-        ItemStorageAccess::AddTempCount(key, amount);  // the reservation ends; the commit takes them
-        sum += amount;
-    }
-    if (sum <= 0 && !force) return;
-    fill_ = force;
-    CommitPending(pending);
-    waiting_ = true;
-}
-
-void DecorationUpgrade::CommitPending(const UpgradeData::Amounts& pending) {
-    if (!model_ || !model_->Data.basic) return;
-    request::OperateElementInfo info;
-    info.set_eleid(model_->Data.basic->id);
-    for (const auto& [key, amount] : pending) (*info.mutable_investmap())[key] = amount;
-    ElementDataExtensions::SendOperate(public_::ElementOperateUpgrade, EleEntity::PlayerId(), info, fill_);
+    if (ElementUpgrade::Commit(force)) waiting_ = true;
 }
 
 void DecorationUpgrade::OnActorEnter(Character* actor) {

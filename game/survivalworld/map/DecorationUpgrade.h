@@ -43,13 +43,9 @@ public:
     // The site's colliders, marker and picture fitted to the decoration's footprint.
     void SetColliderSize(const engine::Vector3& size);
 
-protected:
-    void CommitPending(const UpgradeData::Amounts& pending) override;
-
 private:
     void Commit(bool force);
     std::unique_ptr<BuildingUpgradeModel> model_;
     bool waiting_ = false;
-    bool fill_ = false;
     bool bubbleShown_ = false;
 };

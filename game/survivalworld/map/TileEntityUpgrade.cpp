@@ -22,26 +22,9 @@ bool JoystickHeld() {
 }
 }  // namespace
 
-int64_t TileUpgradeData::Invested(int32_t key) const {
-    std::shared_ptr<homeland_model::TileData> tile;
-    if (!LandDetailExtensions::TryGetTile(TileId, tile)) return 0;
-    const int64_t* v = tile->investedResMap.Find(key);
-    return v ? *v : 0;
-}
-
-std::pair<int32_t, int64_t> TileUpgradeData::FirstCost() const {
-    for (const auto& [key, amount] : Entry.requiredItems) return {key, amount};
-    return {0, 0};
-}
-
-int32_t TileUpgradeData::State() const {
-    if (LandDetailExtensions::IsTileUnlocked(TileId)) return 0;
-    return FirstCost().second > 0 ? 1 : 0;
-}
-
-void TileEntityUpgrade::Init(std::unique_ptr<TileUpgradeData> data) {
+void TileEntityUpgrade::Init(std::unique_ptr<TileUnlockInvestModel> data) {
     data_ = std::move(data);
-    if (data_) data_->LevelEntry = &data_->Entry;
+    if (data_) data_->SetLevelEntry(&data_->Entry);
     EntityUpgrade::Init(data_.get());
     RefreshState();
 }
@@ -106,7 +89,7 @@ void TileEntityUpgrade::OnAllocationFrame(float) {
     if (!data_) return;
     const auto [key, total] = data_->FirstCost();
     if (total <= 0) return;
-    const int64_t shown = data_->Progress[key];
+    const int64_t shown = data_->investedShown[key];
     const float progress = std::clamp(static_cast<float>(shown) / static_cast<float>(total), 0.0f, 1.0f);
     pitch = 1.0f + 2.0f * progress;
     const float now = static_cast<float>(engine::Time::GameTime());
@@ -123,7 +106,7 @@ void TileEntityUpgrade::OnAllocationEnd() {
     // Dry while the player stands: what moved is committed; shake and offer the rest.
     ViewFx::PlayEffect(kShake, GetGameObject(), {}, 0.3f);
     QuickFillUp::ItemSet need;
-    for (const auto& [key, amount] : data_->Entry.requiredItems) need[key] = amount - data_->Invested(key) - data_->Pending[key];
+    for (const auto& [key, amount] : data_->Entry.requiredItems) need[key] = amount - data_->Invested(key) - data_->toInvest[key];
     const QuickFillUp::ItemSet lacking = QuickFillUp::ComputeLacking(need);
     if (lacking.Count() == 0 || !QuickFillUp::CanFillUp(lacking)) return;
     QuickFillUp::FillUp(lacking, [ref = engine::Ref<TileEntityUpgrade>(this)] {

@@ -9,22 +9,11 @@
 
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/EntityUpgrade.h"
+#include "game/classes2/TileUnlockInvestModel.h"
 #include "game/classes2/homeland/ModelAliases.h"
 #include "model/ElementConfig.h"
 
 enum class TileUnlockState : int32_t { None = 0, Resources = 1, Conditions = 2 };
-
-class TileUpgradeData : public UpgradeData {
-public:
-    int32_t TileId = 0;
-    // The unlock cost and conditions (the tile's unlock configuration).
-    homeland_model::ElementLevelCfg Entry;
-    int64_t Invested(int32_t key) const override;
-    // 1 while the tile is locked and has something to pay, else 0.
-    int32_t State() const override;
-    // The first required item and its amount; (0, 0) when none.
-    std::pair<int32_t, int64_t> FirstCost() const;
-};
 
 class TileEntityUpgrade : public EntityUpgrade, public ITriggerListener {
 public:
@@ -40,8 +29,8 @@ public:
     // The player's sound pitch as the loop sets it.
     float pitch = 1.0f;
 
-    void Init(std::unique_ptr<TileUpgradeData> data);
-    TileUpgradeData* Tile() const { return data_.get(); }
+    void Init(std::unique_ptr<TileUnlockInvestModel> data);
+    TileUnlockInvestModel* Tile() const { return data_.get(); }
     void RefreshState();
 
     void OnActorEnter(Character* actor) override;
@@ -58,7 +47,7 @@ private:
     void Commit(const UpgradeData::Amounts& pending, bool force);
     void OnPlayerSettled();
     void OnPlayerLeft();
-    std::unique_ptr<TileUpgradeData> data_;
+    std::unique_ptr<TileUnlockInvestModel> data_;
     bool waitingStill_ = false;
     bool ticked_ = false;
 };

@@ -2,6 +2,8 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "game/homeland/exposure/ExposureEntity.h"
+#include "model/Social.h"
 #include "tests/game/exposure/ExposureFixture.h"
 
 namespace exposure_test {
@@ -11,6 +13,23 @@ std::set<std::string> Placed(const ExposureManager& m) {
     std::set<std::string> ids;
     for (const auto& [id, e] : m.Entities()) ids.insert(id);
     return ids;
+}
+
+TEST(ExposureEntityRootTest, ASecondInitKeepsWhatTheFirstGave) {
+    auto* go = engine::GameObject::Create("Entity");
+    auto* entity = go->AddComponent<ExposureEntity>();
+    auto first = std::make_shared<::Core::Model::Exposure::ExposureData>();
+    first->exposureId = "gift_1";
+    int destroyed = 0;
+    entity->Init(12, first, [&] { ++destroyed; });
+    entity->Init(13, std::make_shared<::Core::Model::Exposure::ExposureData>(), nullptr);
+    EXPECT_EQ(entity->VirtualPointId, 12);
+    EXPECT_EQ(entity->Data, first);
+    EXPECT_EQ(entity->ExposureId(), "gift_1");
+    ASSERT_TRUE(entity->DestroyEntity);
+    entity->DestroyEntity();
+    EXPECT_EQ(destroyed, 1);
+    engine::DestroyImmediate(go);
 }
 
 TEST_F(ExposureTest, TheHighestPrioritiesTakeTheFreeSpotsAndAClaimFreesOne) {

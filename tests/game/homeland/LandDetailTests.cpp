@@ -2,6 +2,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
+#include "game/classes1/TileGrid.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/classes2/homeland/MapGrid.h"
@@ -17,6 +18,24 @@ TEST(GridTest, CellOfCoordinate) {
         int32_t cell;
     } cases[] = {{0.1f, 1}, {6.0f, 1}, {6.1f, 2}, {-0.1f, -1}, {-6.0f, -1}, {0.0f, 0}, {12.0f, 2}, {-12.5f, -3}};
     for (const auto& c : cases) EXPECT_EQ(MapGrid::CellCoordinate(c.x), c.cell) << c.x;
+}
+
+TEST(GridTest, GridCellCountsFromTheGridOrigin) {
+    struct Case {
+        engine::Vector3 origin, position;
+        GridCellXZ cell;
+    } cases[] = {
+        {{0, 0, 0}, {0.1f, 5, -6.0f}, {1, -1}},  // y is ignored
+        {{0, 0, 0}, {0, 0, 12.5f}, {0, 3}},
+        {{6, 0, -3}, {6, 0, -3}, {0, 0}},         // on the origin
+        {{6, 0, -3}, {12.5f, 0, -9}, {2, -1}},
+        {{6, 0, -3}, {0, 0, 0}, {-1, 1}},
+    };
+    for (const auto& c : cases) {
+        TileGrid::Origin = c.origin;
+        EXPECT_EQ(LandDetailExtensions::GridCell(c.position), c.cell) << c.position.x << " " << c.position.z;
+    }
+    TileGrid::Origin = {0, 0, 0};
 }
 
 TEST(GridTest, NeighboursStepOverCellZero) {

@@ -2,13 +2,24 @@
 // 2, costs 10 wood and needs element 50 at level 2), the cost reductions and the info panel's capacity rows.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
+#include "game/classes1/guide/ElementLocator.h"
+#include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes3/ConditionService.h"
+#include "game/features/homeland/BuildingUpgradeDialog.h"
+#include "game/features/homeland/IconItem.h"
 #include "game/classes2/homeland/HomelandLogic.h"
 #include "game/homeland/HomelandFixture.h"
+#include "game/homeland/elements/BuildingUpgradeItems.h"
 #include "game/homeland/elements/BuildingUpgradeWidgets.h"
 #include "model/Component.h"
 #include "model/Effect.h"
@@ -135,6 +146,88 @@ TEST_F(UpgradeWidgetsTest, ElementWithoutLevelsOrConfigurationShowsNothing) {
     EXPECT_EQ(button->btnText->text, "unchanged");
     button->Init(999, true);
     EXPECT_EQ(button->btnText->text, "unchanged");
+}
+
+TEST_F(UpgradeWidgetsTest, ConditionItemShowsMetReachableAndLeadsOnlyWhileUnmet) {
+    // Element 50 has no level list (an "ele_lv" on it cannot be reached); the building's level 3
+    // entry needs element 50 at level 2.
+    std::vector<int32_t> led;
+    ElementLocator::RegisterConditionGuide("ele_lv", [&](const Condition& c) { led.push_back(c.CheckId); });
+    auto* item = ConditionItem::Build(root->GetTransform());
+    struct Case {
+        const char* name;
+        const char* key;
+        int32_t checkId, value, otherLevel;
+        bool met, mask, find;
+    } cases[] = {
+        {"met", "ele_lv", kOther, 2, 2, true, false, false},
+        {"unmet, unreachable", "ele_lv", kOther, 2, 1, false, true, false},
+        {"unmet, its level's conditions hold", "ele_lv", kBuilding, 3, 2, false, false, true},
+        {"unmet, its level's conditions do not", "ele_lv", kBuilding, 3, 1, false, true, false},
+        {"another key is always reachable", "player_lv", 0, 9999, 1, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        other->levelStage->lv.SetValueWithoutEvent(c.otherLevel);
+        auto cond = std::make_shared<Condition>();
+        cond->Key = c.key;
+        cond->Expr = ">=";
+        cond->Value = c.value;
+        cond->CheckId = c.checkId;
+        item->Show(cond);
+        EXPECT_EQ(item->isConditionMet->ActiveSelf(), c.met);
+        EXPECT_EQ(item->conditionMask->ActiveSelf(), c.mask);
+        EXPECT_EQ(item->findGo->ActiveSelf(), c.find);
+        EXPECT_EQ(item->conDesc->text, ConditionService::GetRequirementText(*cond));
+        led.clear();
+        item->OnClickItem();
+        EXPECT_EQ(led.size(), !c.met && std::string(c.key) == "ele_lv" ? 1u : 0u);
+    }
+    const auto shown = item->Condition();
+    item->Show(nullptr);  // ignored
+    EXPECT_EQ(item->Condition(), shown);
+    ElementLocator::RegisterConditionGuide("ele_lv", nullptr);
+}
+
+TEST_F(UpgradeWidgetsTest, ConsumePanelShowsOneConditionItemPerCondition) {
+    auto* panel = BuildingConsumePanel::Build(root->GetTransform());
+    const auto& conditions = profile->attr->level->levelV2[2]->condList;
+    panel->Show({}, conditions, 0);
+    ASSERT_EQ(panel->Conditions(), 1u);
+    EXPECT_EQ(panel->Condition(0)->Condition(), conditions[0]);
+    panel->Show({}, {}, 0);
+    EXPECT_EQ(panel->Conditions(), 0u);
+    EXPECT_FALSE(panel->conditionContent->ActiveSelf());
+}
+
+TEST_F(UpgradeWidgetsTest, ResourcePanelShowsOneIconPerKeyInOrder) {
+    engine::Template::Register("Test/IconItem", [](engine::GameObject& r) {
+        auto* icon = r.AddComponent<IconItem>();
+        icon->icon = r.AddComponent<engine::ui::Image>();
+        icon->displayMode = IconStyle::outline;
+    });
+    auto* panel = root->AddComponent<BuildingResourcePanel>();
+    panel->iconItemPre = "Test/IconItem";
+    panel->Show({kWood, 101, 301});
+    ASSERT_EQ(panel->Shown(), 3u);
+    const int32_t keys[] = {kWood, 101, 301};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_NE(panel->Icon(i)->icon->sprite, nullptr);
+        EXPECT_EQ(panel->Icon(i)->icon->sprite->name, ItemAssets::IconKey(keys[i], IconStyle::outline)) << i;
+    }
+    panel->Show({101});
+    EXPECT_EQ(panel->Shown(), 1u);
+    EXPECT_FALSE(panel->Icon(1)->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(panel->Icon(0)->icon->sprite->name, ItemAssets::IconKey(101, IconStyle::outline));
+
+    // A template that is not registered: plain icons.
+    auto* plain = engine::GameObject::Create("Plain", root->GetTransform())->AddComponent<BuildingResourcePanel>();
+    plain->iconItemPre = "Test/Missing";
+    engine::Log::SetConsole(false);
+    plain->Show({kWood});
+    engine::Log::SetConsole(true);
+    ASSERT_EQ(plain->Shown(), 1u);
+    EXPECT_EQ(plain->Icon(0)->icon->sprite->name, ItemAssets::IconKey(kWood));
 }
 
 TEST_F(UpgradeWidgetsTest, CostReductionsOfSeveralTags) {

@@ -155,15 +155,15 @@ protected:
         auto& entry = *building->Info->attr->level->levelV2[0];
         entry.requiredItems.Clear();
         entry.requiredItems.Set(201, count);
-        site->model->LevelEntry = &entry;
-        site->model->Progress.Clear();
+        site->model->SetLevelEntry(&entry);
+        site->model->investedShown.Clear();
     }
     // Progress of item 201 after each of `n` frames.
     std::vector<int64_t> Run(int n) {
         std::vector<int64_t> out;
         for (int i = 0; i < n; ++i) {
             Frames(1);
-            out.push_back(site->model->Progress[201]);
+            out.push_back(site->model->investedShown[201]);
         }
         return out;
     }
@@ -213,7 +213,7 @@ TEST_F(SiteTest, FiveThousandMoveATenthThenHalfPerSecondNeverMoreThanHeld) {
     }
     EXPECT_LE(progress.back(), 3000);
     // Held shows the reservations; leaving mid-way sends what moved, removed from the bag once.
-    const int64_t moved = site->model->Progress[201];
+    const int64_t moved = site->model->investedShown[201];
     ASSERT_GT(moved, 0);
     area->Exit(player);
     Frames(1);
@@ -245,6 +245,25 @@ TEST_F(SiteTest, SteeringThroughSendsNothingAndLevelZeroOffersTheFillUpByItself)
     ASSERT_NE(fill, nullptr);
     ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
     EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 10);
+}
+
+TEST_F(SiteTest, AFillCommittedMidVisitSendsTheMovedAmountsOnce) {
+    // The fill-up's completion commits with the fill flag: the running loop ends with it, so
+    // walking out afterwards sends nothing more and each moved item leaves the bag once.
+    SetHeld(201, 3000);
+    Require(5000);
+    area->Enter(player);
+    Run(20);
+    const int64_t moved = site->model->investedShown[201];
+    ASSERT_GT(moved, 0);
+    EXPECT_TRUE(site->Commit(true));
+    EXPECT_FALSE(site->Allocating());
+    area->Exit(player);
+    Frames(2);
+    auto ups = OperationsOf(public_::ElementOperateUpgrade);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_TRUE(ups[0].isfill());
+    EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), moved);
 }
 
 TEST_F(SiteTest, TheProgressPanelRisesOnceHoweverOftenTheSiteIsShown) {

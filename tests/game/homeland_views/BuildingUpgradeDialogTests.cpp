@@ -85,10 +85,10 @@ TEST_F(BuildingUpgradeDialogTest, BuildTimesAndTheRunningUpgradesBar) {
         const char* text;
     } times[] = {{90060, "1d 1h"}, {3600, "1h"}, {59, "59s"}};
     for (const auto& c : times) {
-        d->buildingNormalInfo->Show({}, 0, c.seconds);
+        d->buildingNormalInfo->Show({}, {}, c.seconds);
         EXPECT_EQ(d->buildingNormalInfo->buildingTimeText->text, c.text);
     }
-    d->buildingNormalInfo->Show({}, 0, 0);
+    d->buildingNormalInfo->Show({}, {}, 0);
     EXPECT_FALSE(d->buildingNormalInfo->buildingTimeRoot->ActiveSelf());
 
     EXPECT_FALSE(d->buildingSliderInfo->GetGameObject()->ActiveSelf());

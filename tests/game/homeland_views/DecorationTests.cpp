@@ -10,6 +10,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
+#include "game/classes2/ItemStorageAccess.h"
 #include "game/survival/actors/ColliderSizeAdaptive.h"
 #include "game/survivalworld/map/DecorationEntity.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
@@ -70,6 +71,53 @@ TEST_F(DecorationTest, TheSitePaysWhatTheLevelStillNeedsOncePerAnswer) {
     resp.set_behavior(public_::ElementOperateUpgrade);
     d->OnOperateResp(resp, {});
     EXPECT_FALSE(d->upgradeView->Waiting());
+}
+
+TEST_F(DecorationTest, AnElementCommitSendsWhatWasPutInOrAFillAndEmptiesIt) {
+    DecorationEntity* d = Make();
+    ASSERT_NE(d->upgradeView, nullptr);
+    auto* view = engine::GameObject::Create("Upgrade")->AddComponent<ElementUpgrade>();
+    view->Init(d->upgradeView->Site());
+    EXPECT_TRUE(view->CanInvest());
+    EXPECT_FALSE(view->IsUpgrading());
+    struct Case {
+        const char* what;
+        int64_t putIn;
+        bool fill;
+        bool sent;
+    } cases[] = {
+        {"nothing, no fill", 0, false, false},
+        {"seven wood", 7, false, true},
+        {"three wood with fill", 3, true, true},
+        {"nothing, fill", 0, true, true},
+    };
+    for (const auto& c : cases) {
+        const int64_t wood = Held(kWood);
+        if (c.putIn > 0) {
+            view->Model()->toInvest[kWood] = c.putIn;
+            ItemStorageAccess::SubtractTempCount(kWood, c.putIn);  // as the loop reserves it
+        }
+        const size_t before = OperationsOf(public_::ElementOperateUpgrade).size();
+        EXPECT_EQ(view->Commit(c.fill), c.sent) << c.what;
+        const auto ups = OperationsOf(public_::ElementOperateUpgrade);
+        ASSERT_EQ(ups.size(), before + (c.sent ? 1 : 0)) << c.what;
+        EXPECT_TRUE(view->Model()->toInvest.Count() == 0) << c.what;
+        if (!c.sent) continue;
+        const auto& up = ups.back();
+        EXPECT_EQ(up.isfill(), c.fill) << c.what;
+        if (c.fill) continue;  // the local rules complete a fill from the bag
+        EXPECT_EQ(Held(kWood), wood - c.putIn) << c.what;  // taken once
+        const auto& invest = up.operatemap().at(kDecoration).investmap();
+        EXPECT_EQ(invest.size(), c.putIn > 0 ? 1u : 0u) << c.what;
+        if (c.putIn > 0) {
+            EXPECT_EQ(invest.at(kWood), c.putIn) << c.what;
+        }
+    }
+    BuildingUpgradeModel none;  // no element: no level state
+    view->Init(&none);
+    EXPECT_FALSE(view->CanInvest());
+    EXPECT_FALSE(view->IsUpgrading());
+    engine::DestroyImmediate(view->GetGameObject());
 }
 
 TEST_F(DecorationTest, TheSiteFitsTheDecorationsFootprint) {

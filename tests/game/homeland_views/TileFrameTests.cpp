@@ -21,7 +21,7 @@ protected:
     TileEntityUpgrade* Frame(int64_t cost) {
         auto* go = engine::GameObject::Create("TileFrame");
         auto* frame = go->AddComponent<TileEntityUpgrade>();
-        auto data = std::make_unique<TileUpgradeData>();
+        auto data = std::make_unique<TileUnlockInvestModel>();
         data->TileId = kLockedTile;
         if (cost > 0) data->Entry.requiredItems.Set(kWood, cost);
         frame->Init(std::move(data));
@@ -33,7 +33,7 @@ protected:
         int64_t last = 0;
         for (float t = 0; t < seconds; t += kDt) {
             frames->Tick(kDt);
-            const int64_t now = frame->Tile()->Progress[kWood];
+            const int64_t now = frame->Tile()->investedShown[kWood];
             if (now != last) times.push_back(static_cast<float>(engine::Time::GameTime()));
             last = now;
         }
@@ -83,7 +83,7 @@ TEST_F(TileFrameTest, TicksQuickenAndThePitchRisesAsTheTileFills) {
     EXPECT_NEAR(ticks.back() - ticks[ticks.size() - 2], 0.05f, 0.01f);
     EXPECT_LE(maxPitch, 3.0f);
     EXPECT_GT(maxPitch, 2.8f);
-    EXPECT_EQ(frame->Tile()->Progress[kWood], 400);
+    EXPECT_EQ(frame->Tile()->investedShown[kWood], 400);
 }
 
 TEST_F(TileFrameTest, ATileWithoutACostRunsNoLoop) {

@@ -2,12 +2,14 @@
 // reacting to the player only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/classes1/TriggerOccupants.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/homeland/elements/ActorTriggerListener.h"
 #include "game/survival/CharacterPlayer.h"
@@ -86,6 +88,77 @@ TEST(TriggerRelayTest, TheElementAreaAnswersThePlayerOnlyAndIsItsAreasOnlyReceiv
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(other.calls.empty());
+}
+
+TEST(TriggerOccupantsTest, KeepsEntryOrderAndIgnoresRepeats) {
+    auto* a = engine::GameObject::Create("A");
+    auto* b = engine::GameObject::Create("B");
+    auto* c = engine::GameObject::Create("C");
+    TriggerOccupants<engine::GameObject> occupants;
+    struct Step {
+        const char* what;
+        std::function<bool()> act;
+        bool changed;
+        std::vector<engine::GameObject*> items;
+    };
+    const std::vector<Step> steps = {
+        {"add a", [&] { return occupants.Add(a); }, true, {a}},
+        {"add b", [&] { return occupants.Add(b); }, true, {a, b}},
+        {"add a again", [&] { return occupants.Add(a); }, false, {a, b}},
+        {"remove c, not inside", [&] { return occupants.Remove(c); }, false, {a, b}},
+        {"add c", [&] { return occupants.Add(c); }, true, {a, b, c}},
+        {"remove the middle", [&] { return occupants.Remove(b); }, true, {a, c}},
+        {"remove it again", [&] { return occupants.Remove(b); }, false, {a, c}},
+        {"none", [&] { return occupants.Add(nullptr); }, false, {a, c}},
+        {"b back, last", [&] { return occupants.Add(b); }, true, {a, c, b}},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(s.act(), s.changed) << s.what;
+        std::vector<engine::GameObject*> items;
+        for (const auto& r : occupants.Items()) items.push_back(r.Get());
+        EXPECT_EQ(items, s.items) << s.what;
+        for (auto* o : {a, b, c})
+            EXPECT_EQ(occupants.Contains(o), std::find(s.items.begin(), s.items.end(), o) != s.items.end()) << s.what;
+    }
+    occupants.Clear();
+    EXPECT_TRUE(occupants.Empty());
+    EXPECT_TRUE(occupants.Add(a));
+    for (auto* o : {a, b, c}) engine::DestroyImmediate(o);
+}
+
+TEST(TriggerOccupantsTest, AnOccupantWhoseObjectIsGoneIsDroppedFromBoth) {
+    auto* a = engine::GameObject::Create("A");
+    auto* b = engine::GameObject::Create("B");
+    TriggerOccupants<engine::GameObject> occupants;
+    occupants.Add(a);
+    occupants.Add(b);
+    engine::DestroyImmediate(a);
+    EXPECT_FALSE(occupants.Contains(a));
+    EXPECT_TRUE(occupants.Remove(a));  // still listed by address: removed without a crash
+    EXPECT_EQ(occupants.Count(), 1u);
+    auto* c = engine::GameObject::Create("C");
+    occupants.Add(c);
+    engine::DestroyImmediate(c);
+    occupants.DropGone();
+    ASSERT_EQ(occupants.Count(), 1u);
+    EXPECT_EQ(occupants.Items()[0].Get(), b);
+    EXPECT_FALSE(occupants.Remove(c));
+    engine::DestroyImmediate(b);
+}
+
+TEST(TriggerRelayTest, ACharacterDestroyedInsideLeavesWithoutAnExit) {
+    auto* relay = engine::GameObject::Create("Area")->AddComponent<TriggerRelay>();
+    auto* a = engine::GameObject::Create("A")->AddComponent<CharacterPlayer>();
+    auto* b = engine::GameObject::Create("B")->AddComponent<CharacterPlayer>();
+    Recorder r;
+    relay->AddListener(&r);
+    relay->Enter(a);
+    relay->Enter(b);
+    engine::DestroyImmediate(a->GetGameObject());
+    EXPECT_FALSE(relay->Occupied(a));
+    relay->Exit(b);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"enter", "enter", "exit"}));
+    EXPECT_EQ(relay->Occupants().Count(), 0u);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ protected:
             cfg->requiredItems[102] = 5;
             m->Info->attr->level->levelV2.push_back(cfg);
         }
-        m->LevelEntry = m->Info->attr->level->levelV2[0].get();
+        m->SetLevelEntry(m->Info->attr->level->levelV2[0].get());
         return m;
     }
     static ConstructionCostInfoItem* Entry(ConstructionTopInfo* t, int32_t key) {
@@ -181,7 +181,7 @@ protected:
 
 TEST_F(ConstructionTopInfoTest, TheCostListHasOneEntryPerRequiredItemAndFollowsTheShownAmounts) {
     auto m = Model(1, 0);
-    m->Progress[101] = 40;
+    m->investedShown[101] = 40;
     top->Init(m.get());
     ASSERT_EQ(top->costInfo->Items().Count(), 2);
     EXPECT_EQ(Entry(top, 101)->resCntText->text, "60");
@@ -210,12 +210,12 @@ TEST_F(ConstructionTopInfoTest, ARebindDropsTheFormerDataHandlers) {
     EXPECT_EQ(progress->max, 3600);
     EXPECT_TRUE(progress->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(top->costInfo->GetGameObject()->ActiveSelf());
-    a->CountdownTick.Invoke(125);
+    a->countdownTick.Invoke(125);
     EXPECT_EQ(progress->animated, 1);
 
     auto b = Model(1, 0, 501);
     top->Init(b.get());
-    a->CountdownTick.Invoke(124);
+    a->countdownTick.Invoke(124);
     a->Data.basic->levelStage->endTime.SetValue(0);
     a->SetProgress(101, 100);
     EXPECT_EQ(progress->animated, 1);
@@ -225,7 +225,7 @@ TEST_F(ConstructionTopInfoTest, ARebindDropsTheFormerDataHandlers) {
     b->Data.basic->levelStage->endTime.SetValue(static_cast<int32_t>(kNow + 60));
     EXPECT_TRUE(progress->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(top->costInfo->GetGameObject()->ActiveSelf());
-    b->CountdownTick.Invoke(60);
+    b->countdownTick.Invoke(60);
     EXPECT_EQ(progress->animated, 2);
 }
 
@@ -255,7 +255,7 @@ TEST_F(ConstructionTopInfoTest, ALanguageChangeRenamesTheBuildingWithoutRebindin
     engine::Localization::SetLanguage("fr");
     EventBusObj::Instance()->MyEventBus->Publish(EventChangeLanguage{});
     EXPECT_EQ(top->buildingName, "Dépôt");
-    m->CountdownTick.Invoke(124);
+    m->countdownTick.Invoke(124);
     EXPECT_EQ(progress->animated, 1);
 }
 
@@ -269,7 +269,7 @@ TEST_F(ConstructionTopInfoTest, ThePanelOutlivesTheDataItWasBoundTo) {
     EXPECT_EQ(top->Data(), site->model.get());
     site->SetModel(Model(1, static_cast<int32_t>(kNow + 100), 501));
     EXPECT_EQ(top->Data(), site->model.get());
-    site->model->CountdownTick.Invoke(99);
+    site->model->countdownTick.Invoke(99);
     EXPECT_EQ(progress->animated, 1);
     engine::DestroyImmediate(go);
     auto m = Model(1, 0, 502);

@@ -194,10 +194,10 @@ TEST_F(FarmActorTest, TheDropLookDropsOneFruitPerUnitAndNothingPastItsSlots) {
     for (int i = 0; i < 5; ++i) engine::GameObject::Create("Slot", look->fruitsRoot)->GetTransform()->SetLocalPosition({0, 1.5f, 0.5f});
     look->fruitDropRoot = engine::GameObject::Create("Drop", go->GetTransform())->GetTransform();
     look->fruitDropRoot->SetLocalPosition({0, 1, 0});
-    look->Init(2101);
+    look->Init(static_cast<ResourceKind>(2101));
     ASSERT_EQ(look->fruits.size(), 5u);
-    look->ShowProgress(5, 5);
-    look->PlayHarvest(3, nullptr);
+    look->ShowState(5, 5);
+    look->ChangeCount(3, nullptr);
     EXPECT_EQ(look->clones.size(), 2u);
     EXPECT_FALSE(look->fruits[0]->ActiveSelf());
     EXPECT_FALSE(look->fruits[1]->ActiveSelf());
@@ -214,9 +214,9 @@ TEST_F(FarmActorTest, TheDropLookDropsOneFruitPerUnitAndNothingPastItsSlots) {
     const engine::Vector3 out = clone->Position() - look->fruitDropRoot->Position();
     EXPECT_NEAR(std::sqrt(out.x * out.x + out.z * out.z), (std::sqrt(0.25f + 0.25f) + 2) * std::sqrt(0.5f), 0.05f);
     // Eight units over five slots: the three without a fruit drop nothing.
-    look->ShowProgress(8, 8);
+    look->ShowState(8, 8);
     const size_t before = look->clones.size();
-    look->PlayHarvest(0, nullptr);
+    look->ChangeCount(0, nullptr);
     EXPECT_EQ(look->clones.size(), before + 5);
 }
 

@@ -244,7 +244,7 @@ TEST_F(FarmViewTest, GatheringEveryFourthHitAndTheBrokenLook) {
         bool empty;
     } looks[] = {{5, 2, false}, {3, 2, false}, {2, 1, false}, {1, 0, false}, {0, -1, true}};
     for (const auto& l : looks) {
-        look->ShowProgress(l.left, 5);
+        look->ShowState(l.left, 5);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(look->produceStates[static_cast<size_t>(i)]->GetGameObject()->ActiveSelf(), i == l.shown) << l.left;
         EXPECT_EQ(look->emptyRoot->GetGameObject()->ActiveSelf(), l.empty);

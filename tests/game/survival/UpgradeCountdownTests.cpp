@@ -13,6 +13,7 @@
 #include "engine/core/Player.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/EntityUpgrade.h"
+#include "data/observables/ObservableDictionary.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "model/ElementConfig.h"
 
@@ -23,10 +24,10 @@ constexpr int32_t kWood = 201;
 struct Target : UpgradeData {
     int32_t state = 2;
     int64_t endTime = 0;
-    int64_t invested = 0;
-    int64_t Invested(int32_t) const override { return invested; }
+    InvestedAmounts invested;
+    const InvestedAmounts* InvestedMap() const override { return &invested; }
     int32_t State() const override { return state; }
-    int64_t EndTime() const override { return endTime; }
+    int64_t UpgradeEndTime() const override { return endTime; }
 };
 
 struct RecordingUpgrade : EntityUpgrade {
@@ -46,7 +47,7 @@ protected:
         player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         TimeKit::SetupServerTimeGetter([this] { return now_; });
         upgrade = engine::GameObject::Create("Site")->AddComponent<RecordingUpgrade>();
-        target.CountdownTick += [this](int32_t s) { ticks.push_back(s); };
+        target.countdownTick += [this](int32_t s) { ticks.push_back(s); };
     }
     ~UpgradeCountdownTest() override {
         player_.reset();
@@ -121,18 +122,18 @@ TEST_F(UpgradeCountdownTest, ShownAboveTheCostMovesAndReservesNothing) {
     // The server holds more than the level asks (a lowered cost): no room, nothing reserved or sent.
     ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg level;
     level.requiredItems.Set(kWood, 100);
-    target.LevelEntry = &level;
+    target.SetLevelEntry(&level);
     target.state = 1;
-    target.invested = 120;
+    target.invested.SetItem(kWood, 120);
     ItemStorageAccess::SetTotalCountSource([](int32_t) { return int64_t{50}; });
     upgrade->Init(&target);
     upgrade->StartAllocation();
     Seconds(1);
     EXPECT_FALSE(upgrade->Allocating());
-    EXPECT_TRUE(target.Pending.Count() == 0);
-    EXPECT_EQ(target.Progress[kWood], 120);
+    EXPECT_TRUE(target.toInvest.Count() == 0);
+    EXPECT_EQ(target.investedShown[kWood], 120);
     EXPECT_TRUE(upgrade->commits.empty());
-    target.LevelEntry = nullptr;
+    target.SetLevelEntry(nullptr);
 }
 
 }  // namespace
