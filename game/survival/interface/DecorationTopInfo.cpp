@@ -83,8 +83,8 @@ void DecorationTopInfo::SetData(const BuildingUpgradeModel& data) {
 }
 
 void DecorationTopInfo::RefreshCosts(const UpgradeData& data) {
-    if (!data.LevelEntry) return;
-    for (const auto& [key, amount] : data.LevelEntry->requiredItems) {
+    if (!data.LevelEntry()) return;
+    for (const auto& [key, amount] : data.LevelEntry()->requiredItems) {
         engine::Ref<DecorationCostInfoItem>& entry = costItems[key];
         if (!entry && engine::Template::IsRegistered(costInfoItem)) {
             engine::GameObject* made = engine::Instantiate(costInfoItem, infoRoot ? infoRoot->GetTransform() : GetTransform());
