@@ -182,6 +182,32 @@ TEST_F(GainTipTest, TheRunningTotalCountsUpBesideTheGreenGain) {
     EXPECT_EQ(tip->text->text, "4997000000 <size=24><color=#1BFF00>+3M</color></size>");
 }
 
+TEST_F(GainTipTest, TheTipGlidesTowardsTheHeadEveryFrameWhileVisible) {
+    auto* head = engine::GameObject::Create("Head")->GetTransform();
+    head->SetPosition({50, 20, 0});  // no cameras: the point as it is
+    tip->head = engine::Ref<engine::Transform>(head);
+    tip->rectTransform = engine::Ref<engine::ui::RectTransform>(tip->GetComponent<engine::ui::RectTransform>());
+    tip->isUpdatePos = true;
+    Publish(0, 25);
+    Run(0.05f, 0.05f);  // half the glide: 0.75 of the way (out-quad)
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 37.5f, 1e-3f);
+    Run(0.05f, 0.05f);  // still invisible: the first glide ends
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 50, 1e-3f);
+    head->SetPosition({0, 0, 0});
+    Run(0.05f, 0.05f);  // the new point is taken after the frame's updates
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 50, 1e-3f);
+    Run(0.05f, 0.05f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 12.5f, 1e-3f);
+    Run(0.5f, 0.05f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 0, 1e-3f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.y, 0, 1e-3f);
+    Run(2, 0.05f);  // faded out: no longer following
+    head->SetPosition({80, 0, 0});
+    Run(0.5f, 0.05f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 0, 1e-3f);
+    engine::DestroyImmediate(head->GetGameObject());
+}
+
 TEST_F(HomeWidgetsTest, ARowBuildsItsPageAndShowsCountersWhenTheirConditionsHold) {
     engine::Template::Register("Test/Counter", [](engine::GameObject& root) {
         root.AddComponent<engine::ui::RectTransform>();
