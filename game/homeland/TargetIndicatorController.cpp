@@ -54,6 +54,7 @@ void TargetIndicatorController::PointAt(int32_t elementId) {
     engine::GameObject* uiRoot = IHasUiRoot::Find(elementId);
     EleEntity* element = ElementEntities::Find(elementId);
     if (!uiRoot || !element) return;
+    pointedAt = elementId;
     if (!arrow) {
         if (engine::Template::IsRegistered(kArrowTemplate)) {
             arrow = engine::Ref<engine::GameObject>(engine::Instantiate(kArrowTemplate, GetTransform()));

@@ -23,6 +23,7 @@ public:
     float bobHeight = 0.5f;
     engine::Vector3 arrowEuler{0, 180, 0};
     engine::Vector3 parkPosition{9999, 9999, 9999};
+    int32_t pointedAt = 0;  // the element last pointed at
 
     virtual void Init() {}
     virtual void Shutdown();

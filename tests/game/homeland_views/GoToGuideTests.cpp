@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/classes1/guide/GoToRoad.h"
 #include "game/classes1/guide/GuideCamera.h"
 #include "game/classes1/guide/SourceGuide.h"
 #include "game/classes3/rules/ClawMachine.h"
@@ -311,6 +312,22 @@ TEST_F(GoToGuideTest, TheLevelGuideOpensTheUpgradeWhenReadyPointsWhenHalfReadyEl
     EXPECT_TRUE(TipManager::Shown.empty());
     SourceGuide::GuideToElement(4242);
     EXPECT_TRUE(Toasted());
+}
+
+TEST_F(GoToGuideTest, TheRoadSaysWhatEachGuideDid) {
+    WithCamera();
+    AddProducer(8002, {0, 0, 3}, 0, 4);
+    const int32_t crafted = protocol::ItemKeyOf(ElementDataExtensions::FindRecipe(1)->outputItem);
+    EXPECT_EQ(GoToRoad::GoToSource(kCorn), "goto item 7001: points at 8002");
+    Seconds(4);
+    const std::string opened = GoToRoad::GoToSource(crafted);
+    EXPECT_EQ(opened.rfind("goto item " + std::to_string(crafted) + ": opens ", 0), 0u) << opened;
+    EXPECT_NE(opened.find("CraftingDialog"), std::string::npos) << opened;
+    DialogUtil::CloseAll();
+    EXPECT_EQ(GoToRoad::GoToSource(kCorn + 100), "goto item 7101: tip \"label_ui_tile_unlock_guide\"");
+    TipManager::Reset();  // the same tip again at once is not shown twice
+    EXPECT_EQ(GoToRoad::GoToElement(4242), "goto element 4242: tip \"label_ui_tile_unlock_guide\"");
+    EXPECT_EQ(GoToRoad::GoToElement(kWarehouse).rfind("goto element 203: opens ", 0), 0u);
 }
 
 }  // namespace
