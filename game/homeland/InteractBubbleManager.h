@@ -1,17 +1,28 @@
 #pragma once
-// Least form: records Init, Shutdown and each limit bubble asked for (element id, value).
+// Short-lived bubbles over elements telling why the player cannot interact with them yet (the
+// value of the element's first interaction condition, e.g. a level to reach). One bubble per
+// element: asking again while it shows only restarts its close.
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+class InteractLimitBubble;
 
 class InteractBubbleManager : public engine::Behaviour {
 public:
-    virtual void Init() { calls.push_back("Init"); }
-    virtual void Shutdown() { calls.push_back("Shutdown"); }
-    virtual void ShowLimitBubble(int32_t elementId, int32_t value) { limitBubbles.emplace_back(elementId, value); }
-    std::vector<std::string> calls;
-    std::vector<std::pair<int32_t, int32_t>> limitBubbles;
+    static constexpr const char* kBubbleResource = "Bubble/InteractLimitBubble";
+    float delayedTime = 3;  // how long a bubble stays
+
+    virtual void Init() {}
+    virtual void Shutdown();
+    virtual void ShowLimitBubble(int32_t elementId, int32_t value);
+    void RemoveBubble(int32_t elementId);
+    // The live bubble filed under the element; null when none.
+    InteractLimitBubble* Bubble(int32_t elementId) const;
+
+private:
+    std::unordered_map<int32_t, engine::Ref<InteractLimitBubble>> bubbles_;
+    bool warnedNoResource_ = false;
 };

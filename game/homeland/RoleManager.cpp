@@ -82,6 +82,17 @@ bool RoleManager::TryGetWaitingAnimal(int32_t elementId, CharacterNPC*& npc) con
     return npc != nullptr;
 }
 
+bool RoleManager::TryGetNpc(int32_t id, CharacterNPC*& npc) const {
+    npc = nullptr;
+    for (const auto* map : {&slotNpcs_, &boundNpcs_})
+        for (const auto& [key, ref] : *map)
+            if (CharacterNPC* c = ref.Get(); c && c->Id() == id) {
+                npc = c;
+                return true;
+            }
+    return false;
+}
+
 bool RoleManager::TryGetAnimalId(const CharacterNPC* npc, int32_t& animalId) const {
     const auto it = slotNpcAnimal_.find(npc);
     animalId = it == slotNpcAnimal_.end() ? 0 : it->second;

@@ -42,6 +42,8 @@ public:
     void OnDestroy() override;
     bool TryGetWaitingAnimal(int32_t elementId, CharacterNPC*& npc) const;
     bool TryGetAnimalId(const CharacterNPC* npc, int32_t& animalId) const;
+    // The non-player character (slotted or waiting) whose id is `id`.
+    bool TryGetNpc(int32_t id, CharacterNPC*& npc) const;
 
     // Drops the characters whose animal left their element, makes one for each slotted animal
     // the player owns that has none.

@@ -121,6 +121,7 @@ void CoreGame::StopScene() {
     if (mapManager) mapManager->Shutdown();
     if (summonedManager) summonedManager->Shutdown();
     if (exposureManager) exposureManager->Release();
+    if (interactBubbleManager) interactBubbleManager->Shutdown();
     if (targetIndicatorController) targetIndicatorController->Shutdown();
     if (HomelandContext::ProductSync) HomelandContext::ProductSync->Stop();
     if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Detach();

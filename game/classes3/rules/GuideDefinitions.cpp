@@ -9,6 +9,7 @@
 #include "game/classes3/phone/PhoneService.h"
 #include "game/classes3/rules/GuideRunners.h"
 #include "game/classes3/rules/MapGuideChain.h"
+#include "game/survivalworld/guide/GuideEightDialog.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/activity/ActivityBpUtils.h"
@@ -28,6 +29,11 @@ void DialogGuideRunner::RunStep(int32_t, const GuideAction& s, const GuideAction
     } else {
         Call(s), Call(f);
     }
+}
+
+void FirstMoveRunner::RunStep(int32_t step, const GuideAction& s, const GuideAction& f) {
+    GuideEightDialog::RegisterTemplate();
+    DialogGuideRunner::RunStep(step, s, f);
 }
 
 void NotifyPermissionRunner::RunStep(int32_t, const GuideAction& s, const GuideAction& f) {

@@ -48,6 +48,7 @@ public:
 class FirstMoveRunner : public DialogGuideRunner {
 public:
     FirstMoveRunner() : DialogGuideRunner("GuideEightDialog", 2, false) {}
+    void RunStep(int32_t step, const GuideAction& s, const GuideAction& f) override;
 };
 class ClanOrderGuideRunner : public DialogGuideRunner {
 public:

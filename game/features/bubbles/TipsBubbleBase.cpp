@@ -78,11 +78,17 @@ void TipsBubbleBase::ShowTips(engine::Vector3 p) {
     Init();
     CalculateInitParams(false);
     SetShowState();
-    if (layoutType == BubbleLayoutType::Horizontal) {
-        AdjustBubblePositionHorizontal(p);
-    } else {
-        AdjustBubblePositionVertical(p);
-    }
+    AdjustBubblePosition(p);
+    DoShowAnimation();
+}
+
+void TipsBubbleBase::AdjustBubblePosition(engine::Vector3 p) {
+    if (layoutType == BubbleLayoutType::Horizontal) AdjustBubblePositionHorizontal(p);
+    else AdjustBubblePositionVertical(p);
+}
+
+// The bubble becomes visible only through its show animation.
+void TipsBubbleBase::DoShowAnimation() {
     if (showAnim) showAnim->Play();
 }
 

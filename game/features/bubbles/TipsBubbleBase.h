@@ -75,6 +75,8 @@ private:
     void Init();
     void CalculateInitParams(bool recordOffset);
     void SetShowState();
+    void AdjustBubblePosition(engine::Vector3 p);
+    void DoShowAnimation();
     bool IsClickOnContent() const;
     engine::Ref<engine::Transform> sourceParent_;
     bool isLoaded_ = false;

@@ -61,7 +61,7 @@ void ResItem::Show(const public_::Item& item) {
 }
 
 void ResItem::OnClickItem() {
-    if (hasItem_ && findGo && findGo->ActiveSelf()) SourceGuide::GoToItemSource(protocol::ItemKeyOf(item_));
+    if (hasItem_ && findGo && findGo->ActiveSelf()) SourceGuide::GuideToResource(protocol::ItemKeyOf(item_));
 }
 
 BuildingConsumePanel* BuildingConsumePanel::Build(engine::Transform* parent) {

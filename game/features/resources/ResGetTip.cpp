@@ -1,8 +1,10 @@
 #include "game/features/resources/ResGetTip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Format.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -95,7 +97,23 @@ void ResGetTip::FollowPlayerHead() {
     const engine::Vector3 screen = world ? world->WorldToScreenPoint(p) : p;
     engine::Vector2 local{screen.x, screen.y};
     if (auto* layer = headLayer.Get()) engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(layer, {screen.x, screen.y}, ui, &local);
-    if (follow_) follow_->Kill();
-    follow_ = engine::tween::DOAnchorPos(rect, local, 0.1f);
-    follow_->SetLink(GetGameObject());
+    glide_ = Glide{{}, local, 0, true, false};
+}
+
+void ResGetTip::Update() {
+    if (!glide_.active) return;
+    auto* rect = rectTransform.Get();
+    if (!rect) {
+        glide_.active = false;
+        return;
+    }
+    // Starts where the tip is at its first step, as a tween would.
+    if (!glide_.begun) {
+        glide_.begun = true;
+        glide_.from = rect->anchoredPosition;
+    }
+    glide_.elapsed += engine::Time::DeltaTime();
+    const float k = std::min(glide_.elapsed / kFollowTime, 1.f);
+    rect->anchoredPosition = glide_.from + (glide_.to - glide_.from) * tw::Evaluate(tw::kDefaultEase, k);
+    if (k >= 1) glide_.active = false;
 }

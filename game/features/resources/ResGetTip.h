@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "engine/tween/Tween.h"
 #include "game/classes2/ResGetTipEvent.h"
 #include "foundation/eventbus/EngineEventBus.h"
@@ -24,12 +25,14 @@ public:
     engine::Ref<engine::ui::RichText> text;
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     bool isUpdatePos = true;
+    static constexpr float kFollowTime = 0.1f;
     // The point followed (the player's head bind point) and the layer the tip lies in.
     engine::Ref<engine::Transform> head;
     engine::Ref<engine::ui::RectTransform> headLayer;
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
     void LateUpdate() override;
     void OnResGet(const ResGetTipEvent& e);
 
@@ -42,7 +45,14 @@ private:
     void SetContent(const ResGetTipEvent& e);
     void PlayAnim(const ResGetTipEvent& e);
     void FollowPlayerHead();
-    engine::tween::TweenPtr sequence_, follow_;
+    engine::tween::TweenPtr sequence_;
+    // The follow: a 0.1 s glide of the anchored position towards the head's point, restarted by
+    // every FollowPlayerHead (kept here, so following allocates nothing).
+    struct Glide {
+        engine::Vector2 from, to;
+        float elapsed = 0;
+        bool active = false, begun = false;
+    } glide_;
     EventHandler<ResGetTipEvent> handler_{this, &ResGetTip::OnResGet};
     engine::Ref<EngineEventBus> bus_;
 };

@@ -194,7 +194,7 @@ void RecipeCostItem::Init(const public_::Item& item, bool isLast) {
     SetActive(line, !isLast);
 }
 
-void RecipeCostItem::OnItemClick() { SourceGuide::GoToItemSource(protocol::ItemKeyOf(item_)); }
+void RecipeCostItem::OnItemClick() { SourceGuide::GuideToResource(protocol::ItemKeyOf(item_)); }
 
 RecipeInfoPanel* RecipeInfoPanel::Build(engine::Transform* parent) {
     engine::GameObject* go = Node(parent, "RecipeInfoPanel", false);

@@ -14,6 +14,7 @@
 #include "game/classes2/EntityUpgrade.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
+#include "game/homeland/elements/IHasUiRoot.h"
 
 class BuildingUpgrade;
 class BuildingEntity;
@@ -53,11 +54,13 @@ class BuildingEntity : public EleEntity,
                        public ITriggerListener,
                        public IOperateRespHandler,
                        public IUnlockEffect,
-                       public ILockedDisplay {
+                       public ILockedDisplay,
+                       public IHasUiRoot {
 public:
     engine::Transform* root = nullptr;
     engine::GameObject* uiRoot = nullptr;
     engine::GameObject* meshRoot = nullptr;
+    engine::GameObject* UiRoot() const override { return uiRoot; }
     engine::Template upgradePre;
     engine::GameObject* triggerPoint = nullptr;  // the interaction point's marker
     std::string upgradeCameraPath;

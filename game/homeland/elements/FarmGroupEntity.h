@@ -13,6 +13,7 @@
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
+#include "game/homeland/elements/IHasUiRoot.h"
 
 class PlantActionBase;
 class CameraSample;
@@ -42,11 +43,12 @@ public:
     std::function<void()> onClick;
 };
 
-class FarmGroupEntity : public EleEntity, public ITriggerListener, public IOperateRespHandler, public IUnlockEffect {
+class FarmGroupEntity : public EleEntity, public ITriggerListener, public IOperateRespHandler, public IUnlockEffect, public IHasUiRoot {
 public:
     static constexpr const char* kWarehouseFull = "label_homeland_warehouse_full";
     ActorTriggerListener* triggerListener = nullptr;
     engine::GameObject* uiRoot = nullptr;
+    engine::GameObject* UiRoot() const override { return uiRoot; }
     FarmGroupTopInfo* farmGroupTopInfo = nullptr;
     std::vector<FarmGroupCell> farmGroupCells;
     std::string craftingCameraPath;

@@ -60,7 +60,7 @@ void PenAnimalTopInfo::RefreshFind() {
 void PenAnimalTopInfo::OnClickBubble() {
     if (alpha < 0.1f) return;
     if (needFood && needFood->ActiveSelf() && findIcon && findIcon->ActiveSelf() && FeedItem) {
-        SourceGuide::GoToItemSource(protocol::ItemKeyOf(*FeedItem));
+        SourceGuide::GuideToResource(protocol::ItemKeyOf(*FeedItem));
         return;
     }
     if (onProduct && onProduct->ActiveSelf() && model_.OnClick) model_.OnClick();

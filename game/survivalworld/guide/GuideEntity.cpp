@@ -7,9 +7,72 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/classes1/birds/HomelandBird.h"
+#include "game/classes2/AssetShortcuts.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survivalworld/PointBubbleBase.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"
 #include "game/survival/minigames/BirdView.h"
+
+bool GuideEntity::ShouldShow() const {
+    return !GuideManager::IsGuideFinished(guideType) && !GuideManager::IsGuideRunning(guideType) &&
+           GuideManager::CanStart(guideType);
+}
+
+void GuideEntity::OnEnable() {
+    if (!ShouldShow()) {
+        if (root) root->SetActive(false);
+        return;
+    }
+    if (root) root->SetActive(true);
+    if (!mesh && meshRoot && !meshPath.empty()) {
+        if (auto tpl = AssetShortcuts::LoadTemplate(meshPath)) mesh = engine::Ref<engine::GameObject>(engine::Instantiate(*tpl, meshRoot));
+        else engine::Log::Warning("guide marker: no model " + meshPath);
+    }
+    if (!bottomEffect && root)
+        if (auto tpl = AssetShortcuts::LoadTemplate(kBottomEffect))
+            bottomEffect = engine::Ref<engine::GameObject>(engine::Instantiate(*tpl, root->GetTransform()));
+    motion_.Kill();
+    motion_ = MotionKit::SpinAndBob(meshRoot, kBobHeight, kBobTime);
+}
+
+void GuideEntity::OnDisable() {
+    motion_.Kill();
+    ClearModel();
+}
+
+void GuideEntity::ClearModel() {
+    if (mesh) engine::Destroy(mesh.Get());
+    if (bottomEffect) engine::Destroy(bottomEffect.Get());
+    mesh = {};
+    bottomEffect = {};
+}
+
+void GuideEntity::OnActorEnter(Character* actor) {
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    if (bubble) {
+        bubble->GetGameObject()->SetActive(true);
+        engine::Ref<GuideEntity> self(this);
+        bubble->ClickAction = [self] {
+            if (auto* e = self.Get()) e->OnBubbleClicked();
+        };
+    }
+    if (showCamera) showCamera->SetActive(false);
+}
+
+void GuideEntity::OnActorExit(Character* actor) {
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    if (bubble) bubble->GetGameObject()->SetActive(false);
+    if (showCamera) showCamera->SetActive(false);
+}
+
+void GuideEntity::StartGuide() {
+    engine::Ref<GuideEntity> self(this);
+    GuideManager::TryRunStep(guideType, 1, [self] {
+        if (auto* e = self.Get()) e->OnGuideDone();
+    });
+}
 
 void GuideEntity::OnGuideDone() {
     if (root) root->SetActive(false);

@@ -17,6 +17,16 @@
 #include "game/classes3/services/RequestSender.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/survival/GuideArrowManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survivalworld/PointBubbleBase.h"
+#include "game/survivalworld/guide/GuideEightDialog.h"
+#include "game/survivalworld/guide/GuideEntity.h"
+#include "game/survivalworld/guide/GuideTriggerNextBuilding.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "model/Component.h"
 #include "model/ElementConfig.h"
 #include "model/Land.h"
@@ -355,6 +365,99 @@ TEST_F(GuideManagerTest, LevelConditionsCanBeGuidedToOnlyWhenTheirLevelsConditio
     EXPECT_FALSE(ConditionGuideCheck::IsLevelConditionMet(condition("ele_lv", 307, 5)));  // no such level
     EXPECT_FALSE(ConditionGuideCheck::IsLevelConditionMet(condition("ele_lv", 999, 2)));
     EXPECT_EQ(ElementEntities::Find(307), nullptr);  // no scene entity
+}
+
+TEST_F(GuideManagerTest, TheGestureHintOfTheFirstMoveClosesOnADragPastFiftyPixels) {
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    ASSERT_TRUE(GuideManager::TryRunStep(GuideType::FirstMove, 1));
+    EXPECT_NE(dynamic_cast<GuideEightDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+    DialogUtil::CloseAll();
+    const std::pair<float, bool> cases[] = {{50, false}, {51, true}};
+    for (const auto& [drag, closes] : cases) {
+        SCOPED_TRACE(drag);
+        engine::InputDriver input;
+        auto* hint = DialogUtil::ShowDialog<GuideEightDialog>(std::make_shared<DialogContext>(), DialogShowOption::kToast,
+                                                               GuideEightDialog::kTemplate);
+        ASSERT_NE(hint, nullptr);
+        input.Down({100, 100});
+        input.MoveTo({100, 100 + drag});
+        input.Idle();
+        Run(0.15f, 0.05f);
+        EXPECT_EQ(DialogUtil::GetTopMostDialog() == nullptr, closes);
+        input.Up({100, 100 + drag});
+        Run(0.05f, 0.05f);
+        DialogUtil::CloseAll();
+    }
+}
+
+TEST_F(GuideManagerTest, AGuideAreaTriesItsKindsInOrderForThePlayerOnly) {
+    auto* area = engine::GameObject::Create("Area")->AddComponent<GuideTriggerNextBuilding>();
+    area->TriggerTypes = {GuideType::RateUs, GuideType::FirstMove};
+    auto* player = engine::GameObject::Create("Player")->AddComponent<CharacterPlayer>();
+    area->OnActorEnter(nullptr);
+    EXPECT_TRUE(Saved().empty());
+    area->OnActorEnter(player);
+    EXPECT_EQ(Saved(), (std::vector<int32_t>{9, 8}));
+    area->OnActorEnter(player);  // both started already
+    EXPECT_EQ(Saved().size(), 2u);
+    DialogUtil::CloseAll();
+}
+
+TEST_F(GuideManagerTest, AMarkerShowsWhileItsGuideIsReadyAndItsBubbleStartsIt) {
+    engine::Template::Register("Test/MarkerMesh", [](engine::GameObject&) {});
+    engine::Template::Register(GuideEntity::kBottomEffect, [](engine::GameObject&) {});
+    auto* player = engine::GameObject::Create("Player")->AddComponent<CharacterPlayer>();
+    auto make = [](GuideType type) {
+        auto* go = engine::GameObject::Create("Marker");
+        go->SetActive(false);
+        auto* marker = go->AddComponent<GuidePartyGameEntity>();
+        marker->guideType = type;
+        marker->root = engine::GameObject::Create("Root", go->GetTransform());
+        marker->meshRoot = engine::GameObject::Create("MeshRoot", marker->root->GetTransform())->GetTransform();
+        marker->meshPath = "Test/MarkerMesh";
+        marker->showCamera = engine::GameObject::Create("Camera", go->GetTransform());
+        auto* bubble = engine::GameObject::Create("Bubble", go->GetTransform());
+        marker->bubble = bubble->AddComponent<PointBubbleBase>();
+        bubble->SetActive(false);
+        return marker;
+    };
+    // A guide already started keeps its marker hidden.
+    ASSERT_TRUE(GuideManager::TryRunStep(GuideType::FirstMove, 1));
+    DialogUtil::CloseAll();
+    GuidePartyGameEntity* done = make(GuideType::FirstMove);
+    done->GetGameObject()->SetActive(true);
+    EXPECT_FALSE(done->root->ActiveSelf());
+    EXPECT_FALSE(done->mesh);
+
+    GuidePartyGameEntity* marker = make(GuideType::RateUs);
+    marker->GetGameObject()->SetActive(true);
+    EXPECT_TRUE(marker->root->ActiveSelf());
+    ASSERT_TRUE(marker->mesh);
+    EXPECT_TRUE(marker->mesh->GetTransform()->IsChildOf(marker->meshRoot));
+    ASSERT_TRUE(marker->bottomEffect);
+    const float y0 = marker->meshRoot->LocalPosition().y;
+    Run(0.75f, 0.05f);
+    EXPECT_GT(marker->meshRoot->LocalPosition().y, y0 + 0.1f);  // bobbing up
+    EXPECT_GT(std::abs(marker->meshRoot->LocalEulerAngles().y), 1.f);  // turning
+
+    marker->OnActorEnter(player);
+    EXPECT_TRUE(marker->bubble->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(marker->showCamera->ActiveSelf());
+    ASSERT_TRUE(marker->bubble->ClickAction);
+    marker->bubble->ClickAction();
+    EXPECT_EQ(Saved(), (std::vector<int32_t>{8, 9}));
+    EXPECT_FALSE(marker->root->ActiveSelf());  // the guide ran
+    marker->OnActorExit(player);
+    EXPECT_FALSE(marker->bubble->GetGameObject()->ActiveSelf());
+
+    engine::Ref<engine::GameObject> model = marker->mesh;
+    marker->GetGameObject()->SetActive(false);
+    Run(0.05f, 0.05f);
+    EXPECT_FALSE(marker->mesh);
+    EXPECT_FALSE(model);
+    marker->GetGameObject()->SetActive(true);
+    EXPECT_FALSE(marker->root->ActiveSelf());  // started: hidden for good
+    DialogUtil::CloseAll();
 }
 
 }  // namespace

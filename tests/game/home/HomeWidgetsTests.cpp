@@ -2,6 +2,8 @@
 // timings, and the resource rows built from the page table with their display conditions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/features/bubbles/BubbleShowAnims.h"
 #include "game/features/bubbles/TipsBubbleBase.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -182,6 +185,32 @@ TEST_F(GainTipTest, TheRunningTotalCountsUpBesideTheGreenGain) {
     EXPECT_EQ(tip->text->text, "4997000000 <size=24><color=#1BFF00>+3M</color></size>");
 }
 
+TEST_F(GainTipTest, TheTipGlidesTowardsTheHeadEveryFrameWhileVisible) {
+    auto* head = engine::GameObject::Create("Head")->GetTransform();
+    head->SetPosition({50, 20, 0});  // no cameras: the point as it is
+    tip->head = engine::Ref<engine::Transform>(head);
+    tip->rectTransform = engine::Ref<engine::ui::RectTransform>(tip->GetComponent<engine::ui::RectTransform>());
+    tip->isUpdatePos = true;
+    Publish(0, 25);
+    Run(0.05f, 0.05f);  // half the glide: 0.75 of the way (out-quad)
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 37.5f, 1e-3f);
+    Run(0.05f, 0.05f);  // still invisible: the first glide ends
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 50, 1e-3f);
+    head->SetPosition({0, 0, 0});
+    Run(0.05f, 0.05f);  // the new point is taken after the frame's updates
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 50, 1e-3f);
+    Run(0.05f, 0.05f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 12.5f, 1e-3f);
+    Run(0.5f, 0.05f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 0, 1e-3f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.y, 0, 1e-3f);
+    Run(2, 0.05f);  // faded out: no longer following
+    head->SetPosition({80, 0, 0});
+    Run(0.5f, 0.05f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 0, 1e-3f);
+    engine::DestroyImmediate(head->GetGameObject());
+}
+
 TEST_F(HomeWidgetsTest, ARowBuildsItsPageAndShowsCountersWhenTheirConditionsHold) {
     engine::Template::Register("Test/Counter", [](engine::GameObject& root) {
         root.AddComponent<engine::ui::RectTransform>();
@@ -329,6 +358,91 @@ TEST_F(TipsBubbleTest, APressOutsideTheContentClosesAtOnce) {
     EXPECT_FALSE(bubble->IsShowing);
     EXPECT_EQ(closed, 1);
     engine::DestroyImmediate(camera->GetGameObject());
+}
+
+// The three show animations: where they start, that they end shown at full size, that the
+// out-back ease overshoots, and that a stop freezes them.
+TEST_F(HomeWidgetsTest, ShowAnimationsGrowTheContentAndFadeFromTheirStart) {
+    namespace tip = Functions::UI::Bubble::Scripts::TipBubble::TipBubbleAnim;
+    namespace comp = Functions::Components::Bubbles::BubbleAnim;
+    struct Case {
+        const char* name;
+        std::function<BubbleShowAnimBase*(engine::GameObject*)> make;
+        float alpha0, scale0, alphaAt50ms;
+    };
+    const Case cases[] = {
+        {"tip sample scale", [](engine::GameObject* go) { return go->AddComponent<tip::BubbleSampleScaleShowAnim>(); }, 0.3f, 0,
+         0.3f + 0.7f * 0.25f},
+        {"complex", [](engine::GameObject* go) { return go->AddComponent<comp::BubbleComplexShowAnim>(); }, 0.3f, 0.6f,
+         0.3f + 0.7f * 0.5f},
+        {"sample scale, no fade", [](engine::GameObject* go) { return go->AddComponent<comp::BubbleSampleScaleShowAnim>(); }, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* go = engine::GameObject::Create("Bubble");
+        auto* group = go->AddComponent<engine::ui::CanvasGroup>();
+        group->alpha = 0;
+        auto* content = engine::GameObject::Create("Content", go->GetTransform())->AddComponent<engine::ui::RectTransform>();
+        BubbleShowAnimBase* anim = c.make(go);
+        anim->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(group);
+        anim->content = engine::Ref<engine::ui::RectTransform>(content);
+        anim->Play();
+        EXPECT_FLOAT_EQ(group->alpha, c.alpha0);
+        EXPECT_TRUE(group->blocksRaycasts);
+        EXPECT_FLOAT_EQ(content->GetTransform()->LocalScale().x, c.scale0);
+        Run(0.1f, 0.05f);  // a new tween takes its first step on the next frame
+        EXPECT_NEAR(group->alpha, c.alphaAt50ms, 1e-3f);
+        float peak = 0;
+        for (int i = 0; i < 15; ++i) {
+            Run(0.01f, 0.01f);
+            peak = std::max(peak, content->GetTransform()->LocalScale().x);
+        }
+        EXPECT_GT(peak, 1.f);  // out-back
+        Run(0.1f, 0.01f);
+        EXPECT_FALSE(anim->Playing());
+        EXPECT_FLOAT_EQ(group->alpha, 1);
+        EXPECT_NEAR(content->GetTransform()->LocalScale().x, 1, 1e-4f);
+
+        anim->Play();
+        Run(0.1f, 0.05f);
+        const float frozen = content->GetTransform()->LocalScale().x;
+        anim->Stop();
+        Run(0.3f, 0.05f);
+        EXPECT_EQ(content->GetTransform()->LocalScale().x, frozen);
+        engine::DestroyImmediate(go);
+    }
+}
+
+TEST_F(HomeWidgetsTest, ABubbleShowsThroughItsAnimationAndPlayOnEnableReplays) {
+    auto* go = engine::GameObject::Create("Bubble");
+    go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1000, 400};
+    go->SetActive(false);
+    auto* group = go->AddComponent<engine::ui::CanvasGroup>();
+    auto* content = engine::GameObject::Create("Content", go->GetTransform())->AddComponent<engine::ui::RectTransform>();
+    content->sizeDelta = {200, 100};
+    auto* anim = go->AddComponent<Functions::Components::Bubbles::BubbleAnim::BubbleComplexShowAnim>();
+    anim->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(group);
+    anim->content = engine::Ref<engine::ui::RectTransform>(content);
+    auto* bubble = go->AddComponent<TipsBubbleBase>();
+    bubble->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(group);
+    bubble->container = engine::Ref<engine::ui::RectTransform>(go->GetComponent<engine::ui::RectTransform>());
+    bubble->content = engine::Ref<engine::ui::RectTransform>(content);
+    bubble->arrow = engine::Ref<engine::ui::RectTransform>(engine::GameObject::Create("Arrow", go->GetTransform())->AddComponent<engine::ui::RectTransform>());
+    go->SetActive(true);
+    EXPECT_EQ(group->alpha, 0.f);
+    bubble->ShowTips(engine::Vector3{});
+    Run(0.3f, 0.01f);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    bubble->Close();
+    EXPECT_EQ(group->alpha, 0.f);
+    EXPECT_FALSE(anim->Playing());
+
+    anim->playOnEnable = true;
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_FLOAT_EQ(group->alpha, 0.3f);
+    EXPECT_TRUE(anim->Playing());
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace

@@ -27,6 +27,12 @@
 #include "proto/game/response.pb.h"
 #include "game/survival/interface/FavorabilityMainTipDialog.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "engine/ui/EventSystem.h"
+#include "game/classes1/guide/GuideCamera.h"
+#include "game/classes1/guide/NpcGreeting.h"
+#include "game/homeland/HomelandGame.h"
+#include "game/survival/CharacterAnim.h"
+#include "game/survival/HeadTipBubble.h"
 
 namespace homeland_test {
 namespace {
@@ -298,6 +304,52 @@ TEST_F(RoleManagerTest, AClaimOfIdleRewardsLetsOneOfTheElementsOwnAnimalsSpeak) 
     }
     tips.clear();
     DialogUtil::CloseAll();
+}
+
+}  // namespace
+}  // namespace homeland_test
+
+namespace homeland_test {
+namespace {
+
+TEST_F(RoleManagerTest, ACharacterFoundByIdGivesAHighFiveDuringTheCameraVisit) {
+    engine::Localization::SetText(engine::Localization::CurrentLanguage(), NpcGreeting::kHelloText, "Hello!");
+    engine::Template::Register(GuideCamera::kRigTemplate, [](engine::GameObject&) {});
+    engine::Template::Register("HeadTipBubble", [](engine::GameObject& root) { root.AddComponent<HeadTipBubble>(); });
+    engine::Template::Register("hen_npc", [](engine::GameObject& root) {
+        root.AddComponent<CharacterNPC>();
+        root.AddComponent<CharacterAnim>();
+    });
+    auto* events = engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    HomelandGame game;
+    game.roleManager = roles_;
+    HomelandContext::Game = &game;
+    Own(1, kHen);
+    Slot(1, 300);
+    roles_->Init();
+    CharacterNPC* hen = roles_->SlotNpc(1);
+    ASSERT_NE(hen, nullptr);
+    CharacterNPC* found = nullptr;
+    EXPECT_TRUE(roles_->TryGetNpc(hen->Id(), found));
+    EXPECT_EQ(found, hen);
+    EXPECT_FALSE(roles_->TryGetNpc(hen->Id() + 1, found));
+    EXPECT_EQ(found, nullptr);
+
+    EXPECT_FALSE(NpcGreeting::HighFive(hen->Id() + 1));
+    EXPECT_TRUE(events->Enabled());
+    ASSERT_TRUE(NpcGreeting::HighFive(hen->Id()));
+    EXPECT_FALSE(events->Enabled());
+    Run(0.9f, 0.1f);  // the visit shows the character after 0.5 + 0.5 s
+    EXPECT_NE(hen->Anim()->requestedState(), MoveState::HighFive);
+    Run(0.2f, 0.1f);
+    EXPECT_EQ(hen->Anim()->requestedState(), MoveState::HighFive);
+    ASSERT_NE(hen->GetHeadTipBubble(), nullptr);
+    EXPECT_EQ(hen->GetHeadTipBubble()->Message(), "Hello!");
+    Run(3.f, 0.1f);  // 4.1 s: the visit is over
+    EXPECT_EQ(hen->Anim()->requestedState(), MoveState::Idle);
+    EXPECT_TRUE(events->Enabled());
+    HomelandContext::Game = nullptr;
+    engine::DestroyImmediate(events->GetGameObject());
 }
 
 }  // namespace

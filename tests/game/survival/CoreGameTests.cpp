@@ -33,7 +33,8 @@ TEST_F(SceneTest, EnterStartsTheManagersInOrderAndExitStopsThemInTheirOwnOrder) 
     auto controller = HomelandContext::Dispatcher;
     game->Exit();
     EXPECT_EQ(Steps(), (std::vector<std::string>{"Element.Shutdown", "Role.Shutdown", "Map.Shutdown",
-                                                 "Summoned.Shutdown", "Exposure.Shutdown", "Indicator.Shutdown",
+                                                 "Summoned.Shutdown", "Exposure.Shutdown", "Bubble.Shutdown",
+                                                 "Indicator.Shutdown",
                                                  "Canvas.Release"}));
     EXPECT_FALSE(controller->Attached());
     sent = SentEvents("report.");

@@ -585,7 +585,7 @@ TEST_F(FarmViewTest, TheAutoHarvestBlocksANodeThatFailsItsCheckUntilThePlayerLea
             cond->Value = c.conditionValue;
             profile->attr->interactCondList = {cond};
         }
-        auto* bubbles = game->interactBubbleManager;
+        auto* bubbles = static_cast<RecInteractBubbleManager*>(game->interactBubbleManager);
         bubbles->limitBubbles.clear();
         tree->OnActorEnter(p);
         bush->OnActorEnter(p);

@@ -71,9 +71,26 @@ inline std::vector<std::string>& Steps() {
     };
 SURVIVAL_RECORDER(EnvironmentManager, "Env")
 SURVIVAL_RECORDER(SummonedManager, "Summoned")
-SURVIVAL_RECORDER(InteractBubbleManager, "Bubble")
 SURVIVAL_RECORDER(TargetIndicatorController, "Indicator")
 #undef SURVIVAL_RECORDER
+
+// Also keeps the limit bubbles asked for (element id, value).
+class RecInteractBubbleManager : public InteractBubbleManager {
+public:
+    std::vector<std::pair<int32_t, int32_t>> limitBubbles;
+    void Init() override {
+        Steps().push_back("Bubble.Init");
+        InteractBubbleManager::Init();
+    }
+    void Shutdown() override {
+        Steps().push_back("Bubble.Shutdown");
+        InteractBubbleManager::Shutdown();
+    }
+    void ShowLimitBubble(int32_t elementId, int32_t value) override {
+        limitBubbles.emplace_back(elementId, value);
+        InteractBubbleManager::ShowLimitBubble(elementId, value);
+    }
+};
 
 class RecRoleManager : public RoleManager {
 public:

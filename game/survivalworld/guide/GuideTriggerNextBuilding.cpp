@@ -1,0 +1,9 @@
+#include "game/survivalworld/guide/GuideTriggerNextBuilding.h"
+
+#include "game/classes3/rules/GuideManager.h"
+#include "game/survival/CharacterPlayer.h"
+
+void GuideTriggerNextBuilding::OnActorEnter(Character* actor) {
+    if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    for (GuideType kind : TriggerTypes) GuideManager::TryRunStep(kind, 1);
+}

@@ -1,0 +1,95 @@
+// The interface components: a panel scaled to the root's width, the canvas scaler's match by the
+// screen's shape, and the button press effect.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/features/components/InterfaceAdapters.h"
+
+namespace {
+
+using engine::ui::RectTransform;
+
+class InterfaceAdaptersTest : public ::testing::Test {
+protected:
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f) player.Tick(0.02f);
+    }
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+};
+
+TEST_F(InterfaceAdaptersTest, APanelNarrowerThanTheRootIsScaledToItsWidth) {
+    const std::pair<float, float> cases[] = {{500, 2}, {1000, 1}, {1200, 1}};
+    for (const auto& [width, scale] : cases) {
+        auto* root = engine::GameObject::Create("Root");
+        root->AddComponent<RectTransform>()->sizeDelta = {1000, 1600};
+        auto* panel = engine::GameObject::Create("Panel", root->GetTransform());
+        panel->AddComponent<RectTransform>()->sizeDelta = {width, 100};
+        panel->GetTransform()->SetLocalScale({1, 1, 1});
+        panel->AddComponent<ScreenFullAdapter>();
+        Run(0.02f);
+        EXPECT_FLOAT_EQ(panel->GetTransform()->LocalScale().x, scale) << width;
+        EXPECT_FLOAT_EQ(panel->GetTransform()->LocalScale().z, scale) << width;
+        engine::DestroyImmediate(root);
+    }
+}
+
+TEST_F(InterfaceAdaptersTest, TheCanvasFollowsTheHeightOnlyOnScreensWiderThanNineBySixteen) {
+    const std::tuple<int, int, float> cases[] = {{1080, 1920, 0}, {1081, 1920, 1}, {1536, 2048, 1}, {720, 1600, 0}};
+    for (const auto& [w, h, match] : cases) {
+        engine::Screen::SetResolution(w, h);
+        auto* go = engine::GameObject::Create("Canvas");
+        go->SetActive(false);
+        auto* adapter = go->AddComponent<CanvasScalerAdapter>();
+        adapter->canvasScaler = engine::Ref<engine::ui::CanvasScaler>(go->AddComponent<engine::ui::CanvasScaler>());
+        adapter->canvasScaler->matchWidthOrHeight = 0.5f;
+        go->SetActive(true);
+        EXPECT_EQ(adapter->canvasScaler->matchWidthOrHeight, match) << w << "x" << h;
+        engine::DestroyImmediate(go);
+    }
+    engine::Screen::SetResolution(1080, 1920);
+}
+
+TEST_F(InterfaceAdaptersTest, APressShrinksTheButtonAndTheReleaseRestoresIt) {
+    auto* go = engine::GameObject::Create("Button");
+    go->AddComponent<RectTransform>();
+    go->GetTransform()->SetLocalScale({2, 2, 2});
+    auto* button = go->AddComponent<engine::ui::Button>();
+    auto* effect = go->AddComponent<ButtonDownEffect>();
+    EXPECT_EQ(button->onClick.Count(), 1);  // the press sound
+    engine::ui::PointerEventData e;
+    effect->OnPointerDown(e);
+    Run(0.2f);
+    EXPECT_TRUE(effect->IsPressed());
+    EXPECT_NEAR(go->GetTransform()->LocalScale().x, 1.8f, 1e-4f);
+    // Sliding off keeps the scale; back on presses again; the release restores the scale.
+    effect->OnPointerExit(e);
+    go->GetTransform()->SetLocalScale({1.9f, 1.9f, 1.9f});
+    effect->OnPointerEnter(e);
+    Run(0.2f);
+    EXPECT_NEAR(go->GetTransform()->LocalScale().x, 1.8f, 1e-4f);
+    effect->OnPointerUp(e);
+    Run(0.2f);
+    EXPECT_FALSE(effect->IsPressed());
+    EXPECT_NEAR(go->GetTransform()->LocalScale().x, 2, 1e-4f);
+    EXPECT_STREQ(ButtonDownEffect::SoundKey(ButtonSoundType::Fail), "SFX_UI_Button_Fail");
+
+    // Not interactable and no kit button: no scale change.
+    button->interactable = false;
+    effect->OnPointerDown(e);
+    Run(0.2f);
+    EXPECT_NEAR(go->GetTransform()->LocalScale().x, 2, 1e-4f);
+    engine::DestroyImmediate(effect);
+    EXPECT_EQ(button->onClick.Count(), 0);
+    engine::DestroyImmediate(go);
+}
+
+}  // namespace
