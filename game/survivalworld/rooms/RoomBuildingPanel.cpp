@@ -164,6 +164,7 @@ void RoomBuildingPanel::FillFurniture() {
         cells[i]->Clickable = true;
         cells[i]->Setup(slots[i], [this](FurnitureItem* c) { OnFurnitureClicked(c); });
     }
+    if (showWish) showWish();
 }
 
 std::vector<FurnitureItem*> RoomBuildingPanel::Cells() const {
@@ -238,7 +239,11 @@ void RoomBuildingPanel::OnCellFlipped(FurnitureItem* cell) {
     RefreshProgress(true);
 }
 
-void RoomBuildingPanel::OnCellAnimationDone(FurnitureItem* cell) { cell->Clickable = true; }
+void RoomBuildingPanel::OnCellAnimationDone(FurnitureItem* cell) {
+    if (hideWish) hideWish();
+    if (showWish) showWish();
+    cell->Clickable = true;
+}
 
 void RoomBuildingPanel::OnRevealDone() {
     if (!RoomProgress::IsRoomComplete(RoomId)) return;

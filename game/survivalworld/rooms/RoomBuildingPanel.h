@@ -88,6 +88,12 @@ public:
 
     void OnFurnitureClicked(FurnitureItem* cell);
     std::optional<FurnitureStep> FindNextSlot(FurnitureItem* cell) const;
+    // The finished room's treasure with the rewards granted so far (nothing without a box).
+    void OpenTreasure();
+    // After the purchase cells are filled or a cell's animation ends: the animal may wish for a
+    // piece (`hideWish` first after an animation).
+    std::function<void()> showWish;
+    std::function<void()> hideWish;
 
 private:
     void OnPlaced(engine::Ref<FurnitureItem> cell, const std::vector<public_::Item>& rewards);
@@ -95,6 +101,5 @@ private:
     void OnCellFlipped(FurnitureItem* cell);
     void OnCellAnimationDone(FurnitureItem* cell);
     void OnRevealDone();
-    void OpenTreasure();
     std::unique_ptr<FurniturePurchase> purchase_;
 };
