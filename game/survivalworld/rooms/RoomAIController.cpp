@@ -47,6 +47,7 @@ engine::Vector3 AIMoveArea::SampleNear(const engine::Vector3& point, float radiu
 
 void RoomAIController::Init(int32_t modelId, int32_t agentTypeID, const engine::Vector3& position) {
     AppliedState = ResidentAction::Default;
+    data_.path.reserve(2);  // a walk has at most two waypoints: none is allocated per walk
     if (modelId == data_.modelId && animal) return;
     RemoveAnimal();
     data_.modelId = modelId;
