@@ -1,4 +1,4 @@
-#include "game/survivalworld/rooms/TileProgress.h"
+#include "game/survivalworld/TileProgress.h"
 
 #include <memory>
 #include <string>
