@@ -18,6 +18,8 @@
 #include "game/survivalworld/rooms/RoomBuildingPanel.h"
 #include "game/survivalworld/rooms/RoomManager.h"
 #include "game/survivalworld/rooms/RoomMapDialog.h"
+#include "game/survivalworld/rooms/TreasureRewardDialog.h"
+#include "engine/ui/Graphic.h"
 #include "model/Shop.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -157,10 +159,28 @@ void RoomBuildingDialog::Show() {
             self->openTreasure(boxId, rewards, closed);
             return;
         }
-        engine::Log::Warning("RoomBuildingDialog: no treasure dialog; the room's box is taken as shown");
-        closed();
+        self->ShowTreasure(boxId, rewards, std::move(closed));
     };
     ShowPanelForState();
+}
+
+void RoomBuildingDialog::ShowTreasure(int32_t boxId, const std::vector<public_::Item>& rewards, std::function<void()> closed) {
+    TreasureRewardDialog::RegisterTemplate();
+    auto context = std::make_shared<TreasureRewardContext>();
+    context->RewardsReady = false;
+    if (engine::ui::Image* icon = roomBuildingPanel->boxImg) {
+        context->StartPosition = icon->GetTransform()->Position();
+        if (auto* rect = engine::ui::RectTransform::Of(icon->GetGameObject())) context->StartSize = rect->sizeDelta;
+    }
+    context->BoxId = boxId;
+    context->onCloseAction = std::move(closed);
+    auto* dialog = DialogUtil::ShowDialog<TreasureRewardDialog>(context, DialogShowOption::kToast,
+                                                                TreasureRewardDialog::kDialogName);
+    if (!dialog) {
+        if (context->onCloseAction) context->onCloseAction();
+        return;
+    }
+    if (!rewards.empty()) dialog->AddRewards(rewards);
 }
 
 void RoomBuildingDialog::EnsureRoom() {

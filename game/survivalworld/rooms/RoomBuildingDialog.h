@@ -58,11 +58,13 @@ public:
     RoomVisitPanel* roomVisitPanel = nullptr;
     RoomManager* Room = nullptr;
     int32_t RoomId = -1;
-    // Opens the finished room's treasure and calls `closed` when it is shut; without it the
-    // treasure is taken as shown at once (warned).
+    // Opens the finished room's treasure and calls `closed` when it is shut; without it
+    // ShowTreasure.
     std::function<void(int32_t boxId, const std::vector<public_::Item>& rewards, std::function<void()> closed)> openTreasure;
 
     void Show() override;
+    // The treasure dialog flying from the box icon, handed the rewards granted so far.
+    void ShowTreasure(int32_t boxId, const std::vector<public_::Item>& rewards, std::function<void()> closed);
     void EnsureRoom();
     void ShowPanelForState();
     void ShowVisit(int32_t roomId, RoomPanelMode mode);
