@@ -11,7 +11,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/features/audio/AudioController.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/views/components/BubbleController.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "game/survival/interface/TopInfoSlider.h"
 #include "game/survivalworld/rooms/RoomBuildingDialog.h"
 #include "game/survivalworld/rooms/RoomBuildingPanel.h"
@@ -209,6 +214,63 @@ TEST_F(RoomScreenTest, UncoveringARoomStillBeingFurnishedOpensNoTreasure) {
     DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, "CoverDialog");
     DialogUtil::GetTopMostDialog()->Close();
     EXPECT_EQ(treasures, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RoomBoxPreviewTest : public RoomScreenTest {
+protected:
+    static engine::ui::RectTransform* Rect(engine::GameObject* go, engine::Vector2 size) {
+        auto* rt = go->AddComponent<engine::ui::RectTransform>();
+        rt->sizeDelta = size;
+        return rt;
+    }
+    void SetUp() override {
+        RoomScreenTest::SetUp();
+        engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
+            Rect(&root, {1080, 1920});
+            auto* group = root.AddComponent<engine::ui::CanvasGroup>();
+            auto* content = Rect(engine::GameObject::Create("Content", root.GetTransform()), {400, 200});
+            auto* arrow = Rect(engine::GameObject::Create("Arrow", root.GetTransform()), {20, 20});
+            auto* rewards = Rect(engine::GameObject::Create("Rewards", content->GetTransform()), {400, 200});
+            auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+            b->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(group);
+            b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+            b->content = engine::Ref<engine::ui::RectTransform>(content);
+            b->arrow = engine::Ref<engine::ui::RectTransform>(arrow);
+            b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+            b->gridLayoutGroup =
+                engine::Ref<engine::ui::GridLayoutGroup>(rewards->GetGameObject()->AddComponent<engine::ui::GridLayoutGroup>());
+        });
+        auto* root = engine::GameObject::Create("Bubbles");
+        Rect(root, {1080, 1920});
+        controller = root->AddComponent<BubbleController>();
+        controller->canvas = engine::Ref<engine::ui::Canvas>(root->AddComponent<engine::ui::Canvas>());
+    }
+    BubbleController* controller = nullptr;
+};
+
+TEST_F(RoomBoxPreviewTest, ThePreviewListsTheRoomBoxsRewardsAtItsOffset) {
+    Data(1, 0);
+    RoomBuildingDialog* dialog = Open();
+    dialog->roomBuildingPanel->tipOffset = {0, 40};
+    TreasureBoxPreviewBubble* bubble = dialog->roomBuildingPanel->OnPreviewTreasureBox();
+    ASSERT_NE(bubble, nullptr);
+    int active = 0;
+    for (auto* view : bubble->RewardItems()) active += view->GetGameObject()->ActiveSelf();
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(bubble->offset, (engine::Vector2{0, 40}));
+    EXPECT_EQ(dialog->roomBuildingPanel->OnPreviewTreasureBox(), nullptr);  // a second tap closes it
+    // Room 2 names no box: no preview.
+    Data(1, 1);
+    Data(2, 0);
+    dialog->Close();
+    dialog = Open();
+    ASSERT_EQ(dialog->RoomId, 2);
+    EXPECT_EQ(dialog->roomBuildingPanel->OnPreviewTreasureBox(), nullptr);
+    EXPECT_FALSE(bubble->IsShowing);
 }
 
 }  // namespace
