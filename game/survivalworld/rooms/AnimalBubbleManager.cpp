@@ -88,13 +88,29 @@ void AnimalTopBubbleItem::StartTimer() {
 
 void AnimalBubbleManager::ShowBubble(engine::Transform* target, const BubbleData& data) {
     if (!target) return;
+    // A bubble that is gone went with its animal: what was kept for that animal is stale.
+    if (auto it = showing.find(target); it != showing.end() && !it->second) Forget(target);
     queues[target].push_back(data);
     if (!showing.count(target)) ShowNext(target);
 }
 
 AnimalTopBubbleItem* AnimalBubbleManager::Showing(engine::Transform* target) const {
     auto it = showing.find(target);
-    return it == showing.end() ? nullptr : it->second;
+    return it == showing.end() ? nullptr : it->second.Get();
+}
+
+void AnimalBubbleManager::Forget(engine::Transform* target) {
+    queues.erase(target);
+    auto it = showing.find(target);
+    if (it == showing.end()) return;
+    engine::Ref<AnimalTopBubbleItem> item = it->second;
+    showing.erase(it);
+    if (!item) return;
+    // Kept for reuse under the manager, away from the animal.
+    item->Clear();
+    item->GetGameObject()->SetActive(false);
+    item->GetTransform()->SetParent(GetTransform(), false);
+    freeItems.push_back(item.Get());
 }
 
 void AnimalBubbleManager::ShowNext(engine::Transform* target) {
@@ -117,14 +133,15 @@ void AnimalBubbleManager::ShowNext(engine::Transform* target) {
     });
     item->GetTransform()->SetLocalScale({0, 0, 0});
     tw::DOScale(item->GetTransform(), {1, 1, 1}, kScaleTime);
-    showing[target] = item;
+    showing[target] = engine::Ref<AnimalTopBubbleItem>(item);
 }
 
 void AnimalBubbleManager::HideCurrent(engine::Transform* target) {
     auto it = showing.find(target);
     if (it == showing.end()) return;
-    AnimalTopBubbleItem* item = it->second;
+    AnimalTopBubbleItem* item = it->second.Get();
     showing.erase(it);
+    if (!item) return;
     item->Clear();
     tw::DOScale(item->GetTransform(), {0, 0, 0}, kScaleTime)
         ->OnComplete([self = engine::Ref<AnimalBubbleManager>(this), ref = engine::Ref<AnimalTopBubbleItem>(item)] {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/survivalworld/logic/BubbleData.h"
 
@@ -47,7 +48,7 @@ public:
 
     std::string itemPath = AnimalTopBubbleItem::kTemplate;
     std::map<engine::Transform*, std::deque<BubbleData>> queues;
-    std::map<engine::Transform*, AnimalTopBubbleItem*> showing;
+    std::map<engine::Transform*, engine::Ref<AnimalTopBubbleItem>> showing;
     std::deque<AnimalTopBubbleItem*> freeItems;
 
     void ShowBubble(engine::Transform* target, const BubbleData& data);
@@ -55,6 +56,8 @@ public:
     void ShowNext(engine::Transform* target);
     // The bubble shown over the animal, or null.
     AnimalTopBubbleItem* Showing(engine::Transform* target) const;
+    // Drops the animal's queue and bubble (an animal about to go, or gone: its bubble went with it).
+    void Forget(engine::Transform* target);
 
 private:
     void HideCurrent(engine::Transform* target);

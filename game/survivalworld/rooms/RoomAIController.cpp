@@ -68,6 +68,7 @@ void RoomAIController::Init(int32_t modelId, int32_t agentTypeID, const engine::
 }
 
 void RoomAIController::RemoveAnimal() {
+    if (animal && animalBubbleMgr) animalBubbleMgr->Forget(animal->GetTransform());
     if (animal) engine::DestroyImmediate(animal);
     animal = nullptr;
     agent = nullptr;

@@ -115,4 +115,26 @@ TEST_F(AnimalBubbleTest, EachAnimalHasItsOwnQueue) {
     EXPECT_EQ(IconShown(), "c");
 }
 
+TEST_F(AnimalBubbleTest, AnAnimalThatGoesTakesItsBubbleAndLeavesNothingStale) {
+    manager->ShowBubble(animal, BubbleData("a", "", 5, {}));
+    manager->ShowBubble(animal, BubbleData("b", "", 5, {}));
+    engine::Transform* other = engine::GameObject::Create("Other")->GetTransform();
+    manager->ShowBubble(other, BubbleData("c", "", 5, {}));
+    manager->ShowBubble(other, BubbleData("d", "", 5, {}));
+    // Forgotten before it goes: its bubble is kept for reuse, its queue dropped.
+    AnimalTopBubbleItem* kept = manager->Showing(other);
+    manager->Forget(other);
+    EXPECT_EQ(manager->Showing(other), nullptr);
+    EXPECT_EQ(manager->freeItems.back(), kept);
+    EXPECT_FALSE(manager->queues.count(other));
+    // A bubble gone with its animal's objects (destroyed under it): the next bubble for that
+    // animal starts afresh instead of waiting behind the stale queue.
+    engine::DestroyImmediate(manager->Showing(animal)->GetGameObject());
+    EXPECT_EQ(manager->Showing(animal), nullptr);
+    manager->ShowBubble(animal, BubbleData("e", "", 5, {}));
+    ASSERT_NE(manager->Showing(animal), nullptr);
+    EXPECT_EQ(manager->Showing(animal)->data.Icon, "e");
+    EXPECT_EQ(manager->queues[animal].size(), 0u);
+}
+
 }  // namespace
