@@ -24,6 +24,7 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int32_t areaMask = NavMesh::kAllAreas;
+    int32_t agentTypeID = 0;  // the kind of walker (size class); surfaces bake for one type
     bool updatePosition = true;
     bool updateRotation = true;
 

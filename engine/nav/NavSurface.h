@@ -11,6 +11,7 @@ namespace engine {
 class NavSurface : public Behaviour {
 public:
     NavSettings settings;
+    int32_t agentTypeID = 0;  // the walker type the mesh is baked for
     int32_t layerMask = -1;
     bool collectChildrenOnly = true;  // false: every collider of the world
     bool buildOnEnable = false;

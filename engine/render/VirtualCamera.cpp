@@ -53,7 +53,12 @@ void VirtualCamera::Update() {
     if (aim != Aim::DoNothing && dir.sqrMagnitude() > 0) t->SetRotation(Quaternion::LookRotation(dir));
 }
 
-VirtualCamera* VirtualCamera::Live() { return Order().empty() ? nullptr : Order().back(); }
+VirtualCamera* VirtualCamera::Live() {
+    VirtualCamera* live = nullptr;
+    for (VirtualCamera* c : Order())
+        if (!live || c->priority >= live->priority) live = c;
+    return live;
+}
 
 const std::vector<VirtualCamera*>& VirtualCamera::Enabled() { return Order(); }
 

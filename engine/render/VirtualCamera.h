@@ -1,6 +1,7 @@
 #pragma once
-// Virtual cameras of the camera rig: the last one enabled (on an active object) is live and
-// drives the real camera; disabling it hands back to the one enabled before. Orthographic lenses
+// Virtual cameras of the camera rig: the enabled one (on an active object) of the highest
+// priority is live and drives the real camera, among equals the last one enabled; disabling it
+// hands back to the next in that order. Orthographic lenses
 // keep their size here. A camera's body keeps the follow offset from `follow`, its aim stage
 // turns it towards `lookAt`, or with the Pov aim to its horizontal (yaw) and vertical (pitch) axis
 // values in degrees, the vertical one held within its range. Enabling and releasing are journalled (EffectJournal).
@@ -39,7 +40,7 @@ public:
     Vector3 Position() const;
     Vector3 AimDirection() const;
 
-    // The live camera, or null.
+    // The live camera (highest priority, then latest enabled), or null.
     static VirtualCamera* Live();
     // Enabled cameras, in the order they were enabled.
     static const std::vector<VirtualCamera*>& Enabled();

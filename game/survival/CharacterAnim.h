@@ -75,6 +75,8 @@ public:
     MoveState requestedState() const { return requested_; }
     MoveState appliedState() const { return applied_; }
     float animatorSpeed() const { return animatorSpeed_; }
+    // The animator's speed from the next frame on.
+    void SetAnimatorSpeed(float speed) { animatorSpeed_ = speed; }
     double idleDue() const { return idleDue_; }
 
 private:

@@ -14,6 +14,9 @@
 #include "game/classes2/CompactNumber.h"
 #include "game/classes2/world/ItemRevealAnim.h"
 #include "game/classes3/ItemKeys.h"
+#include "game/features/bubbles/TipsBubbleBase.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/views/components/BubbleController.h"
 #include "game/features/audio/AudioController.h"
 #include "game/survival/interface/TopInfoSlider.h"
 #include "foundation/components/WrappedSlider.h"
@@ -164,6 +167,7 @@ void RoomBuildingPanel::FillFurniture() {
         cells[i]->Clickable = true;
         cells[i]->Setup(slots[i], [this](FurnitureItem* c) { OnFurnitureClicked(c); });
     }
+    if (showWish) showWish();
 }
 
 std::vector<FurnitureItem*> RoomBuildingPanel::Cells() const {
@@ -238,7 +242,11 @@ void RoomBuildingPanel::OnCellFlipped(FurnitureItem* cell) {
     RefreshProgress(true);
 }
 
-void RoomBuildingPanel::OnCellAnimationDone(FurnitureItem* cell) { cell->Clickable = true; }
+void RoomBuildingPanel::OnCellAnimationDone(FurnitureItem* cell) {
+    if (hideWish) hideWish();
+    if (showWish) showWish();
+    cell->Clickable = true;
+}
 
 void RoomBuildingPanel::OnRevealDone() {
     if (!RoomProgress::IsRoomComplete(RoomId)) return;
@@ -253,4 +261,18 @@ void RoomBuildingPanel::OpenTreasure() {
     std::vector<public_::Item> rewards = std::move(PendingRewards);
     PendingRewards.clear();
     if (openTreasure) openTreasure(box->id, rewards);
+}
+
+TreasureBoxPreviewBubble* RoomBuildingPanel::OnPreviewTreasureBox() {
+    const auto* box = RoomProgress::RoomBox(RoomId);
+    BubbleController* bubbles = BubbleController::Instance();
+    if (!box || !bubbles || !boxImg) return nullptr;
+    TreasureBoxBubbleContext context;
+    context.target = boxImg->GetTransform();
+    context.rewards.assign(box->rewards.begin(), box->rewards.end());
+    const engine::Vector2 offset = tipOffset;
+    context.onShow = [offset](TipsBubbleBase* tip) {
+        if (tip) tip->SetOffset(offset.x, offset.y);
+    };
+    return bubbles->ShowTreasureBoxPreview(context);
 }

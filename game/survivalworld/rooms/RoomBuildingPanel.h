@@ -27,6 +27,7 @@ class Sequence;
 }
 class TopInfoSlider;
 class FurniturePurchase;
+class TreasureBoxPreviewBubble;
 
 class FurnitureItem : public engine::Behaviour {
 public:
@@ -64,6 +65,7 @@ public:
     engine::GameObject* clickMask = nullptr;
     TopInfoSlider* slider = nullptr;
     engine::ui::Image* boxImg = nullptr;
+    engine::Vector2 tipOffset;  // the box preview tip's offset
     std::unique_ptr<ViewInstanceList<FurnitureItem>> cellPool;
     // The room being furnished (the dialog's room).
     int32_t RoomId = 0;
@@ -88,6 +90,15 @@ public:
 
     void OnFurnitureClicked(FurnitureItem* cell);
     std::optional<FurnitureStep> FindNextSlot(FurnitureItem* cell) const;
+    // The finished room's treasure with the rewards granted so far (nothing without a box).
+    void OpenTreasure();
+    // The box preview tip with the box's rewards at the box icon; null without a box (or when the
+    // tap closed the tip).
+    TreasureBoxPreviewBubble* OnPreviewTreasureBox();
+    // After the purchase cells are filled or a cell's animation ends: the animal may wish for a
+    // piece (`hideWish` first after an animation).
+    std::function<void()> showWish;
+    std::function<void()> hideWish;
 
 private:
     void OnPlaced(engine::Ref<FurnitureItem> cell, const std::vector<public_::Item>& rewards);
@@ -95,6 +106,5 @@ private:
     void OnCellFlipped(FurnitureItem* cell);
     void OnCellAnimationDone(FurnitureItem* cell);
     void OnRevealDone();
-    void OpenTreasure();
     std::unique_ptr<FurniturePurchase> purchase_;
 };

@@ -36,7 +36,11 @@
 #include "foundation/components/WrappedSlider.h"
 #include "game/survival/interface/TopInfoSlider.h"
 #include "game/survivalworld/rooms/FurniturePurchase.h"
+#include "game/survivalworld/rooms/RoomBuildingDialog.h"
 #include "game/survivalworld/rooms/RoomBuildingPanel.h"
+#include "game/survivalworld/rooms/RoomManager.h"
+#include "game/survivalworld/rooms/TreasureRewardDialog.h"
+#include "engine/ui/Button.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityMsgHandler.h"
 #include "model/Item.h"
@@ -558,6 +562,54 @@ TEST_F(ClanOrderClaimTest, OpeningTheOrderSettlesAWaitingRankRewardOnce) {
     EXPECT_EQ(ServerCoins(), 1000 + sandbox::game::ClanOrderScenario::kRankRewardCoins);
     engine::DestroyImmediate(root);
     ClanOrderMainView::ShowRewardBox = savedBox;
+}
+
+}  // namespace
+
+namespace {
+
+// The whole room screen against the server: the dialog's building panel buys room 1's pieces,
+// the finished room's treasure opens with the server's box, closing it shows the visit with the
+// next-room offer, which enters room 2.
+class RoomScreenPurchaseTest : public RoomPurchaseTest {};
+
+TEST_F(RoomScreenPurchaseTest, FurnishingTheFirstRoomEndsInItsTreasureAndTheNextRoom) {
+    Login();
+    RoomBuildingDialog::RegisterTemplate();
+    auto* dialog = DialogUtil::ShowDialog<RoomBuildingDialog>(nullptr, DialogShowOption::kStack, RoomBuildingDialog::kDialogName);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->RoomId, 1);
+    panel = dialog->roomBuildingPanel;
+    EXPECT_EQ(Offered(), (std::vector<int32_t>{1, 3, 4}));
+    for (int32_t id : {1, 3, 4, 2}) {
+        Buy(id);
+        Run(1.5);
+    }
+    Buy(5);
+    Run(1.1);  // the reveal reports at once without a room object, the treasure a second later
+    auto* treasure = dynamic_cast<TreasureRewardDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(treasure, nullptr);
+    ASSERT_EQ(treasure->dialogContext->Rewards.size(), 1u);
+    EXPECT_EQ(treasure->dialogContext->Rewards[0].id(), 9001);
+    Run(1.1);
+    EXPECT_TRUE(treasure->arrived);
+    EXPECT_TRUE(treasure->tapButton->interactable);
+    treasure->OnClickNext();  // opens (the box model is not there: at once)
+    Run(1.5);
+    EXPECT_EQ(treasure->state, TreasureBoxState::OpenOver);
+    EXPECT_FALSE(treasure->views.empty());
+    treasure->OnClickNext();
+    Run(0.6);
+    EXPECT_TRUE(dialog->roomVisitPanel->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(panel->clickMask->ActiveSelf());
+    Run(1.5);
+    EXPECT_TRUE(dialog->roomVisitPanel->nextHouse->GetGameObject()->ActiveSelf());
+    dialog->roomVisitPanel->OnNextHouse();
+    EXPECT_EQ(dialog->RoomId, 2);
+    EXPECT_EQ(dialog->Room->RoomId(), 2);
+    EXPECT_TRUE(panel->GetGameObject()->ActiveSelf());
+    dialog->Close();
+    panel = nullptr;
 }
 
 }  // namespace

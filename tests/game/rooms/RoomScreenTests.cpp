@@ -1,0 +1,276 @@
+// The room screen without a server, on the manual clock: which panel opens for the rooms' state,
+// the finished room's visit (replay, hint, "room_complete", the next-room offer 1 s later), the
+// way on to the next room or out after the last, the room map's rows, taps and opening row, and
+// covering the screen hiding the room scene.
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/features/audio/AudioController.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/views/components/BubbleController.h"
+#include "game/views/components/RewardDisplayItem.h"
+#include "game/survival/interface/TopInfoSlider.h"
+#include "game/survivalworld/rooms/RoomBuildingDialog.h"
+#include "game/survivalworld/rooms/RoomBuildingPanel.h"
+#include "game/survivalworld/rooms/RoomManager.h"
+#include "game/survivalworld/rooms/RoomMapDialog.h"
+#include "game/survivalworld/rooms/RoomSceneCamera.h"
+#include "tests/game/rooms/RoomFixture.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+
+using room_test::Piece;
+using room_test::RoomJson;
+
+class RoomScreenTest : public room_test::RoomRulesTest {
+protected:
+    void SetUp() override {
+        RoomRulesTest::SetUp();
+        engine::Log::SetConsole(false);
+        frames = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        RoomBuildingDialog::RegisterTemplate();
+        RoomMapDialog::RegisterTemplate();
+        engine::Template::Register("Dialog/CoverDialog", [](engine::GameObject& root) { root.AddComponent<DialogBase>(); });
+        for (int id = 1; id <= 3; ++id)
+            engine::Template::Register("Room_" + std::to_string(id), [](engine::GameObject& root) {
+                root.AddComponent<RoomInfoContainer>();
+            });
+        Rooms({RoomJson(1, {{1, 100}}, {{1}}, 9001), RoomJson(2, {{2, 100}, {3, 100}}, {{2}, {3}}), RoomJson(3, {{4, 100}}, {{4}})});
+        Boxes("{\"fixBoxes\":[{\"id\":900105,\"rewards\":[{\"id\":1,\"type\":1,\"count\":5}],\"assetsModel\":1}]}");
+        AudioController::Instance().played.clear();
+    }
+    void TearDown() override {
+        DialogUtil::Destroy();
+        frames.reset();
+        engine::Log::SetConsole(true);
+        RoomRulesTest::TearDown();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) frames->Tick(0.05f);
+    }
+    RoomBuildingDialog* Open() {
+        return DialogUtil::ShowDialog<RoomBuildingDialog>(nullptr, DialogShowOption::kStack, RoomBuildingDialog::kDialogName);
+    }
+    bool Active(engine::Component* c) const { return c->GetGameObject()->ActiveSelf(); }
+    bool Played(const std::string& name) const {
+        for (const auto& s : AudioController::Instance().played)
+            if (s.name == name) return true;
+        return false;
+    }
+    RoomMapDialog* Map() const { return dynamic_cast<RoomMapDialog*>(DialogUtil::GetTopMostDialog()); }
+    std::unique_ptr<engine::Player> frames;
+};
+
+TEST_F(RoomScreenTest, OpensOnTheRoomBeingFurnishedOrTheLastRoomsVisit) {
+    Data(1, 1);
+    Data(2, 0);
+    RoomBuildingDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->RoomId, 2);
+    EXPECT_EQ(dialog->Room->RoomId(), 2);
+    EXPECT_TRUE(Active(dialog->roomBuildingPanel));
+    EXPECT_FALSE(Active(dialog->roomVisitPanel));
+    EXPECT_EQ(dialog->roomBuildingPanel->Cells().size(), 2u);
+    dialog->Close();
+
+    Data(2, 1);
+    Data(3, 1);
+    dialog = Open();
+    EXPECT_EQ(dialog->RoomId, 3);
+    EXPECT_FALSE(Active(dialog->roomBuildingPanel));
+    EXPECT_TRUE(Active(dialog->roomVisitPanel));
+    Frames(30);
+    EXPECT_TRUE(Active(dialog->roomVisitPanel->closeBtn));
+    EXPECT_TRUE(Active(dialog->roomVisitPanel->tapToObjCanvasGroup));
+    EXPECT_FALSE(Active(dialog->roomVisitPanel->nextHouse));
+}
+
+TEST_F(RoomScreenTest, AFinishedRoomReplaysThenOffersTheNextRoomASecondLater) {
+    Data(1, 0);
+    RoomBuildingDialog* dialog = Open();
+    Place(1, {1});
+    Data(1, 1);
+    Data(2, 0);
+    dialog->OnTreasureClosed();
+    RoomVisitPanel* visit = dialog->roomVisitPanel;
+    EXPECT_TRUE(Active(visit));
+    EXPECT_FALSE(Active(dialog->roomBuildingPanel));
+    EXPECT_FALSE(Active(visit->closeBtn));
+    Frames(2);  // the replay of one piece (without objects here): 0.2 s
+    EXPECT_FALSE(Played("room_complete"));
+    EXPECT_TRUE(dialog->Room->SceneCamera->locked);
+    Frames(4);
+    EXPECT_TRUE(Played("room_complete"));
+    EXPECT_TRUE(Active(visit->tapToObjCanvasGroup));
+    EXPECT_TRUE(dialog->Room->starEff->ActiveSelf());
+    Frames(17);
+    EXPECT_FALSE(Active(visit->nextHouse));
+    Frames(4);
+    EXPECT_TRUE(Active(visit->nextHouse));
+
+    visit->OnNextHouse();
+    EXPECT_EQ(dialog->RoomId, 2);
+    EXPECT_EQ(dialog->Room->RoomId(), 2);
+    EXPECT_TRUE(Active(dialog->roomBuildingPanel));
+    EXPECT_FALSE(Active(visit));
+    EXPECT_FALSE(dialog->Room->starEff->ActiveSelf());
+}
+
+TEST_F(RoomScreenTest, TheNextRoomOfferAfterTheLastRoomClosesTheScreen) {
+    Data(1, 1);
+    Data(2, 1);
+    Data(3, 0);
+    RoomBuildingDialog* dialog = Open();
+    engine::Ref<RoomBuildingDialog> ref(dialog);
+    Data(3, 1);
+    dialog->OnTreasureClosed();  // every room finished: a plain visit
+    EXPECT_TRUE(Active(dialog->roomVisitPanel->closeBtn));
+    dialog->roomVisitPanel->OnNextHouse();
+    EXPECT_EQ(dialog->Room, nullptr);
+    Frames(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(RoomScreenTest, TheMapListsTheRoomsLastOnTopAndItsTapsLeadOnward) {
+    Data(1, 1);
+    Data(2, 0);
+    Place(2, {2});
+    RoomBuildingDialog* dialog = Open();
+    dialog->OpenRoomMap();
+    RoomMapDialog* map = Map();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(dialog->Room->SceneRoot->ActiveSelf());  // covered
+    ASSERT_EQ(map->rows.size(), 3u);
+    const struct {
+        int32_t room;
+        bool lockIcon, bar, visit;
+    } rows[] = {{3, true, false, false}, {2, false, true, false}, {1, false, false, true}};
+    for (size_t i = 0; i < 3; ++i) {
+        RoomItem* row = map->rows[i];
+        EXPECT_EQ(row->entry->roomId, rows[i].room);
+        EXPECT_EQ(Active(row->lockIcon), rows[i].lockIcon) << i;
+        EXPECT_EQ(Active(row->slider), rows[i].bar) << i;
+        EXPECT_EQ(Active(row->visit), rows[i].visit) << i;
+    }
+    EXPECT_EQ(map->rows[1]->slider->current, 1);
+    EXPECT_EQ(map->rows[1]->slider->max, 2);
+    EXPECT_EQ(map->rows[1]->bg->sprite->name, "room_empty_2");
+    EXPECT_EQ(map->rows[2]->bg->sprite->name, "room_full_1");
+    EXPECT_EQ(map->scrolledIndex, 1);  // room 2's row
+
+    map->rows[0]->EnterClick();  // locked: nothing
+    EXPECT_EQ(Map(), map);
+    map->rows[2]->EnterClick();  // finished: visited
+    EXPECT_EQ(dialog->Room->RoomId(), 1);
+    EXPECT_TRUE(Active(dialog->roomVisitPanel));
+    EXPECT_TRUE(Active(dialog->roomVisitPanel->closeBtn));
+    Frames(2);
+    EXPECT_TRUE(dialog->Room->SceneRoot->ActiveSelf());  // uncovered
+
+    dialog->roomVisitPanel->OnBackClick();
+    map = Map();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->scrolledIndex, 2);  // opened from room 1
+    map->rows[1]->EnterClick();  // being furnished: back to building
+    EXPECT_EQ(dialog->Room->RoomId(), 2);
+    EXPECT_TRUE(Active(dialog->roomBuildingPanel));
+    EXPECT_FALSE(Active(dialog->roomVisitPanel));
+}
+
+TEST_F(RoomScreenTest, UncoveringAFinishedRoomWhoseRevealWasCutOpensItsTreasure) {
+    Data(1, 0);
+    RoomBuildingDialog* dialog = Open();
+    int treasures = 0;
+    dialog->openTreasure = [&](int32_t, const std::vector<public_::Item>&, std::function<void()>) { ++treasures; };
+    DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, "CoverDialog");
+    EXPECT_FALSE(dialog->Room->SceneRoot->ActiveSelf());
+    Place(1, {1});  // the server placed the last piece while the screen was covered
+    DialogUtil::GetTopMostDialog()->Close();
+    EXPECT_TRUE(dialog->Room->SceneRoot->ActiveSelf());
+    EXPECT_EQ(treasures, 1);
+    // Covered and uncovered again: the treasure is not owed twice.
+    DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, "CoverDialog");
+    DialogUtil::GetTopMostDialog()->Close();
+    EXPECT_EQ(treasures, 1);
+}
+
+TEST_F(RoomScreenTest, UncoveringARoomStillBeingFurnishedOpensNoTreasure) {
+    Data(1, 0);
+    RoomBuildingDialog* dialog = Open();
+    int treasures = 0;
+    dialog->openTreasure = [&](int32_t, const std::vector<public_::Item>&, std::function<void()>) { ++treasures; };
+    DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, "CoverDialog");
+    DialogUtil::GetTopMostDialog()->Close();
+    EXPECT_EQ(treasures, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RoomBoxPreviewTest : public RoomScreenTest {
+protected:
+    static engine::ui::RectTransform* Rect(engine::GameObject* go, engine::Vector2 size) {
+        auto* rt = go->AddComponent<engine::ui::RectTransform>();
+        rt->sizeDelta = size;
+        return rt;
+    }
+    void SetUp() override {
+        RoomScreenTest::SetUp();
+        engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
+            Rect(&root, {1080, 1920});
+            auto* group = root.AddComponent<engine::ui::CanvasGroup>();
+            auto* content = Rect(engine::GameObject::Create("Content", root.GetTransform()), {400, 200});
+            auto* arrow = Rect(engine::GameObject::Create("Arrow", root.GetTransform()), {20, 20});
+            auto* rewards = Rect(engine::GameObject::Create("Rewards", content->GetTransform()), {400, 200});
+            auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+            b->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(group);
+            b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+            b->content = engine::Ref<engine::ui::RectTransform>(content);
+            b->arrow = engine::Ref<engine::ui::RectTransform>(arrow);
+            b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+            b->gridLayoutGroup =
+                engine::Ref<engine::ui::GridLayoutGroup>(rewards->GetGameObject()->AddComponent<engine::ui::GridLayoutGroup>());
+        });
+        auto* root = engine::GameObject::Create("Bubbles");
+        Rect(root, {1080, 1920});
+        controller = root->AddComponent<BubbleController>();
+        controller->canvas = engine::Ref<engine::ui::Canvas>(root->AddComponent<engine::ui::Canvas>());
+    }
+    BubbleController* controller = nullptr;
+};
+
+TEST_F(RoomBoxPreviewTest, ThePreviewListsTheRoomBoxsRewardsAtItsOffset) {
+    Data(1, 0);
+    RoomBuildingDialog* dialog = Open();
+    dialog->roomBuildingPanel->tipOffset = {0, 40};
+    TreasureBoxPreviewBubble* bubble = dialog->roomBuildingPanel->OnPreviewTreasureBox();
+    ASSERT_NE(bubble, nullptr);
+    int active = 0;
+    for (auto* view : bubble->RewardItems()) active += view->GetGameObject()->ActiveSelf();
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(bubble->offset, (engine::Vector2{0, 40}));
+    EXPECT_EQ(dialog->roomBuildingPanel->OnPreviewTreasureBox(), nullptr);  // a second tap closes it
+    // Room 2 names no box: no preview.
+    Data(1, 1);
+    Data(2, 0);
+    dialog->Close();
+    dialog = Open();
+    ASSERT_EQ(dialog->RoomId, 2);
+    EXPECT_EQ(dialog->roomBuildingPanel->OnPreviewTreasureBox(), nullptr);
+    EXPECT_FALSE(bubble->IsShowing);
+}
+
+}  // namespace
