@@ -20,6 +20,7 @@
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/GameData.h"
 #include "game/features/reward_display/RewardAnimator.h"
+#include "engine/ui/Button.h"
 #include "game/survivalworld/rooms/TreasureRewardDialog.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/clan_order/RewardListDisplay.h"
@@ -77,13 +78,22 @@ protected:
         return dynamic_cast<T*>(DialogUtil::GetTopMostDialog());
     }
     static size_t Open() { return DialogUtil::Stack().size(); }
-    // Closes the open treasure dialog and answers the box it showed.
-    static int32_t CloseTreasure() {
+    // Plays the open treasure dialog through (the box lands, a tap opens it, its contents arrive,
+    // a second tap closes it) and answers the box it showed.
+    int32_t CloseTreasure() {
         auto* dialog = Top<TreasureRewardDialog>();
         if (!dialog) return 0;
         const int32_t box = dialog->dialogContext->BoxId;
-        dialog->OnClickNext();
+        Seconds(1.1f);
+        dialog->tapButton->onClick.Invoke();
+        if (dialog->box && dialog->box->animEvent) dialog->box->animEvent->OnAnimBoxOpen();
+        Seconds(2.6f);
+        dialog->tapButton->onClick.Invoke();
+        Seconds(1.0f);
         return box;
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s / 0.05f + 0.5f); ++i) player_->Tick(0.05f);
     }
 
     RewardAnimator* animator = nullptr;
