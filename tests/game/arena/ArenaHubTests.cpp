@@ -500,6 +500,9 @@ protected:
 };
 
 TEST_F(ArenaWholeBattleTest, TheAthletesHarvestTheFieldUntilItIsExhaustedAndTheServerSettles) {
+    // The test plays its own game: the service's entry of the unregistered arena scene fails,
+    // and without a home canvas that refusal brings no hub back over the battle.
+    HomelandContext::Canvas = nullptr;
     ASSERT_TRUE(ArenaBattleService::StartBattle("901"));
     Answer();
     ASSERT_TRUE(ArenaBattleService::StartResp());
