@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/physics/Physics.h"
 #include "game/survival/Character.h"
+#include "game/survivalworld/VehicleInteract.h"
 
 namespace {
+// The character a collider belongs to; a ridden board's bump trigger is not its rider.
 Character* CharacterOf(engine::Collider* c) {
-    Character* ch = c ? c->GetComponentInParent<Character>() : nullptr;
+    if (!c || c->GetComponent<VehicleInteract>()) return nullptr;
+    Character* ch = c->GetComponentInParent<Character>();
     return ch && ch->IsInitialised() ? ch : nullptr;
 }
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The trigger area of an element: the physics layer's enter, stay and exit of a collider on a
 // character are handed, with that character, to the area's listeners (the first registered
-// first). Other colliders are ignored. Occupants are kept, so a listener added late or a
-// character destroyed inside is handled: an occupant whose object is gone leaves without an exit.
+// first). Other colliders, and the bump trigger of a board a character rides, are ignored.
+// Occupants are kept, so a listener added late or a character destroyed inside is handled: an
+// occupant whose object is gone leaves without an exit.
 // With no listener registered, the listener components of `triggerTarget` (its own object when
 // none is set) receive the events.
 #include <vector>

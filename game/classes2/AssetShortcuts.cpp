@@ -3,12 +3,26 @@
 #include "engine/assets/PictureLoader.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
+
+#include <string>
+#include <unordered_map>
 
 namespace {
 std::shared_ptr<engine::ui::Sprite>& Default() {
     static std::shared_ptr<engine::ui::Sprite> sprite;
     return sprite;
+}
+
+struct Originals {
+    engine::Ref<engine::GameObject> root;
+    std::unordered_map<std::string, engine::Ref<engine::GameObject>> byName;
+};
+
+Originals& TheOriginals() {
+    static Originals originals;
+    return originals;
 }
 
 // The sprite when the loader hands it over at once (packaged pictures do), else none.
@@ -49,3 +63,31 @@ std::shared_ptr<const engine::audio::AudioClip> AssetShortcuts::LoadAudioClip(st
 }
 
 void AssetShortcuts::ResetDefaultSprite() { Default().reset(); }
+
+engine::GameObject* AssetShortcuts::LoadOriginal(std::string_view name) {
+    Originals& o = TheOriginals();
+    const std::string key(name);
+    if (auto it = o.byName.find(key); it != o.byName.end()) {
+        if (it->second) return it->second.Get();
+        o.byName.erase(it);
+    }
+    const std::optional<engine::Template> recipe = LoadTemplate(name);
+    if (!recipe) return nullptr;
+    if (!o.root) {
+        engine::GameObject* root = engine::GameObject::Create("[AssetOriginals]");
+        root->SetActive(false);
+        engine::DontDestroyOnLoad(root);
+        o.root = engine::Ref<engine::GameObject>(root);
+    }
+    engine::GameObject* original = engine::Instantiate(*recipe, o.root->GetTransform());
+    if (!original) return nullptr;
+    o.byName.emplace(key, engine::Ref<engine::GameObject>(original));
+    return original;
+}
+
+void AssetShortcuts::ClearOriginals() {
+    Originals& o = TheOriginals();
+    o.byName.clear();
+    if (auto* root = o.root.Get()) engine::DestroyImmediate(root);
+    o.root = {};
+}

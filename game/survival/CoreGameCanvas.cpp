@@ -7,7 +7,19 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/collect/CollectManager.h"
+#include "engine/core/Transform.h"
+#include "game/classes2/common/SocialQueries.h"
+#include "game/classes2/views/AnimalViewData.h"
+#include "game/classes2/views/ClanViewData.h"
 #include "game/classes3/ItemKeys.h"
+#include "game/classes3/phone/PhoneService.h"
+#include "game/features/camera/SceneCameraManager.h"
+#include "game/features/photo/PhotoDialog.h"
+#include "game/survivalworld/rooms/RoomBuildingDialog.h"
+#include "game/views/animals/AnimalListDialog.h"
+#include "game/views/arena/ArenaDialogs.h"
+#include "game/views/social/ClanHall.h"
+#include "game/views/social/ClanMainDialog.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/features/capture_draw/CaptureGachaDialog.h"
 #include "game/features/farm/FarmEnterDialog.h"
@@ -146,14 +158,93 @@ void CoreGameCanvas::OnButtonShowShop() {
     DialogUtil::ShowDialog<ShopDialog>(ctx, DialogShowOption::kStack);
 }
 
+namespace {
+// A context whose close runs `handler` on the canvas while it lives.
+template <class Context>
+std::shared_ptr<Context> ClosingContext(CoreGameCanvas* canvas, void (CoreGameCanvas::*handler)()) {
+    auto ctx = std::make_shared<Context>();
+    ctx->onCloseAction = [self = engine::Ref<CoreGameCanvas>(canvas), handler] {
+        if (auto* c = self.Get()) (c->*handler)();
+    };
+    return ctx;
+}
+}  // namespace
+
 void CoreGameCanvas::OnButtonShowRareDraw() {
     calls.push_back("OnButtonShowRareDraw");
     SlideUi(true);
     ShowHeadPoints(false);
-    auto ctx = std::make_shared<CaptureGachaContext>();
-    engine::Ref<CoreGameCanvas> self(this);
-    ctx->onCloseAction = [self] {
-        if (auto* c = self.Get()) c->OnRareDrawClosed();
+    DialogUtil::ShowDialog<CaptureGachaDialog>(ClosingContext<CaptureGachaContext>(this, &CoreGameCanvas::OnRareDrawClosed),
+                                               DialogShowOption::kStack);
+}
+
+void CoreGameCanvas::OnButtonShowAnimalList() {
+    calls.push_back("OnButtonShowAnimalList");
+    SlideUi(true);
+    ShowHeadPoints(false);
+    DialogUtil::ShowDialog<AnimalListDialog>(ClosingContext<AnimalListContext>(this, &CoreGameCanvas::OnAnimalListClosed),
+                                             DialogShowOption::kStack);
+}
+
+void CoreGameCanvas::OnButtonShowClan() {
+    calls.push_back("OnButtonShowClan");
+    if (!SocialQueries::IsInClan()) {
+        DialogUtil::ShowDialog<ClanRecDialog>(std::make_shared<ClanRecContext>(), DialogShowOption::kStack);
+        return;
+    }
+    SlideUi(true);
+    ShowHeadPoints(false);
+    DialogUtil::ShowDialog<ClanHallDialog>(ClosingContext<ClanHallContext>(this, &CoreGameCanvas::OnClanHallClosed),
+                                           DialogShowOption::kStack);
+}
+
+void CoreGameCanvas::OnButtonShowRoom() {
+    calls.push_back("OnButtonShowRoom");
+    SlideUi(true);
+    DialogUtil::ShowDialog<RoomBuildingDialog>(nullptr, DialogShowOption::kStack);
+}
+
+void CoreGameCanvas::OnButtonShowArena() {
+    calls.push_back("OnButtonShowArena");
+    SlideUi(true);
+    ShowHeadPoints(false);
+    DialogUtil::ShowDialog<ArenaRankDialog>(ClosingContext<DialogContext>(this, &CoreGameCanvas::OnArenaClosed),
+                                            DialogShowOption::kStack);
+}
+
+void CoreGameCanvas::OnButtonShowCamera() {
+    calls.push_back("OnButtonShowCamera");
+    PhotoDialog::RegisterTemplate();
+    DialogUtil::ShowDialog<PhotoDialog>(std::make_shared<PhotoContext>(), DialogShowOption::kStack);
+    SlideUi(true);
+    if (SceneCameraManager* cameras = SceneCameraManager::Instance()) cameras->SwitchToPhotoCamera();
+}
+
+void CoreGameCanvas::OnButtonShowPhone() {
+    calls.push_back("OnButtonShowPhone");
+    const engine::Transform* from = phoneBtn ? phoneBtn->GetTransform() : GetTransform();
+    PhoneService::Instance().ShowPhone(from ? from->Position() : engine::Vector3{}).Forget();
+}
+
+void CoreGameCanvas::ConnectPhone(bool connect) {
+    auto& phone = PhoneService::Instance();
+    if (!connect) {
+        if (phoneConnected_) phone.slideInterface = nullptr;
+        phoneConnected_ = false;
+        return;
+    }
+    phoneConnected_ = true;
+    phone.slideInterface = [self = engine::Ref<CoreGameCanvas>(this)](bool hide) {
+        // The canvas shares the scene root's object here: the interface root is switched.
+        CoreGameCanvas* c = self.Get();
+        if (!c) return;
+        engine::GameObject* root = c->uiRoot ? c->uiRoot->GetGameObject() : nullptr;
+        if (hide) {
+            c->SlideUi(true);
+            if (root) root->SetActive(false);
+        } else {
+            if (root) root->SetActive(true);
+            c->SlideUi(false);
+        }
     };
-    DialogUtil::ShowDialog<CaptureGachaDialog>(ctx, DialogShowOption::kStack);
 }

@@ -60,19 +60,28 @@ public:
             }
         }
         SubscribeItemChange();
+        ConnectPhone(true);
     }
     virtual void Release() {
         calls.push_back("Release");
         for (auto& e : uiEntities)
             if (e) e->Release();
         UnsubscribeItemChange();
+        ConnectPhone(false);
     }
-    void OnButtonShowPhone() { calls.push_back("OnButtonShowPhone"); }
+    // Brings the phone up from `phoneBtn` (the canvas itself without one); does not wait.
+    void OnButtonShowPhone();
     // The storage dialog over the screen; the interface stays.
     void OnButtonShowStorage();
     // The interface slides out and the head points hide; the dialog's close brings both back.
     void OnButtonShowShop();
     void OnButtonShowRareDraw();
+    void OnButtonShowAnimalList();
+    // In a clan: the clan hall, sliding the interface out until it closes; else the clan
+    // recommendation over the interface.
+    void OnButtonShowClan();
+    // The room screen over the slid-out interface; the room screen slides it back itself.
+    void OnButtonShowRoom();
     void OnShopClosed() { SlideBack(); }
     void OnAnimalListClosed() { SlideBack(); }
     void OnClanHallClosed() { SlideBack(); }
@@ -82,6 +91,7 @@ public:
     bool IsCoveredByDialog() const;
     std::vector<engine::Ref<UiEntity>> uiEntities;
     std::vector<engine::Ref<UiEntity>> ignoreUiEntities;
+    engine::Ref<UiEntity> phoneBtn;  // where the phone flies out from
     engine::Transform* HeadPointRoot() { return GetTransform(); }
     void SlideUi(bool in, const std::function<void(float)>& onStarted = {}) {
         calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)");
@@ -108,17 +118,22 @@ public:
     void OnItemChanged(const ItemChangeEvent& e);
     void OnDestroy() override { UnsubscribeItemChange(); }
     // The HUD's camera button (photo mode) and the head-point layer.
-    void OnButtonShowCamera() { calls.push_back("OnButtonShowCamera"); }
+    // Photo mode: the photo dialog, the interface slid out, the photo camera on. The dialog
+    // hides and shows the head points itself.
+    void OnButtonShowCamera();
     void ShowHeadPoints(bool visible) {
         calls.push_back(visible ? "ShowHeadPoints(true)" : "ShowHeadPoints(false)");
         SetHeadPoints(visible);
     }
     // Shows the arena hub again (after a battle or a refused start).
-    void OnButtonShowArena() { calls.push_back("OnButtonShowArena"); }
+    void OnButtonShowArena();
     std::vector<std::string> calls;
 
 private:
     void SetHeadPoints(bool visible);
+    // While the canvas runs, the phone slides it out and switches it off when it comes up, and
+    // back when it goes down.
+    void ConnectPhone(bool connect);
     void SlideBack() {
         SlideUi(false);
         ShowHeadPoints(true);
@@ -127,4 +142,5 @@ private:
     engine::Vector2 callbackHome_;
     std::shared_ptr<engine::tween::Sequence> slideSequence_;
     EventBus* itemBus_ = nullptr;  // where OnItemChanged is subscribed
+    bool phoneConnected_ = false;
 };

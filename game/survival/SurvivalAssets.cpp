@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Resources.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/HeadTipBubble.h"
@@ -31,6 +32,14 @@ void AddFishRod(engine::GameObject& root) {
     rod->fishWireEndTransform = rod->bobber->GetTransform();
     rod->fishWire = child("Wire", {})->AddComponent<engine::LineRenderer>();
     rod->tailParticle = child("Tail", {});
+}
+// The ridden board: its trigger finds what it bumps into.
+void AddBoard(engine::GameObject& root) {
+    auto* body = root.AddComponent<engine::BoxCollider>();
+    body->isTrigger = true;
+    body->size = {0.6f, 0.5f, 1.2f};
+    body->center = {0, 0.25f, 0};
+    root.AddComponent<VehicleInteract>();
 }
 }  // namespace
 
@@ -58,7 +67,7 @@ int SurvivalAssets::RegisterTemplates() {
                 if (c == "HeadTipBubble") HeadTipBubble::Build(root);
                 else if (c == "HeadTipEmoji") root.AddComponent<HeadTipEmoji>();
                 else if (c == "FishRodController") AddFishRod(root);
-                else if (c == "VehicleInteract") root.AddComponent<VehicleInteract>();
+                else if (c == "VehicleInteract") AddBoard(root);
                 else if (c == "SummonedStormyEntity") SummonedStormyEntity::BuildUnit(root);
             }
             for (const std::string& c : children) engine::GameObject::Create(c, root.GetTransform());

@@ -22,6 +22,10 @@
 #include "game/views/social/ClanMemberPanel.h"
 #include "game/views/social/ClanRecPanel.h"
 #include "social/SocialStoreFixture.h"
+#include "engine/ui/RectTransform.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "social/group/GroupTypes.h"
 
 namespace {
@@ -228,6 +232,50 @@ TEST_F(ClanHallTest, TheRecommendationDialogGivesWayToTheClanScreenOnceInAClan) 
     EXPECT_EQ(screens, 1);
     ClanRecDialog::OpenClanScreen = saved;
     engine::DestroyImmediate(root);
+}
+
+// The home canvas's clan button: the recommendation over the interface without a clan; once the
+// player joins, the recommendation hands over to the clan hall, which slides the interface out
+// and hides the head points until it closes.
+TEST_F(ClanHallTest, TheHomeClanButtonOpensTheRecommendationThenTheHall) {
+    sdk::LocalGroup clan;
+    clan.GroupID = "C";
+    clan.GroupType = int32_t(sdk::GroupType::Clan);
+    sdk::SocialSdk::Db().DeleteItem(clan);
+    engine::Template::Register("Dialog/ClanRecDialog", [](GameObject& root) { root.AddComponent<ClanRecDialog>(); });
+    engine::Template::Register("Dialog/ClanHallDialog", [](GameObject& root) { root.AddComponent<ClanHallDialog>(); });
+    auto* canvasObject = GameObject::Create("CoreGameCanvas");
+    auto* canvas = canvasObject->AddComponent<CoreGameCanvas>();
+    auto* panel = GameObject::Create("Left", canvasObject->GetTransform())->AddComponent<engine::ui::RectTransform>();
+    panel->anchoredPosition = {20, 500};
+    canvas->leftUiList.emplace_back(panel);
+    canvas->headPointRoot = engine::Ref<GameObject>(GameObject::Create("HeadPoints"));
+    canvas->Init();
+    HomelandContext::Canvas = canvas;
+
+    canvas->OnButtonShowClan();
+    auto* rec = dynamic_cast<ClanRecDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(rec, nullptr);
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 20);
+    EXPECT_TRUE(canvas->HeadPointsShown());
+
+    sdk::GroupDB::InsertOrReplace(clan);
+    group().listener->OnJoinedGroupAdded.Invoke(clan);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanRecDialog>());
+    auto* hall = dynamic_cast<ClanHallDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(hall, nullptr);
+    Run(0.4f);
+    EXPECT_NEAR(panel->anchoredPosition.x, -280, 0.01f);
+    EXPECT_FALSE(canvas->HeadPointsShown());
+    hall->Close();
+    Run(0.4f);
+    EXPECT_NEAR(panel->anchoredPosition.x, 20, 0.01f);
+    EXPECT_TRUE(canvas->HeadPointsShown());
+    HomelandContext::Canvas = nullptr;
+    canvas->Release();
+    DialogUtil::CloseAll();
+    engine::DestroyImmediate(canvasObject);
 }
 
 TEST_F(ClanHallTest, TheEntryCountsTheClanTokensOnceEnabled) {

@@ -1,8 +1,9 @@
 #pragma once
 // The kit's base of virtualised grids: models of type T bound row by row to cells whose view
-// item draws one model.
+// item draws one model; TParams (a GridParams) is the grid's parameter type.
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -60,9 +61,10 @@ private:
     }
 };
 
-template <class T>
-class GridAdapterBase : public engine::ui::list::GridAdapter<engine::ui::list::GridParams, GridViewsHolder<T>> {
-    using Base = engine::ui::list::GridAdapter<engine::ui::list::GridParams, GridViewsHolder<T>>;
+template <class T, class TParams = engine::ui::list::GridParams>
+class GridAdapterBase : public engine::ui::list::GridAdapter<TParams, GridViewsHolder<T>> {
+    static_assert(std::is_base_of_v<engine::ui::list::GridParams, TParams>, "grid parameters derive from GridParams");
+    using Base = engine::ui::list::GridAdapter<TParams, GridViewsHolder<T>>;
 
 public:
     std::function<void(GridViewsHolder<T>*)> initHandler;

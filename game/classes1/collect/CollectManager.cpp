@@ -8,7 +8,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/base/Format.h"
 #include "game/classes1/collect/BaseCollectItem.h"
+#include "game/classes1/collect/BaseCollectItem3d.h"
+#include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/ViewInstanceList.h"
 #include "game/classes2/homeland/HomelandContext.h"
 
@@ -274,6 +277,7 @@ struct IconPools {
     std::unordered_map<int32_t, std::shared_ptr<ViewInstanceList<BaseCollectItem>>> byKey;
     std::shared_ptr<ViewInstanceList<BaseCollectItem>> fallback;
     bool fallbackLooked = false;
+    std::unordered_map<int32_t, std::unique_ptr<ViewInstanceList<BaseCollectItem3d>>> models;
 };
 IconPools& Pools() {
     static IconPools pools;
@@ -307,6 +311,35 @@ ICollectItem* CollectAnimHelper::GetItem(int32_t key) {
         else if (self->GetGameObject()) self->GetGameObject()->SetActive(false);
     };
     return item;
+}
+
+namespace {
+ViewInstanceList<BaseCollectItem3d>* Pool3dFor(int32_t key) {
+    auto& models = Pools().models;
+    if (auto it = models.find(key); it != models.end()) return it->second.get();
+    const std::string name = ItemAssets::ModelKey(key);
+    if (!engine::Template::IsRegistered(name)) {
+        engine::Log::Error(engine::Format("加载对象池失败，没有这个类型对应的3d模型 id = {0}", key));
+        return nullptr;  // not remembered: the next call looks again
+    }
+    auto& pool = models[key];
+    pool = std::make_unique<ViewInstanceList<BaseCollectItem3d>>(engine::Template::Get(name));
+    return pool.get();
+}
+}  // namespace
+
+BaseCollectItem3d* CollectAnimHelper::Get3dItem(int32_t key) {
+    ViewInstanceList<BaseCollectItem3d>* pool = Pool3dFor(key);
+    if (!pool) return nullptr;
+    BaseCollectItem3d* model = pool->Next(nullptr);
+    if (model) model->FaceCamera = true;
+    return model;
+}
+
+void CollectAnimHelper::Recycle3d(BaseCollectItem3d* item, int32_t key) {
+    if (!item) return;
+    auto& models = Pools().models;
+    if (auto it = models.find(key); it != models.end()) it->second->Release(item);
 }
 
 void CollectAnimHelper::Clear() { Pools() = IconPools{}; }

@@ -17,6 +17,7 @@
 
 class ICollectItem;
 class CollectManager;
+class BaseCollectItem3d;
 
 enum class KnownItem : int32_t {
     None = 0, Coin = 101, Wood = 201, Star = 301, PlayerExp = 401, Ore = 501, GreenGem = 3601, ShinyCoin = 4501,
@@ -126,8 +127,14 @@ private:
 
 // The icons of collect flights, one pool per item key: the template "CollectItem/CollectItem_<key>"
 // when registered, else "CollectItem/DefaultCollectItem"; none without either.
+// The 3D models, one pool per key made from the template of the key's model name; a key without
+// one logs an error and is looked up again next time.
 class CollectAnimHelper {
 public:
     static ICollectItem* GetItem(int32_t key);
+    // A model of the key switched on and turned to the camera; none without a template.
+    static BaseCollectItem3d* Get3dItem(int32_t key);
+    // Back to the key's pool (switched off); a destroyed model or a key without a pool: nothing.
+    static void Recycle3d(BaseCollectItem3d* item, int32_t key);
     static void Clear();
 };

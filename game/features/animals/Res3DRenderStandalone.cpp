@@ -8,5 +8,5 @@ void Res3DRenderStandalone::Awake() {
     if (auto* camera = mainCamera.Get(); cameras && camera)
         if (auto* ui = cameras->GetCamera(CameraTag::UI))
             camera->GetGameObject()->GetOrAddComponent<CameraEntity>()->AddToStack(ui);
-    Show();
+    Activate();
 }

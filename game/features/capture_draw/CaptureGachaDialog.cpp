@@ -35,6 +35,7 @@ void CaptureGachaDialog::ShowRate() {
             auto* panel = view->AddComponent<GachaAnimalRatePanel>();
             panel->Params().viewport = engine::Ref<engine::ui::RectTransform>(viewport);
             panel->Params().CellPrefab = engine::Template::Get("GachaRateCell");
+            if (engine::Template::IsRegistered("GachaRateRow")) panel->Params().cellGroupTemplate = engine::Template::Get("GachaRateRow");
             panel->Params().cellWidth = 140;
             panel->Params().defaultItemSize = 160;
             dialog->animalPanel = engine::Ref<GachaAnimalRatePanel>(panel);

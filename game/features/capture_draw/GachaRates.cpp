@@ -76,6 +76,12 @@ void GachaAnimalRatePanel::Start() {
     ApplyCells();
 }
 
+GachaAnimalRatePanel::Base::RowVH* GachaAnimalRatePanel::CreateViewsHolder(int itemIndex) {
+    // The row template the layout gives (a plain row without one).
+    Params().CellGroupPrefab = Params().cellGroupTemplate;
+    return Base::CreateViewsHolder(itemIndex);
+}
+
 void GachaAnimalRatePanel::ApplyCells() {
     if (Data) SetItems(cells);  // before the grid starts, Start applies them
 }

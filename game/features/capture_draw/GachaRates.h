@@ -38,10 +38,16 @@ struct GachaRateGroupCtx {
 
 class GachaRateGroup;
 
+// The rates grid's parameters: `cellGroupTemplate` is the template of every row.
+class AnimalRateGridParams : public engine::ui::list::GridParams {
+public:
+    engine::Template cellGroupTemplate;
+};
+
 // The rates grid: four cells a row; a row whose first cell starts a group carries the group's
 // header as its first child and takes the header's height.
-class GachaAnimalRatePanel : public GridAdapterBase<GachaRateItemData> {
-    using Base = GridAdapterBase<GachaRateItemData>;
+class GachaAnimalRatePanel : public GridAdapterBase<GachaRateItemData, AnimalRateGridParams> {
+    using Base = GridAdapterBase<GachaRateItemData, AnimalRateGridParams>;
 
 public:
     static constexpr int32_t columnCount = 4;
@@ -68,6 +74,7 @@ public:
     std::vector<GachaRateItemData> cells;
 
 protected:
+    typename Base::RowVH* CreateViewsHolder(int itemIndex) override;
     void UpdateViewsHolder(typename Base::RowVH* row) override;
     void InternalSetupView(GridViewsHolder<GachaRateItemData>* holder, GachaRateItemData model, int itemIndex) override;
 

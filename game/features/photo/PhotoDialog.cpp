@@ -50,9 +50,8 @@ void PhotoDialog::RegisterTemplate() {
 PhotoDialog* PhotoDialog::Open(std::shared_ptr<PhotoContext> context) {
     RegisterTemplate();
     if (!context) context = std::make_shared<PhotoContext>();
-    if (CoreGameCanvas* c = Canvas()) c->OnButtonShowCamera();
     auto* dialog = DialogUtil::ShowDialog<PhotoDialog>(context, DialogShowOption::kStack);
-    if (CoreGameCanvas* c = Canvas()) c->SlideUi(false);
+    if (CoreGameCanvas* c = Canvas()) c->SlideUi(true);
     if (SceneCameraManager* m = Cameras()) m->SwitchToPhotoCamera();
     return dialog;
 }
@@ -293,7 +292,7 @@ void PhotoDialog::ExitPhotoMode() {
     if (exiting_) return;
     exiting_ = true;
     Close();
-    if (CoreGameCanvas* c = Canvas()) c->SlideUi(true);
+    if (CoreGameCanvas* c = Canvas()) c->SlideUi(false);
     if (SceneCameraManager* m = Cameras()) m->SwitchToPlayerCamera();
     PhotoTargetBoxes::DestroyAll();
     ActivityOutputAnim* anim = nullptr;

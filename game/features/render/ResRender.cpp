@@ -127,7 +127,7 @@ void Res2DRender::PlaySpreadFlowers() {
 void Res2DRender::ReleaseRender() {
     auto* stage = render.Get();
     if (!stage) return;
-    stage->Hide();
+    stage->Deactivate();
     engine::Destroy(stage->GetGameObject());
     render = engine::Ref<Res3DRender>();
 }

@@ -14,7 +14,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/EventHandlers.h"
-#include "game/features/render/StageRenderBase.h"
+#include "game/classes2/common/RenderCameraSwitch.h"
 
 class AnimalBase;
 namespace engine {
@@ -28,7 +28,7 @@ class WorldImage;
 }
 }  // namespace engine
 
-class Res3DRender : public StageRenderBase {
+class Res3DRender : public RenderCameraSwitch {
 public:
     engine::Ref<engine::Transform> resContent;
     engine::Ref<engine::Transform> animalCacheRoot;
@@ -48,8 +48,8 @@ public:
 // A stage placed inside the interface: showing and hiding it leave the game camera running.
 class Res3DTo2DRender : public Res3DRender {
 public:
-    void Show() override { GetGameObject()->SetActive(true); }
-    void Hide() override { GetGameObject()->SetActive(false); }
+    void Activate() override { GetGameObject()->SetActive(true); }
+    void Deactivate() override { GetGameObject()->SetActive(false); }
 };
 
 class Res2DRender : public engine::Behaviour,

@@ -1,7 +1,10 @@
 #pragma once
 // The reward bar's stand-in: while it exists it is the collect targets' fallback, so rewards
 // flying for a resource without a bar on screen still land (on its position, or the one set).
-// Destroying it clears the fallback only while the fallback is this one.
+// Destroying it clears the fallback only while the fallback is this one. The reward bar's own
+// members name the same state; its collect steps do nothing and leave their callbacks uncalled
+// (the collect manager's `Receive` still ends its chain).
+#include <functional>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -21,6 +24,17 @@ public:
     bool Accepts() const override { return true; }
     void CaptureTarget() override {}
     void RefreshNow() override {}
+
+    std::optional<engine::Vector3> TargetPosition() const { return target_; }
+    void SetTargetPosition(std::optional<engine::Vector3> point) { target_ = point; }
+    engine::Vector3 GetFlyTarget() { return LandingPosition(); }
+    std::function<void()> PendingCallback;  // kept, never run
+    bool CanAccept() const { return true; }
+    void BeginCollect() {}
+    void Refresh() {}
+    void OnItemArrive() {}
+    void CompleteCollect(const std::function<void()>&) {}
+    void UpdateImmediately(const std::function<void()>&) {}
 
 private:
     std::optional<engine::Vector3> target_;

@@ -12,6 +12,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "game/classes1/guide/SourceGuide.h"
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes2/EntityUpgrade.h"
 #include "model/ElementConfig.h"
@@ -26,6 +27,7 @@ void ConstructionCostInfoItem::Setup(int32_t key, int64_t shownAmount, int64_t r
     itemKey = key;
     shown = shownAmount;
     required = requiredAmount;
+    ClickAction = [this] { OnFind(); };
     if (auto* t = resCntText.Get()) t->text = std::to_string(std::max<int64_t>(0, required - shown));
     if (auto* icon = resIcon.Get()) ItemIcons::SetIcon(icon, itemKey, resIconMode);
     RefreshDone(required - shown);
@@ -48,6 +50,10 @@ void ConstructionCostInfoItem::RefreshDone(int64_t remaining) {
         t->SetLocalScale({0, 0, 0});
         engine::tween::DOScale(t, {1, 1, 1}, 0.2f)->SetLink(PurchaseOverIcon.Get());
     }
+}
+
+void ConstructionCostInfoItem::OnFind() {
+    if (auto* find = findIcon.Get(); find && find->ActiveSelf()) SourceGuide::GoToItemSource(itemKey);
 }
 
 void ConstructionCostInfo::Init(const UpgradeData& data) {

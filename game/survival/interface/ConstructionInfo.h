@@ -34,6 +34,8 @@ public:
     // Complete below 1 missing: the count and the find mark hide and the tick pops in over 0.2 s.
     void RefreshDone(int64_t remaining);
     bool Done() const { return done_; }
+    // The bubble's tap while something is missing: leads the player to a source of the resource.
+    void OnFind();
 
 private:
     bool done_ = false;

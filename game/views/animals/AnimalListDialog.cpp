@@ -226,7 +226,7 @@ void AnimalListDialog::OnRestore() {
 }
 
 void AnimalListDialog::Close() {
-    DialogBase::Close();
+    Dialog<AnimalListContext>::Close();
     AnimalQuery::ClearAllNewMarks();
     if (EventBusObj* obj = EventBusObj::Instance(); obj && obj->MyEventBus) obj->MyEventBus->Publish(EventShowProsperityTip{});
 }

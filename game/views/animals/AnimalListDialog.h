@@ -56,7 +56,7 @@ private:
     bool pending_ = false;
 };
 
-class AnimalListDialog : public Dialog<> {
+class AnimalListDialog : public Dialog<AnimalListContext> {
 public:
     static constexpr const char* kTemplate = "Dialog/AnimalListDialog";
     static constexpr const char* kCellTemplate = "Common/AnimalListItem";

@@ -15,9 +15,9 @@ void ArenaLayout3DRender::Awake() {
     if (auto* camera = mainCamera.Get()) {
         camera->GetTransform()->SetLocalPosition(param.localPosition);
         camera->orthographicSize = param.orthographicSize;
-        StackUiCamera(camera);
+        AttachUICamera(camera);
     }
-    Show();
+    Activate();
 }
 
 void ArenaLayout3DRender::ShowTeam(const std::vector<int32_t>& modelIds) {

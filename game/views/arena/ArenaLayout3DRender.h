@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "game/features/render/StageRenderBase.h"
+#include "game/classes2/common/RenderCameraSwitch.h"
 
 class AnimalBase;
 namespace engine {
@@ -28,7 +28,7 @@ struct ArenaLayoutSlot {
     engine::Ref<AnimalBase> Animal;
 };
 
-class ArenaLayout3DRender : public StageRenderBase {
+class ArenaLayout3DRender : public RenderCameraSwitch {
 public:
     static constexpr float kWideAspect = 0.5625f;  // width / height above it: a wide screen
 

@@ -31,7 +31,7 @@ ArenaLayoutContext ArenaLayoutContext::FromPlayer(std::function<void(const std::
 
 ArenaLayoutView::~ArenaLayoutView() {
     if (auto* stage = render.Get()) {
-        stage->Hide();
+        stage->Deactivate();
         engine::Destroy(stage->GetGameObject());
     }
 }

@@ -47,6 +47,8 @@ public:
         return GetGameObject()->GetComponent<T>();
     }
     const public_::Item& Item() const { return item_; }
+    engine::ui::Image* Icon() const { return icon; }
+    engine::ui::Text* CountText() const { return countText; }
     int32_t Key() const { return key_; }
 
 private:

@@ -109,9 +109,10 @@ void ShopDialogTemplates::RegisterTypes() {
         .Nested(&GachaAnimalRatePanel::_Params)
         .Ref<engine::ui::RectTransform>("viewport", &engine::ui::list::BaseParams::viewport)
         .Field<float>("defaultItemSize", &engine::ui::list::BaseParams::defaultItemSize)
-        .Field("cellWidth", &engine::ui::list::GridParams::cellWidth)
-        .Field("cellSpacing", &engine::ui::list::GridParams::cellSpacing)
-        .TemplateField("CellPrefab", &engine::ui::list::GridParams::CellPrefab);
+        .Field<float>("cellWidth", &engine::ui::list::GridParams::cellWidth)
+        .Field<float>("cellSpacing", &engine::ui::list::GridParams::cellSpacing)
+        .TemplateField("CellPrefab", &engine::ui::list::GridParams::CellPrefab)
+        .TemplateField("cellGroupTemplate", &AnimalRateGridParams::cellGroupTemplate);
     TemplateData::RegisterComponent<GachaAnimalItem>("GachaAnimalItem");
 
     // A drawn animal's reveal: its view with the capsules (made in code) by rarity, the star

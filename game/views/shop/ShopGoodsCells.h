@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -65,7 +66,9 @@ public:
     engine::Ref<engine::ui::Image> bg, gem;
     std::vector<engine::Ref<engine::ui::Image>> rewardBg;
     GiftColour giftType = GiftColour::None;
-    std::string countDownPrefix;
+    std::string countDownPrefix;  // the countdown key's prefix, "<prefix>_<goods id>"
+    const std::string& CountDownPrefix() const { return countDownPrefix; }
+    void SetCountDownPrefix(std::string prefix) { countDownPrefix = std::move(prefix); }
 
     void Init(const GoodsPtr& goods, PurchaseAction purchase) override;
     void OnDestroy() override { countdown_.Stop(); }

@@ -6,7 +6,9 @@
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
+#include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/survival/CoreGameCanvas.h"
 #include "game/views/social/ClanMainPanel.h"
 #include "game/views/social/ClanRecPanel.h"
 #include "social/controller/SocialController.h"
@@ -80,6 +82,10 @@ void ClanMainDialog::OnInviteReply(const ws_proto::GeneralMsgData& reply) {
 // ---- ClanRecDialog ----
 
 std::function<void()> ClanRecDialog::OpenClanScreen = [] {
+    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) {
+        canvas->OnButtonShowClan();
+        return;
+    }
     DialogUtil::ShowDialog<DialogBase>(std::make_shared<ClanHallContext>(), DialogShowOption::kStack, "ClanHallDialog");
 };
 

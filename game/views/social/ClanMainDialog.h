@@ -44,7 +44,8 @@ private:
 
 class ClanRecDialog : public Dialog<ClanRecContext> {
 public:
-    // Opens the clan screen once the player has joined a clan; by default the clan hall dialog.
+    // Opens the clan screen once the player has joined a clan: by default the running home
+    // canvas's clan button, else the clan hall dialog.
     static std::function<void()> OpenClanScreen;
 
     engine::Ref<ClanRecPanel> clanRecPanel;

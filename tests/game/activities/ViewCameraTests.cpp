@@ -1,9 +1,11 @@
-// The tagged camera registry: entities by tag, replacement, activation, stacks and canvases.
+// The tagged camera registry: entities by tag, replacement, activation, stacks and canvases; the
+// full-screen render switch over it.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
+#include "game/classes2/common/RenderCameraSwitch.h"
 #include "game/views/camera/ViewCameraManager.h"
 
 namespace {
@@ -91,6 +93,49 @@ TEST_F(ViewCameraTest, ActivationStacksAndCanvases) {
     EXPECT_EQ(manager->GetCamera(CameraTag::Game), bare);
     manager->Unregister(CameraTag::Game, bare);
     EXPECT_EQ(manager->GetCamera(CameraTag::Game), nullptr);
+}
+
+TEST_F(ViewCameraTest, TheRenderSwitchStacksTheInterfaceCameraOnceAndTradesPlacesWithTheGameCamera) {
+    auto* game = engine::Instantiate("TestCamera_Game");
+    auto* render = engine::GameObject::Create("Render");
+    auto* renderCamera = engine::GameObject::Create("RenderCamera")->AddComponent<engine::Camera>();
+    auto* sw = render->AddComponent<RenderCameraSwitch>();
+
+    sw->AttachUICamera(renderCamera);  // no interface camera yet: nothing, no entity made
+    EXPECT_EQ(renderCamera->GetGameObject()->GetComponent<CameraEntity>(), nullptr);
+    sw->AttachUICamera(nullptr);
+
+    auto* uiCam = engine::Instantiate("TestCamera_UI")->GetComponent<engine::Camera>();
+    sw->AttachUICamera(renderCamera);
+    sw->AttachUICamera(renderCamera);
+    auto* entity = renderCamera->GetGameObject()->GetComponent<CameraEntity>();
+    ASSERT_NE(entity, nullptr);
+    ASSERT_EQ(entity->cameraStack.size(), 1u);
+    EXPECT_EQ(entity->cameraStack[0].Get(), uiCam);
+    sw->AttachUICamera(uiCam);  // never on its own stack
+    EXPECT_TRUE(uiCam->GetGameObject()->GetComponent<CameraEntity>()->cameraStack.empty());
+
+    render->SetActive(false);
+    sw->Activate();
+    EXPECT_TRUE(render->ActiveSelf());
+    EXPECT_FALSE(game->GetComponent<engine::Camera>()->Enabled());
+    sw->Deactivate();
+    EXPECT_FALSE(render->ActiveSelf());
+    EXPECT_TRUE(game->GetComponent<engine::Camera>()->Enabled());
+}
+
+TEST(RenderCameraSwitch, WithoutACameraManagerOnlyTheRenderObjectSwitches) {
+    auto* render = engine::GameObject::Create("Render");
+    auto* sw = render->AddComponent<RenderCameraSwitch>();
+    auto* camera = engine::GameObject::Create("RenderCamera")->AddComponent<engine::Camera>();
+    sw->AttachUICamera(camera);
+    EXPECT_EQ(camera->GetGameObject()->GetComponent<CameraEntity>(), nullptr);
+    sw->Deactivate();
+    EXPECT_FALSE(render->ActiveSelf());
+    sw->Activate();
+    EXPECT_TRUE(render->ActiveSelf());
+    engine::DestroyImmediate(render);
+    engine::DestroyImmediate(camera->GetGameObject());
 }
 
 }  // namespace

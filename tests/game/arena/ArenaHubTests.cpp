@@ -19,6 +19,7 @@
 #include "engine/ai/BehaviourTree.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/arena/ArenaBattleService.h"
+#include "game/classes3/rules/PushRouter.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/services/RedDotService.h"
@@ -302,6 +303,24 @@ TEST_F(ArenaHubTest, LineUpKeepsOwnedAnimalsInSlotOrder) {
     EXPECT_EQ(server.Layout(), (std::vector<int32_t>{11, 9}));
 }
 
+// A refused start brings the rank dialog back through the home canvas's arena button: the
+// interface slides out and the head points hide until the dialog closes.
+TEST_F(ArenaHubTest, ARefusedStartReturnsToTheRankDialogOverTheSlidOutInterface) {
+    auto* head = engine::GameObject::Create("HeadPoints");
+    canvas->headPointRoot = engine::Ref<engine::GameObject>(head);
+    ASSERT_TRUE(ArenaBattleService::StartBattle("901"));
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ArenaRankDialog>());
+    ws_proto::GeneralMsgData refused;
+    refused.set_event(ArenaBattleService::kStartEvent);
+    refused.set_errcode(ArenaServer::kErrNoTicket);
+    PushRouter().Dispatch(refused);
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<ArenaRankDialog>());
+    EXPECT_FALSE(head->ActiveSelf());
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "OnButtonShowArena"), 1);
+    DialogUtil::CloseAll();
+    EXPECT_TRUE(head->ActiveSelf());
+}
+
 TEST_F(ArenaHubTest, PicksRefreshesAndTickets) {
     ArenaMatchSelectionPanel panel;
     int closed = 0;
@@ -500,6 +519,9 @@ protected:
 };
 
 TEST_F(ArenaWholeBattleTest, TheAthletesHarvestTheFieldUntilItIsExhaustedAndTheServerSettles) {
+    // The test plays its own game: the service's entry of the unregistered arena scene fails,
+    // and without a home canvas that refusal brings no hub back over the battle.
+    HomelandContext::Canvas = nullptr;
     ASSERT_TRUE(ArenaBattleService::StartBattle("901"));
     Answer();
     ASSERT_TRUE(ArenaBattleService::StartResp());

@@ -273,7 +273,7 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     ASSERT_NE(dialog, nullptr);
     auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas);
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(out)"), 1);
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(in)"), 1);  // hidden
     Seconds(0.6f);
     EXPECT_EQ(dialog->frameSize.x, 960.0f);  // shrunk from full screen to the designed frame
     ASSERT_EQ(dialog->Sheet().entries.size(), 2u);
@@ -309,7 +309,7 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     // Several shots later one tap leaves once.
     dialog->ExitClick();
     dialog->ExitClick();
-    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(in)"), 1);
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(out)"), 1);  // back
     Frames(1);
     EXPECT_FALSE(DialogUtil::IsDialogShowing<PhotoDialog>());
 }

@@ -12,6 +12,10 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "game/classes1/collect/BaseCollectItem.h"
+#include "game/classes1/collect/BaseCollectItem3d.h"
+#include "game/views/camera/ViewCameraManager.h"
+#include "engine/render/Camera.h"
+#include <cmath>
 #include "game/classes1/collect/CollectItemVariants.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -270,6 +274,43 @@ TEST_F(CollectItemVariantTest, TheStarTrailsItsEffectAndLeavesItWhereItLands) {
     EXPECT_EQ(star->trail->GetTransform()->Parent(), nullptr);
     EXPECT_NEAR(star->trail->GetTransform()->Position().x, 4, 1e-4f);
     EXPECT_FALSE(star->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The 3D models of a key: a missing model template logs and is looked up again; a model handed
+// back is the next one given, turned to the game camera's flattened forward direction.
+TEST_F(CollectManagerTest, ModelsArePooledPerKeyAndFaceTheCameraWhenShownAgain) {
+    auto* cameras = engine::GameObject::Create("Cameras")->AddComponent<ViewCameraManager>();
+    auto* camera = engine::GameObject::Create("GameCamera")->AddComponent<engine::Camera>();
+    const engine::Vector3 view{1, -1, 1};  // looking down at 45 degrees
+    camera->GetTransform()->SetRotation(engine::Quaternion::LookRotation(view));
+    cameras->Register(CameraTag::Game, camera);
+    const int32_t key = 987654;  // no asset record: the model name is "model_quest"
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(CollectAnimHelper::Get3dItem(key), nullptr);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "id = 987654"));
+    }
+    engine::Template::Register("model_quest", [](engine::GameObject& root) { root.AddComponent<BaseCollectItem3d>(); });
+    BaseCollectItem3d* first = CollectAnimHelper::Get3dItem(key);
+    ASSERT_NE(first, nullptr);  // looked up again
+    EXPECT_TRUE(first->FaceCamera);
+    BaseCollectItem3d* second = CollectAnimHelper::Get3dItem(key);
+    EXPECT_NE(second, first);
+    CollectAnimHelper::Recycle3d(first, key);
+    EXPECT_FALSE(first->GetGameObject()->ActiveSelf());
+    CollectAnimHelper::Recycle3d(second, 111);  // not that key's pool: nothing
+    EXPECT_TRUE(second->GetGameObject()->ActiveSelf());
+    BaseCollectItem3d* again = CollectAnimHelper::Get3dItem(key);
+    EXPECT_EQ(again, first);
+    const engine::Vector3 forward = again->GetTransform()->Forward();
+    EXPECT_NEAR(forward.x, std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(forward.y, 0, 1e-4f);
+    EXPECT_NEAR(forward.z, std::sqrt(0.5f), 1e-4f);
+    engine::DestroyImmediate(cameras->GetGameObject());
 }
 
 }  // namespace

@@ -266,6 +266,72 @@ namespace {
 
 // Sprites by name through the picture loader: a known name is its picture, an unknown one the
 // "icon_quest" sprite, which is loaded once however often it is asked for.
+class OriginalMarker : public engine::Behaviour {
+public:
+    static inline int awakes = 0;
+    int32_t value = 0;
+    void Awake() override { ++awakes; }
+};
+class AbsentMarker : public engine::Behaviour {};
+
+TEST(AssetShortcutsTest, ComponentsComeFromOneDormantOriginalPerName) {
+    int builds = 0;
+    engine::Template::Register("Test/OriginalAsset", [&builds](engine::GameObject& root) {
+        ++builds;
+        root.AddComponent<OriginalMarker>()->value = 7;
+    });
+    AssetShortcuts::ClearOriginals();
+    OriginalMarker::awakes = 0;
+
+    auto* marker = AssetShortcuts::LoadComponent<OriginalMarker>("Test/OriginalAsset");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->value, 7);
+    EXPECT_FALSE(marker->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(OriginalMarker::awakes, 0);  // dormant: never awakened
+    EXPECT_EQ(AssetShortcuts::LoadComponent<OriginalMarker>("Test/OriginalAsset"), marker);
+    EXPECT_EQ(AssetShortcuts::LoadComponent<AbsentMarker>("Test/OriginalAsset"), nullptr);
+    EXPECT_EQ(AssetShortcuts::LoadOriginal("Test/OriginalAsset"), marker->GetGameObject());
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(AssetShortcuts::LoadComponent<OriginalMarker>("Test/NoSuchAsset"), nullptr);
+
+    // Destroyed by the engine: made again on the next load.
+    engine::DestroyImmediate(marker->GetGameObject());
+    auto* again = AssetShortcuts::LoadComponent<OriginalMarker>("Test/OriginalAsset");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(OriginalMarker::awakes, 0);
+    AssetShortcuts::ClearOriginals();
+    EXPECT_EQ(builds, 2);
+}
+
+TEST(AssetShortcutsTest, AsynchronousLoadsGiveTheObjectOrItsComponentAndHonourCancellation) {
+    engine::Template::Register("Test/AsyncAsset", [](engine::GameObject& root) { root.AddComponent<OriginalMarker>(); });
+    AssetShortcuts::ClearOriginals();
+
+    auto object = AssetShortcuts::LoadAsyncAsset<engine::GameObject>("Test/AsyncAsset", {});
+    ASSERT_TRUE(object.IsCompletedSuccessfully());
+    engine::GameObject* original = object.GetResult();
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original, AssetShortcuts::LoadOriginal("Test/AsyncAsset"));
+
+    auto component = AssetShortcuts::LoadAsyncAsset<OriginalMarker>("Test/AsyncAsset", {});
+    ASSERT_TRUE(component.IsCompletedSuccessfully());
+    EXPECT_EQ(component.GetResult(), original->GetComponent<OriginalMarker>());
+
+    auto unknown = AssetShortcuts::LoadAsyncAsset<OriginalMarker>("Test/NoSuchAsset", {});
+    ASSERT_TRUE(unknown.IsCompletedSuccessfully());
+    EXPECT_EQ(unknown.GetResult(), nullptr);
+    auto lacking = AssetShortcuts::LoadAsyncAsset<AbsentMarker>("Test/AsyncAsset", {});
+    ASSERT_TRUE(lacking.IsCompletedSuccessfully());
+    EXPECT_EQ(lacking.GetResult(), nullptr);
+
+    engine::CancellationTokenSource cancelled;
+    cancelled.Cancel();
+    auto refused = AssetShortcuts::LoadAsyncAsset<OriginalMarker>("Test/AsyncAsset", cancelled.Token());
+    EXPECT_TRUE(refused.IsCanceled());
+    AssetShortcuts::ClearOriginals();
+}
+
 TEST(AssetShortcutsTest, AnUnknownSpriteIsTheDefaultOneLoadedOnce) {
     std::vector<std::string> loads;
     engine::PictureLoader::SetBackend(

@@ -498,6 +498,7 @@ TEST_F(CaptureDrawTest, TheRatesDialogHeadsEachGroupsFirstRowWithItsBandAndHeigh
         group->title = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Title", r.GetTransform())->AddComponent<engine::ui::Text>());
         group->rate = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Rate", r.GetTransform())->AddComponent<engine::ui::Text>());
     });
+    engine::Template::Register("GachaRateRow", [](engine::GameObject& r) { engine::ui::RectTransform::Of(&r); });
     auto rule = *ClawMachine::DrawConfig()->drawShowCfg.Find(ShopScenario::kDrawShowRule);
     auto pool = std::make_shared<DrawReward>();
     pool->start = 0;
@@ -543,6 +544,9 @@ TEST_F(CaptureDrawTest, TheRatesDialogHeadsEachGroupsFirstRowWithItsBandAndHeigh
         if (g && r.rate) EXPECT_EQ(g->rate->text, r.rate) << r.index;
         EXPECT_FLOAT_EQ(grid->ItemSize(r.index), r.height) << r.index;
     }
+    // Every row is made from the layout's row template.
+    for (int row = 0; row < 6; ++row)
+        if (auto* h = grid->GetBaseItemViewsHolderIfVisible(row)) EXPECT_EQ(h->root->Name(), "GachaRateRow(Clone)") << row;
     // Empty cells take no place and hide; prize cells show.
     int shown = 0, empty = 0;
     for (auto* cell : grid->VisibleCells()) {

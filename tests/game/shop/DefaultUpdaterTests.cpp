@@ -39,6 +39,12 @@ TEST_F(ShopTest, TheFallbackTakesKeysWithoutALiveCounterAndADestroyedOneClearsOn
     EXPECT_EQ(second->LandingPosition().x, 3.0f);
     second->SetLandingPoint(engine::Vector3{7, 8, 0});
     EXPECT_EQ(second->LandingPosition().x, 7.0f);
+    second->SetTargetPosition(std::nullopt);
+    EXPECT_EQ(second->GetFlyTarget().x, 3.0f);  // its own place again
+    int called = 0;
+    second->CompleteCollect([&] { ++called; });
+    second->UpdateImmediately([&] { ++called; });
+    EXPECT_EQ(called, 0);
     engine::DestroyImmediate(second->GetGameObject());
     EXPECT_EQ(CollectTargetRegistry::Fallback(), nullptr);
     EXPECT_EQ(CollectTargetRegistry::Find(kGem), nullptr);

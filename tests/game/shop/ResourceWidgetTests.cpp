@@ -65,7 +65,7 @@ TEST_F(ShopTest, AStandaloneStageStacksTheInterfaceCameraAndStopsTheGameCamera) 
     ASSERT_NE(entity, nullptr);
     ASSERT_EQ(entity->cameraStack.size(), 1u);
     EXPECT_EQ(entity->cameraStack.front().Get(), ui);
-    stage->Hide();
+    stage->Deactivate();
     EXPECT_TRUE(game->Enabled());
     EXPECT_FALSE(go->ActiveSelf());
     engine::DestroyImmediate(manager->GetGameObject());

@@ -104,7 +104,7 @@ TEST_F(GoodsCellsTest, ADiscountGiftTakesItsColourAndCountsDownToTheWindowsEnd) 
         cell->rewardBgs.push_back(Sprite(std::string("reward_") + colour));
     }
     cell->gems = {Sprite("gem_blue"), Sprite("gem_orange")};  // none for red
-    cell->countDownPrefix = "gift";
+    cell->SetCountDownPrefix("gift");
 
     cell->giftType = GiftColour::Orange;
     cell->RefreshTs = TimeKit::GetServerTime() + 2;

@@ -18,6 +18,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/classes1/guide/SourceGuide.h"
 #include "game/classes2/homeland/ModelAliases.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/survival/interface/ConstructionInfo.h"
@@ -78,6 +79,20 @@ TEST_F(ConstructionInfoTest, TheTickPopsInAndAnUnchangedAmountDoesNothing) {
     EXPECT_NEAR(item->PurchaseOverIcon->GetTransform()->LocalScale().x, 1, 1e-4f);
     item->UpdateShown(100);  // no second pop
     EXPECT_NEAR(item->PurchaseOverIcon->GetTransform()->LocalScale().x, 1, 1e-4f);
+}
+
+// A tap on a cost bubble leads to a source of its resource only while something is missing.
+TEST_F(ConstructionInfoTest, ATapLeadsToASourceOnlyWhileTheResourceIsMissing) {
+    SourceGuide::Requested.clear();
+    item->Setup(101, 40, 100);
+    ASSERT_TRUE(item->ClickAction);
+    item->ClickAction();
+    item->UpdateShown(100);
+    item->ClickAction();  // complete: nothing
+    item->Setup(202, 0, 3);
+    item->ClickAction();
+    EXPECT_EQ(SourceGuide::Requested, (std::vector<int32_t>{101, 202}));
+    SourceGuide::Requested.clear();
 }
 
 TEST_F(ConstructionInfoTest, TheTimerBarReadsTheTimeLeft) {

@@ -20,10 +20,34 @@
 #include "ui/dialogs/DialogUtil.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/UiFixture.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/ui/UiEntity.h"
+#include "game/classes3/phone/PhoneService.h"
+#include "game/features/camera/SceneCameraManager.h"
+#include "game/features/photo/PhotoDialog.h"
+#include "game/survivalworld/rooms/RoomBuildingDialog.h"
+#include "game/views/animals/AnimalListDialog.h"
+#include "game/views/arena/ArenaDialogs.h"
+#include <algorithm>
 
 namespace {
 
 using engine::Vector2;
+
+// The real dialogs, without what they load on waking and showing.
+class QuietAnimalList : public AnimalListDialog {
+public:
+    void Awake() override {}
+    void Show() override {}
+    void OnRestore() override {}
+};
+class QuietArenaRank : public ArenaRankDialog {
+public:
+    void Awake() override {}
+    void OnDestroy() override {}
+    void Show() override {}
+};
 
 class CoreGameCanvasSlideTest : public uitest::UiFixture {
 protected:
@@ -203,40 +227,113 @@ TEST_F(CoreGameCanvasSlideTest, SomeItemChangesRefreshTheDisplaysOfTheirBalances
 
 namespace {
 
-// The shop and rare-draw buttons slide the interface out and hide the head points until their
-// dialog closes; the storage button leaves the interface where it is.
+// The shop, rare-draw, animal-list and arena buttons slide the interface out and hide the head
+// points until their dialog closes; the storage button leaves the interface where it is; the
+// room button slides it out without hiding the head points, and the room screen's close slides
+// it back.
 TEST_F(CoreGameCanvasSlideTest, DialogButtonsSlideTheInterfaceOutUntilTheirDialogCloses) {
     engine::Template::Register("Dialog/ShopDialog", [](engine::GameObject& root) { root.AddComponent<ShopDialog>(); });
     engine::Template::Register("Dialog/CaptureGachaDialog", [](engine::GameObject& root) { root.AddComponent<CaptureGachaDialog>(); });
     engine::Template::Register("Dialog/PlayerStorageDialog", [](engine::GameObject& root) { root.AddComponent<PlayerStorageDialog>(); });
+    engine::Template::Register("Dialog/AnimalListDialog", [](engine::GameObject& root) { root.AddComponent<QuietAnimalList>(); });
+    engine::Template::Register("Dialog/ArenaRankDialog", [](engine::GameObject& root) { root.AddComponent<QuietArenaRank>(); });
+    RoomBuildingDialog::RegisterTemplate();
+    HomelandContext::Canvas = canvas;
+    enum class Slides { kNo, kOut, kOutHeadsShown };
     struct Case {
         const char* name;
         std::function<void()> press;
         std::function<bool()> showing;
-        bool slides;
+        Slides slides;
     };
     const Case cases[] = {
-        {"shop", [this] { canvas->OnButtonShowShop(); }, [] { return DialogUtil::IsDialogShowing<ShopDialog>(); }, true},
-        {"rare draw", [this] { canvas->OnButtonShowRareDraw(); }, [] { return DialogUtil::IsDialogShowing<CaptureGachaDialog>(); }, true},
-        {"storage", [this] { canvas->OnButtonShowStorage(); }, [] { return DialogUtil::IsDialogShowing<PlayerStorageDialog>(); }, false},
+        {"shop", [this] { canvas->OnButtonShowShop(); }, [] { return DialogUtil::IsDialogShowing<ShopDialog>(); }, Slides::kOut},
+        {"rare draw", [this] { canvas->OnButtonShowRareDraw(); }, [] { return DialogUtil::IsDialogShowing<CaptureGachaDialog>(); },
+         Slides::kOut},
+        {"storage", [this] { canvas->OnButtonShowStorage(); }, [] { return DialogUtil::IsDialogShowing<PlayerStorageDialog>(); },
+         Slides::kNo},
+        {"animal list", [this] { canvas->OnButtonShowAnimalList(); },
+         [] { return DialogUtil::IsDialogShowing<QuietAnimalList>(); }, Slides::kOut},
+        {"arena", [this] { canvas->OnButtonShowArena(); }, [] { return DialogUtil::IsDialogShowing<QuietArenaRank>(); },
+         Slides::kOut},
+        {"room", [this] { canvas->OnButtonShowRoom(); }, [] { return DialogUtil::IsDialogShowing<RoomBuildingDialog>(); },
+         Slides::kOutHeadsShown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.press();
         EXPECT_TRUE(c.showing());
         Run(0.4f);
-        if (c.slides) {
-            ExpectOffsets(-300, 300, 300, -400, 300);
-            EXPECT_FALSE(canvas->HeadPointsShown());
-        } else {
+        if (c.slides == Slides::kNo) {
             ExpectOffsets(0, 0, 0, 0, 0);
-            EXPECT_TRUE(canvas->HeadPointsShown());
+        } else {
+            ExpectOffsets(-300, 300, 300, -400, 300);
         }
+        EXPECT_EQ(canvas->HeadPointsShown(), c.slides != Slides::kOut);
         DialogUtil::CloseAll();
         Run(0.4f);
         ExpectOffsets(0, 0, 0, 0, 0);
         EXPECT_TRUE(canvas->HeadPointsShown());
     }
+    HomelandContext::Canvas = nullptr;
+}
+
+// The camera button: the photo dialog over the slid-out interface with the photo camera on;
+// leaving photo mode slides the interface back with the player camera.
+TEST_F(CoreGameCanvasSlideTest, TheCameraButtonEntersPhotoModeAndLeavingItBringsTheInterfaceBack) {
+    HomelandContext::Canvas = canvas;
+    auto* rig = engine::GameObject::Create("Cameras")->AddComponent<SceneCameraManager>();
+    auto cam = [](const char* name) {
+        return engine::Ref<engine::VirtualCamera>(engine::GameObject::Create(name)->AddComponent<engine::VirtualCamera>());
+    };
+    rig->photoCamera = cam("Photo");
+    rig->playerCamera = cam("Player");
+    rig->miniMapCamera = cam("MiniMap");
+    canvas->OnButtonShowCamera();
+    auto* photo = dynamic_cast<PhotoDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(photo, nullptr);
+    ASSERT_NE(photo->dialogContext, nullptr);
+    EXPECT_FALSE(photo->dialogContext->IsGuide);
+    EXPECT_TRUE(photo->dialogContext->Birds.empty());
+    EXPECT_TRUE(rig->photoCamera->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(rig->playerCamera->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(canvas->HeadPointsShown());  // the dialog's own
+    Run(0.4f);
+    ExpectOffsets(-300, 300, 300, -400, 300);
+    photo->ExitClick();
+    Run(0.4f);
+    ExpectOffsets(0, 0, 0, 0, 0);
+    EXPECT_TRUE(canvas->HeadPointsShown());
+    EXPECT_TRUE(rig->playerCamera->GetGameObject()->ActiveSelf());
+    HomelandContext::Canvas = nullptr;
+}
+
+// The phone button brings the phone up from the phone button's place, the interface slid out
+// and switched off; the phone going down restores both; a second press while up does nothing.
+TEST_F(CoreGameCanvasSlideTest, ThePhoneButtonRaisesThePhoneOverTheHiddenInterface) {
+    PhoneService::Instance().Reset();
+    canvas->Release();
+    canvas->Init();  // the phone is wired while the canvas runs
+    canvas->phoneBtn = engine::Ref<UiEntity>(Widget("PhoneBtn", {40, 60}, {10, 10})->AddComponent<UiEntity>());
+    auto& phone = PhoneService::Instance();
+    canvas->OnButtonShowPhone();
+    Run(0.6f);
+    ASSERT_TRUE(phone.isShown);
+    const engine::Vector3 from = canvas->phoneBtn->GetTransform()->Position();
+    EXPECT_FLOAT_EQ(phone.currentPose.buttonPosition.x, from.x);
+    EXPECT_FLOAT_EQ(phone.currentPose.buttonPosition.y, from.y);
+    EXPECT_FALSE(group->GetGameObject()->ActiveSelf());
+    ExpectOffsets(-300, 300, 300, -400, 300);
+    const size_t slides = std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(in)");
+    canvas->OnButtonShowPhone();
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(in)"), static_cast<long>(slides));
+    phone.HidePhone(nullptr, true);
+    Run(0.6f);
+    EXPECT_TRUE(group->GetGameObject()->ActiveSelf());
+    ExpectOffsets(0, 0, 0, 0, 0);
+    canvas->Release();
+    EXPECT_FALSE(phone.slideInterface);
+    PhoneService::Instance().Reset();
 }
 
 }  // namespace

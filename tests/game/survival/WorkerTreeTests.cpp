@@ -34,6 +34,7 @@
 #include "game/features/effects/Haptics.h"
 #include "game/survival/HeadTipBubble.h"
 #include "game/survivalworld/VehicleInteract.h"
+#include "game/classes1/TriggerRelay.h"
 #include "game/survivalworld/guide/PlayerProximityDetected.h"
 #include "foundation/kit/TimeKit.h"
 #include "model/ElementConfig.h"
@@ -256,6 +257,51 @@ TEST_F(WorkerTreeTest, ABumpedWorkerFliesIsStunnedAndResumesItsRequest) {
     EXPECT_TRUE(w->CurrentRequest()->Resumed);
     EXPECT_NEAR(w->GetTransform()->LocalScale().x, 1, 1e-3);
     EXPECT_EQ(w->PendingAction() ? w->PendingAction() : w->CurrentAction(), ActionBasic::Find<ActionFarmSeeding>());
+}
+
+// The ridden board's trigger reports the worker it knocks over once, as a non-player character,
+// with the board's item id; an area the board passes through does not take it for its rider.
+TEST_F(WorkerTreeTest, TheBoardReportsTheWorkerItBumpsOnceAndAreasIgnoreIt) {
+    struct Recorder : ITriggerListener {
+        std::vector<std::string> log;
+        void OnActorEnter(Character*) override { log.push_back("enter"); }
+        void OnActorExit(Character*) override { log.push_back("exit"); }
+    };
+    CharacterNPC* w = MakeWorker(kIdle, {6.5f, 0, 1.5f});
+    CharacterNPC* rider = MakeWorker(kIdle, {1.5f, 0, 1.5f}, 901);
+    auto* area = engine::GameObject::Create("Area");
+    area->GetTransform()->SetPosition({1.5f, 0.25f, 4.5f});
+    auto* areaBox = area->AddComponent<engine::BoxCollider>();
+    areaBox->isTrigger = true;
+    areaBox->size = {2, 1, 2};
+    auto* relay = area->AddComponent<TriggerRelay>();
+    Recorder recorder;
+    relay->AddListener(&recorder);
+    engine::GameObject* go = engine::Instantiate("player_vehicle_skate", rider->GetTransform());
+    auto* board = go->GetComponent<VehicleInteract>();
+    ASSERT_NE(board, nullptr);
+    auto* trigger = go->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger);
+    board->Bind(VehicleSettings{}, rider);
+    go->GetTransform()->SetLocalPosition({0, 0, 3});  // into the area, the rider's body outside
+    Frames(3);
+    EXPECT_TRUE(recorder.log.empty());
+    RequestSender::Instance().Reset();
+    go->GetTransform()->SetPosition(w->GetTransform()->Position());
+    Frames(3);
+    go->GetTransform()->SetPosition(w->GetTransform()->Position() + engine::Vector3{0.1f, 0, 0});
+    Frames(3);
+    const auto sent = SentEvents("element.use.equip.crash");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].route, "element.use.equip.crash.npc");
+    request::ElementUseEquipCrashReq req;
+    ASSERT_TRUE(req.ParseFromString(sent[0].body));
+    EXPECT_EQ(req.equipid(), 1103);
+    ASSERT_EQ(req.elementids_size(), 1);
+    EXPECT_EQ(req.elementids(0), w->ModelId());
+    relay->RemoveListener(&recorder);
+    engine::DestroyImmediate(area);
 }
 
 TEST_F(WorkerTreeTest, ATargetThatFillsUpOnTheWayEndsTheApproachOnlyWhenBusyTargetsAreAvoided) {

@@ -157,7 +157,7 @@ TEST_F(ResRenderTest, TheStageSwitchesTheGameCameraAndIsReleased) {
     view->Init();
     Res3DRender* stage = view->render.Get();
     ASSERT_TRUE(stage);
-    stage->Show();
+    stage->Activate();
     EXPECT_FALSE(gameCamera->Enabled());
     view->PlaySpreadFlowers();
     EXPECT_TRUE(stage->spreadFlowers[0]->GetGameObject()->ActiveSelf());
@@ -182,12 +182,12 @@ TEST_F(ResRenderTest, TheStageSwitchesTheGameCameraAndIsReleased) {
 TEST_F(ResRenderTest, AStageInsideTheInterfaceLeavesTheGameCameraRunning) {
     auto* go = GameObject::Create("ui stage");
     auto* stage = go->AddComponent<Res3DTo2DRender>();
-    stage->Hide();
+    stage->Deactivate();
     EXPECT_FALSE(go->ActiveSelf());
-    stage->Show();
+    stage->Activate();
     EXPECT_TRUE(go->ActiveSelf());
     EXPECT_TRUE(gameCamera->Enabled());
-    stage->Hide();
+    stage->Deactivate();
     EXPECT_TRUE(gameCamera->Enabled());
 }
 

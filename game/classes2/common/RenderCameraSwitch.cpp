@@ -1,19 +1,19 @@
-#include "game/features/render/StageRenderBase.h"
+#include "game/classes2/common/RenderCameraSwitch.h"
 
 #include "engine/render/Camera.h"
 #include "game/views/camera/ViewCameraManager.h"
 
-void StageRenderBase::Show() {
+void RenderCameraSwitch::Activate() {
     GetGameObject()->SetActive(true);
     if (auto* cameras = ViewCameraManager::Instance()) cameras->SetCameraActive(CameraTag::Game, false);
 }
 
-void StageRenderBase::Hide() {
+void RenderCameraSwitch::Deactivate() {
     if (auto* cameras = ViewCameraManager::Instance()) cameras->SetCameraActive(CameraTag::Game, true);
     GetGameObject()->SetActive(false);
 }
 
-void StageRenderBase::StackUiCamera(engine::Camera* camera) {
+void RenderCameraSwitch::AttachUICamera(engine::Camera* camera) {
     if (!camera) return;
     auto* cameras = ViewCameraManager::Instance();
     engine::Camera* ui = cameras ? cameras->GetCamera(CameraTag::UI) : nullptr;
