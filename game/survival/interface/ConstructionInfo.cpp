@@ -53,7 +53,7 @@ void ConstructionCostInfoItem::RefreshDone(int64_t remaining) {
 }
 
 void ConstructionCostInfoItem::OnFind() {
-    if (auto* find = findIcon.Get(); find && find->ActiveSelf()) SourceGuide::GoToItemSource(itemKey);
+    if (auto* find = findIcon.Get(); find && find->ActiveSelf()) SourceGuide::GuideToResource(itemKey);
 }
 
 void ConstructionCostInfo::Init(const UpgradeData& data) {

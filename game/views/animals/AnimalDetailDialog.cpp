@@ -110,7 +110,7 @@ void AnimalDetailDialog::ShowCurrent() {
 
 void AnimalDetailDialog::OnDestroy() {
     if (auto* stage = render.Get()) {
-        stage->Hide();
+        stage->Deactivate();
         engine::Destroy(stage->GetGameObject());
     }
     render = engine::Ref<Res3DRender>();

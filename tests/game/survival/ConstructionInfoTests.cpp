@@ -3,7 +3,9 @@
 // binding to a building's upgrade data (a rebind drops the former handlers).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/classes1/activities/TipManager.h"
 #include "game/classes1/guide/SourceGuide.h"
 #include "game/classes2/homeland/ModelAliases.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
@@ -81,18 +84,23 @@ TEST_F(ConstructionInfoTest, TheTickPopsInAndAnUnchangedAmountDoesNothing) {
     EXPECT_NEAR(item->PurchaseOverIcon->GetTransform()->LocalScale().x, 1, 1e-4f);
 }
 
-// A tap on a cost bubble leads to a source of its resource only while something is missing.
+// A tap on a cost bubble leads to a source of its resource only while something is missing (with
+// no land holding a source, the guide's "nothing found" tip is what shows).
 TEST_F(ConstructionInfoTest, ATapLeadsToASourceOnlyWhileTheResourceIsMissing) {
-    SourceGuide::Requested.clear();
+    const std::string notFound = engine::Localization::Get(SourceGuide::kNotFoundTip);
+    auto tapShowsTip = [&] {
+        TipManager::Reset();
+        item->ClickAction();
+        return std::find(TipManager::Shown.begin(), TipManager::Shown.end(), notFound) != TipManager::Shown.end();
+    };
     item->Setup(101, 40, 100);
     ASSERT_TRUE(item->ClickAction);
-    item->ClickAction();
+    EXPECT_TRUE(tapShowsTip());
     item->UpdateShown(100);
-    item->ClickAction();  // complete: nothing
+    EXPECT_FALSE(tapShowsTip());  // complete: nothing
     item->Setup(202, 0, 3);
-    item->ClickAction();
-    EXPECT_EQ(SourceGuide::Requested, (std::vector<int32_t>{101, 202}));
-    SourceGuide::Requested.clear();
+    EXPECT_TRUE(tapShowsTip());
+    TipManager::Reset();
 }
 
 TEST_F(ConstructionInfoTest, TheTimerBarReadsTheTimeLeft) {
