@@ -239,7 +239,7 @@ TEST_F(CoreGameCanvasSlideTest, DialogButtonsSlideTheInterfaceOutUntilTheirDialo
     engine::Template::Register("Dialog/ArenaRankDialog", [](engine::GameObject& root) { root.AddComponent<QuietArenaRank>(); });
     RoomBuildingDialog::RegisterTemplate();
     HomelandContext::Canvas = canvas;
-    enum class Slides { kNo, kOut, kOutHeadsShown };
+    enum class Slides { kNo, kOut };
     struct Case {
         const char* name;
         std::function<void()> press;
@@ -257,7 +257,7 @@ TEST_F(CoreGameCanvasSlideTest, DialogButtonsSlideTheInterfaceOutUntilTheirDialo
         {"arena", [this] { canvas->OnButtonShowArena(); }, [] { return DialogUtil::IsDialogShowing<QuietArenaRank>(); },
          Slides::kOut},
         {"room", [this] { canvas->OnButtonShowRoom(); }, [] { return DialogUtil::IsDialogShowing<RoomBuildingDialog>(); },
-         Slides::kOutHeadsShown},
+         Slides::kOut},  // the room scene hides the head points while it is entered
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
