@@ -17,6 +17,8 @@
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/phone/RankListEvents.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityMsgHandler.h"
@@ -94,12 +96,14 @@ void ActivityRankDialog::Show() {
     const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     if (record && record->BasicData) ActivityType = static_cast<::ActivityType>(record->BasicData->TemplateType);
     SetButtons();
-    StartShine();
-    if (!rankList) {
+    if (rankList)
+        rankList->Open(ActivityRankArgs{record});
+    else
         engine::Log::Error("没找到osa");
-        return;
-    }
-    rankList->Open(ActivityRankArgs{record});
+    // The activity's own module guide; it runs only when due.
+    const int32_t guide = ActivityConfigHandler::GetActivityTypeByGuideType(static_cast<int32_t>(ActivityType));
+    if (guide != 0) GuideManager::TryRunStep(static_cast<GuideType>(guide), 1);
+    StartShine();
 }
 
 // Both buttons' shines sweep 0 -> 1 in 1.5 s, rest 2 s, and start over, for as long as the dialog lives.

@@ -23,6 +23,7 @@
 #include "game/views/activity/ActivityRankDialog.h"
 #include "proto/game/request.pb.h"
 #include "tests/game/activities/ActivityFixture.h"
+#include "tests/game/activities/GuideStepRecorder.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -155,6 +156,29 @@ TEST_F(ActivityRankDialogTest, ClaimCarriesThePeriodIdTheKindNames) {
     d->OnClaim();
     for (const auto& r : sent) EXPECT_NE(r.sendmsgreq().event(), "activity.claim");
     EXPECT_FALSE(DialogUtil::Stack().empty());
+}
+
+// Showing starts the activity's own module guide at step 1, and only that one.
+TEST_F(ActivityRankDialogTest, ShowingStartsTheActivitysModuleGuide) {
+    struct Case {
+        const char* dialog;
+        int32_t type;
+        GuideType due;
+        std::vector<int32_t> steps;
+    };
+    const Case cases[] = {
+        {"LadybugBlitzActivityRankDialog", 2, GuideType::LadybugBlitz, {1}},
+        {"BellRoundupActivityRankDialog", 4, GuideType::BellRoundup, {1}},
+        {"FeatherShotActivityRankDialog", 6, GuideType::FeatherShot, {1}},
+        {"BellRoundupActivityRankDialog", 4, GuideType::LadybugBlitz, {}},  // another activity's guide
+        {"BellRoundupActivityRankDialog", 7, GuideType::LadybugBlitz, {}},  // a type without a guide
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog + std::string(" ") + std::to_string(c.type));
+        GuideStepRecorder guide(c.due);
+        ASSERT_TRUE(Open(Room("bell4", c.type, 1000, 9000, 1500, 1), c.dialog));
+        EXPECT_EQ(guide.steps, c.steps);
+    }
 }
 
 // Both buttons' shines sweep from 0 to 1 in 1.5 s (the default out-quad ease), rest 2 s and start
