@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/net/Reachability.h"
+#include "engine/render/EffectJournal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@
 #include "game/features/audio/AudioController.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/views/activity/ActivityEntranceView.h"
+#include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityLandSeasonEndDialog.h"
 #include "game/classes2/rewards/RewardPresenter.h"
 #include "game/views/activity/ActivityRankDialog.h"
@@ -348,6 +350,35 @@ TEST_F(ActivityEntranceTest, AppearsOnlyOnTheFirstInitAndMissingPicturesAreLogge
     view->button->Click();
     view->button->Click();  // the handler is added once: one dialog
     EXPECT_EQ(DialogUtil::Stack().size(), 1u);
+}
+
+// Score of the view's own activity: a punch to 1.1 and back, and the score effect at the marked
+// point under the view; another activity's score changes nothing.
+TEST_F(ActivityEntranceTest, OwnScorePunchesAndPlaysTheEffectAtItsPoint) {
+    auto* view = ActivityEntranceView::Build(nullptr);
+    auto* point = engine::GameObject::Create("EffectPos", view->GetGameObject()->GetTransform())->GetTransform();
+    point->SetLocalPosition({12, -8, 0});
+    view->effectPos = engine::Ref<engine::Transform>(point);
+    view->Init(ActivityEntranceView::ActivityType::FeatherShot, Room("a", 6, 1000, 9000, 1500, 1));
+    for (int i = 0; i < 30; ++i) player_->Tick(0.02f);  // the appear is over
+    engine::EffectJournal::Clear();
+    DynamicOutputChange other;
+    other.ActivityType = ActivityEntranceView::ActivityType::BellRoundup;
+    bus.Publish(other);
+    player_->Tick(0.1f);
+    EXPECT_TRUE(engine::EffectJournal::Entries().empty());
+    EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 1);
+    DynamicOutputChange own;
+    own.ActivityType = ActivityEntranceView::ActivityType::FeatherShot;
+    bus.Publish(own);
+    ASSERT_EQ(engine::EffectJournal::Entries().size(), 1u);
+    EXPECT_EQ(engine::EffectJournal::Entries()[0].name, "UI_Icon_Start");
+    EXPECT_FLOAT_EQ(engine::EffectJournal::Entries()[0].position.x, 12);
+    EXPECT_FLOAT_EQ(engine::EffectJournal::Entries()[0].position.y, -8);
+    for (int i = 0; i < 15; ++i) player_->Tick(0.02f);
+    EXPECT_NEAR(view->GetGameObject()->GetTransform()->LocalScale().x, 1.1f, 0.01f);
+    for (int i = 0; i < 15; ++i) player_->Tick(0.02f);
+    EXPECT_NEAR(view->GetGameObject()->GetTransform()->LocalScale().x, 1.0f, 0.01f);
 }
 
 TEST_F(ActivityEntranceTest, JoinSendsAndOpensTheRankDialogAtOnce) {
