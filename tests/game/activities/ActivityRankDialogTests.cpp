@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIShiny.h"
+#include "game/classes1/activities/ActivitiesEntrance.h"
 #include "game/classes1/activities/ActivityGuideDialog.h"
 #include "game/classes2/ActivityRoomRewardClaim.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
@@ -379,6 +380,49 @@ TEST_F(ActivityEntranceTest, OwnScorePunchesAndPlaysTheEffectAtItsPoint) {
     EXPECT_NEAR(view->GetGameObject()->GetTransform()->LocalScale().x, 1.1f, 0.01f);
     for (int i = 0; i < 15; ++i) player_->Tick(0.02f);
     EXPECT_NEAR(view->GetGameObject()->GetTransform()->LocalScale().x, 1.0f, 0.01f);
+}
+
+// The row of entrances: one per open room activity with a dialog configuration; a closed one is
+// hidden and kept, and when it opens again the same view comes back first; one that stayed open
+// keeps its place.
+TEST_F(ActivityEntranceTest, TheEntranceRowMakesHidesAndReusesViews) {
+    now = 5000;
+    ActivityMgr::HandleActivityCenterDataSync(Message({Entry("bell4", 1, 4).Times(1000, 9000).Room(2),
+                                                       Entry("task1", 1, 1).Times(1000, 0),
+                                                       Entry("nine", 1, 9).Times(1000, 9000).Room(1),
+                                                       Entry("feather6", 1, 6).Times(1000, 9000).Room(1)}));
+    auto* row = engine::GameObject::Create("Entrances")->AddComponent<ActivitiesEntrance>();
+    row->Init();
+    using Type = ActivityEntranceView::ActivityType;
+    ASSERT_EQ(row->entranceViews.Count(), 2) << "no room data, or no dialogs: no entrance";
+    ActivityEntranceView* bell = row->entranceViews.Find(Type::BellRoundup)->Get();
+    ActivityEntranceView* feather = row->entranceViews.Find(Type::FeatherShot)->Get();
+    ASSERT_TRUE(bell && feather);
+    EXPECT_EQ(row->GetTransform()->ChildCount(), 2);
+    EXPECT_EQ(bell->GetTransform()->GetSiblingIndex(), 0);
+    EXPECT_EQ(feather->activityData, ActivityMgr::GetActivityDataById("feather6"));
+
+    auto change = [&](Type type, ActivityEntranceState state) {
+        ActivityChange c;
+        c.Type = type;
+        c.EntranceState = state;
+        c.LocalActivityData = ActivityMgr::GetActivityDataById(type == Type::FeatherShot ? "feather6" : "bell4");
+        bus.Publish(c);
+    };
+    change(Type::FeatherShot, ActivityEntranceState::Close);
+    EXPECT_FALSE(feather->GetGameObject()->ActiveSelf());
+    change(Type::FeatherShot, ActivityEntranceState::Open);
+    EXPECT_EQ(row->entranceViews.Find(Type::FeatherShot)->Get(), feather);
+    EXPECT_TRUE(feather->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(feather->GetTransform()->GetSiblingIndex(), 0) << "back first";
+    EXPECT_EQ(feather->Appears(), 1);
+    change(Type::BellRoundup, ActivityEntranceState::Open);  // stayed open: keeps its place
+    EXPECT_EQ(bell->GetTransform()->GetSiblingIndex(), 1);
+    EXPECT_EQ(row->GetTransform()->ChildCount(), 2);
+
+    row->Release();
+    change(Type::BellRoundup, ActivityEntranceState::Close);
+    EXPECT_TRUE(bell->GetGameObject()->ActiveSelf()) << "released: no longer listening";
 }
 
 TEST_F(ActivityEntranceTest, JoinSendsAndOpensTheRankDialogAtOnce) {
