@@ -9,6 +9,7 @@
 #include "engine/net/Reachability.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIShiny.h"
@@ -23,6 +24,12 @@
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityLandSeasonEndDialog.h"
 #include "game/classes2/rewards/RewardPresenter.h"
+#include "game/classes2/BoxConfigs.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/views/components/BubbleController.h"
+#include "game/views/components/RewardDisplayItem.h"
+#include "game/views/social/PlayerInfoPanel.h"
+#include "protocol/model/ItemKey.h"
 #include "game/views/activity/ActivityRankDialog.h"
 #include "proto/game/request.pb.h"
 #include "tests/game/activities/ActivityFixture.h"
@@ -289,6 +296,79 @@ TEST_F(ActivityRankDialogTest, RowTextsAndRewardBoxes) {
         else EXPECT_EQ(row->rankText->text, c.rankText);
         EXPECT_EQ(row->boxBtn->GetGameObject()->ActiveSelf(), c.box);
     }
+}
+
+// The row's score by its count mode, the score icon, the box picture of a configured box, the box
+// tap's bubble of the opened rewards at the authored offset, and the cell tap's player dialog.
+TEST_F(ActivityRankDialogTest, RowScoreBoxPictureAndTaps) {
+    auto* row = ActivityRankInfoItem::Build(nullptr, "Row");
+    row->scoreImage = engine::Ref<engine::ui::Image>(engine::GameObject::Create("ScoreIcon", row->GetTransform())->AddComponent<engine::ui::Image>());
+    struct Case {
+        int64_t score;
+        CountTextMode mode;
+        const char* text;
+    };
+    for (const Case& c : {Case{800, CountTextMode::MinFormat, "800"}, Case{12345, CountTextMode::MinFormat, "12.3K"},
+                          Case{12345, CountTextMode::MulNoFormat, "x12345"}}) {
+        row->scoreCountMode = c.mode;
+        ActivityRankRecord r;
+        r.Score = c.score;
+        r.ScoreItemKey = 41;
+        row->Init(r);
+        EXPECT_EQ(row->scoreText->text, c.text) << c.score;
+    }
+    EXPECT_EQ(row->scoreImage->sprite->name, "icon_41_0");
+
+    const public_::Item gem = protocol::ItemFromKey(1 + 100 * 4, 4);
+    BoxConfigs::FixBoxes = {FixBoxConfig{protocol::ItemKeyOf(1, 1), {gem}, "8801"}};  // the band's coin is a box here
+    auto* bubbles = engine::GameObject::Create("Bubbles");
+    bubbles->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    bubbles->AddComponent<engine::ui::Canvas>();
+    engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
+        auto* rewards = engine::GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();
+        auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+        b->container = engine::Ref<engine::ui::RectTransform>(root.AddComponent<engine::ui::RectTransform>());
+        b->content = b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+    });
+    bubbles->AddComponent<BubbleController>();
+    ActivityRankRecord r;
+    r.ActId = "bell4";
+    r.Rank = 2;
+    r.UserId = "u7";
+    int clicked = 0;
+    r.OnClick = [&clicked](const ActivityRankRecord& shown) { clicked += shown.UserId == "u7"; };
+    row->tipsDiff = {0, 3};
+    row->Init(r);
+    EXPECT_EQ(row->boxImage->sprite->name, "icon_8801_0");
+    ASSERT_EQ(row->boxItems.size(), 1u);
+    ASSERT_TRUE(row->boxBtn->Click());
+    auto* bubble = row->boxBtn->GetGameObject()->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(bubble->offset, engine::Vector2(0, 3));
+    ASSERT_EQ(bubble->RewardItems().size(), 1u);
+    EXPECT_EQ(bubble->RewardItems()[0]->Item().count(), 4);
+    BoxConfigs::FixBoxes.clear();
+
+    std::vector<std::string> opened;
+    struct Info : DialogBase {
+        std::vector<std::string>* opened = nullptr;
+        void ShowWithContext(std::shared_ptr<DialogContext> c) override {
+            auto info = std::dynamic_pointer_cast<PlayerInfoContext>(c);
+            if (Opened()) Opened()->push_back(info ? info->UserId : "?");
+        }
+        static std::vector<std::string>*& Opened() {
+            static std::vector<std::string>* list = nullptr;
+            return list;
+        }
+    };
+    Info::Opened() = &opened;
+    engine::Template::Register(std::string("Dialog/") + ActivityRankInfoItem::kInfoDialog,
+                               [](engine::GameObject& root) { root.AddComponent<Info>(); });
+    row->OnClickCell();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"u7"});
+    Info::Opened() = nullptr;
 }
 
 // The entrance on the main screen and the join dialog, on the fixture's dialog names (feather:
