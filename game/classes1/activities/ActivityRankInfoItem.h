@@ -74,6 +74,7 @@ public:
 
     engine::Ref<engine::GameObject> netWorkStatePanel, clockPanelNode, loadingNode;
     engine::Ref<ActivityRankInfoItem> selfActivityRankInfoItem;
+    engine::Ref<engine::ui::Text> clockText;  // the clock panel's label (not written by the list)
     ActivityRankArgs Args;
     double scrollPosition = 1;
 

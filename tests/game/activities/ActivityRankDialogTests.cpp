@@ -195,7 +195,7 @@ TEST_F(ActivityRankDialogTest, ShowingStartsTheActivitysModuleGuide) {
 // over, for the dialog's life.
 TEST_F(ActivityRankDialogTest, TheClaimAndContinueShinesSweepRestAndRestart) {
     auto* d = Open(Room("bell4", 4, 1000, 9000, 1500, 1));
-    ASSERT_TRUE(d && d->claimShiny && d->continueShiny);
+    ASSERT_TRUE(d && d->claimShine && d->continueShine);
     auto run = [this](float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.01f) player_->Tick(0.01f);
     };
@@ -209,14 +209,15 @@ TEST_F(ActivityRankDialogTest, TheClaimAndContinueShinesSweepRestAndRestart) {
         run(s.after);
         elapsed += s.after;
         SCOPED_TRACE(elapsed);
-        EXPECT_NEAR(d->claimShiny->effectFactor, s.factor, s.tolerance + 1e-4f);
-        EXPECT_EQ(d->continueShiny->effectFactor, d->claimShiny->effectFactor);
+        EXPECT_NEAR(d->claimShine->effectFactor, s.factor, s.tolerance + 1e-4f);
+        EXPECT_NEAR(d->continueShine->effectFactor, s.factor, s.tolerance + 1e-4f);
     }
-    const engine::tween::SequencePtr shine = d->ShineSequence();
-    ASSERT_TRUE(shine && shine->IsActive());
+    const engine::tween::SequencePtr claim = d->claimShineSequence, cont = d->continueShineSequence;
+    ASSERT_TRUE(claim && claim->IsActive() && cont && cont->IsActive());
     d->Close();
     player_->Tick(0.02f);
-    EXPECT_FALSE(shine->IsActive()) << "ends with the dialog";
+    EXPECT_FALSE(claim->IsActive()) << "ends with the dialog";
+    EXPECT_FALSE(cont->IsActive());
 }
 
 TEST_F(ActivityRankDialogTest, RankRepliesShownSortedOrLeftOut) {
