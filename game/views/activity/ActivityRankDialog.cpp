@@ -63,22 +63,20 @@ void ActivityRankDialog::OnDestroy() {
 }
 
 void ActivityRankDialog::OnEnable() {
-    auto& router = GameMessageRouter::Instance();
     engine::Ref<ActivityRankDialog> self(this);
     if (rankSub_ == 0)
-        rankSub_ = router.Subscribe("activity.rank", [self](const ws_proto::GeneralMsgData& m) {
+        rankSub_ = ActivityMsgHandler::RegisterHandler("activity.rank", [self](const ws_proto::GeneralMsgData& m) {
             if (self) self->OnRankResp(m);
         });
     if (changeSub_ == 0)
-        changeSub_ = router.Subscribe("game.activity.center.change", [self](const ws_proto::GeneralMsgData&) {
+        changeSub_ = ActivityMsgHandler::RegisterHandler("game.activity.center.change", [self](const ws_proto::GeneralMsgData&) {
             if (self) self->SetButtons();
         });
 }
 
 void ActivityRankDialog::OnDisable() {
-    auto& router = GameMessageRouter::Instance();
-    if (rankSub_ != 0) router.Unsubscribe("activity.rank", rankSub_);
-    if (changeSub_ != 0) router.Unsubscribe("game.activity.center.change", changeSub_);
+    ActivityMsgHandler::UnregisterHandler("activity.rank", rankSub_);
+    ActivityMsgHandler::UnregisterHandler("game.activity.center.change", changeSub_);
     rankSub_ = changeSub_ = 0;
 }
 
