@@ -1,10 +1,8 @@
 #include "sandbox/game/ActivityRoomRoad.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/base/Format.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Template.h"
@@ -18,6 +16,7 @@
 #include "proto/public/public.pb.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/ActivityRoomScenario.h"
+#include "sandbox/game/RoadFrames.h"
 #include "sandbox/game/TasksRoad.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -44,13 +43,7 @@ void ActivityRoomRoad::Print(const std::string& line) const {
     if (print_) print_(line);
 }
 
-// Frames until `until`, for at least `seconds` of game time and, as the server's answers take real
-// time however fast the frames run, at least min(seconds, 5) seconds of real time.
-void ActivityRoomRoad::Frames(double seconds, const std::function<bool()>& until) {
-    const double end = engine::Time::UnscaledTime() + seconds;
-    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(std::min(seconds, 5.0) * 1000));
-    while (!until() && (engine::Time::UnscaledTime() < end || std::chrono::steady_clock::now() < realEnd)) frame_();
-}
+void ActivityRoomRoad::Frames(double seconds, const std::function<bool()>& until) { RunFramesUntil(frame_, seconds, until); }
 
 ActivityRoomRoad::Report ActivityRoomRoad::Play(const std::string& actId, GameServer* server, game::ActivityRoomScenario* rooms, int32_t user,
                                 double seconds) {

@@ -1,12 +1,9 @@
 #include "sandbox/game/IslandRankRoad.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "game/homeland/home/ActivityLandEntries.h"
 #include "game/views/activity/ActivityLandRankDialog.h"
+#include "sandbox/game/RoadFrames.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace sandbox {
@@ -24,13 +21,7 @@ void IslandRankRoad::Print(const std::string& line) const {
     if (print_) print_(line);
 }
 
-// Frames until `until`; without it, until `seconds` of game time and (the server's answers take
-// real time) up to 5 s of real time have passed.
-void IslandRankRoad::Frames(double seconds, const std::function<bool()>& until) {
-    const double end = engine::Time::UnscaledTime() + seconds;
-    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(std::min(seconds, 5.0) * 1000));
-    while (!until() && (engine::Time::UnscaledTime() < end || std::chrono::steady_clock::now() < realEnd)) frame_();
-}
+void IslandRankRoad::Frames(double seconds, const std::function<bool()>& until) { RunFramesUntil(frame_, seconds, until); }
 
 IslandRankRoad::Report IslandRankRoad::Play(double seconds) {
     Report report;

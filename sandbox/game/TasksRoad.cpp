@@ -1,11 +1,7 @@
 #include "sandbox/game/TasksRoad.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include "engine/base/Format.h"
 #include "engine/core/Template.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/classes1/activities/TaskInfoItemAdapterView.h"
 #include "game/classes3/connection/GameMessageRouter.h"
@@ -19,6 +15,7 @@
 #include "proto/game/response.pb.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/RoadFrames.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace sandbox {
@@ -50,13 +47,7 @@ void TasksRoad::Print(const std::string& line) const {
     if (print_) print_(line);
 }
 
-// Frames until `until`, for at least `seconds` of game time and, as the server's answers take real
-// time however fast the frames run, at least min(seconds, 5) seconds of real time.
-void TasksRoad::Frames(double seconds, const std::function<bool()>& until) {
-    const double end = engine::Time::UnscaledTime() + seconds;
-    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(std::min(seconds, 5.0) * 1000));
-    while (!until() && (engine::Time::UnscaledTime() < end || std::chrono::steady_clock::now() < realEnd)) frame_();
-}
+void TasksRoad::Frames(double seconds, const std::function<bool()>& until) { RunFramesUntil(frame_, seconds, until); }
 
 int64_t TasksRoad::Coins() {
     auto* held = GameData::User().baseData->items.Find(kCoinKey);

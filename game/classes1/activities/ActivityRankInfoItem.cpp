@@ -1,5 +1,7 @@
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 
+#include <charconv>
+
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -9,13 +11,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
+#include "game/classes1/items/ItemIcons.h"
 #include "game/classes1/race/RaceUtils.h"
+#include "game/classes2/BoxConfigs.h"
 #include "game/classes3/connection/ServerUrl.h"
 #include "game/classes3/phone/RankListEvents.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityMsgHandler.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/views/components/BubbleController.h"
+#include "game/views/components/PlayerHeadItem.h"
+#include "game/views/social/PlayerInfoPanel.h"
+#include "protocol/model/ItemKey.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 template <class T>
@@ -49,16 +59,50 @@ void ActivityRankInfoItem::Init(const ActivityRankRecord& record, int32_t) {
         SetText(rankText, record.Rank < 1 ? engine::Localization::Get("label_ui_unranked") : std::to_string(record.Rank));
     }
     SetText(nameText, RaceUtils::Truncate(record.Nickname.empty() ? "Player" : record.Nickname, kNameLength));
-    SetText(scoreText, std::to_string(record.Score));
+    if (auto* head = playerHeadItem.Get()) head->SetHeadUrl(record.FaceUrl);
+    SetText(scoreText, ItemAssets::CountText(record.Score, scoreCountMode));
+    if (auto* icon = scoreImage.Get()) ItemIcons::SetIcon(icon, record.ScoreItemKey, static_cast<int32_t>(IconStyle::normal));
     if (!boxBtn || !boxImage) {
         engine::Log::Error("boxBtn or boxImage is not assigned!");
     } else {
+        if (!boxBound_) {
+            boxBtn->onClick += engine::Delegate<void()>(this, &ActivityRankInfoItem::OnClickBoxBtn);
+            boxBound_ = true;
+        }
         const auto rewards = ActivityConfigHandler::GetActRewardByActId(record.ActId, record.Rank);
         Show(boxBtn, !rewards.empty());
         boxItems = rewards.empty() ? std::vector<public_::Item>{} : ActivityHandler::GetAllSingleItems(rewards);
+        // The box picture: the first reward that is a configured box.
+        for (const public_::Item& item : rewards) {
+            const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item));
+            if (!box) continue;
+            int32_t model = 0;
+            const char* end = box->assetsModel.data() + box->assetsModel.size();
+            if (std::from_chars(box->assetsModel.data(), end, model).ptr == end && model != 0)
+                ItemIcons::SetIcon(boxImage.Get(), model, static_cast<int32_t>(IconStyle::normal));
+            break;
+        }
     }
     for (auto* c : GetGameObject()->GetComponents<engine::Component>())
         if (auto* widget = dynamic_cast<IRankRowWidget*>(c)) widget->OnRankItemShown(this, record_);
+}
+
+void ActivityRankInfoItem::OnClickCell() {
+    if (record_.OnClick) record_.OnClick(record_);
+    auto context = std::make_shared<PlayerInfoContext>();
+    context->UserId = record_.UserId;
+    DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kToast, kInfoDialog);
+}
+
+void ActivityRankInfoItem::OnClickBoxBtn() {
+    auto* bubbles = BubbleController::Instance();
+    if (!bubbles || !boxBtn) return;
+    TreasureBoxBubbleContext context;
+    context.target = boxBtn->GetTransform();
+    context.rewards = boxItems;
+    const engine::Vector2 diff = tipsDiff;
+    context.onShow = [diff](TipsBubbleBase* bubble) { bubble->SetOffset(diff.x, diff.y); };
+    bubbles->ShowTreasureBoxPreview(context);
 }
 
 ActivityRankInfoItem* ActivityRankInfoItem::Build(engine::Transform* parent, const char* name) {

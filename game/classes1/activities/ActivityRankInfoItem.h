@@ -8,7 +8,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "game/classes1/activities/ActivityRankRecord.h"
+#include "game/classes1/items/ItemAssets.h"
 #include "model/Activity.h"
 #include "proto/public/public.pb.h"
 #include "ui/lists/OSAListBase.h"
@@ -22,6 +24,7 @@ struct Sprite;
 struct RankLoadingChanged;
 struct RankNetworkChange;
 class ActivityRankInfoItem;
+class PlayerHeadItem;
 
 // Components beside a row that hear which record it shows.
 class IRankRowWidget {
@@ -33,20 +36,30 @@ public:
 class ActivityRankInfoItem : public engine::Behaviour {
 public:
     static constexpr int32_t kNameLength = 13;
+    static constexpr const char* kInfoDialog = "PlayerInfoDialog";
     engine::Ref<engine::ui::Text> rankText, nameText, scoreText;
+    CountTextMode scoreCountMode = CountTextMode::MinFormat;
     engine::Ref<engine::ui::Image> rankImage;
     std::array<std::shared_ptr<engine::ui::Sprite>, 3> rankImages;
+    engine::Ref<PlayerHeadItem> playerHeadItem;
     engine::Ref<engine::ui::Button> boxBtn;
     engine::Ref<engine::ui::Image> boxImage;
+    engine::Ref<engine::ui::Image> scoreImage;  // optional
+    engine::Vector2 tipsDiff{0, 1};              // the reward bubble's offset
     std::vector<public_::Item> boxItems;
     bool IsSelf = false;  // the player's own row
 
     void Init(const ActivityRankRecord& record, int32_t index = 0);
+    // The row tapped: the record's own action, then the player's information as a toast.
+    void OnClickCell();
+    // The rank's rewards, boxes opened, in a bubble at the box.
+    void OnClickBoxBtn();
     const ActivityRankRecord& Record() const { return record_; }
     static ActivityRankInfoItem* Build(engine::Transform* parent, const char* name);
 
 private:
     ActivityRankRecord record_;
+    bool boxBound_ = false;
 };
 
 struct ActivityRankArgs {
@@ -61,6 +74,7 @@ public:
 
     engine::Ref<engine::GameObject> netWorkStatePanel, clockPanelNode, loadingNode;
     engine::Ref<ActivityRankInfoItem> selfActivityRankInfoItem;
+    engine::Ref<engine::ui::Text> clockText;  // the clock panel's label (not written by the list)
     ActivityRankArgs Args;
     double scrollPosition = 1;
 

@@ -103,7 +103,6 @@ void ActivityLandProgView::OnRegister() {
 void ActivityLandProgView::OnUnregister() {
     UiEntity::OnUnregister();
     if (auto s = std::move(sequence_); s && s->IsActive()) s->Kill(false);
-    if (auto s = std::move(risingSequence_); s && s->IsActive()) s->Kill(false);
     if (auto* center = CountDownCenter::DefaultCenter()) center->StopCountDown(countDownKey_);
     if (prog_) prog_->currentPg.ViewUnRegister(::Vantor::Observables::Runtime::ObservableProperty<int32_t>::Listener(this, &ActivityLandProgView::OnServerProgress));
     if (scoreResType != 0) CollectTargetRegistry::Remove(scoreResType, this);
@@ -269,6 +268,7 @@ void ActivityLandProgView::Animate() {
     sequence_->SetLink(GetGameObject());
     sequence_->OnKill([self] {
         if (!self) return;
+        if (engine::GameObject* copy = self->rising_.Get()) engine::Destroy(copy);  // stopped before it rose
         self->Draw();
         self->DrawReward();
     });
@@ -281,27 +281,25 @@ void ActivityLandProgView::Animate() {
     const int32_t top = Target(fromIndex), bottom = Target(fromIndex - 1), span = top - bottom;
     sequence_->Append(BarStep(1.0f, fromShown - bottom, span, span));
     if (engine::Transform* icon = itemRect.Get()) {
+        // The pop: the icon bounces out and back with the next reward, its rising copy beside it.
         auto up = engine::tween::DOScale(icon, {1.2f, 1.2f, 1.2f}, 0.1f);
         up->SetEase(engine::tween::Ease::OutSine);
         auto down = engine::tween::DOScale(icon, {0.0f, 0.0f, 0.0f}, 0.15f);
         down->SetEase(engine::tween::Ease::InSine);
         auto back = engine::tween::DOScale(icon, {1.0f, 1.0f, 1.0f}, 0.1f);
         back->SetEase(engine::tween::Ease::OutBack);
-        // The rising copy runs beside the pop on its own, so the hand-out waits only for the pop.
-        sequence_->AppendCallback([self, icon = engine::Ref<engine::Transform>(icon)] {
-            if (!self || !icon) return;
-            self->risingSequence_ = self->RisingCopyOf(icon.Get());
-            self->risingSequence_->SetLink(self->GetGameObject());
-        });
-        sequence_->Append(up);
-        sequence_->Append(down);
-        sequence_->AppendCallback([self] {
+        auto pop = engine::tween::NewSequence();
+        pop->Append(up);
+        pop->Append(down);
+        pop->AppendCallback([self] {
             if (self) self->DrawReward();
         });
-        sequence_->Append(back);
-        sequence_->AppendCallback([self] {
+        pop->Append(back);
+        pop->AppendCallback([self] {
             if (self) self->Draw();
         });
+        sequence_->Append(pop);
+        sequence_->Join(RisingCopyOf(icon));
     }
     sequence_->OnComplete([self, fromIndex] {
         if (!self) return;

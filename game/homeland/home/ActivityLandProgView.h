@@ -96,7 +96,6 @@ private:
     std::shared_ptr<::Core::Model::WorldOperations::OperationsLandProgData> prog_;
     int32_t progress_ = 0, shown_ = 0, rewardIndex_ = -1, pending_ = -1;
     engine::tween::SequencePtr sequence_;
-    engine::tween::TweenPtr risingSequence_;
     engine::Ref<engine::GameObject> rising_;
     std::string countDownKey_;
     std::optional<engine::Vector3> landingPoint_;

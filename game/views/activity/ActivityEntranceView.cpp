@@ -9,12 +9,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/render/EffectJournal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/features/effects/EffectPlayer.h"
 #include "game/views/activity/ActivitiesDialogConfig.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"
@@ -124,6 +126,9 @@ void ActivityEntranceView::OnScoreGained(const DynamicOutputChange& e) {
     if (e.ActivityType != activityType) return;
     if (punchSequence_) punchSequence_->Kill(false);
     punchSequence_ = Punch(GetGameObject()->GetTransform());
+    const engine::Vector3 at = effectPos ? effectPos->LocalPosition() : engine::Vector3{};
+    EffectPlayer::Instance().PlayAttached(kScoreEffect, at, GetGameObject()->GetTransform(), 1);
+    engine::EffectJournal::Add(engine::EffectJournal::Kind::Effect, kScoreEffect, GetGameObject()->Name(), at, 1);
 }
 
 ActivityEntranceView* ActivityEntranceView::Build(engine::Transform* parent) {

@@ -31,11 +31,13 @@ class ActivityEntranceView : public engine::Behaviour {
 public:
     using ActivityType = Core::Model::Activity::ActivityType;
     static constexpr float kAppearUp = 0.3f, kAppearDown = 0.2f, kAppearScale = 1.1f;
+    static constexpr const char* kScoreEffect = "UI_Icon_Start";
 
     engine::Dictionary<ActivityType, ActivityEntranceViewInfo> infoDict;
     engine::Ref<engine::ui::Image> bgImage, stateBgImage, iconImage;
     engine::Ref<engine::ui::Text> activityStateText;
     engine::Ref<engine::ui::Button> button;
+    engine::Ref<engine::Transform> effectPos;  // where the score effect plays
     ActivityType activityType = ActivityType::None;
     std::shared_ptr<Core::Model::Activity::LocalActivityData> activityData;
     float refreshTimer = 1;
@@ -43,6 +45,8 @@ public:
     void Init(ActivityType type, std::shared_ptr<Core::Model::Activity::LocalActivityData> record);
     void OnClick();
     void RefreshState();
+    // The score of the view's own activity grew: a punch and the score effect at `effectPos`.
+    void OnScoreGained(const DynamicOutputChange& e);
     bool Initialized() const { return initialized_; }
     int32_t Appears() const { return appears_; }
 
@@ -52,7 +56,6 @@ public:
     static ActivityEntranceView* Build(engine::Transform* parent);
 
 private:
-    void OnScoreGained(const DynamicOutputChange& e);
     engine::tween::SequencePtr appearSequence_, punchSequence_;
     bool initialized_ = false;
     bool clickBound_ = false;

@@ -1,6 +1,7 @@
 #include "game/views/activity/ActivityMsgHandler.h"
 
 #include "engine/core/Log.h"
+#include "game/classes3/connection/GameMessageRouter.h"
 #include "model/Activity.h"
 #include "proto/game/request.pb.h"
 #include "protocol/envelope/EventRequest.h"
@@ -46,4 +47,12 @@ void ActivityMsgHandler::ActivityRankReq(std::string_view actId, int32_t season)
     req.set_actid(std::string(actId));
     req.set_season(season);
     Send(protocol::MakeEventRequest("activity.rank", req));
+}
+
+uint64_t ActivityMsgHandler::RegisterHandler(const std::string& eventName, std::function<void(const ws_proto::GeneralMsgData&)> handler) {
+    return GameMessageRouter::Instance().Subscribe(eventName, std::move(handler));
+}
+
+void ActivityMsgHandler::UnregisterHandler(const std::string& eventName, uint64_t id) {
+    if (id != 0) GameMessageRouter::Instance().Unsubscribe(eventName, id);
 }

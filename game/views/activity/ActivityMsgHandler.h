@@ -2,6 +2,7 @@
 // The activity requests, built as event requests and handed to the game server's request queue.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "proto/general_proto_msg.pb.h"
@@ -24,4 +25,9 @@ public:
                                      const Core::Model::Activity::LocalActivityTaskData& task, int32_t stage);
     static void ActivityClaimRoomReq(std::string_view actId, int32_t claimPid);
     static void ActivityRankReq(std::string_view actId, int32_t season);
+
+    // The replies under an event name, through the game's message router; the id is the key of
+    // UnregisterHandler.
+    static uint64_t RegisterHandler(const std::string& eventName, std::function<void(const ws_proto::GeneralMsgData&)> handler);
+    static void UnregisterHandler(const std::string& eventName, uint64_t id);
 };

@@ -17,6 +17,8 @@
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/phone/RankListEvents.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityMsgHandler.h"
@@ -41,14 +43,15 @@ void ActivityRankDialog::Awake() {
         busSubscribed_ = true;
     }
     if (titleText && !titleKey.empty()) titleText->text = engine::Localization::Get(titleKey);
-    if (!claimShiny && claimBtn) claimShiny = engine::Ref<engine::ui::UIShiny>(claimBtn->GetGameObject()->GetComponentInChildren<engine::ui::UIShiny>(true));
-    if (!continueShiny && continueBtn)
-        continueShiny = engine::Ref<engine::ui::UIShiny>(continueBtn->GetGameObject()->GetComponentInChildren<engine::ui::UIShiny>(true));
+    if (!claimShine && claimBtn) claimShine = engine::Ref<engine::ui::UIShiny>(claimBtn->GetGameObject()->GetComponentInChildren<engine::ui::UIShiny>(true));
+    if (!continueShine && continueBtn)
+        continueShine = engine::Ref<engine::ui::UIShiny>(continueBtn->GetGameObject()->GetComponentInChildren<engine::ui::UIShiny>(true));
     if (!rankListRect && rankList) rankListRect = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(rankList->GetGameObject()));
 }
 
 void ActivityRankDialog::OnDestroy() {
-    if (auto s = std::move(shine_); s && s->IsActive()) s->Kill(false);
+    for (auto* sequence : {&claimShineSequence, &continueShineSequence})
+        if (auto s = std::move(*sequence); s && s->IsActive()) s->Kill(false);
     if (busSubscribed_) {
         if (EventBus* bus = ActivityEvents::Bus()) {
             bus->Unsubscribe<RankLoadingChanged>(LoadingHandler(this, &ActivityRankDialog::OnLoading));
@@ -60,22 +63,20 @@ void ActivityRankDialog::OnDestroy() {
 }
 
 void ActivityRankDialog::OnEnable() {
-    auto& router = GameMessageRouter::Instance();
     engine::Ref<ActivityRankDialog> self(this);
     if (rankSub_ == 0)
-        rankSub_ = router.Subscribe("activity.rank", [self](const ws_proto::GeneralMsgData& m) {
+        rankSub_ = ActivityMsgHandler::RegisterHandler("activity.rank", [self](const ws_proto::GeneralMsgData& m) {
             if (self) self->OnRankResp(m);
         });
     if (changeSub_ == 0)
-        changeSub_ = router.Subscribe("game.activity.center.change", [self](const ws_proto::GeneralMsgData&) {
+        changeSub_ = ActivityMsgHandler::RegisterHandler("game.activity.center.change", [self](const ws_proto::GeneralMsgData&) {
             if (self) self->SetButtons();
         });
 }
 
 void ActivityRankDialog::OnDisable() {
-    auto& router = GameMessageRouter::Instance();
-    if (rankSub_ != 0) router.Unsubscribe("activity.rank", rankSub_);
-    if (changeSub_ != 0) router.Unsubscribe("game.activity.center.change", changeSub_);
+    ActivityMsgHandler::UnregisterHandler("activity.rank", rankSub_);
+    ActivityMsgHandler::UnregisterHandler("game.activity.center.change", changeSub_);
     rankSub_ = changeSub_ = 0;
 }
 
@@ -94,28 +95,29 @@ void ActivityRankDialog::Show() {
     const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     if (record && record->BasicData) ActivityType = static_cast<::ActivityType>(record->BasicData->TemplateType);
     SetButtons();
-    StartShine();
-    if (!rankList) {
+    if (rankList)
+        rankList->Open(ActivityRankArgs{record});
+    else
         engine::Log::Error("没找到osa");
-        return;
-    }
-    rankList->Open(ActivityRankArgs{record});
+    // The activity's own module guide; it runs only when due.
+    const int32_t guide = ActivityConfigHandler::GetActivityTypeByGuideType(static_cast<int32_t>(ActivityType));
+    if (guide != 0) GuideManager::TryRunStep(static_cast<GuideType>(guide), 1);
+    StartShine(claimShineSequence, claimShine);
+    StartShine(continueShineSequence, continueShine);
 }
 
-// Both buttons' shines sweep 0 -> 1 in 1.5 s, rest 2 s, and start over, for as long as the dialog lives.
-void ActivityRankDialog::StartShine() {
-    if (auto s = std::move(shine_); s && s->IsActive()) s->Kill(false);
-    engine::Ref<engine::ui::UIShiny> claim = claimShiny, cont = continueShiny;
-    auto set = [claim, cont](const float& v) {
-        for (auto* shiny : {claim.Get(), cont.Get()})
-            if (shiny) shiny->effectFactor = v;
+// A button's shine sweeps 0 -> 1 in 1.5 s, rests 2 s, and starts over, for as long as the dialog lives.
+void ActivityRankDialog::StartShine(engine::tween::SequencePtr& sequence, const engine::Ref<engine::ui::UIShiny>& shine) {
+    if (auto s = std::move(sequence); s && s->IsActive()) s->Kill(false);
+    auto set = [shine](const float& v) {
+        if (shine) shine->effectFactor = v;
     };
     set(0);
-    shine_ = engine::tween::NewSequence();
-    shine_->SetLink(GetGameObject());
-    shine_->Append(engine::tween::ToFloat([] { return 0.0f; }, set, 1.0f, 1.5f));  // every sweep from 0
-    shine_->AppendInterval(2.0f);
-    shine_->SetLoops(-1, engine::tween::LoopType::Restart);
+    sequence = engine::tween::NewSequence();
+    sequence->SetLink(GetGameObject());
+    sequence->Append(engine::tween::ToFloat([] { return 0.0f; }, set, 1.0f, 1.5f));  // every sweep from 0
+    sequence->AppendInterval(2.0f);
+    sequence->SetLoops(-1, engine::tween::LoopType::Restart);
 }
 
 void ActivityRankDialog::SetButtons(bool noNetwork) {

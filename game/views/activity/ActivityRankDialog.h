@@ -33,7 +33,8 @@ public:
     engine::Ref<engine::ui::Button> quitBtn, guideBtn, claimBtn, continueBtn;
     engine::Ref<engine::ui::Text> titleText;
     // The claim and continue buttons' shines (found on the buttons when not set).
-    engine::Ref<engine::ui::UIShiny> claimShiny, continueShiny;
+    engine::Ref<engine::ui::UIShiny> continueShine, claimShine;
+    engine::tween::SequencePtr continueShineSequence, claimShineSequence;
     std::string titleKey;
     Core::Model::Activity::ActivityType ActivityType = Core::Model::Activity::ActivityType::None;
     float refreshTimer = 1;
@@ -50,7 +51,6 @@ public:
     void OnClaim();
     void OnRankResp(const ws_proto::GeneralMsgData& message);
     void RefreshCountDown();
-    const engine::tween::SequencePtr& ShineSequence() const { return shine_; }
 
     // Builds a rank dialog's tree (the per-activity templates share it).
     template <class T>
@@ -66,8 +66,7 @@ protected:
 private:
     void OnLoading(const RankLoadingChanged& e);
     void OnNetwork(const RankNetworkChange& e);
-    void StartShine();
-    engine::tween::SequencePtr shine_;
+    void StartShine(engine::tween::SequencePtr& sequence, const engine::Ref<engine::ui::UIShiny>& shine);
     uint64_t rankSub_ = 0, changeSub_ = 0;
     bool busSubscribed_ = false;
 };

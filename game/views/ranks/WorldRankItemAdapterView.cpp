@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
+#include "game/classes1/activities/PageTurnButtonView.h"
 #include "game/classes1/race/RaceUtils.h"
 #include "game/classes3/connection/ServerUrl.h"
 #include "game/classes3/services/GameplayRankUtil.h"
@@ -126,6 +128,61 @@ void WorldRankItemAdapterView::RegisterRowTemplate() {
 void WorldRankItemAdapterView::Setup() {
     if (!Data) Data = std::make_unique<engine::ui::list::SimpleDataList<WorldRankRowData>>(this, true);
     if (!IsInitialized()) Init();
+    if (!buttonsBound_) {
+        if (topBtn) topBtn->onClick += engine::Delegate<void()>(this, &WorldRankItemAdapterView::OnTopButton);
+        if (bottomBtn) bottomBtn->onClick += engine::Delegate<void()>(this, &WorldRankItemAdapterView::OnBottomButton);
+        buttonsBound_ = true;
+    }
+}
+
+void WorldRankItemAdapterView::ScrollToIndex(int index, std::function<void()> onDone) {
+    const int count = Count();
+    if (index < 0 || index >= count) index = count - 1;
+    if (auto s = std::move(scroll_); s && s->IsActive()) s->Kill(false);
+    if (auto s = std::move(scrollDone_); s && s->IsActive()) s->Kill(false);
+    if (index >= 0) {
+        engine::Ref<WorldRankItemAdapterView> self(this);
+        scroll_ = engine::tween::ToFloat([self] { return self ? self->ScrollOffset() : 0.0f; },
+                                         [self](const float& v) {
+                                             if (self) self->SetScrollOffset(v);
+                                         },
+                                         std::clamp(ItemStart(index), 0.0f, std::max(0.0f, ContentSize() - ViewportSize())),
+                                         kScrollSeconds);
+        scroll_->SetLink(this);
+    }
+    if (onDone) {
+        scrollDone_ = engine::tween::DelayedCall(kScrollSeconds, std::move(onDone));
+        scrollDone_->SetLink(this);
+    }
+}
+
+void WorldRankItemAdapterView::OnTopButton() {
+    engine::Ref<PageTurnButtonView> top = topPageTurnButtonView;
+    ScrollToIndex(0, [top] {
+        if (top) top->SetVisible(false, false);
+    });
+}
+
+void WorldRankItemAdapterView::OnBottomButton() {
+    engine::Ref<PageTurnButtonView> bottom = bottomPageTurnButtonView;
+    ScrollToIndex(Count(), [bottom] {
+        if (bottom) bottom->SetVisible(false, false);
+    });
+}
+
+void WorldRankItemAdapterView::ShowPageTurnButtons() {
+    if (auto* top = topPageTurnButtonView.Get()) top->SetVisible(scrollPos < 1, false);
+    if (auto* bottom = bottomPageTurnButtonView.Get()) bottom->SetVisible(scrollPos > 0, false);
+}
+
+void WorldRankItemAdapterView::HidePageTurnButtons(bool animate) {
+    for (auto* b : {topPageTurnButtonView.Get(), bottomPageTurnButtonView.Get()})
+        if (b) b->SetVisible(false, animate);
+}
+
+void WorldRankItemAdapterView::StopTimers() {
+    for (auto* t : {&scrollDone_, &hideButtonsRoutine_})
+        if (auto s = std::move(*t); s && s->IsActive()) s->Kill(false);
 }
 
 void WorldRankItemAdapterView::Show(const WorldRankListInit& init) {
@@ -145,10 +202,12 @@ void WorldRankItemAdapterView::Show(const WorldRankListInit& init) {
         Publish(NetworkStateEvent{NetworkState::NoNetwork});
         OnNetworkState(false);
     }
+    HidePageTurnButtons(false);
     scrollPos = 3.402823466e+38;
 }
 
 void WorldRankItemAdapterView::Release() {
+    StopTimers();
     Publish(RankLoadingEvent{false});
     pageCount = 0;
     currentPage = 0;
@@ -233,7 +292,10 @@ void WorldRankItemAdapterView::OnRank(const GameplayRankEvent& e) {
     Publish(NetworkStateEvent{NetworkState::Network});
     if (page == 1) {
         ResetItems(Data->Count());
-        if (Count() > 0) ScrollTo(0);
+        if (Count() > 0) {
+            ScrollTo(0);
+            if (auto* top = topPageTurnButtonView.Get()) top->SetVisible(false, false);
+        }
     } else if (n > 0) {
         const int at = Data->Count();
         Data->List().insert(Data->List().end(), std::make_move_iterator(scratch_.begin()), std::make_move_iterator(scratch_.end()));
@@ -264,6 +326,19 @@ void WorldRankItemAdapterView::EndDrag() {
         }
         Request(1);
     }
+    // The jump buttons by where the list is, faded out 5 s after the last drag.
+    ShowPageTurnButtons();
+    if (auto s = std::move(hideButtonsRoutine_); s && s->IsActive()) s->Kill(false);
+    engine::Ref<WorldRankItemAdapterView> self(this);
+    hideButtonsRoutine_ = engine::tween::DelayedCall(kButtonsHideAfter, [self] {
+        if (self) self->HidePageTurnButtons(true);
+    });
+    hideButtonsRoutine_->SetLink(this);
+}
+
+void WorldRankItemAdapterView::OnDrag(engine::ui::PointerEventData& e) {
+    OSAListBase::OnDrag(e);
+    ShowPageTurnButtons();
 }
 
 void WorldRankItemAdapterView::OnBeginDrag(engine::ui::PointerEventData& e) {

@@ -4,6 +4,7 @@
 // 1 to 3, the player's own row, and an empty list without network.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,11 +12,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/tween/Tween.h"
 #include "ui/lists/OSAListBase.h"
 
 namespace engine::ui {
+class Button;
 class Text;
-}
+}  // namespace engine::ui
+class PageTurnButtonView;
 namespace response {
 class GameplayRankResp;
 class RankUserInfo;
@@ -85,7 +89,10 @@ public:
     using Holder = OSAListViewHolder<WorldRankItemView>;
     static constexpr const char* kRowTemplate = "WorldRankItem";
 
+    static constexpr float kScrollSeconds = 0.5f, kButtonsHideAfter = 5.0f;
     double scrollPos = 1;  // 1 at the top, 0 at the bottom, outside while pulled past an edge
+    engine::Ref<engine::ui::Button> topBtn, bottomBtn;  // jump to the top or the bottom
+    engine::Ref<PageTurnButtonView> topPageTurnButtonView, bottomPageTurnButtonView;
     engine::Ref<Top3View> top3View;
     engine::Ref<SelfWorldRankItemView> selfView;
     engine::Ref<RankCountDown> rankCountDown;
@@ -101,6 +108,11 @@ public:
     void Append(const std::vector<WorldRankRowData>& rows);
     int Count() const { return Data ? Data->Count() : 0; }
     const WorldRankRowData* GetItem(int index) const;
+    // Scrolls smoothly to the row (the last one for an index outside the list); `onDone` runs when
+    // the scroll is over.
+    void ScrollToIndex(int index, std::function<void()> onDone = nullptr);
+    void OnTopButton();
+    void OnBottomButton();
     // The page waiting for its answer (0 when none).
     int32_t PendingPage() const { return pending_; }
 
@@ -109,6 +121,7 @@ public:
     // The end of a drag at `scrollPos`: the next page past the end, page 1 past the top.
     void EndDrag();
     void OnBeginDrag(engine::ui::PointerEventData& e) override;
+    void OnDrag(engine::ui::PointerEventData& e) override;
     void OnEndDrag(engine::ui::PointerEventData& e) override;
 
     void SetViewsHolderData(Holder* holder, const WorldRankRowData& row) override;
@@ -123,7 +136,13 @@ protected:
 
 private:
     void Request(int32_t page);
+    void ShowPageTurnButtons();
+    void HidePageTurnButtons(bool animate);
+    void StopTimers();
+    engine::tween::TweenPtr scroll_;
+    engine::tween::SequencePtr scrollDone_, hideButtonsRoutine_;
     bool subscribed_ = false;
+    bool buttonsBound_ = false;
     int32_t pending_ = 0;
     std::vector<WorldRankRowData> scratch_, podium_;
     WorldRankRowData self_;

@@ -7,10 +7,13 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/net/Reachability.h"
+#include "engine/render/EffectJournal.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIShiny.h"
+#include "game/classes1/activities/ActivitiesEntrance.h"
 #include "game/classes1/activities/ActivityGuideDialog.h"
 #include "game/classes2/ActivityRoomRewardClaim.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
@@ -18,11 +21,19 @@
 #include "game/features/audio/AudioController.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/views/activity/ActivityEntranceView.h"
+#include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityLandSeasonEndDialog.h"
 #include "game/classes2/rewards/RewardPresenter.h"
+#include "game/classes2/BoxConfigs.h"
+#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/views/components/BubbleController.h"
+#include "game/views/components/RewardDisplayItem.h"
+#include "game/views/social/PlayerInfoPanel.h"
+#include "protocol/model/ItemKey.h"
 #include "game/views/activity/ActivityRankDialog.h"
 #include "proto/game/request.pb.h"
 #include "tests/game/activities/ActivityFixture.h"
+#include "tests/game/activities/GuideStepRecorder.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -157,11 +168,34 @@ TEST_F(ActivityRankDialogTest, ClaimCarriesThePeriodIdTheKindNames) {
     EXPECT_FALSE(DialogUtil::Stack().empty());
 }
 
+// Showing starts the activity's own module guide at step 1, and only that one.
+TEST_F(ActivityRankDialogTest, ShowingStartsTheActivitysModuleGuide) {
+    struct Case {
+        const char* dialog;
+        int32_t type;
+        GuideType due;
+        std::vector<int32_t> steps;
+    };
+    const Case cases[] = {
+        {"LadybugBlitzActivityRankDialog", 2, GuideType::LadybugBlitz, {1}},
+        {"BellRoundupActivityRankDialog", 4, GuideType::BellRoundup, {1}},
+        {"FeatherShotActivityRankDialog", 6, GuideType::FeatherShot, {1}},
+        {"BellRoundupActivityRankDialog", 4, GuideType::LadybugBlitz, {}},  // another activity's guide
+        {"BellRoundupActivityRankDialog", 7, GuideType::LadybugBlitz, {}},  // a type without a guide
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog + std::string(" ") + std::to_string(c.type));
+        GuideStepRecorder guide(c.due);
+        ASSERT_TRUE(Open(Room("bell4", c.type, 1000, 9000, 1500, 1), c.dialog));
+        EXPECT_EQ(guide.steps, c.steps);
+    }
+}
+
 // Both buttons' shines sweep from 0 to 1 in 1.5 s (the default out-quad ease), rest 2 s and start
 // over, for the dialog's life.
 TEST_F(ActivityRankDialogTest, TheClaimAndContinueShinesSweepRestAndRestart) {
     auto* d = Open(Room("bell4", 4, 1000, 9000, 1500, 1));
-    ASSERT_TRUE(d && d->claimShiny && d->continueShiny);
+    ASSERT_TRUE(d && d->claimShine && d->continueShine);
     auto run = [this](float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.01f) player_->Tick(0.01f);
     };
@@ -175,14 +209,15 @@ TEST_F(ActivityRankDialogTest, TheClaimAndContinueShinesSweepRestAndRestart) {
         run(s.after);
         elapsed += s.after;
         SCOPED_TRACE(elapsed);
-        EXPECT_NEAR(d->claimShiny->effectFactor, s.factor, s.tolerance + 1e-4f);
-        EXPECT_EQ(d->continueShiny->effectFactor, d->claimShiny->effectFactor);
+        EXPECT_NEAR(d->claimShine->effectFactor, s.factor, s.tolerance + 1e-4f);
+        EXPECT_NEAR(d->continueShine->effectFactor, s.factor, s.tolerance + 1e-4f);
     }
-    const engine::tween::SequencePtr shine = d->ShineSequence();
-    ASSERT_TRUE(shine && shine->IsActive());
+    const engine::tween::SequencePtr claim = d->claimShineSequence, cont = d->continueShineSequence;
+    ASSERT_TRUE(claim && claim->IsActive() && cont && cont->IsActive());
     d->Close();
     player_->Tick(0.02f);
-    EXPECT_FALSE(shine->IsActive()) << "ends with the dialog";
+    EXPECT_FALSE(claim->IsActive()) << "ends with the dialog";
+    EXPECT_FALSE(cont->IsActive());
 }
 
 TEST_F(ActivityRankDialogTest, RankRepliesShownSortedOrLeftOut) {
@@ -264,6 +299,79 @@ TEST_F(ActivityRankDialogTest, RowTextsAndRewardBoxes) {
     }
 }
 
+// The row's score by its count mode, the score icon, the box picture of a configured box, the box
+// tap's bubble of the opened rewards at the authored offset, and the cell tap's player dialog.
+TEST_F(ActivityRankDialogTest, RowScoreBoxPictureAndTaps) {
+    auto* row = ActivityRankInfoItem::Build(nullptr, "Row");
+    row->scoreImage = engine::Ref<engine::ui::Image>(engine::GameObject::Create("ScoreIcon", row->GetTransform())->AddComponent<engine::ui::Image>());
+    struct Case {
+        int64_t score;
+        CountTextMode mode;
+        const char* text;
+    };
+    for (const Case& c : {Case{800, CountTextMode::MinFormat, "800"}, Case{12345, CountTextMode::MinFormat, "12.3K"},
+                          Case{12345, CountTextMode::MulNoFormat, "x12345"}}) {
+        row->scoreCountMode = c.mode;
+        ActivityRankRecord r;
+        r.Score = c.score;
+        r.ScoreItemKey = 41;
+        row->Init(r);
+        EXPECT_EQ(row->scoreText->text, c.text) << c.score;
+    }
+    EXPECT_EQ(row->scoreImage->sprite->name, "icon_41_0");
+
+    const public_::Item gem = protocol::ItemFromKey(1 + 100 * 4, 4);
+    BoxConfigs::FixBoxes = {FixBoxConfig{protocol::ItemKeyOf(1, 1), {gem}, "8801"}};  // the band's coin is a box here
+    auto* bubbles = engine::GameObject::Create("Bubbles");
+    bubbles->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    bubbles->AddComponent<engine::ui::Canvas>();
+    engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
+        auto* rewards = engine::GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();
+        auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+        b->container = engine::Ref<engine::ui::RectTransform>(root.AddComponent<engine::ui::RectTransform>());
+        b->content = b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+    });
+    bubbles->AddComponent<BubbleController>();
+    ActivityRankRecord r;
+    r.ActId = "bell4";
+    r.Rank = 2;
+    r.UserId = "u7";
+    int clicked = 0;
+    r.OnClick = [&clicked](const ActivityRankRecord& shown) { clicked += shown.UserId == "u7"; };
+    row->tipsDiff = {0, 3};
+    row->Init(r);
+    EXPECT_EQ(row->boxImage->sprite->name, "icon_8801_0");
+    ASSERT_EQ(row->boxItems.size(), 1u);
+    ASSERT_TRUE(row->boxBtn->Click());
+    auto* bubble = row->boxBtn->GetGameObject()->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->IsShowing);
+    EXPECT_EQ(bubble->offset, engine::Vector2(0, 3));
+    ASSERT_EQ(bubble->RewardItems().size(), 1u);
+    EXPECT_EQ(bubble->RewardItems()[0]->Item().count(), 4);
+    BoxConfigs::FixBoxes.clear();
+
+    std::vector<std::string> opened;
+    struct Info : DialogBase {
+        std::vector<std::string>* opened = nullptr;
+        void ShowWithContext(std::shared_ptr<DialogContext> c) override {
+            auto info = std::dynamic_pointer_cast<PlayerInfoContext>(c);
+            if (Opened()) Opened()->push_back(info ? info->UserId : "?");
+        }
+        static std::vector<std::string>*& Opened() {
+            static std::vector<std::string>* list = nullptr;
+            return list;
+        }
+    };
+    Info::Opened() = &opened;
+    engine::Template::Register(std::string("Dialog/") + ActivityRankInfoItem::kInfoDialog,
+                               [](engine::GameObject& root) { root.AddComponent<Info>(); });
+    row->OnClickCell();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"u7"});
+    Info::Opened() = nullptr;
+}
+
 // The entrance on the main screen and the join dialog, on the fixture's dialog names (feather:
 // join and rank dialogs; bell: a rank dialog only).
 class ActivityEntranceTest : public ActivityRankDialogTest {
@@ -324,6 +432,78 @@ TEST_F(ActivityEntranceTest, AppearsOnlyOnTheFirstInitAndMissingPicturesAreLogge
     view->button->Click();
     view->button->Click();  // the handler is added once: one dialog
     EXPECT_EQ(DialogUtil::Stack().size(), 1u);
+}
+
+// Score of the view's own activity: a punch to 1.1 and back, and the score effect at the marked
+// point under the view; another activity's score changes nothing.
+TEST_F(ActivityEntranceTest, OwnScorePunchesAndPlaysTheEffectAtItsPoint) {
+    auto* view = ActivityEntranceView::Build(nullptr);
+    auto* point = engine::GameObject::Create("EffectPos", view->GetGameObject()->GetTransform())->GetTransform();
+    point->SetLocalPosition({12, -8, 0});
+    view->effectPos = engine::Ref<engine::Transform>(point);
+    view->Init(ActivityEntranceView::ActivityType::FeatherShot, Room("a", 6, 1000, 9000, 1500, 1));
+    for (int i = 0; i < 30; ++i) player_->Tick(0.02f);  // the appear is over
+    engine::EffectJournal::Clear();
+    DynamicOutputChange other;
+    other.ActivityType = ActivityEntranceView::ActivityType::BellRoundup;
+    bus.Publish(other);
+    player_->Tick(0.1f);
+    EXPECT_TRUE(engine::EffectJournal::Entries().empty());
+    EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 1);
+    DynamicOutputChange own;
+    own.ActivityType = ActivityEntranceView::ActivityType::FeatherShot;
+    bus.Publish(own);
+    ASSERT_EQ(engine::EffectJournal::Entries().size(), 1u);
+    EXPECT_EQ(engine::EffectJournal::Entries()[0].name, "UI_Icon_Start");
+    EXPECT_FLOAT_EQ(engine::EffectJournal::Entries()[0].position.x, 12);
+    EXPECT_FLOAT_EQ(engine::EffectJournal::Entries()[0].position.y, -8);
+    for (int i = 0; i < 15; ++i) player_->Tick(0.02f);
+    EXPECT_NEAR(view->GetGameObject()->GetTransform()->LocalScale().x, 1.1f, 0.01f);
+    for (int i = 0; i < 15; ++i) player_->Tick(0.02f);
+    EXPECT_NEAR(view->GetGameObject()->GetTransform()->LocalScale().x, 1.0f, 0.01f);
+}
+
+// The row of entrances: one per open room activity with a dialog configuration; a closed one is
+// hidden and kept, and when it opens again the same view comes back first; one that stayed open
+// keeps its place.
+TEST_F(ActivityEntranceTest, TheEntranceRowMakesHidesAndReusesViews) {
+    now = 5000;
+    ActivityMgr::HandleActivityCenterDataSync(Message({Entry("bell4", 1, 4).Times(1000, 9000).Room(2),
+                                                       Entry("task1", 1, 1).Times(1000, 0),
+                                                       Entry("nine", 1, 9).Times(1000, 9000).Room(1),
+                                                       Entry("feather6", 1, 6).Times(1000, 9000).Room(1)}));
+    auto* row = engine::GameObject::Create("Entrances")->AddComponent<ActivitiesEntrance>();
+    row->Init();
+    using Type = ActivityEntranceView::ActivityType;
+    ASSERT_EQ(row->entranceViews.Count(), 2) << "no room data, or no dialogs: no entrance";
+    ActivityEntranceView* bell = row->entranceViews.Find(Type::BellRoundup)->Get();
+    ActivityEntranceView* feather = row->entranceViews.Find(Type::FeatherShot)->Get();
+    ASSERT_TRUE(bell && feather);
+    EXPECT_EQ(row->GetTransform()->ChildCount(), 2);
+    EXPECT_EQ(bell->GetTransform()->GetSiblingIndex(), 0);
+    EXPECT_EQ(feather->activityData, ActivityMgr::GetActivityDataById("feather6"));
+
+    auto change = [&](Type type, ActivityEntranceState state) {
+        ActivityChange c;
+        c.Type = type;
+        c.EntranceState = state;
+        c.LocalActivityData = ActivityMgr::GetActivityDataById(type == Type::FeatherShot ? "feather6" : "bell4");
+        bus.Publish(c);
+    };
+    change(Type::FeatherShot, ActivityEntranceState::Close);
+    EXPECT_FALSE(feather->GetGameObject()->ActiveSelf());
+    change(Type::FeatherShot, ActivityEntranceState::Open);
+    EXPECT_EQ(row->entranceViews.Find(Type::FeatherShot)->Get(), feather);
+    EXPECT_TRUE(feather->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(feather->GetTransform()->GetSiblingIndex(), 0) << "back first";
+    EXPECT_EQ(feather->Appears(), 1);
+    change(Type::BellRoundup, ActivityEntranceState::Open);  // stayed open: keeps its place
+    EXPECT_EQ(bell->GetTransform()->GetSiblingIndex(), 1);
+    EXPECT_EQ(row->GetTransform()->ChildCount(), 2);
+
+    row->Release();
+    change(Type::BellRoundup, ActivityEntranceState::Close);
+    EXPECT_TRUE(bell->GetGameObject()->ActiveSelf()) << "released: no longer listening";
 }
 
 TEST_F(ActivityEntranceTest, JoinSendsAndOpensTheRankDialogAtOnce) {

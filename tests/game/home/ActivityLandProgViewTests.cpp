@@ -173,7 +173,12 @@ TEST_F(ActivityLandProgViewTest, PointsCrossingAThresholdFillPopPresentAndCountO
     Run(0.1f);
     EXPECT_EQ(v->sliderProgText->text, "150/150");
     EXPECT_TRUE(presented_.empty());
-    Run(0.5f);  // the pop
+    Run(0.5f);  // the icon's pop is over, its rising copy still rises
+    EXPECT_EQ(v->sliderProgText->text, "30/250");
+    EXPECT_TRUE(v->RisingCopy());
+    EXPECT_TRUE(presented_.empty());
+    Run(0.4f);  // the copy has gone: the whole pop is over
+    EXPECT_FALSE(v->RisingCopy());
     ASSERT_EQ(presented_.size(), 1u);
     EXPECT_EQ(presented_[0].size(), 2u);  // the box reward, all its items
     EXPECT_EQ(v->sliderProgText->text, "30/250");

@@ -8,11 +8,15 @@
 
 #include "tests/game/SandboxGameLink.h"
 
+#include "engine/core/Transform.h"
 #include "engine/net/Reachability.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
+#include "game/classes1/activities/PageTurnButtonView.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/classes3/services/GameplayRequests.h"
@@ -256,6 +260,77 @@ TEST_F(WorldRankTest, SeasonCountDownOnTheServerClock) {
     ++now;
     player->Tick(0.5f);
     EXPECT_EQ(parts.countDown->rankCountDownText->text, "");
+}
+
+// The jump buttons: hidden when shown, made visible by where a drag ends (top one off at the top,
+// bottom one off at the bottom), faded out 5 s after the drag; a jump scrolls there and hides its
+// button when the scroll is over.
+TEST_F(WorldRankTest, PageTurnButtonsFollowTheDragFadeAndJump) {
+    auto parts = ListParts::Make();
+    engine::Transform* parent = parts.list->GetTransform()->Parent();
+    auto button = [parent](const char* name) {
+        auto* go = engine::GameObject::Create(name, parent);
+        go->AddComponent<engine::ui::RectTransform>();
+        go->AddComponent<engine::ui::Image>();
+        go->AddComponent<engine::ui::Button>();
+        engine::GameObject::Create("Label", go->GetTransform())->AddComponent<engine::ui::Text>();
+        return go->AddComponent<PageTurnButtonView>();
+    };
+    PageTurnButtonView* top = button("Top");
+    PageTurnButtonView* bottom = button("Bottom");
+    parts.list->topPageTurnButtonView = engine::Ref<PageTurnButtonView>(top);
+    parts.list->bottomPageTurnButtonView = engine::Ref<PageTurnButtonView>(bottom);
+    parts.list->topBtn = engine::Ref<engine::ui::Button>(top->GetGameObject()->GetComponent<engine::ui::Button>());
+    parts.list->bottomBtn = engine::Ref<engine::ui::Button>(bottom->GetGameObject()->GetComponent<engine::ui::Button>());
+    engine::Reachability::Set(engine::NetworkReachability::NotReachable);
+    parts.list->Show(WorldRankListInit{1});
+    std::vector<int32_t> rows;
+    for (int32_t r = 1; r <= 20; ++r) rows.push_back(r);
+    parts.list->OnRank(Reply(1, rows, 0));
+    player->Tick(0.02f);
+    ASSERT_EQ(parts.list->Count(), 17);
+    auto shown = [](PageTurnButtonView* b) { return b->GetGameObject()->ActiveSelf(); };
+    EXPECT_FALSE(shown(top));
+    EXPECT_FALSE(shown(bottom));
+
+    struct Case {
+        double at;
+        bool top, bottom;
+    };
+    for (const Case& c : {Case{0.5, true, true}, Case{0.0, true, false}, Case{1.0 - 1e-9, true, true}}) {
+        parts.list->scrollPos = c.at;
+        parts.list->EndDrag();
+        EXPECT_EQ(shown(top), c.top) << c.at;
+        EXPECT_EQ(shown(bottom), c.bottom) << c.at;
+    }
+    for (int i = 0; i < 49; ++i) player->Tick(0.1f);
+    EXPECT_TRUE(shown(top)) << "a later drag restarted the 5 s";
+    EXPECT_FLOAT_EQ(top->bg->color.a, 1);
+    for (int i = 0; i < 6; ++i) player->Tick(0.1f);
+    EXPECT_TRUE(shown(top));
+    EXPECT_LT(top->bg->color.a, 1) << "fading";
+    EXPECT_GT(top->text->color.a, 0);
+    for (int i = 0; i < 10; ++i) player->Tick(0.1f);
+    EXPECT_FALSE(shown(top));
+    EXPECT_FALSE(shown(bottom));
+
+    parts.list->scrollPos = 0.5;
+    parts.list->EndDrag();
+    ASSERT_TRUE(parts.list->bottomBtn->Click());
+    player->Tick(0.02f);  // the scroll starts counting in the next frame
+    player->Tick(0.3f);
+    EXPECT_TRUE(shown(bottom)) << "hidden when the scroll is over";
+    player->Tick(0.3f);
+    EXPECT_FALSE(shown(bottom));
+    EXPECT_TRUE(shown(top));
+    EXPECT_NEAR(parts.list->GetNormalizedPosition(), 0.0, 1e-3) << "at the last row";
+    ASSERT_TRUE(parts.list->topBtn->Click());
+    player->Tick(0.02f);
+    player->Tick(0.3f);
+    player->Tick(0.3f);
+    EXPECT_FALSE(shown(top));
+    EXPECT_NEAR(parts.list->GetNormalizedPosition(), 1.0, 1e-3);
+    parts.list->Release();
 }
 
 TEST(WorldRankItemViewTest, RowTexts) {
