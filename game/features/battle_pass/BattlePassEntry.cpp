@@ -8,6 +8,7 @@
 #include "engine/ui/RecordedUiEffects.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/items/ItemAssets.h"
+#include "game/classes1/util/RedDotInstance.h"
 #include "game/classes2/ResGetTipEvent.h"
 #include "game/features/battle_pass/BattlePassDialog.h"
 #include "game/features/effects/BaseEffect.h"
@@ -33,6 +34,7 @@ void BattlePassEntry::OnEnable() {
     const int64_t before = std::max<int64_t>(0, total - gained);
     SetCount(gained < 1 ? total : before);
     if (gained >= 1) PlayExpGain(gained, total);
+    if (RedDotInstance* dot = bpRedDot.Get()) dot->Init(ActivityBpUtils::GetRedDotKey(bpActivityType));
 }
 
 void BattlePassEntry::OnDestroy() {

@@ -14,6 +14,7 @@
 namespace engine::ui {
 class UIParticle;
 }
+class RedDotInstance;
 
 class BattlePassEntry : public ResourceUIUpdater {
 public:
@@ -23,6 +24,7 @@ public:
     static constexpr const char* kGainEffect = "UI_Icon_Start";
 
     engine::ui::Image* sliderImage = nullptr;  // the level bar's fill
+    engine::Ref<RedDotInstance> bpRedDot;      // optional: bound to the pass's dot when enabled
     int32_t bpActivityType = 7;                // the arena's pass
     int32_t bpResType = 604;                   // pass experience
     engine::Ref<engine::Transform> effectRootTrans;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RecordedUiEffects.h"
+#include "game/classes1/util/RedDotInstance.h"
 #include "game/features/battle_pass/BattlePassDialog.h"
 #include "game/features/effects/BaseEffect.h"
 #include "game/features/effects/Haptics.h"
@@ -83,6 +84,20 @@ TEST_F(BpEntryTest, ShowsTheBattlesExperienceAfterTheDelay) {
     player_->Tick(0.3f);
     EXPECT_EQ(tips.size(), 1u);
     EXPECT_EQ(entry->Item->count(), 230);
+}
+
+TEST_F(BpEntryTest, TheEntrysDotFollowsThePassesDot) {
+    ActivityMgr::HandleActivityCenterDataSync(server.SyncPush());
+    auto* object = engine::GameObject::Create("BpEntry");
+    object->SetActive(false);
+    auto* dotObject = engine::GameObject::Create("Dot", object->GetTransform());
+    auto* dot = dotObject->AddComponent<RedDotInstance>();
+    dot->redDotUI = engine::Ref<engine::GameObject>(engine::GameObject::Create("Mark", dotObject->GetTransform()));
+    auto* entry = object->AddComponent<BattlePassEntry>();
+    entry->bpRedDot = engine::Ref<RedDotInstance>(dot);
+    object->SetActive(true);
+    EXPECT_EQ(dot->Node(), ActivityBpUtils::GetRedDotKey(7));
+    EXPECT_FALSE(dot->Node().empty());
 }
 
 TEST_F(BpEntryTest, WithoutAPassTheEntryHides) {
