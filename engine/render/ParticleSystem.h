@@ -15,6 +15,7 @@ public:
     EmissionModule emission;
     float duration = 5.0f;  // seconds of one cycle of emission
     bool loop = true;
+    float simulationSpeed = 1.0f;  // how fast the effect's time runs
 
     void Play(bool withChildren = true) {
         ForEach(withChildren, [](ParticleSystem& p) {

@@ -12,8 +12,11 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/items/ItemIcons.h"
 #include "game/features/camera/SceneCameraManager.h"
+#include "game/features/resources/ResStars.h"
+#include "game/homeland/home/HeadTipStars.h"
 
 namespace tw = engine::tween;
+using CoreGamePlay::Peripheral::View::HomeMainUI::HeadBubble::Scripts::HeadTipStars;
 
 namespace {
 void SetActive(engine::GameObject* go, bool active) {
@@ -39,6 +42,11 @@ HeadTipBubble* HeadTipBubble::Build(engine::GameObject& root) {
     bubble->bubbleNoCollectInfo = engine::Ref<HeadTipNoCollectInfo>(noCollect->AddComponent<HeadTipNoCollectInfo>());
     auto* full = engine::GameObject::Create("StorageFull", anim->GetTransform());
     bubble->storageFull = engine::Ref<HeadTipStorageFull>(full->AddComponent<HeadTipStorageFull>());
+    auto* stars = engine::GameObject::Create("Stars", anim->GetTransform());
+    auto* tipStars = stars->AddComponent<HeadTipStars>();
+    tipStars->starDisplay = engine::Ref<ResStars>(stars->AddComponent<ResStars>());
+    bubble->tipStars = engine::Ref<HeadTipStars>(tipStars);
+    stars->SetActive(false);
     bubble->SetState(HeadTipState::None);
     return bubble;
 }
@@ -145,6 +153,14 @@ void HeadTipBubble::Show(int32_t itemId, HeadTipState state, float displayTime) 
 
 void HeadTipBubble::Hide() { Disappear(); }
 
+void HeadTipBubble::ShowStars(int32_t animalId) {
+    Appear();
+    auto* stars = tipStars.Get();
+    if (!stars) return;
+    SetActive(stars->GetGameObject(), true);
+    stars->SetAnimal(animalId);
+}
+
 void HeadTipBubble::Appear() {
     showing_ = true;
     KillSequence(true);
@@ -159,7 +175,10 @@ void HeadTipBubble::Disappear() {
     KillSequence(true);
     auto s = tw::NewSequence();
     AppendDisappear(*s, animRootCanvasGroup.Get(), kFade);
-    s->OnComplete([this] { SetState(HeadTipState::None); });
+    s->OnComplete([this] {
+        SetState(HeadTipState::None);
+        if (auto* stars = tipStars.Get()) SetActive(stars->GetGameObject(), false);
+    });
     s->SetLink(GetGameObject());
     sequence_ = s;
 }

@@ -21,6 +21,9 @@ namespace tween {
 class Sequence;
 }
 }  // namespace engine
+namespace CoreGamePlay::Peripheral::View::HomeMainUI::HeadBubble::Scripts {
+class HeadTipStars;
+}
 
 enum class EmojiType : int32_t { SayHi = 0, Win = 1, Fail = 2, Random = 4 };
 
@@ -57,6 +60,7 @@ public:
     engine::Ref<engine::ui::Text> text;
     engine::Ref<HeadTipNoCollectInfo> bubbleNoCollectInfo;
     engine::Ref<HeadTipStorageFull> storageFull;
+    engine::Ref<CoreGamePlay::Peripheral::View::HomeMainUI::HeadBubble::Scripts::HeadTipStars> tipStars;
 
     void Init(engine::Transform* follow);
     void Release();
@@ -66,6 +70,9 @@ public:
     // Shows the state until Hide, or for `displayTime` seconds of real time when above 0.
     void Show(int32_t itemId, HeadTipState state, float displayTime);
     void Hide();
+    // Appears with the star row of the player's animal `animalId`; the row goes off with the next
+    // disappearance.
+    void ShowStars(int32_t animalId);
     void SetText(const std::string& message);
     void SetState(HeadTipState state);
     HeadTipState State() const { return state_; }
@@ -78,7 +85,7 @@ public:
     float DisplayTime() const { return displayTime_; }
 
     // The bubble's parts under `root`: the animated root with its canvas group, the text, the
-    // no-collect item and the full-storage mark.
+    // no-collect item, the full-storage mark and the star row.
     static HeadTipBubble* Build(engine::GameObject& root);
 
     // The scale at distance `d` from the camera whose reference distance is `reference`: 0.997 at

@@ -127,12 +127,12 @@ void BuildingStorage::SetupButtons() {
         [self] {
             if (auto* b = self.Get()) b->AskSkipTime();
         });
-    buttonInfo->RefreshButtons(UnderConstruction(), Level());
+    buttonInfo->SetState(UnderConstruction(), Level());
 }
 
 void BuildingStorage::RefreshState() {
     BuildingEntity::RefreshState();
-    if (buttonInfo) buttonInfo->RefreshButtons(UnderConstruction(), Level());
+    if (buttonInfo) buttonInfo->SetState(UnderConstruction(), Level());
 }
 
 void BuildingStorage::OnLevelChanged(int32_t level) {

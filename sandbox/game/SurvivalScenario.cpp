@@ -21,6 +21,7 @@
 #include "game/features/main_screen/LandIcons.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/WareHouseButtonInfo.h"
+#include "game/survivalworld/PointBubbleBase.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterActions.h"
 #include "game/survival/FarmActions.h"
@@ -259,9 +260,11 @@ MapEntity* SurvivalScenario::Build() {
             storage->headInfo = Child(go, "HeadInfo", {0, 3, 0})->GetGameObject()->AddComponent<WareHouseTopInfo>();
             storage->stateSwitcher = Child(go, "States")->GetGameObject()->AddComponent<StorageStateSwitcher>();
             auto* buttons = Child(go, "ButtonInfo", {0, 2, 0})->GetGameObject()->AddComponent<WareHouseButtonInfo>();
-            const char* names[] = {"Upgrade", "Slots", "SpeedUp"};
-            for (size_t k = 0; k < buttons->buttons.size(); ++k)
-                buttons->buttons[k] = Child(buttons->GetGameObject(), names[k])->GetGameObject();
+            const char* names[] = {"Upgrade", "SlotOpt", "SpeedUp"};
+            for (size_t k = 0; k < buttons->buttons.size(); ++k) {
+                engine::Transform* holder = Child(buttons->GetGameObject(), names[k]);
+                buttons->buttons[k] = engine::Ref<PointBubbleBase>(Child(holder->GetGameObject(), "Button")->GetGameObject()->AddComponent<PointBubbleBase>());
+            }
             storage->buttonInfo = buttons;
             entity = storage;
         } else {

@@ -4,7 +4,16 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/classes2/ViewInstanceList.h"
 #include "game/views/components/RewardDisplayItem.h"
+#include "game/views/components/RewardDisplayTemplate.h"
+
+TreasureBoxPreviewBubble::TreasureBoxPreviewBubble() = default;
+TreasureBoxPreviewBubble::~TreasureBoxPreviewBubble() = default;
+
+std::vector<RewardDisplayItem*> TreasureBoxPreviewBubble::RewardItems() const {
+    return rewardItemPool_ ? rewardItemPool_->GetUsed() : std::vector<RewardDisplayItem*>{};
+}
 
 void TreasureBoxPreviewBubble::Show(const TipsBubbleContext& context) {
     const auto* box = dynamic_cast<const TreasureBoxBubbleContext*>(&context);
@@ -13,12 +22,14 @@ void TreasureBoxPreviewBubble::Show(const TipsBubbleContext& context) {
         OnClose();
         return;
     }
-    const size_t n = box->rewards.size();
-    while (rewardItems_.size() < n) rewardItems_.push_back(RewardDisplayItem::Build(parent->GetTransform(), "Reward"));
-    for (size_t i = 0; i < rewardItems_.size(); ++i) {
-        rewardItems_[i]->GetGameObject()->SetActive(i < n);
-        if (i < n) rewardItems_[i]->SetItem(box->rewards[i]);
+    const int n = static_cast<int>(box->rewards.size());
+    if (!rewardItemPool_) {
+        EnsureRewardDisplayTemplate(rewardItemPrefab);
+        rewardItemPool_ = std::make_unique<ViewInstanceList<RewardDisplayItem>>(engine::Template::Get(rewardItemPrefab));
     }
+    const std::vector<RewardDisplayItem*> views = rewardItemPool_->Prepare(n, parent->GetTransform());
+    for (size_t i = 0; i < views.size(); ++i)
+        if (views[i]) views[i]->SetItem(box->rewards[i]);
     SetLineCount(static_cast<int>(n));
     TipsBubbleBase::Show(context);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A tip bubble listing a treasure box's rewards: one reward view each, four to a line at most.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/features/bubbles/TipsBubbleBase.h"
@@ -9,6 +11,8 @@ namespace engine::ui {
 class GridLayoutGroup;
 }
 class RewardDisplayItem;
+template <class T>
+class ViewInstanceList;
 
 class TreasureBoxBubbleContext : public TipsBubbleContext {
 public:
@@ -21,13 +25,17 @@ public:
 
     engine::Ref<engine::ui::RectTransform> rewardsRectTransform;
     engine::Ref<engine::ui::GridLayoutGroup> gridLayoutGroup;
+    std::string rewardItemPrefab = "RewardDisplayItem";  // a built item when not registered
+
+    TreasureBoxPreviewBubble();
+    ~TreasureBoxPreviewBubble() override;
 
     // Shows a TreasureBoxBubbleContext's rewards; any other context closes the bubble.
     void Show(const TipsBubbleContext& context) override;
-    // The reward views made so far, the first ones shown.
-    const std::vector<RewardDisplayItem*>& RewardItems() const { return rewardItems_; }
+    // The reward views in use, in reward order.
+    std::vector<RewardDisplayItem*> RewardItems() const;
 
 private:
     void SetLineCount(int count);
-    std::vector<RewardDisplayItem*> rewardItems_;
+    std::unique_ptr<ViewInstanceList<RewardDisplayItem>> rewardItemPool_;
 };

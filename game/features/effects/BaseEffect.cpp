@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/classes2/NamedTemplatePool.h"
 #include "game/features/effects/EffectPool.h"
 
@@ -14,7 +15,7 @@ BaseEffect* BaseEffect::Play(const std::string& name, const engine::Vector3& pos
         effect->isAutoRecycle = false;
     }
     effect->effectName = name;
-    effect->speed = 1;
+    effect->SetSimulationSpeed(1);
     engine::Transform* t = effect->GetTransform();
     if (parent) {
         t->SetLocalPosition(position);
@@ -26,13 +27,16 @@ BaseEffect* BaseEffect::Play(const std::string& name, const engine::Vector3& pos
     return effect;
 }
 
-void BaseEffect::SetScaleFactor(float factor) {
+void BaseEffect::SetScale(float factor) {
     engine::Transform* t = GetTransform();
-    if (!baseScaleKept_) {
-        baseScale_ = t->LocalScale();
-        baseScaleKept_ = true;
-    }
+    if (baseScale_.sqrMagnitude() < 1e-10f) baseScale_ = t->LocalScale();
     t->SetLocalScale(baseScale_ * factor);
+}
+
+void BaseEffect::SetSimulationSpeed(float value) {
+    speed = value;
+    for (const auto& p : particles)
+        if (engine::ParticleSystem* ps = p.Get()) ps->simulationSpeed = value;
 }
 
 void BaseEffect::Play() {

@@ -6,11 +6,15 @@
 // new empty object carrying the effect (which does not recycle itself).
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class ParticleSystem;
 class Transform;
 }
 
@@ -20,13 +24,18 @@ public:
     bool isAutoRecycle = true;
     float elapsed = 0;
     std::function<void(BaseEffect*)> onRecycle;
+    std::vector<engine::Ref<engine::ParticleSystem>> particles;
     std::string effectName;
-    float speed = 1;
+    float speed = 1;  // the simulation speed last set
     int recycles = 0;
     bool global = false;  // parked under the global effect stocker when recycled
 
     // The local scale is the scale the effect was made with times `factor`.
-    void SetScaleFactor(float factor);
+    void SetScale(float factor);
+    // Runs every particle system of `particles` at `value`.
+    void SetSimulationSpeed(float value);
+    void SetRecycleAction(std::function<void(BaseEffect*)> action) { onRecycle = std::move(action); }
+    bool IsGlobal() const { return global; }
 
     // `position` is world space without a parent, local under one.
     static BaseEffect* Play(const std::string& name, const engine::Vector3& position, engine::Transform* parent,
@@ -34,12 +43,11 @@ public:
     // Detaches the effect from an inactive parent, resets the elapsed time and restarts the object.
     virtual void Play();
     virtual void Recycle();
-    // Recycles.
+    // Both recycle.
+    virtual void Stop() { Recycle(); }
     virtual void Release() { Recycle(); }
-    void SetSpeed(float value) { speed = value; }
     void Update() override;
 
 private:
-    bool baseScaleKept_ = false;
-    engine::Vector3 baseScale_{1, 1, 1};
+    engine::Vector3 baseScale_{0, 0, 0};  // the template's scale, zero until captured
 };

@@ -65,7 +65,7 @@ BaseEffect* EffectPlayer::PlayAt(const std::string& name, const engine::Vector3&
                                  const engine::Quaternion& rotation) {
     BaseEffect* effect = EffectPool::Instance().Spawn(name);
     if (!effect) return nullptr;
-    effect->SetScaleFactor(scale);
+    effect->SetScale(scale);
     effect->GetTransform()->SetPosition(position);
     effect->GetTransform()->SetRotation(rotation);
     effect->Play();
@@ -77,7 +77,7 @@ BaseEffect* EffectPlayer::PlayAttached(const std::string& name, const engine::Ve
     BaseEffect* effect = EffectPool::Instance().Spawn(name);
     if (!effect) return nullptr;
     engine::Transform* t = effect->GetTransform();
-    effect->SetScaleFactor(scale);
+    effect->SetScale(scale);
     if (parent) {
         t->SetParent(parent, false);
         t->SetLocalPosition(position);

@@ -87,7 +87,7 @@ void SummonedViewBaseAttackView::PlayAttack(Vector3 point) {
 
 void SummonedViewBaseAttackView::PlayGlow() {
     BaseEffect* glow = BaseEffect::Play(glowEffect, Vector3(0, 0, 0), SceneNode(), 1);
-    glow->SetSpeed(Attr(public_::BasicAttrAttackSpeed));
+    glow->SetSimulationSpeed(Attr(public_::BasicAttrAttackSpeed));
 }
 
 void SummonedViewBaseAttackView::AnimFinish() {

@@ -1,10 +1,13 @@
 #include "game/views/clan_order/ClanOrderGuideDialog.h"
 
+#include <string>
+
 #include "engine/core/Template.h"
 
 void ClanOrderGuideDialog::RegisterTemplate() {
-    if (engine::Template::IsRegistered(kTemplate)) return;
-    engine::Template::Register(kTemplate, [](engine::GameObject& root) {
+    const std::string path = std::string("Dialog/") + kTemplate;
+    if (engine::Template::IsRegistered(path)) return;
+    engine::Template::Register(path, [](engine::GameObject& root) {
         ActivityGuideDialog::Build(root, root.AddComponent<ClanOrderGuideDialog>());
     });
 }

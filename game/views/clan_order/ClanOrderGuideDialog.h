@@ -5,6 +5,7 @@
 
 class ClanOrderGuideDialog : public ActivityGuideDialog {
 public:
-    static constexpr const char* kTemplate = "ClanOrderGuideDialog";
+    static constexpr const char* kTemplate = "ClanOrderGuideDialog";  // the dialog's name
+    // Registers "Dialog/ClanOrderGuideDialog", where the dialog pipeline looks the name up.
     static void RegisterTemplate();
 };

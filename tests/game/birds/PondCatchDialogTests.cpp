@@ -82,7 +82,7 @@ TEST_F(PondCatchDialogTest, TheRodEventsShowTheCatchPromptAndGiveThePlayerBackAf
     ASSERT_NE(catchPrompt->uiShinyScale, nullptr);
     pond->Fishing.OnBite();
     pond->Fishing.OnBite();
-    EXPECT_EQ(catchPrompt->uiShinyScale->plays, 2);
+    EXPECT_EQ(catchPrompt->uiShinyScale->Plays(), 2);
 
     fishing->OnAnimEvent(player, target, "afterattack");
     CanvasCalls().clear();

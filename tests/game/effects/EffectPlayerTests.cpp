@@ -10,6 +10,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/classes2/NamedTemplatePool.h"
 #include "game/features/effects/BaseEffect.h"
 #include "game/features/effects/EffectPlayer.h"
@@ -79,6 +80,39 @@ TEST_F(EffectPlayerTest, TheScaleFactorMultipliesTheTemplatesScaleEachTime) {
     BaseEffect* again = player.PlayAt("Splash", {}, 3, engine::Quaternion::identity);
     ASSERT_EQ(again, e);
     EXPECT_FLOAT_EQ(again->GetTransform()->LocalScale().x, 6);  // not 3 x 1
+}
+
+TEST_F(EffectPlayerTest, StopHandsTheEffectBackAndTheSpeedReachesEveryParticleSystem) {
+    engine::Template::Register("Sparks", [](engine::GameObject& root) {
+        auto* e = root.AddComponent<BaseEffect>();
+        e->duration = 1;
+        for (const char* name : {"Core", "Trail"})
+            e->particles.emplace_back(engine::GameObject::Create(name, root.GetTransform())->AddComponent<engine::ParticleSystem>());
+    });
+    BaseEffect* e = player.PlayAt("Sparks", {}, 1, engine::Quaternion::identity);
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->IsGlobal());
+    e->SetSimulationSpeed(2.5f);
+    for (const auto& p : e->particles) EXPECT_FLOAT_EQ(p->simulationSpeed, 2.5f);
+    // Played again before its end: the count starts over.
+    Run(0.8f);
+    e->Play();
+    Run(0.8f);
+    EXPECT_TRUE(e->GetGameObject()->ActiveSelf());
+    Run(0.3f);
+    EXPECT_FALSE(e->GetGameObject()->ActiveSelf());
+    // Stop recycles through the action the pool set, or one set in its place.
+    BaseEffect* again = player.PlayAt("Sparks", {}, 1, engine::Quaternion::identity);
+    ASSERT_EQ(again, e);
+    e->Stop();
+    EXPECT_EQ(NamedTemplatePool<BaseEffect>::IdleCount("Sparks"), 1u);
+    player.PlayAt("Sparks", {}, 1, engine::Quaternion::identity);
+    int stopped = 0;
+    e->SetRecycleAction([&stopped](BaseEffect*) { ++stopped; });
+    e->Stop();
+    EXPECT_EQ(stopped, 1);
+    EXPECT_TRUE(e->GetGameObject()->ActiveSelf());  // the action alone decides
+    e->SetRecycleAction(nullptr);
 }
 
 TEST_F(EffectPlayerTest, AnAttachedEffectFollowsItsParentUnlessTheParentIsOff) {

@@ -33,6 +33,9 @@
 #include "game/homeland/HomelandGame.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/HeadTipBubble.h"
+#include "game/features/resources/ResStars.h"
+#include "game/homeland/home/HeadTipStars.h"
+#include "game/survivalworld/guide/PlayerProximityDetected.h"
 
 namespace homeland_test {
 namespace {
@@ -350,6 +353,63 @@ TEST_F(RoleManagerTest, ACharacterFoundByIdGivesAHighFiveDuringTheCameraVisit) {
     EXPECT_TRUE(events->Enabled());
     HomelandContext::Game = nullptr;
     engine::DestroyImmediate(events->GetGameObject());
+}
+
+}  // namespace
+}  // namespace homeland_test
+
+namespace homeland_test {
+namespace {
+
+TEST_F(RoleManagerTest, TheAreaUnderAnOwnedAnimalsCharacterShowsItsStarsWhileThePlayerIsNear) {
+    auto made = std::make_shared<int>(0);
+    engine::Template::Register("HeadTipBubble", [made](engine::GameObject& root) {
+        ++*made;
+        HeadTipBubble::Build(root);
+    });
+    HomelandGame game;
+    game.roleManager = roles_;
+    HomelandContext::Game = &game;
+    Own(1, kHen);
+    GameData::User().animal->animalMap.Find(1)->get()->star = 4;
+    Slot(1, 300);
+    roles_->Init();
+    CharacterNPC* hen = roles_->SlotNpc(1);
+    ASSERT_NE(hen, nullptr);
+    auto* area = engine::GameObject::Create("Near", hen->GetTransform())->AddComponent<PlayerProximityDetected>();
+    ASSERT_EQ(area->Npc(), hen);
+    auto* player = engine::GameObject::Create("Player")->AddComponent<CharacterPlayer>();
+    auto* other = engine::GameObject::Create("Other")->AddComponent<CharacterNPC>();
+
+    area->OnActorEnter(other);  // only the player counts
+    EXPECT_FALSE(area->IsPlayerNear());
+    EXPECT_EQ(*made, 0);
+    area->OnActorEnter(player);
+    EXPECT_TRUE(area->IsPlayerNear());
+    HeadTipBubble* bubble = hen->GetHeadTipBubble();
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(bubble->tipStars);
+    EXPECT_TRUE(bubble->Showing());
+    EXPECT_TRUE(bubble->tipStars->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(bubble->tipStars->starDisplay->ShownCount(), 4);
+    area->OnActorExit(player);
+    EXPECT_FALSE(area->IsPlayerNear());
+    EXPECT_FALSE(bubble->Showing());
+    Run(0.3f, 0.1f);  // faded out: the row goes off
+    EXPECT_FALSE(bubble->tipStars->GetGameObject()->ActiveSelf());
+
+    // A character that stands for no animal of the player's: near, but never a tip.
+    auto* stranger = engine::GameObject::Create("Stranger")->AddComponent<CharacterNPC>();
+    auto* strangerArea = engine::GameObject::Create("Near", stranger->GetTransform())->AddComponent<PlayerProximityDetected>();
+    strangerArea->OnActorEnter(player);
+    EXPECT_TRUE(strangerArea->IsPlayerNear());
+    EXPECT_EQ(*made, 1);
+    // No character above the area at all.
+    auto* loose = engine::GameObject::Create("Loose")->AddComponent<PlayerProximityDetected>();
+    loose->OnActorEnter(player);
+    EXPECT_TRUE(loose->IsPlayerNear());
+    EXPECT_EQ(*made, 1);
+    HomelandContext::Game = nullptr;
 }
 
 }  // namespace

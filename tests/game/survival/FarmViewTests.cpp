@@ -42,6 +42,7 @@
 #include "engine/render/Shader.h"
 #include "game/features/farm/BackItemManager.h"
 #include "game/homeland/elements/WareHouseButtonInfo.h"
+#include "game/survivalworld/PointBubbleBase.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survivalworld/BuildingStorage.h"
 #include "engine/core/Clock.h"
@@ -614,11 +615,14 @@ TEST_F(FarmViewTest, TheAutoHarvestBlocksANodeThatFailsItsCheckUntilThePlayerLea
 
 namespace {
 
-// Which of the warehouse's buttons a level shows.
+// Which of the warehouse's buttons a level shows, their actions and their pop-in.
 TEST(WareHouseButtonInfoTest, TheLevelDecidesTheUpgradeAndSpeedUpButtons) {
     engine::Player loop(std::make_shared<engine::ManualClock>());
     auto* info = engine::GameObject::Create("Buttons")->AddComponent<WareHouseButtonInfo>();
-    for (auto*& b : info->buttons) b = engine::GameObject::Create("Button", info->GetTransform());
+    for (auto& b : info->buttons) {
+        auto* holder = engine::GameObject::Create("Holder", info->GetTransform());
+        b = engine::Ref<PointBubbleBase>(engine::GameObject::Create("Button", holder->GetTransform())->AddComponent<PointBubbleBase>());
+    }
     struct Case {
         bool underConstruction;
         int32_t level;
@@ -633,19 +637,27 @@ TEST(WareHouseButtonInfoTest, TheLevelDecidesTheUpgradeAndSpeedUpButtons) {
     info->SetActions([&] { ++taps[0]; }, [&] { ++taps[1]; }, [&] { ++taps[2]; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        info->RefreshButtons(c.underConstruction, c.level);
-        EXPECT_EQ(info->buttons[WareHouseButtonInfo::kUpgrade]->ActiveSelf(), c.upgrade);
-        EXPECT_EQ(info->buttons[WareHouseButtonInfo::kSpeedUp]->ActiveSelf(), c.speedUp);
+        info->SetState(c.underConstruction, c.level);
+        EXPECT_EQ(info->ButtonShown(WareHouseButtonInfo::Upgrade), c.upgrade);
+        EXPECT_EQ(info->ButtonShown(WareHouseButtonInfo::SpeedUp), c.speedUp);
+        EXPECT_TRUE(info->ButtonShown(WareHouseButtonInfo::SlotOpt));
+        EXPECT_TRUE(info->buttons[WareHouseButtonInfo::SpeedUp]->GetGameObject()->ActiveSelf());  // its holder switches
     }
-    info->Click(WareHouseButtonInfo::kUpgrade);  // hidden: nothing
-    info->Click(WareHouseButtonInfo::kSpeedUp);
-    info->Hide();
-    info->Click(WareHouseButtonInfo::kSlots);  // the whole row hidden: nothing
-    info->Show();
-    info->Click(WareHouseButtonInfo::kSlots);
-    EXPECT_EQ(taps[0], 0);
+    for (int i = 0; i < 3; ++i) info->buttons[size_t(i)]->ClickAction();
+    EXPECT_EQ(taps[0] + taps[1] + taps[2], 3);
     EXPECT_EQ(taps[1], 1);
-    EXPECT_EQ(taps[2], 1);
+
+    info->Hide();
+    EXPECT_FALSE(info->Shown());
+    info->Show();
+    engine::Transform* slot = info->buttons[WareHouseButtonInfo::SlotOpt]->GetTransform();
+    EXPECT_FLOAT_EQ(slot->LocalScale().x, 0);
+    for (int i = 0; i < 3; ++i) loop.Tick(0.05f);
+    EXPECT_GT(slot->LocalScale().x, 0.5f);  // growing
+    info->Show();  // shown again mid-pop: starts over from 0
+    EXPECT_FLOAT_EQ(slot->LocalScale().x, 0);
+    for (int i = 0; i < 6; ++i) loop.Tick(0.05f);
+    EXPECT_FLOAT_EQ(slot->LocalScale().x, 1);
 }
 
 // The warehouse's buttons: hidden until the player walks in, gone when the player leaves or a
@@ -657,8 +669,8 @@ TEST_F(FarmViewTest, TheWarehouseButtonsShowWhileThePlayerIsThereAndNotInFocus) 
     WareHouseButtonInfo* buttons = storage->buttonInfo;
     EXPECT_FALSE(buttons->Shown());
     // Built and at its last level: the upgrade button, no speed-up.
-    EXPECT_TRUE(buttons->buttons[WareHouseButtonInfo::kUpgrade]->ActiveSelf());
-    EXPECT_FALSE(buttons->buttons[WareHouseButtonInfo::kSpeedUp]->ActiveSelf());
+    EXPECT_TRUE(buttons->ButtonShown(WareHouseButtonInfo::Upgrade));
+    EXPECT_FALSE(buttons->ButtonShown(WareHouseButtonInfo::SpeedUp));
     CharacterPlayer* p = MakePlayer({0, 0, 0});
     storage->OnActorEnter(p);
     EXPECT_TRUE(buttons->Shown());
@@ -666,7 +678,7 @@ TEST_F(FarmViewTest, TheWarehouseButtonsShowWhileThePlayerIsThereAndNotInFocus) 
     EXPECT_FALSE(buttons->Shown());
 
     storage->OnActorEnter(p);
-    buttons->Click(WareHouseButtonInfo::kSlots);
+    buttons->buttons[WareHouseButtonInfo::SlotOpt]->ClickAction();
     EXPECT_TRUE(DialogUtil::IsDialogShowing<ElementSlotPreviewDialog>());
     EXPECT_FALSE(buttons->Shown());
     EXPECT_FALSE(storage->HeadInfo()->GetGameObject()->ActiveSelf());

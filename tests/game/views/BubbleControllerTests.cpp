@@ -259,7 +259,42 @@ TEST_F(TreasureBoxPreviewTest, FourRewardsTakeOneLineFiveTwoAndViewsAreReused) {
         return context;
     }());
     ASSERT_TRUE(bubble);
-    EXPECT_EQ(bubble->RewardItems().size(), 8u);
+    EXPECT_EQ(bubble->RewardItems().size(), 2u);
+    EXPECT_EQ(bubble->rewardsRectTransform->GetTransform()->ChildCount(), 8);  // the largest box's views, kept
+}
+
+TEST_F(TreasureBoxPreviewTest, TheRewardViewsAreCopiesOfTheBubblesRewardTemplate) {
+    auto copies = std::make_shared<int>(0);
+    engine::Template::Register("Bubble/TestRewardItem", [copies](GameObject& root) {
+        ++*copies;
+        root.AddComponent<engine::ui::RectTransform>();
+        root.AddComponent<RewardDisplayItem>();
+    });
+    engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+        auto* rewards = GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();
+        auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
+        b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+        b->content = engine::Ref<engine::ui::RectTransform>(rewards);
+        b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+        b->rewardItemPrefab = "Bubble/TestRewardItem";
+    });
+    for (size_t count : {3u, 1u, 3u}) {
+        TreasureBoxBubbleContext context;
+        context.target = box->GetTransform();
+        for (size_t i = 0; i < count; ++i) context.rewards.push_back(Reward(int32_t(200 + i), int32_t(i + 1)));
+        auto* bubble = controller->ShowTreasureBoxPreview(context);
+        ASSERT_TRUE(bubble);
+        auto views = bubble->RewardItems();
+        ASSERT_EQ(views.size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(views[i]->Item().id(), int32_t(200 + i));
+            EXPECT_EQ(views[i]->Item().count(), int32_t(i + 1));
+            EXPECT_EQ(views[i]->GetTransform()->Parent(), bubble->rewardsRectTransform->GetTransform());
+        }
+        bubble->Close();
+    }
+    EXPECT_EQ(*copies, 3);  // made once for the first box, re-used after
 }
 
 TEST_F(TreasureBoxPreviewTest, NothingShowsWithoutRewardsOrForAPlainContext) {

@@ -20,7 +20,11 @@
 #include "game/classes2/services/ClanOrderSettlement.h"
 #include "game/classes3/ConditionService.h"
 #include "game/classes3/rules/GuideManager.h"
+#include "game/classes3/rules/GuideRunners.h"
 #include "game/views/clan_order/ClanOrderGuideDialog.h"
+#include "engine/core/Log.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "model/Component.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/GameData.h"
@@ -379,12 +383,18 @@ TEST_F(ClanOrderMainViewTest, OpeningTheDialogStartsTheGuideOnlyWhileItIsDue) {
     GuideManager::SetDefinitions({});
     ModuleUnlock::ModuleGuideConfig.reset();
 
+    // The guide's step and the guide button both find the rules through the dialog pipeline.
     ClanOrderMainDialog::RegisterTemplate();
-    GameObject* guide = engine::Instantiate(std::string_view(ClanOrderMainDialog::kGuideDialog));
-    ASSERT_TRUE(guide);
-    made.push_back(guide);
-    auto* rules = guide->GetComponent<ClanOrderGuideDialog>();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    engine::LogCapture capture;
+    int done = 0;
+    ClanOrderGuideRunner().RunStep(1, [&done] { ++done; }, [&done] { ++done; });
+    EXPECT_EQ(done, 2);
+    dialog->OnButtonShowGuide();
+    EXPECT_FALSE(capture.Contains("no find dialog"));
+    auto* rules = DialogUtil::ShowDialog<ClanOrderGuideDialog>(nullptr, DialogShowOption::ignoreQueue, ClanOrderMainDialog::kGuideDialog);
     ASSERT_TRUE(rules);
+    made.push_back(rules->GetGameObject());
     EXPECT_EQ(rules->introContent.size(), 3u);
 }
 

@@ -12,7 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIShiny.h"
 #include "game/features/components/InterfaceAdapters.h"
+#include "game/features/ui/UIShinyScale.h"
 
 namespace {
 
@@ -90,6 +92,53 @@ TEST_F(InterfaceAdaptersTest, APressShrinksTheButtonAndTheReleaseRestoresIt) {
     engine::DestroyImmediate(effect);
     EXPECT_EQ(button->onClick.Count(), 0);
     engine::DestroyImmediate(go);
+}
+
+TEST_F(InterfaceAdaptersTest, TheShineAndDoublePulseRepeatEveryFourPointFourSeconds) {
+    auto* go = engine::GameObject::Create("Shiny");
+    go->SetActive(false);
+    auto* shine = go->AddComponent<engine::ui::UIShiny>();
+    auto* pulse = engine::GameObject::Create("Pulse", go->GetTransform());
+    auto* effect = go->AddComponent<UIShinyScale>();
+    effect->shinyEffect = engine::Ref<engine::ui::UIShiny>(shine);
+    effect->scaleTarget = engine::Ref<engine::Transform>(pulse->GetTransform());
+    go->SetActive(true);
+    // Scale of the pulse at each time of the first cycles (from the start of the loop).
+    const std::pair<float, float> timeline[] = {{0.15f, 0.95f}, {0.30f, 1}, {0.45f, 0.95f}, {0.60f, 1}, {4.40f, 1}, {4.55f, 0.95f}, {5.00f, 1}};
+    int frame = 0;  // 10 ms frames
+    for (const auto& [t, scale] : timeline) {
+        SCOPED_TRACE(t);
+        for (; frame < int(t * 100 + 0.5f); ++frame) player.Tick(0.01f);
+        EXPECT_NEAR(pulse->GetTransform()->LocalScale().x, scale, 0.008f);
+    }
+    EXPECT_EQ(shine->PlayCount(), 2);  // once per cycle, from its start
+    EXPECT_TRUE(shine->LastReset());
+    EXPECT_TRUE(effect->IsPlaying());
+
+    effect->Stop();
+    EXPECT_FALSE(effect->IsPlaying());
+    EXPECT_FALSE(shine->IsPlaying());
+    Run(5);
+    EXPECT_EQ(shine->PlayCount(), 2);
+
+    effect->Play();
+    effect->Play();  // a restart, not a second loop
+    for (int i = 0; i < 15; ++i) player.Tick(0.01f);
+    EXPECT_EQ(shine->PlayCount(), 3);
+    EXPECT_NEAR(pulse->GetTransform()->LocalScale().x, 0.95f, 0.008f);
+    EXPECT_EQ(effect->Plays(), 3);
+    engine::DestroyImmediate(go);
+
+    // Without playOnStart nothing runs until Play.
+    auto* quiet = engine::GameObject::Create("Quiet");
+    quiet->SetActive(false);
+    auto* still = quiet->AddComponent<UIShinyScale>();
+    still->playOnStart = false;
+    quiet->SetActive(true);
+    Run(1);
+    EXPECT_FALSE(still->IsPlaying());
+    EXPECT_EQ(still->Plays(), 0);
+    engine::DestroyImmediate(quiet);
 }
 
 }  // namespace
