@@ -82,7 +82,7 @@ struct World {
         canvas->AddComponent<engine::ui::RectTransform>();
         if (open) {
             ActiveTaskDialog::RegisterTemplate();
-            dialog = DialogUtil::ShowDialog<ActiveTaskDialog>(std::make_shared<ActiveTaskDialogContext>());
+            dialog = DialogUtil::ShowDialog<ActiveTaskDialog>(std::make_shared<ActiveTaskContext>());
             tip = TaskProgressTip::Build(canvas->GetTransform());
             tip->Init();
         }

@@ -48,7 +48,7 @@ void StopAnim(Character* c) {
 // The catch prompt while a fish bites: the rod's icon with "icon_fish_up", the pond as its group;
 // its confirm ends the fishing and each bite makes its button shine.
 void ShowCatchDialog(CropFishPondEntity* pond) {
-    auto ctx = std::make_shared<FarmEnterDialogContext>();
+    auto ctx = std::make_shared<FarmEnterContext>();
     ctx->ToolItemKey = CropFishPondEntity::kRodItemKey;
     ctx->GroupId = pond->id;
     ctx->Icon = "icon_fish_up";

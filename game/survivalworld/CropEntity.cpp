@@ -290,7 +290,7 @@ void CropStageGroupEntity::OnMemberExit(CropStageEntity*, Character* actor) {
 
 void CropStageGroupEntity::ShowFarmEnterDialog(CropStageEntity* plot, CharacterPlayer* player) {
     if (!plot || !player || !Farming()) return;
-    auto ctx = std::make_shared<FarmEnterDialogContext>();
+    auto ctx = std::make_shared<FarmEnterContext>();
     ctx->GroupId = groupId;
     ctx->ToolItemKey = ActionFarmBasic::ToolItemKey(plot->OperateTypeOf(CurrentStage()));
     ctx->PlantResId = plot->Seed();

@@ -61,7 +61,7 @@ bool TasksRoad::Open() {
     if (phone.dialogStack.open)
         dialog = phone.dialogStack.Show("ActiveTaskDialog", 0);
     else
-        dialog = DialogUtil::ShowDialog<ActiveTaskDialog>(std::make_shared<ActiveTaskDialogContext>());
+        dialog = DialogUtil::ShowDialog<ActiveTaskDialog>(std::make_shared<ActiveTaskContext>());
     g_dialog = engine::Ref<ActiveTaskDialog>(dynamic_cast<ActiveTaskDialog*>(dialog));
     return static_cast<bool>(g_dialog);
 }

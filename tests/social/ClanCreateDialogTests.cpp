@@ -196,20 +196,20 @@ TEST_F(ClanCreateDialogTest, TheChoiceListsOfferTheManifestAndTheVerificationOpt
     initial.NeedVerification = 2;
     view.Init(initial);
 
-    OptionListData langs = view.LanguageOptions();
-    EXPECT_EQ(langs.CurrentCode, "de");
-    ASSERT_EQ(langs.Options.size(), 2u);
-    EXPECT_EQ(langs.Options[0].Code, "en");
-    EXPECT_EQ(langs.Options[0].Name, "");
-    EXPECT_EQ(langs.Options[1].Name, "Deutsch");
+    OptionContext langs = view.LanguageOptions();
+    EXPECT_EQ(langs.Selected, "de");
+    ASSERT_EQ(langs.Entries.size(), 2u);
+    EXPECT_EQ(langs.Entries[0].Code, "en");
+    EXPECT_EQ(langs.Entries[0].Name, "");
+    EXPECT_EQ(langs.Entries[1].Name, "Deutsch");
     langs.OnSelect("en");
     EXPECT_EQ(view.Edited.Lang, "en");
 
-    OptionListData verify = view.VerificationOptions();
-    EXPECT_EQ(verify.CurrentCode, "2");
-    ASSERT_EQ(verify.Options.size(), 2u);
-    EXPECT_EQ(verify.Options[0].Code, "0");
-    EXPECT_EQ(verify.Options[0].Name, "verify_0");
+    OptionContext verify = view.VerificationOptions();
+    EXPECT_EQ(verify.Selected, "2");
+    ASSERT_EQ(verify.Entries.size(), 2u);
+    EXPECT_EQ(verify.Entries[0].Code, "0");
+    EXPECT_EQ(verify.Entries[0].Name, "verify_0");
     verify.OnSelect("0");
     EXPECT_EQ(view.Edited.NeedVerification, 0);
     verify.OnSelect("x");  // not a number: nothing changes

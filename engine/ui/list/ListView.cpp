@@ -48,6 +48,10 @@ void AbstractViewsHolder::CollectViews() {
     if (root) rectTransform = Ref<RectTransform>(RectTransform::Of(root.Get()));
 }
 
+void AbstractViewsHolder::MarkForRebuild() {
+    if (rectTransform) LayoutRebuilder::ForceRebuildLayoutImmediate(rectTransform.Get());
+}
+
 ListView::~ListView() = default;
 
 void ListView::Start() {
@@ -278,7 +282,7 @@ void ListView::ComputeVisibility(bool rebindAll) {
             bool changed = false;
             for (AbstractViewsHolder* h : visible_) {
                 if (!h->rectTransform) continue;
-                LayoutRebuilder::ForceRebuildLayoutImmediate(h->rectTransform.Get());
+                h->MarkForRebuild();
                 const float measured = h->rectTransform->sizeDelta.y;
                 float& s = sizes_[static_cast<size_t>(h->ItemIndex)];
                 if (measured > 0 && measured != s) {

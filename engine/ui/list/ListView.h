@@ -85,6 +85,8 @@ public:
     virtual void CollectViews();
     // Called when the holder's item changes without a rebind (insert/remove shifts).
     virtual void OnRecycled() {}
+    // Lays the holder's views out again; the list calls it before re-measuring a bound item.
+    virtual void MarkForRebuild();
 };
 using BaseItemViewsHolder = AbstractViewsHolder;
 

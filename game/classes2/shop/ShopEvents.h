@@ -21,4 +21,4 @@ struct PurchaseVerifiedEvent {
 };
 
 // A goods of the skin shop was pressed.
-struct EventSkinShopItemClick {};
+struct SkinShopItemClickedEvent {};

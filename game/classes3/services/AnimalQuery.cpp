@@ -200,9 +200,10 @@ bool AnimalQuery::IsMaterialStar(int32_t targetStar, int32_t candidateStar) {
 }
 
 int32_t AnimalQuery::GetRarity(int32_t modelId) {
-    if (!ConfigTables::Res) return 0;
+    constexpr auto kNone = static_cast<int32_t>(AnimalRarity::None);
+    if (!ConfigTables::Res) return kNone;
     const auto* found = ConfigTables::Res->assetsModel.Find(modelId);
-    return found && *found ? (*found)->rarity : 0;
+    return found && *found ? (*found)->rarity : kNone;
 }
 
 std::vector<std::shared_ptr<AnimalData>> AnimalQuery::SortAnimals(const std::vector<std::shared_ptr<AnimalData>>& animals) {

@@ -29,6 +29,9 @@ namespace response {
 class AnimalInfo;
 }
 
+// Rarity levels of an animal model.
+enum class AnimalRarity : int32_t { Invalid = -1, None = 0, Common = 1, Rare = 2, Epic = 3, Legendary = 4 };
+
 class AnimalQuery {
 public:
     using AnimalData = Core::Model::Animal::AnimalData;
@@ -60,7 +63,7 @@ public:
     static bool HasSlotImprovement();
     static const Core::Model::WorldV2::RoleConfig::AnimalStarReqRule* TryGetStarRule(int32_t star);
     static bool IsMaterialStar(int32_t targetStar, int32_t candidateStar);
-    // The model's rarity from its asset configuration; 0 without one.
+    // The model's rarity (an AnimalRarity) from its asset configuration; None without one.
     static int32_t GetRarity(int32_t modelId);
 
     // Standard order: rarity, star, model id, animal id, each descending.

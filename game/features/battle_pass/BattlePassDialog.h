@@ -10,12 +10,12 @@
 
 class BattlePassPanel;
 
-class BattlePassDialogContext : public DialogContext {
+class BattlePassContext : public DialogContext {
 public:
     std::shared_ptr<BpViewModel> ViewModel;
 };
 
-class BattlePassDialog : public Dialog<BattlePassDialogContext> {
+class BattlePassDialog : public Dialog<BattlePassContext> {
 public:
     engine::Ref<BattlePassPanel> battlePassPanel;
     // The guide started at its first step once the pass shows (0: none).

@@ -219,6 +219,11 @@ void BpTierReward::OnDestroy() {
 
 // --- adapter -----------------------------------------------------------------------------
 
+void BpTierHolder::MarkForRebuild() {
+    OSAListViewHolder::MarkForRebuild();
+    if (cell) cell->UpdateLayout();
+}
+
 void BattlePassAdapter::SetViewsHolderData(BpTierHolder* holder, const std::shared_ptr<BpTierModel>& model) {
     if (!holder->cell) return;
     holder->cell->SetData(model, click_);

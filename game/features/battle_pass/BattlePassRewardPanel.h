@@ -70,7 +70,11 @@ private:
     engine::tween::SequencePtr unlockSeq_;
 };
 
-using BpTierHolder = OSAListViewHolder<BpTierReward>;
+// A tier row's holder: a rebuild of the row also recomputes its height.
+class BpTierHolder : public OSAListViewHolder<BpTierReward> {
+public:
+    void MarkForRebuild() override;
+};
 
 class BattlePassAdapter : public OSAListBase<std::shared_ptr<BpTierModel>, BpTierHolder> {
 public:

@@ -95,7 +95,7 @@ void FarmEnterDialog::PlayShine() {
 
 void FarmEnterDialog::Close() {
     CancelHandHint();
-    Dialog<FarmEnterDialogContext>::Close();
+    Dialog<FarmEnterContext>::Close();
 }
 
 FirstFarmStep FarmEnterDialog::StoredFirstFarmStep() {

@@ -24,7 +24,7 @@ class Sequence;
 
 enum class FirstFarmStep : int32_t { planting = 0, Watering = 1, Harvest = 2, Over = 3 };
 
-class FarmEnterDialogContext : public DialogContext {
+class FarmEnterContext : public DialogContext {
 public:
     int32_t GroupId = 0;
     int32_t ToolItemKey = 0;
@@ -35,7 +35,7 @@ public:
     std::function<bool()> CanClose;  // asked before a press closes the prompt; none: it closes
 };
 
-class FarmEnterDialog : public Dialog<FarmEnterDialogContext> {
+class FarmEnterDialog : public Dialog<FarmEnterContext> {
 public:
     static constexpr const char* kTemplate = "Dialog/FarmEnterDialog";
     static constexpr const char* kFirstFarmKey = "first_farm_state";

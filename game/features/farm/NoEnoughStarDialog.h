@@ -7,7 +7,7 @@ namespace engine::ui {
 class Button;
 }
 
-class NoEnoughStarDialog : public Dialog<FarmEnterDialogContext> {
+class NoEnoughStarDialog : public Dialog<FarmEnterContext> {
 public:
     static constexpr const char* kTemplate = "Dialog/NoEnoughStarDialog";
     engine::Ref<engine::ui::Button> closeBtn;

@@ -50,7 +50,7 @@ void SetActive(engine::GameObject* go, bool active) {
 
 // ---- buff ----
 
-void BuffInfo::Bind(const LandMarkCellVm& vm) {
+void BuffInfo::Bind(const LandMarkChoice& vm) {
     if (!vm.Skin || !vm.Skin->buffCfg || vm.Skin->buffCfg->empty() || !vm.Skin->buffCfg->front()) return;
     const BuffCfg& buff = *vm.Skin->buffCfg->front();
     if (buff.buffType == BuffType::SaleVal) ShowSaleBuff(buff);
@@ -69,7 +69,7 @@ void BuffInfo::ShowFormattedBuff(const BuffCfg& buff) {
 
 // ---- cell info ----
 
-void DecorateCellInfo::Bind(const LandMarkCellVm& vm) {
+void DecorateCellInfo::Bind(const LandMarkChoice& vm) {
     if (vm.Skin) {
         std::shared_ptr<Core::Model::WorldV2::Resource::AssetsModel> asset;
         if (ItemAssets::TryGetAssets(vm.Skin->skinId, asset) && asset && !asset->icon.empty()) SetSprite(mainIcon, asset->icon);
@@ -92,7 +92,7 @@ void DecorateCellInfo::OnDestroy() {
 
 int32_t LandMarkCell::SkinId() const { return NowVm && NowVm->Skin ? NowVm->Skin->skinId : 0; }
 
-void LandMarkCell::Bind(std::shared_ptr<LandMarkCellVm> vm) {
+void LandMarkCell::Bind(std::shared_ptr<LandMarkChoice> vm) {
     NowVm = std::move(vm);
     GetGameObject()->SetActive(true);
     const bool landmark = NowVm && NowVm->IsLandmark;
@@ -166,7 +166,7 @@ void LandMarkInfo::RefreshCells(bool isFirstTime) {
             cell->GetGameObject()->SetActive(false);
             continue;
         }
-        auto vm = std::make_shared<LandMarkCellVm>();
+        auto vm = std::make_shared<LandMarkChoice>();
         vm->IsFirstTime = isFirstTime;
         vm->IsLandmark = landmark;
         vm->Skin = *skin;

@@ -36,7 +36,7 @@ public:
     bool IsFirstTime = false;
 };
 
-struct LandMarkCellVm {
+struct LandMarkChoice {
     bool IsFirstTime = false;
     bool IsLandmark = false;
     std::shared_ptr<::Core::Model::WorldV2::ElementConfig::SkinInfo> Skin;
@@ -50,7 +50,7 @@ public:
     engine::ui::Image* mainIcon = nullptr;
     engine::ui::Text* text1 = nullptr;
 
-    void Bind(const LandMarkCellVm& vm);
+    void Bind(const LandMarkChoice& vm);
     void ShowSaleBuff(const ::Core::Model::WorldV2::Effect::BuffCfg& buff);
     void ShowFormattedBuff(const ::Core::Model::WorldV2::Effect::BuffCfg& buff);
 };
@@ -60,7 +60,7 @@ public:
     engine::ui::Image* mainIcon = nullptr;
     BuffInfo* buffInfo = nullptr;
 
-    void Bind(const LandMarkCellVm& vm);
+    void Bind(const LandMarkChoice& vm);
     void PlayClickPunch();
     void OnDestroy() override;
 
@@ -78,9 +78,9 @@ public:
     engine::GameObject* costRoot = nullptr;
     engine::GameObject* replace = nullptr;
     engine::GameObject* get = nullptr;
-    std::shared_ptr<LandMarkCellVm> NowVm;
+    std::shared_ptr<LandMarkChoice> NowVm;
 
-    void Bind(std::shared_ptr<LandMarkCellVm> vm);
+    void Bind(std::shared_ptr<LandMarkChoice> vm);
     void RefreshCost();
     void OnClickCell();
     void OnCellClick();

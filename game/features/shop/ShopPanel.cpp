@@ -184,7 +184,7 @@ void ShopGoodsItemBase::OnButtonClick() {
 }
 
 void SkinShopItem::OnButtonClick() {
-    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventSkinShopItemClick{});
+    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(SkinShopItemClickedEvent{});
 }
 
 // ---- window widgets ----

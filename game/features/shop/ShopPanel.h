@@ -98,7 +98,7 @@ private:
     PurchaseAction purchase_;
 };
 
-// A goods of the skin shop: a tap announces EventSkinShopItemClick instead of purchasing.
+// A goods of the skin shop: a tap announces SkinShopItemClickedEvent instead of purchasing.
 class SkinShopItem : public ShopGoodsItemBase {
 public:
     void OnButtonClick() override;

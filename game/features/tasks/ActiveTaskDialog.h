@@ -14,7 +14,7 @@ class Text;
 }
 class TaskInfoItemAdapterView;
 
-class ActiveTaskDialogContext : public DialogContext {};
+class ActiveTaskContext : public DialogContext {};
 
 class ActiveTaskDialog : public PhoneDialog {
 public:

@@ -192,7 +192,7 @@ void FarmGroupEntity::PlayerEnterStep() {
     const int32_t state = SlotState();
     if (state != 0 && state != 2) return;  // growing: nothing opens
     HomelandDialogs::RegisterTemplates();
-    auto ctx = std::make_shared<FarmEnterDialogContext>();
+    auto ctx = std::make_shared<FarmEnterContext>();
     ctx->GroupId = id;
     ctx->ToolItemKey = Stage() == 3 ? kSickle : Stage() == 2 ? kWaterBottle : kPlantPack;
     ctx->PlantResId = SeedId();

@@ -93,7 +93,7 @@ void CropFishPondEntity::OnActorEnter(Character* actor) {
 
 void CropFishPondEntity::ShowFishingDialog() {
     CharacterPlayer* player = EleEntity::Player();
-    auto ctx = std::make_shared<FarmEnterDialogContext>();
+    auto ctx = std::make_shared<FarmEnterContext>();
     ctx->GroupId = id;
     ctx->ToolItemKey = kRodItemKey;
     engine::Ref<Interactable> target(interactable);

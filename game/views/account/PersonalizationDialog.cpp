@@ -54,7 +54,7 @@ std::vector<RankDataPtr> AsData(const std::vector<T>& items) {
     std::vector<RankDataPtr> out;
     out.reserve(items.size());
     for (const T& item : items) {
-        if constexpr (std::is_same_v<T, GenderOption>) {
+        if constexpr (std::is_same_v<T, GenderItemData>) {
             auto d = std::make_shared<GenderOptionData>();
             d->Option = item;
             out.push_back(std::move(d));
@@ -129,7 +129,7 @@ void PersonalizationDialog::Show() {
     if (context)
         for (Gender g : context->Genders)
             genderItems.push_back({g, [this](Gender v) { return v == selectedGender; },
-                                   [this](const GenderOption& o) { PickGender(o); }});
+                                   [this](const GenderItemData& o) { PickGender(o); }});
     BuildHeads();
     gridsPending_ = true;
     FillGrids();
@@ -172,7 +172,7 @@ void PersonalizationDialog::Refresh() {
     if (avatarAdapter) avatarAdapter->RefreshItems();
 }
 
-void PersonalizationDialog::PickGender(const GenderOption& option) {
+void PersonalizationDialog::PickGender(const GenderItemData& option) {
     selectedGender = option.Value;
     Refresh();
 }

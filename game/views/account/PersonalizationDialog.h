@@ -21,10 +21,10 @@ struct ProfileChoice {
     std::function<void(const ProfileChoice&)> OnClick;
 };
 
-struct GenderOption {
+struct GenderItemData {
     Gender Value = Gender::Female;
     std::function<bool(Gender)> IsSelected;
-    std::function<void(const GenderOption&)> OnClick;
+    std::function<void(const GenderItemData&)> OnClick;
 };
 
 class PersonalizationContext : public DialogContext {
@@ -46,7 +46,7 @@ public:
     // The grids of the gender and head cells (the cells draw genderItems and avatarItems).
     engine::Ref<EventsBasicGridAdapter> genderAdapter;
     engine::Ref<EventsBasicGridAdapter> avatarAdapter;
-    std::vector<GenderOption> genderItems;
+    std::vector<GenderItemData> genderItems;
     std::vector<ProfileChoice> avatarItems;
     Gender selectedGender = Gender::Female;
     std::string selectedHead;
@@ -75,7 +75,7 @@ protected:
 private:
     void BuildHeads();
     void Refresh();
-    void PickGender(const GenderOption& option);
+    void PickGender(const GenderItemData& option);
     void PickHead(const ProfileChoice& option);
     // Hands the items to the grids once they have started; until then the items wait.
     void FillGrids();

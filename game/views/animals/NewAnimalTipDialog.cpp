@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/features/effects/EffectPlayer.h"
@@ -51,7 +52,14 @@ void NewAnimalTipDialog::RegisterTemplate() {
         d->bgMask = engine::Ref<engine::ui::Image>(Node("Mask", root.GetTransform(), {1080, 1920})->AddComponent<engine::ui::Image>());
         d->bgTitle = engine::Ref<engine::Transform>(Node("Title", root.GetTransform(), {600, 100})->GetTransform());
         d->tips = engine::Ref<engine::Transform>(Node("Tips", root.GetTransform(), {600, 80})->GetTransform());
-        d->rewardParent = engine::Ref<engine::Transform>(Node("Cards", root.GetTransform(), {900, 400})->GetTransform());
+        auto* viewport = Node("Scroll", root.GetTransform(), {900, 400});
+        auto* cards = Node("Cards", viewport->GetTransform(), {900, 400});
+        auto* scroll = viewport->AddComponent<engine::ui::ScrollRect>();
+        scroll->viewport = viewport->GetComponent<engine::ui::RectTransform>();
+        scroll->content = cards->GetComponent<engine::ui::RectTransform>();
+        scroll->horizontal = false;
+        d->scrollRect = engine::Ref<engine::ui::ScrollRect>(scroll);
+        d->rewardParent = engine::Ref<engine::Transform>(cards->GetTransform());
         auto* confirm = Node("Confirm", root.GetTransform(), {300, 100});
         confirm->AddComponent<engine::ui::Image>();
         confirm->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(d, &NewAnimalTipDialog::OnConfirmClick);
@@ -110,6 +118,7 @@ void NewAnimalTipDialog::PopCards() {
                 if (self->confirmBtn) self->confirmBtn->SetActive(true);
             });
     }
+    if (auto* scroll = scrollRect.Get(); scroll && scroll->content) scroll->SetContentAnchoredPosition({scroll->content->anchoredPosition.x, 0});
 }
 
 void NewAnimalTipDialog::OnConfirmClick() {

@@ -14,6 +14,7 @@
 
 namespace engine::ui {
 class Image;
+class ScrollRect;
 }
 class RewardDisplayItem;
 class ResCardRarity;
@@ -39,6 +40,7 @@ public:
 
     engine::Ref<engine::ui::Image> bgMask;
     engine::Ref<engine::Transform> rewardParent;
+    engine::Ref<engine::ui::ScrollRect> scrollRect;  // shows the cards from the top once they are made
     engine::Ref<engine::Transform> bgTitle;
     engine::Ref<engine::Transform> tips;
     engine::Ref<engine::GameObject> confirmBtn;

@@ -33,13 +33,13 @@ void OptionDialogItem::RegisterTemplate() {
 
 void OptionDialogItem::Bind(const OptionItemData& data) {
     data_ = data;
-    selected_ = data.IsSelected && data.IsSelected(data.Option.Code);
+    selected_ = data.IsSelected && data.IsSelected(data.Entry.Code);
     if (auto* i = image.Get(); i && sprites.size() >= 2) i->sprite = sprites[selected_ ? 0 : 1];
-    if (auto* t = text.Get()) t->text = data.Option.Name;
+    if (auto* t = text.Get()) t->text = data.Entry.Name;
 }
 
 void OptionDialogItem::OnClick() {
-    if (onClick) onClick(data_.Option.Code);
+    if (onClick) onClick(data_.Entry.Code);
 }
 
 // ---- OptionPanel ----
@@ -64,12 +64,12 @@ OptionPanel* OptionPanel::Build(engine::GameObject& root) {
     return panel;
 }
 
-void OptionPanel::Init(OptionListData data) {
+void OptionPanel::Init(OptionContext data) {
     data_ = std::move(data);
     auto* scroll = scrollRect.Get();
     engine::Transform* parent = scroll && scroll->content ? scroll->content->GetTransform() : GetTransform();
     shown_ = 0;
-    for (const OptionEntry& entry : data_.Options) {
+    for (const OptionEntry& entry : data_.Entries) {
         if (shown_ == rows_.size()) {
             engine::GameObject* go = itemTemplate.IsValid() ? engine::Instantiate(itemTemplate, parent) : nullptr;
             auto* row = go ? go->GetComponent<OptionDialogItem>() : nullptr;
@@ -83,14 +83,14 @@ void OptionPanel::Init(OptionListData data) {
         if (!row) continue;
         row->GetGameObject()->SetActive(true);
         row->onClick = [this](const std::string& code) { OnRowClick(code); };
-        row->Bind({entry, [this](const std::string& code) { return code == data_.CurrentCode; }});
+        row->Bind({entry, [this](const std::string& code) { return code == data_.Selected; }});
     }
     for (size_t i = shown_; i < rows_.size(); ++i)
         if (auto* row = rows_[i].Get()) row->GetGameObject()->SetActive(false);
 }
 
 void OptionPanel::OnRowClick(const std::string& code) {
-    if (code == data_.CurrentCode) return;
+    if (code == data_.Selected) return;
     if (data_.OnSelect) data_.OnSelect(code);
 }
 
@@ -118,7 +118,7 @@ void OptionDialog::RegisterTemplate() {
 void OptionDialog::Show() {
     if (!dialogContext) return;
     if (auto* t = titleText.Get()) t->text = dialogContext->Title;
-    OptionListData data = dialogContext->Options;
+    OptionContext data = dialogContext->Options;
     // The caller's action first, then this dialog closes.
     data.OnSelect = [this, select = std::move(data.OnSelect)](const std::string& code) {
         if (select) select(code);
@@ -150,7 +150,7 @@ void LanguagePhone::Show() {
         engine::Log::Warning("LanguagePhone: shown without its options");
         return;
     }
-    OptionListData data = dialogContext->Options;
+    OptionContext data = dialogContext->Options;
     data.OnSelect = [this, select = std::move(data.OnSelect)](const std::string& code) {
         if (select) select(code);
         Close();

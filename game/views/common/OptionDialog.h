@@ -26,21 +26,22 @@ struct OptionEntry {
     std::string Name;
 };
 
-struct OptionListData {
-    std::string CurrentCode;
-    std::vector<OptionEntry> Options;
+// The choices of an option list; OnSelect runs only for an entry other than Selected.
+struct OptionContext : DialogContext {
+    std::string Selected;
+    std::vector<OptionEntry> Entries;
     std::function<void(const std::string& code)> OnSelect;
 };
 
 struct OptionItemData {
-    OptionEntry Option;
+    OptionEntry Entry;
     std::function<bool(const std::string& code)> IsSelected;
 };
 
 class OptionDialogContext : public DialogContext {
 public:
     std::string Title;
-    OptionListData Options;
+    OptionContext Options;
 };
 
 // One row: sprites[0] when its option is the current one, else sprites[1], and the name.
@@ -73,15 +74,15 @@ public:
     static OptionPanel* Build(engine::GameObject& root);
 
     // Rows for the options in order; rows of an earlier list are reused, extra ones hidden.
-    void Init(OptionListData data);
-    const OptionListData& Data() const { return data_; }
+    void Init(OptionContext data);
+    const OptionContext& Data() const { return data_; }
     // What a click on the row of `code` does.
     void OnRowClick(const std::string& code);
     // The rows shown, in order.
     std::vector<OptionDialogItem*> ShownRows() const;
 
 private:
-    OptionListData data_;
+    OptionContext data_;
     std::vector<engine::Ref<OptionDialogItem>> rows_;
     size_t shown_ = 0;
 };
@@ -101,7 +102,7 @@ protected:
 
 class LanguagePhoneContext : public DialogContext {
 public:
-    OptionListData Options;
+    OptionContext Options;
 };
 
 // The settings phone's language page: the option rows, closing after the caller's action; the

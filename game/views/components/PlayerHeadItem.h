@@ -55,7 +55,7 @@ public:
 
 // A gender choice as list data.
 struct GenderOptionData : IRankData {
-    GenderOption Option;
+    GenderItemData Option;
 };
 
 class GenderSelectItem : public engine::Behaviour, public IOSARankItem {
@@ -64,7 +64,7 @@ public:
     GenderSprite frameSprites;
     engine::Ref<PlayerGenderMark> genderMark;
     engine::Ref<engine::GameObject> selectMark;
-    std::optional<GenderOption> option;
+    std::optional<GenderItemData> option;
 
     void InitSelf(IRankData* data, int index = 0) override;
     void OnItemClick();

@@ -253,8 +253,8 @@ engine::Task<void> SettingDialog::SelectNotifyAsync() {
 
 void SettingDialog::BtnLanguageClick() {
     auto context = std::make_shared<LanguagePhoneContext>();
-    context->Options.CurrentCode = engine::Localization::CurrentLanguage();
-    for (const auto& [code, name] : LanguageList::Instance().Languages) context->Options.Options.push_back({code, name});
+    context->Options.Selected = engine::Localization::CurrentLanguage();
+    for (const auto& [code, name] : LanguageList::Instance().Languages) context->Options.Entries.push_back({code, name});
     context->Options.OnSelect = [](const std::string& code) { ChangeLanguage(code); };
     if (!engine::Template::IsRegistered(LanguagePhone::kTemplate)) LanguagePhone::RegisterTemplate();
     PhoneService::Instance().dialogStack.ShowWithContext("LanguagePhone", context, static_cast<int32_t>(DialogShowOption::kToast));

@@ -107,21 +107,21 @@ void ClanSettingView::OnAvatarClick() {
     DialogUtil::ShowDialog<AvatarSelectDialog>(context, DialogShowOption::kStack);
 }
 
-OptionListData ClanSettingView::LanguageOptions() {
-    OptionListData data;
-    data.CurrentCode = Edited.Lang;
+OptionContext ClanSettingView::LanguageOptions() {
+    OptionContext data;
+    data.Selected = Edited.Lang;
     if (LanguagePack::Manifest)
-        for (const LangData& lang : LanguagePack::Manifest->languages) data.Options.push_back({lang.code, lang.name.value_or("")});
+        for (const LangData& lang : LanguagePack::Manifest->languages) data.Entries.push_back({lang.code, lang.name.value_or("")});
     data.OnSelect = [this](const std::string& code) { SetLanguage(code); };
     return data;
 }
 
-OptionListData ClanSettingView::VerificationOptions() {
-    OptionListData data;
-    data.CurrentCode = std::to_string(Edited.NeedVerification);
+OptionContext ClanSettingView::VerificationOptions() {
+    OptionContext data;
+    data.Selected = std::to_string(Edited.NeedVerification);
     if (auto config = Config())
         for (const auto& option : config->clanVerifyOption)
-            if (option) data.Options.push_back({std::to_string(option->option), engine::Localization::Get(option->optionName)});
+            if (option) data.Entries.push_back({std::to_string(option->option), engine::Localization::Get(option->optionName)});
     data.OnSelect = [this](const std::string& code) {
         int option = 0;
         const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), option);

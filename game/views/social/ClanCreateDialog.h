@@ -42,8 +42,8 @@ public:
     void OnLanguageClick();
     void OnVerificationClick();
     // The choices the language and verification dialogs offer, picks handed to the setters.
-    OptionListData LanguageOptions();
-    OptionListData VerificationOptions();
+    OptionContext LanguageOptions();
+    OptionContext VerificationOptions();
     // Toasts what is wrong and returns false, else true.
     bool Validate() const;
     static int32_t Utf16Length(const std::string& text);

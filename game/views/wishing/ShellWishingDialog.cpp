@@ -40,6 +40,11 @@ void ShellWishingDialog::Show() {
     if (resType) ShowResIcon(resType);
     if (!dialogContext) return;
     if (auto* t = titleText.Get()) t->text = dialogContext->Title;
+    InitPanel();
+}
+
+void ShellWishingDialog::InitPanel() {
+    if (!dialogContext) return;
     const int32_t id = static_cast<int32_t>(dialogContext->RewardType);
     ShellWishingPanelModel model;
     if (!CounterReward::TryGetCounterInfo(id, model.Info) || !model.Info) {

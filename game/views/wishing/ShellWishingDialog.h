@@ -38,5 +38,8 @@ public:
     void Close() override;
 
 private:
+    // The panel takes the counter's data, info and rule of the context's reward type; without
+    // any of them it is left uninitialised.
+    void InitPanel();
     void ShowResIcon(int32_t key);
 };

@@ -130,6 +130,10 @@ void ShellWishingPanel::Wish() {
     auto items = DrawNext();
     if (pendingWishes == before) return;
     if (model_.Data->preRewards.Count() == pendingWishes) SendClaim();
+    AfterWish(items);
+}
+
+void ShellWishingPanel::AfterWish(const std::vector<public_::Item>& items) {
     RefreshWishButton();
     if (model_.OnWish) model_.OnWish();
     std::vector<public_::Item> flying;
@@ -205,10 +209,15 @@ void ShellWishingPanel::OnStorageChanged() {
     RefreshDisplay(CostKey());
 }
 
-std::vector<public_::Item> ShellWishingPanel::FinishWishes() {
+std::vector<public_::Item> ShellWishingPanel::GetDrawnItems() const {
     std::vector<public_::Item> won;
     for (const auto& item : poolItems)
         if (item.count() > 0) won.push_back(item);
+    return won;
+}
+
+std::vector<public_::Item> ShellWishingPanel::FinishWishes() {
+    std::vector<public_::Item> won = GetDrawnItems();
     SendClaim();
     return won;
 }

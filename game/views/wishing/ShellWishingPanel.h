@@ -66,6 +66,8 @@ public:
     void OnGuideClick();
     void OnClawReply(const ws_proto::GeneralMsgData& message);
     void OnStorageChanged();
+    // The pool items won in this visit (count above 0).
+    std::vector<public_::Item> GetDrawnItems() const;
     // The dialog closes: the items won in this visit, then the pending wishes are claimed.
     std::vector<public_::Item> FinishWishes();
 
@@ -76,6 +78,8 @@ public:
 private:
     void Wish();
     std::vector<public_::Item> DrawNext();
+    // After a wish revealed its items: the button, the caller's action, the won resources' flight.
+    void AfterWish(const std::vector<public_::Item>& items);
     void SendClaim();
     void RefreshWishButton();
     int64_t OwnedCost() const;

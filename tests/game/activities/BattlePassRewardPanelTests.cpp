@@ -154,6 +154,20 @@ TEST_F(BpPanelTest, RowsLayOutByLevelAndTapsClaimOnlyClaimable) {
     EXPECT_EQ(sent.size(), 1u);
 }
 
+TEST_F(BpPanelTest, ARebuiltRowRecomputesItsHeight) {
+    Exp(600);
+    MakePanel(1900)->SetData(ActivityBpUtils::CreateViewModel("bp7"), false, 0, nullptr);
+    adapter->ScrollTo(0);
+    for (int lv : {0, 1}) {
+        BpTierHolder* holder = adapter->GetItemViewsHolderIfVisible(lv);
+        ASSERT_TRUE(holder && holder->cell);
+        auto* rt = holder->cell->content ? holder->cell->content.Get() : holder->cell->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+        rt->sizeDelta.y = 10;
+        holder->MarkForRebuild();
+        EXPECT_FLOAT_EQ(rt->sizeDelta.y, lv == 0 ? 663 : 464) << lv;
+    }
+}
+
 TEST_F(BpPanelTest, LevelUpUnlocksRowsInTurnWhileScrolling) {
     Exp(600);  // level 6 of 10, displayed 0: rows 2 to 5 unlock
     auto* panel = MakePanel(1400);
@@ -485,7 +499,7 @@ TEST_F(BpPanelTest, DialogHostsThePassAndOpensPrivilegesForItsGoodsOnly) {
     engine::Template::Register("Dialog/BattlePassPrivilegesDialog_7", [](engine::GameObject& root) { root.AddComponent<BattlePassPrivilegesDialog>(); });
     Exp(250);
     ActivityBpUtils::SetDisplayedLv("bp7", 1);  // shown before: no level-up
-    auto context = std::make_shared<BattlePassDialogContext>();
+    auto context = std::make_shared<BattlePassContext>();
     context->ViewModel = ActivityBpUtils::CreateViewModel("bp7");
     auto* dialog = DialogUtil::ShowDialog<BattlePassDialog>(context, DialogShowOption::kStack, ActivityBpUtils::GetBpDialogNameByActId("bp7"));
     ASSERT_NE(dialog, nullptr);

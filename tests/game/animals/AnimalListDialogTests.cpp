@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes3/ItemKeys.h"
@@ -331,8 +332,12 @@ TEST_F(AnimalListDialogTest, TheNewAnimalTipPopsItsCardsAndFliesThemIntoTheDrawB
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->TipItems.empty());  // the mask fades in first
     EXPECT_FALSE(tip->confirmBtn->ActiveSelf());
+    ASSERT_TRUE(tip->scrollRect && tip->scrollRect->content);
+    tip->scrollRect->content->anchoredPosition = {0, 300};
     Run(0.5f, 0.05f);
     ASSERT_EQ(tip->TipItems.size(), 2u);
+    EXPECT_EQ(tip->scrollRect->content->anchoredPosition.y, 0.0f);  // the cards show from the top
+    EXPECT_EQ(tip->TipItems[0]->GetTransform()->Parent(), tip->scrollRect->content->GetTransform());
     EXPECT_FALSE(tip->confirmBtn->ActiveSelf());  // the second card still pops
     Run(0.5f, 0.05f);
     EXPECT_TRUE(tip->confirmBtn->ActiveSelf());

@@ -176,7 +176,7 @@ TEST_F(ArenaWidgetTest, HeadTintsGenderMarksAndChoices) {
     GenderOptionData data;
     data.Option.Value = Gender::Male;
     data.Option.IsSelected = [](Gender g) { return g == Gender::Female; };
-    data.Option.OnClick = [&](const GenderOption&) { ++clicks; };
+    data.Option.OnClick = [&](const GenderItemData&) { ++clicks; };
     choice->InitSelf(&data);
     EXPECT_FALSE(choice->selectMark->ActiveSelf());
     EXPECT_EQ(mark->markImage->sprite, male);

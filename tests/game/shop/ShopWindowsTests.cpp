@@ -229,7 +229,7 @@ TEST_F(ShopWindowsTest, TheHomeWindowTakesTheHomeGoodsTemplates) {
 
 TEST_F(ShopWindowsTest, ASkinGoodsAnnouncesItsPressInsteadOfPurchasing) {
     int pressed = 0, purchased = 0;
-    EventHandler<EventSkinShopItemClick> onPress([&pressed](const EventSkinShopItemClick&) { ++pressed; });
+    EventHandler<SkinShopItemClickedEvent> onPress([&pressed](const SkinShopItemClickedEvent&) { ++pressed; });
     bus.Subscribe(onPress);
     auto* skin = engine::GameObject::Create("Skin")->AddComponent<SkinShopItem>();
     skin->Init(Model(1, {Item(kCoin, 1)}), [&purchased](const GoodsPtr&, const std::string&) { ++purchased; });

@@ -45,7 +45,7 @@ protected:
         engine::Log::SetConsole(true);
     }
     FarmEnterDialog* Open(int32_t tool) {
-        auto ctx = std::make_shared<FarmEnterDialogContext>();
+        auto ctx = std::make_shared<FarmEnterContext>();
         ctx->GroupId = 7;
         ctx->ToolItemKey = tool;
         ctx->OnConfirm = [this] { ++confirms; };
@@ -137,7 +137,7 @@ protected:
         busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
     }
     FarmEnterDialog* OpenWith(int32_t tool, int32_t seed, std::string icon = {}, std::function<bool()> canClose = {}) {
-        auto ctx = std::make_shared<FarmEnterDialogContext>();
+        auto ctx = std::make_shared<FarmEnterContext>();
         ctx->GroupId = 7;
         ctx->ToolItemKey = tool;
         ctx->PlantResId = seed;
@@ -225,7 +225,7 @@ TEST_F(FarmPromptTest, TheStarNoticeClosesByItsButtonOrItsBackground) {
     NoEnoughStarDialog::RegisterTemplate();
     for (bool background : {false, true}) {
         SCOPED_TRACE(background ? "background" : "close button");
-        auto* d = DialogUtil::ShowDialog<NoEnoughStarDialog>(std::make_shared<FarmEnterDialogContext>(), DialogShowOption::kStack);
+        auto* d = DialogUtil::ShowDialog<NoEnoughStarDialog>(std::make_shared<FarmEnterContext>(), DialogShowOption::kStack);
         ASSERT_NE(d, nullptr);
         Run(0.05f);
         ASSERT_TRUE(d->closeBtn && d->bgExitBtn);

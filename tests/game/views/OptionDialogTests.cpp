@@ -19,10 +19,10 @@ using engine::GameObject;
 
 class OptionDialogTest : public uitest::UiFixture {
 protected:
-    static OptionListData Languages(std::vector<std::string>* picks) {
-        OptionListData data;
-        data.CurrentCode = "de";
-        data.Options = {{"en", "English"}, {"de", "Deutsch"}, {"fr", "Francais"}};
+    static OptionContext Languages(std::vector<std::string>* picks) {
+        OptionContext data;
+        data.Selected = "de";
+        data.Entries = {{"en", "English"}, {"de", "Deutsch"}, {"fr", "Francais"}};
         data.OnSelect = [picks](const std::string& code) { picks->push_back(code); };
         return data;
     }
@@ -47,8 +47,8 @@ TEST_F(OptionDialogTest, RowsMarkTheCurrentOptionAndOnlyAnotherOneIsPicked) {
     rows[2]->OnClick();  // the row's button
     EXPECT_EQ(picks, std::vector<std::string>{"fr"});
     // A shorter list reuses the rows and hides the extra one.
-    OptionListData two = Languages(&picks);
-    two.Options.pop_back();
+    OptionContext two = Languages(&picks);
+    two.Entries.pop_back();
     panel->Init(two);
     ASSERT_EQ(panel->ShownRows().size(), 2u);
     EXPECT_EQ(panel->ShownRows()[0], rows[0]);
