@@ -69,7 +69,8 @@ void ProsperityMainCellExpAnchor::Show(const RangeReward& range) {
     if (!stageDisplayItem) return;
     auto stage = StageOf(range.prog);
     stageDisplayItem->GetGameObject()->SetActive(stage != nullptr);
-    if (stage) stageDisplayItem->SetStage(std::move(stage));
+    // A recycled row of the same stage keeps its badge.
+    if (stage && stage != stageDisplayItem->Stage()) stageDisplayItem->SetStage(std::move(stage));
 }
 
 void ProsperityMainCellClaim::SetState(ClaimState state) {

@@ -42,7 +42,10 @@ void ProsperityMainAdapter::SetViewsHolderData(ProsperityCellHolder* holder, con
 
 void ProsperityMainAdapter::UpdateViewsHolder(ProsperityCellHolder* holder) {
     OSAListBase::UpdateViewsHolder(holder);
-    ScheduleComputeVisibilityTwinPass();
+    // Rows sized ahead by CollectItemsSizes need no second pass.
+    const RangeReward* range = holder->cell ? holder->cell->GetRange() : nullptr;
+    if (range && holder->cell->View && holder->cell->View->GetHeight(*range) != ItemSize(holder->ItemIndex))
+        ScheduleComputeVisibilityTwinPass();
 }
 
 float ProsperityMainAdapter::UpdateItemSizeOnTwinPass(engine::ui::list::AbstractViewsHolder* base) {
