@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/math/ColorUtility.h"
 #include "engine/tween/CurvePath.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -183,6 +184,36 @@ void ProsperityMainBgSlider::AnimateTo(int32_t target, float delay, float durati
 
 void ProsperityMainBgSlider::OnDestroy() {
     if (sequence) sequence->Kill(false);
+}
+
+// --- colour bands
+
+void ProsperityMainBgFill::Apply(const ProsperityBgFill& fill) {
+    if (fillRect) {
+        fillRect->anchoredPosition = {0, static_cast<float>(fill.Top)};
+        fillRect->sizeDelta = {0, static_cast<float>(fill.Height)};
+    }
+    if (!fill.Colors) return;
+    engine::Color c;
+    if (darkArea && engine::ColorUtility::TryParseHtmlString(fill.Colors->DarkAreaColor, c)) darkArea->color = c;
+    if (lightArea && engine::ColorUtility::TryParseHtmlString(fill.Colors->LightAreaColor, c)) lightArea->color = c;
+}
+
+void ProsperityMainBgFillArea::Apply(const RoadLayout& layout) {
+    engine::Transform* parent = itemRoot ? itemRoot : GetTransform();
+    for (const ProsperityBgFill& fill : layout.Fills) {
+        engine::GameObject* go = engine::GameObject::Create("ProsperityMainBgFill", parent);
+        auto* band = go->AddComponent<ProsperityMainBgFill>();
+        band->fillRect = go->AddComponent<engine::ui::RectTransform>();
+        engine::GameObject* dark = engine::GameObject::Create("DarkArea", go->GetTransform());
+        dark->AddComponent<engine::ui::RectTransform>();
+        band->darkArea = dark->AddComponent<engine::ui::Image>();
+        engine::GameObject* light = engine::GameObject::Create("LightArea", go->GetTransform());
+        light->AddComponent<engine::ui::RectTransform>();
+        band->lightArea = light->AddComponent<engine::ui::Image>();
+        band->Apply(fill);
+        bands.push_back(band);
+    }
 }
 
 // --- background

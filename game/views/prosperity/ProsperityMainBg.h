@@ -82,6 +82,24 @@ private:
     void ShowValue(int32_t shown, int32_t stageOf);
 };
 
+class ProsperityMainBgFill : public engine::Behaviour {
+public:
+    engine::ui::RectTransform* fillRect = nullptr;
+    engine::ui::Image* darkArea = nullptr;
+    engine::ui::Image* lightArea = nullptr;
+    // Placed at the band's height with its size, coloured by its HTML colours (an unreadable
+    // colour leaves that area as it was).
+    void Apply(const ProsperityBgFill& fill);
+};
+
+// One colour band per fill of a layout.
+class ProsperityMainBgFillArea : public engine::Behaviour {
+public:
+    engine::Transform* itemRoot = nullptr;
+    std::vector<ProsperityMainBgFill*> bands;
+    void Apply(const RoadLayout& layout);
+};
+
 class ProsperityMainBg : public engine::Behaviour {
 public:
     engine::ui::RectTransform* bgRect = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "foundation/components/WrappedSlider.h"
+#include "model/Shop.h"
 #include "game/classes2/rewards/RewardPresenter.h"
 #include "game/classes3/services/GameData.h"
 #include "game/features/effects/Haptics.h"
@@ -281,6 +282,25 @@ TEST_F(ProsperityRoadViewTest, TheBackgroundsMarkersSitWhereTheCellsMarkersSit) 
     // Every row takes its view's height before it is ever bound.
     panel->Show(Vm(0));
     EXPECT_FLOAT_EQ(panel->adapter->ItemSize(2), ProsperityMainCell::kRwdHeight);
+}
+
+TEST_F(ProsperityRoadViewTest, ColourBandsFollowTheirFillsAndKeepAColourTheyCannotRead) {
+    auto* area = engine::GameObject::Create("Bands", canvas_->GetTransform())->AddComponent<ProsperityMainBgFillArea>();
+    area->Apply(RoadLayout{});
+    EXPECT_TRUE(area->bands.empty()) << "the road's own layout carries no fills";
+    RoadLayout layout;
+    auto colors = std::make_shared<::Core::Model::Prosperity::ProsperityRoadColorCfg>();
+    colors->DarkAreaColor = "#FF0000";
+    colors->LightAreaColor = "not a colour";
+    layout.Fills.push_back({120, 300, colors});
+    area->Apply(layout);
+    ASSERT_EQ(area->bands.size(), 1u);
+    ProsperityMainBgFill* band = area->bands[0];
+    EXPECT_EQ(band->fillRect->anchoredPosition, (engine::Vector2{0, 120}));
+    EXPECT_EQ(band->fillRect->sizeDelta, (engine::Vector2{0, 300}));
+    EXPECT_FLOAT_EQ(band->darkArea->color.r, 1);
+    EXPECT_FLOAT_EQ(band->darkArea->color.g, 0);
+    EXPECT_FLOAT_EQ(band->lightArea->color.g, 1) << "unchanged white";
 }
 
 }  // namespace
