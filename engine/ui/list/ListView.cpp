@@ -277,6 +277,19 @@ void ListView::ComputeVisibility(bool rebindAll) {
         for (AbstractViewsHolder* h : leaving_) Recycle(h);
         leaving_.clear();
         placeAll_ = false;
+        // A twin pass asked for while binding: the holders' second-pass sizes.
+        if (twinPass_) {
+            bool changed = false;
+            for (AbstractViewsHolder* h : visible_) {
+                const float size = UpdateItemSizeOnTwinPass(h);
+                float& s = sizes_[static_cast<size_t>(h->ItemIndex)];
+                if (size > 0 && size != s) {
+                    s = size;
+                    changed = true;
+                }
+            }
+            if (changed) RebuildStarts();
+        }
         // Re-measure bound items.
         if (P().measureItemSizes) {
             bool changed = false;
@@ -314,6 +327,7 @@ void ListView::ResetItems(int count, bool endEdgeStationary, bool keepVelocity) 
     if (count < 0) throw ArgumentOutOfRangeException("count");
     const float oldFromEnd = ContentSize() - scroll_;
     sizes_.assign(static_cast<size_t>(count), P().defaultItemSize);
+    CollectItemsSizes(ItemCountChangeMode::Reset, count, 0, sizes_);
     RebuildStarts();
     if (endEdgeStationary) scroll_ = ContentSize() - oldFromEnd;
     scroll_ = ClampScroll(scroll_);
@@ -328,6 +342,7 @@ void ListView::InsertItems(int index, int count, bool endEdgeStationary, bool ke
     if (count < 0) throw ArgumentOutOfRangeException("count");
     const float oldFromEnd = ContentSize() - scroll_;
     sizes_.insert(sizes_.begin() + index, static_cast<size_t>(count), P().defaultItemSize);
+    CollectItemsSizes(ItemCountChangeMode::Insert, count, index, sizes_);
     RebuildStarts();
     for (AbstractViewsHolder* h : visible_) {
         if (h->ItemIndex >= index) h->ItemIndex += count;
@@ -342,6 +357,7 @@ void ListView::RemoveItems(int index, int count, bool endEdgeStationary, bool ke
     if (index < 0 || count < 0 || index + count > GetItemsCount()) throw ArgumentOutOfRangeException("index");
     const float oldFromEnd = ContentSize() - scroll_;
     sizes_.erase(sizes_.begin() + index, sizes_.begin() + index + count);
+    CollectItemsSizes(ItemCountChangeMode::Remove, count, index, sizes_);
     RebuildStarts();
     size_t keep = 0;
     for (AbstractViewsHolder* h : visible_) {
@@ -411,11 +427,51 @@ void ListView::SetScrollOffset(float offset) {
     Changed(false);
 }
 
-void ListView::ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart) {
+void ListView::ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart, float itemPivot) {
     if (itemIndex < 0 || itemIndex >= GetItemsCount()) throw ArgumentOutOfRangeException("itemIndex");
     velocity_ = 0;
-    const float target = starts_[static_cast<size_t>(itemIndex)] - normalizedOffsetFromViewportStart * ViewportSize();
+    EndSmoothScroll();
+    const size_t i = static_cast<size_t>(itemIndex);
+    const float target = starts_[i] + itemPivot * sizes_[i] - normalizedOffsetFromViewportStart * ViewportSize();
     SetScrollOffset(ClampScroll(target));
+}
+
+bool ListView::SmoothScrollTo(int itemIndex, float duration, float normalizedOffsetFromViewportStart, float itemPivot,
+                              std::function<void()> onDone, bool overrideCurrent) {
+    if (itemIndex < 0 || itemIndex >= GetItemsCount()) throw ArgumentOutOfRangeException("itemIndex");
+    if (smooth_.running && !overrideCurrent) return false;
+    if (duration <= 0) {
+        ScrollTo(itemIndex, normalizedOffsetFromViewportStart, itemPivot);
+        if (onDone) onDone();
+        return true;
+    }
+    EndSmoothScroll();
+    velocity_ = 0;
+    const size_t i = static_cast<size_t>(itemIndex);
+    smooth_.from = scroll_;
+    smooth_.to = ClampScroll(starts_[i] + itemPivot * sizes_[i] - normalizedOffsetFromViewportStart * ViewportSize());
+    smooth_.duration = duration;
+    smooth_.elapsed = 0;
+    smooth_.onDone = std::move(onDone);
+    smooth_.running = true;
+    return true;
+}
+
+void ListView::StepSmoothScroll(float dt) {
+    smooth_.elapsed += dt;
+    const float t = std::min(1.0f, smooth_.elapsed / smooth_.duration);
+    const float eased = t * t * (3 - 2 * t);
+    SetScrollOffset(smooth_.from + (smooth_.to - smooth_.from) * eased);
+    if (t >= 1) EndSmoothScroll();
+}
+
+void ListView::EndSmoothScroll() {
+    if (!smooth_.running) return;
+    smooth_.running = false;
+    // The action may start another scroll: it is moved out first.
+    std::function<void()> done = std::move(smooth_.onDone);
+    smooth_.onDone = nullptr;
+    if (done) done();
 }
 
 void ListView::RequestChangeItemSize(int itemIndex, float size) {
@@ -444,6 +500,7 @@ void ListView::OnBeginDrag(PointerEventData& e) {
     if (!P().DragEnabled || e.button != PointerButton::Left) return;
     dragging_ = true;
     velocity_ = 0;
+    EndSmoothScroll();
 }
 
 void ListView::OnDrag(PointerEventData& e) {
@@ -486,6 +543,10 @@ void ListView::Update() {
     }
     movedThisFrame_ = false;
     if (dt <= 0) return;
+    if (smooth_.running) {
+        StepSmoothScroll(dt);
+        return;
+    }
     const float max = MaxScroll();
     const bool loop = P().loopItems;
     if (!loop && (scroll_ < 0 || scroll_ > max)) {

@@ -12,6 +12,7 @@
 // returns to it within `elasticity` seconds. Every change of the offset runs the visibility pass
 // and then OnScrollPositionChanged.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,9 @@ namespace engine::ui::list {
 struct Padding {
     float start = 0, end = 0, left = 0, right = 0;
 };
+
+// What changed the item count, for CollectItemsSizes.
+enum class ItemCountChangeMode { Reset, Insert, Remove };
 
 // Settings of a list (the editor's values).
 class BaseParams {
@@ -126,7 +130,18 @@ public:
     void SetNormalizedPosition(double normalized);
     float ScrollOffset() const { return scroll_; }
     void SetScrollOffset(float offset);
-    void ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart = 0);
+    // Puts the point of the item at `normalizedPositionOfItemPivotToUse` of its size (0 its start,
+    // 1 its end) at `normalizedOffsetFromViewportStart` of the viewport, within the edges.
+    void ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart = 0,
+                  float normalizedPositionOfItemPivotToUse = 0);
+    // The same target reached over `duration` seconds (unscaled, eased in and out); `onDone` runs
+    // once when the scroll ends, reached or cut short (a drag, ScrollTo, a new smooth scroll).
+    // With a scroll running and `overrideCurrentScrollingAnimation` false, nothing starts and it
+    // returns false. A duration of 0 or less jumps at once.
+    bool SmoothScrollTo(int itemIndex, float duration, float normalizedOffsetFromViewportStart = 0,
+                        float normalizedPositionOfItemPivotToUse = 0, std::function<void()> onDone = {},
+                        bool overrideCurrentScrollingAnimation = false);
+    bool IsSmoothScrolling() const { return smooth_.running; }
     float Velocity() const { return velocity_; }
     void SetVelocity(float v) { velocity_ = v; }
     void StopMovement() { velocity_ = 0; }
@@ -174,6 +189,12 @@ protected:
     // Items of one kind show the same parts: a holder last bound to an item of the same kind is
     // taken first, and a new one made when none is free, so a rebind switches no parts.
     virtual int ItemKind(int /*itemIndex*/) const { return 0; }
+    // Sizes of items about to be laid out after a count change: `sizes` holds every item's size
+    // (the default for new ones); the changed ones are those from `index` (0 on a reset) on.
+    virtual void CollectItemsSizes(ItemCountChangeMode /*mode*/, int /*count*/, int /*index*/,
+                                   std::vector<float>& /*sizes*/) {}
+    // On a twin pass, each visible holder's item takes the size returned (0 or less keeps it).
+    virtual float UpdateItemSizeOnTwinPass(AbstractViewsHolder* holder) { return ItemSize(holder->ItemIndex); }
     void MarkInitialized() { initialized_ = true; }
     // Destroys every holder (visible and recycled); the next pass makes new ones.
     void DiscardHolders();
@@ -200,6 +221,9 @@ private:
     float VirtualStart(int virtualIndex) const;
     int LastStartBefore(float offset, bool strictly, int hint) const;
     void Changed(bool rebindAll);
+    void StepSmoothScroll(float dt);
+    // Ends a running smooth scroll and runs its completion action.
+    void EndSmoothScroll();
 
     bool initialized_ = false;
     mutable BaseParams* params_ = nullptr;
@@ -219,6 +243,11 @@ private:
     float lastViewport_ = -1;
     // The range in view at the end of the last pass: where the next pass's searches start.
     int firstHint_ = -1, lastHint_ = -1;
+    struct SmoothScroll {
+        bool running = false;
+        float from = 0, to = 0, duration = 0, elapsed = 0;
+        std::function<void()> onDone;
+    } smooth_;
 };
 
 // A list of models bound to a list view: each edit tells the view about the count change.

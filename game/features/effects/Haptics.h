@@ -12,7 +12,7 @@ class Sequence;
 
 class Haptics {
 public:
-    enum class Style { Soft, Light, Medium, Heavy };
+    enum class Style { Soft, Light, Medium, Heavy, Rigid };
     struct Pulse {
         int32_t strength;
         Style style;

@@ -13,6 +13,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "foundation/kit/ScreenKit.h"
 #include "game/classes1/util/InputTextUtil.h"
+#include "game/views/camera/ViewCameraManager.h"
 
 namespace tw = engine::tween;
 
@@ -129,6 +130,14 @@ void RoomSceneCamera::Create() {
     minFov = defaultFov * 0.5f;
     SetFieldOfView(defaultFov);
     baseBoundsWidth = virtualCameraBoundsNormal->size.x;
+    AttachUiCamera();
+}
+
+void RoomSceneCamera::AttachUiCamera() {
+    auto* cameras = ViewCameraManager::Instance();
+    engine::Camera* ui = cameras ? cameras->GetCamera(CameraTag::UI) : nullptr;
+    if (!ui || !sceneCamera || ui == sceneCamera) return;
+    sceneCamera->GetGameObject()->GetOrAddComponent<CameraEntity>()->AddToStack(ui);
 }
 
 void RoomSceneCamera::OnDestroy() {

@@ -83,6 +83,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Stacks the interface camera over `sceneCamera` once; nothing without the camera registry.
+    void AttachUiCamera();
     void ResetView(bool instant);
     void FocusOn(bool lock, const std::vector<engine::GameObject*>& objects);
     void SetLocked(bool lock) { locked = lock; }

@@ -24,7 +24,10 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/services/ClanOrderSettlement.h"
+#include "game/classes2/rewards/RewardPresenter.h"
 #include "game/classes2/services/ProsperityLookup.h"
+#include "game/views/prosperity/ProsperityMainCell.h"
+#include "game/views/prosperity/ProsperityMainDialog.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
@@ -430,6 +433,61 @@ TEST_F(ProsperityClaimTest, TheReachedRangesAreClaimedOnceEach) {
     EXPECT_EQ(prosperity.ClaimStage(), 3);
     EXPECT_EQ(Claim().asked, 0) << "every range claimed";
     EXPECT_EQ(Claims(), 2);
+}
+
+TEST_F(ProsperityClaimTest, TheRoadDialogClaimsTheTappedReachedRangeOnceAndOpensOneBox) {
+    Login();
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetActivityProgress().second != nullptr; }));
+    prosperity.Raise(server, 5, 150);
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetTotalProsperity() == 150; }));
+    ASSERT_TRUE(Claim().ok);  // stage 1 claimed
+    std::vector<int64_t> boxes;
+    RewardPresenter::SetPresenter([&](const std::vector<public_::Item>& items, const auto&, const std::string&) {
+        boxes.push_back(static_cast<int64_t>(items.size()));
+    });
+    ProsperityMainDialog::RegisterTemplate();
+    auto* go = engine::Instantiate("Dialog/ProsperityMainDialog");
+    auto* dialog = go->GetComponent<ProsperityMainDialog>();
+    Frame();
+    dialog->ShowWithContext(nullptr);
+    ProsperityMainPanel* panel = dialog->prosperityMainPanel;
+    std::vector<int32_t> progs;
+    for (const auto& c : panel->cells) progs.push_back(c->Reward->prog);
+    EXPECT_EQ(progs, (std::vector<int32_t>{300, 200, 100}));
+    EXPECT_EQ(panel->FindFocusIndex(false), 1);
+    Pump([] { return false; }, 0.7);
+    auto tap = [&](int32_t stage) {
+        for (int v = 0; v < panel->adapter->VisibleItemsCount(); ++v) {
+            auto* h = panel->adapter->GetItemViewsHolder(v);
+            if (h->cell && h->cell->GetRange() && h->cell->GetRange()->claimStage == stage) h->cell->View->OnCellClick();
+        }
+    };
+
+    prosperity.Raise(server, 5, 100);
+    ASSERT_TRUE(Pump([] { return ProsperityLookup::GetTotalProsperity() == 250; }));
+    const int before = Claims();
+    tap(1);
+    tap(3);
+    Pump([&] { return sender.QueueLength() == 0; });
+    EXPECT_EQ(Claims(), before) << "claimed and locked cells send nothing";
+    tap(2);
+    tap(2);  // a second quick tap before the reply: the server grants the range once
+    ASSERT_TRUE(Pump([&] { return Claims() >= before + 1; }));
+    const auto requests = server.EventRequests();
+    EXPECT_EQ(requests.back().sendmsgreq().event(), "activity.claim");
+    ASSERT_TRUE(Pump([&] { return !boxes.empty(); }));
+    Pump([] { return false; }, 0.5);
+    EXPECT_EQ(prosperity.ClaimStage(), 2);
+    EXPECT_EQ(prosperity.Grants(), 2);
+    EXPECT_EQ(boxes.size(), 1u);
+    const int sent = Claims();
+    tap(2);  // now claimed
+    Pump([] { return false; }, 0.3);
+    EXPECT_EQ(Claims(), sent);
+    EXPECT_EQ(boxes.size(), 1u);
+    dialog->OnAppBackButton();
+    engine::DestroyImmediate(go);
+    RewardPresenter::SetPresenter(nullptr);
 }
 
 TEST_F(ProsperityClaimTest, AStageTheServerHasNotReachedIsRefused) {

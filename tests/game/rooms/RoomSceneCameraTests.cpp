@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/survivalworld/rooms/RoomSceneCamera.h"
+#include "game/views/camera/ViewCameraManager.h"
 
 namespace {
 
@@ -176,6 +177,30 @@ TEST(TargetGroupInfoTest, ASmallerSetReusesMembersAndSwitchesTheRestOff) {
     EXPECT_FALSE(info->targetGroup->m_Targets[1].target->GetGameObject()->ActiveSelf());
     EXPECT_EQ(info->targetGroup->Centre({0, 0, 0}), (engine::Vector3{9, 9, 9}));
     EXPECT_EQ(info->lookAtCamera->priority, 120);
+}
+
+TEST_F(RoomSceneCameraTest, TheInterfaceCameraIsStackedOnceOverTheSceneCamera) {
+    // The fixture's camera was made without a registry: no stack was touched.
+    EXPECT_EQ(cam->sceneCamera->GetGameObject()->GetComponent<CameraEntity>(), nullptr);
+
+    engine::GameObject* registry = engine::GameObject::Create("ViewCameraManager");
+    registry->AddComponent<ViewCameraManager>();
+    engine::GameObject* uiGo = engine::GameObject::Create("UiCamera");
+    auto* ui = uiGo->AddComponent<engine::Camera>();
+    ViewCameraManager::Instance()->Register(CameraTag::UI, ui);
+
+    RoomSceneCamera* other = RoomSceneCamera::Build(nullptr, {0, 0, 0}, 60, {1, 1, 1});
+    Frames(1);
+    other->AttachUiCamera();  // again: still once
+    auto* entity = other->sceneCamera->GetGameObject()->GetComponent<CameraEntity>();
+    ASSERT_NE(entity, nullptr);
+    ASSERT_EQ(entity->cameraStack.size(), 1u);
+    EXPECT_EQ(entity->cameraStack[0].Get(), ui);
+    EXPECT_EQ(ViewCameraManager::Instance()->GetCamera(CameraTag::UI), ui);  // the scene camera took no tag
+
+    engine::DestroyImmediate(other->GetGameObject());
+    engine::DestroyImmediate(uiGo);
+    engine::DestroyImmediate(registry);
 }
 
 }  // namespace
