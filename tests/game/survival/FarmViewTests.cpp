@@ -44,6 +44,7 @@
 #include "game/homeland/elements/WareHouseButtonInfo.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survivalworld/BuildingStorage.h"
+#include "game/survival/interface/WareHouseTopInfo.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 
