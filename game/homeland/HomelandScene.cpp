@@ -45,7 +45,9 @@
 #include "game/survivalworld/MapManager.h"
 #include "game/survivalworld/SummonedManager.h"
 #include "game/survivalworld/TileEntity.h"
+#include "game/features/farm/ModelAssets.h"
 #include "game/survivalworld/elements/BirdPerches.h"
+#include "game/survivalworld/map/DecorationEntity.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/actors/RandomArea.h"
@@ -245,6 +247,20 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             };
         } else if (kind == "RoadEntity") {
             recipe = [](engine::GameObject& root) { root.AddComponent<RoadEntity>(); };
+        } else if (kind == "DecorationEntity") {
+            const float radius = e.value("triggerRadius", 2.0f);
+            recipe = [radius](engine::GameObject& root) {
+                auto* d = root.AddComponent<DecorationEntity>();
+                d->UIRoot = Child(root, "UIRoot");
+                d->virCamera = Child(root, "VirtualCamera", false);
+                Area(root, radius, d);
+            };
+            // One model per skin; a skin already registered elsewhere keeps its model.
+            for (const auto& skin : e.value("skins", Json::array())) {
+                const std::string path = ModelAssets::TemplatePath(skin.get<int32_t>());
+                if (!engine::Template::IsRegistered(path))
+                    engine::Template::Register(path, [](engine::GameObject& root) { Child(root, "Mesh"); });
+            }
         } else {
             engine::Log::Warning(std::string(kSceneName) + ": element " + model + " of unknown kind " + kind + " skipped");
             continue;

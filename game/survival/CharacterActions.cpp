@@ -22,6 +22,7 @@
 #include "game/survival/HeadTipBubble.h"
 #include "game/survival/Interactable.h"
 #include "game/survivalworld/BuildingStorage.h"
+#include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "game/survivalworld/guide/PlayerProximityDetected.h"
 #include "game/survival/actors/RandomArea.h"

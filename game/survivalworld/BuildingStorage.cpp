@@ -14,6 +14,7 @@
 #include "game/homeland/elements/WareHouseButtonInfo.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/survivalworld/StorageStateSwitcher.h"
 #include "model/Effect.h"
 #include "model/Element.h"
@@ -23,56 +24,11 @@
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
-std::string PerHour(int64_t revenue) { return std::to_string(revenue) + "/h"; }
-
 int64_t Truncated(float revenue) {
     if (!std::isfinite(revenue)) return 0;
     return static_cast<int64_t>(std::clamp(static_cast<double>(revenue), -9.0e18, 9.0e18));
 }
 }  // namespace
-
-void WareHouseTopInfo::SetModel(WarehouseTopInfoData data) {
-    model = std::move(data);
-    boosted = model.hasCapacityBonus;
-    BuildItems();
-    careerRevenue = PerHour(model.revenue);
-    SetSlider(model.idleOutput, model.capacity);
-}
-
-void WareHouseTopInfo::SetRevenue(int64_t revenue) {
-    model.revenue = revenue;
-    careerRevenue = PerHour(revenue);
-}
-
-void WareHouseTopInfo::SetStock(int64_t stock) {
-    model.idleOutput = stock;
-    SetSlider(stock, model.capacity);
-}
-
-void WareHouseTopInfo::SetSlider(int64_t current, int64_t max) {
-    sliderValue = current;
-    sliderMax = max == 0 ? 1 : max;
-}
-
-void WareHouseTopInfo::BuildItems() {
-    engine::Transform* parent = itemRoot ? itemRoot : GetTransform();
-    // From the last stored type to the first; icons are never removed.
-    for (auto it = model.storageItems.rbegin(); it != model.storageItems.rend(); ++it) {
-        if (items.count(*it)) continue;
-        items[*it] = engine::GameObject::Create("Item_" + std::to_string(*it), parent);
-    }
-}
-
-engine::Transform* WareHouseTopInfo::GetItemIconTransform(int32_t itemKey) {
-    iconsAsked.push_back(itemKey);
-    auto it = items.find(itemKey);
-    if (!GetGameObject()->ActiveInHierarchy() || it == items.end() || !it->second) return nullptr;
-    return it->second->GetTransform();
-}
-
-void WareHouseTopInfo::OnEnable() {
-    if (model.onClick) model.onClick();
-}
 
 BuildingStorage::BuildingStorage() = default;
 BuildingStorage::~BuildingStorage() = default;

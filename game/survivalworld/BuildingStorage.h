@@ -15,6 +15,7 @@
 #include "game/homeland/elements/BuildingEntity.h"
 
 class StorageFillState;
+class WareHouseTopInfo;
 class StorageStateSwitcher;
 class WareHouseButtonInfo;
 namespace Core::Model::WorldV2 {
@@ -26,32 +27,6 @@ namespace EffectFactor {
 struct ElementStorageCapacity;
 }
 }  // namespace Core::Model::WorldV2
-
-class WareHouseTopInfo : public engine::Behaviour {
-public:
-    WarehouseTopInfoData model;
-    bool boosted = false;
-    std::string careerRevenue;               // "60/h"
-    int64_t sliderValue = 0, sliderMax = 1;  // the stock bar (a maximum of 0 shows as 1)
-    engine::Transform* itemRoot = nullptr;   // parent of the icons (the panel itself when none)
-    std::map<int32_t, engine::GameObject*> items;  // one icon per stored resource type
-    std::vector<int32_t> iconsAsked;
-
-    void SetModel(WarehouseTopInfoData data);
-    void SetRevenue(int64_t revenue);
-    void SetStock(int64_t stock);
-    // Kept only; shown with the next stock change.
-    void SetCapacity(int64_t capacity) { model.capacity = capacity; }
-    void SetBoost(float ratio) { boosted = ratio > 0; }
-    // The icon of a stored resource while the panel is active; none otherwise (its flights then
-    // go to the bag).
-    engine::Transform* GetItemIconTransform(int32_t itemKey);
-    void OnEnable() override;
-
-private:
-    void BuildItems();
-    void SetSlider(int64_t current, int64_t max);
-};
 
 class BuildingStorage : public BuildingEntity {
 public:

@@ -27,7 +27,9 @@
 #include "game/survival/FarmActions.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/PlantActionBase.h"
+#include "engine/ui/Text.h"
 #include "game/survivalworld/BuildingStorage.h"
+#include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/survivalworld/CropEntity.h"
 #include "game/survivalworld/CropResProgressEntity.h"
 #include "game/survivalworld/MapEntity.h"
@@ -257,7 +259,9 @@ MapEntity* SurvivalScenario::Build() {
             Trigger(go, {3, 2, 3});
             auto* storage = go->AddComponent<BuildingStorage>();
             storage->triggerPoint = Child(go, "TriggerPoint", {0, 0, -1.5f})->GetGameObject();
-            storage->headInfo = Child(go, "HeadInfo", {0, 3, 0})->GetGameObject()->AddComponent<WareHouseTopInfo>();
+            engine::GameObject* head = Child(go, "HeadInfo", {0, 3, 0})->GetGameObject();
+            storage->headInfo = head->AddComponent<WareHouseTopInfo>();
+            storage->headInfo->careerRevenue = Child(head, "Revenue")->GetGameObject()->AddComponent<engine::ui::Text>();
             storage->stateSwitcher = Child(go, "States")->GetGameObject()->AddComponent<StorageStateSwitcher>();
             auto* buttons = Child(go, "ButtonInfo", {0, 2, 0})->GetGameObject()->AddComponent<WareHouseButtonInfo>();
             const char* names[] = {"Upgrade", "SlotOpt", "SpeedUp"};

@@ -8,16 +8,13 @@
 #include "engine/ui/Graphic.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/views/camera/CameraFacing.h"
 #include "game/views/camera/ViewCameraManager.h"
 
 // ---- areas ----
 
 void FaceGameCamera(engine::Transform* target) {
-    if (!target) return;
-    ViewCameraManager* cameras = ViewCameraManager::Instance();
-    engine::Camera* camera = nullptr;
-    if (!cameras || !cameras->TryGetCamera(CameraTag::Game, &camera) || !camera) return;
-    target->SetRotation(camera->GetTransform()->Rotation());
+    if (const engine::Quaternion* facing = TaggedCameraFacing(CameraTag::Game)) TurnToFacing(target, *facing);
 }
 
 void LandIconSphereArea::Awake() {
@@ -66,6 +63,8 @@ void LandIconCustom::SetBubbleVisible(bool visible) {
     else bubbleTipDisplay->Hide();
 }
 
+void LandIconCustom::OnEnable() { AddGameBillboard(GetTransform()); }
+void LandIconCustom::OnDisable() { RemoveGameBillboard(GetTransform()); }
 void LandIconCustom::FaceCamera() { FaceGameCamera(GetTransform()); }
 
 void LandIconCustom::SetIcon(int32_t itemKey) {

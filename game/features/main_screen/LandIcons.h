@@ -60,7 +60,9 @@ public:
     int32_t icon = 0;      // the item key shown
     bool visible = false;  // as last set
 
-    void Update() override { FaceCamera(); }
+    // Faces the game camera with the land's other icons, each frame while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
     void SetBubbleVisible(bool visible);
     void FaceCamera();
     // The crop field's bubble: its item and its visibility (a repeated state does nothing).

@@ -13,6 +13,7 @@
 #include "game/classes3/ConfigTables.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/views/camera/CameraFacing.h"
 #include "model/Effect.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
@@ -29,19 +30,22 @@ void DecorationTopInfo::Awake() {
 }
 
 void DecorationTopInfo::Update() {
-    StepFade(engine::Time::DeltaTime());
-    if (hidden) return;
-    PointBubbleBase::Update();
-    auto* cameras = SceneCameraManager::Instance();
-    if (engine::Camera* camera = cameras ? cameras->WorldCamera() : nullptr)
-        GetTransform()->SetRotation(camera->GetTransform()->Rotation());
+    if (fadeElapsed_ >= 0) StepFade(engine::Time::DeltaTime());
+    if (!hidden) PointBubbleBase::Update();
 }
+
+void DecorationTopInfo::OnEnable() {
+    if (!hidden) AddWorldBillboard(GetTransform());
+}
+
+void DecorationTopInfo::OnDisable() { RemoveWorldBillboard(GetTransform()); }
 
 void DecorationTopInfo::OnDestroy() { PointBubbleBase::OnDestroy(); }
 
 void DecorationTopInfo::Show(std::function<void()> onClick) {
     hidden = false;
     GetGameObject()->SetActive(true);
+    if (IsActiveAndEnabled()) AddWorldBillboard(GetTransform());
     if (canvasGroup) canvasGroup->alpha = 0;
     GetTransform()->SetLocalScale({0, 0, 0});
     Fade(1);
@@ -51,6 +55,7 @@ void DecorationTopInfo::Show(std::function<void()> onClick) {
 
 void DecorationTopInfo::Hide() {
     hidden = true;
+    RemoveWorldBillboard(GetTransform());
     if (canvasGroup) canvasGroup->blocksRaycasts = false;
     Fade(0);
 }

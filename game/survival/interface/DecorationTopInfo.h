@@ -41,6 +41,9 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // Faces the world camera while shown and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
     void Show(std::function<void()> onClick);
     void Hide();

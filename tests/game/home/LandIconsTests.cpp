@@ -1,6 +1,7 @@
 // World icons of the land: the bubble's fades, the player-only sphere areas and the camera turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Clock.h"
@@ -148,6 +149,42 @@ TEST_F(LandIconsTest, IconsFaceTheGameCamera) {
         EXPECT_NEAR(f.y, c.y, 1e-4f);
         EXPECT_NEAR(f.z, c.z, 1e-4f);
     }
+}
+
+// The camera is read once a frame and shared: every later turn of it, even one too small for the
+// quaternion's approximate equality, reaches each enabled icon, a parented one in world space.
+TEST_F(LandIconsTest, IconsFollowEachCameraTurnWhileEnabled) {
+    auto* manager = engine::GameObject::Create("Cameras")->AddComponent<ViewCameraManager>();
+    auto* camGo = engine::GameObject::Create("Game");
+    manager->Register(CameraTag::Game, camGo->AddComponent<engine::Camera>());
+    auto* parent = engine::GameObject::Create("Building");
+    parent->GetTransform()->SetLocalEulerAngles({0, 70, 0});
+    auto* child = engine::GameObject::Create("Child", parent->GetTransform())->AddComponent<LandIconCustom>();
+    auto* root = engine::GameObject::Create("Root")->AddComponent<LandIconCustom>();
+    auto* off = engine::GameObject::Create("Off")->AddComponent<LandIconCustom>();
+    auto* gone = engine::GameObject::Create("Gone")->AddComponent<LandIconCustom>();
+    struct Turn {
+        engine::Vector3 euler;
+    } turns[] = {{{30, 120, 0}}, {{30, 120.01f, 0}}, {{-10, 5, 3}}};
+    for (const Turn& turn : turns) {
+        camGo->GetTransform()->SetLocalEulerAngles(turn.euler);
+        Tick(0.02f);
+        const engine::Quaternion want = camGo->GetTransform()->Rotation();
+        for (LandIconCustom* icon : {child, root}) {
+            const engine::Quaternion got = icon->GetTransform()->Rotation();
+            const float sign = engine::Quaternion::Dot(got, want) < 0 ? -1.0f : 1.0f;
+            EXPECT_NEAR(sign * got.x, want.x, 1e-6f) << turn.euler.y;
+            EXPECT_NEAR(sign * got.y, want.y, 1e-6f) << turn.euler.y;
+            EXPECT_NEAR(sign * got.z, want.z, 1e-6f) << turn.euler.y;
+            EXPECT_NEAR(sign * got.w, want.w, 1e-6f) << turn.euler.y;
+        }
+        if (off->GetGameObject()->ActiveSelf()) {
+            off->GetGameObject()->SetActive(false);
+            engine::Destroy(gone->GetGameObject());
+        }
+    }
+    // Switched off after the first turn, it keeps that one.
+    EXPECT_NEAR(off->GetTransform()->LocalEulerAngles().y, 120.0f, 1e-3f);
 }
 
 }  // namespace

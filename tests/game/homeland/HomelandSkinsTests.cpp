@@ -125,4 +125,22 @@ TEST_F(HomelandSkinsTest, RefusedSkinOperationsChangeNothing) {
     EXPECT_EQ(Held(13), 0);
 }
 
+// Land 1001's packaged decoration sells its skins at the packaged prices.
+TEST_F(HomelandSkinsTest, ThePackagedDecorationSellsItsSkinsAtThePackagedPrices) {
+    constexpr int32_t kLamp = 208;
+    HomelandSkins::SetSkins(nullptr);  // the packaged document
+    const auto* lamp = HomelandSkins::Skins()->elementSkinInfoCfg.Find(kLamp);
+    ASSERT_TRUE(lamp && *lamp && (*lamp)->skinList);
+    EXPECT_EQ(*(*lamp)->skinList, (std::vector<int32_t>{11, 12, 13}));
+    scenario.Seed(user, {{kCoin, 300}});
+    EXPECT_EQ(Send(SkinOp(public_::ElementOperateUnlockSkin, 12, kLamp)), HomelandScenario::kNotEnough);
+    EXPECT_EQ(Held(kCoin), 300);
+    scenario.Seed(user, {{kCoin, 500}});
+    EXPECT_EQ(Send(SkinOp(public_::ElementOperateUnlockSkin, 12, kLamp)), HomelandScenario::kOk);
+    EXPECT_EQ(Held(kCoin), 0);
+    EXPECT_EQ(Send(SkinOp(public_::ElementOperateUpdateSkin, 12, kLamp)), HomelandScenario::kOk);
+    const auto* land = user.landPool->detailMap.Find(HomelandScenario::kLandId);
+    EXPECT_EQ((*(*land)->elementMap.Find(kLamp))->skinId, 12);
+}
+
 }  // namespace

@@ -213,5 +213,54 @@ TEST_F(DecorationTest, ARefusedSkinOperationPutsTheStoredSkinBack) {
     EXPECT_EQ(d->skinId, 13);
 }
 
+// Land 1001's packaged decoration: its scene template, attribute row and skin document. It wears
+// the skin its record names, else the first of its list, each skin with its own model.
+class PackagedDecorationTest : public HomelandSceneTest {
+protected:
+    static constexpr int32_t kLamp = 208;
+    void Place(int32_t skin) {
+        SeedElement(*user->landPool->detailMap.Item(kLand), kLamp, 1, 1)->skinId = skin;
+        ConfigTables::Skins = Document<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle>("element_skin_config");
+        Enter();
+    }
+};
+
+TEST_F(PackagedDecorationTest, TheRecordSkinIsWornWithItsModel) {
+    Place(12);
+    auto* lamp = View<DecorationEntity>(kLamp);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->skinId, 12);
+    ASSERT_NE(lamp->model, nullptr);
+    EXPECT_EQ(lamp->upgradeView, nullptr) << "built: no site";
+    const auto& skins = *ConfigTables::Skins;
+    const auto* info = skins.elementSkinInfoCfg.Find(kLamp);
+    ASSERT_TRUE(info && *info && (*info)->skinList);
+    EXPECT_EQ(*(*info)->skinList, (std::vector<int32_t>{11, 12, 13}));
+    const struct {
+        int32_t skin, key;
+        int64_t count;
+    } prices[] = {{11, 0, 0}, {12, 101, 500}, {13, 201, 20}};
+    for (const auto& p : prices) {
+        const auto* skin = skins.skinCfg.Find(p.skin);
+        ASSERT_TRUE(skin && *skin) << p.skin;
+        const auto& costs = (*skin)->costs;
+        if (p.count == 0) {
+            EXPECT_TRUE(!costs || costs->empty()) << p.skin;
+            continue;
+        }
+        ASSERT_TRUE(costs && costs->size() == 1) << p.skin;
+        EXPECT_EQ(costs->front()->id * 100 + costs->front()->type, p.key) << p.skin;
+        EXPECT_EQ(costs->front()->count, p.count) << p.skin;
+    }
+}
+
+TEST_F(PackagedDecorationTest, WithoutARecordSkinTheFirstOfTheListIsWorn) {
+    Place(0);
+    auto* lamp = View<DecorationEntity>(kLamp);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->skinId, 11);
+    EXPECT_NE(lamp->model, nullptr);
+}
+
 }  // namespace
 }  // namespace homeland_views_test

@@ -5,6 +5,8 @@
 #include "HomelandSceneFixture.h"
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
+#include "engine/render/Camera.h"
+#include "game/features/camera/SceneCameraManager.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/ConfigTables.h"
@@ -189,6 +191,32 @@ TEST_F(DecorationTipTest, TheSiteBubbleRereadsItsTextsInANewLanguage) {
     EventBusObj::Instance()->MyEventBus->Publish(EventChangeLanguage{});
     EXPECT_EQ(bubble->decorationNameText->text, engine::Localization::Get("deco_name_after"));
     EXPECT_EQ(bubble->decorationDescText->text, engine::Localization::Format("deco_desc"));
+}
+
+// Shown, the tip turns with the world camera every frame; hidden, it keeps its last turn.
+TEST_F(DecorationTipTest, AShownTipFacesTheWorldCamera) {
+    auto* camGo = engine::GameObject::Create("World");
+    camGo->AddComponent<SceneCameraManager>()->worldCamera = engine::Ref<engine::Camera>(camGo->AddComponent<engine::Camera>());
+    Build();
+    decoration->OnActorEnter(player);
+    DecorationTopInfo* tip = Tip();
+    const struct {
+        float yaw;
+        bool show;
+        float want;
+    } steps[] = {{40, true, 40}, {40.01f, true, 40.01f}, {90, false, 40.01f}, {-30, true, -30}};
+    for (const auto& step : steps) {
+        if (step.show) decoration->OnActorEnter(player);
+        else decoration->OnActorExit(player);
+        camGo->GetTransform()->SetLocalEulerAngles({20, step.yaw, 0});
+        Frames(1);
+        engine::GameObject* want = engine::GameObject::Create("Want");
+        want->GetTransform()->SetLocalEulerAngles({20, step.want, 0});
+        const engine::Quaternion a = tip->GetTransform()->Rotation(), b = want->GetTransform()->Rotation();
+        const float sign = engine::Quaternion::Dot(a, b) < 0 ? -1.0f : 1.0f;
+        EXPECT_NEAR(sign * a.y, b.y, 1e-6f) << step.yaw;
+        EXPECT_NEAR(sign * a.w, b.w, 1e-6f) << step.yaw;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/Interactable.h"
 #include "game/survivalworld/BuildingStorage.h"
+#include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/survivalworld/CropResProgressEntity.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"

@@ -45,6 +45,7 @@
 #include "game/survivalworld/PointBubbleBase.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survivalworld/BuildingStorage.h"
+#include "game/survival/interface/WareHouseTopInfo.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 

@@ -7,6 +7,8 @@
 
 #include "sandbox/game/WarehouseRoad.h"
 #include "game/survivalworld/BuildingStorage.h"
+#include "engine/ui/Text.h"
+#include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/survivalworld/StorageStateSwitcher.h"
 
 using sandbox::WarehouseRoad;
@@ -24,7 +26,8 @@ TEST_F(WarehouseRoadTest, WalkingInClaimsTheServersStockOnce) {
     ASSERT_NE(building, nullptr);
     ASSERT_NE(building->HeadInfo(), nullptr);
     // The panel: the bag's revenue and the level's capacity; the client counts no stock of its own.
-    EXPECT_EQ(building->HeadInfo()->careerRevenue, "60/h");
+    ASSERT_NE(building->HeadInfo()->careerRevenue, nullptr);
+    EXPECT_EQ(building->HeadInfo()->careerRevenue->text, "60/h");
     EXPECT_EQ(building->HeadInfo()->model.capacity, 100);
     EXPECT_EQ(building->HeadInfo()->items.count(WarehouseRoad::kItem), 1u);
 
