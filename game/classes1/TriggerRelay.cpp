@@ -15,13 +15,25 @@ Character* CharacterOf(engine::Collider* c) {
 }
 }  // namespace
 
-std::vector<ITriggerListener*> TriggerRelay::Listeners() const {
-    if (!listeners_.empty()) return listeners_;
-    std::vector<ITriggerListener*> out;
-    engine::GameObject* go = triggerTarget ? triggerTarget : GetGameObject();
+bool TriggerRelay::HasListeners() const {
+    if (!listeners_.empty()) return true;
+    const engine::GameObject* go = triggerTarget ? triggerTarget : GetGameObject();
     for (size_t i = 0; i < go->ComponentCount(); ++i)
-        if (auto* l = dynamic_cast<ITriggerListener*>(go->GetComponentAt(i))) out.push_back(l);
-    return out;
+        if (dynamic_cast<const ITriggerListener*>(go->GetComponentAt(i))) return true;
+    return false;
+}
+
+// By index, so a listener may add or remove listeners (or components) while it is called.
+template <class F>
+void TriggerRelay::EachListener(F&& f) {
+    engine::Ref<TriggerRelay> self(this);
+    if (!listeners_.empty()) {
+        for (size_t i = 0; self && i < listeners_.size(); ++i) f(listeners_[i]);
+        return;
+    }
+    engine::Ref<engine::GameObject> go(triggerTarget ? triggerTarget : GetGameObject());
+    for (size_t i = 0; go && i < go->ComponentCount(); ++i)
+        if (auto* l = dynamic_cast<ITriggerListener*>(go->GetComponentAt(i))) f(l);
 }
 
 void TriggerRelay::AddListener(ITriggerListener* l) {
@@ -33,28 +45,45 @@ void TriggerRelay::SetOnlyListener(ITriggerListener* l) {
     AddListener(l);
 }
 
+void TriggerRelay::OnEnable() { occupants_.Clear(); }
+void TriggerRelay::FixedUpdate() {
+    if (!occupants_.Empty()) Stay();
+}
 void TriggerRelay::OnTriggerEnter(engine::Collider* other) { Enter(CharacterOf(other)); }
-void TriggerRelay::OnTriggerStay(engine::Collider* other) { Stay(CharacterOf(other)); }
 void TriggerRelay::OnTriggerExit(engine::Collider* other) { Exit(CharacterOf(other)); }
 
 bool TriggerRelay::Occupied(const Character* c) const { return occupants_.Contains(c); }
 
 void TriggerRelay::Enter(Character* c) {
+    if (!c || !HasListeners()) return;
+    engine::Ref<Character> ref(c);
     occupants_.DropGone();
-    if (!c || !occupants_.Add(c)) return;
-    const auto copy = Listeners();
-    for (auto* l : copy) l->OnActorEnter(c);
-}
-
-void TriggerRelay::Stay(Character* c) {
-    if (!c || !Occupied(c)) return;
-    const auto copy = Listeners();
-    for (auto* l : copy) l->OnActorStay(c);
+    occupants_.Add(c);
+    EachListener([&](ITriggerListener* l) {
+        if (ref) l->OnActorEnter(c);
+    });
 }
 
 void TriggerRelay::Exit(Character* c) {
-    if (!occupants_.Remove(c)) return;
+    if (!c || !HasListeners()) return;
+    engine::Ref<Character> ref(c);
+    occupants_.Remove(c);
     occupants_.DropGone();
-    const auto copy = Listeners();
-    for (auto* l : copy) l->OnActorExit(c);
+    EachListener([&](ITriggerListener* l) {
+        if (ref) l->OnActorExit(c);
+    });
+}
+
+void TriggerRelay::Stay() {
+    occupants_.DropGone();
+    if (occupants_.Empty() || !HasListeners()) return;
+    // The list may shrink under a listener: its length is checked before each visit.
+    engine::Ref<TriggerRelay> self(this);
+    for (size_t i = occupants_.Count(); self && i-- > 0;) {
+        if (i >= occupants_.Count()) continue;
+        engine::Ref<Character> ref = occupants_.Items()[i];
+        EachListener([&](ITriggerListener* l) {
+            if (Character* c = ref.Get()) l->OnActorStay(c);
+        });
+    }
 }

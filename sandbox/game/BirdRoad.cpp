@@ -335,7 +335,7 @@ bool BirdRoad::Scare() {
     const int before = s_->batchAnswers;
     TriggerRelay* relay = view->trigger;
     relay->Enter(s_->player);
-    relay->Stay(s_->player);  // the bird may be gone after this
+    relay->Stay();  // the bird may be gone after this
     const bool fled = HomelandBird::FindLive(id) == nullptr || HomelandBird::FindLive(id)->Data.Mode == BirdMode::Fly;
     HomelandSteps::Flush();
     Print(std::string("scare: walked up to bird ") + std::to_string(id) + ": " + (fled ? "it fled" : "it stayed") +

@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/classes1/TriggerRelay.h"
 #include "game/classes1/birds/PointPlacement.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/world/BirdOperations.h"
@@ -71,6 +72,8 @@ void HomelandBird::Destroy() {
     turn_.reset();
     if (BirdView* v = View.Get()) {
         v->StopFlight();
+        // The view goes at the frame's end; its area must not call this bird until then.
+        if (v->trigger) v->trigger->RemoveListener(v);
         engine::Destroy(v->GetGameObject());
     }
     View = {};

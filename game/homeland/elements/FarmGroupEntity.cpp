@@ -272,6 +272,8 @@ void FarmGroupEntity::WorkCell(int index, bool) {
 
 void FarmGroupEntity::WorkStep(Character* c) {
     if (!save || SlotState() == 1) return;  // the crop grows on the server
+    // Nothing to work before a crop is chosen (the round's claim clears it).
+    if (save->recipeId.Value() == 0) return;
     if (!CanWork()) {
         if (!fullWarned_) {
             fullWarned_ = true;

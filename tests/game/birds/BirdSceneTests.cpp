@@ -119,12 +119,12 @@ TEST_F(BirdSceneTest, APlayerWithinTheWarningRangeScaresTheBirdAndItsCropIsColle
     // Inside the trigger but farther than 3: nothing.
     player->GetTransform()->SetPosition(perch + engine::Vector3{0, 0, 4});
     view->trigger->Enter(player);
-    view->trigger->Stay(player);
+    view->trigger->Stay();
     EXPECT_EQ(Terrified(), 0);
     EXPECT_EQ(bird->Data.Mode, BirdMode::Fall);
 
     player->GetTransform()->SetPosition(perch + engine::Vector3{0, 0, 2.5f});
-    view->trigger->Stay(player);
+    view->trigger->Stay();
     EXPECT_EQ(view->lastTrigger, "Fly");  // jumped, then took off in the camera's sight
     EXPECT_EQ(bird->Data.Mode, BirdMode::Fly);
     EXPECT_EQ(Terrified(), 1);
@@ -136,7 +136,7 @@ TEST_F(BirdSceneTest, APlayerWithinTheWarningRangeScaresTheBirdAndItsCropIsColle
     EXPECT_EQ(common->SeatedCount(), 1u);
 
     // A fleeing bird ignores the player and the photo.
-    view->trigger->Stay(player);
+    view->trigger->Stay();
     bird->OnPhotographed();
     EXPECT_EQ(Terrified(), 1);
     EXPECT_EQ(OperationsOf(public_::ElementOperateCropUpdate).size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(BirdSceneTest, AFlightNobodySeesIsAJump) {
     engine::Ref<BirdView> view(bird->View.Get());
     player->GetTransform()->SetPosition(view->GetTransform()->Position());
     view->trigger->Enter(player);
-    view->trigger->Stay(player);
+    view->trigger->Stay();
     Frames(1);
     EXPECT_FALSE(view);
     EXPECT_EQ(Terrified(), 1);

@@ -3,12 +3,14 @@
 // claimed by walking in; each step's line as a script step prints it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
 
 #include "HomelandSceneFixture.h"
 #include "engine/net/Reachability.h"
+#include "foundation/kit/TimeKit.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/settings/GameSettings.h"
@@ -106,7 +108,9 @@ TEST_F(CraftRoadTest, DropFinishAndClaimOneJob) {
 
     const int64_t serverBefore = scenario.Now();
     const std::string finish = CraftingSteps::Finish(
-        kWorkshop, [this](int64_t s) { scenario.SetNow(server, kUser, scenario.Now() + s); }, advance);
+        kWorkshop,
+        // From the later of the two clocks: the client's runs on with the frames the steps take.
+        [this](int64_t s) { scenario.SetNow(server, kUser, std::max(scenario.Now(), TimeKit::GetServerTime()) + s); }, advance);
     EXPECT_EQ(finish.rfind("finish 307: ", 0), 0u) << finish;
     EXPECT_NE(finish.find(" s later, queue [Finish] of 4"), std::string::npos) << finish;
     EXPECT_GE(scenario.Now(), serverBefore + left + 1);  // the server's clock moved past the end

@@ -9,6 +9,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Clock.h"
 #include "game/classes1/TriggerOccupants.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/homeland/elements/ActorTriggerListener.h"
@@ -18,16 +20,23 @@ namespace {
 
 struct Recorder : ITriggerListener {
     std::vector<std::string> calls;
-    void OnActorEnter(Character*) override { calls.push_back("enter"); }
-    void OnActorExit(Character*) override { calls.push_back("exit"); }
-    void OnActorStay(Character*) override { calls.push_back("stay"); }
+    std::function<void(Character*)> onStay;
+    void OnActorEnter(Character* c) override { calls.push_back("enter " + c->GetGameObject()->Name()); }
+    void OnActorExit(Character* c) override { calls.push_back("exit " + c->GetGameObject()->Name()); }
+    void OnActorStay(Character* c) override {
+        calls.push_back("stay " + c->GetGameObject()->Name());
+        if (onStay) onStay(c);
+    }
 };
 
-TEST(TriggerRelayTest, EventsFollowTheOccupants) {
+using Calls = std::vector<std::string>;
+
+TEST(TriggerRelayTest, ListenersHearRepeatsAndStaysGoNewestFirst) {
     engine::Log::SetConsole(false);
     auto* relay = engine::GameObject::Create("Area")->AddComponent<TriggerRelay>();
     auto* a = engine::GameObject::Create("A")->AddComponent<CharacterPlayer>();
     auto* b = engine::GameObject::Create("B")->AddComponent<CharacterPlayer>();
+    auto* c = engine::GameObject::Create("C")->AddComponent<CharacterPlayer>();
     Recorder first, second;
     relay->AddListener(&first);
     relay->AddListener(&first);  // once
@@ -35,30 +44,104 @@ TEST(TriggerRelayTest, EventsFollowTheOccupants) {
     struct Step {
         const char* what;
         std::function<void()> act;
-        std::vector<std::string> first;
+        Calls heard;
+        std::vector<Character*> inside;
     };
     const std::vector<Step> steps = {
-        {"stay before entering", [&] { relay->Stay(a); }, {}},
-        {"exit before entering", [&] { relay->Exit(a); }, {}},
-        {"enter", [&] { relay->Enter(a); }, {"enter"}},
-        {"enter again", [&] { relay->Enter(a); }, {"enter"}},
-        {"stay", [&] { relay->Stay(a); }, {"enter", "stay"}},
-        {"another enters", [&] { relay->Enter(b); }, {"enter", "stay", "enter"}},
-        {"none", [&] { relay->Enter(nullptr); }, {"enter", "stay", "enter"}},
-        {"exit", [&] { relay->Exit(a); }, {"enter", "stay", "enter", "exit"}},
-        {"stay after exit", [&] { relay->Stay(a); }, {"enter", "stay", "enter", "exit"}},
+        {"stay with nobody inside", [&] { relay->Stay(); }, {}, {}},
+        {"exit before entering", [&] { relay->Exit(a); }, {"exit A"}, {}},
+        {"enter", [&] { relay->Enter(a); }, {"enter A"}, {a}},
+        {"enter again", [&] { relay->Enter(a); }, {"enter A"}, {a}},
+        {"two more", [&] { relay->Enter(b), relay->Enter(c); }, {"enter B", "enter C"}, {a, b, c}},
+        {"stays, newest first", [&] { relay->Stay(); }, {"stay C", "stay B", "stay A"}, {a, b, c}},
+        {"none", [&] { relay->Enter(nullptr), relay->Exit(nullptr); }, {}, {a, b, c}},
+        {"the middle leaves", [&] { relay->Exit(b); }, {"exit B"}, {a, c}},
+        {"and again", [&] { relay->Exit(b); }, {"exit B"}, {a, c}},
+        {"b back, newest", [&] { relay->Enter(b), relay->Stay(); }, {"enter B", "stay B", "stay C", "stay A"}, {a, c, b}},
     };
     for (const auto& s : steps) {
+        first.calls.clear();
+        second.calls.clear();
         s.act();
-        EXPECT_EQ(first.calls, s.first) << s.what;
+        EXPECT_EQ(first.calls, s.heard) << s.what;
+        EXPECT_EQ(second.calls, s.heard) << s.what;
+        std::vector<Character*> inside;
+        for (const auto& r : relay->Occupants().Items()) inside.push_back(r.Get());
+        EXPECT_EQ(inside, s.inside) << s.what;
     }
-    EXPECT_EQ(second.calls, first.calls);
-    EXPECT_TRUE(relay->Occupied(b));
-    EXPECT_FALSE(relay->Occupied(a));
     relay->RemoveListener(&second);
+    second.calls.clear();
     relay->Exit(b);
-    EXPECT_EQ(second.calls.size(), 4u);
+    EXPECT_TRUE(second.calls.empty());
     engine::Log::SetConsole(true);
+}
+
+TEST(TriggerRelayTest, AStayPassGoesOnWithTheNextOlderWhenAListenerRemovesOccupants) {
+    auto* relay = engine::GameObject::Create("Area")->AddComponent<TriggerRelay>();
+    std::vector<CharacterPlayer*> who;
+    for (const char* n : {"A", "B", "C", "D"}) who.push_back(engine::GameObject::Create(n)->AddComponent<CharacterPlayer>());
+    Recorder r;
+    relay->AddListener(&r);
+    int visits = 0;
+    struct Case {
+        const char* what;
+        std::function<void(Character*)> onStay;
+        Calls heard;
+    };
+    const std::vector<Case> cases = {
+        {"the first two visited leave",
+         [&](Character* c) {
+             if (visits++ < 2) relay->Exit(c);
+         },
+         {"stay D", "exit D", "stay C", "exit C", "stay B", "stay A"}},
+        {"the newest sends everyone out",
+         [&](Character*) {
+             for (auto* c : who) relay->Exit(c);
+         },
+         {"stay D", "exit A", "exit B", "exit C", "exit D"}},
+    };
+    for (const auto& c : cases) {
+        r.onStay = nullptr;
+        relay->SetEnabled(false);
+        relay->SetEnabled(true);
+        for (auto* w : who) relay->Enter(w);
+        visits = 0;
+        r.onStay = c.onStay;
+        r.calls.clear();
+        relay->Stay();
+        EXPECT_EQ(r.calls, c.heard) << c.what;
+    }
+    EXPECT_TRUE(relay->Occupants().Empty());
+}
+
+TEST(TriggerRelayTest, WithoutListenersNothingIsRecordedAndEnablingForgetsSilently) {
+    auto* relay = engine::GameObject::Create("Area")->AddComponent<TriggerRelay>();
+    auto* a = engine::GameObject::Create("A")->AddComponent<CharacterPlayer>();
+    relay->Enter(a);
+    EXPECT_FALSE(relay->Occupied(a));
+    Recorder r;
+    relay->AddListener(&r);
+    relay->Enter(a);
+    relay->SetEnabled(false);
+    relay->SetEnabled(true);
+    EXPECT_FALSE(relay->Occupied(a));
+    relay->Stay();
+    EXPECT_EQ(r.calls, Calls{"enter A"});
+}
+
+TEST(TriggerRelayTest, EveryPhysicsStepIsAStayPass) {
+    engine::Player frames(std::make_shared<engine::ManualClock>());
+    auto* relay = engine::GameObject::Create("Area")->AddComponent<TriggerRelay>();
+    auto* a = engine::GameObject::Create("A")->AddComponent<CharacterPlayer>();
+    Recorder r;
+    relay->AddListener(&r);
+    frames.Tick(0.1f);
+    EXPECT_TRUE(r.calls.empty());
+    relay->Enter(a);
+    r.calls.clear();
+    frames.Tick(0.1f);
+    EXPECT_FALSE(r.calls.empty());
+    EXPECT_TRUE(std::all_of(r.calls.begin(), r.calls.end(), [](const std::string& s) { return s == "stay A"; }));
 }
 
 TEST(TriggerRelayTest, TheElementAreaAnswersThePlayerOnlyAndIsItsAreasOnlyReceiver) {
@@ -83,7 +166,7 @@ TEST(TriggerRelayTest, TheElementAreaAnswersThePlayerOnlyAndIsItsAreasOnlyReceiv
     relay->Exit(npc);
     EXPECT_EQ(enters + exits, 0);
     relay->Enter(player);
-    relay->Stay(player);
+    relay->Stay();
     relay->Exit(player);
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(exits, 1);
@@ -157,7 +240,7 @@ TEST(TriggerRelayTest, ACharacterDestroyedInsideLeavesWithoutAnExit) {
     engine::DestroyImmediate(a->GetGameObject());
     EXPECT_FALSE(relay->Occupied(a));
     relay->Exit(b);
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"enter", "enter", "exit"}));
+    EXPECT_EQ(r.calls, (Calls{"enter A", "enter B", "exit B"}));
     EXPECT_EQ(relay->Occupants().Count(), 0u);
 }
 

@@ -103,7 +103,7 @@ TEST(DecorationTriggerPopupTest, OnlyThePlayerReachesTheDecoration) {
     auto* player = engine::GameObject::Create("P")->AddComponent<CharacterPlayer>();
     auto* npc = engine::GameObject::Create("N")->AddComponent<CharacterNPC>();
     relay->Enter(npc);
-    relay->Stay(player);
+    relay->Stay();
     relay->Exit(npc);
     EXPECT_EQ(decoration->enters + decoration->exits, 0);
     relay->Enter(player);
