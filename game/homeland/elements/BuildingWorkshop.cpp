@@ -70,7 +70,7 @@ void BuildingWorkshop::OpenCraftingDialog(std::optional<std::vector<int32_t>> pa
     CraftingDialog::RegisterTemplate();
     auto ctx = std::make_shared<CraftingDialogContext>();
     ctx->ElementId = id;
-    ctx->PageElementIds = std::move(pageElementIds);
+    if (pageElementIds) ctx->ElementIds = std::move(*pageElementIds);
     engine::Ref<BuildingEntity> self(this);
     ctx->onCloseAction = [self] {
         if (auto* b = self.Get()) b->ExitFocus();

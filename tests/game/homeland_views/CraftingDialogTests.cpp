@@ -124,7 +124,7 @@ TEST_F(CraftingDialogTest, WalkingInOpensTheDialogWithTheWorkshopsRecipesAndSlot
     locked->OnItemClick();
     EXPECT_EQ(p->craftablePanel->SelectedId(), -1);
     EXPECT_FALSE(Drop(kLocked));
-    p->TryCraft(*locked->Model().Item);
+    p->TryCraft(*locked->Model().CraftingItem);
     EXPECT_TRUE(Behaviours().empty());
 
     // A tap selects and shows the details; held 0 hides the count.
@@ -172,7 +172,7 @@ TEST_F(CraftingDialogTest, ADropStartsOneUnitOrOffersTheFillUpForTheShortfall) {
     ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
     EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 2);
     CraftingPanel* panel = dynamic_cast<CraftingDialog*>(DialogUtil::Stack().front())->craftingPanel;
-    panel->TryCraft(*panel->craftablePanel->TileOf(3)->Model().Item);
+    panel->TryCraft(*panel->craftablePanel->TileOf(3)->Model().CraftingItem);
     EXPECT_EQ(OperationsOf(public_::ElementOperateCrafting).size(), 1u);
     SetHeld(kGem, 100);
     fill->dialogContext->OnConfirm();
