@@ -180,6 +180,11 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 auto* doors = root.AddComponent<ExchangeAnimMixer>();
                 doors->mixer = Child(root, "Model")->AddComponent<engine::AnimationPlayer>();
                 h->animStageController->stateSwitcher->exchange = doors;
+                for (const char* look : {"Look_Default", "Look_Open"}) {  // one per ExchangeState
+                    engine::GameObject* mesh = Child(root, look);
+                    mesh->SetActive(look == std::string("Look_Default"));
+                    h->animStageController->stateSwitcher->stateSwitcherVMs.push_back({mesh, {}});
+                }
                 TriggerRelay* area = Area(root, radius, h);
                 area->AddListener(h->animStageController);
             };

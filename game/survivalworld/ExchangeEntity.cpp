@@ -34,14 +34,7 @@ void ExchangeAnimMixer::Close() {
     if (mixer) mixer->Play(close, closeFade);
 }
 
-void ExchangeStateSwitcher::SwitchTo(int32_t state) {
-    if (state == current) return;
-    current = state;
-    ++switches;
-    OnSwitched(state);
-}
-
-void ExchangeStateSwitcher::OnSwitched(int32_t state) {
+void ExchangeStateSwitcher::OnSwitched(int state) {
     if (!exchange) return;
     if (state == static_cast<int32_t>(ExchangeState::Open)) exchange->Open();
     else if (state == static_cast<int32_t>(ExchangeState::Default)) exchange->Close();

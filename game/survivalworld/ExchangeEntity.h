@@ -11,6 +11,7 @@
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
+#include "game/homeland/elements/StateSwitcher.h"
 
 namespace Core::Model::WorldV2::ElementConfig {
 struct ExchangeInfo;
@@ -45,15 +46,14 @@ public:
     void Close();
 };
 
-// The house's look per state; a switch plays the matching door transition.
-class ExchangeStateSwitcher : public engine::Behaviour {
+// The house's look per state (one per `ExchangeState`); a switch plays the matching door
+// transition.
+class ExchangeStateSwitcher : public StateSwitcher {
 public:
     ExchangeAnimMixer* exchange = nullptr;
-    int32_t current = -1;
-    int switches = 0;
-    // Nothing when already in that state.
-    void SwitchTo(int32_t state);
-    virtual void OnSwitched(int32_t state);
+
+protected:
+    void OnSwitched(int index) override;
 };
 
 class ExchangeAnimStageController : public engine::Behaviour, public ITriggerListener {

@@ -48,6 +48,11 @@ protected:
         h->animStageController->bubble = bubble->AddComponent<BubbleTipDisplay>();
         h->animStageController->bubble->canvasGroup = bubble->AddComponent<engine::ui::CanvasGroup>();
         h->animStageController->stateSwitcher = go->AddComponent<ExchangeStateSwitcher>();
+        for (const char* look : {"Closed", "Opened"}) {
+            auto* mesh = engine::GameObject::Create(look, go->GetTransform());
+            mesh->SetActive(look == std::string("Closed"));
+            h->animStageController->stateSwitcher->stateSwitcherVMs.push_back({mesh, {}});
+        }
         auto* mixer = go->AddComponent<ExchangeAnimMixer>();
         mixer->mixer = go->AddComponent<engine::AnimationPlayer>();
         h->animStageController->stateSwitcher->exchange = mixer;
@@ -77,6 +82,9 @@ protected:
     const std::string& Door(ExchangeEntity* h) const {
         return h->animStageController->stateSwitcher->exchange->mixer->Current();
     }
+    static engine::GameObject* Look(ExchangeEntity* h, int state) {
+        return h->animStageController->stateSwitcher->stateSwitcherVMs[static_cast<size_t>(state)].mesh;
+    }
     ExchangeEntity* house = nullptr;
 };
 
@@ -100,14 +108,14 @@ TEST_F(ExchangeHouseTest, AGoodPickedUpInsideOpensTheDoorsAndLeavingClosesThemFo
     EXPECT_EQ(house->animStageController->state, ExchangeState::Open);
     EXPECT_TRUE(house->animStageController->bubble->Shown());
     EXPECT_EQ(Door(house), "open");
+    EXPECT_TRUE(Look(house, 1)->ActiveSelf());
     Walk(house, false);
     EXPECT_FALSE(house->triggerPointView->Shown());
     EXPECT_EQ(house->animStageController->state, ExchangeState::Default);
     EXPECT_EQ(Door(house), "close");
-    const int switches = house->animStageController->stateSwitcher->switches;
     SetHeld(kGood, 0);
     SetHeld(kGood, 3);  // outside: no refresh
-    EXPECT_EQ(house->animStageController->stateSwitcher->switches, switches);
+    EXPECT_EQ(house->animStageController->stateSwitcher->Current(), 0);
     EXPECT_EQ(house->animStageController->state, ExchangeState::Default);
 
     // Entering with a good: the sound and the pulse, and the doors open at once.
