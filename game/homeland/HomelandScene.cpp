@@ -30,10 +30,13 @@
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/elements/CropMovableEntity.h"
 #include "game/homeland/elements/StateSwitcher.h"
+#include "game/survival/interface/ExchangeHouseTopInfo.h"
 #include "game/survivalworld/ExchangeEntity.h"
 #include "game/views/components/BubbleTipDisplay.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/homeland/crafting/CraftingQueuePanel.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
 #include "game/homeland/elements/VisualOnlyEntity.h"
@@ -56,6 +59,8 @@ using Json = nlohmann::json;
 
 namespace {
 Json perches_ = Json::array();  // the perch clusters of the last description read
+
+constexpr const char* kExchangeRow = "ExchangeHouseTopItem";
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name, bool active = true) {
     engine::GameObject* go = engine::GameObject::Create(name, parent.GetTransform());
@@ -168,7 +173,17 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             const float radius = e.value("triggerRadius", 2.5f);
             recipe = [radius](engine::GameObject& root) {
                 auto* h = root.AddComponent<ExchangeEntity>();
-                h->topInfo = Child(root, "TopInfo")->AddComponent<ExchangeHouseTopInfo>();
+                engine::GameObject* top = Child(root, "TopInfo");
+                h->topInfo = top->AddComponent<ExchangeHouseTopInfo>();
+                h->topInfo->infoRoot = top->GetTransform();
+                if (!engine::Template::IsRegistered(kExchangeRow))
+                    engine::Template::Register(kExchangeRow, [](engine::GameObject& row) {
+                        auto* item = row.AddComponent<ExchangeHouseTopItem>();
+                        for (auto [name, icon] : {std::pair{"CostIcon", &item->costIcon}, {"ConvertIcon", &item->convertIcon}, {"ExtraMark", &item->extraMarkIcon}})
+                            *icon = Child(row, name)->AddComponent<engine::ui::Image>();
+                        item->convertValue = Child(row, "ConvertValue")->AddComponent<engine::ui::Text>();
+                    });
+                h->topInfo->infoItem = engine::Template::Get(kExchangeRow);
                 h->interactPoint = Child(root, "InteractPoint")->GetTransform();
                 h->triggerPointView = Child(root, "TriggerPoint")->AddComponent<TriggerPointView>();
                 h->animStageController = root.AddComponent<ExchangeAnimStageController>();

@@ -11,6 +11,7 @@
 #include "game/homeland/elements/StateSwitcher.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/interface/ExchangeHouseTopInfo.h"
 #include "game/views/components/BubbleTipDisplay.h"
 #include "model/Effect.h"
 #include "model/ElementConfig.h"

@@ -20,21 +20,11 @@ namespace engine {
 class AnimationPlayer;
 }
 class BubbleTipDisplay;
+class ExchangeHouseTopInfo;
 class ItemStorageSet;
 class TriggerPointView;
 
 enum class ExchangeState : int32_t { Default = 0, Open = 1 };
-
-// The panel over the house: its goods and rewards at the current prices.
-class ExchangeHouseTopInfo : public engine::Behaviour {
-public:
-    std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ExchangeInfo> info;
-    int refreshes = 0;
-    void SetInfo(std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ExchangeInfo> exchange) {
-        info = std::move(exchange);
-        ++refreshes;
-    }
-};
 
 // Plays the door transitions on the house model's clip player.
 class ExchangeAnimMixer : public engine::Behaviour {
