@@ -15,6 +15,11 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/kit/CameraKit.h"
 #include "game/classes1/harvestbattle/CsvDataModelLoader.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/race/TurboCharacterManager.h"
@@ -53,6 +58,25 @@ engine::Ref<engine::Transform> Point(GameObject& parent, const char* name, float
     return RefTo(Child(parent, name, {x, 0, 0})->GetTransform());
 }
 
+// The plate over a harvester: its name, the level bar, the map share and the level-up text (at
+// rest at scale zero) flying to its target; it faces the world camera.
+HarvesterUIView* BuildNamePlate(GameObject& plate) {
+    plate.AddComponent<engine::ui::Canvas>();
+    plate.AddComponent<LookAtCamera>();
+    auto* ui = plate.AddComponent<HarvesterUIView>();
+    ui->playerName = RefTo(Child(plate, "PlayerName", {0, 0.4f, 0})->AddComponent<engine::ui::Text>());
+    auto* bar = Child(plate, "Lv")->AddComponent<engine::ui::Image>();
+    bar->fillAmount = 0;
+    ui->lv = RefTo(bar);
+    ui->percentText = RefTo(Child(plate, "PercentText", {0, -0.4f, 0})->AddComponent<engine::ui::Text>());
+    GameObject* levelUp = Child(plate, "LvUpEffect");
+    levelUp->GetTransform()->SetLocalScale({0, 0, 0});
+    ui->lvUpEffect = RefTo(levelUp->AddComponent<engine::ui::Text>());
+    ui->effectTarget = RefTo(Child(plate, "EffectTarget", {0, 1, 0})->AddComponent<engine::ui::RectTransform>());
+    for (size_t i = 0; i < HarvestConstants::kBarSprites.size(); ++i) ui->fontMaterial.push_back(std::make_shared<engine::Material>());
+    return ui;
+}
+
 void BuildHarvester(GameObject& root, bool ai) {
     auto* input = root.AddComponent<engine::InputReader>();
     if (!ai) input->joystickName = "Movement";
@@ -74,7 +98,7 @@ void BuildHarvester(GameObject& root, bool ai) {
     headCollider->isTrigger = true;
     headCollider->radius = 0.6f;
     view->headView = RefTo(headView);
-    view->harvesterUIView = RefTo(Child(root, "NamePlate", {0, 2.5f, 0})->AddComponent<HarvesterUIView>());
+    view->harvesterUIView = RefTo(BuildNamePlate(*Child(root, "NamePlate", {0, 2.5f, 0})));
 
     GameObject* scrollObject = Child(root, "Scroll", {0, 0, 1.2f});
     auto* scroll = scrollObject->AddComponent<HarvesterScrollView>();

@@ -23,10 +23,15 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/kit/CameraKit.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
+#include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestViewMgr.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
@@ -908,6 +913,17 @@ TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
     EXPECT_EQ(character->Input()->joystickName, "Movement");
     EXPECT_TRUE(own->headView && own->scrollView && own->gearView && own->harvesterUIView);
     EXPECT_FALSE(own->gearView->blade->ActiveSelf());
+    // The name plate: the player's name, the level bar and name font of its colour, the level-up
+    // text at rest.
+    HarvesterUIView* plate = own->harvesterUIView.Get();
+    ASSERT_TRUE(plate->playerName && plate->lv && plate->percentText && plate->lvUpEffect && plate->effectTarget);
+    EXPECT_EQ(plate->playerName->text, "Player 1");
+    ASSERT_TRUE(plate->lv->sprite);
+    EXPECT_EQ(plate->lv->sprite->name, HarvestConstants::kBarSprites[static_cast<size_t>(own->skinIndex)]);
+    ASSERT_EQ(plate->fontMaterial.size(), 6u);
+    EXPECT_EQ(plate->nameFont, plate->fontMaterial[static_cast<size_t>(own->skinIndex)]);
+    EXPECT_FLOAT_EQ(plate->lvUpEffect->GetTransform()->LocalScale().x, 0);
+    EXPECT_NE(plate->GetComponent<LookAtCamera>(), nullptr);
     own->AddBody(2101);
     ASSERT_EQ(own->bodies.size(), 1u);
     EXPECT_TRUE(own->bodies[0]->pile);
