@@ -22,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -901,11 +902,21 @@ TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
     EXPECT_FALSE(HarvestMapQueries::IsInWaterArea(map->BlockView()->areaTriggers[0]->cellViews[0].Get()));
     EXPECT_EQ(HarvestMapQueries::GetAreaWeight(map->BlockView()->areaTriggers[0].Get()), 16);
 
+    auto* cameras = engine::GameObject::Create("Cameras")->AddComponent<HarvestCameraMgr>();
+    cameras->playerCamera = engine::GameObject::Create("Lens")->AddComponent<engine::VirtualCamera>();
+    cameras->worldCamera = engine::GameObject::Create("World")->AddComponent<engine::Camera>();
     HarvesterRoster roster;
     roster.SpawnAll(core->BattleData());
     EXPECT_EQ(roster.views.Count(), 6);
     HarvesterView* own = HarvesterQueries::GetView(&roster, core->BattleData().PlayerId());
     ASSERT_NE(own, nullptr);
+    // The player's camera follows and looks at the player's harvester, which steers by the world
+    // camera; no AI is followed.
+    EXPECT_EQ(cameras->playerCamera->follow.Get(), own->GetTransform());
+    EXPECT_EQ(cameras->playerCamera->lookAt.Get(), own->GetTransform());
+    EXPECT_EQ(own->GetComponent<TurboCharacterManager>()->characterCamera.Get(), cameras->worldCamera->GetGameObject());
+    for (const auto& [uid, view] : roster.views)
+        if (uid != core->BattleData().PlayerId()) EXPECT_FALSE(view->GetComponent<TurboCharacterManager>()->characterCamera) << uid;
     auto* character = HarvesterQueries::GetCharacterHarvester(&roster, core->BattleData().PlayerId());
     ASSERT_NE(dynamic_cast<CharacterHarvesterPlayer*>(character), nullptr);
     ASSERT_TRUE(character->harvesterDetector);
