@@ -14,6 +14,7 @@
 #include "engine/io/Resources.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -191,12 +192,23 @@ void BuildMap(GameObject& root, const Json& layout) {
         if (j.is_object()) map->rebornAreas.push_back(RefTo(AreaAt<HarvestRebornArea>(root, "Reborn", j)));
     for (const auto& pair : layout.value("teleports", Json::array())) {
         if (!pair.is_object()) continue;
-        for (const char* end : {"a", "b"}) {
+        HarvestTransPoint* ends[2] = {nullptr, nullptr};
+        for (int i = 0; i < 2; ++i) {
+            const char* end = i == 0 ? "a" : "b";
             if (!pair.contains(end) || !pair[end].is_object()) continue;
-            auto* area = AreaAt<HarvestMapArea>(root, "Transfer", pair[end]);
-            auto* point = area->GetGameObject()->AddComponent<HarvestTransPoint>();
-            point->area = RefTo(area);
+            auto* point = AreaAt<HarvestTransPoint>(root, "Transfer", pair[end]);
+            point->TransPointColor = pair.value("color", 0) == 1 ? TransferColor::Yellow : TransferColor::Blue;
+            point->timeRandomEnable = pair.value("toggles", true);
+            auto* trigger = point->GetGameObject()->AddComponent<engine::BoxCollider>();
+            trigger->isTrigger = true;
+            trigger->size = {point->rectangleWidth, 1, point->rectangleLength};
+            point->transferAlert = RefTo(Child(*point->GetGameObject(), "TransferAlert")->AddComponent<engine::ParticleSystem>());
+            ends[i] = point;
             map->transferPoints.push_back(RefTo(point));
+        }
+        if (ends[0] && ends[1]) {
+            ends[0]->oppositePoint = RefTo(ends[1]);
+            ends[1]->oppositePoint = RefTo(ends[0]);
         }
     }
     for (const auto& j : layout.value("spawns", Json::array())) {

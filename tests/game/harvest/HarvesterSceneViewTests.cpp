@@ -23,6 +23,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -526,6 +527,70 @@ protected:
         return map;
     }
 };
+
+// A teleport pair: a head entering takes the pair for itself, comes out at the opposite point
+// 1.5 times larger with base speed 5 while the arrival's portal waits out its alert; a second
+// harvester finds the pair busy until 3 s after the arrival.
+TEST_F(HarvestMapTest, AHeadEnteringAFreePointComesOutAtTheOppositeOne) {
+    for (const char* name : {"Harvest_VFX_Transfer_Blue", "Harvest_VFX_Transfer_Glow_Blue"})
+        engine::Template::Register(name, [](engine::GameObject&) {});
+    HarvestTransPoint* ends[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* go = engine::GameObject::Create("Transfer");
+        go->GetTransform()->SetPosition({30.0f * static_cast<float>(i), 0, 0});
+        ends[i] = go->AddComponent<HarvestTransPoint>();
+        auto* alert = engine::GameObject::Create("Alert", go->GetTransform())->AddComponent<engine::ParticleSystem>();
+        alert->duration = 0.5f;
+        ends[i]->transferAlert = engine::Ref<engine::ParticleSystem>(alert);
+        ends[i]->transferCamera = engine::Ref<engine::VirtualCamera>(engine::GameObject::Create("TransferCam", go->GetTransform())->AddComponent<engine::VirtualCamera>());
+        ends[i]->transferCamera->SetEnabled(false);
+    }
+    ends[0]->oppositePoint = engine::Ref<HarvestTransPoint>(ends[1]);
+    ends[1]->oppositePoint = engine::Ref<HarvestTransPoint>(ends[0]);
+    for (HarvestTransPoint* p : ends) p->Init();
+    ASSERT_TRUE(ends[0]->PortalEffect() && ends[0]->GlowEffect());
+    EXPECT_TRUE(ends[0]->PortalEffect()->ActiveSelf());
+    EXPECT_FALSE(ends[0]->GlowEffect()->ActiveSelf());
+
+    auto head = [](int32_t uid) {
+        auto* go = engine::GameObject::Create("Head");
+        go->AddComponent<HarvesterHeadView>()->UID = uid;
+        return go->AddComponent<engine::SphereCollider>();
+    };
+    Rig own = Make<CharacterHarvesterPlayer>(1, {0, 0, 0});
+    ends[0]->OnTriggerEnter(head(1));  // before the battle: nothing
+    EXPECT_TRUE(ends[0]->recordHarvestList.empty());
+
+    InBattle();
+    const int32_t pid = core->BattleData().PlayerId();
+    ASSERT_EQ(pid, 1);
+    const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(&core->BattleData(), pid);
+    ASSERT_NE(entity, nullptr);
+    auto* attributes = entity->GetComponent<AttributeComponent>();
+    ASSERT_NE(attributes, nullptr);
+    ends[0]->OnTriggerEnter(head(pid));
+    EXPECT_EQ(ends[0]->recordHarvestList, std::vector<int32_t>{pid});
+    EXPECT_EQ(ends[1]->recordHarvestList, std::vector<int32_t>{pid});
+    EXPECT_TRUE(entity->HasFlag(HarvestAttribute::Uncheckable));
+    // No trailers: it arrives at once, the glow off again, the camera back.
+    EXPECT_NEAR(Vector3::Distance(own.view->GetTransform()->Position(), {30, 0, 0}), 0, 1e-4f);
+    EXPECT_EQ(own.view->GetTransform()->LocalScale(), (Vector3{1.5f, 1.5f, 1.5f}));
+    EXPECT_FALSE(own.view->enterTransfer);
+    EXPECT_FALSE(ends[0]->GlowEffect()->ActiveSelf());
+    EXPECT_FALSE(ends[0]->transferCamera->IsActiveAndEnabled());
+    EXPECT_NEAR(attributes->Get(HarvestAttribute::BaseMoveSpeed).AsDouble(), 5.0, 1e-6);
+    EXPECT_FALSE(ends[1]->PortalEffect()->ActiveSelf());  // the arrival's alert plays
+
+    Rig other = Make<CharacterHarvesterAi>(2, {0, 0, 0});
+    ends[1]->OnTriggerEnter(head(2));  // the pair is busy
+    EXPECT_EQ(ends[1]->recordHarvestList, std::vector<int32_t>{pid});
+    for (int i = 0; i < 30; ++i) player->Tick(0.02f);
+    EXPECT_TRUE(ends[1]->PortalEffect()->ActiveSelf());
+    for (int i = 0; i < 130; ++i) player->Tick(0.02f);
+    EXPECT_TRUE(ends[0]->recordHarvestList.empty());
+    EXPECT_TRUE(ends[1]->recordHarvestList.empty());
+    EXPECT_FALSE(entity->HasFlag(HarvestAttribute::Uncheckable));
+}
 
 TEST_F(HarvestMapTest, CellsLieSixUnitsApartAlongZFirst) {
     HarvestMapView* map = Map(0);
