@@ -1,0 +1,20 @@
+#pragma once
+// Small feedback routines shared by the homeland's buildings: the flight of gained items and the
+// counting rate of investment counters.
+#include <cstdint>
+#include <vector>
+
+#include "proto/public/public.pb.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace RewardFeedback {
+// Units a second: the rest in 2.5 s below 1001 remaining, else a tenth (ratio up to 0.5) or a
+// half of what remains.
+float CountingRate(int64_t remaining, float ratio);
+// With anything gained: a 10 ms pulse, the player's "warehouse" sound at 0.7 and one flight per
+// gained item from `from`; nothing otherwise.
+void FlyRewards(const std::vector<public_::Item>& consumed, const std::vector<public_::Item>& gained, engine::GameObject* from);
+}  // namespace RewardFeedback

@@ -1,0 +1,43 @@
+// The shared feedback of buildings: the counting rate of investment counters, the flight of
+// gained items.
+#include "game/classes1/RewardFeedback.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/EffectJournal.h"
+
+namespace {
+
+TEST(RewardFeedbackTest, CountingRateCountsTheRestIn2Point5sBelow1001) {
+    const struct {
+        int64_t remaining;
+        float ratio, rate;
+    } cases[] = {{1000, 0.9f, 400}, {0, 0, 0}, {1001, 0.5f, 100.1f}, {1001, 0.6f, 500.5f}, {10'000, 0, 1'000}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(RewardFeedback::CountingRate(c.remaining, c.ratio), c.rate) << c.remaining << " " << c.ratio;
+}
+
+TEST(RewardFeedbackTest, OnlyAGainFliesPulsesAndSounds) {
+    auto* from = engine::GameObject::Create("Workshop");
+    public_::Item item;
+    item.set_count(3);
+    for (size_t gained : {0u, 2u}) {
+        engine::EffectJournal::Clear();
+        RewardFeedback::FlyRewards({item}, std::vector<public_::Item>(gained, item), from);
+        size_t flights = 0, pulses = 0, sounds = 0;
+        for (const auto& e : engine::EffectJournal::Entries()) {
+            flights += e.name == "RewardFly";
+            pulses += e.kind == engine::EffectJournal::Kind::Haptic;
+            sounds += e.name == "warehouse";
+        }
+        EXPECT_EQ(flights, gained) << gained;
+        EXPECT_EQ(pulses, gained ? 1u : 0u) << gained;
+        EXPECT_EQ(sounds, gained ? 1u : 0u) << gained;
+    }
+    engine::DestroyImmediate(from);
+}
+
+}  // namespace
