@@ -1,6 +1,11 @@
 #include "game/classes1/RewardFeedback.h"
 
+#include "engine/ui/Graphic.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes2/ResGetTipEvent.h"
 #include "game/homeland/elements/ViewFx.h"
+#include "game/views/activity/ActivityEvents.h"
 
 namespace RewardFeedback {
 
@@ -14,6 +19,16 @@ void FlyRewards(const std::vector<public_::Item>& /*consumed*/, const std::vecto
     ViewFx::Haptic(10);
     ViewFx::PlaySound("warehouse", "player", 0.7f);
     for (size_t i = 0; i < gained.size(); ++i) ViewFx::PlayEffect("RewardFly", from);
+}
+
+void ShowGainTip(int32_t itemKey, int64_t amount) {
+    EventBus* bus = ActivityEvents::Bus();
+    if (!bus) return;
+    ResGetTipEvent tip;
+    tip.Icon = std::make_shared<engine::ui::Sprite>();
+    tip.Icon->name = ItemAssets::IconKey(itemKey, IconStyle::normal);
+    tip.Amount = amount;
+    bus->Publish(tip);
 }
 
 }  // namespace RewardFeedback

@@ -1,6 +1,6 @@
 #pragma once
 // Small feedback routines shared by the homeland's buildings: the flight of gained items and the
-// counting rate of investment counters.
+// counting rate of investment counters and the gain tip.
 #include <cstdint>
 #include <vector>
 
@@ -17,4 +17,6 @@ float CountingRate(int64_t remaining, float ratio);
 // With anything gained: a 10 ms pulse, the player's "warehouse" sound at 0.7 and one flight per
 // gained item from `from`; nothing otherwise.
 void FlyRewards(const std::vector<public_::Item>& consumed, const std::vector<public_::Item>& gained, engine::GameObject* from);
+// Publishes the gain tip of the item's normal icon with the amount.
+void ShowGainTip(int32_t itemKey, int64_t amount);
 }  // namespace RewardFeedback

@@ -9,6 +9,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/EffectJournal.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes2/ResGetTipEvent.h"
+#include "game/views/activity/ActivityEvents.h"
 
 namespace {
 
@@ -38,6 +43,21 @@ TEST(RewardFeedbackTest, OnlyAGainFliesPulsesAndSounds) {
         EXPECT_EQ(sounds, gained ? 1u : 0u) << gained;
     }
     engine::DestroyImmediate(from);
+}
+
+TEST(RewardFeedbackTest, AGainTipCarriesTheItemsNormalIconAndTheAmount) {
+    EventBus bus;
+    ActivityEvents::SetBus(&bus);
+    std::vector<ResGetTipEvent> tips;
+    bus.Subscribe<ResGetTipEvent>(EventHandler<ResGetTipEvent>([&](const ResGetTipEvent& e) { tips.push_back(e); }));
+    RewardFeedback::ShowGainTip(101, 5'000'000'000);
+    ASSERT_EQ(tips.size(), 1u);
+    ASSERT_TRUE(tips[0].Icon);
+    EXPECT_EQ(tips[0].Icon->name, ItemAssets::IconKey(101, IconStyle::normal));
+    EXPECT_EQ(tips[0].Amount, 5'000'000'000);
+    ActivityEvents::SetBus(nullptr);
+    RewardFeedback::ShowGainTip(101, 1);  // no bus: nothing
+    EXPECT_EQ(tips.size(), 1u);
 }
 
 }  // namespace
