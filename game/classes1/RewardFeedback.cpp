@@ -6,6 +6,7 @@
 #include "game/classes2/ResGetTipEvent.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/views/activity/ActivityEvents.h"
+#include "protocol/model/ItemKey.h"
 
 namespace RewardFeedback {
 
@@ -19,6 +20,15 @@ void FlyRewards(const std::vector<public_::Item>& /*consumed*/, const std::vecto
     ViewFx::Haptic(10);
     ViewFx::PlaySound("warehouse", "player", 0.7f);
     for (size_t i = 0; i < gained.size(); ++i) ViewFx::PlayEffect("RewardFly", from);
+}
+
+void FlyItemChanges(const std::vector<public_::Item>& before, const std::vector<public_::Item>& after, engine::GameObject* from) {
+    int64_t sum = 0;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        sum += after[i].count();
+        ViewFx::PlayEffect("ExchangeFly", from);
+        if (i + 1 == before.size()) ShowGainTip(protocol::ItemKeyOf(after[i]), sum);
+    }
 }
 
 void ShowGainTip(int32_t itemKey, int64_t amount) {

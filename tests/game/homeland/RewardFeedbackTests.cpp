@@ -60,4 +60,45 @@ TEST(RewardFeedbackTest, AGainTipCarriesTheItemsNormalIconAndTheAmount) {
     EXPECT_EQ(tips.size(), 1u);
 }
 
+TEST(RewardFeedbackTest, ExchangesFlyByIndexAndTheLastEndsInTheGainTipOfTheSum) {
+    EventBus bus;
+    ActivityEvents::SetBus(&bus);
+    std::vector<ResGetTipEvent> tips;
+    bus.Subscribe<ResGetTipEvent>(EventHandler<ResGetTipEvent>([&](const ResGetTipEvent& e) { tips.push_back(e); }));
+    auto items = [](std::vector<int64_t> counts) {
+        std::vector<public_::Item> out;
+        for (int64_t c : counts) {
+            public_::Item i;
+            i.set_id(1);
+            i.set_type(1);  // key 101
+            i.set_count(c);
+            out.push_back(i);
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        size_t before;
+        std::vector<int64_t> after;
+        size_t flights;
+        int64_t tip;  // -1: none
+    } cases[] = {
+        {"pairs", 2, {5, 7}, 2, 12},
+        {"more products than costs", 1, {5, 7}, 1, 5},
+        {"the last cost without a product", 3, {5, 7}, 2, -1},
+        {"nothing", 0, {}, 0, -1},
+    };
+    auto* from = engine::GameObject::Create("House");
+    for (const auto& c : cases) {
+        tips.clear();
+        engine::EffectJournal::Clear();
+        RewardFeedback::FlyItemChanges(items(std::vector<int64_t>(c.before, 1)), items(c.after), from);
+        EXPECT_EQ(engine::EffectJournal::Names(engine::EffectJournal::Kind::Effect).size(), c.flights) << c.what;
+        ASSERT_EQ(tips.size(), c.tip < 0 ? 0u : 1u) << c.what;
+        if (c.tip >= 0) EXPECT_EQ(tips[0].Amount, c.tip) << c.what;
+    }
+    engine::DestroyImmediate(from);
+    ActivityEvents::SetBus(nullptr);
+}
+
 }  // namespace
