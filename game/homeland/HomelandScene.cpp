@@ -39,6 +39,7 @@
 #include "engine/ui/Text.h"
 #include "game/homeland/crafting/CraftingQueuePanel.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
+#include "game/homeland/elements/FarmGroupTopInfo.h"
 #include "game/homeland/elements/VisualOnlyEntity.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/PlantActionBase.h"
@@ -228,7 +229,10 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 f->uiRoot = Child(root, "UiRoot");
                 engine::GameObject* top = Child(*f->uiRoot, "TopInfo");
                 f->farmGroupTopInfo = top->AddComponent<FarmGroupTopInfo>();
-                f->farmGroupTopInfo->producingInfo = top->AddComponent<ProducingInfo>();
+                auto* producing = top->AddComponent<ProducingInfo>();
+                producing->filledProducingView = Child(*top, "FilledProducing");
+                producing->filledCountDown = Child(*producing->filledProducingView, "CountDown")->AddComponent<engine::ui::Text>();
+                f->farmGroupTopInfo->producingInfo = producing;
                 const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(cells)))));
                 for (int i = 0; i < cells; ++i) {
                     engine::GameObject* c = Child(root, ("Cell_" + std::to_string(i)).c_str());

@@ -265,20 +265,21 @@ void CraftingTopInfoItem::StopListening() {
 
 void CraftingTopInfoItem::OnDestroy() { StopListening(); }
 
-void CraftingTopInfoItem::Init(int32_t elementId, int32_t slotIndex, std::shared_ptr<ElementCraftingSlotData> slot) {
-    slot_ = std::move(slot);
+void CraftingTopInfoItem::Init(CraftingTopInfoItemData model) {
+    model_ = std::move(model);
     shownKey_ = -1;
-    if (!slot_) return;
-    if (const RecipeInfo* recipe = ElementDataExtensions::FindRecipe(slot_->recipeId); recipe && item) item->Show(recipe->outputItem);
     StopListening();
-    const bool crafting = slot_->state.Value() == kCrafting;
+    const ElementCraftingSlotData* slot = model_.Slot.get();
+    if (!slot) return;
+    if (const RecipeInfo* recipe = ElementDataExtensions::FindRecipe(slot->recipeId); recipe && item) item->Show(recipe->outputItem);
+    const bool crafting = slot->state.Value() == kCrafting;
     SetActive(countDown ? countDown->GetGameObject() : nullptr, crafting);
     if (!crafting) return;
-    const int64_t left = std::min<int64_t>(SecondsLeft(*slot_), INT32_MAX);
+    const int64_t left = std::min<int64_t>(SecondsLeft(*slot), INT32_MAX);
     OnTick(static_cast<int32_t>(left));
     if (left > 0)
         if (CountDownCenter* center = CountDownCenter::DefaultCenter()) {
-            KeyOf(listeningKey_, "crafting_top_info_", elementId, slotIndex);
+            KeyOf(listeningKey_, "crafting_top_info_", model_.ElementId, GetInstanceID());
             center->StartCountDown(static_cast<int32_t>(left), listeningKey_, CountDownCenter::Callback(this, &CraftingTopInfoItem::OnTick));
         }
 }
@@ -311,5 +312,5 @@ void CraftingTopInfo::Show(int32_t elementId, const ElementCraftingData& data) {
             if (s && s->state.Value() == (pass == 0 ? kFinish : kCrafting)) order[n++] = i;
         }
     items_.Activate(n);
-    for (size_t k = 0; k < n; ++k) items_[k]->Init(elementId, order[k], data.slotQueue[static_cast<size_t>(order[k])]);
+    for (size_t k = 0; k < n; ++k) items_[k]->Init({elementId, data.slotQueue[static_cast<size_t>(order[k])]});
 }

@@ -92,20 +92,26 @@ private:
     ViewPool<CraftingQueueItem> rows_;
 };
 
+struct CraftingTopInfoItemData {
+    int32_t ElementId = 0;
+    std::shared_ptr<homeland_model::ElementCraftingSlotData> Slot;
+};
+
 class CraftingTopInfoItem : public engine::Behaviour {
 public:
     RewardDisplayItem* item = nullptr;
     engine::ui::Text* countDown = nullptr;
 
     static CraftingTopInfoItem* Build(engine::Transform* parent);
-    // The slot at `slotIndex` of the element's queue.
-    void Init(int32_t elementId, int32_t slotIndex, std::shared_ptr<homeland_model::ElementCraftingSlotData> slot);
+    // Counts down under a key of the element and this item, so every strip row ticks.
+    void Init(CraftingTopInfoItemData model);
+    const CraftingTopInfoItemData& Model() const { return model_; }
     void OnTick(int32_t secondsLeft);
     void OnDestroy() override;
 
 private:
     void StopListening();
-    std::shared_ptr<homeland_model::ElementCraftingSlotData> slot_;
+    CraftingTopInfoItemData model_;
     std::string listeningKey_;
     int64_t shownKey_ = -1;  // CountdownFormat::ShortKey of the count-down's text, -1: other
 };

@@ -17,6 +17,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/elements/ActorTriggerListener.h"
+#include "game/homeland/elements/FarmGroupTopInfo.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/Interactable.h"
@@ -158,15 +159,9 @@ void FarmGroupEntity::RefreshTopInfo() {
     if (!farmGroupTopInfo) return;
     farmGroupTopInfo->GetGameObject()->SetActive(slot != nullptr);
     engine::Ref<FarmGroupEntity> self(this);
-    farmGroupTopInfo->onClick = [self] {
-        if (auto* f = self.Get()) CraftingRequests::SpeedUpCrafting(f->id, 0);
-    };
-    if (ProducingInfo* p = farmGroupTopInfo->producingInfo) {
-        const auto* recipe = slot ? ElementDataExtensions::FindRecipe(slot->recipeId) : nullptr;
-        p->producingItem = recipe ? protocol::ItemKeyOf(recipe->outputItem) : 0;
-        p->filledProducing = slot && slot->state.Value() == 1;
-        p->remainingSeconds = p->filledProducing ? std::max<int64_t>(0, slot->endTs - TimeKit::GetServerTime()) : 0;
-    }
+    farmGroupTopInfo->Show({slot, slot ? ElementDataExtensions::FindRecipe(slot->recipeId) : nullptr, [self] {
+                                if (auto* f = self.Get()) CraftingRequests::SpeedUpCrafting(f->id, 0);
+                            }});
 }
 
 void FarmGroupEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp&) {
