@@ -26,6 +26,7 @@
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/survival/interface/ConstructionTopInfo.h"
 #include "game/homeland/elements/BuildingWorkshop.h"
+#include "game/homeland/elements/BuildingAnimalPen.h"
 #include "game/homeland/elements/BuildingShellWishing.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/elements/CropMovableEntity.h"
@@ -40,6 +41,7 @@
 #include "game/homeland/crafting/CraftingQueuePanel.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
 #include "game/homeland/elements/FarmGroupTopInfo.h"
+#include "game/homeland/elements/PenAnimal.h"
 #include "game/homeland/elements/VisualOnlyEntity.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/PlantActionBase.h"
@@ -160,6 +162,13 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 BuildingParts(root, w, e, siteTemplate);
                 w->craftingCameraPath = e.value("craftingCamera", std::string());
                 w->craftingTopInfo = CraftingTopInfo::Build(w->uiRoot->GetTransform());
+            };
+        } else if (kind == "BuildingAnimalPen") {
+            recipe = [e, siteTemplate](engine::GameObject& root) {
+                auto* pen = root.AddComponent<BuildingAnimalPen>();
+                BuildingParts(root, pen, e, siteTemplate);
+                pen->penAnimalPre = &PenAnimal::Build;
+                pen->animalRoot = Child(root, "Animals")->GetTransform();
             };
         } else if (kind == "BuildingShellWishing") {
             recipe = [e, siteTemplate](engine::GameObject& root) {
