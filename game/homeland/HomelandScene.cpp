@@ -27,6 +27,7 @@
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/interface/ConstructionTopInfo.h"
 #include "game/homeland/elements/BuildingWorkshop.h"
@@ -375,6 +376,9 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             auto* v = root.AddComponent<FishView>();
             v->mouth = Child(root, "Mouth")->GetTransform();
         });
+    // The characters of the animals slotted in buildings, by their model's asset name + "_npc".
+    for (const auto& r : doc.value("roles", Json::array()))
+        if (r.is_string()) engine::Template::Register(r.get<std::string>(), [](engine::GameObject& root) { root.AddComponent<CharacterNPC>(); });
     perches_ = doc.value("perches", Json::array());
     if (const Json player = doc.value("player", Json()); player.is_object()) {
         const std::string name = player.value("template", std::string(kPlayerSkin));

@@ -71,6 +71,13 @@ protected:
 
 TEST_F(AssetLandTest, DocumentsHoldTheHomeland) {
     EXPECT_TRUE(roles->playerRoleCfg.ContainsKey(kPlayer));
+    // Each career's tag marks an element of the land.
+    EXPECT_EQ(roles->careerTagMap.Count(), 2);
+    for (const auto& [career, tag] : roles->careerTagMap) {
+        bool tagged = false;
+        for (const auto& [id, p] : detail_->ElementProfiles) tagged |= p && p->attr && p->attr->tags.Contains(tag);
+        EXPECT_TRUE(tagged) << tag;
+    }
     EXPECT_EQ(land->regionMap.Count(), 2);
     EXPECT_EQ(detail_->ElementsByRequiredTile[2].Count(), 4);  // the site, the workshop, the pen, the wishing building
     EXPECT_EQ(detail_->TileByGridKey.GetValueOrDefault("1_0_1", 0), 1);

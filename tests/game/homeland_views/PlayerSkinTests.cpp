@@ -1,5 +1,6 @@
-// The homeland player's skin from the scene description: its looks per gender, worn at entry and
-// changed with the player's gender, bound to the player's own bones.
+// The homeland's characters from the scene description: the player's skin with its looks per
+// gender, worn at entry and changed with the player's gender, bound to the player's own bones; the
+// characters of the packaged animal models slotted in buildings.
 #include <gtest/gtest.h>
 
 #include "HomelandSceneFixture.h"
@@ -9,6 +10,9 @@
 #include "game/homeland/CharacterMesh.h"
 #include "game/homeland/HomelandScene.h"
 #include "game/homeland/MapCreator.h"
+#include "game/homeland/HomelandGame.h"
+#include "game/homeland/RoleManager.h"
+#include "model/Animal.h"
 #include "game/homeland/elements/CharacterPlayerSkin.h"
 #include "model/SocialMail.h"
 
@@ -89,6 +93,33 @@ TEST_F(PlayerSkinTest, BadLooksAreSkippedOrLeaveTheirRendererAsItWas) {
     skin->ApplyGender(7);  // no look: nothing changes
     EXPECT_EQ(MeshOf(renderers[1]), "hair");
     engine::DestroyImmediate(go);
+}
+
+// Animals of the packaged models get their characters when slotted; an unknown model gets none.
+TEST_F(PlayerSkinTest, SlottedAnimalsOfThePackagedModelsGetTheirCharacters) {
+    Enter();
+    GameData::User().animal = std::make_shared<::Core::Model::Animal::AnimalDataBundle>();
+    struct Case {
+        int32_t animalId, model;
+        bool character;
+    } cases[] = {{1, 802, true}, {2, 803, true}, {3, 999, false}};
+    for (const auto& c : cases) {
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = c.animalId;
+        a->modelId = c.model;
+        GameData::User().animal->animalMap.SetItem(c.animalId, a);
+        Land().Data->animalInElementMap.SetItem(c.animalId, kWarehouse);
+    }
+    game->roleManager->SyncSlotAnimals();
+    for (const auto& c : cases) EXPECT_EQ(game->roleManager->SlotNpc(c.animalId) != nullptr, c.character) << c.model;
+    EXPECT_EQ(game->roleManager->SlotCount(), 2u);
+    // Their roles speak when a claim adds items.
+    for (int32_t model : {802, 803}) {
+        const auto* role = ConfigTables::Roles->animalModelCfg.Find(model);
+        ASSERT_TRUE(role && *role) << model;
+        const auto* lines = (*role)->dialogueMap.Find(RoleManager::kChangeAddLines);
+        EXPECT_TRUE(lines && !lines->empty()) << model;
+    }
 }
 
 }  // namespace
