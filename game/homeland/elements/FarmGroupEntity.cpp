@@ -10,7 +10,9 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/HomelandLogic.h"
@@ -160,7 +162,13 @@ void FarmGroupEntity::RefreshTopInfo() {
     farmGroupTopInfo->GetGameObject()->SetActive(slot != nullptr);
     engine::Ref<FarmGroupEntity> self(this);
     farmGroupTopInfo->Show({slot, slot ? ElementDataExtensions::FindRecipe(slot->recipeId) : nullptr, [self] {
-                                if (auto* f = self.Get()) CraftingRequests::SpeedUpCrafting(f->id, 0);
+                                auto* f = self.Get();
+                                std::shared_ptr<homeland_model::ElementCraftingData> data;
+                                if (!f || !ElementQuery::TryGetCrafting(f->id, data) || !data) return;
+                                // The skip price's confirmation; the badge redraws once it is paid.
+                                CraftingQueueActions::SpeedUpWithConfirm(f->id, *data, 0, [self] {
+                                    if (auto* g = self.Get()) g->RefreshTopInfo();
+                                });
                             }});
 }
 

@@ -223,5 +223,25 @@ TEST_F(FieldTest, TopInfoShowsTheProducingSlot) {
     engine::DestroyImmediate(centerObject);
 }
 
+// A tap on the growing field's badge offers the skip price and sends nothing until confirmed.
+TEST_F(FieldTest, TheBadgeOffersTheSkipOfTheGrowingSlot) {
+    EnterField();
+    field->farmGroupTopInfo->OnClickBubble();  // nothing grows: no offer
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), nullptr);
+    Sow();
+    field->WorkStep(player);
+    ASSERT_NE(Slot(), nullptr);
+    ASSERT_EQ(Slot()->state.Value(), 1);
+    for (auto* storage : ItemStorageSet::Player().All()) ItemStorageOps::SetCount(*storage, 501, 1000);
+    field->farmGroupTopInfo->OnClickBubble();
+    auto* confirm = Top<BuyConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(OperationsOf(public_::ElementOperateSpeedCrafting).empty());
+    confirm->dialogContext->OnConfirm();
+    auto skips = OperationsOf(public_::ElementOperateSpeedCrafting);
+    ASSERT_EQ(skips.size(), 1u);
+    EXPECT_EQ(skips[0].operatemap().at(kField).slotindex(), 0);
+}
+
 }  // namespace
 }  // namespace homeland_views_test
