@@ -74,9 +74,9 @@ void BM_CraftingFrame(benchmark::State& state) {
     auto* tiles = CraftablePanel::Build(root->GetTransform(), kTiles);
     tiles->Init({profile, nullptr, nullptr, nullptr, 26});
     auto* queue = CraftingQueuePanel::Build(root->GetTransform());
-    CraftingQueuePanelVM vm;
+    CraftingQueuePanelData vm;
     vm.ElementId = 307;
-    vm.Data = Queue(kCounting, kRows);
+    vm.CraftingData = Queue(kCounting, kRows);
     queue->Init(vm);
     std::vector<std::shared_ptr<ElementCraftingData>> strips;
     for (int i = 0; i < kStrips; ++i) {

@@ -10,10 +10,13 @@
 #include "engine/io/Paths.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/homeland/CameraSample.h"
+#include "game/homeland/CharacterMesh.h"
 #include "game/homeland/home/EnvironmentManager.h"
 #include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/exposure/ExposureTemplates.h"
@@ -24,18 +27,27 @@
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/survival/CharacterNPC.h"
+#include "game/survival/CharacterPlayer.h"
 #include "game/survival/interface/ConstructionTopInfo.h"
 #include "game/homeland/elements/BuildingWorkshop.h"
+#include "game/homeland/elements/BuildingAnimalPen.h"
+#include "game/homeland/elements/CharacterPlayerSkin.h"
 #include "game/homeland/elements/BuildingShellWishing.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/elements/CropMovableEntity.h"
 #include "game/homeland/elements/StateSwitcher.h"
+#include "game/survival/interface/ExchangeHouseTopInfo.h"
 #include "game/survivalworld/ExchangeEntity.h"
 #include "game/views/components/BubbleTipDisplay.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/homeland/crafting/CraftingQueuePanel.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
+#include "game/homeland/elements/FarmGroupTopInfo.h"
+#include "game/homeland/elements/PenAnimal.h"
 #include "game/homeland/elements/VisualOnlyEntity.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/PlantActionBase.h"
@@ -58,6 +70,10 @@ using Json = nlohmann::json;
 
 namespace {
 Json perches_ = Json::array();  // the perch clusters of the last description read
+constexpr const char* kPlayerSkin = "homeland_player_skin";
+std::string playerSkin_;  // the player skin's template of the last description read, empty: none
+
+constexpr const char* kExchangeRow = "ExchangeHouseTopItem";
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name, bool active = true) {
     engine::GameObject* go = engine::GameObject::Create(name, parent.GetTransform());
@@ -97,6 +113,59 @@ void BuildingParts(engine::GameObject& root, BuildingEntity* b, const Json& e, c
     Area(root, e.value("triggerRadius", 2.5f), b);
 }
 
+
+// The player's skin from the description's "player" entry: the skeleton ("bones", a chain under
+// "Armature"), one renderer per "renderers" name, and per look (a gender's stored renderers, matched
+// by index) its meshes, material colours and the bone names each mesh binds, on a skeleton of its
+// own.
+void BuildPlayerSkin(engine::GameObject& root, const Json& desc) {
+    engine::GameObject* skinObject = Child(root, "Skin");
+    auto* mesh = skinObject->AddComponent<CharacterMesh>();
+    engine::Transform* bone = Child(*skinObject, "Armature")->GetTransform();
+    mesh->meshRoot = bone;
+    for (const auto& b : desc.value("bones", Json::array()))
+        if (b.is_string()) bone = Child(*bone->GetGameObject(), b.get<std::string>().c_str())->GetTransform();
+    mesh->CollectBones();
+    for (const auto& r : desc.value("renderers", Json::array()))
+        if (r.is_string()) mesh->meshRenderers.push_back(Child(*skinObject, r.get<std::string>().c_str())->AddComponent<engine::SkinnedMeshRenderer>());
+    auto* skin = skinObject->AddComponent<CharacterPlayerSkin>();
+    skin->meshInfo = mesh;
+    engine::GameObject* looks = Child(*skinObject, "Looks", false);
+    for (const auto& look : desc.value("looks", Json::array())) {
+        const int gender = look.is_object() ? look.value("gender", -1) : -1;
+        if (gender != static_cast<int>(Gender::Female) && gender != static_cast<int>(Gender::Male)) {
+            engine::Log::Warning(std::string(HomelandScene::kSceneName) + ": a player look without a known gender is skipped");
+            continue;
+        }
+        engine::GameObject* lookObject = Child(*looks, ("Look_" + std::to_string(gender)).c_str());
+        auto* info = lookObject->AddComponent<SkinMeshInfo>();
+        engine::GameObject* skeleton = Child(*lookObject, "Armature");
+        for (const auto& r : look.value("renderers", Json::array())) {
+            if (!r.is_object()) {
+                info->MeshRenderers.push_back(nullptr);  // keeps that renderer of the character as it is
+                continue;
+            }
+            auto* source = Child(*lookObject, r.value("mesh", std::string("Mesh")).c_str())->AddComponent<engine::SkinnedMeshRenderer>();
+            source->sharedMesh = std::make_shared<engine::Mesh>();
+            source->sharedMesh->name = r.value("mesh", std::string());
+            for (const auto& m : r.value("materials", Json::array())) {  // each a colour, r g b [a]
+                if (!m.is_array() || m.size() < 3) continue;
+                auto material = std::make_shared<engine::Material>();
+                material->color = {m[0].get<float>(), m[1].get<float>(), m[2].get<float>(), m.size() > 3 ? m[3].get<float>() : 1.0f};
+                source->sharedMaterials.push_back(std::move(material));
+            }
+            for (const auto& b : r.value("bones", Json::array())) {
+                if (!b.is_string()) continue;
+                const std::string name = b.get<std::string>();
+                source->sharedMesh->boneNames.push_back(name);
+                engine::Transform* t = skeleton->GetTransform()->Find(name);
+                source->bones.push_back(t ? t : Child(*skeleton, name.c_str())->GetTransform());
+            }
+            info->MeshRenderers.push_back(source);
+        }
+        skin->genderMeshInfo[static_cast<Gender>(gender)] = info;
+    }
+}
 }  // namespace
 
 bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& assets) {
@@ -157,6 +226,13 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 w->craftingCameraPath = e.value("craftingCamera", std::string());
                 w->craftingTopInfo = CraftingTopInfo::Build(w->uiRoot->GetTransform());
             };
+        } else if (kind == "BuildingAnimalPen") {
+            recipe = [e, siteTemplate](engine::GameObject& root) {
+                auto* pen = root.AddComponent<BuildingAnimalPen>();
+                BuildingParts(root, pen, e, siteTemplate);
+                pen->penAnimalPre = &PenAnimal::Build;
+                pen->animalRoot = Child(root, "Animals")->GetTransform();
+            };
         } else if (kind == "BuildingShellWishing") {
             recipe = [e, siteTemplate](engine::GameObject& root) {
                 auto* w = root.AddComponent<BuildingShellWishing>();
@@ -170,7 +246,17 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             const float radius = e.value("triggerRadius", 2.5f);
             recipe = [radius](engine::GameObject& root) {
                 auto* h = root.AddComponent<ExchangeEntity>();
-                h->topInfo = Child(root, "TopInfo")->AddComponent<ExchangeHouseTopInfo>();
+                engine::GameObject* top = Child(root, "TopInfo");
+                h->topInfo = top->AddComponent<ExchangeHouseTopInfo>();
+                h->topInfo->infoRoot = top->GetTransform();
+                if (!engine::Template::IsRegistered(kExchangeRow))
+                    engine::Template::Register(kExchangeRow, [](engine::GameObject& row) {
+                        auto* item = row.AddComponent<ExchangeHouseTopItem>();
+                        for (auto [name, icon] : {std::pair{"CostIcon", &item->costIcon}, {"ConvertIcon", &item->convertIcon}, {"ExtraMark", &item->extraMarkIcon}})
+                            *icon = Child(row, name)->AddComponent<engine::ui::Image>();
+                        item->convertValue = Child(row, "ConvertValue")->AddComponent<engine::ui::Text>();
+                    });
+                h->topInfo->infoItem = engine::Template::Get(kExchangeRow);
                 h->interactPoint = Child(root, "InteractPoint")->GetTransform();
                 h->triggerPointView = Child(root, "TriggerPoint")->AddComponent<TriggerPointView>();
                 h->animStageController = root.AddComponent<ExchangeAnimStageController>();
@@ -182,6 +268,11 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 auto* doors = root.AddComponent<ExchangeAnimMixer>();
                 doors->mixer = Child(root, "Model")->AddComponent<engine::AnimationPlayer>();
                 h->animStageController->stateSwitcher->exchange = doors;
+                for (const char* look : {"Look_Default", "Look_Open"}) {  // one per ExchangeState
+                    engine::GameObject* mesh = Child(root, look);
+                    mesh->SetActive(look == std::string("Look_Default"));
+                    h->animStageController->stateSwitcher->stateSwitcherVMs.push_back({mesh, {}});
+                }
                 TriggerRelay* area = Area(root, radius, h);
                 area->AddListener(h->animStageController);
             };
@@ -210,7 +301,10 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 f->uiRoot = Child(root, "UiRoot");
                 engine::GameObject* top = Child(*f->uiRoot, "TopInfo");
                 f->farmGroupTopInfo = top->AddComponent<FarmGroupTopInfo>();
-                f->farmGroupTopInfo->producingInfo = top->AddComponent<ProducingInfo>();
+                auto* producing = top->AddComponent<ProducingInfo>();
+                producing->filledProducingView = Child(*top, "FilledProducing");
+                producing->filledCountDown = Child(*producing->filledProducingView, "CountDown")->AddComponent<engine::ui::Text>();
+                f->farmGroupTopInfo->producingInfo = producing;
                 const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(cells)))));
                 for (int i = 0; i < cells; ++i) {
                     engine::GameObject* c = Child(root, ("Cell_" + std::to_string(i)).c_str());
@@ -298,7 +392,17 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             auto* v = root.AddComponent<FishView>();
             v->mouth = Child(root, "Mouth")->GetTransform();
         });
+    // The characters of the animals slotted in buildings, by their model's asset name + "_npc".
+    for (const auto& r : doc.value("roles", Json::array()))
+        if (r.is_string()) engine::Template::Register(r.get<std::string>(), [](engine::GameObject& root) { root.AddComponent<CharacterNPC>(); });
     perches_ = doc.value("perches", Json::array());
+    if (const Json player = doc.value("player", Json()); player.is_object()) {
+        const std::string name = player.value("template", std::string(kPlayerSkin));
+        playerSkin_ = name;
+        engine::Template::Register(name, [player](engine::GameObject& root) { BuildPlayerSkin(root, player); });
+    } else {
+        playerSkin_.clear();
+    }
     for (const auto& c : doc.value("cameras", Json::array())) {
         const float size = c.value("orthographicSize", 10.0f);
         engine::Template::Register(c.value("path", std::string()), [size](engine::GameObject& root) {
@@ -338,6 +442,9 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     game->eleManager = root->AddComponent<ElementManager>();
     game->roleManager = root->AddComponent<RoleManager>();
     game->roleManager->player = player;
+    // The player wears the description's skin unless it came with one.
+    if (player && !playerSkin_.empty() && !player->GetComponentInChildren<CharacterPlayerSkin>(true))
+        engine::Instantiate(engine::Template::Get(playerSkin_), player->GetTransform());
     game->summonedManager = root->AddComponent<SummonedManager>();
     ExposureTemplates::Register();
     game->exposureManager = root->AddComponent<ExposureManager>();

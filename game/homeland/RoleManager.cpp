@@ -12,6 +12,7 @@
 #include "game/classes2/world/RoleQuery.h"
 #include "game/classes3/services/GameData.h"
 #include "game/homeland/EleEntity.h"
+#include "game/homeland/MapCreator.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/CharacterPlayerSkin.h"
 #include "game/survival/CharacterNPC.h"
@@ -109,11 +110,16 @@ void RoleManager::SetUpPlayer() {
     player->Init();
     const auto& social = GameData::User().social;
     OnGenderChanged(social ? social->gender.Value() : 0);
+    const auto* profile = land_ ? land_->ElementProfiles.Find(player->Id()) : nullptr;
+    if (!profile || !*profile || !(*profile)->basic || (*profile)->basic->worldPos.size() < 3) return;  // no spot configured
+    engine::Vector3 at = MapCreator::WorldPosition((*profile)->basic->worldPos, land_->ScaleFactor);
+    at.y = 1;  // stands on the land whatever height the element was placed at
+    player->GetTransform()->SetPosition(at);
 }
 
 void RoleManager::OnGenderChanged(int32_t gender) {
     if (!player) return;
-    if (auto* skin = player->GetComponent<CharacterPlayerSkin>()) skin->ApplyGender(gender);
+    if (auto* skin = player->GetComponentInChildren<CharacterPlayerSkin>(true)) skin->ApplyGender(gender);
 }
 
 void RoleManager::LoadLocations() {

@@ -187,7 +187,7 @@ void BuildingStorage::OnPlayerEnter(CharacterPlayer* player) {
 
 void BuildingStorage::OpenSlotPreview() {
     ElementSlotPreviewDialog::RegisterTemplate();
-    auto ctx = std::make_shared<ElementSlotPreviewDialogContext>();
+    auto ctx = std::make_shared<ElementSlotPreviewContext>();
     ctx->ElementId = id;
     engine::Ref<BuildingStorage> self(this);
     ctx->onCloseAction = [self] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/AnimationPlayer.h"
+#include "game/classes1/RewardFeedback.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
@@ -11,6 +12,7 @@
 #include "game/homeland/elements/StateSwitcher.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/interface/ExchangeHouseTopInfo.h"
 #include "game/views/components/BubbleTipDisplay.h"
 #include "model/Effect.h"
 #include "model/ElementConfig.h"
@@ -34,14 +36,7 @@ void ExchangeAnimMixer::Close() {
     if (mixer) mixer->Play(close, closeFade);
 }
 
-void ExchangeStateSwitcher::SwitchTo(int32_t state) {
-    if (state == current) return;
-    current = state;
-    ++switches;
-    OnSwitched(state);
-}
-
-void ExchangeStateSwitcher::OnSwitched(int32_t state) {
+void ExchangeStateSwitcher::OnSwitched(int state) {
     if (!exchange) return;
     if (state == static_cast<int32_t>(ExchangeState::Open)) exchange->Open();
     else if (state == static_cast<int32_t>(ExchangeState::Default)) exchange->Close();
@@ -163,9 +158,8 @@ void ExchangeEntity::OnActorExit(Character* actor) {
 void ExchangeEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) {
     if (resp.behavior() != public_::ElementOperateExchange) return;
     // Each cost is presented with the product at its index; costs without one are skipped.
-    const int pairs = std::min(detail.costs_size(), detail.products_size());
-    engine::GameObject* at = interactPoint ? interactPoint->GetGameObject() : GetGameObject();
-    for (int i = 0; i < pairs; ++i) ViewFx::PlayEffect("ExchangeFly", at);
+    RewardFeedback::FlyItemChanges({detail.costs().begin(), detail.costs().end()}, {detail.products().begin(), detail.products().end()},
+                                   interactPoint ? interactPoint->GetGameObject() : GetGameObject());
 }
 
 void ExchangeEntity::PlayUnlock() { ViewFx::PopIn(GetGameObject(), 0.35f, 0.3f); }

@@ -11,6 +11,7 @@
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
+#include "game/homeland/elements/StateSwitcher.h"
 
 namespace Core::Model::WorldV2::ElementConfig {
 struct ExchangeInfo;
@@ -19,21 +20,11 @@ namespace engine {
 class AnimationPlayer;
 }
 class BubbleTipDisplay;
+class ExchangeHouseTopInfo;
 class ItemStorageSet;
 class TriggerPointView;
 
 enum class ExchangeState : int32_t { Default = 0, Open = 1 };
-
-// The panel over the house: its goods and rewards at the current prices.
-class ExchangeHouseTopInfo : public engine::Behaviour {
-public:
-    std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ExchangeInfo> info;
-    int refreshes = 0;
-    void SetInfo(std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ExchangeInfo> exchange) {
-        info = std::move(exchange);
-        ++refreshes;
-    }
-};
 
 // Plays the door transitions on the house model's clip player.
 class ExchangeAnimMixer : public engine::Behaviour {
@@ -45,15 +36,14 @@ public:
     void Close();
 };
 
-// The house's look per state; a switch plays the matching door transition.
-class ExchangeStateSwitcher : public engine::Behaviour {
+// The house's look per state (one per `ExchangeState`); a switch plays the matching door
+// transition.
+class ExchangeStateSwitcher : public StateSwitcher {
 public:
     ExchangeAnimMixer* exchange = nullptr;
-    int32_t current = -1;
-    int switches = 0;
-    // Nothing when already in that state.
-    void SwitchTo(int32_t state);
-    virtual void OnSwitched(int32_t state);
+
+protected:
+    void OnSwitched(int index) override;
 };
 
 class ExchangeAnimStageController : public engine::Behaviour, public ITriggerListener {

@@ -8,11 +8,15 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputReader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
+#include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/race/TurboCharacterManager.h"
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/survival/minigames/CharacterHarvester.h"
 #include "game/survival/minigames/HarvestMapView.h"
@@ -63,7 +67,7 @@ void HarvesterRoster::SpawnAll(HarvestBattleData& data) {
     std::vector<HarvesterEntity*> ais;
     for (auto& [id, entity] : data.Participants())
         if (entity && id != data.PlayerId()) ais.push_back(entity.get());
-    if (data.Participants().count(data.PlayerId())) SpawnPlayer(data.PlayerId());
+    if (data.Participants().count(data.PlayerId())) SpawnPlayer(data.PlayerId(), &HarvesterRoster::FollowWithCamera);
     for (HarvesterEntity* entity : ais) SpawnAi(*entity, false);
 }
 
@@ -105,6 +109,18 @@ HarvesterView* HarvesterRoster::SpawnPlayer(int32_t id, const std::function<void
     Publish(id, view->nameId);
     if (onSpawned) onSpawned(view->GetGameObject());
     return view;
+}
+
+void HarvesterRoster::FollowWithCamera(engine::GameObject* object) {
+    auto* cameras = HarvestCameraMgr::Instance();
+    if (!object || !cameras) return;
+    if (engine::VirtualCamera* lens = cameras->PlayerCamera()) {
+        lens->follow = engine::Ref<engine::Transform>(object->GetTransform());
+        lens->lookAt = lens->follow;
+    }
+    auto* manager = object->GetComponent<TurboCharacterManager>();
+    engine::Camera* world = cameras->WorldCamera();
+    if (manager && world) manager->characterCamera = engine::Ref<engine::GameObject>(world->GetGameObject());
 }
 
 HarvesterView* HarvesterRoster::SpawnAi(HarvesterEntity& entity, bool reborn) {

@@ -43,6 +43,9 @@ public:
     // point.
     HarvesterView* SpawnPlayer(int32_t id, const std::function<void(engine::GameObject*)>& onSpawned = nullptr);
     HarvesterView* SpawnAi(HarvesterEntity& entity, bool reborn);
+    // The player camera follows and looks at the object; a character steers relative to the
+    // world camera.
+    static void FollowWithCamera(engine::GameObject* object);
     // Releases every view, then forgets them all.
     void Clear();
 

@@ -323,7 +323,8 @@ void TurboCharacterManager::MoveWalk() {
     float smooth;
     if (axisInput.magnitude() > movementThrashold) {
         const float bodyYaw = GetTransform()->EulerAngles().y;
-        float delta = WrapAngle(std::atan2(axisInput.x, axisInput.y) * engine::Mathf::Rad2Deg - bodyYaw);
+        const float cameraYaw = characterCamera ? characterCamera->GetTransform()->EulerAngles().y : 0.0f;
+        float delta = WrapAngle(std::atan2(axisInput.x, axisInput.y) * engine::Mathf::Rad2Deg + cameraYaw - bodyYaw);
         delta = std::clamp(delta, -maxTurnAngle, maxTurnAngle);
         targetAngle = bodyYaw + delta;
         target = Heading(targetAngle) * (m * (sprint ? sprintSpeed : movementSpeed));

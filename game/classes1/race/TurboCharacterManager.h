@@ -67,6 +67,7 @@ public:
     float crouchHeightMultiplier = 0.5f;
     engine::Ref<engine::Transform> characterModel;
     engine::Ref<engine::InputReader> input;
+    engine::Ref<engine::GameObject> characterCamera;  // when set, the input turns with its yaw
 
     void Awake() override;
     void Init(CharacterView* view);

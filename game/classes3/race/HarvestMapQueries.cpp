@@ -137,7 +137,7 @@ bool HarvestMapQueries::IsInTransferArea(const engine::Transform* cell) {
     const HarvestMapView* view = GetMapView();
     if (!cell || !view) return false;
     for (const auto& point : view->TransferPoints())
-        if (point && point->area && point->area->Contains(cell->Position())) return true;
+        if (point && point->Contains(cell->Position())) return true;
     return false;
 }
 

@@ -56,13 +56,13 @@ CraftableItem* CraftableItem::Build(engine::Transform* parent) {
     return tile;
 }
 
-void CraftableItem::Init(CraftableItemVM model) {
+void CraftableItem::Init(CraftableItemData model) {
     model_ = std::move(model);
     Refresh();
 }
 
 void CraftableItem::Refresh() {
-    if (!model_.Item) return;
+    if (!model_.CraftingItem) return;
     int64_t held = 0;
     if (model_.Recipe) {
         if (displayItem) displayItem->Show(model_.Recipe->outputItem);
@@ -73,8 +73,8 @@ void CraftableItem::Refresh() {
         char buf[24];
         haveValue->text.assign(buf, std::to_chars(buf, buf + sizeof buf, held).ptr);
     }
-    SetActive(selectedMark, model_.IsSelected && model_.IsSelected(model_.Item->recipeId));
-    const auto* unmet = FirstUnmet(*model_.Item);
+    SetActive(selectedMark, model_.IsSelected && model_.IsSelected(model_.CraftingItem->recipeId));
+    const auto* unmet = FirstUnmet(*model_.CraftingItem);
     const engine::Color tint = unmet ? engine::Color{0.5f, 0.5f, 0.5f, 1.0f} : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
     for (auto* image : itemImages)
         if (image) image->color = tint;
@@ -96,19 +96,19 @@ void CraftableItem::Refresh() {
 }
 
 void CraftableItem::OnItemClick() {
-    if (model_.OnTap) model_.OnTap();
+    if (model_.OnClick) model_.OnClick();
 }
 
 engine::GameObject* CraftableItem::DragObject() const { return displayItem ? displayItem->GetGameObject() : nullptr; }
 
-bool CraftableItem::CanDrag() const { return model_.Item && AllMet(*model_.Item); }
+bool CraftableItem::CanDrag() const { return model_.CraftingItem && AllMet(*model_.CraftingItem); }
 
 void CraftableItem::DragBegan() {
-    if (model_.OnDragBegin) model_.OnDragBegin();
+    if (model_.OnPressed) model_.OnPressed();
 }
 
 void CraftableItem::DragEnded(bool dropped) {
-    if (model_.OnDragEnd) model_.OnDragEnd(dropped);
+    if (model_.OnReleased) model_.OnReleased(dropped);
 }
 
 // --- list
@@ -121,7 +121,7 @@ CraftablePanel* CraftablePanel::Build(engine::Transform* parent, int tiles) {
     return panel;
 }
 
-void CraftablePanel::Init(CraftablePanelVM model) {
+void CraftablePanel::Init(CraftablePanelData model) {
     model_ = std::move(model);
     selectedId_ = -1;
     static const std::vector<std::shared_ptr<CraftingItemInfo>> kNone;
@@ -132,25 +132,25 @@ void CraftablePanel::Init(CraftablePanelVM model) {
         const bool active = i < list.size() && list[i];
         tile->GetGameObject()->SetActive(active);
         if (!active) continue;
-        CraftableItemVM vm;
-        vm.Item = list[i];
+        CraftableItemData vm;
+        vm.CraftingItem = list[i];
         vm.Recipe = ElementDataExtensions::FindRecipe(list[i]->recipeId);
         engine::Ref<CraftableItem> t(tile);
-        vm.OnTap = [self, t] {
+        vm.OnClick = [self, t] {
             if (auto* p = self.Get()) p->Select(t.Get());
         };
-        vm.OnDragBegin = [self, t] {
+        vm.OnPressed = [self, t] {
             auto* p = self.Get();
             if (!p) return;
             p->Select(t.Get());
-            if (p->model_.OnDragState) p->model_.OnDragState(true);
+            if (p->model_.OnDragging) p->model_.OnDragging(true);
         };
         auto item = list[i];
-        vm.OnDragEnd = [self, item](bool dropped) {
+        vm.OnReleased = [self, item](bool dropped) {
             auto* p = self.Get();
             if (!p) return;
-            if (p->model_.OnDragState) p->model_.OnDragState(false);
-            if (dropped && p->model_.OnRecipeDropped) p->model_.OnRecipeDropped(*item);
+            if (p->model_.OnDragging) p->model_.OnDragging(false);
+            if (dropped && p->model_.OnCraft) p->model_.OnCraft(*item);
         };
         vm.IsSelected = [self](int32_t id) {
             auto* p = self.Get();
@@ -164,7 +164,7 @@ void CraftablePanel::OnItemClick(CraftableItem* tile) { Select(tile); }
 
 void CraftablePanel::Select(CraftableItem* tile) {
     if (!tile || !tile->HasModel() || !tile->CanDrag()) return;
-    const CraftableItemVM& m = tile->Model();
+    const CraftableItemData& m = tile->Model();
     if (!m.Recipe || m.Recipe->id == selectedId_) return;
     selectedId_ = m.Recipe->id;
     if (model_.OnRecipeSelected) model_.OnRecipeSelected(*m.Recipe);
@@ -174,7 +174,7 @@ void CraftablePanel::Select(CraftableItem* tile) {
 
 CraftableItem* CraftablePanel::TileOf(int32_t recipeId) const {
     for (auto* t : craftableItems)
-        if (t->GetGameObject()->ActiveSelf() && t->HasModel() && t->Model().Item->recipeId == recipeId) return t;
+        if (t->GetGameObject()->ActiveSelf() && t->HasModel() && t->Model().CraftingItem->recipeId == recipeId) return t;
     return nullptr;
 }
 

@@ -24,20 +24,20 @@ class RewardDisplayItem;
 
 using CraftingItemInfo = ::Core::Model::WorldV2::ElementConfig::CraftingItemInfo;
 
-struct CraftablePanelVM {
+struct CraftablePanelData {
     std::shared_ptr<homeland_model::ElementInfoProfile> Profile;
     std::function<void(const homeland_model::RecipeInfo&)> OnRecipeSelected;
-    std::function<void(const CraftingItemInfo&)> OnRecipeDropped;
-    std::function<void(bool dragging)> OnDragState;  // may be empty
-    int32_t GuideStep = 0;
+    std::function<void(const CraftingItemInfo&)> OnCraft;
+    std::function<void(bool dragging)> OnDragging;  // may be empty
+    int32_t DragGuideId = 0;
 };
 
-struct CraftableItemVM {
-    std::shared_ptr<CraftingItemInfo> Item;
+struct CraftableItemData {
+    std::shared_ptr<CraftingItemInfo> CraftingItem;
     const homeland_model::RecipeInfo* Recipe = nullptr;  // none when the table has no such id
-    std::function<void()> OnTap;
-    std::function<void()> OnDragBegin;
-    std::function<void(bool dropped)> OnDragEnd;
+    std::function<void()> OnClick;
+    std::function<void()> OnPressed;
+    std::function<void(bool dropped)> OnReleased;
     std::function<bool(int32_t recipeId)> IsSelected;
 };
 
@@ -54,11 +54,11 @@ public:
     engine::ui::Text* cndOtherText = nullptr;
 
     static CraftableItem* Build(engine::Transform* parent);
-    void Init(CraftableItemVM model);
+    void Init(CraftableItemData model);
     void Refresh();
     void OnItemClick();
-    bool HasModel() const { return static_cast<bool>(model_.Item); }
-    const CraftableItemVM& Model() const { return model_; }
+    bool HasModel() const { return static_cast<bool>(model_.CraftingItem); }
+    const CraftableItemData& Model() const { return model_; }
 
     // Drag source: the object to drag, whether it may be dragged, began, ended.
     engine::GameObject* DragObject() const;
@@ -67,7 +67,7 @@ public:
     void DragEnded(bool dropped);
 
 private:
-    CraftableItemVM model_;
+    CraftableItemData model_;
 };
 
 class CraftablePanel : public engine::Behaviour {
@@ -77,14 +77,14 @@ public:
 
     // A panel of `tiles` tiles.
     static CraftablePanel* Build(engine::Transform* parent, int tiles);
-    void Init(CraftablePanelVM model);
+    void Init(CraftablePanelData model);
     void OnItemClick(CraftableItem* tile);
     int32_t SelectedId() const { return selectedId_; }
     CraftableItem* TileOf(int32_t recipeId) const;
 
 private:
     void Select(CraftableItem* tile);
-    CraftablePanelVM model_;
+    CraftablePanelData model_;
     int32_t selectedId_ = -1;
 };
 

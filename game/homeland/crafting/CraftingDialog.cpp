@@ -73,39 +73,39 @@ void CraftingPanel::OnResult(const LocalOperateResultEvent& e) {
 
 int32_t CraftingPanel::ElementId() const { return model_.Profile && model_.Profile->basic ? model_.Profile->basic->id : 0; }
 
-void CraftingPanel::Init(CraftingPanelVM model) {
+void CraftingPanel::Init(CraftingPanelData model) {
     model_ = std::move(model);
     Refresh();
 }
 
 void CraftingPanel::Refresh() {
-    if (!model_.Profile || !model_.Data) return;
+    if (!model_.Profile || !model_.CraftingData) return;
     engine::Ref<CraftingPanel> self(this);
-    CraftingQueuePanelVM queue;
+    CraftingQueuePanelData queue;
     queue.ElementId = ElementId();
-    queue.Data = model_.Data;
-    queue.OnWait = [self](int32_t slot) {
+    queue.CraftingData = model_.CraftingData;
+    queue.OnWaitingSlot = [self](int32_t slot) {
         if (auto* p = self.Get()) p->Cancel(slot);
     };
-    queue.OnCrafting = [self](int32_t slot) {
+    queue.OnSpeedUpSlot = [self](int32_t slot) {
         if (auto* p = self.Get()) p->SpeedUp(slot);
     };
-    queue.OnFinish = [self](int32_t slot) {
+    queue.OnFinishedSlot = [self](int32_t slot) {
         if (auto* p = self.Get()) p->TryClaim(slot);
     };
     if (craftingQueuePanel) craftingQueuePanel->Init(std::move(queue));
-    CraftablePanelVM list;
+    CraftablePanelData list;
     list.Profile = model_.Profile;
     list.OnRecipeSelected = [self](const RecipeInfo& r) {
         if (auto* p = self.Get(); p && p->recipeInfoPanel) p->recipeInfoPanel->Show(r);
     };
-    list.OnRecipeDropped = [self](const CraftingItemInfo& item) {
+    list.OnCraft = [self](const CraftingItemInfo& item) {
         if (auto* p = self.Get()) p->TryCraft(item);
     };
-    list.OnDragState = [self](bool on) {
+    list.OnDragging = [self](bool on) {
         if (auto* p = self.Get(); p && p->craftingQueuePanel) p->craftingQueuePanel->HighlightEmptySlot(on);
     };
-    list.GuideStep = kCraftingDragStep;
+    list.DragGuideId = kCraftingDragStep;
     if (craftablePanel) craftablePanel->Init(std::move(list));
     if (recipeInfoPanel) recipeInfoPanel->Refresh();
 }
@@ -113,17 +113,17 @@ void CraftingPanel::Refresh() {
 void CraftingPanel::TryCraft(const CraftingItemInfo& item) { TryCraft(item, false); }
 
 void CraftingPanel::TryCraft(const CraftingItemInfo& item, bool retried) {
-    if (!model_.Data || !ConditionService::AreAllMet(item.condList)) return;
+    if (!model_.CraftingData || !ConditionService::AreAllMet(item.condList)) return;
     const RecipeInfo* recipe = ElementDataExtensions::FindRecipe(item.recipeId);
     if (!recipe) return;
-    const auto& queue = model_.Data->slotQueue;
-    if (queue.Count() < model_.Data->maxSlotCnt.Value()) {
+    const auto& queue = model_.CraftingData->slotQueue;
+    if (queue.Count() < model_.CraftingData->maxSlotCnt.Value()) {
         CraftingQueueActions::StartRecipe(ElementId(), *recipe);
         return;
     }
     if (retried) return;
     for (int32_t i = 0; i < queue.Count(); ++i)
-        if (CraftingQueueActions::IsEntryInState(*model_.Data, i, QueueState::Finish)) {
+        if (CraftingQueueActions::IsEntryInState(*model_.CraftingData, i, QueueState::Finish)) {
             if (TryClaim(i)) {
                 TryCraft(item, true);
                 return;
@@ -131,7 +131,7 @@ void CraftingPanel::TryCraft(const CraftingItemInfo& item, bool retried) {
             break;
         }
     for (int32_t i = 0; i < queue.Count(); ++i)
-        if (CraftingQueueActions::IsEntryInState(*model_.Data, i, QueueState::Crafting)) {
+        if (CraftingQueueActions::IsEntryInState(*model_.CraftingData, i, QueueState::Crafting)) {
             engine::Ref<CraftingPanel> self(this);
             auto copy = std::make_shared<CraftingItemInfo>(item);
             SpeedUp(i, [self, copy] {
@@ -142,8 +142,8 @@ void CraftingPanel::TryCraft(const CraftingItemInfo& item, bool retried) {
 }
 
 bool CraftingPanel::TryClaim(int32_t slot) {
-    if (!model_.Data || !CraftingQueueActions::IsEntryInState(*model_.Data, slot, QueueState::Finish)) return false;
-    const RecipeInfo* recipe = ElementDataExtensions::FindRecipe(model_.Data->slotQueue[static_cast<size_t>(slot)]->recipeId);
+    if (!model_.CraftingData || !CraftingQueueActions::IsEntryInState(*model_.CraftingData, slot, QueueState::Finish)) return false;
+    const RecipeInfo* recipe = ElementDataExtensions::FindRecipe(model_.CraftingData->slotQueue[static_cast<size_t>(slot)]->recipeId);
     if (!recipe) return false;
     const int64_t room = HomelandContext::Logic ? HomelandContext::Logic->Storages().GetFreeSpace(CraftingQueueActions::PlayerId()) : 0;
     if (room >= recipe->outputItem.count()) {
@@ -155,13 +155,13 @@ bool CraftingPanel::TryClaim(int32_t slot) {
 }
 
 void CraftingPanel::Cancel(int32_t slot) {
-    if (!model_.Data || !CraftingQueueActions::IsEntryInState(*model_.Data, slot, QueueState::Waiting)) return;
-    if (!ElementDataExtensions::FindRecipe(model_.Data->slotQueue[static_cast<size_t>(slot)]->recipeId)) return;
+    if (!model_.CraftingData || !CraftingQueueActions::IsEntryInState(*model_.CraftingData, slot, QueueState::Waiting)) return;
+    if (!ElementDataExtensions::FindRecipe(model_.CraftingData->slotQueue[static_cast<size_t>(slot)]->recipeId)) return;
     CraftingRequests::CancelCrafting(ElementId(), slot);
 }
 
 void CraftingPanel::SpeedUp(int32_t slot, std::function<void()> followUp) {
-    if (model_.Data) CraftingQueueActions::SpeedUpWithConfirm(ElementId(), *model_.Data, slot, std::move(followUp));
+    if (model_.CraftingData) CraftingQueueActions::SpeedUpWithConfirm(ElementId(), *model_.CraftingData, slot, std::move(followUp));
 }
 
 // --- dialog
@@ -203,7 +203,7 @@ void CraftingDialog::Show() {
     const bool hasProfile = ElementDataExtensions::TryGetProfile(id, profile) && profile;
     if (hasProfile && ElementQuery::TryGetCrafting(id, data) && data && craftingPanel) craftingPanel->Init({profile, data});
     if (upgradeBtn) upgradeBtn->SetActive(true);
-    pages_ = dialogContext->PageElementIds && !dialogContext->PageElementIds->empty() ? *dialogContext->PageElementIds : LandWorkshops();
+    pages_ = dialogContext->ElementIds.empty() ? LandWorkshops() : dialogContext->ElementIds;
     index_ = -1;
     for (size_t i = 0; i < pages_.size(); ++i)
         if (pages_[i] == id) {

@@ -21,7 +21,7 @@ struct LocalOperateResultEvent;
 
 struct CraftingDialogContext : DialogContext {
     int32_t ElementId = 0;
-    std::optional<std::vector<int32_t>> PageElementIds;
+    std::vector<int32_t> ElementIds;  // the elements paged through; empty: the land's workshops
 };
 
 // An element view that opens the crafting dialog of its element.
@@ -31,9 +31,9 @@ public:
     virtual void OpenCraftingDialog(std::optional<std::vector<int32_t>> pageElementIds) = 0;
 };
 
-struct CraftingPanelVM {
+struct CraftingPanelData {
     std::shared_ptr<homeland_model::ElementInfoProfile> Profile;
-    std::shared_ptr<homeland_model::ElementCraftingData> Data;
+    std::shared_ptr<homeland_model::ElementCraftingData> CraftingData;
 };
 
 class CraftingPanel : public engine::Behaviour {
@@ -47,7 +47,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void Init(CraftingPanelVM model);
+    void Init(CraftingPanelData model);
     void Refresh();
     int32_t ElementId() const;
     // A recipe dropped on the queue.
@@ -60,7 +60,7 @@ public:
 private:
     void TryCraft(const CraftingItemInfo& item, bool retried);
     void OnResult(const LocalOperateResultEvent& e);
-    CraftingPanelVM model_;
+    CraftingPanelData model_;
     bool subscribed_ = false;
 };
 

@@ -99,7 +99,7 @@ void CraftingQueueItem::ShowState(int32_t state) {
     SetActive(emptyView, false);
 }
 
-void CraftingQueueItem::Init(CraftingQueueItemVM model) {
+void CraftingQueueItem::Init(CraftingQueueItemData model) {
     StopListening();
     model_ = std::move(model);
     recipe_ = nullptr;
@@ -161,7 +161,7 @@ void CraftingQueueItem::Highlight(bool on) {
 }
 
 void CraftingQueueItem::OnItemClick() {
-    if (model_.OnTap) model_.OnTap();
+    if (model_.OnClick) model_.OnClick();
 }
 
 // --- queue
@@ -175,22 +175,22 @@ CraftingQueuePanel* CraftingQueuePanel::Build(engine::Transform* parent) {
 }
 
 void CraftingQueuePanel::Watch() {
-    if (!model_.Data) return;
-    model_.Data->slotQueue.Register(Vantor::Observables::Runtime::ObservableList<std::shared_ptr<ElementCraftingSlotData>>::SimpleListener(
+    if (!model_.CraftingData) return;
+    model_.CraftingData->slotQueue.Register(Vantor::Observables::Runtime::ObservableList<std::shared_ptr<ElementCraftingSlotData>>::SimpleListener(
         this, &CraftingQueuePanel::Redraw));
-    model_.Data->maxSlotCnt.Register(
+    model_.CraftingData->maxSlotCnt.Register(
         Vantor::Observables::Runtime::ObservableProperty<int32_t>::Listener(this, &CraftingQueuePanel::OnSlotCount));
 }
 
 void CraftingQueuePanel::Unwatch() {
-    if (!model_.Data) return;
-    model_.Data->slotQueue.UnRegisterEvent(Vantor::Observables::Runtime::ObservableList<std::shared_ptr<ElementCraftingSlotData>>::SimpleListener(
+    if (!model_.CraftingData) return;
+    model_.CraftingData->slotQueue.UnRegisterEvent(Vantor::Observables::Runtime::ObservableList<std::shared_ptr<ElementCraftingSlotData>>::SimpleListener(
         this, &CraftingQueuePanel::Redraw));
-    model_.Data->maxSlotCnt.UnRegisterEvent(
+    model_.CraftingData->maxSlotCnt.UnRegisterEvent(
         Vantor::Observables::Runtime::ObservableProperty<int32_t>::Listener(this, &CraftingQueuePanel::OnSlotCount));
 }
 
-void CraftingQueuePanel::Init(CraftingQueuePanelVM model) {
+void CraftingQueuePanel::Init(CraftingQueuePanelData model) {
     Unwatch();
     model_ = std::move(model);
     Watch();
@@ -198,23 +198,23 @@ void CraftingQueuePanel::Init(CraftingQueuePanelVM model) {
 }
 
 void CraftingQueuePanel::Redraw() {
-    if (!model_.Data) {
+    if (!model_.CraftingData) {
         rows_.Activate(0);
         return;
     }
-    const int32_t slots = std::max(0, model_.Data->maxSlotCnt.Value());
-    const auto& queue = model_.Data->slotQueue;
-    std::vector<CraftingQueueItemVM> models;
+    const int32_t slots = std::max(0, model_.CraftingData->maxSlotCnt.Value());
+    const auto& queue = model_.CraftingData->slotQueue;
+    std::vector<CraftingQueueItemData> models;
     models.reserve(static_cast<size_t>(slots));
     for (int32_t i = 0; i < slots; ++i) {
-        CraftingQueueItemVM m;
+        CraftingQueueItemData m;
         m.ElementId = model_.ElementId;
         m.SlotIndex = i;
         if (i < queue.Count()) m.Slot = queue[static_cast<size_t>(i)];
         models.push_back(std::move(m));
     }
-    auto state = [](const CraftingQueueItemVM& m) { return m.Slot ? m.Slot->state.Value() : -1; };
-    std::stable_sort(models.begin(), models.end(), [&](const CraftingQueueItemVM& a, const CraftingQueueItemVM& b) {
+    auto state = [](const CraftingQueueItemData& m) { return m.Slot ? m.Slot->state.Value() : -1; };
+    std::stable_sort(models.begin(), models.end(), [&](const CraftingQueueItemData& a, const CraftingQueueItemData& b) {
         const int ka = state(a) == kCrafting ? 0 : 1, kb = state(b) == kCrafting ? 0 : 1;
         if (ka != kb) return ka < kb;
         return (state(a) == kWait ? 0 : 1) < (state(b) == kWait ? 0 : 1);
@@ -222,19 +222,19 @@ void CraftingQueuePanel::Redraw() {
     rows_.Activate(models.size());
     engine::Ref<CraftingQueuePanel> self(this);
     for (size_t k = 0; k < models.size(); ++k) {
-        CraftingQueueItemVM& m = models[k];
-        const CraftingQueueItemVM copy = m;
-        m.OnTap = [self, copy] {
+        CraftingQueueItemData& m = models[k];
+        const CraftingQueueItemData copy = m;
+        m.OnClick = [self, copy] {
             if (auto* p = self.Get()) p->Tap(copy);
         };
         rows_[k]->Init(std::move(m));
     }
 }
 
-void CraftingQueuePanel::Tap(const CraftingQueueItemVM& row) {
+void CraftingQueuePanel::Tap(const CraftingQueueItemData& row) {
     if (!row.Slot) return;
     const int32_t s = row.Slot->state.Value();
-    const SlotAction& action = s == kWait ? model_.OnWait : s == kCrafting ? model_.OnCrafting : model_.OnFinish;
+    const SlotAction& action = s == kWait ? model_.OnWaitingSlot : s == kCrafting ? model_.OnSpeedUpSlot : model_.OnFinishedSlot;
     if (s >= kWait && s <= kFinish && action) action(row.SlotIndex);
 }
 
@@ -265,20 +265,21 @@ void CraftingTopInfoItem::StopListening() {
 
 void CraftingTopInfoItem::OnDestroy() { StopListening(); }
 
-void CraftingTopInfoItem::Init(int32_t elementId, int32_t slotIndex, std::shared_ptr<ElementCraftingSlotData> slot) {
-    slot_ = std::move(slot);
+void CraftingTopInfoItem::Init(CraftingTopInfoItemData model) {
+    model_ = std::move(model);
     shownKey_ = -1;
-    if (!slot_) return;
-    if (const RecipeInfo* recipe = ElementDataExtensions::FindRecipe(slot_->recipeId); recipe && item) item->Show(recipe->outputItem);
     StopListening();
-    const bool crafting = slot_->state.Value() == kCrafting;
+    const ElementCraftingSlotData* slot = model_.Slot.get();
+    if (!slot) return;
+    if (const RecipeInfo* recipe = ElementDataExtensions::FindRecipe(slot->recipeId); recipe && item) item->Show(recipe->outputItem);
+    const bool crafting = slot->state.Value() == kCrafting;
     SetActive(countDown ? countDown->GetGameObject() : nullptr, crafting);
     if (!crafting) return;
-    const int64_t left = std::min<int64_t>(SecondsLeft(*slot_), INT32_MAX);
+    const int64_t left = std::min<int64_t>(SecondsLeft(*slot), INT32_MAX);
     OnTick(static_cast<int32_t>(left));
     if (left > 0)
         if (CountDownCenter* center = CountDownCenter::DefaultCenter()) {
-            KeyOf(listeningKey_, "crafting_top_info_", elementId, slotIndex);
+            KeyOf(listeningKey_, "crafting_top_info_", model_.ElementId, GetInstanceID());
             center->StartCountDown(static_cast<int32_t>(left), listeningKey_, CountDownCenter::Callback(this, &CraftingTopInfoItem::OnTick));
         }
 }
@@ -311,5 +312,5 @@ void CraftingTopInfo::Show(int32_t elementId, const ElementCraftingData& data) {
             if (s && s->state.Value() == (pass == 0 ? kFinish : kCrafting)) order[n++] = i;
         }
     items_.Activate(n);
-    for (size_t k = 0; k < n; ++k) items_[k]->Init(elementId, order[k], data.slotQueue[static_cast<size_t>(order[k])]);
+    for (size_t k = 0; k < n; ++k) items_[k]->Init({elementId, data.slotQueue[static_cast<size_t>(order[k])]});
 }

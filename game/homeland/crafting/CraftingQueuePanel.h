@@ -22,17 +22,17 @@ class PurchaseCostView;
 
 using SlotAction = std::function<void(int32_t slotIndex)>;
 
-struct CraftingQueuePanelVM {
+struct CraftingQueuePanelData {
     int32_t ElementId = 0;
-    std::shared_ptr<homeland_model::ElementCraftingData> Data;
-    SlotAction OnWait, OnCrafting, OnFinish;
+    std::shared_ptr<homeland_model::ElementCraftingData> CraftingData;
+    SlotAction OnWaitingSlot, OnSpeedUpSlot, OnFinishedSlot;
 };
 
-struct CraftingQueueItemVM {
+struct CraftingQueueItemData {
     int32_t ElementId = 0;
     int32_t SlotIndex = 0;
     std::shared_ptr<homeland_model::ElementCraftingSlotData> Slot;  // none: an empty slot
-    std::function<void()> OnTap;
+    std::function<void()> OnClick;
 };
 
 class CraftingQueueItem : public engine::Behaviour {
@@ -51,10 +51,10 @@ public:
     engine::GameObject* filledFinish = nullptr;
 
     static CraftingQueueItem* Build(engine::Transform* parent);
-    void Init(CraftingQueueItemVM model);
+    void Init(CraftingQueueItemData model);
     void OnItemClick();
     bool IsEmpty() const { return !model_.Slot; }
-    const CraftingQueueItemVM& Model() const { return model_; }
+    const CraftingQueueItemData& Model() const { return model_; }
     std::string CountdownKey() const;
     void Highlight(bool on);
     void OnTick(int32_t secondsLeft);
@@ -64,7 +64,7 @@ private:
     void StopListening();
     void ShowState(int32_t state);
     const homeland_model::RecipeInfo* recipe_ = nullptr;
-    CraftingQueueItemVM model_;
+    CraftingQueueItemData model_;
     std::string listeningKey_;
     int64_t shownKey_ = -1;  // CountdownFormat::ShortKey of the count-down's text, -1: other
     int64_t shownPrice_ = -1;  // the skip price the cost view shows, -1: not shown yet
@@ -75,7 +75,7 @@ public:
     engine::Transform* queueItemRoot = nullptr;
 
     static CraftingQueuePanel* Build(engine::Transform* parent);
-    void Init(CraftingQueuePanelVM model);
+    void Init(CraftingQueuePanelData model);
     void HighlightEmptySlot(bool on);
     // Rows on screen, in screen order.
     size_t RowCount() const { return rows_.Active(); }
@@ -87,9 +87,14 @@ private:
     void Watch();
     void Unwatch();
     void OnSlotCount(int32_t) { Redraw(); }
-    void Tap(const CraftingQueueItemVM& row);
-    CraftingQueuePanelVM model_;
+    void Tap(const CraftingQueueItemData& row);
+    CraftingQueuePanelData model_;
     ViewPool<CraftingQueueItem> rows_;
+};
+
+struct CraftingTopInfoItemData {
+    int32_t ElementId = 0;
+    std::shared_ptr<homeland_model::ElementCraftingSlotData> Slot;
 };
 
 class CraftingTopInfoItem : public engine::Behaviour {
@@ -98,14 +103,15 @@ public:
     engine::ui::Text* countDown = nullptr;
 
     static CraftingTopInfoItem* Build(engine::Transform* parent);
-    // The slot at `slotIndex` of the element's queue.
-    void Init(int32_t elementId, int32_t slotIndex, std::shared_ptr<homeland_model::ElementCraftingSlotData> slot);
+    // Counts down under a key of the element and this item, so every strip row ticks.
+    void Init(CraftingTopInfoItemData model);
+    const CraftingTopInfoItemData& Model() const { return model_; }
     void OnTick(int32_t secondsLeft);
     void OnDestroy() override;
 
 private:
     void StopListening();
-    std::shared_ptr<homeland_model::ElementCraftingSlotData> slot_;
+    CraftingTopInfoItemData model_;
     std::string listeningKey_;
     int64_t shownKey_ = -1;  // CountdownFormat::ShortKey of the count-down's text, -1: other
 };

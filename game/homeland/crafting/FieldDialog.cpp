@@ -46,16 +46,16 @@ void FieldDialog::Show() {
     SetInterfaceHidden(true);
     if (!dialogContext) return;
     if (!craftablePanel) return;
-    CraftablePanelVM vm;
+    CraftablePanelData vm;
     vm.Profile = dialogContext->Profile;
     engine::Ref<FieldDialog> self(this);
     vm.OnRecipeSelected = [self](const RecipeInfo& recipe) {
         if (auto* d = self.Get()) d->ShowDetails(recipe);
     };
-    vm.OnRecipeDropped = [self](const CraftingItemInfo& item) {
+    vm.OnCraft = [self](const CraftingItemInfo& item) {
         if (auto* d = self.Get()) d->Choose(item);
     };
-    vm.GuideStep = kGuideStep;
+    vm.DragGuideId = kGuideStep;
     craftablePanel->Init(std::move(vm));
 }
 

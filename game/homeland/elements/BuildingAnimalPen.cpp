@@ -52,19 +52,19 @@ void BuildingAnimalPen::Add(int32_t index, std::shared_ptr<ElementCraftingSlotDa
     PenAnimal* a = penAnimalPre(animalRoot ? animalRoot : GetTransform());
     if (!a) return;
     animals[index] = a;
-    PenAnimalModel m;
+    PenAnimalData m;
     m.ElementId = id;
-    m.AnimalIndex = index;
-    m.QueueIndex = slot ? index : -1;
+    m.PlaceIndex = index;
+    m.SlotIndex = slot ? index : -1;
     m.Slot = std::move(slot);
     if (Info && Info->attr && Info->attr->craft && !Info->attr->craft->craftingItemList.empty())
-        m.CraftItem = Info->attr->craft->craftingItemList.front();
-    m.Home = animalRoot;
+        m.CraftingItem = Info->attr->craft->craftingItemList.front();
+    m.Root = animalRoot;
     engine::Ref<BuildingAnimalPen> self(this);
-    m.OnFed = [self](int32_t i) {
+    m.OnSlotPicked = [self](int32_t i) {
         if (auto* p = self.Get()) p->pendingFedIndex = i;
     };
-    m.OnClaimed = [self](int32_t q) {
+    m.OnSlotDone = [self](int32_t q) {
         if (auto* p = self.Get()) p->pendingClaimedIndex = q;
     };
     a->Init(std::move(m));
@@ -89,9 +89,9 @@ void BuildingAnimalPen::OnQueueChanged() {
     const bool started = last && last->endTs != 0;
     if (pendingFedIndex != -1 && started) {
         if (auto it = animals.find(pendingFedIndex); it != animals.end()) {
-            PenAnimalModel m = it->second->Model;
+            PenAnimalData m = it->second->Model;
             m.Slot = last;
-            m.QueueIndex = crafting->slotQueue.Count() - 1;
+            m.SlotIndex = crafting->slotQueue.Count() - 1;
             it->second->Init(std::move(m));
             pendingFedIndex = -1;
         }

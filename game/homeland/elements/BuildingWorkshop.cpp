@@ -1,5 +1,6 @@
 #include "game/homeland/elements/BuildingWorkshop.h"
 
+#include "game/classes1/RewardFeedback.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/homeland/crafting/CraftingQueuePanel.h"
@@ -55,11 +56,9 @@ void BuildingWorkshop::OnOperateResp(const response::ElementOperateResp& resp, c
                           b == public_::ElementOperateCraftingClaimAll;
     if (!crafting) return;
     RefreshCrafting();
-    if (detail.products_size() > 0) {  // the products fly from the trigger point
-        ViewFx::Haptic(10);
-        ViewFx::PlaySound("warehouse", "player", 0.7f);
-        for (int i = 0; i < detail.products_size(); ++i) ViewFx::PlayEffect("RewardFly", triggerPoint ? triggerPoint : GetGameObject());
-    }
+    // The products fly from the trigger point.
+    RewardFeedback::FlyRewards({detail.costs().begin(), detail.costs().end()}, {detail.products().begin(), detail.products().end()},
+                               triggerPoint ? triggerPoint : GetGameObject());
     if (b == public_::ElementOperateCrafting) {
         ViewFx::PlaySound(craftingAudio, "ui");
         ViewFx::Haptic(10);
@@ -70,7 +69,7 @@ void BuildingWorkshop::OpenCraftingDialog(std::optional<std::vector<int32_t>> pa
     CraftingDialog::RegisterTemplate();
     auto ctx = std::make_shared<CraftingDialogContext>();
     ctx->ElementId = id;
-    ctx->PageElementIds = std::move(pageElementIds);
+    if (pageElementIds) ctx->ElementIds = std::move(*pageElementIds);
     engine::Ref<BuildingEntity> self(this);
     ctx->onCloseAction = [self] {
         if (auto* b = self.Get()) b->ExitFocus();

@@ -10,13 +10,16 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/elements/ActorTriggerListener.h"
+#include "game/homeland/elements/FarmGroupTopInfo.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/Interactable.h"
@@ -158,15 +161,15 @@ void FarmGroupEntity::RefreshTopInfo() {
     if (!farmGroupTopInfo) return;
     farmGroupTopInfo->GetGameObject()->SetActive(slot != nullptr);
     engine::Ref<FarmGroupEntity> self(this);
-    farmGroupTopInfo->onClick = [self] {
-        if (auto* f = self.Get()) CraftingRequests::SpeedUpCrafting(f->id, 0);
-    };
-    if (ProducingInfo* p = farmGroupTopInfo->producingInfo) {
-        const auto* recipe = slot ? ElementDataExtensions::FindRecipe(slot->recipeId) : nullptr;
-        p->producingItem = recipe ? protocol::ItemKeyOf(recipe->outputItem) : 0;
-        p->filledProducing = slot && slot->state.Value() == 1;
-        p->remainingSeconds = p->filledProducing ? std::max<int64_t>(0, slot->endTs - TimeKit::GetServerTime()) : 0;
-    }
+    farmGroupTopInfo->Show({slot, slot ? ElementDataExtensions::FindRecipe(slot->recipeId) : nullptr, [self] {
+                                auto* f = self.Get();
+                                std::shared_ptr<homeland_model::ElementCraftingData> data;
+                                if (!f || !ElementQuery::TryGetCrafting(f->id, data) || !data) return;
+                                // The skip price's confirmation; the badge redraws once it is paid.
+                                CraftingQueueActions::SpeedUpWithConfirm(f->id, *data, 0, [self] {
+                                    if (auto* g = self.Get()) g->RefreshTopInfo();
+                                });
+                            }});
 }
 
 void FarmGroupEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp&) {

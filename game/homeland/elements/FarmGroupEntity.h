@@ -16,6 +16,7 @@
 #include "game/homeland/elements/IHasUiRoot.h"
 
 class PlantActionBase;
+class FarmGroupTopInfo;
 class CameraSample;
 class ActorTriggerListener;
 namespace Core::Model::WorldV2::Other {
@@ -27,20 +28,6 @@ enum class FarmStage : int32_t { Sowing = 1, Watering = 2, Harvest = 3 };
 struct FarmGroupCell {
     PlantActionBase* plantActionBase = nullptr;
     int32_t Stage = 1;
-};
-
-// The badge's producing panel: the crop, and while it grows the remaining seconds.
-class ProducingInfo : public engine::Behaviour {
-public:
-    int32_t producingItem = 0;  // item key of the recipe's output
-    bool filledProducing = false;
-    int64_t remainingSeconds = 0;
-};
-
-class FarmGroupTopInfo : public engine::Behaviour {
-public:
-    ProducingInfo* producingInfo = nullptr;
-    std::function<void()> onClick;
 };
 
 class FarmGroupEntity : public EleEntity, public ITriggerListener, public IOperateRespHandler, public IUnlockEffect, public IHasUiRoot {

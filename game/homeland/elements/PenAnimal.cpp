@@ -44,7 +44,7 @@ PenAnimalTopInfo* PenAnimalTopInfo::Build(engine::Transform* parent) {
     return t;
 }
 
-void PenAnimalTopInfo::Show(PenAnimalBubbleModel model) {
+void PenAnimalTopInfo::Show(PenAnimalTopInfoData model) {
     model_ = std::move(model);
     SetActive(needFood, !model_.Slot);
     SetActive(onProduct, static_cast<bool>(model_.Slot));
@@ -77,13 +77,13 @@ PenAnimal* PenAnimal::Build(engine::Transform* parent) {
     return a;
 }
 
-void PenAnimal::Init(PenAnimalModel model) {
+void PenAnimal::Init(PenAnimalData model) {
     Model = std::move(model);
-    Recipe = Model.CraftItem ? ElementDataExtensions::FindRecipe(Model.CraftItem->recipeId) : nullptr;
+    Recipe = Model.CraftingItem ? ElementDataExtensions::FindRecipe(Model.CraftingItem->recipeId) : nullptr;
     if (agent) {
-        agent->home = Model.Home;
+        agent->home = Model.Root;
         agent->WanderAfter(0.6f);
-        agent->avoidancePriority = Model.AnimalIndex;
+        agent->avoidancePriority = Model.PlaceIndex;
     }
     RefreshBubble();
     if (topInfo) topInfo->alpha = playerNear ? 1.0f : 0.0f;
@@ -106,16 +106,16 @@ void PenAnimal::Init(PenAnimalModel model) {
 }
 
 void PenAnimal::OnQueueShift(int32_t claimed, const ElementCraftingData& queue) {
-    if (!(claimed < Model.QueueIndex)) return;
-    --Model.QueueIndex;
-    Model.Slot = Model.QueueIndex >= 0 && Model.QueueIndex < queue.slotQueue.Count() ? queue.slotQueue[static_cast<size_t>(Model.QueueIndex)] : nullptr;
+    if (!(claimed < Model.SlotIndex)) return;
+    --Model.SlotIndex;
+    Model.Slot = Model.SlotIndex >= 0 && Model.SlotIndex < queue.slotQueue.Count() ? queue.slotQueue[static_cast<size_t>(Model.SlotIndex)] : nullptr;
     RefreshBubble();
 }
 
 void PenAnimal::RefreshBubble() {
     if (!Recipe || !topInfo) return;
     engine::Ref<PenAnimal> self(this);
-    topInfo->Show({Model.QueueIndex, Model.Slot, Recipe, [self] {
+    topInfo->Show({Model.SlotIndex, Model.Slot, Recipe, [self] {
                        if (auto* a = self.Get()) a->SpeedUp();
                    }});
 }
@@ -124,7 +124,7 @@ void PenAnimal::SpeedUp() {
     std::shared_ptr<ElementCraftingData> data;
     if (!ElementQuery::TryGetCrafting(Model.ElementId, data) || !data) return;
     engine::Ref<PenAnimal> self(this);
-    CraftingQueueActions::SpeedUpWithConfirm(Model.ElementId, *data, Model.QueueIndex, [self] {
+    CraftingQueueActions::SpeedUpWithConfirm(Model.ElementId, *data, Model.SlotIndex, [self] {
         if (auto* a = self.Get()) a->RefreshBubble();
     });
 }
@@ -177,7 +177,7 @@ void PenAnimal::Update() {
 }
 
 void PenAnimal::Feed() {
-    if (!Model.CraftItem || !Recipe || !ConditionService::AreAllMet(Model.CraftItem->condList)) return;
+    if (!Model.CraftingItem || !Recipe || !ConditionService::AreAllMet(Model.CraftingItem->condList)) return;
     bool held = true;
     for (const auto& c : Recipe->costItems)
         if (ItemStorageAccess::GetCount(protocol::ItemKeyOf(c)) < c.count()) held = false;
@@ -186,8 +186,8 @@ void PenAnimal::Feed() {
     } else if (CharacterPlayer* p = EleEntity::Player()) {
         p->StopMovement();
     }
-    const int32_t index = Model.AnimalIndex;
-    auto onFed = Model.OnFed;
+    const int32_t index = Model.PlaceIndex;
+    auto onFed = Model.OnSlotPicked;
     CraftingQueueActions::StartRecipe(Model.ElementId, *Recipe, [onFed, index] {
         if (onFed) onFed(index);
         ViewFx::Haptic(10);
@@ -195,10 +195,10 @@ void PenAnimal::Feed() {
 }
 
 void PenAnimal::Claim() {
-    const int32_t q = Model.QueueIndex;
+    const int32_t q = Model.SlotIndex;
     Model.Slot = nullptr;
-    Model.QueueIndex = -1;
-    if (Model.OnClaimed) Model.OnClaimed(q);
+    Model.SlotIndex = -1;
+    if (Model.OnSlotDone) Model.OnSlotDone(q);
     CraftingRequests::ClaimCrafting(Model.ElementId, q, 1);
     RefreshBubble();
     if (Recipe) ViewFx::PlayEffect("RewardFly", GetGameObject());

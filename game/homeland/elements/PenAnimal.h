@@ -19,19 +19,19 @@ namespace Core::Model::WorldV2::ElementConfig {
 struct CraftingItemInfo;
 }
 
-struct PenAnimalModel {
+struct PenAnimalData {
     int32_t ElementId = 0;
-    int32_t AnimalIndex = 0;
-    int32_t QueueIndex = -1;
+    int32_t PlaceIndex = 0;
+    int32_t SlotIndex = -1;
     std::shared_ptr<homeland_model::ElementCraftingSlotData> Slot;
-    std::shared_ptr<::Core::Model::WorldV2::ElementConfig::CraftingItemInfo> CraftItem;
-    engine::Transform* Home = nullptr;
-    std::function<void(int32_t animalIndex)> OnFed;
-    std::function<void(int32_t queueIndex)> OnClaimed;
+    std::shared_ptr<::Core::Model::WorldV2::ElementConfig::CraftingItemInfo> CraftingItem;
+    engine::Transform* Root = nullptr;
+    std::function<void(int32_t animalIndex)> OnSlotPicked;
+    std::function<void(int32_t queueIndex)> OnSlotDone;
 };
 
-struct PenAnimalBubbleModel {
-    int32_t QueueIndex = -1;
+struct PenAnimalTopInfoData {
+    int32_t SlotIndex = -1;
     std::shared_ptr<homeland_model::ElementCraftingSlotData> Slot;
     const homeland_model::RecipeInfo* Recipe = nullptr;
     std::function<void()> OnClick;
@@ -46,13 +46,13 @@ public:
     std::optional<public_::Item> FeedItem;
 
     static PenAnimalTopInfo* Build(engine::Transform* parent);
-    void Show(PenAnimalBubbleModel model);
+    void Show(PenAnimalTopInfoData model);
     void OnClickBubble();
     void RefreshFind();
-    const PenAnimalBubbleModel& Model() const { return model_; }
+    const PenAnimalTopInfoData& Model() const { return model_; }
 
 private:
-    PenAnimalBubbleModel model_;
+    PenAnimalTopInfoData model_;
 };
 
 class PenAnimal : public engine::Behaviour {
@@ -61,12 +61,12 @@ public:
     CropMovableAgent* agent = nullptr;
     PenAnimalTopInfo* topInfo = nullptr;
     const homeland_model::RecipeInfo* Recipe = nullptr;
-    PenAnimalModel Model;
+    PenAnimalData Model;
     bool playerNear = false;
 
     // An animal with its agent, bubble and trigger area under `parent`.
     static PenAnimal* Build(engine::Transform* parent);
-    void Init(PenAnimalModel model);
+    void Init(PenAnimalData model);
     void OnQueueShift(int32_t claimedIndex, const homeland_model::ElementCraftingData& queue);
     void OnActorEnter(Character* actor);
     void OnActorExit(Character* actor);

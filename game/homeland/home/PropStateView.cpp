@@ -40,20 +40,20 @@ const char* EffectTypeName(EffectType type) {
     }
 }
 
-ConditionService::ConditionList DisplayConditions(const PropStateItemVM& model) {
-    return model.condition ? model.condition->displayCondition : ConditionService::ConditionList{};
+ConditionService::ConditionList DisplayConditions(const PropStateItemData& model) {
+    return model.DisplayCondition ? model.DisplayCondition->displayCondition : ConditionService::ConditionList{};
 }
 
 }  // namespace
 
 // ---- item ----
 
-void PropStateItem::Init(PropStateItemVM model) {
+void PropStateItem::Init(PropStateItemData model) {
     LeaveCountdown();
     model_ = std::move(model);
     WatchAdvert();
-    if (model_.prop) {
-        const std::string key = ItemAssets::IconKey(model_.prop->id, IconStyle::normal);
+    if (model_.Prop) {
+        const std::string key = ItemAssets::IconKey(model_.Prop->id, IconStyle::normal);
         if (normalImg) {
             normalImg->sprite = std::make_shared<engine::ui::Sprite>();
             normalImg->sprite->name = key + "_outline";
@@ -65,15 +65,15 @@ void PropStateItem::Init(PropStateItemVM model) {
     }
     if (particle_) engine::Destroy(particle_);
     particle_ = nullptr;
-    if (model_.effect && activatedParticleRect) {
-        const std::string name = kParticleFormat + std::to_string(static_cast<int32_t>(model_.effect->effectType));
+    if (model_.Effect && activatedParticleRect) {
+        const std::string name = kParticleFormat + std::to_string(static_cast<int32_t>(model_.Effect->effectType));
         if (engine::Template::IsRegistered(name)) particle_ = engine::Instantiate(name, activatedParticleRect);
     }
     Refresh();
 }
 
 void PropStateItem::OnClick() {
-    if (model_.onClick) model_.onClick(*this);
+    if (model_.OnClick) model_.OnClick(*this);
 }
 
 bool PropStateItem::ConditionsMet() const { return ConditionService::AreAllMet(DisplayConditions(model_)); }
@@ -88,7 +88,7 @@ void PropStateItem::Refresh() {
         ConditionService::WatchAll(DisplayConditions(model_), [self] {
             if (!self) return;
             self->Refresh();
-            if (self->model_.onConditionsChanged) self->model_.onConditionsChanged(*self);
+            if (self->model_.OnRefreshed) self->model_.OnRefreshed(*self);
         }, watchers_);
     }
     RefreshEffect();
@@ -99,7 +99,7 @@ void PropStateItem::RefreshEffect() {
     std::shared_ptr<Core::Model::WorldV2::Effect::EffectData> data;
     int64_t end = 0;
     activated_ = false;
-    if (model_.effect && PropEffects::TryGetEffectData(model_.effect->id, data) && data) {
+    if (model_.Effect && PropEffects::TryGetEffectData(model_.Effect->id, data) && data) {
         end = data->endTime;
         activated_ = end == -1 || ServerClock::Now() < end;
     }
@@ -129,14 +129,14 @@ void PropStateItem::RefreshFree() {
     if (!freeHit) return;
     bool free = false;
     std::vector<QuickPurchase::GoodsPtr> goods;
-    if (model_.prop && QuickPurchase::TryGetQuickPurchaseGoods(model_.prop->id, goods))
+    if (model_.Prop && QuickPurchase::TryGetQuickPurchaseGoods(model_.Prop->id, goods))
         free = std::any_of(goods.begin(), goods.end(), [](const auto& g) { return g && g->BuyLeft > 0 && g->IsFree; });
-    if (!free && model_.prop) free = AdvertService::CanWatch(model_.prop->adViewType);
+    if (!free && model_.Prop) free = AdvertService::CanWatch(model_.Prop->adViewType);
     freeHit->SetActive(free);
 }
 
 std::string PropStateItem::CountdownKey() const {
-    return kCountdownFormat + std::string(EffectTypeName(model_.effect ? model_.effect->effectType : EffectType::None));
+    return kCountdownFormat + std::string(EffectTypeName(model_.Effect ? model_.Effect->effectType : EffectType::None));
 }
 
 void PropStateItem::LeaveCountdown() {
@@ -148,9 +148,9 @@ void PropStateItem::LeaveCountdown() {
 
 void PropStateItem::WatchAdvert() {
     UnwatchAdvert();
-    if (!model_.prop || !AdvertService::CanWatch(model_.prop->adViewType)) return;
-    if (auto ad = Com::Vantor::TandemAd::AppRewardAd::GetAd(model_.prop->adViewType)) ad->LoadAd();
-    if (!AdvertService::TryGetAdvertData(model_.prop->adViewType, advert_) || !advert_) return;
+    if (!model_.Prop || !AdvertService::CanWatch(model_.Prop->adViewType)) return;
+    if (auto ad = Com::Vantor::TandemAd::AppRewardAd::GetAd(model_.Prop->adViewType)) ad->LoadAd();
+    if (!AdvertService::TryGetAdvertData(model_.Prop->adViewType, advert_) || !advert_) return;
     advert_->cnt.ViewRegister(engine::Delegate<void(int32_t)>(this, &PropStateItem::OnAdvertCount), this);
 }
 
@@ -223,15 +223,15 @@ void PropStateView::BuildItems() {
     pool_.Activate(shown.size());
     engine::Ref<PropStateView> self(this);
     for (size_t i = 0; i < pool_.Active(); ++i) {
-        PropStateItemVM model;
-        model.prop = shown[i];
-        if (const auto* c = res->resUiCondCfg.Find(shown[i]->id)) model.condition = *c;
+        PropStateItemData model;
+        model.Prop = shown[i];
+        if (const auto* c = res->resUiCondCfg.Find(shown[i]->id)) model.DisplayCondition = *c;
         std::shared_ptr<Core::Model::WorldV2::Effect::EffectCfg> effect;
-        if (PropEffects::TryGetEffectCfg(shown[i]->effectValueId, effect)) model.effect = effect;
-        model.onClick = [self](PropStateItem& item) {
+        if (PropEffects::TryGetEffectCfg(shown[i]->effectValueId, effect)) model.Effect = effect;
+        model.OnClick = [self](PropStateItem& item) {
             if (self) self->OnItemClick(item);
         };
-        model.onConditionsChanged = [self](PropStateItem& item) {
+        model.OnRefreshed = [self](PropStateItem& item) {
             if (!self) return;
             if (self->viewRect) self->viewRect->SetActive(true);
             item.Refresh();
@@ -254,6 +254,6 @@ void PropStateView::OnEffectsChanged() { RefreshAll(); }
 
 void PropStateView::OnItemClick(PropStateItem& item) {
     auto context = std::make_shared<PropPurchaseContext>();
-    context->Prop = item.Model().prop;
+    context->Prop = item.Model().Prop;
     DialogUtil::ShowDialog<PropPurchaseDialog>(context, DialogShowOption::kStack);
 }

@@ -31,12 +31,12 @@ class Text;
 
 class PropStateItem;
 
-struct PropStateItemVM {
-    std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfg> prop;
-    std::shared_ptr<::Core::Model::WorldV2::Resource::ResUiCndCfg> condition;
-    std::shared_ptr<::Core::Model::WorldV2::Effect::EffectCfg> effect;
-    std::function<void(PropStateItem&)> onClick;
-    std::function<void(PropStateItem&)> onConditionsChanged;
+struct PropStateItemData {
+    std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfg> Prop;
+    std::shared_ptr<::Core::Model::WorldV2::Resource::ResUiCndCfg> DisplayCondition;
+    std::shared_ptr<::Core::Model::WorldV2::Effect::EffectCfg> Effect;
+    std::function<void(PropStateItem&)> OnClick;
+    std::function<void(PropStateItem&)> OnRefreshed;
 };
 
 class PropStateItem : public engine::Behaviour {
@@ -52,10 +52,10 @@ public:
     engine::ui::Text* activatedText = nullptr;
     engine::Transform* activatedParticleRect = nullptr;
 
-    void Init(PropStateItemVM model);
+    void Init(PropStateItemData model);
     void OnClick();
     void Refresh();
-    const PropStateItemVM& Model() const { return model_; }
+    const PropStateItemData& Model() const { return model_; }
     bool ConditionsMet() const;
     bool Activated() const { return activated_; }
 
@@ -71,7 +71,7 @@ private:
     void LeaveCountdown();
     std::string CountdownKey() const;
 
-    PropStateItemVM model_;
+    PropStateItemData model_;
     std::shared_ptr<::Core::Model::Advertise::AdvertiseData> advert_;
     ConditionService::WatcherList watchers_;
     engine::GameObject* particle_ = nullptr;

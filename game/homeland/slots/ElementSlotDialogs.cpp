@@ -116,7 +116,7 @@ void ElementSlotOperateDialog::OnDestroy() {
 }
 
 bool ElementSlotOperateDialog::Placed(int32_t a) const {
-    if (dialogContext && a == dialogContext->Occupant) return !removed_;
+    if (dialogContext && a == dialogContext->OccupantId) return !removed_;
     int32_t e = 0;
     return ElementQuery::TryGetAnimalElement(a, e);
 }
@@ -163,10 +163,10 @@ void ElementSlotOperateDialog::Sort() {
 void ElementSlotOperateDialog::Redraw() {
     if (!dialogContext) return;
     const int32_t career = dialogContext->Career;
-    const bool full = dialogContext->Occupant >= 1 && !removed_;
+    const bool full = dialogContext->OccupantId >= 1 && !removed_;
     SetActive(occupiedFull, full);
     SetActive(occupiedEmpty, !full);
-    currentRate_ = full ? SlotRules::Rate(career, dialogContext->Occupant) : 0;
+    currentRate_ = full ? SlotRules::Rate(career, dialogContext->OccupantId) : 0;
     if (full && occupiedInfoText) occupiedInfoText->text = PerHour(static_cast<double>(currentRate_));
     const bool picked = picked_ > 0;
     SetActive(incomingFull, picked);
@@ -194,9 +194,9 @@ void ElementSlotOperateDialog::Pick(int32_t id) {
 }
 
 void ElementSlotOperateDialog::OnRemoveClick() {
-    if (!dialogContext || removed_ || dialogContext->Occupant < 1) return;  // the button sits in the full area
+    if (!dialogContext || removed_ || dialogContext->OccupantId < 1) return;  // the button sits in the full area
     removed_ = true;
-    if (auto a = AnimalOf(dialogContext->Occupant)) candidates_.push_back(Entry(a));
+    if (auto a = AnimalOf(dialogContext->OccupantId)) candidates_.push_back(Entry(a));
     Sort();
     Redraw();
 }
@@ -222,7 +222,7 @@ void ElementSlotOperateDialog::Apply() {
     if (!dialogContext) return;
     const int32_t id = dialogContext->ElementId;
     std::shared_ptr<ElementSlotData> slots;
-    if ((!removed_ && picked_ == 0) || picked_ == dialogContext->Occupant || !ElementQuery::TryGetSlots(id, slots) || !slots) {
+    if ((!removed_ && picked_ == 0) || picked_ == dialogContext->OccupantId || !ElementQuery::TryGetSlots(id, slots) || !slots) {
         Close();
         return;
     }
@@ -243,7 +243,7 @@ void ElementSlotOperateDialog::Apply() {
         theirs.set_eleid(from);
         for (const auto& d : other->slotInfoMap) {
             const int32_t v = d ? d->occupant.Value() : 0;
-            theirs.add_occupant(v == picked_ ? (removed_ ? 0 : dialogContext->Occupant) : v);
+            theirs.add_occupant(v == picked_ ? (removed_ ? 0 : dialogContext->OccupantId) : v);
         }
     }
     ElementDataExtensions::SendOperateBatch(public_::ElementOperateSlotUpdate, CraftingQueueActions::PlayerId(), infos, false);
@@ -284,22 +284,22 @@ ElementSlotPreviewItem* ElementSlotPreviewItem::Build(engine::Transform* parent)
     return it;
 }
 
-void ElementSlotPreviewItem::Init(ElementSlotPreviewItemVM model) {
+void ElementSlotPreviewItem::Init(ElementSlotPreviewItemData model) {
     model_ = std::move(model);
-    SetActive(lockView, !model_.Unlocked);
-    SetActive(unlockView, model_.Unlocked);
-    const bool priced = !model_.Unlocked && model_.Config && !model_.Config->unlockCost.empty();
+    SetActive(lockView, !model_.IsUnlocked);
+    SetActive(unlockView, model_.IsUnlocked);
+    const bool priced = !model_.IsUnlocked && model_.UnlockCfg && !model_.UnlockCfg->unlockCost.empty();
     if (costItem) {
         costItem->GetGameObject()->SetActive(priced);
-        if (priced) costItem->Show(model_.Config->unlockCost[0]);
+        if (priced) costItem->Show(model_.UnlockCfg->unlockCost[0]);
     }
-    SetActive(redDot, model_.RedDot);
-    SetActive(emptyView, model_.Unlocked && model_.Occupant == 0);
-    SetActive(animalItem, model_.Unlocked && model_.Occupant != 0);
+    SetActive(redDot, model_.BetterAnimalAvailable);
+    SetActive(emptyView, model_.IsUnlocked && model_.OccupantId == 0);
+    SetActive(animalItem, model_.IsUnlocked && model_.OccupantId != 0);
 }
 
 void ElementSlotPreviewItem::OnItemClick() {
-    if (model_.OnTap) model_.OnTap();
+    if (model_.OnClick) model_.OnClick();
 }
 
 // --- preview panel
@@ -353,27 +353,27 @@ void ElementSlotPreviewPanel::Redraw() {
     tiles_.Activate(count);
     engine::Ref<ElementSlotPreviewPanel> self(this);
     for (size_t i = 0; i < count; ++i) {
-        ElementSlotPreviewItemVM vm;
-        vm.SlotIndex = static_cast<int32_t>(i);
-        vm.Unlocked = static_cast<int32_t>(i) < n;
-        if (i < cfg.size()) vm.Config = cfg[i];  // slots past the configured ones carry no entry
-        if (static_cast<int32_t>(i) < slots_->slotInfoMap.Count() && slots_->slotInfoMap[i]) vm.Occupant = slots_->slotInfoMap[i]->occupant.Value();
-        vm.RedDot = SlotRules::Rate(career, vm.Occupant) < best;
-        const ElementSlotPreviewItemVM copy = vm;
-        vm.OnTap = [self, copy] {
+        ElementSlotPreviewItemData vm;
+        vm.Index = static_cast<int32_t>(i);
+        vm.IsUnlocked = static_cast<int32_t>(i) < n;
+        if (i < cfg.size()) vm.UnlockCfg = cfg[i];  // slots past the configured ones carry no entry
+        if (static_cast<int32_t>(i) < slots_->slotInfoMap.Count() && slots_->slotInfoMap[i]) vm.OccupantId = slots_->slotInfoMap[i]->occupant.Value();
+        vm.BetterAnimalAvailable = SlotRules::Rate(career, vm.OccupantId) < best;
+        const ElementSlotPreviewItemData copy = vm;
+        vm.OnClick = [self, copy] {
             if (auto* p = self.Get()) p->Tap(copy);
         };
         tiles_[i]->Init(std::move(vm));
     }
 }
 
-void ElementSlotPreviewPanel::Tap(const ElementSlotPreviewItemVM& tile) {
-    if (tile.Unlocked) {
+void ElementSlotPreviewPanel::Tap(const ElementSlotPreviewItemData& tile) {
+    if (tile.IsUnlocked) {
         ElementSlotOperateDialog::RegisterTemplate();
-        auto ctx = std::make_shared<ElementSlotOperateDialogContext>();
+        auto ctx = std::make_shared<ElementSlotOperateContext>();
         ctx->ElementId = elementId_;
-        ctx->SlotIndex = tile.SlotIndex;
-        ctx->Occupant = tile.Occupant;
+        ctx->SlotIndex = tile.Index;
+        ctx->OccupantId = tile.OccupantId;
         ctx->Career = profile_ && profile_->attr ? profile_->attr->effectCareer : 0;
         DialogUtil::ShowDialog<ElementSlotOperateDialog>(ctx, DialogShowOption::kStack);
         return;
@@ -381,7 +381,7 @@ void ElementSlotPreviewPanel::Tap(const ElementSlotPreviewItemVM& tile) {
     HomelandDialogs::RegisterTemplates();
     auto ctx = std::make_shared<BuyConfirmContext>();
     ctx->Text = engine::Localization::Get("label_ui_warehouse_slot");
-    if (tile.Config) ctx->Items = tile.Config->unlockCost;
+    if (tile.UnlockCfg) ctx->Items = tile.UnlockCfg->unlockCost;
     engine::Ref<ElementSlotPreviewPanel> self(this);
     ctx->OnConfirm = [self, tile] {
         if (auto* p = self.Get()) p->UnlockSlot(tile);
@@ -389,9 +389,9 @@ void ElementSlotPreviewPanel::Tap(const ElementSlotPreviewItemVM& tile) {
     DialogUtil::ShowDialog<BuyConfirmDialog>(ctx, DialogShowOption::ignoreQueue);
 }
 
-void ElementSlotPreviewPanel::UnlockSlot(const ElementSlotPreviewItemVM& tile) {
-    if (tile.Config)
-        for (const auto& item : tile.Config->unlockCost) {
+void ElementSlotPreviewPanel::UnlockSlot(const ElementSlotPreviewItemData& tile) {
+    if (tile.UnlockCfg)
+        for (const auto& item : tile.UnlockCfg->unlockCost) {
             const int32_t key = protocol::ItemKeyOf(item);
             const int64_t held = ItemStorageAccess::GetCount(key);
             if (held < item.count()) {
@@ -401,7 +401,7 @@ void ElementSlotPreviewPanel::UnlockSlot(const ElementSlotPreviewItemVM& tile) {
         }
     request::OperateElementInfo info;
     info.set_eleid(elementId_);
-    info.set_slotindex(tile.SlotIndex);
+    info.set_slotindex(tile.Index);
     ElementDataExtensions::SendOperate(public_::ElementOperateSlotUnlock, CraftingQueueActions::PlayerId(), info, false);
 }
 
@@ -465,7 +465,7 @@ void ElementSlotPreviewDialog::Unsubscribe() {
 
 void ElementSlotPreviewDialog::Close() {
     Unsubscribe();
-    Dialog<ElementSlotPreviewDialogContext>::Close();
+    Dialog<ElementSlotPreviewContext>::Close();
 }
 
 void ElementSlotPreviewDialog::OnDestroy() { Unsubscribe(); }

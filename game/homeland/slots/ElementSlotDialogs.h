@@ -45,14 +45,14 @@ int64_t Rate(int32_t career, int32_t animalId);
 bool ParseAnswer(const ws_proto::GeneralMsgData& m, public_::ElementOperate behaviour, int32_t elementId, bool& named, bool& refused);
 }  // namespace SlotRules
 
-struct ElementSlotOperateDialogContext : DialogContext {
+struct ElementSlotOperateContext : DialogContext {
     int32_t ElementId = 0;
     int32_t SlotIndex = 0;
-    int32_t Occupant = 0;
+    int32_t OccupantId = 0;
     int32_t Career = 0;
 };
 
-class ElementSlotOperateDialog : public Dialog<ElementSlotOperateDialogContext> {
+class ElementSlotOperateDialog : public Dialog<ElementSlotOperateContext> {
 public:
     engine::GameObject* occupiedEmpty = nullptr;
     engine::GameObject* occupiedFull = nullptr;
@@ -96,13 +96,13 @@ private:
     uint64_t subscription_ = 0;
 };
 
-struct ElementSlotPreviewItemVM {
-    int32_t Occupant = 0;
-    int32_t SlotIndex = 0;
-    bool Unlocked = false;
-    bool RedDot = false;
-    std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ElementSlotUnlockCfg> Config;  // none past the configured slots
-    std::function<void()> OnTap;
+struct ElementSlotPreviewItemData {
+    int32_t OccupantId = 0;
+    int32_t Index = 0;
+    bool IsUnlocked = false;
+    bool BetterAnimalAvailable = false;
+    std::shared_ptr<::Core::Model::WorldV2::ElementConfig::ElementSlotUnlockCfg> UnlockCfg;  // none past the configured slots
+    std::function<void()> OnClick;
 };
 
 class ElementSlotPreviewItem : public engine::Behaviour {
@@ -115,12 +115,12 @@ public:
     engine::GameObject* redDot = nullptr;
 
     static ElementSlotPreviewItem* Build(engine::Transform* parent);
-    void Init(ElementSlotPreviewItemVM model);
+    void Init(ElementSlotPreviewItemData model);
     void OnItemClick();
-    const ElementSlotPreviewItemVM& Model() const { return model_; }
+    const ElementSlotPreviewItemData& Model() const { return model_; }
 
 private:
-    ElementSlotPreviewItemVM model_;
+    ElementSlotPreviewItemData model_;
 };
 
 class ElementSlotPreviewPanel : public engine::Behaviour {
@@ -142,11 +142,11 @@ public:
     ElementSlotPreviewItem* Tile(size_t i) const { return tiles_[i]; }
     bool Loading() const { return loading_; }
     // A locked tile's purchase after its confirmation.
-    void UnlockSlot(const ElementSlotPreviewItemVM& tile);
+    void UnlockSlot(const ElementSlotPreviewItemData& tile);
 
 private:
     void Redraw();
-    void Tap(const ElementSlotPreviewItemVM& tile);
+    void Tap(const ElementSlotPreviewItemData& tile);
     void SetLoading(bool on);
     int32_t elementId_ = 0;
     std::shared_ptr<homeland_model::ElementSlotData> slots_;
@@ -155,11 +155,11 @@ private:
     bool loading_ = false;
 };
 
-struct ElementSlotPreviewDialogContext : DialogContext {
+struct ElementSlotPreviewContext : DialogContext {
     int32_t ElementId = 0;
 };
 
-class ElementSlotPreviewDialog : public Dialog<ElementSlotPreviewDialogContext> {
+class ElementSlotPreviewDialog : public Dialog<ElementSlotPreviewContext> {
 public:
     ElementSlotPreviewPanel* infoPanel = nullptr;
     static void RegisterTemplate();

@@ -7,17 +7,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tween.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/CameraKit.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
+#include "game/classes1/harvestbattle/HarvestAttribute.h"
 #include "game/classes1/harvestbattle/HarvestBattleRules.h"
+#include "game/classes1/harvestbattle/HarvestBuff.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/harvestbattle/HarvesterEntity.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
 #include "game/classes3/race/HarvestMapQueries.h"
+#include "game/survival/minigames/HarvesterHeadView.h"
 #include "game/survival/minigames/HarvesterView.h"
 #include "game/survivalworld/TileEntity.h"
 #include "game/views/activity/ActivityEvents.h"
@@ -189,4 +196,139 @@ void PropView::OnTriggerEnter(engine::Collider* other) {
         if (self) self->Hide();
     });
     shrink_->SetLink(GetGameObject());
+}
+
+// --- transfer points
+
+namespace {
+
+const char* ColourName(TransferColor colour) { return colour == TransferColor::Yellow ? "Yellow" : "Blue"; }
+
+bool Has(const std::vector<int32_t>& list, int32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+}  // namespace
+
+engine::GameObject* HarvestTransPoint::MakeEffect(const std::string& name) {
+    if (!engine::Template::IsRegistered(name)) {
+        engine::Log::Warning("harvest: no transfer effect template " + name);
+        return nullptr;
+    }
+    engine::GameObject* effect = engine::Instantiate(name, GetTransform());
+    effect->GetTransform()->SetLocalPosition({0, 0.1f, 0});
+    effect->GetTransform()->SetLocalRotation(engine::Quaternion::identity);
+    effect->GetTransform()->SetLocalScale({1, 1, 1});
+    return effect;
+}
+
+void HarvestTransPoint::Init() {
+    const std::string colour = ColourName(TransPointColor);
+    if (!portal_) portal_ = engine::Ref<engine::GameObject>(MakeEffect("Harvest_VFX_Transfer_" + colour));
+    if (!glow_) glow_ = engine::Ref<engine::GameObject>(MakeEffect("Harvest_VFX_Transfer_Glow_" + colour));
+    if (portal_) portal_->SetActive(true);
+    if (glow_) glow_->SetActive(false);
+}
+
+void HarvestTransPoint::Update() {
+    if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !timeRandomEnable || !recordHarvestList.empty()) return;
+    const float e = HarvestBattleQueries::Now();
+    if (e <= 1 || std::isinf(e) || static_cast<int64_t>(e) % 10 != 0) {
+        latch_ = true;
+        return;
+    }
+    if (!latch_) return;
+    latch_ = false;
+    const int draw = engine::Random::Range(0, 2);
+    HarvestTransPoint* opposite = Opposite();
+    auto scaleBoth = [this, opposite](float to) {
+        auto s = engine::tween::NewSequence();
+        s->Append(engine::tween::DOScale(GetTransform(), {to, to, to}, kScaleTime));
+        if (opposite) s->Join(engine::tween::DOScale(opposite->GetTransform(), {to, to, to}, kScaleTime));
+        s->SetLink(GetGameObject());
+        return s;
+    };
+    if (draw == 0 && open_) {
+        open_ = false;
+        if (toggle_) toggle_->Kill();
+        toggle_ = scaleBoth(0);
+    } else if (draw == 1 && !open_) {
+        if (toggle_) toggle_->Kill();
+        toggle_ = scaleBoth(1);
+        engine::Ref<HarvestTransPoint> self(this);
+        toggle_->OnComplete([self] {
+            if (HarvestTransPoint* p = self.Get()) p->open_ = true;
+        });
+    }
+}
+
+void HarvestTransPoint::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !open_ || !other || !recordHarvestList.empty()) return;
+    const auto* head = other->GetComponent<HarvesterHeadView>();
+    HarvestTransPoint* opposite = Opposite();
+    if (!head || !opposite) return;
+    const int32_t id = head->UID;
+    recordHarvestList.push_back(id);
+    if (!Has(opposite->recordHarvestList, id)) opposite->recordHarvestList.push_back(id);
+    if (glow_) glow_->SetActive(true);
+    opposite->PlayArrival();
+    HarvestBattleRules::ApplyBuff(id, HarvestBuffType::UnCheckable, this);
+    const bool local = HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), id);
+    if (local && transferCamera) transferCamera->SetEnabled(true);
+    HarvesterView* view = HarvesterQueries::GetView(HarvesterRoster::Current(), id);
+    if (!view) {
+        Arrive(id);
+        return;
+    }
+    engine::Ref<HarvestTransPoint> self(this);
+    const engine::Vector3 entry = portal_ ? portal_->GetTransform()->Position() : GetTransform()->Position();
+    view->StartTransfer(entry, [self, id] {
+        if (HarvestTransPoint* p = self.Get()) p->Arrive(id);
+    });
+}
+
+void HarvestTransPoint::PlayArrival() {
+    if (portal_) portal_->SetActive(false);
+    engine::ParticleSystem* alert = transferAlert.Get();
+    if (!alert) {
+        if (portal_) portal_->SetActive(true);
+        return;
+    }
+    alert->Play();
+    engine::Ref<engine::GameObject> portal = portal_;
+    engine::tween::DelayedCall(alert->duration, [portal] {
+        if (engine::GameObject* p = portal.Get()) p->SetActive(true);
+    }, true)->SetLink(GetGameObject());
+}
+
+void HarvestTransPoint::Arrive(int32_t id) {
+    if (!Has(recordHarvestList, id)) return;
+    HarvestTransPoint* opposite = Opposite();
+    if (glow_) glow_->SetActive(false);
+    HarvesterView* view = HarvesterQueries::GetView(HarvesterRoster::Current(), id);
+    if (view) {
+        view->enterTransfer = false;
+        view->ClearTrail();
+        view->lastLogicPosition = {0, 0, 0};
+    }
+    HarvestBattleData* data = HarvestBattleQueries::BattleData();
+    if (HarvestBattleQueries::IsPlayer(data, id) && transferCamera) transferCamera->SetEnabled(false);
+    if (view && opposite) {
+        const engine::Vector3 exit = opposite->GetTransform()->Position();
+        view->GetTransform()->SetPosition(exit);
+        view->GetTransform()->SetLocalScale({kArrivalScale, kArrivalScale, kArrivalScale});
+        for (HarvesterBodyView* body : view->bodies)
+            if (body) body->GetTransform()->SetPosition(exit);
+    }
+    if (HarvesterEntity* entity = HarvestBattleQueries::GetEntity(data, id))
+        if (auto* attributes = entity->GetComponent<AttributeComponent>())
+            attributes->Add(HarvestAttribute::BaseMoveSpeed, FixedPoint64(static_cast<int32_t>(kSpeedAfterArrival)));
+    engine::Ref<HarvestTransPoint> self(this);
+    engine::tween::DelayedCall(kFreeAfterArrival, [self, id] {
+        if (HarvestTransPoint* p = self.Get()) p->Forget(id);
+    }, true)->SetLink(GetGameObject());
+}
+
+void HarvestTransPoint::Forget(int32_t id) {
+    for (HarvestTransPoint* p : {this, Opposite()})
+        if (p) p->recordHarvestList.erase(std::remove(p->recordHarvestList.begin(), p->recordHarvestList.end(), id), p->recordHarvestList.end());
+    HarvestBattleRules::RemoveBuff(id, HarvestBuffType::UnCheckable);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -17,9 +18,12 @@
 namespace engine {
 class GameObject;
 class Transform;
+class ParticleSystem;
+class VirtualCamera;
 namespace tween {
+class Sequence;
 class Tween;
-}
+}  // namespace tween
 }  // namespace engine
 class HarvesterBodyView;
 class HarvesterHeadView;
@@ -43,11 +47,44 @@ public:
 
 class HarvestRebornArea : public HarvestMapArea {};
 
-class HarvestTransPoint : public WrappedEngineBehaviour {
+enum class TransferColor : int32_t { Blue = 0, Yellow = 1 };
+
+// One end of a teleport pair: a harvester head entering an open, free point is swallowed and comes
+// out at the opposite point; a point of `timeRandomEnable` opens and closes at random every tenth
+// second of the battle while no harvester is in transit.
+class HarvestTransPoint : public HarvestMapArea, public engine::TriggerHandler {
 public:
-    engine::Ref<HarvestMapArea> area;
-    void Init() {}
+    static constexpr float kScaleTime = 1.0f;
+    static constexpr float kArrivalScale = 1.5f;
+    static constexpr float kFreeAfterArrival = 3.0f;
+    static constexpr float kSpeedAfterArrival = 5.0f;
+    engine::Ref<HarvestTransPoint> oppositePoint;
+    TransferColor TransPointColor = TransferColor::Blue;
+    engine::Ref<engine::ParticleSystem> transferAlert;
+    engine::Ref<engine::VirtualCamera> transferCamera;
+    std::vector<int32_t> recordHarvestList;
+    bool timeRandomEnable = false;
+
+    // Makes the portal and glow effects ("Harvest_VFX_Transfer_{colour}", "..._Glow_{colour}").
+    void Init();
     void Release() {}
+    HarvestTransPoint* Opposite() const { return oppositePoint.Get(); }
+    void Update() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    // Hides the portal while the alert plays, for the alert's duration.
+    void PlayArrival();
+    void Arrive(int32_t id);
+    bool IsOpen() const { return open_; }
+    engine::GameObject* PortalEffect() const { return portal_.Get(); }
+    engine::GameObject* GlowEffect() const { return glow_.Get(); }
+
+private:
+    engine::GameObject* MakeEffect(const std::string& name);
+    void Forget(int32_t id);
+    engine::Ref<engine::GameObject> portal_, glow_;
+    bool open_ = true;
+    bool latch_ = true;
+    std::shared_ptr<engine::tween::Sequence> toggle_;
 };
 
 class HarvestPropPoint : public WrappedEngineBehaviour {

@@ -14,7 +14,13 @@
 #include "engine/io/Resources.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/kit/CameraKit.h"
 #include "game/classes1/harvestbattle/CsvDataModelLoader.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/race/TurboCharacterManager.h"
@@ -53,6 +59,25 @@ engine::Ref<engine::Transform> Point(GameObject& parent, const char* name, float
     return RefTo(Child(parent, name, {x, 0, 0})->GetTransform());
 }
 
+// The plate over a harvester: its name, the level bar, the map share and the level-up text (at
+// rest at scale zero) flying to its target; it faces the world camera.
+HarvesterUIView* BuildNamePlate(GameObject& plate) {
+    plate.AddComponent<engine::ui::Canvas>();
+    plate.AddComponent<LookAtCamera>();
+    auto* ui = plate.AddComponent<HarvesterUIView>();
+    ui->playerName = RefTo(Child(plate, "PlayerName", {0, 0.4f, 0})->AddComponent<engine::ui::Text>());
+    auto* bar = Child(plate, "Lv")->AddComponent<engine::ui::Image>();
+    bar->fillAmount = 0;
+    ui->lv = RefTo(bar);
+    ui->percentText = RefTo(Child(plate, "PercentText", {0, -0.4f, 0})->AddComponent<engine::ui::Text>());
+    GameObject* levelUp = Child(plate, "LvUpEffect");
+    levelUp->GetTransform()->SetLocalScale({0, 0, 0});
+    ui->lvUpEffect = RefTo(levelUp->AddComponent<engine::ui::Text>());
+    ui->effectTarget = RefTo(Child(plate, "EffectTarget", {0, 1, 0})->AddComponent<engine::ui::RectTransform>());
+    for (size_t i = 0; i < HarvestConstants::kBarSprites.size(); ++i) ui->fontMaterial.push_back(std::make_shared<engine::Material>());
+    return ui;
+}
+
 void BuildHarvester(GameObject& root, bool ai) {
     auto* input = root.AddComponent<engine::InputReader>();
     if (!ai) input->joystickName = "Movement";
@@ -74,7 +99,7 @@ void BuildHarvester(GameObject& root, bool ai) {
     headCollider->isTrigger = true;
     headCollider->radius = 0.6f;
     view->headView = RefTo(headView);
-    view->harvesterUIView = RefTo(Child(root, "NamePlate", {0, 2.5f, 0})->AddComponent<HarvesterUIView>());
+    view->harvesterUIView = RefTo(BuildNamePlate(*Child(root, "NamePlate", {0, 2.5f, 0})));
 
     GameObject* scrollObject = Child(root, "Scroll", {0, 0, 1.2f});
     auto* scroll = scrollObject->AddComponent<HarvesterScrollView>();
@@ -167,12 +192,23 @@ void BuildMap(GameObject& root, const Json& layout) {
         if (j.is_object()) map->rebornAreas.push_back(RefTo(AreaAt<HarvestRebornArea>(root, "Reborn", j)));
     for (const auto& pair : layout.value("teleports", Json::array())) {
         if (!pair.is_object()) continue;
-        for (const char* end : {"a", "b"}) {
+        HarvestTransPoint* ends[2] = {nullptr, nullptr};
+        for (int i = 0; i < 2; ++i) {
+            const char* end = i == 0 ? "a" : "b";
             if (!pair.contains(end) || !pair[end].is_object()) continue;
-            auto* area = AreaAt<HarvestMapArea>(root, "Transfer", pair[end]);
-            auto* point = area->GetGameObject()->AddComponent<HarvestTransPoint>();
-            point->area = RefTo(area);
+            auto* point = AreaAt<HarvestTransPoint>(root, "Transfer", pair[end]);
+            point->TransPointColor = pair.value("color", 0) == 1 ? TransferColor::Yellow : TransferColor::Blue;
+            point->timeRandomEnable = pair.value("toggles", true);
+            auto* trigger = point->GetGameObject()->AddComponent<engine::BoxCollider>();
+            trigger->isTrigger = true;
+            trigger->size = {point->rectangleWidth, 1, point->rectangleLength};
+            point->transferAlert = RefTo(Child(*point->GetGameObject(), "TransferAlert")->AddComponent<engine::ParticleSystem>());
+            ends[i] = point;
             map->transferPoints.push_back(RefTo(point));
+        }
+        if (ends[0] && ends[1]) {
+            ends[0]->oppositePoint = RefTo(ends[1]);
+            ends[1]->oppositePoint = RefTo(ends[0]);
         }
     }
     for (const auto& j : layout.value("spawns", Json::array())) {

@@ -83,6 +83,11 @@ void HarvesterUIView::SetSkin(int32_t index) {
         return;
     }
     levelBarSprite = sprites[static_cast<size_t>(index)];
+    if (lv) {
+        lv->sprite = std::make_shared<engine::ui::Sprite>();
+        lv->sprite->name = levelBarSprite;
+    }
+    if (static_cast<size_t>(index) < fontMaterial.size()) nameFont = fontMaterial[static_cast<size_t>(index)];
 }
 
 void HarvesterUIView::SetPlayerName(int32_t nameId) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
@@ -12,6 +13,7 @@
 
 namespace engine {
 class GameObject;
+class Material;
 namespace ui {
 class Image;
 class Text;
@@ -46,8 +48,11 @@ public:
     int32_t UID = 0;
     engine::Ref<engine::ui::Text> lvUpEffect;
     engine::Ref<engine::ui::RectTransform> effectTarget;
-    // The sprite the level bar took last ("Bar_Blue", ...).
+    std::vector<std::shared_ptr<engine::Material>> fontMaterial;  // one name font per skin
+    // The sprite the level bar took last ("Bar_Blue", ...) and the name font of the skin (the
+    // engine's text keeps no material of its own).
     std::string levelBarSprite;
+    std::shared_ptr<engine::Material> nameFont;
 
     void Init(int32_t uid);
     void SetSkin(int32_t index);

@@ -8,9 +8,8 @@
 
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/phone/PhoneDialog.h"
+#include "game/views/account/Gender.h"
 #include "ui/dialogs/Dialog.h"
-
-enum class Gender : int32_t { Female = 0, Male = 1 };
 
 // One head cell's data.
 struct ProfileChoice {

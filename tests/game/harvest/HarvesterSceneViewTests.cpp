@@ -22,11 +22,18 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/kit/CameraKit.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
+#include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestViewMgr.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
@@ -521,6 +528,70 @@ protected:
     }
 };
 
+// A teleport pair: a head entering takes the pair for itself, comes out at the opposite point
+// 1.5 times larger with base speed 5 while the arrival's portal waits out its alert; a second
+// harvester finds the pair busy until 3 s after the arrival.
+TEST_F(HarvestMapTest, AHeadEnteringAFreePointComesOutAtTheOppositeOne) {
+    for (const char* name : {"Harvest_VFX_Transfer_Blue", "Harvest_VFX_Transfer_Glow_Blue"})
+        engine::Template::Register(name, [](engine::GameObject&) {});
+    HarvestTransPoint* ends[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* go = engine::GameObject::Create("Transfer");
+        go->GetTransform()->SetPosition({30.0f * static_cast<float>(i), 0, 0});
+        ends[i] = go->AddComponent<HarvestTransPoint>();
+        auto* alert = engine::GameObject::Create("Alert", go->GetTransform())->AddComponent<engine::ParticleSystem>();
+        alert->duration = 0.5f;
+        ends[i]->transferAlert = engine::Ref<engine::ParticleSystem>(alert);
+        ends[i]->transferCamera = engine::Ref<engine::VirtualCamera>(engine::GameObject::Create("TransferCam", go->GetTransform())->AddComponent<engine::VirtualCamera>());
+        ends[i]->transferCamera->SetEnabled(false);
+    }
+    ends[0]->oppositePoint = engine::Ref<HarvestTransPoint>(ends[1]);
+    ends[1]->oppositePoint = engine::Ref<HarvestTransPoint>(ends[0]);
+    for (HarvestTransPoint* p : ends) p->Init();
+    ASSERT_TRUE(ends[0]->PortalEffect() && ends[0]->GlowEffect());
+    EXPECT_TRUE(ends[0]->PortalEffect()->ActiveSelf());
+    EXPECT_FALSE(ends[0]->GlowEffect()->ActiveSelf());
+
+    auto head = [](int32_t uid) {
+        auto* go = engine::GameObject::Create("Head");
+        go->AddComponent<HarvesterHeadView>()->UID = uid;
+        return go->AddComponent<engine::SphereCollider>();
+    };
+    Rig own = Make<CharacterHarvesterPlayer>(1, {0, 0, 0});
+    ends[0]->OnTriggerEnter(head(1));  // before the battle: nothing
+    EXPECT_TRUE(ends[0]->recordHarvestList.empty());
+
+    InBattle();
+    const int32_t pid = core->BattleData().PlayerId();
+    ASSERT_EQ(pid, 1);
+    const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(&core->BattleData(), pid);
+    ASSERT_NE(entity, nullptr);
+    auto* attributes = entity->GetComponent<AttributeComponent>();
+    ASSERT_NE(attributes, nullptr);
+    ends[0]->OnTriggerEnter(head(pid));
+    EXPECT_EQ(ends[0]->recordHarvestList, std::vector<int32_t>{pid});
+    EXPECT_EQ(ends[1]->recordHarvestList, std::vector<int32_t>{pid});
+    EXPECT_TRUE(entity->HasFlag(HarvestAttribute::Uncheckable));
+    // No trailers: it arrives at once, the glow off again, the camera back.
+    EXPECT_NEAR(Vector3::Distance(own.view->GetTransform()->Position(), {30, 0, 0}), 0, 1e-4f);
+    EXPECT_EQ(own.view->GetTransform()->LocalScale(), (Vector3{1.5f, 1.5f, 1.5f}));
+    EXPECT_FALSE(own.view->enterTransfer);
+    EXPECT_FALSE(ends[0]->GlowEffect()->ActiveSelf());
+    EXPECT_FALSE(ends[0]->transferCamera->IsActiveAndEnabled());
+    EXPECT_NEAR(attributes->Get(HarvestAttribute::BaseMoveSpeed).AsDouble(), 5.0, 1e-6);
+    EXPECT_FALSE(ends[1]->PortalEffect()->ActiveSelf());  // the arrival's alert plays
+
+    Rig other = Make<CharacterHarvesterAi>(2, {0, 0, 0});
+    ends[1]->OnTriggerEnter(head(2));  // the pair is busy
+    EXPECT_EQ(ends[1]->recordHarvestList, std::vector<int32_t>{pid});
+    for (int i = 0; i < 30; ++i) player->Tick(0.02f);
+    EXPECT_TRUE(ends[1]->PortalEffect()->ActiveSelf());
+    for (int i = 0; i < 130; ++i) player->Tick(0.02f);
+    EXPECT_TRUE(ends[0]->recordHarvestList.empty());
+    EXPECT_TRUE(ends[1]->recordHarvestList.empty());
+    EXPECT_FALSE(entity->HasFlag(HarvestAttribute::Uncheckable));
+}
+
 TEST_F(HarvestMapTest, CellsLieSixUnitsApartAlongZFirst) {
     HarvestMapView* map = Map(0);
     const struct {
@@ -896,11 +967,21 @@ TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
     EXPECT_FALSE(HarvestMapQueries::IsInWaterArea(map->BlockView()->areaTriggers[0]->cellViews[0].Get()));
     EXPECT_EQ(HarvestMapQueries::GetAreaWeight(map->BlockView()->areaTriggers[0].Get()), 16);
 
+    auto* cameras = engine::GameObject::Create("Cameras")->AddComponent<HarvestCameraMgr>();
+    cameras->playerCamera = engine::GameObject::Create("Lens")->AddComponent<engine::VirtualCamera>();
+    cameras->worldCamera = engine::GameObject::Create("World")->AddComponent<engine::Camera>();
     HarvesterRoster roster;
     roster.SpawnAll(core->BattleData());
     EXPECT_EQ(roster.views.Count(), 6);
     HarvesterView* own = HarvesterQueries::GetView(&roster, core->BattleData().PlayerId());
     ASSERT_NE(own, nullptr);
+    // The player's camera follows and looks at the player's harvester, which steers by the world
+    // camera; no AI is followed.
+    EXPECT_EQ(cameras->playerCamera->follow.Get(), own->GetTransform());
+    EXPECT_EQ(cameras->playerCamera->lookAt.Get(), own->GetTransform());
+    EXPECT_EQ(own->GetComponent<TurboCharacterManager>()->characterCamera.Get(), cameras->worldCamera->GetGameObject());
+    for (const auto& [uid, view] : roster.views)
+        if (uid != core->BattleData().PlayerId()) EXPECT_FALSE(view->GetComponent<TurboCharacterManager>()->characterCamera) << uid;
     auto* character = HarvesterQueries::GetCharacterHarvester(&roster, core->BattleData().PlayerId());
     ASSERT_NE(dynamic_cast<CharacterHarvesterPlayer*>(character), nullptr);
     ASSERT_TRUE(character->harvesterDetector);
@@ -908,6 +989,17 @@ TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
     EXPECT_EQ(character->Input()->joystickName, "Movement");
     EXPECT_TRUE(own->headView && own->scrollView && own->gearView && own->harvesterUIView);
     EXPECT_FALSE(own->gearView->blade->ActiveSelf());
+    // The name plate: the player's name, the level bar and name font of its colour, the level-up
+    // text at rest.
+    HarvesterUIView* plate = own->harvesterUIView.Get();
+    ASSERT_TRUE(plate->playerName && plate->lv && plate->percentText && plate->lvUpEffect && plate->effectTarget);
+    EXPECT_EQ(plate->playerName->text, "Player 1");
+    ASSERT_TRUE(plate->lv->sprite);
+    EXPECT_EQ(plate->lv->sprite->name, HarvestConstants::kBarSprites[static_cast<size_t>(own->skinIndex)]);
+    ASSERT_EQ(plate->fontMaterial.size(), 6u);
+    EXPECT_EQ(plate->nameFont, plate->fontMaterial[static_cast<size_t>(own->skinIndex)]);
+    EXPECT_FLOAT_EQ(plate->lvUpEffect->GetTransform()->LocalScale().x, 0);
+    EXPECT_NE(plate->GetComponent<LookAtCamera>(), nullptr);
     own->AddBody(2101);
     ASSERT_EQ(own->bodies.size(), 1u);
     EXPECT_TRUE(own->bodies[0]->pile);

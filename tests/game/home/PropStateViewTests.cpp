@@ -118,9 +118,9 @@ protected:
 TEST_F(PropStateViewTest, ItemsOfTheConfiguredPropsInOrder) {
     Open();
     ASSERT_EQ(view->ActiveItems(), 2u);  // the unconfigured prop is left out
-    EXPECT_EQ(view->Item(0)->Model().prop->id, kSpeed);
-    EXPECT_EQ(view->Item(1)->Model().prop->id, kSummon);
-    EXPECT_EQ(view->Item(1)->Model().effect->id, 2);
+    EXPECT_EQ(view->Item(0)->Model().Prop->id, kSpeed);
+    EXPECT_EQ(view->Item(1)->Model().Prop->id, kSummon);
+    EXPECT_EQ(view->Item(1)->Model().Effect->id, 2);
     EXPECT_EQ(Speed()->normalImg->sprite->name, ItemAssets::IconKey(kSpeed, IconStyle::normal) + "_outline");
     EXPECT_TRUE(view->viewRect->ActiveSelf());
 }

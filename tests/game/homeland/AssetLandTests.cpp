@@ -12,6 +12,7 @@
 #include "game/homeland/HomelandFixture.h"
 #include "model/RoleBird.h"
 #include "proto/game/response.pb.h"
+#include "protocol/model/ItemKey.h"
 #include "protocol/model/json/DocumentJson.h"
 
 namespace homeland_test {
@@ -70,8 +71,15 @@ protected:
 
 TEST_F(AssetLandTest, DocumentsHoldTheHomeland) {
     EXPECT_TRUE(roles->playerRoleCfg.ContainsKey(kPlayer));
+    // Each career's tag marks an element of the land.
+    EXPECT_EQ(roles->careerTagMap.Count(), 2);
+    for (const auto& [career, tag] : roles->careerTagMap) {
+        bool tagged = false;
+        for (const auto& [id, p] : detail_->ElementProfiles) tagged |= p && p->attr && p->attr->tags.Contains(tag);
+        EXPECT_TRUE(tagged) << tag;
+    }
     EXPECT_EQ(land->regionMap.Count(), 2);
-    EXPECT_EQ(detail_->ElementsByRequiredTile[2].Count(), 2);
+    EXPECT_EQ(detail_->ElementsByRequiredTile[2].Count(), 4);  // the site, the workshop, the pen, the wishing building
     EXPECT_EQ(detail_->TileByGridKey.GetValueOrDefault("1_0_1", 0), 1);
     EXPECT_EQ(detail_->TileByGridKey.GetValueOrDefault("2_0_2", 0), 4);
     EXPECT_TRUE(detail_->OperationRule && detail_->OperationRule->resLimitType == 1);
@@ -105,7 +113,43 @@ TEST_F(AssetLandTest, UnlockingTileTwoOpensTheWorkshopAndTheSite) {
     ASSERT_TRUE(detail_->Data->craftingQueueMap.ContainsKey(307));
     EXPECT_EQ(detail_->Data->craftingQueueMap.Item(307)->maxSlotCnt.Value(), 4);
     EXPECT_EQ(detail_->Data->craftingQueueMap.Item(307)->maxWorkerCnt.Value(), 1);
+    ASSERT_TRUE(detail_->Data->craftingQueueMap.ContainsKey(308));  // the pen opens with the workshop
+    EXPECT_EQ(detail_->Data->craftingQueueMap.Item(308)->maxSlotCnt.Value(), 2);
     EXPECT_EQ(storages.GetCapacity(203), 100);
+}
+
+// The land's pen, wishing building, exchange house and wandering crop, each with the parts its
+// view reads.
+TEST_F(AssetLandTest, TheLandHoldsItsPenWishingExchangeAndWanderingCrop) {
+    struct Case {
+        int32_t id;
+        const char* model;
+        int32_t eleType;
+    } cases[] = {{308, "animal_pen", 7}, {309, "shell_wishing", 7}, {403, "exchange_house", 4}, {430, "crop_movable", 2}};
+    for (const auto& c : cases) {
+        const auto* p = detail_->ElementProfiles.Find(c.id);
+        ASSERT_TRUE(p && *p && (*p)->attr) << c.id;
+        EXPECT_EQ((*p)->attr->modelId, c.model) << c.id;
+        EXPECT_EQ((*p)->attr->eleType, c.eleType) << c.id;
+    }
+    const auto& pen = (*detail_->ElementProfiles.Find(308))->attr;
+    ASSERT_TRUE(pen->craft);
+    ASSERT_EQ(pen->craft->craftingItemList.size(), 1u);
+    const auto* feed = attrs->recipeInfoMap.Find(pen->craft->craftingItemList[0]->recipeId);
+    ASSERT_TRUE(feed && *feed);
+    EXPECT_FALSE((*feed)->costItems.empty());
+    const auto& house = (*detail_->ElementProfiles.Find(403))->attr;
+    ASSERT_TRUE(house->exchange);
+    ASSERT_FALSE(house->exchange->exchangeInventory.empty());
+    for (const auto& ex : house->exchange->exchangeInventory) {
+        ASSERT_TRUE(ex && ex->exchangeReward);
+        // Every traded and paid item is a known resource.
+        EXPECT_TRUE(ConfigTables::Res->assetsModel.ContainsKey(ex->exchangeId)) << ex->exchangeId;
+        EXPECT_TRUE(ConfigTables::Res->assetsModel.ContainsKey(protocol::ItemKeyOf(*ex->exchangeReward)));
+    }
+    const auto& crop = (*detail_->ElementProfiles.Find(430))->attr;
+    ASSERT_TRUE(crop->productStage);
+    EXPECT_GT(crop->productStage->productStages.Count(), 0);
 }
 
 }  // namespace

@@ -259,6 +259,36 @@ TEST_F(RoleManagerTest, ThePlayerWearsTheSkinOfItsGender) {
     engine::Destroy(go);
 }
 
+TEST_F(RoleManagerTest, ThePlayerStandsAtItsConfiguredSpotScaledAtHeightOne) {
+    struct Case {
+        const char* what;
+        int32_t playerId;
+        std::vector<float> worldPos;
+        engine::Vector3 expected;
+    } cases[] = {
+        {"configured", kPlayer, {2, 7, -3}, {5, 1, -7.5f}},
+        {"configured below the land", kPlayer, {0, -4, 4}, {0, 1, 10}},
+        {"no entry for the player's id", 999, {2, 7, -3}, {8, 8, 8}},
+        {"an entry without a position", kPlayer, {}, {8, 8, 8}},
+    };
+    detail_->ScaleFactor = 2.5f;
+    for (const auto& c : cases) {
+        (*detail_->ElementProfiles.Find(kPlayer))->basic->worldPos = c.worldPos;
+        auto* go = engine::GameObject::Create("Player");
+        go->GetTransform()->SetPosition({8, 8, 8});
+        auto* player = go->AddComponent<CharacterPlayer>();
+        player->id = c.playerId;
+        roles_->player = player;
+        roles_->Init();
+        const engine::Vector3 at = go->GetTransform()->Position();
+        EXPECT_FLOAT_EQ(at.x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(at.y, c.expected.y) << c.what;
+        EXPECT_FLOAT_EQ(at.z, c.expected.z) << c.what;
+        roles_->Release();
+        engine::DestroyImmediate(go);
+    }
+}
+
 TEST_F(RoleManagerTest, AClaimOfIdleRewardsLetsOneOfTheElementsOwnAnimalsSpeak) {
     auto cfg = std::make_shared<NpcRoleCfg>();
     cfg->modelId = kHen;

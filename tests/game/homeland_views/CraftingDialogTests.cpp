@@ -124,7 +124,7 @@ TEST_F(CraftingDialogTest, WalkingInOpensTheDialogWithTheWorkshopsRecipesAndSlot
     locked->OnItemClick();
     EXPECT_EQ(p->craftablePanel->SelectedId(), -1);
     EXPECT_FALSE(Drop(kLocked));
-    p->TryCraft(*locked->Model().Item);
+    p->TryCraft(*locked->Model().CraftingItem);
     EXPECT_TRUE(Behaviours().empty());
 
     // A tap selects and shows the details; held 0 hides the count.
@@ -172,7 +172,7 @@ TEST_F(CraftingDialogTest, ADropStartsOneUnitOrOffersTheFillUpForTheShortfall) {
     ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
     EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 2);
     CraftingPanel* panel = dynamic_cast<CraftingDialog*>(DialogUtil::Stack().front())->craftingPanel;
-    panel->TryCraft(*panel->craftablePanel->TileOf(3)->Model().Item);
+    panel->TryCraft(*panel->craftablePanel->TileOf(3)->Model().CraftingItem);
     EXPECT_EQ(OperationsOf(public_::ElementOperateCrafting).size(), 1u);
     SetHeld(kGem, 100);
     fill->dialogContext->OnConfirm();
@@ -382,8 +382,43 @@ TEST_F(CraftingDialogTest, ACountdownLabelClearedAtZeroIsWrittenAgain) {
     item->OnTick(3700);
     EXPECT_EQ(item->countDown->text, "1:01");
     item->countDown->text = "stale";
-    item->Init(kWorkshop, 0, slot);  // a fresh start writes its text whatever the label held
+    item->Init({kWorkshop, slot});  // a fresh start writes its text whatever the label held
     EXPECT_EQ(item->countDown->text, "1:01");
+    engine::DestroyImmediate(root);
+}
+
+// The strip's items carry the element and their slot; two crafting slots count down apart,
+// finished first.
+TEST_F(CraftingDialogTest, StripItemsCarryTheirSlotsAndTickApart) {
+    auto* root = engine::GameObject::Create("Strip");
+    auto* top = CraftingTopInfo::Build(root->GetTransform());
+    ElementCraftingData strip;
+    const int32_t states[] = {kCrafting, kWait, kFinish, kCrafting};
+    const int64_t lefts[] = {59, 0, 0, 3700};
+    for (int i = 0; i < 4; ++i) {
+        auto slot = std::make_shared<ElementCraftingSlotData>();
+        slot->recipeId = 1;
+        slot->endTs = TimeKit::GetServerTime() + lefts[i];
+        slot->state.SetValueWithoutEvent(states[i]);
+        strip.slotQueue.Add(slot);
+    }
+    top->Show(kWorkshop, strip);
+    ASSERT_EQ(top->ItemCount(), 3u);
+    const size_t expected[] = {2, 0, 3};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(top->Item(k)->Model().ElementId, kWorkshop);
+        EXPECT_EQ(top->Item(k)->Model().Slot, strip.slotQueue[expected[k]]) << k;
+    }
+    EXPECT_FALSE(top->Item(0)->countDown->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(top->Item(1)->countDown->text, "0:59");
+    EXPECT_EQ(top->Item(2)->countDown->text, "1:01");
+    CountDownCenter* center = CountDownCenter::DefaultCenter();
+    ASSERT_NE(center, nullptr);
+    EXPECT_EQ(center->Count(), 2);  // one count-down per crafting item
+    Seconds(2);
+    EXPECT_EQ(top->Item(1)->countDown->text, "0:57");
+    top->Item(0)->Init({kWorkshop, nullptr});  // no slot: nothing shown, nothing started
+    EXPECT_EQ(center->Count(), 2);
     engine::DestroyImmediate(root);
 }
 

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "HomelandSceneFixture.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/Canvas.h"
 #include "game/homeland/elements/StateSwitcher.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Text.h"
+#include "game/survival/interface/ExchangeHouseTopInfo.h"
 #include "game/survivalworld/ExchangeEntity.h"
 #include "game/views/components/BubbleTipDisplay.h"
 #include "model/Effect.h"
@@ -41,13 +46,24 @@ protected:
         profile->attr->exchange->exchangeInventory.push_back(entry);
         auto* go = engine::GameObject::Create("ExchangeHouse");
         auto* h = go->AddComponent<ExchangeEntity>();
-        h->topInfo = go->AddComponent<ExchangeHouseTopInfo>();
+        auto* top = engine::GameObject::Create("TopInfo", go->GetTransform());
+        h->topInfo = top->AddComponent<ExchangeHouseTopInfo>();
+        h->topInfo->infoRoot = top->GetTransform();
+        engine::Template::Register("TestExchangeRow", [](engine::GameObject& row) {
+            row.AddComponent<ExchangeHouseTopItem>()->convertValue = row.AddComponent<engine::ui::Text>();
+        });
+        h->topInfo->infoItem = engine::Template::Get("TestExchangeRow");
         h->triggerPointView = engine::GameObject::Create("TriggerPoint", go->GetTransform())->AddComponent<TriggerPointView>();
         h->animStageController = go->AddComponent<ExchangeAnimStageController>();
         auto* bubble = engine::GameObject::Create("Bubble", go->GetTransform());
         h->animStageController->bubble = bubble->AddComponent<BubbleTipDisplay>();
         h->animStageController->bubble->canvasGroup = bubble->AddComponent<engine::ui::CanvasGroup>();
         h->animStageController->stateSwitcher = go->AddComponent<ExchangeStateSwitcher>();
+        for (const char* look : {"Closed", "Opened"}) {
+            auto* mesh = engine::GameObject::Create(look, go->GetTransform());
+            mesh->SetActive(look == std::string("Closed"));
+            h->animStageController->stateSwitcher->stateSwitcherVMs.push_back({mesh, {}});
+        }
         auto* mixer = go->AddComponent<ExchangeAnimMixer>();
         mixer->mixer = go->AddComponent<engine::AnimationPlayer>();
         h->animStageController->stateSwitcher->exchange = mixer;
@@ -77,12 +93,24 @@ protected:
     const std::string& Door(ExchangeEntity* h) const {
         return h->animStageController->stateSwitcher->exchange->mixer->Current();
     }
+    static engine::GameObject* Look(ExchangeEntity* h, int state) {
+        return h->animStageController->stateSwitcher->stateSwitcherVMs[static_cast<size_t>(state)].mesh;
+    }
+    // The panel shown again: the reward counts of its rows.
+    static std::vector<std::string> Prices(ExchangeEntity* h) {
+        engine::GameObject* top = h->topInfo->GetGameObject();
+        top->SetActive(false);
+        top->SetActive(true);
+        std::vector<std::string> out;
+        for (size_t i = 0; i < h->topInfo->RowCount(); ++i) out.push_back(h->topInfo->Row(i)->convertValue->text);
+        return out;
+    }
     ExchangeEntity* house = nullptr;
 };
 
 TEST_F(ExchangeHouseTest, EnteringWithNoGoodStaysClosedSilentlyButStillSendsTheExchange) {
     EXPECT_EQ(house->animStageController->bubble->IconId(), kRewardKey);
-    EXPECT_EQ(house->topInfo->refreshes, 1);
+    EXPECT_EQ(Prices(house), std::vector<std::string>{"5"});
     engine::EffectJournal::Clear();
     const size_t before = Exchanges();
     Walk(house, true);
@@ -100,14 +128,14 @@ TEST_F(ExchangeHouseTest, AGoodPickedUpInsideOpensTheDoorsAndLeavingClosesThemFo
     EXPECT_EQ(house->animStageController->state, ExchangeState::Open);
     EXPECT_TRUE(house->animStageController->bubble->Shown());
     EXPECT_EQ(Door(house), "open");
+    EXPECT_TRUE(Look(house, 1)->ActiveSelf());
     Walk(house, false);
     EXPECT_FALSE(house->triggerPointView->Shown());
     EXPECT_EQ(house->animStageController->state, ExchangeState::Default);
     EXPECT_EQ(Door(house), "close");
-    const int switches = house->animStageController->stateSwitcher->switches;
     SetHeld(kGood, 0);
     SetHeld(kGood, 3);  // outside: no refresh
-    EXPECT_EQ(house->animStageController->stateSwitcher->switches, switches);
+    EXPECT_EQ(house->animStageController->stateSwitcher->Current(), 0);
     EXPECT_EQ(house->animStageController->state, ExchangeState::Default);
 
     // Entering with a good: the sound and the pulse, and the doors open at once.
@@ -128,8 +156,11 @@ TEST_F(ExchangeHouseTest, AHouseNotBuiltStaysClosed) {
 
 TEST_F(ExchangeHouseTest, ASalePriceBuffRefreshesThePanel) {
     ASSERT_TRUE(Land().Buffs && Land().Buffs->sale);
-    Land().Buffs->sale->addPrice.SetItem(kGood, 0.2f);
-    EXPECT_EQ(house->topInfo->refreshes, 2);
+    EXPECT_EQ(Prices(house), std::vector<std::string>{"5"});
+    Land().Buffs->sale->addPrice.SetItem(kGood, 3.7f);
+    EXPECT_TRUE(house->topInfo->dirty);
+    EXPECT_EQ(Prices(house), std::vector<std::string>{"8"});  // the bonus cut toward zero
+    EXPECT_FALSE(house->topInfo->dirty);
 }
 
 TEST_F(ExchangeHouseTest, AnAnswerPresentsOnlyTheCostsThatHaveAProduct) {

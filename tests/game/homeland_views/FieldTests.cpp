@@ -3,12 +3,18 @@
 
 #include "HomelandSceneFixture.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "foundation/kit/CountDownCenter.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
+#include "game/homeland/elements/FarmGroupTopInfo.h"
 #include "game/survival/Interactable.h"
 #include "game/features/farm/FarmEnterDialog.h"
 #include "game/survival/PlantActionBase.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "model/LandConfig.h"
+#include "protocol/model/ItemKey.h"
 
 namespace homeland_views_test {
 namespace {
@@ -143,6 +149,98 @@ TEST_F(FieldTest, RegisteredAtFinishWithFiveShowsFiveRipeCells) {
     EXPECT_EQ(std::count(TipManager::Shown.begin(), TipManager::Shown.end(), "label_homeland_warehouse_full"), 1);
     EXPECT_EQ(field->CountCells(3), 5);
     EXPECT_TRUE(OperationsOf(public_::ElementOperateClaimCrafting).empty());
+}
+
+// The badge over the field: the output of the slot's recipe, and while it crafts the time left
+// under its own count-down; the tap runs the model's action.
+TEST_F(FieldTest, TopInfoShowsTheProducingSlot) {
+    EnterField();
+    auto* centerObject = engine::GameObject::Create("CountDown");
+    auto* center = centerObject->AddComponent<CountDownCenter>();
+    FarmGroupTopInfo* top = field->farmGroupTopInfo;
+    ASSERT_NE(top, nullptr);
+    ProducingInfo* p = top->producingInfo;
+    ASSERT_NE(p, nullptr);
+    const auto* recipe = ElementDataExtensions::FindRecipe(2);
+    ASSERT_NE(recipe, nullptr);
+    const int64_t now = TimeKit::GetServerTime();
+    struct Case {
+        const char* name;
+        bool slot;
+        int32_t state;
+        int64_t left;
+        bool withRecipe;
+        bool producing;
+        const char* text;
+    } cases[] = {
+        {"no slot", false, 0, 0, true, false, ""},
+        {"waiting", true, 0, 90, true, false, ""},
+        {"crafting", true, 1, 3725, true, true, "1:02"},
+        {"crafting past due", true, 1, -5, true, false, ""},
+        {"finished", true, 2, 0, true, false, ""},
+        {"unknown recipe", true, 1, 59, false, true, "0:59"},
+    };
+    for (const auto& c : cases) {
+        std::shared_ptr<homeland_model::ElementCraftingSlotData> slot;
+        if (c.slot) {
+            slot = std::make_shared<homeland_model::ElementCraftingSlotData>();
+            slot->recipeId = c.withRecipe ? 2 : 99999;
+            slot->endTs = now + c.left;
+            slot->state.SetValueWithoutEvent(c.state);
+        }
+        int clicks = 0;
+        p->filledCountDown->text = "stale";
+        top->Show({slot, c.withRecipe ? recipe : nullptr, [&clicks] { ++clicks; }});
+        EXPECT_EQ(p->filledProducing, c.producing) << c.name;
+        EXPECT_EQ(p->filledProducingView->ActiveSelf(), c.producing) << c.name;
+        EXPECT_EQ(p->producingItem, c.withRecipe ? protocol::ItemKeyOf(recipe->outputItem) : 0) << c.name;
+        if (c.producing) {
+            EXPECT_EQ(p->filledCountDown->text, c.text) << c.name;
+            EXPECT_EQ(p->remainingSeconds, c.left) << c.name;
+            EXPECT_GT(p->shownPrice, 0) << c.name;
+            EXPECT_TRUE(center->HasCountDown(p->CountdownKey())) << c.name;
+        } else {
+            EXPECT_TRUE(p->CountdownKey().empty()) << c.name;
+        }
+        top->OnClickBubble();
+        EXPECT_EQ(clicks, 1) << c.name;
+    }
+    // At zero the time and the producing look go; a new show leaves the old count-down.
+    top->Show({nullptr, nullptr, nullptr});
+    auto slot = std::make_shared<homeland_model::ElementCraftingSlotData>();
+    slot->recipeId = 2;
+    slot->endTs = now + 10;
+    slot->state.SetValueWithoutEvent(1);
+    top->Show({slot, recipe, nullptr});
+    const std::string key = p->CountdownKey();
+    p->Tick(0);
+    EXPECT_FALSE(p->filledProducing);
+    EXPECT_FALSE(p->filledProducingView->ActiveSelf());
+    EXPECT_TRUE(p->filledCountDown->text.empty());
+    top->Show({nullptr, recipe, nullptr});
+    EXPECT_FALSE(center->HasCountDown(key));
+    top->OnClickBubble();  // no action: nothing happens
+    engine::DestroyImmediate(centerObject);
+}
+
+// A tap on the growing field's badge offers the skip price and sends nothing until confirmed.
+TEST_F(FieldTest, TheBadgeOffersTheSkipOfTheGrowingSlot) {
+    EnterField();
+    field->farmGroupTopInfo->OnClickBubble();  // nothing grows: no offer
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), nullptr);
+    Sow();
+    field->WorkStep(player);
+    ASSERT_NE(Slot(), nullptr);
+    ASSERT_EQ(Slot()->state.Value(), 1);
+    for (auto* storage : ItemStorageSet::Player().All()) ItemStorageOps::SetCount(*storage, 501, 1000);
+    field->farmGroupTopInfo->OnClickBubble();
+    auto* confirm = Top<BuyConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(OperationsOf(public_::ElementOperateSpeedCrafting).empty());
+    confirm->dialogContext->OnConfirm();
+    auto skips = OperationsOf(public_::ElementOperateSpeedCrafting);
+    ASSERT_EQ(skips.size(), 1u);
+    EXPECT_EQ(skips[0].operatemap().at(kField).slotindex(), 0);
 }
 
 }  // namespace

@@ -59,16 +59,16 @@ protected:
     }
     ElementSlotOperateDialog* OpenSlot(int32_t slot, int32_t occupant) {
         ElementSlotOperateDialog::RegisterTemplate();
-        auto ctx = std::make_shared<ElementSlotOperateDialogContext>();
+        auto ctx = std::make_shared<ElementSlotOperateContext>();
         ctx->ElementId = kWarehouse;
         ctx->SlotIndex = slot;
-        ctx->Occupant = occupant;
+        ctx->OccupantId = occupant;
         ctx->Career = kCareer;
         return DialogUtil::ShowDialog<ElementSlotOperateDialog>(ctx);
     }
     ElementSlotPreviewPanel* OpenPreview() {
         ElementSlotPreviewDialog::RegisterTemplate();
-        auto ctx = std::make_shared<ElementSlotPreviewDialogContext>();
+        auto ctx = std::make_shared<ElementSlotPreviewContext>();
         ctx->ElementId = kWarehouse;
         auto* d = DialogUtil::ShowDialog<ElementSlotPreviewDialog>(ctx);
         return d ? d->infoPanel : nullptr;
@@ -215,11 +215,11 @@ TEST_F(SlotDialogTest, PreviewTilesPriceTheNextSlotAndBuyItOnlyWhenHeld) {
     slots->unlockSlotCnt.SetValue(6);
     p->Reload();
     ASSERT_EQ(p->TileCount(), 6u);
-    EXPECT_EQ(p->Tile(5)->Model().Config, nullptr);
+    EXPECT_EQ(p->Tile(5)->Model().UnlockCfg, nullptr);
     slots->unlockSlotCnt.SetValue(4);
     p->Reload();
     EXPECT_EQ(p->TileCount(), 4u);
-    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(p->Tile(i)->Model().Unlocked);
+    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(p->Tile(i)->Model().IsUnlocked);
 }
 
 TEST_F(SlotDialogTest, TheQuickButtonFillsTheSlotsWithTheBestFreeAnimals) {

@@ -97,6 +97,24 @@ TEST_F(RiderControllerTest, InputBehindTurnsTenDegreesAStep) {
     }
 }
 
+TEST_F(RiderControllerTest, InputTurnsWithTheCharacterCamerasYaw) {
+    const struct {
+        float cameraYaw;
+        float expectedYaw;  // after one step of forward input, at most 10 degrees a step
+    } cases[] = {{0, 0}, {5, 5}, {-7, -7}, {90, 10}};
+    for (const auto& c : cases) {
+        auto* m = Rider();
+        auto* camera = engine::GameObject::Create("Camera");
+        camera->GetTransform()->SetRotation(engine::Quaternion::Euler(30, c.cameraYaw, 0));
+        m->characterCamera = engine::Ref<engine::GameObject>(camera);
+        input->axisInput = {0, 1};
+        m->PhysicsStep();
+        EXPECT_NEAR(Yaw(m), c.expectedYaw, 1e-3) << c.cameraYaw;
+        engine::DestroyImmediate(camera);
+        engine::DestroyImmediate(m->GetGameObject());
+    }
+}
+
 TEST_F(RiderControllerTest, NoInputSlowsToRestStillCarriedByMomentum) {
     auto* m = Rider();
     input->axisInput = {0, 1};

@@ -1,0 +1,76 @@
+#include "game/homeland/elements/FarmGroupTopInfo.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/ui/Text.h"
+#include "foundation/kit/CountDownCenter.h"
+#include "foundation/kit/TimeKit.h"
+#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/classes1/util/CountdownFormat.h"
+#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/views/components/RewardDisplayItem.h"
+#include "protocol/model/ItemKey.h"
+
+namespace {
+constexpr int32_t kCrafting = static_cast<int32_t>(QueueState::Crafting);
+}
+
+void ProducingInfo::StopListening() {
+    if (key_.empty()) return;
+    if (CountDownCenter* center = CountDownCenter::DefaultCenter())
+        center->ExitCountDown(key_, CountDownCenter::Callback(this, &ProducingInfo::Tick));
+    key_.clear();
+}
+
+void ProducingInfo::RefreshPrice() {
+    if (!model_.Slot) return;
+    const public_::Item price = CraftingQueueActions::SkipPrice(*model_.Slot);
+    if (price.count() == shownPrice) return;
+    shownPrice = price.count();
+    if (filledCostTips) filledCostTips->Show(price);
+}
+
+void ProducingInfo::Show(ProducingInfoData model, int32_t state) {
+    StopListening();
+    model_ = std::move(model);
+    producingItem = model_.Recipe ? protocol::ItemKeyOf(model_.Recipe->outputItem) : 0;
+    if (model_.Recipe && item) item->Show(model_.Recipe->outputItem);
+    filledProducing = state == kCrafting && model_.Slot;
+    if (filledProducingView) filledProducingView->SetActive(filledProducing);
+    shownPrice = -1;
+    remainingSeconds = 0;
+    if (!filledProducing) return;
+    const int64_t left = std::min<int64_t>(
+        CraftingQueueActions::RemainingSeconds(model_.Slot->endTs, TimeKit::GetServerTime()), INT32_MAX);
+    Tick(static_cast<int32_t>(left));
+    if (left < 1) return;
+    if (CountDownCenter* center = CountDownCenter::DefaultCenter()) {
+        key_ = std::to_string(GetInstanceID());
+        center->StartCountDown(static_cast<int32_t>(left), key_, CountDownCenter::Callback(this, &ProducingInfo::Tick));
+    }
+}
+
+void ProducingInfo::Tick(int32_t s) {
+    if (s < 1) {
+        remainingSeconds = 0;
+        filledProducing = false;
+        if (filledCountDown) filledCountDown->text.clear();
+        if (filledProducingView) filledProducingView->SetActive(false);
+        return;
+    }
+    remainingSeconds = s;
+    RefreshPrice();
+    if (filledCountDown) {
+        CountdownFormat::Buffer buf;
+        const std::string_view t = CountdownFormat::Short(s, buf);
+        filledCountDown->text.assign(t.data(), t.size());
+    }
+}
+
+void FarmGroupTopInfo::Show(FarmGroupTopInfoData model) {
+    model_ = std::move(model);
+    const int32_t state = model_.Slot ? model_.Slot->state.Value() : 0;
+    if (producingInfo) producingInfo->Show({model_.Slot, model_.Recipe}, state);
+    onClick = model_.OnClick;
+}
