@@ -193,6 +193,10 @@ protected:
     }
     // The peer's frames and ours for a while.
     void Both(double seconds) { EXPECT_EQ(Ask("pump " + std::to_string(seconds)), "ok"); }
+    bool PinnedOnServer(const std::string& convId) {
+        const auto conv = server.Service().Chat().ConversationOf(kB, convId);
+        return conv && conv->ispinned();
+    }
 
     std::string SendA(const std::string& text, std::shared_ptr<kit::AtElem> at = nullptr) {
         kit::MsgStruct m;
@@ -288,6 +292,11 @@ TEST_F(TwoUserChatTest, AMessageTravelsIsCountedReadAndPagedAfterARestart) {
     server.Service().Chat().NotifyConversation(kB, other);
     Both(0.5);
     EXPECT_EQ(Ask("pin single_1003"), "ok");
+    // The pin reaches the server before B quits (a slow machine can take longer than one pump).
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !PinnedOnServer("single_1003") && std::chrono::steady_clock::now() < until;)
+        Both(0.1);
+    ASSERT_TRUE(PinnedOnServer("single_1003"));
     EXPECT_EQ(Ask("quit"), "bye");
     EXPECT_EQ(WaitPeer(), 0);
     StartPeer();

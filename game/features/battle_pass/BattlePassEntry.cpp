@@ -89,7 +89,7 @@ void BattlePassEntry::PlayGainEffect() {
 }
 
 void BattlePassEntry::OnClick() {
-    auto context = std::make_shared<BattlePassDialogContext>();
+    auto context = std::make_shared<BattlePassContext>();
     context->ViewModel = ActivityBpUtils::CreateViewModel(ActId);
     DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, ActivityBpUtils::GetBpDialogNameByActId(ActId));
 }

@@ -106,7 +106,7 @@ TEST_F(BpEntryTest, WithoutAPassTheEntryHides) {
 }
 
 // The pass's dialog as the tap opens it.
-class ProbeBpDialog : public Dialog<BattlePassDialogContext> {};
+class ProbeBpDialog : public Dialog<BattlePassContext> {};
 
 TEST_F(BpEntryTest, LandingExperienceCountsTheLevelUpSparklesAndPulses) {
     ActivityMgr::HandleActivityCenterDataSync(server.SyncPush());

@@ -125,7 +125,7 @@ TEST_F(WareHouseTopInfoTest, AFullBarTakesTheFullSpriteAndShines) {
     for (const auto& c : cases) {
         bar->SetValueAnimated(c.current, c.max);
         EXPECT_EQ(bar->sliderImage->sprite, bar->sprites[c.full ? 1 : 0]) << c.current << "/" << c.max;
-        EXPECT_EQ(bar->uiShinyScale->playing, c.full) << c.current << "/" << c.max;
+        EXPECT_EQ(bar->uiShinyScale->IsPlaying(), c.full) << c.current << "/" << c.max;
     }
 }
 
