@@ -6,17 +6,6 @@
 #include "game/views/camera/ViewCameraManager.h"
 #include "protocol/model/ItemKey.h"
 
-void BaseCollectItem3d::OnEnable() {
-    if (!FaceCamera) return;
-    ViewCameraManager* cameras = ViewCameraManager::Instance();
-    engine::Camera* cam = cameras ? cameras->GetCamera(CameraTag::Game) : nullptr;
-    if (!cam) return;
-    engine::Vector3 forward = cam->GetTransform()->Forward();
-    forward.y = 0;
-    if (forward.x == 0 && forward.z == 0) return;
-    GetTransform()->SetRotation(engine::Quaternion::LookRotation(forward));
-}
-
 void CollectItemLevel::SetItem(std::shared_ptr<CollectRequest> record) {
     Request = std::move(record);
     if (Request) ItemIcons::SetIcon(render, protocol::ItemKeyOf(Request->Item), 0);

@@ -7,12 +7,7 @@
 #include <memory>
 #include "engine/core/GameObject.h"
 #include "game/classes1/collect/BaseCollectItem.h"
-
-class BaseCollectItem3d : public engine::Behaviour {
-public:
-    bool FaceCamera = false;
-    void OnEnable() override;
-};
+#include "game/classes1/collect/BaseCollectItem3d.h"
 
 class CollectItemLevel : public BaseCollectItem {
 public:

@@ -66,8 +66,3 @@ public:
 
 // Marks a tile in the map scenes; no fields, no behaviour.
 class TileDraw : public engine::Behaviour {};
-
-class SkinMeshInfo : public engine::Behaviour {
-public:
-    std::vector<engine::Ref<engine::Object>> MeshRenderers;
-};
