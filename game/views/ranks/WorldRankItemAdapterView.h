@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tween.h"
+#include "game/views/ranks/IRankListView.h"
 #include "ui/lists/OSAListBase.h"
 
 namespace engine::ui {
@@ -84,7 +85,8 @@ public:
     void Show(const std::vector<WorldRankRowData>& rows);
 };
 
-class WorldRankItemAdapterView : public OSAListBase<WorldRankRowData, OSAListViewHolder<WorldRankItemView>> {
+class WorldRankItemAdapterView : public OSAListBase<WorldRankRowData, OSAListViewHolder<WorldRankItemView>>,
+                                 public IRankListView<WorldRankRowData, WorldRankListInit> {
 public:
     using Holder = OSAListViewHolder<WorldRankItemView>;
     static constexpr const char* kRowTemplate = "WorldRankItem";
@@ -100,17 +102,18 @@ public:
     int32_t pageCount = 0;
     int32_t currentPage = 0;
 
-    void Setup();
-    void Show(const WorldRankListInit& init);
-    void Release();
-    void OnNetworkState(bool reachable);
-    void Clear();
-    void Append(const std::vector<WorldRankRowData>& rows);
-    int Count() const { return Data ? Data->Count() : 0; }
-    const WorldRankRowData* GetItem(int index) const;
+    void Setup() override;
+    void Show(const WorldRankListInit& init) override;
+    void Release() override;
+    void OnNetworkState(bool reachable) override;
+    void Clear() override;
+    void Append(const std::vector<WorldRankRowData>& rows) override;
+    int Count() const override { return Data ? Data->Count() : 0; }
+    const WorldRankListInit& Init() const override { return listInit; }
+    const WorldRankRowData* GetItem(int index) const override;
     // Scrolls smoothly to the row (the last one for an index outside the list); `onDone` runs when
     // the scroll is over.
-    void ScrollToIndex(int index, std::function<void()> onDone = nullptr);
+    void ScrollToIndex(int index, std::function<void()> onDone = nullptr) override;
     void OnTopButton();
     void OnBottomButton();
     // The page waiting for its answer (0 when none).
