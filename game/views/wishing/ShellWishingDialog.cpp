@@ -46,7 +46,7 @@ void ShellWishingDialog::Show() {
 void ShellWishingDialog::InitPanel() {
     if (!dialogContext) return;
     const int32_t id = static_cast<int32_t>(dialogContext->RewardType);
-    ShellWishingPanelModel model;
+    ShellWishingPanelData model;
     if (!CounterReward::TryGetCounterInfo(id, model.Info) || !model.Info) {
         engine::Log::Warning("ShellWishingDialog: no counter reward " + std::to_string(id));
         return;
@@ -58,7 +58,7 @@ void ShellWishingDialog::InitPanel() {
         engine::Log::Warning("ShellWishingDialog: no counter data or rule for " + std::to_string(id));
         return;
     }
-    model.OnWish = dialogContext->OnWish;
+    model.OnDone = dialogContext->OnWish;
     if (panel) panel->Init(std::move(model));
 }
 

@@ -63,7 +63,7 @@ int32_t ShellWishingPanel::CostKey() const { return model_.Info ? protocol::Item
 
 int64_t ShellWishingPanel::OwnedCost() const { return model_.Info ? ItemStorageAccess::GetCount(CostKey()) : 0; }
 
-void ShellWishingPanel::Init(ShellWishingPanelModel model) {
+void ShellWishingPanel::Init(ShellWishingPanelData model) {
     model_ = std::move(model);
     poolItems.clear();
     poolIndex_.clear();
@@ -135,7 +135,7 @@ void ShellWishingPanel::Wish() {
 
 void ShellWishingPanel::AfterWish(const std::vector<public_::Item>& items) {
     RefreshWishButton();
-    if (model_.OnWish) model_.OnWish();
+    if (model_.OnDone) model_.OnDone();
     std::vector<public_::Item> flying;
     RewardAnimator* animator = FlyResources ? nullptr : RewardAnimator::Instance();
     for (const auto& item : items) {

@@ -29,11 +29,11 @@ struct CounterRewardInfo;
 struct CounterRewardRuleInfo;
 }  // namespace Core::Model::DrawCard
 
-struct ShellWishingPanelModel {
+struct ShellWishingPanelData {
     std::shared_ptr<Core::Model::DrawCard::CounterRewardData> Data;
     std::shared_ptr<Core::Model::DrawCard::CounterRewardInfo> Info;
     std::shared_ptr<Core::Model::DrawCard::CounterRewardRuleInfo> Rule;
-    std::function<void()> OnWish;
+    std::function<void()> OnDone;  // after each wish
 };
 
 class ShellWishingPanel : public engine::Behaviour {
@@ -59,7 +59,7 @@ public:
     // Owned cost items over the cost per wish; saturates at the int range, 0 for a cost of 0.
     static int32_t AffordableWishes(int64_t owned, int64_t cost);
 
-    void Init(ShellWishingPanelModel model);
+    void Init(ShellWishingPanelData model);
     void OnClaimClick() { Wish(); }
     void OnClaimLongClick() { Wish(); }
     // The rules, outside the dialog stack.
@@ -85,7 +85,7 @@ private:
     int64_t OwnedCost() const;
     int32_t CostKey() const;
 
-    ShellWishingPanelModel model_;
+    ShellWishingPanelData model_;
     std::unordered_map<int32_t, size_t> poolIndex_;  // item key -> pool item
     // What the pending batch revealed, by pool item: taken back when the server refuses it.
     std::vector<int64_t> batch_;

@@ -75,7 +75,7 @@ protected:
         model.Info->drawCost = protocol::ItemFromKey(kShell, 10);
         model.Rule = std::make_shared<CounterRewardRuleInfo>();
         model.Rule->rewardPool = {protocol::ItemFromKey(kCoin, 1), protocol::ItemFromKey(kGem, 1)};
-        model.OnWish = [this] { ++wishes; };
+        model.OnDone = [this] { ++wishes; };
         panel = ShellWishingPanel::Build(engine::GameObject::Create("ShellWishingPanel"));
     }
     void TearDown() override {
@@ -103,7 +103,7 @@ protected:
         GameMessageRouter::Instance().OnMessage(m);
     }
 
-    ShellWishingPanelModel model;
+    ShellWishingPanelData model;
     ShellWishingPanel* panel = nullptr;
     std::vector<ws_proto::Req> sent;
     std::vector<std::pair<int32_t, int64_t>> shortages;
