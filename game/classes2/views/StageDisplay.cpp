@@ -6,8 +6,15 @@
 #include "model/Component.h"
 
 std::string StageDisplay::IconName(const StageCfg* stage, StageIconVariant variant) {
-    if (!stage || !stage->iconAsset || stage->iconAsset->empty()) return {};
-    return *stage->iconAsset + (variant == StageIconVariant::outline ? "_outline" : "_normal");
+    std::string name;
+    AssignIconName(name, stage, variant);
+    return name;
+}
+
+void StageDisplay::AssignIconName(std::string& out, const StageCfg* stage, StageIconVariant variant) {
+    out.clear();
+    if (!stage || !stage->iconAsset || stage->iconAsset->empty()) return;
+    out.append(*stage->iconAsset).append(variant == StageIconVariant::outline ? "_outline" : "_normal");
 }
 
 std::string StageDisplay::DisplayName(const StageCfg& stage) {

@@ -17,6 +17,8 @@ struct StageDisplay {
 
     // iconAsset + "_" + the variant's name; empty without a stage or an icon.
     static std::string IconName(const StageCfg* stage, StageIconVariant variant = StageIconVariant::normal);
+    // The same name written into `out`, keeping its buffer.
+    static void AssignIconName(std::string& out, const StageCfg* stage, StageIconVariant variant = StageIconVariant::normal);
     // The localised nameAsset, then a blank and iconMarkTxt when that is set.
     static std::string DisplayName(const StageCfg& stage);
     // The slider value of a score measured in a stage (null: no stage holds it).

@@ -7,6 +7,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/services/RedDotService.h"
 #include "game/survival/phone/Phone.h"
+#include "game/views/prosperity/ProsperityMainDialog.h"
 #include "model/Component.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -69,7 +70,10 @@ void PhoneAppRegistry::Reset() {
     };
     h[ModuleType::ActiveTask] = [](bool) { OpenOnPhone("ActiveTaskDialog", kStack); };
     h[ModuleType::Mail] = [](bool) { OpenOnPhone("MailBoxDialog", kStack); };
-    h[ModuleType::Prosperity] = [](bool) { OpenOnPhone("ProsperityMainDialog", kToast); };
+    h[ModuleType::Prosperity] = [](bool) {
+        ProsperityMainDialog::RegisterTemplate();
+        OpenOnPhone(ProsperityMainDialog::kName, kToast);
+    };
     h[ModuleType::Friend] = [](bool) { OpenOnPhone("FriendDialog", kToast); };
     h[ModuleType::AniChat] = [](bool) { OpenOnPhone("ChatDialog", kStack); };
 }

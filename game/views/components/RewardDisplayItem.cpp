@@ -49,15 +49,33 @@ void RewardDisplayItem::Show(const public_::Item& item) {
 
 void RewardDisplayItem::SetItem(const public_::Item& item) {
     item_ = item;
-    key_ = protocol::ItemKeyOf(item);
-    if (icon) {
-        icon->sprite = std::make_shared<engine::ui::Sprite>();
-        icon->sprite->name = ItemAssets::IconKey(key_, iconDisplayMode);
+    const int32_t key = protocol::ItemKeyOf(item);
+    const bool sameKey = bound_ && key == boundKey_ && iconDisplayMode == boundIconMode_;
+    key_ = key;
+    if (icon && !(sameKey && icon->sprite && icon->sprite == sprite_)) {
+        // The sprite made by an earlier bind is renamed in place unless someone else holds it too.
+        const long holders = sprite_.use_count() - (icon->sprite == sprite_ ? 1 : 0);
+        if (sprite_ && holders == 1) {
+            sprite_->size = {};
+            sprite_->texture.reset();
+            sprite_->pivot = {0.5f, 0.5f};
+            sprite_->alphaMask.clear();
+            sprite_->maskWidth = sprite_->maskHeight = 0;
+        } else {
+            sprite_ = std::make_shared<engine::ui::Sprite>();
+        }
+        sprite_->name = ItemAssets::IconKey(key_, iconDisplayMode);
+        icon->sprite = sprite_;
     }
     if (countText) countText->text = ItemAssets::CountText(item.count(), countDisplayMode);
-    if (nameText) nameText->text = ItemAssets::Name(key_);
-    for (engine::Component* c : GetGameObject()->GetComponents<engine::Component>())
-        if (auto* widget = dynamic_cast<IRewardDisplayWidget*>(c)) widget->Apply(*this, item);
+    if (nameText && !(sameKey && nameText == boundName_)) nameText->text = ItemAssets::Name(key_);
+    bound_ = true;
+    boundKey_ = key;
+    boundIconMode_ = iconDisplayMode;
+    boundName_ = nameText;
+    engine::GameObject* go = GetGameObject();
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (auto* widget = dynamic_cast<IRewardDisplayWidget*>(go->GetComponentAt(i))) widget->Apply(*this, item);
 }
 
 PurchaseCostView* PurchaseCostView::Build(engine::Transform* parent, const char* name) {

@@ -2,6 +2,7 @@
 // An item as the interface shows it: its icon (the item key's picture) and its count; and the
 // cost view of a purchase (an icon and an amount, or its free text when the amount is 0).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 namespace engine::ui {
 class Image;
 class Text;
+struct Sprite;
 }  // namespace engine::ui
 
 namespace Core::Model::ShopGoods {
@@ -40,7 +42,8 @@ public:
     // The lean view of lists: the key's picture and the plain count.
     void Show(const public_::Item& item);
     // The whole view: the icon of the display mode ("icon_quest" without one), the count by its
-    // mode, the name, then every widget of the object in component order.
+    // mode, the name, then every widget of the object in component order. A rebind of the same
+    // key keeps the icon and name; a new key renames the view's own sprite when no one else holds it.
     void SetItem(const public_::Item& item);
     template <class T>
     T* GetWidget() const {
@@ -54,6 +57,11 @@ public:
 private:
     public_::Item item_;
     int32_t key_ = 0;
+    std::shared_ptr<engine::ui::Sprite> sprite_;  // made by SetItem
+    engine::ui::Text* boundName_ = nullptr;  // the key, mode and name text of the last SetItem
+    int32_t boundKey_ = 0;
+    IconStyle boundIconMode_ = IconStyle::normal;
+    bool bound_ = false;
 };
 
 class PurchaseCostView : public engine::Behaviour {

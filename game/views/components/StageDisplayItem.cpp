@@ -7,9 +7,9 @@
 
 void StageDisplayItem::SetStage(std::shared_ptr<const StageDisplay::StageCfg> stage) {
     stage_ = std::move(stage);
-    iconName_ = StageDisplay::IconName(stage_.get(), displayMode);
+    StageDisplay::AssignIconName(iconName_, stage_.get(), displayMode);
     if (!showStageMark || !stageMarkText) return;
-    const std::string mark = stage_ && stage_->iconMarkTxt ? *stage_->iconMarkTxt : std::string();
+    const std::string_view mark = stage_ && stage_->iconMarkTxt ? std::string_view(*stage_->iconMarkTxt) : std::string_view();
     auto* label = stageMarkText.Get();
     label->GetGameObject()->SetActive(!mark.empty());
     if (mark.empty()) return;

@@ -13,6 +13,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/phone/PhoneDialog.h"
 #include "game/classes3/phone/PhoneService.h"
+#include "game/views/prosperity/ProsperityMainDialog.h"
 #include "ui/UiFixture.h"
 
 namespace {
@@ -190,3 +191,17 @@ TEST_F(PhoneDialogStackTest, DestroyedEntriesAreDroppedAndMissingDialogsLogged) 
 }
 
 }  // namespace
+
+TEST_F(PhoneDialogStackTest, TheProsperityAppOpensTheRoadOnceAsAToastOverTheHome) {
+    PhoneAppRegistry::Reset();
+    Probe* home = Show("PhoneMainDialog", DialogShowOption::kStack);
+    ASSERT_NE(home, nullptr);
+    engine::LogCapture log;
+    for (int i = 0; i < 2; ++i) PhoneAppRegistry::Open(ModuleType::Prosperity, false);
+    auto* road = dynamic_cast<ProsperityMainDialog*>(stack().Top());
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->GetGameObject()->Name(), "ProsperityMainDialog(Clone)");
+    EXPECT_EQ(stack().dialogs.size(), 2u);
+    EXPECT_TRUE(home->GetGameObject()->ActiveSelf());  // a toast keeps the home up
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "No handler registered"));
+}

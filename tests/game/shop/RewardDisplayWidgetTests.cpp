@@ -62,6 +62,43 @@ TEST_F(ItemViewTest, TheViewWritesItsIconCountAndNameByItsModes) {
     EXPECT_EQ(view->nameText->text, "");
 }
 
+TEST_F(ItemViewTest, ARebindKeepsItsSpriteAndNeverRenamesOneHeldElsewhere) {
+    view->SetItem(torch);
+    engine::ui::Sprite* first = view->icon->sprite.get();  // held by the view alone
+    first->size = {64, 64};
+    auto item = torch;
+    item.set_count(3);
+    view->SetItem(item);  // same key: the same sprite, untouched, a new count
+    EXPECT_EQ(view->icon->sprite.get(), first);
+    EXPECT_EQ(first->size.x, 64);
+    EXPECT_EQ(view->countText->text, "3");
+
+    view->nameText->text = "stale";
+    view->SetItem(Typed(99, 40, 1));  // a new key: renamed in place, its old look cleared
+    EXPECT_EQ(view->icon->sprite.get(), first);
+    EXPECT_EQ(first->name, "icon_quest");
+    EXPECT_EQ(first->size.x, 0);
+    EXPECT_EQ(view->nameText->text, "");
+
+    struct Case {
+        const char* what;
+        bool replaceIcon;  // someone else put another sprite on the icon
+    };
+    for (const Case& c : {Case{"shared by the icon and another view", false}, Case{"only held elsewhere", true}}) {
+        const auto held = view->icon->sprite;
+        if (c.replaceIcon) view->icon->sprite = std::make_shared<engine::ui::Sprite>();
+        const std::string before = held->name;
+        view->SetItem(before == "icon_torch" ? Typed(99, 40, 1) : torch);
+        EXPECT_EQ(held->name, before) << c.what;
+        EXPECT_NE(view->icon->sprite, held) << c.what;
+    }
+    // A changed icon is put back by a rebind of the same key.
+    view->SetItem(torch);
+    view->icon->sprite = std::make_shared<engine::ui::Sprite>();
+    view->SetItem(torch);
+    EXPECT_EQ(view->icon->sprite->name, "icon_torch");
+}
+
 TEST_F(ItemViewTest, TheIconScalesByTypeAndAPropShowsItsOutlineAndEffectTime) {
     auto* scale = view->GetGameObject()->AddComponent<ItemIconScaleWidget>();
     auto config = ItemIconScaleConfigData::Parse(R"({"mainTypeDataMap": {"6": {"scaleFactor": 0.8, "iconPosYDiff": 5}}})");
