@@ -140,6 +140,7 @@ const std::string& BuiltinScript() {
   {"step": "harvest_battle", "limit": 120},
   {"step": "photo", "limit": 120},
   {"step": "craft", "workshop": 307, "recipe": 1, "limit": 120},
+  {"step": "goto", "item": 701},
   {"step": "open_gift"},
   {"step": "fish", "limit": 120},
   {"step": "shop", "what": "buy", "limit": 30},
@@ -149,6 +150,7 @@ const std::string& BuiltinScript() {
   {"step": "tasks", "limit": 30},
   {"step": "room", "limit": 30},
   {"step": "prosperity", "raise": 250, "limit": 30},
+  {"step": "island_rank", "limit": 30},
   {"step": "clan_order", "limit": 10},
   {"step": "clan_order_claim", "limit": 10},
   {"step": "logout", "limit": 10}

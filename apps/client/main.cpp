@@ -49,6 +49,7 @@
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/SocialStartup.h"
+#include "game/views/LocalStorageMono.h"
 #include "game/views/SplashPage.h"
 #include "game/views/account/LoginGroupDialog.h"
 #include "game/views/camera/ViewCameraManager.h"
@@ -305,6 +306,7 @@ int main(int argc, char** argv) {
         else clock = std::make_shared<engine::RealClock>();
         engine::Player player(clock);
         ThreadMediator::Setup();  // transports hand their callbacks to the main thread through it
+        LocalStorageMono::Setup();  // the local store saved on pause, blur and quit
         client::Session::Get().frame = [&player] {  // 1/60 s, as the roads driven in frames expect
             player.Tick(1.0f / 60.0f);
             std::this_thread::sleep_for(std::chrono::microseconds(500));  // the servers' threads answer

@@ -11,6 +11,7 @@
 #include "game/classes2/services/ProsperityLookup.h"
 #include "model/Activity.h"
 #include "sandbox/game/ActivityRoomRoad.h"
+#include "sandbox/game/IslandRankRoad.h"
 #include "sandbox/game/ProsperityRoad.h"
 #include "sandbox/game/ProsperityScenario.h"
 #include "sandbox/game/RoomRoad.h"
@@ -92,6 +93,18 @@ const StepRegistration kProsperity{"prosperity", "claim a prosperity range", 30.
         }
         sandbox::ProsperityRoad road(&Frame, [&lines](const std::string& line) { lines(line); });
         const auto report = road.ClaimReached();
+        if (!report.ok) return run.Fail(report.error + " (" + lines.text + ")");
+        return run.Pass(lines.text);
+    };
+}};
+
+// {"step":"island_rank"}: the island's world ranking paged to its end, and the own row.
+const StepRegistration kIslandRank{"island_rank", "page the island ranking", 30.0, [](const StepArgs&) -> StepFn {
+    return [](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the ranking with");
+        Lines lines;
+        sandbox::IslandRankRoad road(&Frame, [&lines](const std::string& line) { lines(line); });
+        const auto report = road.Play();
         if (!report.ok) return run.Fail(report.error + " (" + lines.text + ")");
         return run.Pass(lines.text);
     };

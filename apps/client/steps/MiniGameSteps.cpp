@@ -1,8 +1,8 @@
 // The mini-games: the race from the phone's mini-game list, ridden with the stick held towards a
 // guide on the track until the result panel shows (the settle request, the server's score, the
 // panel and the bag, then back to the land); photo mode at the homeland's perched birds and
-// fishing at its pond, a crafting job at its workshop and a friend's gift on its land, on the
-// birds' own homeland scene.
+// fishing at its pond, a crafting job at its workshop, the go-to guidance of an item and a friend's
+// gift on its land, on the birds' own homeland scene.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
+#include "game/classes1/guide/GoToRoad.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/crafting/CraftingSteps.h"
 #include "game/homeland/exposure/ExposureGiftRoad.h"
@@ -92,6 +93,22 @@ StepFn BirdStep(bool (sandbox::BirdRoad::*call)(), bool leaveAfter) {
         return run.Pass(Printed());
     };
 }
+
+// {"step":"goto","item":1}: where the guidance of the item's source leads (the element it points
+// at, the dialog it opens or its tip).
+const StepRegistration kGoTo{"goto", "guide to an item's source", 10.0, [](const StepArgs& args) -> StepFn {
+    const int64_t item = args.Int("item");
+    if (item <= 0 || item > INT32_MAX) throw ScriptError("\"item\" must be an item key");
+    return [item](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the guidance with");
+        Printed().clear();
+        if (!BirdScene()) return run.Fail("the birds' homeland cannot be entered: " + Printed());
+        const std::string line = GoToRoad::GoToSource(int32_t(item));
+        engine::Log::Info("client: " + line);
+        if (line.ends_with(": nothing")) return run.Fail(line);
+        return run.Pass(line);
+    };
+}};
 
 const StepRegistration kPhoto{"photo", "photograph birds", 120.0,
                               [](const StepArgs&) -> StepFn { return BirdStep(&sandbox::BirdRoad::Photo, false); }};
