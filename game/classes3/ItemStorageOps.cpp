@@ -55,13 +55,14 @@ void ItemStorageOps::SetCount(Storage& storage, int32_t key, int64_t count) {
 }
 
 void ItemStorageOps::AddCount(Storage& storage, int32_t key, int64_t delta) {
-    auto item = EntryOf(storage, key);
-    if (!item) {
-        storage.Items().SetItem(key, ItemKeys::MakeItem(key, delta));
+    auto& items = storage.Items();
+    const auto* found = items.Find(key);
+    if (!found || !*found) {
+        items.SetItem(key, ItemKeys::MakeItem(key, delta));
         return;
     }
-    item->count = Saturated(item->count, delta);
-    storage.Items().SetItem(key, std::move(item));
+    (*found)->count = Saturated((*found)->count, delta);
+    items.SetItem(key, *found);  // the value is copied before the dictionary changes
 }
 
 void ItemStorageOps::SubtractCount(Storage& storage, int32_t key, int64_t delta) {

@@ -388,6 +388,8 @@ TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
     };
     std::vector<int32_t> longPass;  // crosses 1023 bytes part way
     for (int32_t id = 1000; id < 1080; ++id) longPass.push_back(id);
+    std::vector<int32_t> longWrap;  // starts half way, crosses 1023 bytes after the wrap
+    for (int32_t id = 1040; id < 1120; ++id) longWrap.push_back(id < 1080 ? id : id - 80);
     const struct {
         const char* name;
         std::vector<int32_t> ids;
@@ -396,6 +398,13 @@ TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
         {"rising", {1, 2, 3, 4}},
         {"falling", {4, 3, 2, 1}},
         {"a pass that wraps", {3, 4, 1, 2}},
+        {"a wrapped pass reaching an element of the first", {5, 6, 7, 1, 2, 6, 3, 8}},
+        {"a wrapped pass going back below its own", {5, 6, 1, 2, 0, 3, 7}},
+        {"a pass that wraps twice", {5, 6, 3, 4, 1, 2}},
+        {"a wrap onto an element with two slots", {3, 4, 1, 2}, 1},
+        {"a wrapped pass's second element with two slots", {3, 4, 1, 2}, 2},
+        {"a pass that wraps onto its first element", {3, 4, 3, 5}},
+        {"a long pass that wraps", longWrap},
         {"an element harvested again", {1, 2, 3, 2, 4}},
         {"an element with two slots between", {1, 2, 3}, 2},
         {"ids of every varint size", {-3, 5, 200, 1 << 22}},
@@ -404,31 +413,34 @@ TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
     const auto crop = std::make_shared<CropUpdateMerger>();
     const auto reference = std::make_shared<Reference>();
     for (const auto& c : cases) {
-        std::vector<std::string> fast, slow;
-        ElementOperateBatcher a([&](ws_proto::Req req) { fast.push_back(req.sendmsgreq().data()); });
-        ElementOperateBatcher b([&](ws_proto::Req req) { slow.push_back(req.sendmsgreq().data()); });
-        for (int32_t id : c.ids) {
-            ElementOperateReq r = Crop(106, id, 2, {{0, 1}});
-            if (id == c.twoKeys) (*(*r.mutable_operatemap())[id].mutable_influencemap())[1] = 1;
-            const std::vector<int32_t> order{id};
-            const std::vector<std::pair<int32_t, int64_t>> outputs{{701, 2}};
-            const std::vector<ElementOperateBatcher::CropEntry> entries{{id, &r.operatemap().at(id), 1}};
-            ElementOperateBatcher::CropCompletion completion;
-            completion.outputs = &outputs;
-            completion.entries = &entries;
-            ElementOperateReq completed;
-            ElementOperateBatcher::Complete(r, completion, completed);
-            ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
-            a.AddCompleted(r, order, completion);
-            ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, reference);
-            b.Add(completed, order);
-            ASSERT_EQ(a.TrackedSize(), b.TrackedSize()) << c.name << ", element " << id;
+        for (const bool viewed : {false, true}) {  // the pending batch read back before it leaves, or not
+            std::vector<std::string> fast, slow;
+            ElementOperateBatcher a([&](ws_proto::Req req) { fast.push_back(req.sendmsgreq().data()); });
+            ElementOperateBatcher b([&](ws_proto::Req req) { slow.push_back(req.sendmsgreq().data()); });
+            for (int32_t id : c.ids) {
+                ElementOperateReq r = Crop(106, id, 2, {{0, 1}});
+                if (id == c.twoKeys) (*(*r.mutable_operatemap())[id].mutable_influencemap())[1] = 1;
+                const std::vector<int32_t> order{id};
+                const std::vector<std::pair<int32_t, int64_t>> outputs{{701, 2}};
+                const std::vector<ElementOperateBatcher::CropEntry> entries{{id, &r.operatemap().at(id), 1}};
+                ElementOperateBatcher::CropCompletion completion;
+                completion.outputs = &outputs;
+                completion.entries = &entries;
+                ElementOperateReq completed;
+                ElementOperateBatcher::Complete(r, completion, completed);
+                ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
+                a.AddCompleted(r, order, completion);
+                ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, reference);
+                b.Add(completed, order);
+                ASSERT_EQ(a.TrackedSize(), b.TrackedSize()) << c.name << ", element " << id;
+            }
+            EXPECT_EQ(a.Orders(), b.Orders()) << c.name;
+            if (viewed) EXPECT_EQ(ElementOperateBatcher::Encode(a.Batch()), ElementOperateBatcher::Encode(b.Batch())) << c.name;
+            a.Flush();
+            b.Flush();
+            EXPECT_EQ(fast, slow) << c.name;
+            EXPECT_EQ(fast.size(), c.ids.size() > 40 ? 2u : 1u) << c.name;
         }
-        EXPECT_EQ(a.Orders(), b.Orders()) << c.name;
-        a.Flush();
-        b.Flush();
-        EXPECT_EQ(fast, slow) << c.name;
-        EXPECT_EQ(fast.size(), c.ids.size() > 40 ? 2u : 1u) << c.name;
     }
     ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
 }
