@@ -45,7 +45,7 @@ public:
     };
     // Sets one field of a component; false (with `error`) when the value does not fit.
     using Setter = std::function<bool(Component&, const Value&, GameObject& root, std::string& error)>;
-    enum class Expect { String, Number, Bool, Path, PathList, StringList, Vector2 };
+    enum class Expect { String, Number, Bool, Path, PathList, StringList, Vector2, NumberList };
     struct FieldEntry {
         Expect expect = Expect::String;
         Setter set;
@@ -61,9 +61,11 @@ public:
             if constexpr (std::is_base_of_v<Component, T>)
                 if (!access_) access_ = [](Component& c) -> T& { return static_cast<T&>(c); };
         }
-        // A plain field: std::string, bool, a number type, a list of strings.
-        template <class V>
-        Binder& Field(const std::string& name, V T::*member) {
+        // A plain field: std::string, bool, a number or enumeration type, a list of strings or
+        // of numbers. A member of a base of T is set on T.
+        template <class V, class B>
+        Binder& Field(const std::string& name, V B::*member) {
+            static_assert(std::is_base_of_v<B, T>);
             (*fields_)[name] = {ExpectOf<V>(),
                                 [access = access_, member](Component& c, const Value& v, GameObject&, std::string& error) {
                                     return Assign(access(c).*member, v, error);
@@ -76,8 +78,9 @@ public:
         }
         // A reference to an object of the tree: Ref<GameObject>, Ref<Transform> or Ref<SomeComponent>,
         // or a list of them.
-        template <class U>
-        Binder& Ref(const std::string& name, engine::Ref<U> T::*member) {
+        template <class U, class B>
+        Binder& Ref(const std::string& name, engine::Ref<U> B::*member) {
+            static_assert(std::is_base_of_v<B, T>);
             (*fields_)[name] = {Expect::Path, [access = access_, member](Component& c, const Value& v, GameObject& root, std::string& error) {
                                     U* found = Resolve<U>(root, v.text);
                                     if (!found) return Fail(error, "\"" + v.text + "\" to hold one");
@@ -111,8 +114,9 @@ public:
                                 nullptr};
             return *this;
         }
-        template <class U>
-        Binder& Refs(const std::string& name, std::vector<engine::Ref<U>> T::*member) {
+        template <class U, class B>
+        Binder& Refs(const std::string& name, std::vector<engine::Ref<U>> B::*member) {
+            static_assert(std::is_base_of_v<B, T>);
             (*fields_)[name] = {Expect::PathList, [access = access_, member](Component& c, const Value& v, GameObject& root, std::string& error) {
                                     auto& out = access(c).*member;
                                     out.clear();
@@ -188,6 +192,10 @@ private:
         return false;
     }
     template <class V>
+    struct IsNumberList : std::false_type {};
+    template <class N>
+    struct IsNumberList<std::vector<N>> : std::bool_constant<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>> {};
+    template <class V>
     static constexpr Expect ExpectOf() {
         if constexpr (std::is_same_v<V, std::string>)
             return Expect::String;
@@ -197,6 +205,8 @@ private:
             return Expect::Vector2;
         else if constexpr (std::is_same_v<V, bool>)
             return Expect::Bool;
+        else if constexpr (IsNumberList<V>::value)
+            return Expect::NumberList;
         else
             return Expect::Number;
     }
@@ -214,6 +224,20 @@ private:
         } else if constexpr (std::is_same_v<V, bool>) {
             if (v.kind != Value::Kind::Bool) return Fail(error, "true or false");
             out = v.flag;
+        } else if constexpr (IsNumberList<V>::value) {
+            if (v.kind != Value::Kind::Numbers) return Fail(error, "a list of numbers");
+            V parsed(v.numbers.size());
+            for (size_t i = 0; i < v.numbers.size(); ++i) {
+                Value one;
+                one.kind = Value::Kind::Number;
+                one.number = v.numbers[i];
+                if (!Assign(parsed[i], one, error)) return false;
+            }
+            out = std::move(parsed);
+        } else if constexpr (std::is_enum_v<V>) {
+            std::underlying_type_t<V> raw{};
+            if (!Assign(raw, v, error)) return false;
+            out = static_cast<V>(raw);
         } else if constexpr (std::is_arithmetic_v<V>) {
             if (v.kind != Value::Kind::Number) return Fail(error, "a number");
             if constexpr (std::is_integral_v<V>) {

@@ -17,6 +17,7 @@
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/CharacterMesh.h"
+#include "game/homeland/home/HomeCanvasTemplates.h"
 #include "game/homeland/home/EnvironmentManager.h"
 #include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/exposure/ExposureTemplates.h"
@@ -450,7 +451,9 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     game->exposureManager = root->AddComponent<ExposureManager>();
     game->interactBubbleManager = root->AddComponent<InteractBubbleManager>();
     game->targetIndicatorController = root->AddComponent<TargetIndicatorController>();
-    game->gameCanvas = root->AddComponent<CoreGameCanvas>();
+    // The packaged home screen; without it a bare canvas on the scene's root.
+    game->gameCanvas = HomeCanvasTemplates::Create(root->GetTransform());
+    if (!game->gameCanvas) game->gameCanvas = root->AddComponent<CoreGameCanvas>();
     for (const auto& p : perches_) {
         engine::GameObject* go = Child(*root, p.value("name", std::string("Perches")).c_str());
         go->GetTransform()->SetPosition(Vec(p.value("position", Json())));

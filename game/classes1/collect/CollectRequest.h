@@ -1,7 +1,7 @@
 #pragma once
 // One gained item on its way to a counter: the item (a copy; a queue adds counts into it), where
 // its icons start and land (empty: the collector's start, the target's position), and the
-// request's callbacks.
+// request's callbacks. Kinds of requests that carry more derive from it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +23,11 @@ struct CollectRequest {
     std::optional<engine::Vector3> StartPosition;
     std::optional<engine::Vector3> EndPosition;
     std::shared_ptr<CollectCallbacks> Callbacks;
+
+    CollectRequest() = default;
+    CollectRequest(const CollectRequest&) = default;
+    CollectRequest& operator=(const CollectRequest&) = default;
+    virtual ~CollectRequest() = default;
 
     int32_t Key() const { return Item.type() + Item.id() * 100; }
     static std::shared_ptr<CollectRequest> Create(const public_::Item& item) {

@@ -12,6 +12,7 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes3/ConditionService.h"
+#include "game/classes3/race/ElementComponents.h"
 #include "game/classes3/rules/CounterReward.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/TargetIndicatorController.h"
@@ -40,7 +41,11 @@ void PointAt(int32_t elementId) {
 
 bool Exists(int32_t elementId) { return ElementDataExtensions::FindElementData(elementId) != nullptr; }
 
-BuildingEntity* Building(int32_t elementId) { return dynamic_cast<BuildingEntity*>(ElementEntities::Find(elementId)); }
+BuildingEntity* Building(int32_t elementId) {
+    BuildingEntity* building = nullptr;
+    ElementComponents::TryGet(elementId, building);
+    return building;
+}
 
 bool IsProducing(int32_t itemKey, const ElementInfoProfile& profile) {
     if (!profile.basic || !profile.attr || !ElementDataExtensions::HasCapability(*profile.attr, public_::Capability_Product))
@@ -131,8 +136,8 @@ void SourceGuide::GuideToResource(int32_t itemKey) {
     }
     if (const int32_t workshop = FindCraftingSource(itemKey)) {
         DialogUtil::CloseAll();
-        auto* opener = dynamic_cast<ICraftingDialogOpener*>(ElementEntities::Find(workshop));
-        if (opener && ElementQuery::IsBuilt(workshop)) opener->OpenCraftingDialog(std::nullopt);
+        ICraftingDialogOpener* opener = nullptr;
+        if (ElementComponents::TryGet(workshop, opener) && ElementQuery::IsBuilt(workshop)) opener->OpenCraftingDialog(std::nullopt);
         else PointAt(workshop);
         return;
     }

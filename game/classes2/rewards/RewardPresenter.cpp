@@ -11,6 +11,7 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/classes3/ItemKeys.h"
+#include "game/classes3/race/WorldServices.h"
 #include "game/features/reward_display/RewardAnimator.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survivalworld/rooms/TreasureRewardDialog.h"
@@ -119,7 +120,7 @@ void RewardPresenter::PlayResourceFly(const Items& rewardList) {
     RewardAnimator* animator = RewardAnimator::Instance();
     if (!animator) return;
     engine::Vector3 from{};
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) from = canvas->GetTransform()->Position();
+    if (auto* canvas = WorldServices::GetCoreGameCanvas<CoreGameCanvas>()) from = canvas->GetTransform()->Position();
     for (const auto& item : rewardList)
         if (item.type() == kDigitalType) animator->FlyFromUi(from, item, nullptr);
 }

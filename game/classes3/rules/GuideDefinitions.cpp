@@ -83,40 +83,128 @@ void ClickGuideRunner::RunStep(int32_t step, const GuideAction& s, const GuideAc
     Call(s), Call(f);
 }
 
+namespace {
+// The definitions, each with its fixed type, layer and runner.
+class PrivacyPolicyGuide final : public FixedGuideDefinition {
+public:
+    PrivacyPolicyGuide() : FixedGuideDefinition(GuideType::PrivacyPolicy, GuideLayer::UI, std::make_unique<PassThroughRunner>()) {}
+};
+class CameraUnlockGuide final : public FixedGuideDefinition {
+public:
+    CameraUnlockGuide() : FixedGuideDefinition(GuideType::CameraUnlock, GuideLayer::UI, std::make_unique<CameraUnlockRunner>()) {}
+};
+class PartyGameUnlockGuide final : public FixedGuideDefinition {
+public:
+    PartyGameUnlockGuide() : FixedGuideDefinition(GuideType::PartyGameUnlock, GuideLayer::ThreeD, std::make_unique<PartyGameUnlockRunner>()) {}
+};
+class ActiveTaskUnlockGuide final : public FixedGuideDefinition {
+public:
+    ActiveTaskUnlockGuide() : FixedGuideDefinition(GuideType::ActiveTaskUnlock, GuideLayer::ThreeD, std::make_unique<ActiveTaskUnlockRunner>()) {}
+};
+class RoomUnlockGuide final : public FixedGuideDefinition {
+public:
+    RoomUnlockGuide() : FixedGuideDefinition(GuideType::RoomUnlock, GuideLayer::UI, std::make_unique<PassThroughRunner>()) {}
+};
+class FirstMoveGuide final : public FixedGuideDefinition {
+public:
+    FirstMoveGuide() : FixedGuideDefinition(GuideType::FirstMove, GuideLayer::UI, std::make_unique<FirstMoveRunner>()) {}
+};
+class RateUsGuide final : public FixedGuideDefinition {
+public:
+    RateUsGuide() : FixedGuideDefinition(GuideType::RateUs, GuideLayer::UI, std::make_unique<RateUsRunner>()) {}
+};
+class ActivityLandRankGuide final : public FixedGuideDefinition {
+public:
+    ActivityLandRankGuide() : FixedGuideDefinition(GuideType::ActivityLandRank, GuideLayer::UI, std::make_unique<ActivityLandRankRunner>()) {}
+};
+class ActivityLandBpGuide final : public FixedGuideDefinition {
+public:
+    ActivityLandBpGuide() : FixedGuideDefinition(GuideType::ActivityLandBp, GuideLayer::UI, std::make_unique<ActivityLandBpRunner>()) {}
+};
+class ActivityLandRewardGuide final : public FixedGuideDefinition {
+public:
+    ActivityLandRewardGuide() : FixedGuideDefinition(GuideType::ActivityLandReward, GuideLayer::UI, std::make_unique<ActivityLandRewardRunner>()) {}
+};
+class NotifyPermissionGuide final : public FixedGuideDefinition {
+public:
+    NotifyPermissionGuide() : FixedGuideDefinition(GuideType::NotifyPermission, GuideLayer::UI, std::make_unique<NotifyPermissionRunner>()) {}
+};
+class AnimalListUnlockGuide final : public FixedGuideDefinition {
+public:
+    AnimalListUnlockGuide() : FixedGuideDefinition(GuideType::AnimalListUnlock, GuideLayer::UI, std::make_unique<ClickGuideRunner>(GuideType::AnimalListUnlock)) {}
+};
+class DrawCardGuide final : public FixedGuideDefinition {
+public:
+    DrawCardGuide() : FixedGuideDefinition(GuideType::DrawCard, GuideLayer::UI, std::make_unique<ClickGuideRunner>(GuideType::DrawCard)) {}
+};
+class EvolutionGuide final : public FixedGuideDefinition {
+public:
+    EvolutionGuide() : FixedGuideDefinition(GuideType::Evolution, GuideLayer::UI, std::make_unique<ClickGuideRunner>(GuideType::Evolution)) {}
+};
+class ProsperityGuide final : public FixedGuideDefinition {
+public:
+    ProsperityGuide() : FixedGuideDefinition(GuideType::Prosperity, GuideLayer::UI, std::make_unique<ProsperityUnlockRunner>()) {}
+};
+class GuildOrderGuide final : public FixedGuideDefinition {
+public:
+    GuildOrderGuide() : FixedGuideDefinition(GuideType::GuildOrder, GuideLayer::UI, std::make_unique<ClanOrderGuideRunner>()) {}
+};
+class ShellWishGuide final : public FixedGuideDefinition {
+public:
+    ShellWishGuide() : FixedGuideDefinition(GuideType::ShellWish, GuideLayer::UI, std::make_unique<ShellWishGuideRunner>()) {}
+};
+class HomelandUnlockGuide final : public FixedGuideDefinition {
+public:
+    HomelandUnlockGuide() : FixedGuideDefinition(GuideType::HomelandUnlock, GuideLayer::UI, std::make_unique<FinishFirstRunner>()) {}
+};
+// An activity game's guide: the guide dialog of its activity type.
+class ActivityGameGuide final : public FixedGuideDefinition {
+public:
+    ActivityGameGuide(GuideType type, int32_t activityType)
+        : FixedGuideDefinition(type, GuideLayer::ThreeD, std::make_unique<ActivityGameGuideRunner>(activityType)) {}
+};
+class ArenaIntroGuide final : public FixedGuideDefinition {
+public:
+    explicit ArenaIntroGuide(GuideType type) : FixedGuideDefinition(type, GuideLayer::UI, std::make_unique<ArenaGuideRunner>(type)) {}
+};
+// A drag guide shows nothing itself: the caller's step does.
+class DragGuide final : public FixedGuideDefinition {
+public:
+    explicit DragGuide(GuideType type) : FixedGuideDefinition(type, GuideLayer::UI, std::make_unique<FinishFirstRunner>()) {}
+};
+}  // namespace
+
 std::vector<std::unique_ptr<GuideDefinition>> MakeGuideDefinitions() {
     using T = GuideType;
-    using L = GuideLayer;
     std::vector<std::unique_ptr<GuideDefinition>> rows;
-    auto add = [&rows](T type, L layer, std::unique_ptr<IGuideRunner> runner) {
-        rows.push_back(std::make_unique<FixedGuideDefinition>(type, layer, std::move(runner)));
-    };
-    add(T::PrivacyPolicy, L::UI, std::make_unique<PassThroughRunner>());
-    add(T::CameraUnlock, L::UI, std::make_unique<PhoneAppUnlockRunner>(ModuleType::Camera));
-    add(T::PartyGameUnlock, L::ThreeD, std::make_unique<PhoneAppUnlockRunner>(ModuleType::PartyGame));
-    add(T::ActiveTaskUnlock, L::ThreeD, std::make_unique<PhoneAppUnlockRunner>(ModuleType::ActiveTask));
-    add(T::RoomUnlock, L::UI, std::make_unique<PassThroughRunner>());
-    add(T::FirstMove, L::UI, std::make_unique<FirstMoveRunner>());
-    add(T::RateUs, L::UI, std::make_unique<RateUsRunner>());
-    add(T::LadybugBlitz, L::ThreeD, std::make_unique<ActivityGameGuideRunner>(2));
-    add(T::WarehouseFind, L::ThreeD, std::make_unique<ActivityGameGuideRunner>(3));
-    add(T::BellRoundup, L::ThreeD, std::make_unique<ActivityGameGuideRunner>(4));
-    add(T::LuckyDuck, L::ThreeD, std::make_unique<ActivityGameGuideRunner>(5));
-    add(T::FeatherShot, L::ThreeD, std::make_unique<ActivityGameGuideRunner>(6));
-    add(T::ActivityLandRank, L::UI, std::make_unique<ActivityLandRankRunner>());
-    add(T::ActivityLandBp, L::UI, std::make_unique<ActivityLandBpRunner>());
-    add(T::ActivityLandReward, L::UI, std::make_unique<ActivityLandRewardRunner>());
-    add(T::NotifyPermission, L::UI, std::make_unique<NotifyPermissionRunner>());
-    add(T::AnimalListUnlock, L::UI, std::make_unique<ClickGuideRunner>(T::AnimalListUnlock));
-    add(T::DrawCard, L::UI, std::make_unique<ClickGuideRunner>(T::DrawCard));
-    add(T::Evolution, L::UI, std::make_unique<ClickGuideRunner>(T::Evolution));
-    add(T::Prosperity, L::UI, std::make_unique<PhoneAppUnlockRunner>(ModuleType::Prosperity));
-    add(T::GuildOrder, L::UI, std::make_unique<ClanOrderGuideRunner>());
-    add(T::Arena, L::UI, std::make_unique<ArenaGuideRunner>(T::Arena));
-    add(T::ArenaBp, L::UI, std::make_unique<ArenaGuideRunner>(T::ArenaBp));
-    add(T::ShellWish, L::UI, std::make_unique<ShellWishGuideRunner>());
-    add(T::CraftingDrag, L::UI, std::make_unique<FinishFirstRunner>());
-    add(T::HomelandUnlock, L::UI, std::make_unique<FinishFirstRunner>());
-    add(T::FarmGridDrag, L::UI, std::make_unique<FinishFirstRunner>());
+    auto add = [&rows](std::unique_ptr<GuideDefinition> row) { rows.push_back(std::move(row)); };
+    add(std::make_unique<PrivacyPolicyGuide>());
+    add(std::make_unique<CameraUnlockGuide>());
+    add(std::make_unique<PartyGameUnlockGuide>());
+    add(std::make_unique<ActiveTaskUnlockGuide>());
+    add(std::make_unique<RoomUnlockGuide>());
+    add(std::make_unique<FirstMoveGuide>());
+    add(std::make_unique<RateUsGuide>());
+    add(std::make_unique<ActivityGameGuide>(T::LadybugBlitz, 2));
+    add(std::make_unique<ActivityGameGuide>(T::WarehouseFind, 3));
+    add(std::make_unique<ActivityGameGuide>(T::BellRoundup, 4));
+    add(std::make_unique<ActivityGameGuide>(T::LuckyDuck, 5));
+    add(std::make_unique<ActivityGameGuide>(T::FeatherShot, 6));
+    add(std::make_unique<ActivityLandRankGuide>());
+    add(std::make_unique<ActivityLandBpGuide>());
+    add(std::make_unique<ActivityLandRewardGuide>());
+    add(std::make_unique<NotifyPermissionGuide>());
+    add(std::make_unique<AnimalListUnlockGuide>());
+    add(std::make_unique<DrawCardGuide>());
+    add(std::make_unique<EvolutionGuide>());
+    add(std::make_unique<ProsperityGuide>());
+    add(std::make_unique<GuildOrderGuide>());
+    add(std::make_unique<ArenaIntroGuide>(T::Arena));
+    add(std::make_unique<ArenaIntroGuide>(T::ArenaBp));
+    add(std::make_unique<ShellWishGuide>());
+    add(std::make_unique<DragGuide>(T::CraftingDrag));
+    add(std::make_unique<HomelandUnlockGuide>());
+    add(std::make_unique<DragGuide>(T::FarmGridDrag));
     MapGuideChain::AppendDefinitions(rows);
     return rows;
 }

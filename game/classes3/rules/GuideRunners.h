@@ -84,6 +84,23 @@ private:
     ModuleType module_;
 };
 
+class ProsperityUnlockRunner final : public PhoneAppUnlockRunner {
+public:
+    ProsperityUnlockRunner() : PhoneAppUnlockRunner(static_cast<ModuleType>(15)) {}
+};
+class PartyGameUnlockRunner final : public PhoneAppUnlockRunner {
+public:
+    PartyGameUnlockRunner() : PhoneAppUnlockRunner(static_cast<ModuleType>(7)) {}
+};
+class CameraUnlockRunner final : public PhoneAppUnlockRunner {
+public:
+    CameraUnlockRunner() : PhoneAppUnlockRunner(static_cast<ModuleType>(5)) {}
+};
+class ActiveTaskUnlockRunner final : public PhoneAppUnlockRunner {
+public:
+    ActiveTaskUnlockRunner() : PhoneAppUnlockRunner(static_cast<ModuleType>(9)) {}
+};
+
 // The guide dialog of an activity type (kind ActivityGuideDialog), ignoring the queue; F; S.
 class ActivityGameGuideRunner : public IGuideRunner {
 public:

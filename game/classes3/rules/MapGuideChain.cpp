@@ -159,6 +159,30 @@ private:
     int32_t role_;
 };
 
+
+// The map guides: unlock a tile, build an element, or collect a product; and an animal's visit.
+class MapTileGuide final : public FixedGuideDefinition {
+public:
+    MapTileGuide(GuideType type, int32_t tileId)
+        : FixedGuideDefinition(type, GuideLayer::ThreeDEleUnlock, std::make_unique<TileUnlockRunner>(tileId),
+                               std::make_unique<TilePresentCheck>(tileId)) {}
+};
+class MapBuildGuide final : public FixedGuideDefinition {
+public:
+    MapBuildGuide(GuideType type, int32_t elementId)
+        : FixedGuideDefinition(type, GuideLayer::ThreeDEleUnlock, std::make_unique<ElementBuildRunner>(elementId),
+                               std::make_unique<ElementPresentCheck>(elementId)) {}
+};
+class MapProductGuide final : public FixedGuideDefinition {
+public:
+    MapProductGuide(GuideType type, int32_t elementId)
+        : FixedGuideDefinition(type, GuideLayer::ThreeDEleUnlock, std::make_unique<ProductRunner>(type, elementId)) {}
+};
+class AnimalGuide final : public FixedGuideDefinition {
+public:
+    AnimalGuide(GuideType type, int32_t roleId)
+        : FixedGuideDefinition(type, GuideLayer::ThreeDCamera, std::make_unique<AnimalFocusRunner>(roleId)) {}
+};
 }  // namespace
 
 void MapGuideChain::RunFrom(GuideType type) {
@@ -257,21 +281,10 @@ void MapGuideChain::AppendDefinitions(std::vector<std::unique_ptr<GuideDefinitio
     };
     for (const auto& g : kGoals) {
         const auto type = static_cast<GuideType>(g.type);
-        std::unique_ptr<IGuideRunner> runner;
-        std::unique_ptr<GuideUnlockCheck> check;
-        if (g.kind == Tile) {
-            runner = std::make_unique<TileUnlockRunner>(g.target);
-            check = std::make_unique<TilePresentCheck>(g.target);
-        } else if (g.kind == Build) {
-            runner = std::make_unique<ElementBuildRunner>(g.target);
-            check = std::make_unique<ElementPresentCheck>(g.target);
-        } else {
-            runner = std::make_unique<ProductRunner>(type, g.target);
-        }
-        rows.push_back(std::make_unique<FixedGuideDefinition>(type, GuideLayer::ThreeDEleUnlock, std::move(runner), std::move(check)));
+        if (g.kind == Tile) rows.push_back(std::make_unique<MapTileGuide>(type, g.target));
+        else if (g.kind == Build) rows.push_back(std::make_unique<MapBuildGuide>(type, g.target));
+        else rows.push_back(std::make_unique<MapProductGuide>(type, g.target));
     }
     static constexpr std::pair<int32_t, int32_t> kAnimals[] = {{1002, 103}, {2002, 203}, {3002, 403}, {4002, 303}, {5002, 1203}};
-    for (const auto& [type, role] : kAnimals)
-        rows.push_back(std::make_unique<FixedGuideDefinition>(static_cast<GuideType>(type), GuideLayer::ThreeDCamera,
-                                                              std::make_unique<AnimalFocusRunner>(role)));
+    for (const auto& [type, role] : kAnimals) rows.push_back(std::make_unique<AnimalGuide>(static_cast<GuideType>(type), role));
 }

@@ -1,9 +1,8 @@
 #include "game/homeland/elements/IHasUiRoot.h"
 
-#include "game/classes1/guide/ConditionGuideCheck.h"
-#include "game/homeland/EleEntity.h"
+#include "game/classes3/race/ElementComponents.h"
 
 engine::GameObject* IHasUiRoot::Find(int32_t elementId) {
-    auto* owner = dynamic_cast<IHasUiRoot*>(ElementEntities::Find(elementId));
-    return owner ? owner->UiRoot() : nullptr;
+    IHasUiRoot* owner = nullptr;
+    return ElementComponents::TryGet(elementId, owner) ? owner->UiRoot() : nullptr;
 }

@@ -34,7 +34,7 @@ void SetHomeInterfaceHidden(bool hidden) {
 
 template <class T>
 void ExposureTriggerBubble<T>::Init(ExposureEntity* owner) {
-    ExposurePayloadTrigger<T>::Init(owner);
+    TypedExposureComponent<T>::Init(owner);
     if (bubble_ || uiPath.empty() || !engine::Template::IsRegistered(uiPath)) return;
     engine::GameObject* made = engine::Instantiate(uiPath, uiRoot ? uiRoot->GetTransform() : this->GetTransform());
     bubble_ = made ? made->GetComponentInChildren<ExposureBubble>(true) : nullptr;
@@ -105,7 +105,7 @@ std::optional<public_::ToolExposureExt> ExposureTriggerProp::Decode(std::string_
 }
 
 void ExposureTriggerProp::Init(ExposureEntity* owner) {
-    ExposurePayloadTrigger::Init(owner);
+    TypedExposureComponent::Init(owner);
     if (model_ || !payload) return;
     const std::string name = kModelFormat + std::to_string(payload->id());
     if (!engine::Template::IsRegistered(name)) return;

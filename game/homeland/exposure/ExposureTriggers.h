@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "game/homeland/exposure/ExposureBubble.h"
-#include "game/homeland/exposure/ExposureEntity.h"
+#include "game/classes3/race/TypedExposureComponent.h"
 #include "proto/public/public.pb.h"
 
 template <class T>
-class ExposureTriggerBubble : public ExposurePayloadTrigger<T> {
+class ExposureTriggerBubble : public TypedExposureComponent<T> {
 public:
     engine::GameObject* uiRoot = nullptr;
     std::string uiPath;
@@ -56,7 +56,7 @@ private:
 // The prop's model "prop_{id}" under `meshRoot`; on approach (unless the building upgrade dialog
 // shows) it waits while the "Movement" stick is held, then opens the prop's purchase dialog, whose
 // accepted purchase removes the entity. Leaving cancels the wait.
-class ExposureTriggerProp : public ExposurePayloadTrigger<public_::ToolExposureExt> {
+class ExposureTriggerProp : public TypedExposureComponent<public_::ToolExposureExt> {
 public:
     static constexpr const char* kModelFormat = "prop_";
     static constexpr const char* kJoystickName = "Movement";

@@ -20,6 +20,7 @@
 #include "game/features/guide/CommonGuideDialog.h"
 #include "game/features/guide/GameConversationDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/homeland/home/HomeCanvasTemplates.h"
 #include "game/homeland/home/UiModuleEntity.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/common/CommonUnlockDialog.h"
@@ -74,17 +75,9 @@ LandEntry* HomeGuideRoad::Entry() const {
     return entry_.Get();
 }
 
-LandEntry* HomeGuideRoad::Open(CoreGameCanvas* canvas) {
-    Register();
-    if (!GuideManager::InstallConfig()) {
-        engine::Log::Warning("home guide: no module_guide_config; the land entry is not locked");
-    }
-    GameData::Config().InstallHomelandRules();  // account levels, asset records
-    // The player's counts as the conditions read them.
-    if (!ItemStorageSet::Player().Base) ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
-    if (!canvas) canvas = HomelandContext::CanvasAs<CoreGameCanvas>();
-    if (!canvas) canvas = engine::GameObject::Create("CoreGameCanvas")->AddComponent<CoreGameCanvas>();
-    auto* go = engine::GameObject::Create("LandEntry", canvas->GetTransform());
+namespace {
+LandEntry* AddLandEntry(CoreGameCanvas& canvas) {
+    auto* go = engine::GameObject::Create("LandEntry", canvas.GetTransform());
     go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {160, 160};
     go->AddComponent<engine::ui::Image>();
     auto* button = go->AddComponent<engine::ui::Button>();
@@ -95,15 +88,35 @@ LandEntry* HomeGuideRoad::Open(CoreGameCanvas* canvas) {
     auto* entry = go->AddComponent<LandEntry>();
     entry->moduleType = ModuleType::HomeLand;
     entry->target = LandType::Homeland;
-    entry->guideAnimalId = kGuideAnimal;
+    entry->guideAnimalId = HomeGuideRoad::kGuideAnimal;
     entry->guideClick = engine::Ref<LandEntryClick>(click);
     engine::Ref<LandEntry> ref(entry);
     button->onClick.Add([ref] {
         if (ref) ref->OnClick();
     });
-    canvas->uiEntities.push_back(engine::Ref<UiEntity>(entry));
+    canvas.uiEntities.push_back(engine::Ref<UiEntity>(entry));
+    return entry;
+}
+}  // namespace
+
+LandEntry* HomeGuideRoad::Open(CoreGameCanvas* canvas) {
+    Register();
+    if (!GuideManager::InstallConfig()) {
+        engine::Log::Warning("home guide: no module_guide_config; the land entry is not locked");
+    }
+    GameData::Config().InstallHomelandRules();  // account levels, asset records
+    // The player's counts as the conditions read them.
+    if (!ItemStorageSet::Player().Base) ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
+    if (!canvas) canvas = HomelandContext::CanvasAs<CoreGameCanvas>();
+    if (!canvas) canvas = HomeCanvasTemplates::Create();
+    if (!canvas) return nullptr;
+    // The canvas's own entry; a canvas without one gets one.
+    LandEntry* entry = canvas->GetComponentInChildren<LandEntry>(true);
+    if (!entry) entry = AddLandEntry(*canvas);
+    if (entry->Initialized()) entry->Release();  // opened again: its module is read anew
     entry->Init();
     entry_ = engine::Ref<LandEntry>(entry);
+    engine::GameObject* go = entry->GetGameObject();
     targetScene_ = LandSceneSwitcher::SceneNameOf(static_cast<int32_t>(LandType::Homeland));
     stage_ = Stage::Locked;
     openedUnlocked_ = go->ActiveSelf();

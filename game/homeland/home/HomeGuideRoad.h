@@ -21,8 +21,9 @@ public:
 
     // Registers the templates of the unlock, conversation, guide and loading dialogs (once).
     static void Register();
-    // Installs the guide configuration, builds the land entry on `canvas` (none: the current
-    // home canvas, else a new one in the active scene) and opens it. Null when it cannot.
+    // Installs the guide configuration and opens the land entry of `canvas` (none: the current
+    // home canvas, else the packaged home screen made in the active scene); a canvas without an
+    // entry gets one. Null when it cannot.
     LandEntry* Open(CoreGameCanvas* canvas = nullptr);
     // One frame of the player; gives the stage reached.
     Stage Step();

@@ -33,6 +33,9 @@ struct WorldChatCfg {
     std::string sessionLanKey;
 };
 
+// The line style of each conversation kind; a kind without one is never shown.
+using WorldSessionCfg = engine::Dictionary<int32_t, WorldChatCfg>;
+
 struct ValidTextStruct {
     engine::Ref<engine::ui::RichText> line;
     std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> message;
@@ -47,7 +50,7 @@ public:
     int32_t hidePosX = -590;
     engine::Ref<engine::ui::CanvasGroup> textCanvasGroup;
     std::vector<engine::Ref<engine::ui::RichText>> textList;
-    engine::Dictionary<int32_t, WorldChatCfg> chatSessionCfg;
+    WorldSessionCfg chatSessionCfg;
     std::vector<int32_t> contentPosY;
     float animTime = 0.2f;
 

@@ -63,6 +63,17 @@ public:
     engine::Template shape;
 };
 
+enum class Shade : int16_t { None = 0, Light = 1, Dark = 7 };
+
+// Its fields live on a base class.
+class Swatch : public engine::Behaviour {
+public:
+    Shade shade = Shade::None;
+    std::vector<int32_t> steps;
+    std::vector<float> weights;
+};
+class FramedSwatch : public Swatch {};
+
 class TemplateDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,6 +95,10 @@ protected:
             .Field("spacing", &ListSettings::spacing);
         TemplateData::RegisterComponent<Spawner>("Spawner").TemplateField("shape", &Spawner::shape);
         TemplateData::RegisterComponent<Counter>("Counter").Listen("onButton", &Clicker::onClick, &Counter::OnClick);
+        TemplateData::RegisterComponent<FramedSwatch>("FramedSwatch")
+            .Field("shade", &Swatch::shade)
+            .Field("steps", &Swatch::steps)
+            .Field("weights", &Swatch::weights);
     }
     void TearDown() override {
         engine::Template::SetResolver(nullptr);
@@ -140,6 +155,10 @@ TEST_F(TemplateDataTest, ABadTemplateIsRefusedWholeAndTheOthersRegister) {
         {R"({"components": [{"type": "Label", "fields": {"size": 2.5}}]})", "whole number"},
         {R"({"components": [{"type": "Label", "fields": {"size": 1e12}}]})", "whole number"},
         {R"({"components": [{"type": "Label", "fields": {"bold": 1}}]})", "Label.bold needs true or false"},
+        {R"({"components": [{"type": "FramedSwatch", "fields": {"shade": 1.5}}]})", "whole number"},
+        {R"({"components": [{"type": "FramedSwatch", "fields": {"shade": 40000}}]})", "whole number"},
+        {R"({"components": [{"type": "FramedSwatch", "fields": {"steps": [1, 2.5]}}]})", "whole number"},
+        {R"({"components": [{"type": "FramedSwatch", "fields": {"steps": "1,2"}}]})", "needs a list of numbers"},
         {R"({"components": [{"type": "Panel", "fields": {"title": "Missing"}}]})", "names \"Missing\", not in the tree"},
         {R"({"components": [{"type": "Panel", "fields": {"rows": "A"}}], "children": [{"name": "A"}]})", "needs a list of paths"},
         {R"({"children": [{"components": []}]})", "a child without a name"},
@@ -277,6 +296,17 @@ TEST_F(TemplateDataTest, TheResolverIsAskedOnceForAMissingNameAndCodeRegistratio
     EXPECT_FALSE(engine::Template::IsRegistered("Data/Absent"));
     EXPECT_THROW(engine::Template::Get("Data/Absent"), engine::KeyNotFoundException);
     EXPECT_EQ(asked, (std::vector<std::string>{"Data/Lazy", "Data/Absent"}));
+}
+
+TEST_F(TemplateDataTest, EnumerationsNumberListsAndMembersOfABaseAreSet) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Swatch", "root": {"components": [
+        {"type": "FramedSwatch", "fields": {"shade": 7, "steps": [0, 40, -80], "weights": [0.5, 2]}}]}}]})");
+    ASSERT_EQ(r.registered, std::vector<std::string>{"Data/Swatch"}) << (r.errors.empty() ? "" : r.errors[0]);
+    auto* swatch = Make("Data/Swatch")->GetComponent<FramedSwatch>();
+    ASSERT_TRUE(swatch);
+    EXPECT_EQ(swatch->shade, Shade::Dark);
+    EXPECT_EQ(swatch->steps, (std::vector<int32_t>{0, 40, -80}));
+    EXPECT_EQ(swatch->weights, (std::vector<float>{0.5f, 2.0f}));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "game/features/guide/CommonGuideDialog.h"
 #include "game/features/guide/GameConversationDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/homeland/home/HomeCanvasTemplates.h"
 #include "game/homeland/home/HomeGuideRoad.h"
 #include "game/homeland/home/UiModuleEntity.h"
 #include "game/survival/CoreGameCanvas.h"
@@ -87,7 +88,8 @@ protected:
         engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
         SceneLoader::ResetState();
         InstallTables();
-        canvas = engine::GameObject::Create("CoreGameCanvas")->AddComponent<CoreGameCanvas>();
+        canvas = HomeCanvasTemplates::Create();  // the packaged home screen
+        ASSERT_TRUE(canvas);
         engine::DontDestroyOnLoad(canvas->GetGameObject());
     }
     static void InstallTables() {

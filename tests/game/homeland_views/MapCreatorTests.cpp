@@ -4,6 +4,9 @@
 #include "HomelandSceneFixture.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/homeland/home/UiModuleEntity.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/classes1/land/LandDetailBuilder.h"
 #include "game/homeland/MapCreator.h"
@@ -162,6 +165,15 @@ TEST_F(HomelandSceneTest, TheHomelandSceneBuildsLand1001AndActivatesItsViews) {
     EXPECT_EQ(home->UpgradeView, nullptr);
     EXPECT_TRUE(home->meshRoot->ActiveSelf());
     EXPECT_TRUE(home->stateSwitcher->meshes[0]->ActiveSelf());
+}
+
+TEST_F(HomelandSceneTest, TheSceneOpensThePackagedHomeScreen) {
+    Enter();
+    auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>();
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(canvas->GetComponentInChildren<LandEntry>(true));
+    ASSERT_EQ(canvas->uiEntities.size(), 4u);
+    for (const auto& e : canvas->uiEntities) EXPECT_TRUE(e && e->Initialized()) << (e ? e->GetGameObject()->Name() : "");
 }
 
 TEST_F(HomelandSceneTest, InitTwiceKeepsTheFirstDataAndReleaseAllowsAnother) {

@@ -23,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/features/effects/BaseEffect.h"
 #include "game/classes2/ResourceCounterBase.h"
+#include "game/classes3/race/TypedCollect.h"
 
 namespace {
 
@@ -311,6 +312,69 @@ TEST_F(CollectManagerTest, ModelsArePooledPerKeyAndFaceTheCameraWhenShownAgain) 
     EXPECT_NEAR(forward.y, 0, 1e-4f);
     EXPECT_NEAR(forward.z, std::sqrt(0.5f), 1e-4f);
     engine::DestroyImmediate(cameras->GetGameObject());
+}
+
+}  // namespace
+
+namespace {
+
+// A kind of request carrying more, and adapters that record what they were handed.
+struct TaggedRequest : CollectRequest {
+    int32_t tag = 0;
+};
+class TaggedHandler : public TypedCollectHandler<TaggedRequest> {
+public:
+    std::vector<const TaggedRequest*> handed;
+    bool passOn = false;
+
+protected:
+    bool PlayTyped(const std::shared_ptr<TaggedRequest>& request, ICollectTargetUpdater* target) override {
+        handed.push_back(request.get());
+        return passOn && TypedCollectHandler::PlayTyped(request, target);
+    }
+};
+class TaggedItem : public TypedCollectItem<TaggedRequest> {
+public:
+    std::vector<int32_t> tags;  // -1: handed none
+
+protected:
+    void SetupTyped(const std::shared_ptr<TaggedRequest>& request) override { tags.push_back(request ? request->tag : -1); }
+};
+
+std::shared_ptr<TaggedRequest> Tagged(int32_t key, int32_t tag) {
+    auto r = std::make_shared<TaggedRequest>();
+    r->Item = Item(key, 1);
+    r->Callbacks = std::make_shared<CollectCallbacks>();
+    r->tag = tag;
+    return r;
+}
+
+TEST_F(CollectManagerTest, TypedAdaptersHandOnTheirKindAndNoneForAnother) {
+    Counter* coin = Make(101);
+    TaggedHandler handler;
+    const auto tagged = Tagged(101, 7);
+    EXPECT_FALSE(handler.Play(CollectRequest::Create(Item(101, 1)), coin));
+    EXPECT_FALSE(handler.Play(tagged, coin));
+    ASSERT_EQ(handler.handed.size(), 2u);
+    EXPECT_EQ(handler.handed[0], nullptr);
+    EXPECT_EQ(handler.handed[1], tagged.get());
+    EXPECT_EQ(coin->captures, 0);
+
+    // By default the request flies as any other; another kind flies nowhere.
+    handler.passOn = true;
+    EXPECT_FALSE(handler.Play(CollectRequest::Create(Item(101, 1)), coin));
+    EXPECT_EQ(coin->captures, 0);
+    EXPECT_TRUE(handler.Play(Tagged(101, 8), coin));
+    EXPECT_EQ(coin->captures, 1);
+    Run(1.0f);
+    EXPECT_EQ(coin->received, 1);
+
+    auto* item = engine::GameObject::Create("Icon")->AddComponent<TaggedItem>();
+    const auto plain = CollectRequest::Create(Item(101, 1));
+    item->Setup(plain);
+    item->Setup(tagged);
+    EXPECT_EQ(item->tags, (std::vector<int32_t>{-1, 7}));
+    EXPECT_EQ(item->Request, tagged);  // the request is kept whatever its kind
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// The home screen from its packaged template: every widget wired to its parts, the land entry
+// ready for the unlock guide, and the "Top" row filled from the resource page of its name.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/classes3/ConfigTables.h"
+#include "game/features/battle_pass/BattlePassEntry.h"
+#include "game/features/resources/ResourceGroup.h"
+#include "game/homeland/HomelandFixture.h"
+#include "game/homeland/home/HomeCanvasTemplates.h"
+#include "game/homeland/home/PlayerLevelState.h"
+#include "game/homeland/home/UiModuleEntity.h"
+#include "game/homeland/home/WorldChatView.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "model/Resource.h"
+
+namespace homeland_test {
+namespace {
+
+using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::PlayerLevelState;
+using CoreGamePlay::Peripheral::View::HomeMainUI::Main::Script::WorldChatView;
+
+class HomeCanvasPackagedTest : public HomelandFixture {
+protected:
+    void TearDown() override {
+        if (canvas) engine::DestroyImmediate(canvas->GetGameObject());
+        ConfigTables::Res.reset();
+        HomelandFixture::TearDown();
+    }
+    CoreGameCanvas* canvas = nullptr;
+};
+
+TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
+    engine::LogCapture log;
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "template data"));
+    EXPECT_TRUE(canvas->GetComponent<engine::ui::Canvas>());
+    ASSERT_TRUE(canvas->uiRoot);
+    ASSERT_TRUE(canvas->headPointRoot);
+    EXPECT_EQ(canvas->leftUiList.size(), 1u);
+    EXPECT_EQ(canvas->upUiList.size(), 1u);
+    EXPECT_EQ(canvas->downUiList.size(), 1u);
+
+    // The entities the home screen opens, in order, and the phone's button among them.
+    ASSERT_EQ(canvas->uiEntities.size(), 4u);
+    auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
+    auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
+    auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
+    auto* level = dynamic_cast<PlayerLevelState*>(canvas->uiEntities[3].Get());
+    ASSERT_TRUE(land && phone && chat && level);
+    EXPECT_EQ(canvas->phoneBtn.Get(), phone);
+
+    EXPECT_EQ(land->moduleType, ModuleType::HomeLand);
+    EXPECT_EQ(land->target, LandType::Homeland);
+    EXPECT_EQ(land->guideAnimalId, 80202);
+    ASSERT_TRUE(land->guideClick);
+    EXPECT_EQ(land->guideClick->type, GuideType::HomelandUnlock);
+    EXPECT_EQ(land->guideClick->step, 1);
+    EXPECT_EQ(land->guideClick->clickButton.Get(), land->GetGameObject()->GetComponent<engine::ui::Button>());
+    EXPECT_FALSE(land->Initialized());  // opened with the home screen, not when made
+
+    // A four-line strip with its five slots.
+    EXPECT_EQ(chat->textList.size(), 4u);
+    for (const auto& line : chat->textList) EXPECT_TRUE(line);
+    EXPECT_EQ(chat->contentPosY, (std::vector<int32_t>{0, 40, 80, 120, 160}));
+    EXPECT_EQ(chat->hidePosX, -590);
+    EXPECT_TRUE(chat->animRoot && chat->textCanvasGroup);
+
+    EXPECT_TRUE(level->icon && level->levelText && level->uiParticle && level->slider && level->levelExpText);
+
+    // No pass running: the pass entry hides itself.
+    auto* pass = canvas->GetComponentInChildren<BattlePassEntry>(true);
+    ASSERT_TRUE(pass);
+    EXPECT_FALSE(pass->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(pass->bpActivityType, 7);
+    EXPECT_TRUE(pass->effectRootTrans);
+}
+
+TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage) {
+    ConfigTables::Res = std::make_shared<ResCfgBundle>();
+    for (int32_t id : {101, 201}) {
+        auto m = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+        m->id = id;
+        ConfigTables::Res->assetsModel.Set(id, m);
+    }
+    auto page = std::make_shared<::Core::Model::WorldV2::Resource::ResUiCfg>();
+    page->pageName = "Top";
+    page->resourceTypes = {201, 101};
+    ConfigTables::Res->resUiCfg.Set("Top", page);
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* row = canvas->GetComponentInChildren<ResourceGroup>(true);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->GetShowKey(*row->GetComponentInParent<ResourceGroupTrigger>()), "Top");
+    const auto counters = row->Counters();
+    ASSERT_EQ(counters.size(), 2u);
+    EXPECT_EQ(counters[0]->ResourceKey(), 201);
+    EXPECT_EQ(counters[1]->ResourceKey(), 101);
+    EXPECT_TRUE(counters[0]->currencyText);
+}
+
+}  // namespace
+}  // namespace homeland_test
