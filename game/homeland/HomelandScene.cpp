@@ -15,6 +15,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
+#include "game/features/main_screen/LandIcons.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/CharacterMesh.h"
 #include "game/homeland/home/EnvironmentManager.h"
@@ -202,6 +203,10 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         s->meshRoot = Child(root, "PlotMesh");
         s->upgradeRoot = Child(root, "UpgradeRoot", false);
         Area(root, siteRadius, s);
+        engine::GameObject* tip = Child(root, "TipArea");
+        tip->AddComponent<TriggerRelay>();
+        s->tipArea = tip->AddComponent<BuildingUpgradeTipArea>();
+        s->tipArea->iconCanvas = Child(*tip, "UpgradeSign", false);
     });
     const engine::Template siteTemplate = engine::Template::Get(siteName);
     for (const auto& e : doc.value("elements", Json::array())) {

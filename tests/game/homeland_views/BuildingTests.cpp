@@ -6,6 +6,7 @@
 #include "HomelandSceneFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/features/main_screen/LandIcons.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
@@ -265,6 +266,21 @@ TEST_F(SiteTest, AFillCommittedMidVisitSendsTheMovedAmountsOnce) {
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_TRUE(ups[0].isfill());
     EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), moved);
+}
+
+TEST_F(SiteTest, TheUpgradeSignShowsWhileThePlayerIsNear) {
+    ASSERT_NE(site->tipArea, nullptr);
+    Frames(1);
+    auto* tip = site->tipArea->GetGameObject()->GetComponent<TriggerRelay>();
+    engine::GameObject* sign = site->tipArea->iconCanvas;
+    ASSERT_TRUE(tip && sign);
+    EXPECT_FALSE(sign->ActiveSelf());
+    tip->Enter(player);
+    EXPECT_TRUE(sign->ActiveSelf());
+    site->ShowConstruction();
+    EXPECT_TRUE(sign->ActiveSelf());
+    tip->Exit(player);
+    EXPECT_FALSE(sign->ActiveSelf());
 }
 
 TEST_F(SiteTest, TheProgressPanelRisesOnceHoweverOftenTheSiteIsShown) {
