@@ -26,6 +26,7 @@
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/RoleManager.h"
 #include "game/homeland/TargetIndicatorController.h"
+#include "game/homeland/elements/ActorTriggerListener.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/survival/CharacterNPC.h"
@@ -298,12 +299,14 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         } else if (kind == "FarmGroupEntity") {
             const int cells = e.value("cells", 16);
             const float spacing = e.value("cellSpacing", 1.0f), radius = e.value("triggerRadius", 3.0f);
+            const float widgetRadius = e.value("widgetRadius", radius);
             const std::string camera = e.value("focusCamera", std::string());
-            recipe = [cells, spacing, radius, camera](engine::GameObject& root) {
+            recipe = [cells, spacing, radius, widgetRadius, camera](engine::GameObject& root) {
                 auto* f = root.AddComponent<FarmGroupEntity>();
                 f->totalCellCount = cells;
                 f->craftingCameraPath = camera;
                 f->uiRoot = Child(root, "UiRoot");
+                f->rootCanvas = f->uiRoot->AddComponent<engine::ui::CanvasGroup>();
                 engine::GameObject* top = Child(*f->uiRoot, "TopInfo");
                 f->farmGroupTopInfo = top->AddComponent<FarmGroupTopInfo>();
                 auto* producing = top->AddComponent<ProducingInfo>();
@@ -318,6 +321,11 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                     f->farmGroupCells.push_back({c->AddComponent<PlantActionBase>(), 1});
                 }
                 Area(root, radius, f);
+                engine::GameObject* widgets = Child(root, "WidgetArea");
+                auto* sphere = widgets->AddComponent<engine::SphereCollider>();
+                sphere->isTrigger = true;
+                sphere->radius = widgetRadius;
+                f->triggerListener = widgets->AddComponent<ActorTriggerListener>();
             };
         } else if (kind == "VisualOnlyEntity") {
             recipe = [](engine::GameObject& root) {
