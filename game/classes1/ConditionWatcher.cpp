@@ -28,14 +28,14 @@ void ConditionWatcher::WatchItems() {
     for (const auto& [type, land] : set.Lands)
         if (land) itemStores_.push_back(land);
     for (const auto& storage : itemStores_)
-        storage->Items().Register(engine::Delegate<void()>(this, &ConditionWatcher::Changed));
+        storage->Items().ViewRegister(engine::Delegate<void()>(this, &ConditionWatcher::Changed), this, true);
 }
 
 void ConditionWatcher::StopWatchingItems() {
     if (!watchingItems_) return;
     watchingItems_ = false;
     for (const auto& storage : itemStores_)
-        storage->Items().UnRegisterEvent(engine::Delegate<void()>(this, &ConditionWatcher::Changed));
+        storage->Items().ViewUnRegister(engine::Delegate<void()>(this, &ConditionWatcher::Changed));
     itemStores_.clear();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The base of views that redraw when a list of conditions or the player's item stocks change.
-// Each Watch replaces the previous watches; WatchItems registers on every storage of the player's
-// set once. Both registrations end with StopAll or when the component is destroyed.
+// Each Watch replaces the previous watches; WatchItems registers once on every storage of the
+// player's set, as a view listener owned by this component's object (heard while inactive too).
+// Both registrations end with StopAll or when the component is destroyed.
 #include <memory>
 #include <vector>
 

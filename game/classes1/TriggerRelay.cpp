@@ -7,13 +7,25 @@
 #include "game/survivalworld/VehicleInteract.h"
 
 namespace {
-// The character a collider belongs to; a ridden board's bump trigger is not its rider.
-Character* CharacterOf(engine::Collider* c) {
+// The occupant a collider belongs to; a ridden board's bump trigger is not its rider, and a
+// character counts once initialised.
+ITriggerOccupant* OccupantOf(engine::Collider* c) {
     if (!c || c->GetComponent<VehicleInteract>()) return nullptr;
-    Character* ch = c->GetComponentInParent<Character>();
-    return ch && ch->IsInitialised() ? ch : nullptr;
+    ITriggerOccupant* o = c->GetComponentInParent<ITriggerOccupant>();
+    if (auto* ch = dynamic_cast<Character*>(o); ch && !ch->IsInitialised()) return nullptr;
+    return o;
 }
 }  // namespace
+
+void ITriggerListener::OnOccupantEnter(ITriggerOccupant* occupant) {
+    if (auto* c = dynamic_cast<Character*>(occupant)) OnActorEnter(c);
+}
+void ITriggerListener::OnOccupantExit(ITriggerOccupant* occupant) {
+    if (auto* c = dynamic_cast<Character*>(occupant)) OnActorExit(c);
+}
+void ITriggerListener::OnOccupantStay(ITriggerOccupant* occupant) {
+    if (auto* c = dynamic_cast<Character*>(occupant)) OnActorStay(c);
+}
 
 bool TriggerRelay::HasListeners() const {
     if (!listeners_.empty()) return true;
@@ -49,28 +61,28 @@ void TriggerRelay::OnEnable() { occupants_.Clear(); }
 void TriggerRelay::FixedUpdate() {
     if (!occupants_.Empty()) Stay();
 }
-void TriggerRelay::OnTriggerEnter(engine::Collider* other) { Enter(CharacterOf(other)); }
-void TriggerRelay::OnTriggerExit(engine::Collider* other) { Exit(CharacterOf(other)); }
+void TriggerRelay::OnTriggerEnter(engine::Collider* other) { Enter(OccupantOf(other)); }
+void TriggerRelay::OnTriggerExit(engine::Collider* other) { Exit(OccupantOf(other)); }
 
-bool TriggerRelay::Occupied(const Character* c) const { return occupants_.Contains(c); }
+bool TriggerRelay::Occupied(const ITriggerOccupant* o) const { return occupants_.Contains(o); }
 
-void TriggerRelay::Enter(Character* c) {
-    if (!c || !HasListeners()) return;
-    engine::Ref<Character> ref(c);
+void TriggerRelay::Enter(ITriggerOccupant* o) {
+    if (!o || !HasListeners()) return;
+    engine::Ref<ITriggerOccupant> ref(o);
     occupants_.DropGone();
-    occupants_.Add(c);
+    occupants_.Add(o);
     EachListener([&](ITriggerListener* l) {
-        if (ref) l->OnActorEnter(c);
+        if (ref) l->OnOccupantEnter(o);
     });
 }
 
-void TriggerRelay::Exit(Character* c) {
-    if (!c || !HasListeners()) return;
-    engine::Ref<Character> ref(c);
-    occupants_.Remove(c);
+void TriggerRelay::Exit(ITriggerOccupant* o) {
+    if (!o || !HasListeners()) return;
+    engine::Ref<ITriggerOccupant> ref(o);
+    occupants_.Remove(o);
     occupants_.DropGone();
     EachListener([&](ITriggerListener* l) {
-        if (ref) l->OnActorExit(c);
+        if (ref) l->OnOccupantExit(o);
     });
 }
 
@@ -81,9 +93,9 @@ void TriggerRelay::Stay() {
     engine::Ref<TriggerRelay> self(this);
     for (size_t i = occupants_.Count(); self && i-- > 0;) {
         if (i >= occupants_.Count()) continue;
-        engine::Ref<Character> ref = occupants_.Items()[i];
+        engine::Ref<ITriggerOccupant> ref = occupants_.Items()[i];
         EachListener([&](ITriggerListener* l) {
-            if (Character* c = ref.Get()) l->OnActorStay(c);
+            if (ITriggerOccupant* o = ref.Get()) l->OnOccupantStay(o);
         });
     }
 }

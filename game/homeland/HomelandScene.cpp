@@ -15,6 +15,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
+#include "game/features/main_screen/LandIcons.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/CharacterMesh.h"
 #include "game/homeland/home/HomeCanvasTemplates.h"
@@ -26,6 +27,7 @@
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/RoleManager.h"
 #include "game/homeland/TargetIndicatorController.h"
+#include "game/homeland/elements/ActorTriggerListener.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/survival/CharacterNPC.h"
@@ -203,6 +205,10 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         s->meshRoot = Child(root, "PlotMesh");
         s->upgradeRoot = Child(root, "UpgradeRoot", false);
         Area(root, siteRadius, s);
+        engine::GameObject* tip = Child(root, "TipArea");
+        tip->AddComponent<TriggerRelay>();
+        s->tipArea = tip->AddComponent<BuildingUpgradeTipArea>();
+        s->tipArea->iconCanvas = Child(*tip, "UpgradeSign", false);
     });
     const engine::Template siteTemplate = engine::Template::Get(siteName);
     for (const auto& e : doc.value("elements", Json::array())) {
@@ -294,12 +300,14 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         } else if (kind == "FarmGroupEntity") {
             const int cells = e.value("cells", 16);
             const float spacing = e.value("cellSpacing", 1.0f), radius = e.value("triggerRadius", 3.0f);
+            const float widgetRadius = e.value("widgetRadius", radius);
             const std::string camera = e.value("focusCamera", std::string());
-            recipe = [cells, spacing, radius, camera](engine::GameObject& root) {
+            recipe = [cells, spacing, radius, widgetRadius, camera](engine::GameObject& root) {
                 auto* f = root.AddComponent<FarmGroupEntity>();
                 f->totalCellCount = cells;
                 f->craftingCameraPath = camera;
                 f->uiRoot = Child(root, "UiRoot");
+                f->rootCanvas = f->uiRoot->AddComponent<engine::ui::CanvasGroup>();
                 engine::GameObject* top = Child(*f->uiRoot, "TopInfo");
                 f->farmGroupTopInfo = top->AddComponent<FarmGroupTopInfo>();
                 auto* producing = top->AddComponent<ProducingInfo>();
@@ -314,6 +322,11 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                     f->farmGroupCells.push_back({c->AddComponent<PlantActionBase>(), 1});
                 }
                 Area(root, radius, f);
+                engine::GameObject* widgets = Child(root, "WidgetArea");
+                auto* sphere = widgets->AddComponent<engine::SphereCollider>();
+                sphere->isTrigger = true;
+                sphere->radius = widgetRadius;
+                f->triggerListener = widgets->AddComponent<ActorTriggerListener>();
             };
         } else if (kind == "VisualOnlyEntity") {
             recipe = [](engine::GameObject& root) {

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
+#include "game/classes1/ITriggerOccupant.h"
 #include "game/survival/CharacterData.h"
 
 class ActionBasic;
@@ -34,7 +35,7 @@ struct InteractionTask {
     bool Resumed = false;
 };
 
-class Character : public WrappedEngineBehaviour {
+class Character : public WrappedEngineBehaviour, public ITriggerOccupant {
 public:
     static constexpr float kSlowTick = 0.5f;
     Character();
@@ -50,7 +51,8 @@ public:
     virtual bool IsNavigating() const = 0;
     virtual engine::Vector3 Velocity() const = 0;
     virtual engine::Vector3 Forward() const = 0;
-    int32_t ActorId() const { return Id(); }
+    // The id trigger areas know the character by and element operations send as their operator.
+    int32_t ElementId() const override { return Id(); }
 
     void Awake() override;
     void Update() override;

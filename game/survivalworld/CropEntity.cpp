@@ -349,7 +349,7 @@ std::vector<int32_t> CropStageGroupEntity::CollectAndSend(Character* character, 
     if (ops.empty()) return order;
     engine::Dictionary<int32_t, request::OperateElementInfo> infos;
     for (size_t i = 0; i < ops.size(); ++i) infos.Add(order[i], ops[i]);
-    ElementDataExtensions::SendOperateBatch(public_::ElementOperateCropUpdate, character->ActorId(), infos, false);
+    ElementDataExtensions::SendOperateBatch(public_::ElementOperateCropUpdate, character->ElementId(), infos, false);
     return order;
 }
 

@@ -227,7 +227,7 @@ void CropResProgressEntity::Harvest(Character* character, const std::vector<std:
     info.set_eleid(id);
     for (const auto& [k, n] : yield) (*info.mutable_influencemap())[k] = n;
     info.set_state(Stage());
-    ElementDataExtensions::SendOperate(public_::ElementOperateCropUpdate, character->ActorId(), info, false);
+    ElementDataExtensions::SendOperate(public_::ElementOperateCropUpdate, character->ElementId(), info, false);
     if (dynamic_cast<CharacterPlayer*>(character)) Haptics::Vibrate(10, Haptics::Style::Soft);
     character->PlaySound(harvestSound, false, 1);
 }

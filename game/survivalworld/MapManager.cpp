@@ -35,7 +35,7 @@ bool VisibleWhenLocked(const LandDetail& land, int32_t id) {
 }
 // dx, dz: the side's grid offset.
 bool NeighbourUnlocked(const LandDetail& land, float x, float z, int32_t dx, int32_t dz) {
-    int32_t cx = MapGrid::CellCoordinate(x), cz = MapGrid::CellCoordinate(z);
+    auto [cx, cz] = MapGrid::CellOf({x, 0, z});
     if (cx == 0 || cz == 0) return false;
     if (dx) cx = MapGrid::StepCoord(cx, dx);
     if (dz) cz = MapGrid::StepCoord(cz, dz);

@@ -1,6 +1,5 @@
 #include "game/classes2/homeland/LandDetailExtensions.h"
 
-#include "game/classes1/TileGrid.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/MapGrid.h"
@@ -51,7 +50,4 @@ bool LandDetailExtensions::TryGetRegion(int32_t regionId, std::shared_ptr<Region
     return true;
 }
 
-GridCellXZ LandDetailExtensions::GridCell(const engine::Vector3& position) {
-    const engine::Vector3& origin = TileGrid::Origin;
-    return {MapGrid::CellCoordinate(position.x - origin.x), MapGrid::CellCoordinate(position.z - origin.z)};
-}
+GridCellXZ LandDetailExtensions::GridCell(const engine::Vector3& position) { return MapGrid::CellOf(position); }

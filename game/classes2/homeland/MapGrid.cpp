@@ -5,13 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "game/classes1/TileGrid.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 
 int32_t MapGrid::CellCoordinate(float value) {
     if (!std::isfinite(value)) return 0;  // no cell; never an undefined conversion
-    const double d = value;  // the grid origin is the world origin
+    const double d = value;
     const double limit = static_cast<double>(std::numeric_limits<int32_t>::max() - 1);
     const double raw = d / CellSize;
     auto cell = static_cast<int32_t>(std::trunc(std::clamp(raw, -limit, limit)));
@@ -22,7 +23,8 @@ int32_t MapGrid::CellCoordinate(float value) {
 }
 
 GridCellXZ MapGrid::CellOf(const engine::Vector3& position) {
-    return {CellCoordinate(position.x), CellCoordinate(position.z)};
+    const engine::Vector3& origin = TileGrid::Origin;
+    return {CellCoordinate(position.x - origin.x), CellCoordinate(position.z - origin.z)};
 }
 
 int32_t MapGrid::StepCoord(int32_t c, int32_t step) {

@@ -1,7 +1,7 @@
 #pragma once
-// The land grid: square cells of 6 world units from the origin on x and z, numbered away from
-// zero (no cell 0 except for coordinates exactly on the origin's axis; the neighbours of 1 and -1
-// are each other). A cell's key is "{x}_0_{z}"; the current land maps keys to tiles.
+// The land grid: square cells of 6 world units from TileGrid::Origin on x and z, numbered away
+// from zero (no cell 0 except for coordinates exactly on the origin's axis; the neighbours of 1
+// and -1 are each other). A cell's key is "{x}_0_{z}"; the current land maps keys to tiles.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +24,7 @@ class MapGrid {
 public:
     static constexpr float CellSize = 6.0f;
 
-    // The cell coordinate of one horizontal world coordinate.
+    // The cell coordinate of one horizontal coordinate counted from the grid's origin.
     static int32_t CellCoordinate(float value);
     static GridCellXZ CellOf(const engine::Vector3& position);
     // One step (-1, 0 or +1) along a coordinate, over the missing 0.

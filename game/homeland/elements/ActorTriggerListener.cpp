@@ -6,10 +6,10 @@ void ActorTriggerListener::Awake() {
     if (auto* relay = GetGameObject()->GetOrAddComponent<TriggerRelay>()) relay->SetOnlyListener(this);
 }
 
-void ActorTriggerListener::OnActorEnter(Character* actor) {
-    if (dynamic_cast<CharacterPlayer*>(actor) && OnEnter) OnEnter();
+void ActorTriggerListener::OnOccupantEnter(ITriggerOccupant* occupant) {
+    if (dynamic_cast<CharacterPlayer*>(occupant) && OnEnter) OnEnter();
 }
 
-void ActorTriggerListener::OnActorExit(Character* actor) {
-    if (dynamic_cast<CharacterPlayer*>(actor) && OnExit) OnExit();
+void ActorTriggerListener::OnOccupantExit(ITriggerOccupant* occupant) {
+    if (dynamic_cast<CharacterPlayer*>(occupant) && OnExit) OnExit();
 }

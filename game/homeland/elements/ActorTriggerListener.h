@@ -14,6 +14,7 @@ public:
         OnExit = std::move(onExit);
     }
     void Awake() override;
-    void OnActorEnter(Character* actor) override;
-    void OnActorExit(Character* actor) override;
+    void OnOccupantEnter(ITriggerOccupant* occupant) override;
+    void OnOccupantExit(ITriggerOccupant* occupant) override;
+    void OnOccupantStay(ITriggerOccupant*) override {}
 };

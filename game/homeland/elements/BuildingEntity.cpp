@@ -5,7 +5,6 @@
 #include "engine/l10n/Localization.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes3/ConditionService.h"
 #include "model/Item.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
@@ -38,20 +37,15 @@ void LevelStateSwitcher::Show(int index) {
 
 void UpgradeEffectController::StartWatching(BuildingEntity* owner) {
     entity = owner;
-    if (watched_.empty()) {
-        const ItemStorageSet& set = ItemStorageSet::Player();
-        if (set.Base) watched_.push_back(set.Base);
-        for (const auto& [type, land] : set.Lands)
-            if (land) watched_.push_back(land);
-        for (const auto& storage : watched_)
-            storage->Items().Register(engine::Delegate<void()>(this, &UpgradeEffectController::Evaluate));
-    }
+    WatchItems();
     if (upgradeEffectRoot) upgradeEffectRoot->SetActive(true);
 }
 
-void UpgradeEffectController::StopWatching() {
-    for (const auto& storage : watched_) storage->Items().UnRegisterEvent(engine::Delegate<void()>(this, &UpgradeEffectController::Evaluate));
-    watched_.clear();
+void UpgradeEffectController::Refresh() {
+    const auto* entry = entity ? entity->CurrentLevelEntry() : nullptr;
+    if (entry && !ConditionService::AreAllMet(entry->condList)) Watch(entry->condList);
+    else ClearWatches();
+    Evaluate();
 }
 
 void UpgradeEffectController::Evaluate() {
@@ -103,7 +97,7 @@ void BuildingEntity::RefreshState() {
         UpgradeView = nullptr;
         SetActive(meshRoot, true);
     }
-    if (upgradeEffectController) upgradeEffectController->Evaluate();
+    if (upgradeEffectController) upgradeEffectController->Refresh();
     if (root) root->GetGameObject()->SetActive(Level() != 0);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Template.h"
+#include "game/classes1/ConditionWatcher.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/EntityUpgrade.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
@@ -18,9 +19,6 @@
 
 class BuildingUpgrade;
 class BuildingEntity;
-namespace Core::Model::Base {
-class IItemStorage;
-}
 class CameraSample;
 class CharacterPlayer;
 struct BuildingUpgradeDialogContext;
@@ -35,19 +33,21 @@ public:
 
 // Marks a building whose next upgrade the player can afford: idle upgradable, below the maximum
 // level, the level's conditions met, and the bag holding the rest of the cost. Evaluated on every
-// change of the player's items while started.
-class UpgradeEffectController : public engine::Behaviour {
+// change of the player's items while started and of the level's conditions while unmet.
+class UpgradeEffectController : public ConditionWatcher {
 public:
     BuildingEntity* entity = nullptr;
     engine::GameObject* upgradeEffectRoot = nullptr;
     engine::GameObject* upgradeEffect = nullptr;
+    // From the building's registration: the bag is listened to once and the root shown.
     void StartWatching(BuildingEntity* owner);
-    void StopWatching();
+    // Watches the current level's conditions when not all are met, then evaluates.
+    void Refresh();
+    void StopWatching() { StopAll(); }
     void Evaluate();
-    void OnDestroy() override { StopWatching(); }
 
-private:
-    std::vector<std::shared_ptr<::Core::Model::Base::IItemStorage>> watched_;  // kept alive while registered
+protected:
+    void OnConditionsChanged() override { Evaluate(); }
 };
 
 class BuildingEntity : public EleEntity,

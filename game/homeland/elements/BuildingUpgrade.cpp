@@ -9,6 +9,7 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/QuickFillUp.h"
+#include "game/features/main_screen/LandIcons.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/ViewFx.h"
@@ -62,6 +63,25 @@ void BuildingUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
     if (auto* lock = GetGameObject()->GetComponentInChildren<ConstructionLockInfo>(true); lock && model) lock->Init(*model);
 }
 
+void BuildingUpgrade::Start() {
+    if (!tipArea) return;
+    tipArea->ShowCondition = [this] { return model != nullptr; };
+    tipArea->onPlayerEnter.Add(engine::Delegate<void()>(this, &BuildingUpgrade::OnTipAreaEntered));
+    tipArea->RefreshIcon();
+}
+
+void BuildingUpgrade::OnDestroy() {
+    ElementUpgrade::OnDestroy();
+    if (engine::Ref<BuildingUpgradeTipArea> area(tipArea); area) {
+        area->onPlayerEnter.Remove(engine::Delegate<void()>(this, &BuildingUpgrade::OnTipAreaEntered));
+        area->ShowCondition = nullptr;
+    }
+}
+
+void BuildingUpgrade::OnTipAreaEntered() {
+    if (topInfo) topInfo->RefreshLock(model.get());
+}
+
 void BuildingUpgrade::ShowConstruction() {
     const bool upgradable = model && model->State() == 1;
     const bool upgrading = model && model->State() == 2;
@@ -72,6 +92,7 @@ void BuildingUpgrade::ShowConstruction() {
         // Offset once from the template's height, however often the look is shown.
         topInfo->progressPanelY = topInfo->templateProgressY + kProgressOffset;
     }
+    if (tipArea) tipArea->RefreshIcon();
     const bool plot = level == 0 && upgradable;
     if (meshRoot) meshRoot->SetActive(plot);
     if (upgradeRoot) {

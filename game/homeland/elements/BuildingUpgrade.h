@@ -14,6 +14,7 @@
 
 class BuildingEntity;
 class ConstructionTopInfo;
+class BuildingUpgradeTipArea;
 
 // An element's upgrade model: the invested amounts and end time of its level stage.
 class ElementUpgradeVM : public UpgradeData {
@@ -72,6 +73,8 @@ public:
     engine::GameObject* constructingEffect = nullptr;
     engine::GameObject* meshRoot = nullptr;
     engine::GameObject* upgradeRoot = nullptr;
+    // Shows the upgrade sign while the player is near and the site has a model.
+    BuildingUpgradeTipArea* tipArea = nullptr;
 
     bool PlayerInside() const { return playerInside_; }
     bool CanFill() const { return canFill_; }
@@ -88,7 +91,9 @@ public:
 
     void OnActorEnter(Character* actor) override;
     void OnActorExit(Character* actor) override;
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 protected:
     void SendUpgrade(const UpgradeData::Amounts& invest, bool fill) override;
@@ -99,6 +104,7 @@ protected:
 
 private:
     UpgradeData::Amounts Lacking() const;
+    void OnTipAreaEntered();
     bool playerInside_ = false;
     bool waitingStill_ = false;  // entered; waiting for the joystick's release
     bool canFill_ = false;

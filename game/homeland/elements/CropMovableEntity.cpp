@@ -110,7 +110,7 @@ void CropMovableEntity::Harvest(Character* character) {
     auto dispatcher = HomelandContext::Dispatcher;
     if (!dispatcher || !dispatcher->Attached()) return;
     req.set_behavior(public_::ElementOperateCropUpdate);
-    req.set_operatefromid(character->ActorId());
+    req.set_operatefromid(character->ElementId());
     req.set_landid(HomelandContext::LandDetail ? HomelandContext::LandDetail->LandId : 0);
     dispatcher->Submit(req, {id});
 }

@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/l10n/Localization.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
@@ -76,8 +78,16 @@ void FarmGroupEntity::OnRegister() {
     RefreshTopInfo();
     if (triggerListener) {
         engine::Ref<FarmGroupEntity> self(this);
-        triggerListener->Bind([self] { if (auto* f = self.Get(); f && f->uiRoot) ViewFx::Punch(f->uiRoot, 0.1f); }, nullptr);
+        triggerListener->Bind([self] { if (auto* f = self.Get()) f->FadeWidgets(1); },
+                              [self] { if (auto* f = self.Get()) f->FadeWidgets(0); });
     }
+}
+
+void FarmGroupEntity::FadeWidgets(float alpha) {
+    if (!rootCanvas) return;
+    if (widgetFade_) widgetFade_->Kill(false);
+    widgetFade_ = engine::tween::DOFade(rootCanvas, alpha, 0.1f);
+    widgetFade_->SetEase(engine::tween::Ease::Linear);
 }
 
 void FarmGroupEntity::OnUnregister() {

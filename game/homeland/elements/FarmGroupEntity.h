@@ -19,6 +19,12 @@ class PlantActionBase;
 class FarmGroupTopInfo;
 class CameraSample;
 class ActorTriggerListener;
+namespace engine::ui {
+class CanvasGroup;
+}
+namespace engine::tween {
+class Tween;
+}
 namespace Core::Model::WorldV2::Other {
 struct FarmGroupSaveData;
 }
@@ -36,6 +42,8 @@ public:
     ActorTriggerListener* triggerListener = nullptr;
     engine::GameObject* uiRoot = nullptr;
     engine::GameObject* UiRoot() const override { return uiRoot; }
+    // The widgets, faded in while the player is inside `triggerListener`'s area.
+    engine::ui::CanvasGroup* rootCanvas = nullptr;
     FarmGroupTopInfo* farmGroupTopInfo = nullptr;
     std::vector<FarmGroupCell> farmGroupCells;
     std::string craftingCameraPath;
@@ -84,6 +92,8 @@ private:
     void SubscribeSlot();
     void UnsubscribeSlot();
     void OnSlotState(int32_t state) { OnSlotStateChanged(state); }
+    void FadeWidgets(float alpha);
+    std::shared_ptr<engine::tween::Tween> widgetFade_;
     bool fullWarned_ = false;
     bool slotSubscribed_ = false;
 };

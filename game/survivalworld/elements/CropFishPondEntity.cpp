@@ -122,7 +122,7 @@ void CropFishPondEntity::Harvest(Character* character, const std::vector<std::pa
     info.set_eleid(id);
     for (const auto& [key, n] : yield) (*info.mutable_influencemap())[key] += n;
     info.set_state(Stage());
-    ElementDataExtensions::SendOperate(public_::ElementOperateCropUpdate, character ? character->ActorId() : 0, info, false);
+    ElementDataExtensions::SendOperate(public_::ElementOperateCropUpdate, character ? character->ElementId() : 0, info, false);
 }
 
 void CropFishPondEntity::OnOperateResp(const response::ElementOperateResp&, const response::OperateDetailResp& detail) {

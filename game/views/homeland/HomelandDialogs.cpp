@@ -1,5 +1,6 @@
 #include "game/views/homeland/HomelandDialogs.h"
 
+#include "game/classes1/NotEnoughResTipsDialog.h"
 #include "game/features/farm/FarmEnterDialog.h"
 
 #include "engine/core/Template.h"
@@ -8,6 +9,7 @@ void HomelandDialogs::RegisterTemplates() {
     if (!engine::Template::IsRegistered("Dialog/BuildingUpgradeDialog"))
         engine::Template::Register("Dialog/BuildingUpgradeDialog", &BuildingUpgradeDialog::Build);
     if (!engine::Template::IsRegistered("Dialog/BuyConfirmDialog")) BuyConfirmDialog::RegisterTemplate();
+    NotEnoughResTipsDialog::RegisterTemplate();
     FarmEnterDialog::RegisterTemplate();
     FieldDialog::RegisterTemplate();
 }

@@ -34,6 +34,9 @@ TEST(GridTest, GridCellCountsFromTheGridOrigin) {
     for (const auto& c : cases) {
         TileGrid::Origin = c.origin;
         EXPECT_EQ(LandDetailExtensions::GridCell(c.position), c.cell) << c.position.x << " " << c.position.z;
+        // The map's own cells and keys count from the same origin.
+        EXPECT_EQ(MapGrid::CellOf(c.position), c.cell) << c.position.x << " " << c.position.z;
+        EXPECT_EQ(MapGrid::CellKey(c.position), MapGrid::CellKey(c.cell));
     }
     TileGrid::Origin = {0, 0, 0};
 }

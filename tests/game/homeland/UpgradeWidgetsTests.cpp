@@ -127,6 +127,11 @@ TEST_F(UpgradeWidgetsTest, RedrawsOnStockChangesUntilDestroyed) {
     EXPECT_EQ(button->State(), UpgradeBtnState::CanUpgrade);
     ItemStorageOps::SetCount(*base_, kWood, 5);
     EXPECT_EQ(button->State(), UpgradeBtnState::WillUpgrade);
+    root->SetActive(false);  // heard while hidden too
+    Give(kWood, 5);
+    EXPECT_EQ(button->State(), UpgradeBtnState::CanUpgrade);
+    root->SetActive(true);
+    ItemStorageOps::SetCount(*base_, kWood, 5);
 
     button->StopAll();
     EXPECT_FALSE(button->WatchingItems());

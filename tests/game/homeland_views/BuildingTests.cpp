@@ -6,9 +6,11 @@
 #include "HomelandSceneFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/features/main_screen/LandIcons.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
+#include "model/Component.h"
 #include "game/survival/interface/ConstructionTopInfo.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
@@ -266,6 +268,21 @@ TEST_F(SiteTest, AFillCommittedMidVisitSendsTheMovedAmountsOnce) {
     EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), moved);
 }
 
+TEST_F(SiteTest, TheUpgradeSignShowsWhileThePlayerIsNear) {
+    ASSERT_NE(site->tipArea, nullptr);
+    Frames(1);
+    auto* tip = site->tipArea->GetGameObject()->GetComponent<TriggerRelay>();
+    engine::GameObject* sign = site->tipArea->iconCanvas;
+    ASSERT_TRUE(tip && sign);
+    EXPECT_FALSE(sign->ActiveSelf());
+    tip->Enter(player);
+    EXPECT_TRUE(sign->ActiveSelf());
+    site->ShowConstruction();
+    EXPECT_TRUE(sign->ActiveSelf());
+    tip->Exit(player);
+    EXPECT_FALSE(sign->ActiveSelf());
+}
+
 TEST_F(SiteTest, TheProgressPanelRisesOnceHoweverOftenTheSiteIsShown) {
     const float y = site->topInfo->progressPanelY;
     site->ShowConstruction();
@@ -307,6 +324,32 @@ TEST_F(BuildingTest, TheUpgradeMarkFollowsTheBagAndHidesWhileThePlayerIsInside) 
     EXPECT_TRUE(home->stateSwitcher->meshes[0]->ActiveSelf());
     home->stateSwitcher->Show(7);  // out of range: none shown
     EXPECT_FALSE(home->stateSwitcher->meshes[0]->ActiveSelf());
+}
+
+TEST_F(BuildingTest, TheUpgradeMarkWaitsForTheLevelsConditionsAndHearsThemChange) {
+    Enter();
+    auto* home = View<BuildingMainHome>(kHome);
+    auto* warehouse = View<BuildingEntity>(kWarehouse);
+    ASSERT_TRUE(warehouse->Data.basic && warehouse->Data.basic->levelStage);
+    auto& lv = warehouse->Data.basic->levelStage->lv;
+    // The home's next level needs the warehouse one level above its own.
+    auto need = std::make_shared<::Core::Model::Component::Condition::ConditionCfg>();
+    need->Key = "ele_lv";
+    need->Expr = ">=";
+    need->Value = lv.Value() + 1;
+    need->CheckId = kWarehouse;
+    need->Source = HomelandContext::LandDetail->LandType;  // this land
+    auto& entry = *home->Info->attr->level->levelV2[static_cast<size_t>(home->Level())];
+    entry.condList = {need};
+    home->RefreshState();
+    engine::GameObject* mark = home->upgradeEffectController->upgradeEffect;
+    EXPECT_FALSE(mark->ActiveSelf());  // the bag holds the cost, the condition is unmet
+    lv.SetValue(lv.Value() + 1);
+    EXPECT_TRUE(mark->ActiveSelf());  // no change of the bag
+    home->upgradeEffectController->StopWatching();
+    lv.SetValue(lv.Value() - 1);
+    EXPECT_TRUE(mark->ActiveSelf());  // no longer watching
+    EXPECT_FALSE(home->upgradeEffectController->WatchingItems());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/classes1/NotEnoughResTipsDialog.h"
 #include "game/features/homeland/BuildingUpgradeDialog.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
@@ -99,6 +100,25 @@ TEST_F(BuildingUpgradeDialogTest, BuildTimesAndTheRunningUpgradesBar) {
     EXPECT_EQ(d->buildingSliderInfo->elapsed, 200);
     EXPECT_NEAR(d->buildingSliderInfo->fill, 2.0f / 3.0f, 1e-4);
     EXPECT_EQ(d->buildingSliderInfo->timeText->text, "1m 40s");
+}
+
+TEST_F(BuildingUpgradeDialogTest, TheMissingResourceToastClosesByItsBackButtonOrMask) {
+    HomelandDialogs::RegisterTemplates();
+    for (const bool byMask : {false, true}) {
+        SCOPED_TRACE(byMask ? "mask" : "back");
+        int closed = 0;
+        auto ctx = std::make_shared<NotEnoughResTipsContext>();
+        ctx->ResourceType = 2;
+        ctx->onCloseAction = [&] { ++closed; };
+        auto* d = DialogUtil::ShowDialog<NotEnoughResTipsDialog>(ctx, DialogShowOption::kToast);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->dialogContext, ctx);
+        ASSERT_TRUE(d->tile && d->tips && d->icon && d->bgMask);
+        if (byMask) d->OnMaskClick();
+        else d->BackClick();
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(DialogUtil::IsDialogShowing<NotEnoughResTipsDialog>());
+    }
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(CropMovableEntityTest, ATouchFleesAndCollectsWhatIsLeftWhenThePlayerSteer
     EXPECT_EQ(op.influencemap().size(), 1u);  // the feathers are all taken
     EXPECT_EQ(op.influencemap().at(0), 3);
     EXPECT_EQ(op.state(), 2);
-    EXPECT_EQ(sent[0].operatefromid(), player->ActorId());
+    EXPECT_EQ(sent[0].operatefromid(), player->ElementId());
     EXPECT_FALSE(crop->HarvestPending());
 
     // Walking out first: nothing more.

@@ -1,12 +1,16 @@
 // A farm field of 16 cells through sowing, growing and harvesting.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "HomelandSceneFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
+#include "engine/ui/Canvas.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/homeland/elements/ActorTriggerListener.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
 #include "game/homeland/elements/FarmGroupTopInfo.h"
 #include "game/survival/Interactable.h"
@@ -62,6 +66,34 @@ protected:
     bool room = true;
     FarmGroupEntity* field = nullptr;
 };
+
+TEST_F(FieldTest, TheWidgetsFadeInWhileThePlayerIsNearAndOutWhenTheyLeave) {
+    EnterField();
+    ASSERT_TRUE(field->rootCanvas && field->triggerListener);
+    auto* area = field->triggerListener->GetGameObject()->GetComponent<TriggerRelay>();
+    ASSERT_NE(area, nullptr);
+    player->GetTransform()->SetPosition({1000, 0, 1000});  // the steps below walk in and out
+    Frames(2);
+    EXPECT_FLOAT_EQ(field->rootCanvas->alpha, 1);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float seconds, low, high;  // alpha afterwards within [low, high]
+    };
+    const std::vector<Step> steps = {
+        {"leaving starts the fade out", [&] { area->Exit(player); }, 0.05f, 0.3f, 0.9f},
+        {"out within 0.1 s", [] {}, 0.1f, 0, 0},
+        {"entering starts the fade in", [&] { area->Enter(player); }, 0.05f, 0.1f, 0.7f},
+        {"in", [] {}, 0.1f, 1, 1},
+        {"out again", [&] { area->Exit(player); }, 0.2f, 0, 0},
+    };
+    for (const auto& st : steps) {
+        st.act();
+        Seconds(st.seconds, 0.025f);
+        EXPECT_GE(field->rootCanvas->alpha, st.low - 1e-4f) << st.what;
+        EXPECT_LE(field->rootCanvas->alpha, st.high + 1e-4f) << st.what;
+    }
+}
 
 TEST_F(FieldTest, FifteenSownCompleteTheSixteenthFourteenDoNot) {
     struct Case {

@@ -1,4 +1,4 @@
-// Trigger areas: enter, stay and exit handed to listeners by character; the element child area
+// Trigger areas: enter, stay and exit handed to listeners by occupant; the element child area
 // reacting to the player only.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Clock.h"
+#include "engine/physics/Physics.h"
 #include "game/classes1/TriggerOccupants.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/homeland/elements/ActorTriggerListener.h"
@@ -31,6 +32,24 @@ struct Recorder : ITriggerListener {
 
 using Calls = std::vector<std::string>;
 
+// An occupant that is not a character.
+struct Crate : engine::Behaviour, ITriggerOccupant {
+    int32_t id = 0;
+    int32_t ElementId() const override { return id; }
+};
+
+// Hears occupants as they come, before the character hooks.
+struct OccupantRecorder : ITriggerListener {
+    Calls calls;
+    void OnOccupantEnter(ITriggerOccupant* o) override {
+        calls.push_back("enter " + std::to_string(o->ElementId()));
+        ITriggerListener::OnOccupantEnter(o);
+    }
+    void OnOccupantExit(ITriggerOccupant* o) override { calls.push_back("exit " + std::to_string(o->ElementId())); }
+    void OnOccupantStay(ITriggerOccupant* o) override { calls.push_back("stay " + std::to_string(o->ElementId())); }
+    void OnActorEnter(Character* c) override { calls.push_back("character " + c->GetGameObject()->Name()); }
+};
+
 TEST(TriggerRelayTest, ListenersHearRepeatsAndStaysGoNewestFirst) {
     engine::Log::SetConsole(false);
     auto* relay = engine::GameObject::Create("Area")->AddComponent<TriggerRelay>();
@@ -45,7 +64,7 @@ TEST(TriggerRelayTest, ListenersHearRepeatsAndStaysGoNewestFirst) {
         const char* what;
         std::function<void()> act;
         Calls heard;
-        std::vector<Character*> inside;
+        std::vector<ITriggerOccupant*> inside;
     };
     const std::vector<Step> steps = {
         {"stay with nobody inside", [&] { relay->Stay(); }, {}, {}},
@@ -65,7 +84,7 @@ TEST(TriggerRelayTest, ListenersHearRepeatsAndStaysGoNewestFirst) {
         s.act();
         EXPECT_EQ(first.calls, s.heard) << s.what;
         EXPECT_EQ(second.calls, s.heard) << s.what;
-        std::vector<Character*> inside;
+        std::vector<ITriggerOccupant*> inside;
         for (const auto& r : relay->Occupants().Items()) inside.push_back(r.Get());
         EXPECT_EQ(inside, s.inside) << s.what;
     }
@@ -173,16 +192,52 @@ TEST(TriggerRelayTest, TheElementAreaAnswersThePlayerOnlyAndIsItsAreasOnlyReceiv
     EXPECT_TRUE(other.calls.empty());
 }
 
+TEST(TriggerRelayTest, ColliderOccupantsReachTheListenersByElementId) {
+    auto* relay = engine::GameObject::Create("Area")->AddComponent<TriggerRelay>();
+    OccupantRecorder r;
+    relay->AddListener(&r);
+    auto* crateGo = engine::GameObject::Create("Crate");
+    crateGo->AddComponent<Crate>()->id = 7;
+    auto* crateBox = engine::GameObject::Create("Box")->AddComponent<engine::BoxCollider>();
+    crateBox->GetGameObject()->GetTransform()->SetParent(crateGo->GetTransform());
+    auto* player = engine::GameObject::Create("P")->AddComponent<CharacterPlayer>();
+    auto* playerBox = player->GetGameObject()->AddComponent<engine::BoxCollider>();
+    auto* bare = engine::GameObject::Create("Bare")->AddComponent<engine::BoxCollider>();
+    const int32_t pid = player->ElementId();
+    const auto P = [&](const char* what) { return std::string(what) + " " + std::to_string(pid); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Calls heard;
+    };
+    const std::vector<Step> steps = {
+        {"a collider under an occupant", [&] { relay->OnTriggerEnter(crateBox); }, {"enter 7"}},
+        {"a collider with none", [&] { relay->OnTriggerEnter(bare), relay->OnTriggerExit(bare); }, {}},
+        {"a character not yet initialised", [&] { relay->OnTriggerEnter(playerBox); }, {}},
+        {"the character, initialised", [&] { player->Init(), relay->OnTriggerEnter(playerBox); }, {P("enter"), "character P"}},
+        {"stays, newest first", [&] { relay->Stay(); }, {P("stay"), "stay 7"}},
+        {"the crate leaves", [&] { relay->OnTriggerExit(crateBox); }, {"exit 7"}},
+    };
+    for (const auto& s : steps) {
+        r.calls.clear();
+        s.act();
+        EXPECT_EQ(r.calls, s.heard) << s.what;
+    }
+    EXPECT_EQ(pid, player->Id());
+    EXPECT_FALSE(relay->Occupied(crateGo->GetComponent<Crate>()));
+    EXPECT_TRUE(relay->Occupied(player));
+}
+
 TEST(TriggerOccupantsTest, KeepsEntryOrderAndIgnoresRepeats) {
-    auto* a = engine::GameObject::Create("A");
-    auto* b = engine::GameObject::Create("B");
-    auto* c = engine::GameObject::Create("C");
-    TriggerOccupants<engine::GameObject> occupants;
+    auto* a = engine::GameObject::Create("A")->AddComponent<Crate>();
+    auto* b = engine::GameObject::Create("B")->AddComponent<Crate>();
+    auto* c = engine::GameObject::Create("C")->AddComponent<Crate>();
+    TriggerOccupants occupants;
     struct Step {
         const char* what;
         std::function<bool()> act;
         bool changed;
-        std::vector<engine::GameObject*> items;
+        std::vector<ITriggerOccupant*> items;
     };
     const std::vector<Step> steps = {
         {"add a", [&] { return occupants.Add(a); }, true, {a}},
@@ -197,36 +252,38 @@ TEST(TriggerOccupantsTest, KeepsEntryOrderAndIgnoresRepeats) {
     };
     for (const auto& s : steps) {
         EXPECT_EQ(s.act(), s.changed) << s.what;
-        std::vector<engine::GameObject*> items;
+        std::vector<ITriggerOccupant*> items;
         for (const auto& r : occupants.Items()) items.push_back(r.Get());
         EXPECT_EQ(items, s.items) << s.what;
-        for (auto* o : {a, b, c})
+        EXPECT_EQ(occupants.Set().size(), s.items.size()) << s.what;
+        for (ITriggerOccupant* o : {a, b, c})
             EXPECT_EQ(occupants.Contains(o), std::find(s.items.begin(), s.items.end(), o) != s.items.end()) << s.what;
     }
     occupants.Clear();
     EXPECT_TRUE(occupants.Empty());
     EXPECT_TRUE(occupants.Add(a));
-    for (auto* o : {a, b, c}) engine::DestroyImmediate(o);
+    for (auto* o : {a, b, c}) engine::DestroyImmediate(o->GetGameObject());
 }
 
 TEST(TriggerOccupantsTest, AnOccupantWhoseObjectIsGoneIsDroppedFromBoth) {
-    auto* a = engine::GameObject::Create("A");
-    auto* b = engine::GameObject::Create("B");
-    TriggerOccupants<engine::GameObject> occupants;
+    auto* a = engine::GameObject::Create("A")->AddComponent<Crate>();
+    auto* b = engine::GameObject::Create("B")->AddComponent<Crate>();
+    TriggerOccupants occupants;
     occupants.Add(a);
     occupants.Add(b);
-    engine::DestroyImmediate(a);
+    engine::DestroyImmediate(a->GetGameObject());
     EXPECT_FALSE(occupants.Contains(a));
     EXPECT_TRUE(occupants.Remove(a));  // still listed by address: removed without a crash
     EXPECT_EQ(occupants.Count(), 1u);
-    auto* c = engine::GameObject::Create("C");
+    auto* c = engine::GameObject::Create("C")->AddComponent<Crate>();
     occupants.Add(c);
-    engine::DestroyImmediate(c);
+    engine::DestroyImmediate(c->GetGameObject());
     occupants.DropGone();
     ASSERT_EQ(occupants.Count(), 1u);
     EXPECT_EQ(occupants.Items()[0].Get(), b);
     EXPECT_FALSE(occupants.Remove(c));
-    engine::DestroyImmediate(b);
+    EXPECT_EQ(occupants.Set().size(), 1u);
+    engine::DestroyImmediate(b->GetGameObject());
 }
 
 TEST(TriggerRelayTest, ACharacterDestroyedInsideLeavesWithoutAnExit) {
