@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenCapacity.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -205,6 +206,15 @@ public:
     }
 };
 
+int32_t gTweenCapacity = 0;
+int32_t gSequenceCapacity = 0;
+
+void Reserve(TweenRunner& runner) {
+    const size_t n = size_t(gTweenCapacity) + size_t(gSequenceCapacity);
+    runner.live.reserve(n);
+    runner.fresh.reserve(n);
+}
+
 Ref<TweenRunner>& RunnerRef() {
     static Ref<TweenRunner> runner;
     return runner;
@@ -216,6 +226,7 @@ TweenRunner* Runner() {
         GameObject* go = GameObject::Create("[Tweens]");
         DontDestroyOnLoad(go);
         r = Ref<TweenRunner>(go->AddComponent<TweenRunner>());
+        Reserve(*r);
     }
     return r.Get();
 }
@@ -295,6 +306,15 @@ TweenPtr DOFade(ui::Graphic* g, float end, float duration) {
     tw->SetLink(g);
     return tw;
 }
+
+void SetCapacity(int32_t tweens, int32_t sequences) {
+    gTweenCapacity = std::max(0, tweens);
+    gSequenceCapacity = std::max(0, sequences);
+    Reserve(*Runner());
+}
+
+int32_t TweenCapacity() { return gTweenCapacity; }
+int32_t SequenceCapacity() { return gSequenceCapacity; }
 
 int ActiveCount() {
     Ref<TweenRunner>& rr = RunnerRef();

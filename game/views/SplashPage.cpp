@@ -4,13 +4,36 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "foundation/components/WrappedSlider.h"
+#include "foundation/kit/ScreenKit.h"
 
 namespace {
 void LogPercent(int32_t percent) { engine::Log::Info("[SplashPage] progress " + std::to_string(percent) + "%"); }
+
+void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (go && go->ActiveSelf() != shown) go->SetActive(shown);
+}
 }  // namespace
+
+void SplashPage::Start() { FitScreen(); }
+
+void SplashPage::FitScreen() {
+    const bool wide = ScreenKit::CalcScreenMatchType() == ScreenKit::ScreenMatchType::Height;
+    if (canvasScaler) canvasScaler->matchWidthOrHeight = wide ? 1.0f : 0.0f;
+    Show(padBg, wide);
+    Show(normalBg, !wide);
+}
+
+void SplashPage::SetBar(float value) {
+    bar_ = value;
+    if (loadingBar) loadingBar->SetValue(value);
+}
 
 void SplashPage::SetActive() {
     GetGameObject()->SetActive(true);
@@ -26,9 +49,10 @@ void SplashPage::ShowAgain() {
         // Also ends a running Finish fill, which would hide the page at its end.
         KillSequence();
         currentPercent = 0;
-        loadingBar = minLoadingBarScale;
+        SetBar(minLoadingBarScale);
+        if (subLoadingText) subLoadingText->GetGameObject()->SetActive(false);
     }
-    currentPercent = int32_t(loadingBar * 100.0f);
+    currentPercent = int32_t(bar_ * 100.0f);
     basePercent = engine::Random::Range(std::max(45, currentPercent), 61);
     LogPercent(basePercent);
     TweenBar(float(basePercent) / 100.0f, 1.0f, true, nullptr);
@@ -53,7 +77,7 @@ void SplashPage::Finish() {
         if (!self) return;
         self->GetGameObject()->SetActive(false);
         self->progressSequence_.reset();
-        self->loadingBar = 0;
+        self->SetBar(0);
         self->currentPercent = 0;
     });
 }
@@ -69,11 +93,12 @@ void SplashPage::KillSequence() {
 void SplashPage::TweenBar(float target, float seconds, bool linear, std::function<void()> then) {
     KillSequence();
     engine::Ref<SplashPage> self(this);
-    auto move = engine::tween::ToFloat([self] { return self ? self->loadingBar : 0.0f; },
+    auto move = engine::tween::ToFloat([self] { return self ? self->bar_ : 0.0f; },
                                        [self](const float& value) {
                                            if (!self) return;
-                                           self->loadingBar = value;
-                                           self->loadingText = std::to_string(int(std::lround(value * 100.0f))) + "%";
+                                           self->SetBar(value);
+                                           self->percentText_ = std::to_string(int(std::lround(value * 100.0f))) + "%";
+                                           if (self->loadingText) self->loadingText->text = self->percentText_;
                                        },
                                        target, seconds);
     if (linear) move->SetEase(engine::tween::Ease::Linear);

@@ -19,6 +19,9 @@ struct ShopService::State {
     int32_t nextOrder = 1;
     std::function<void(const std::string&)> grantHook;
 
+    // The answer to one request (under the lock).
+    std::optional<std::pair<int32_t, std::string>> Act(const std::string& event, const std::string& data);
+
     // Whether the carrier's ledger holds this purchase (sku, token, transaction id).
     bool InLedger(const request::OrderVerifyReq& r) const {
         std::ifstream in(ledger);
@@ -48,31 +51,37 @@ ShopService::ShopService(WsServer& server, std::string carrierLedgerPath) : stat
             if (script->silent) return std::nullopt;
             if (script->code != 1) return std::make_pair(script->code, std::string());
         }
-        if (event == "shop.order.create") {
-            request::OrderCreateReq req;
-            if (!req.ParseFromString(data) || req.goodsid() <= 0) return std::make_pair(7, std::string());
-            response::OrderCreateResp resp;
-            resp.set_orderid("ord-" + std::to_string(s->nextOrder++));
-            s->orders[resp.orderid()] = req.goodsid();
-            return std::make_pair(1, resp.SerializeAsString());
-        }
-        if (event == "shop.order.verify") {
-            request::OrderVerifyReq req;
-            if (!req.ParseFromString(data) || req.transactionid().empty()) return std::make_pair(5, std::string());
-            if (s->granted.count(req.transactionid())) return std::make_pair(1, std::string());  // repeat: nothing more
-            if (!s->InLedger(req)) return std::make_pair(5, std::string());
-            s->granted[req.transactionid()] = req.type();
-            ++s->grants;
-            if (s->grantHook) s->grantHook(req.sku());
-            return std::make_pair(1, std::string());
-        }
-        if (event == "shop.order.fail") {
-            request::OrderFailSyncReq req;
-            if (req.ParseFromString(data)) s->payFails.emplace_back(req.orderid(), req.errno_());
-            return std::nullopt;  // not answered
-        }
-        return std::make_pair(404, std::string());
+        auto answer = s->Act(event, data);
+        if (script && script->actSilently) return std::nullopt;
+        return answer;
     });
+}
+
+std::optional<std::pair<int32_t, std::string>> ShopService::State::Act(const std::string& event, const std::string& data) {
+    if (event == "shop.order.create") {
+        request::OrderCreateReq req;
+        if (!req.ParseFromString(data) || req.goodsid() <= 0) return std::make_pair(7, std::string());
+        response::OrderCreateResp resp;
+        resp.set_orderid("ord-" + std::to_string(nextOrder++));
+        orders[resp.orderid()] = req.goodsid();
+        return std::make_pair(1, resp.SerializeAsString());
+    }
+    if (event == "shop.order.verify") {
+        request::OrderVerifyReq req;
+        if (!req.ParseFromString(data) || req.transactionid().empty()) return std::make_pair(5, std::string());
+        if (granted.count(req.transactionid())) return std::make_pair(1, std::string());  // repeat: nothing more
+        if (!InLedger(req)) return std::make_pair(5, std::string());
+        granted[req.transactionid()] = req.type();
+        ++grants;
+        if (grantHook) grantHook(req.sku());
+        return std::make_pair(1, std::string());
+    }
+    if (event == "shop.order.fail") {
+        request::OrderFailSyncReq req;
+        if (req.ParseFromString(data)) payFails.emplace_back(req.orderid(), req.errno_());
+        return std::nullopt;  // not answered
+    }
+    return std::make_pair(404, std::string());
 }
 
 void ShopService::SetGrantHook(std::function<void(const std::string& sku)> hook) {

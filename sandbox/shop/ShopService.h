@@ -25,6 +25,7 @@ public:
     struct Script {
         bool silent = false;  // no answer
         int32_t code = 1;     // the error code answered (1 is success)
+        bool actSilently = false;  // acted on, then no answer (the answer lost)
     };
     void ScriptNext(const std::string& event, Script script);
     // Called once per transaction id the service verified, with its sku (on a server thread):

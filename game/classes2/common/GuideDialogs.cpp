@@ -48,7 +48,7 @@ CommonGuideDialog* GuideDialogs::ShowForRegisteredTarget(GuideType guide, int32_
     auto context = std::make_shared<CommonGuideContext>();
     context->ClickAnywhere = true;
     context->ShowBackground = false;
-    return Show(GuideTargetRegistry::Find(guide, step), std::move(context), nullptr);
+    return Show(GuideClickRegistry::Find(guide, step), std::move(context), nullptr);
 }
 
 CommonGuideDialog* GuideDialogs::ShowText(const std::string& text, engine::Vector2 textOffset, std::function<void()> onFinished) {

@@ -15,19 +15,19 @@ std::vector<GuideClickTarget*>& Targets() {
 }
 }  // namespace
 
-GuideClickTarget* GuideTargetRegistry::Find(GuideType type, int32_t step) {
+GuideClickTarget* GuideClickRegistry::Find(GuideType type, int32_t step) {
     for (GuideClickTarget* t : Targets())
         if (t->GetGuideType() == type && t->StepId() == step) return t;
     return nullptr;
 }
 
-void GuideTargetRegistry::Register(GuideClickTarget* target) {
+void GuideClickRegistry::Register(GuideClickTarget* target) {
     if (target && std::find(Targets().begin(), Targets().end(), target) == Targets().end()) Targets().push_back(target);
 }
 
-void GuideTargetRegistry::Unregister(GuideClickTarget* target) { std::erase(Targets(), target); }
+void GuideClickRegistry::Unregister(GuideClickTarget* target) { std::erase(Targets(), target); }
 
-size_t GuideTargetRegistry::Count() { return Targets().size(); }
+size_t GuideClickRegistry::Count() { return Targets().size(); }
 
 void GuideCanvasLift::Awake() {
     auto* go = GetGameObject();

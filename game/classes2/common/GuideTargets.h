@@ -37,7 +37,7 @@ public:
     virtual engine::Vector2 Offset() const = 0;
 };
 
-class GuideTargetRegistry {
+class GuideClickRegistry {
 public:
     static GuideClickTarget* Find(GuideType type, int32_t step);
     static void Register(GuideClickTarget* target);
@@ -46,7 +46,7 @@ public:
 };
 
 // A press on its object runs the action.
-class GuidePointerDown : public engine::Behaviour, public engine::ui::IPointerDownHandler {
+class PointerDownRelay : public engine::Behaviour, public engine::ui::IPointerDownHandler {
 public:
     std::function<void()> action;
     void OnPointerDown(engine::ui::PointerEventData&) override {

@@ -144,12 +144,12 @@ void CommonGuideDialog::Init() {
                 button->onClick.Add(engine::Delegate<void()>(this, &CommonGuideDialog::Finish));
                 boundButton_ = engine::Ref<engine::ui::Button>(button);
             } else {
-                auto* relay = button->GetGameObject()->AddComponent<GuidePointerDown>();
+                auto* relay = button->GetGameObject()->AddComponent<PointerDownRelay>();
                 engine::Ref<CommonGuideDialog> self(this);
                 relay->action = [self] {
                     if (self) self->Finish();
                 };
-                pointerDown_ = engine::Ref<GuidePointerDown>(relay);
+                pointerDown_ = engine::Ref<PointerDownRelay>(relay);
             }
         }
     }

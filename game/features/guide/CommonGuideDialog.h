@@ -15,7 +15,7 @@
 #include "ui/dialogs/Dialog.h"
 
 class GuideTarget;
-class GuidePointerDown;
+class PointerDownRelay;
 class GuideCanvasLift;
 
 namespace engine {
@@ -108,7 +108,7 @@ private:
     void PlaceOnTarget(engine::Transform* target);
     void TurnHand();
     engine::Ref<engine::ui::Button> boundButton_;
-    engine::Ref<GuidePointerDown> pointerDown_;
+    engine::Ref<PointerDownRelay> pointerDown_;
     engine::Ref<GuideCanvasLift> lift_;
     bool finished_ = false;
 };

@@ -76,7 +76,7 @@ void BuildingShellWishing::OpenWishDialog() {
     ctx->onCloseAction = [self] {
         if (auto* b = self.Get()) b->ExitFocus();
     };
-    ctx->OnWish = [self] {
+    ctx->OnDone = [self] {
         auto* b = self.Get();
         if (!b) return;
         ViewFx::PlaySound(b->wishAudio, "ui");
@@ -84,7 +84,7 @@ void BuildingShellWishing::OpenWishDialog() {
         for (engine::ParticleSystem* p : b->wishParticles)
             if (p) p->Play();
     };
-    ctx->OnClosed = [self](const std::vector<public_::Item>& items) {
+    ctx->OnRewards = [self](const std::vector<public_::Item>& items) {
         auto* b = self.Get();
         if (!b) return;
         for (size_t i = 0; i < items.size(); ++i) ViewFx::PlayEffect("RewardFly", b->triggerPoint ? b->triggerPoint : b->GetGameObject());

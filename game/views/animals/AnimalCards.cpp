@@ -71,13 +71,13 @@ int32_t AnimalAdapterItem::StepId() const {
 }
 
 void AnimalAdapterItem::RegisterGuideTarget() {
-    GuideTargetRegistry::Unregister(this);
+    GuideClickRegistry::Unregister(this);
     registered_ = GetGuideType() != GuideType::None;
-    if (registered_) GuideTargetRegistry::Register(this);
+    if (registered_) GuideClickRegistry::Register(this);
 }
 
 void AnimalAdapterItem::OnDestroy() {
-    if (registered_) GuideTargetRegistry::Unregister(this);
+    if (registered_) GuideClickRegistry::Unregister(this);
     registered_ = false;
 }
 

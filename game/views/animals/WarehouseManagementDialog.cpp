@@ -59,13 +59,13 @@ WarehouseManagementTabTitleItem* Title(const char* name, engine::Transform* pare
 
 // ---- row model
 
-bool WarehouseRowVm::Compute() {
+bool WarehouseItemData::Compute() {
     std::shared_ptr<homeland_model::ElementBagData> bag;
     if (!ElementQuery::TryGetBag(ElementId, bag) || !bag) return false;
     const float revenue = bag->revenue.Value();
-    Revenue = std::isfinite(revenue) ? static_cast<int64_t>(revenue) : 0;
-    Profit = 0;
-    if (!HasProfit(CareerType)) return true;
+    Rate = std::isfinite(revenue) ? static_cast<int64_t>(revenue) : 0;
+    Value = 0;
+    if (!HasProfit(Career)) return true;
     const homeland_model::ElementInfoProfile* profile = ElementDataExtensions::FindProfile(ElementId);
     const auto* land = Land();
     if (!profile || !profile->attr || !profile->attr->storage || !land) return true;
@@ -74,10 +74,10 @@ bool WarehouseRowVm::Compute() {
     for (int32_t key : profile->attr->storage->storageItems) {
         if (!land->resMap.ContainsKey(key)) continue;
         ++keys;
-        if (ExchangeRewards)
-            if (const auto* reward = ExchangeRewards->Find(key)) sum += reward->count;
+        if (Items)
+            if (const auto* reward = Items->Find(key)) sum += reward->count;
     }
-    if (keys > 0) Profit = sum / keys * Revenue;
+    if (keys > 0) Value = sum / keys * Rate;
     return true;
 }
 
@@ -112,7 +112,7 @@ void WarehouseManagementTabBtn::OnTabClick() {
 
 // ---- row view
 
-void WareHouseManagementItem::Setup(WarehouseRowVm data, int) {
+void WareHouseManagementItem::Setup(WarehouseItemData data, int) {
     Model = std::move(data);
     const homeland_model::ElementInfoProfile* profile = ElementDataExtensions::FindProfile(Model.ElementId);
     if (elementName) elementName->text = std::to_string(Model.ElementId);
@@ -130,8 +130,8 @@ void WareHouseManagementItem::Setup(WarehouseRowVm data, int) {
     if (!Model.Compute()) return;
     if (capacity) capacity->text = std::to_string(ElementStorageLogic().GetCapacity(Model.ElementId));
     if (!profit) return;
-    if (WarehouseRowVm::HasProfit(Model.CareerType))
-        profit->Show(Model.Profit, ItemAssets::IconKey(kCoinKey, IconStyle::outline));
+    if (WarehouseItemData::HasProfit(Model.Career))
+        profit->Show(Model.Value, ItemAssets::IconKey(kCoinKey, IconStyle::outline));
     else
         profit->Hide();
 }
@@ -266,10 +266,10 @@ void WarehouseManagementDialog::ShowRows() {
         std::vector<int32_t> ids = it->second;
         std::sort(ids.begin(), ids.end());
         for (int32_t id : ids) {
-            WarehouseRowVm row;
+            WarehouseItemData row;
             row.ElementId = id;
-            row.ExchangeRewards = exchangeRewards;
-            row.CareerType = currentCareer;
+            row.Items = exchangeRewards;
+            row.Career = currentCareer;
             row.Compute();  // the totals count rows the grid has not drawn
             rows.push_back(std::move(row));
         }
@@ -296,13 +296,13 @@ void WarehouseManagementDialog::Update() {
 void WarehouseManagementDialog::RefreshTotals() {
     int64_t revenue = 0, profit = 0;
     for (const auto& row : rows) {
-        revenue += row.Revenue;
-        profit += row.Profit;
+        revenue += row.Rate;
+        profit += row.Value;
     }
     if (!titleItems.empty() && titleItems[0])
         titleItems[0]->Show(revenue, "Icon_Careers_" + std::to_string(currentCareer) + "_outline");
     if (titleItems.size() < 2 || !titleItems[1]) return;
-    if (!WarehouseRowVm::HasProfit(currentCareer)) {
+    if (!WarehouseItemData::HasProfit(currentCareer)) {
         titleItems[1]->Hide();
         return;
     }

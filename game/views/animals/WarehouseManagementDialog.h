@@ -33,16 +33,16 @@ struct WarehouseExchangeReward {
     int64_t count = 0;
 };
 
-struct WarehouseRowVm {
+struct WarehouseItemData {
     int32_t ElementId = 0;
-    std::shared_ptr<const engine::Dictionary<int32_t, WarehouseExchangeReward>> ExchangeRewards;
-    int32_t CareerType = 0;
-    int64_t Revenue = 0;  // output per hour
-    int64_t Profit = 0;   // earnings per hour
+    std::shared_ptr<const engine::Dictionary<int32_t, WarehouseExchangeReward>> Items;  // the exchange reward of one unit per item key
+    int32_t Career = 0;
+    int64_t Rate = 0;   // output per hour
+    int64_t Value = 0;  // earnings per hour
 
     // Careers 2 and 3 earn nothing.
     static bool HasProfit(int32_t career) { return career != 2 && career != 3; }
-    // Revenue and Profit from the element's bag, storage and land; false without bag data
+    // Rate and Value from the element's bag, storage and land; false without bag data
     // (the values stay). A revenue that is not finite counts 0.
     bool Compute();
 };
@@ -73,7 +73,7 @@ public:
     void OnTabClick();
 };
 
-class WareHouseManagementItem : public engine::Behaviour, public IGridViewItem<WarehouseRowVm> {
+class WareHouseManagementItem : public engine::Behaviour, public IGridViewItem<WarehouseItemData> {
 public:
     engine::Ref<engine::Transform> itemRoot;  // the stored-material icons
     engine::Ref<ElementSlotPreviewPanel> infoPanel;
@@ -81,14 +81,14 @@ public:
     engine::Ref<engine::ui::Text> capacity;
     engine::Ref<engine::ui::Text> elementName;
     engine::Color greyColor{0.5f, 0.5f, 0.5f, 1.0f};
-    WarehouseRowVm Model;
+    WarehouseItemData Model;
 
-    void Setup(WarehouseRowVm data, int itemIndex) override;
+    void Setup(WarehouseItemData data, int itemIndex) override;
     // The stored-material icons' sprite names and whether each is white (the land holds it).
     std::vector<std::pair<std::string, bool>> Materials() const;
 };
 
-class WarehouseManagementAdapter : public GridAdapterBase<WarehouseRowVm> {};
+class WarehouseManagementAdapter : public GridAdapterBase<WarehouseItemData> {};
 
 class WarehouseManagementDialog : public Dialog<> {
 public:
@@ -102,7 +102,7 @@ public:
     engine::Ref<WarehouseManagementAdapter> warehouseAdapter;
     std::vector<engine::Ref<WarehouseManagementTabTitleItem>> titleItems;  // [0] output, [1] earnings
 
-    std::vector<WarehouseRowVm> rows;
+    std::vector<WarehouseItemData> rows;
     std::vector<engine::Ref<WarehouseManagementTabBtn>> tabButtons;
     std::map<int32_t, std::vector<int32_t>> elementsByCareer;
     std::shared_ptr<engine::Dictionary<int32_t, WarehouseExchangeReward>> exchangeRewards;

@@ -1,6 +1,9 @@
 #pragma once
 // Message boxes: the common message dialog (a toast over what is open) and the login-failure
-// dialog, both showing a title, a message and up to two buttons from a CommonMsgContext.
+// dialog, both showing a title, a message and up to two buttons from a CommonMsgContext. An empty
+// button text hides its button; a tap outside the box is the cancel button when the box has a
+// close button or a cancel text, else nothing.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -9,6 +12,7 @@
 
 namespace engine::ui {
 class Button;
+class Canvas;
 class Text;
 }  // namespace engine::ui
 
@@ -20,7 +24,13 @@ public:
     std::string CancelText;
     std::function<void()> OnConfirm;
     std::function<void()> OnCancel;
+    std::function<void()> OnCloseButton;
+    int32_t Alignment = 514;  // of the message: the text alignment options' values (514 centre)
     bool ShowCloseButton = false;
+    bool CloseOnConfirm = true;
+    bool CloseOnCancel = true;
+    std::function<void()> OnClosed;  // after the box closed, whichever way
+    int32_t SortingOrder = -1;       // -1 keeps the canvas's order
 };
 
 // The widgets of a message box; either button closes the box, then runs its action.
@@ -33,12 +43,20 @@ public:
     engine::Ref<engine::ui::Button> cancelButton;
     engine::Ref<engine::ui::Text> cancelText;
     engine::Ref<engine::ui::Button> closeButton;
+    engine::Ref<engine::ui::Canvas> canvas;
 
     void OnConfirmClick();
     void OnCancelClick();
+    void OnCloseClick();
+    // A tap on the area outside the box.
+    void OnEmptyClick();
+    void Close() override;
 
 protected:
     void Show() override;
+
+private:
+    bool closedReported_ = false;
 };
 
 class CommonMsgDialog : public MsgBoxDialog {

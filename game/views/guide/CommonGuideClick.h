@@ -23,8 +23,8 @@ public:
     engine::Vector2 offset;
     engine::Ref<engine::ui::Button> clickButton;
 
-    void Awake() override { GuideTargetRegistry::Register(this); }
-    void OnDestroy() override { GuideTargetRegistry::Unregister(this); }
+    void Awake() override { GuideClickRegistry::Register(this); }
+    void OnDestroy() override { GuideClickRegistry::Unregister(this); }
 
     GuideType GetGuideType() const override { return type; }
     int32_t StepId() const override { return step; }

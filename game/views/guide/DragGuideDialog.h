@@ -15,6 +15,8 @@ class DragGuideContext : public DialogContext {
 public:
     engine::Vector3 From;
     engine::Vector3 To;
+    int32_t TargetId = -1;   // -1: none
+    std::string TargetName;  // empty: none
     int32_t SortingOrder = -1;
     std::string SortingLayer;
 };

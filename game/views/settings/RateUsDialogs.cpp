@@ -203,7 +203,7 @@ void RateUsDialogNew::SelectStar(int32_t count) {
 
 void RateUsDialogNew::ClickRate() {
     if (selected >= kStars)
-        StoreReview::ReviewRoutine().Forget();
+        StoreReview::StartReview();
     else
         PlatformAPI::API().ContactUs();
     Close();

@@ -112,7 +112,7 @@ std::vector<PlayerStorageItem*> PlayerStorageItemPanel::Cells() const {
 
 void PlayerStorageItemPanel::OpenDiscard(PlayerStorageItem* cell) {
     if (!cell || !cell->Model.Item) return;
-    auto context = std::make_shared<DropItemContext>();
+    auto context = std::make_shared<StorageDropContext>();
     context->Item = cell->Model.Item;
     engine::Ref<PlayerStorageItemPanel> self(this);
     engine::Ref<PlayerStorageItem> target(cell);

@@ -69,12 +69,12 @@ protected:
     void Show() override;
 };
 
-class DropItemContext : public DialogContext {
+class StorageDropContext : public DialogContext {
 public:
     std::shared_ptr<public_::Item> Item;
 };
 
-class StorageItemDropDialog : public Dialog<DropItemContext> {
+class StorageItemDropDialog : public Dialog<StorageDropContext> {
 public:
     engine::Ref<engine::ui::Text> itemCountDesc;
     float sliderValue = 0.0f;  // the slider, 0..1

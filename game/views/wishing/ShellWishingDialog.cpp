@@ -58,7 +58,7 @@ void ShellWishingDialog::InitPanel() {
         engine::Log::Warning("ShellWishingDialog: no counter data or rule for " + std::to_string(id));
         return;
     }
-    model.OnDone = dialogContext->OnWish;
+    model.OnDone = dialogContext->OnDone;
     if (panel) panel->Init(std::move(model));
 }
 
@@ -67,5 +67,5 @@ void ShellWishingDialog::Close() {
     std::vector<public_::Item> won;
     if (panel) won = panel->FinishWishes();
     Dialog<ShellWishingContext>::Close();
-    if (context && context->OnClosed) context->OnClosed(won);
+    if (context && context->OnRewards) context->OnRewards(won);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The shell-wishing dialog: its title, the icon of its resource and the wishing panel over the
-// counter reward of its type (data, draw cost and reward pool). A wish runs `OnWish`; what the
-// visit won goes to `OnClosed` when the dialog closes (an empty list when nothing was won).
+// counter reward of its type (data, draw cost and reward pool). A wish runs `OnDone`; what the
+// visit won goes to `OnRewards` when the dialog closes (an empty list when nothing was won).
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +21,8 @@ class ShellWishingContext : public DialogContext {
 public:
     std::string Title;
     CounterRewardType RewardType = CounterRewardType::None;
-    std::function<void()> OnWish;
-    std::function<void(const std::vector<public_::Item>&)> OnClosed;
+    std::function<void()> OnDone;
+    std::function<void(const std::vector<public_::Item>&)> OnRewards;
 };
 
 class ShellWishingDialog : public Dialog<ShellWishingContext> {

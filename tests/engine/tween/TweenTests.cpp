@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenCapacity.h"
 
 using namespace engine;
 namespace tw = engine::tween;
@@ -119,6 +120,29 @@ TEST_F(TweenTest, ScaleTweenOnATransform) {
     player_->Tick(0.01f);
     Run(0.1f);
     EXPECT_FLOAT_EQ(go->GetTransform()->LocalScale().x, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The reserve sizes the runner's lists; it never stops a tween past it.
+TEST_F(TweenTest, CapacityIsAReserveNotALimit) {
+    tw::SetCapacity(-4, 2);
+    EXPECT_EQ(tw::TweenCapacity(), 0);
+    EXPECT_EQ(tw::SequenceCapacity(), 2);
+    tw::SetCapacity(3, 1);
+    float values[6] = {};
+    int done = 0;
+    for (float& v : values)
+        tw::ToFloat([&v] { return v; }, [&v](const float& x) { v = x; }, 1.0f, 0.1f)->OnComplete([&] { ++done; });
+    auto seq = tw::NewSequence();
+    seq->AppendInterval(0.1f).AppendCallback([&] { ++done; });
+    EXPECT_EQ(tw::ActiveCount(), 7);
+    Run(0.2f);
+    EXPECT_EQ(done, 7);
+    for (float v : values) EXPECT_FLOAT_EQ(v, 1.0f);
+    tw::SetCapacity(0, 0);
 }
 
 }  // namespace

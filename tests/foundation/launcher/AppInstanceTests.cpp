@@ -2,7 +2,9 @@
 #include "foundation/launcher/ReportRecords.h"
 #include "game/classes3/NotifyService.h"
 #include "game/classes3/connection/LoginSequence.h"
+#include "game/classes3/services/RequestSender.h"
 #include "game/features/settings/GameOptions.h"
+#include "proto/game/request.pb.h"
 #include "tests/foundation/launcher/LauncherFixture.h"
 
 namespace launchtest {
@@ -25,6 +27,22 @@ protected:
         app_ = go->AddComponent<AppInstance>();
         callback_ = go->AddComponent<NotifyPlatformCallback>();
         NotifyService::Instance().permissionWaiters.clear();
+        RequestSender::Instance().Reset();
+        RequestSender::Instance().SetOptions(MessageSendOptions{});
+    }
+    void TearDown() override {
+        RequestSender::Instance().Reset();
+        LauncherFixture::TearDown();
+    }
+    // The "notify.register" requests waiting, as their notification states.
+    static std::vector<int> Registered() {
+        std::vector<int> out;
+        for (const auto& req : RequestSender::Instance().queue()) {
+            request::NotifyRegister r;
+            if (req.sendmsgreq().event() == "notify.register" && r.ParseFromString(req.sendmsgreq().data()))
+                out.push_back(r.notifystate());
+        }
+        return out;
     }
     void LogIn() {
         auto user = std::make_shared<LoginUserInfo>();
@@ -113,7 +131,10 @@ TEST_F(AppInstanceTest, SetPermissionStateSwitchesOnlyOnGrantedAndAlwaysUploadsT
     callback_->OnSetNotifyPermissionState("1");
     EXPECT_TRUE(GameOptions::GetNotifySwitch());
     EXPECT_EQ(events, 1);
+    EXPECT_TRUE(Registered().empty());  // the permission is asked first
+    callback_->OnGetNotifyPermissionState("1");
     EXPECT_TRUE(log.Contains("request notify.register"));
+    EXPECT_EQ(Registered(), (std::vector<int>{public_::NotifyStateOpen}));
     EXPECT_FALSE(log.Contains("push-token"));  // the token is never logged
 }
 
@@ -123,7 +144,9 @@ TEST_F(AppInstanceTest, TokenAndNotificationCallbacks) {
     callback_->UploadOfflineNotifyToken("");
     EXPECT_FALSE(log.Contains("notify.register"));
     callback_->UploadOfflineNotifyToken("abc");
+    callback_->OnGetNotifyPermissionState("0");
     EXPECT_TRUE(log.Contains("request notify.register"));
+    EXPECT_EQ(Registered(), (std::vector<int>{public_::NotifyStateClose}));  // no permission: closed
 
     for (const char* payload : {"not json", R"({"notifyTemplateType":"x"})", ""}) {
         SCOPED_TRACE(payload);
@@ -137,6 +160,10 @@ TEST_F(AppInstanceTest, TokenAndNotificationCallbacks) {
     bridge_->notifyData = R"({"notifyTemplateType":3})";
     callback_->PassiveReceiveNotifyData("");
     EXPECT_TRUE(log.Contains("request notify.stat 3"));
+    request::NotifyStat stat;
+    ASSERT_EQ(RequestSender::Instance().queue().back().sendmsgreq().event(), "notify.stat");
+    ASSERT_TRUE(stat.ParseFromString(RequestSender::Instance().queue().back().sendmsgreq().data()));
+    EXPECT_EQ(stat.notifytemplatetype(), 3);
 }
 
 TEST(ReportRecordsTest, JsonForms) {

@@ -134,16 +134,16 @@ TEST_F(AnimalCardsTest, ACardDrawsItsModelsMarksTintStarsRarityAndIcon) {
 
 TEST_F(AnimalCardsTest, ACardIsAGuideTargetOfItsGuideOrItsModelsUntilDestroyed) {
     AnimalAdapterItem* card = Card();
-    const size_t before = GuideTargetRegistry::Count();
+    const size_t before = GuideClickRegistry::Count();
     card->Setup(Model(1, kFoxModel, 1), 0);  // no guide
-    EXPECT_EQ(GuideTargetRegistry::Count(), before);
+    EXPECT_EQ(GuideClickRegistry::Count(), before);
 
     card->GuideId = GuideType::PhoneUnlock;
     card->GuideStep = 2;
     card->Setup(card->Model, 0);
     card->Setup(card->Model, 1);  // registered once
-    EXPECT_EQ(GuideTargetRegistry::Count(), before + 1);
-    EXPECT_EQ(GuideTargetRegistry::Find(GuideType::PhoneUnlock, 2), card);
+    EXPECT_EQ(GuideClickRegistry::Count(), before + 1);
+    EXPECT_EQ(GuideClickRegistry::Find(GuideType::PhoneUnlock, 2), card);
     EXPECT_EQ(card->TargetTransform(), card->GetTransform());
     EXPECT_EQ(card->SortingOrder(), 100);
     EXPECT_EQ(card->SortingLayer(), "UI");
@@ -152,12 +152,12 @@ TEST_F(AnimalCardsTest, ACardIsAGuideTargetOfItsGuideOrItsModelsUntilDestroyed) 
     guided->GuideType = GuideType::CameraUnlock;
     guided->GuideStep = 4;
     card->Setup(guided, 0);
-    EXPECT_EQ(GuideTargetRegistry::Find(GuideType::PhoneUnlock, 2), nullptr);
-    EXPECT_EQ(GuideTargetRegistry::Find(GuideType::CameraUnlock, 4), card);
+    EXPECT_EQ(GuideClickRegistry::Find(GuideType::PhoneUnlock, 2), nullptr);
+    EXPECT_EQ(GuideClickRegistry::Find(GuideType::CameraUnlock, 4), card);
 
     engine::DestroyImmediate(card->GetGameObject());
     made_.clear();
-    EXPECT_EQ(GuideTargetRegistry::Count(), before);
+    EXPECT_EQ(GuideClickRegistry::Count(), before);
 }
 
 TEST_F(AnimalCardsTest, MergeSlotsStarSlotsAndTheRarityBadge) {

@@ -329,9 +329,9 @@ TEST_F(GuideDialogsTest, TheGuideLiftsItsTargetAndLeavesNothingOnIt) {
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(GuideDialogs::ShowForRegisteredTarget(GuideType::DrawCard, 1), nullptr);
     // Registered by type and step; a destroyed target is no longer found.
-    EXPECT_EQ(GuideTargetRegistry::Find(GuideType::Evolution, 1), target);
+    EXPECT_EQ(GuideClickRegistry::Find(GuideType::Evolution, 1), target);
     engine::DestroyImmediate(target->GetGameObject());
-    EXPECT_EQ(GuideTargetRegistry::Find(GuideType::Evolution, 1), nullptr);
+    EXPECT_EQ(GuideClickRegistry::Find(GuideType::Evolution, 1), nullptr);
 }
 
 TEST_F(GuideDialogsTest, WithoutSortingNothingIsLiftedAndATextAloneHasNoHand) {

@@ -93,7 +93,7 @@ TEST_F(ShellWishingBuildingTest, WalkingInOpensTheDialogWhoseWishesAndCloseReach
     ASSERT_NE(dialog->dialogContext, nullptr);
     EXPECT_EQ(dialog->dialogContext->RewardType, CounterRewardType::ShellWishing);
     engine::EffectJournal::Clear();
-    dialog->dialogContext->OnWish();
+    dialog->dialogContext->OnDone();
     bool wishSound = false, pulsed = false;
     for (const auto& e : engine::EffectJournal::Entries()) {
         wishSound |= e.kind == Kind::Sound && e.name == well->wishAudio;
@@ -107,7 +107,7 @@ TEST_F(ShellWishingBuildingTest, WalkingInOpensTheDialogWhoseWishesAndCloseReach
     won.set_id(1);
     won.set_type(1);
     won.set_count(3);
-    dialog->dialogContext->OnClosed({won, won});
+    dialog->dialogContext->OnRewards({won, won});
     int flights = 0;
     for (const auto& e : engine::EffectJournal::Entries()) flights += e.kind == Kind::Effect && e.name == "RewardFly";
     EXPECT_EQ(flights, 2);

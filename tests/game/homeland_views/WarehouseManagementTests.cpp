@@ -103,15 +103,15 @@ TEST_F(WarehouseManagementTest, TabsShowTheirCareersRowsAndTotals) {
     EXPECT_FALSE(d->tabButtons[0]->selectBtn->ActiveSelf());
     ASSERT_EQ(d->rows.size(), 1u);
     EXPECT_EQ(d->rows[0].ElementId, kWarehouse);
-    EXPECT_EQ(d->rows[0].Revenue, 7);  // truncated
+    EXPECT_EQ(d->rows[0].Rate, 7);  // truncated
     EXPECT_EQ(Total(d, 0), "7/h");     // before the grid drew a row
     EXPECT_EQ(d->titleItems[0]->titleImage->sprite->name, "Icon_Careers_3_outline");
     EXPECT_EQ(Total(d, 1), "hidden");  // career 3 earns nothing
     Frames(2);
-    auto* row = d->warehouseAdapter->GetVisibleHolderByCond<WareHouseManagementItem>([](const WarehouseRowVm&) { return true; });
+    auto* row = d->warehouseAdapter->GetVisibleHolderByCond<WareHouseManagementItem>([](const WarehouseItemData&) { return true; });
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->profit->root->ActiveSelf());
-    EXPECT_EQ(row->Model.Revenue, 7);
+    EXPECT_EQ(row->Model.Rate, 7);
 }
 
 TEST_F(WarehouseManagementTest, EarningsAverageTheLandsMaterialsOverEveryKey) {

@@ -9,10 +9,12 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
+#include "engine/platform/StoreReviewService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/classes3/StoreReview.h"
 #include "game/views/settings/RateUsDialogs.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
@@ -140,6 +142,37 @@ TEST_F(RateUsTest, TheNewDialogPreselectsFiveStars) {
         d->ClickRate();
         EXPECT_EQ(Contacts() - before, c.contacts);
     }
+}
+
+// The store's review: a failed request reports it and never shows the sheet; a failed launch
+// reports that; a shown sheet reports success. Each outcome once, after the store's answers.
+TEST_F(RateUsTest, TheStoresReviewReportsEachOutcomeOnce) {
+    using E = engine::ReviewErrorCode;
+    const struct {
+        E request, launch;
+        std::string event;
+        int32_t sheets;
+    } cases[] = {
+        {E::PlayStoreNotFound, E::NoError, "button_click=rate_req_gp_error", 0},
+        {E::NoError, E::InternalError, "button_click=rate_launch_gp_error", 0},
+        {E::NoError, E::NoError, "button_click=rate_gp_success", 1},
+    };
+    for (int i = 0; i < 4; ++i) player_->Tick(0.02f);  // reviews started before run out
+    for (const auto& c : cases) {
+        engine::StoreReviewService::Reset();
+        engine::StoreReviewService::ScriptRequest(c.request);
+        engine::StoreReviewService::ScriptLaunch(c.launch);
+        events.clear();
+        int before = 0;
+        StoreReview::StartReview([&] { ++before; }, [] { ADD_FAILURE() << "the second action runs"; });
+        EXPECT_EQ(before, 1);
+        EXPECT_TRUE(events.empty()) << c.event;  // the store has not answered yet
+        for (int i = 0; i < 4; ++i) player_->Tick(0.02f);
+        EXPECT_EQ(events, (std::vector<std::string>{c.event}));
+        EXPECT_EQ(engine::StoreReviewService::Requests(), 1) << c.event;
+        EXPECT_EQ(engine::StoreReviewService::SheetsShown(), c.sheets) << c.event;
+    }
+    engine::StoreReviewService::Reset();
 }
 
 }  // namespace

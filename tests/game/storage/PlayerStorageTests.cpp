@@ -150,7 +150,7 @@ TEST_F(PlayerStorageTest, DiscardingAllRemovesTheRowAPartUpdatesItOncePerShowing
 
 TEST_F(PlayerStorageTest, NothingOwnedLeavesTheSliderAtZero) {
     auto item = std::make_shared<public_::Item>(protocol::ItemFromKey(kWood, 0));
-    auto context = std::make_shared<DropItemContext>();
+    auto context = std::make_shared<StorageDropContext>();
     context->Item = item;
     auto* drop = DialogUtil::ShowDialog<StorageItemDropDialog>(context, DialogShowOption::kToast);
     ASSERT_NE(drop, nullptr);

@@ -11,10 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/Screen.h"
 #include "engine/render/UrlOpener.h"
+#include "engine/tween/TweenCapacity.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/settings/GameSettings.h"
+#include "game/views/LauncherSettings.h"
 #include "game/views/LocalStorageMono.h"
 #include "game/views/PrivacyPolicyBtn.h"
 #include "protocol/formatters/GeneratedResolver.h"
@@ -76,6 +80,22 @@ TEST_F(LocalStorageMonoTest, SavesWhenTheApplicationStepsAway) {
         EXPECT_EQ(writes, c.writes) << c.what;
     }
     EXPECT_EQ(settings.count(LocalUserDataStore::kStorageKey), 1u);
+}
+
+TEST(LauncherSettingsTest, TheLaunchersObjectSetsTheEngineUpWhenCreated) {
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    engine::Vibration::Reset();
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
+    auto* go = engine::GameObject::Create("Launcher");
+    go->AddComponent<LauncherSettings>();
+    EXPECT_TRUE(engine::Vibration::IsInitialized());
+    EXPECT_EQ(engine::Screen::sleepTimeout(), engine::SleepTimeout::NeverSleep);
+    EXPECT_EQ(engine::tween::TweenCapacity(), 500);
+    EXPECT_EQ(engine::tween::SequenceCapacity(), 200);
+    engine::DestroyImmediate(go);
+    engine::Vibration::Reset();
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
+    engine::tween::SetCapacity(0, 0);
 }
 
 TEST(PrivacyPolicyBtnTest, EachButtonOpensItsAddress) {

@@ -217,8 +217,8 @@ protected:
         auto ctx = std::make_shared<ShellWishingContext>();
         ctx->Title = "Well";
         ctx->RewardType = CounterRewardType::ShellWishing;
-        ctx->OnWish = [this] { ++wishes; };
-        ctx->OnClosed = [this](const std::vector<public_::Item>& items) { closed.push_back(items); };
+        ctx->OnDone = [this] { ++wishes; };
+        ctx->OnRewards = [this](const std::vector<public_::Item>& items) { closed.push_back(items); };
         return DialogUtil::ShowDialog<ShellWishingDialog>(ctx, DialogShowOption::kStack);
     }
     std::vector<std::string> Counts(ShellWishingDialog* d) {

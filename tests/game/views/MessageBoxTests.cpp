@@ -1,0 +1,143 @@
+// The message box's context: which buttons show, what a tap outside does, whether a button closes
+// the box, what runs when it closes, and the canvas order and message alignment it sets.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/views/common/CommonMsgDialog.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        DialogUtil::SetActiveScene("Home");
+        engine::Template::Register("Dialog/CommonMsgDialog", [](engine::GameObject& root) {
+            root.AddComponent<engine::ui::RectTransform>();
+            auto* canvas = root.AddComponent<engine::ui::Canvas>();
+            canvas->sortingOrder = 7;
+            auto* box = root.AddComponent<CommonMsgDialog>();
+            box->canvas = engine::Ref<engine::ui::Canvas>(canvas);
+            auto child = [&root](const char* name) { return engine::GameObject::Create(name, root.GetTransform()); };
+            box->messageText = engine::Ref<engine::ui::Text>(child("Message")->AddComponent<engine::ui::Text>());
+            box->confirmButton = engine::Ref<engine::ui::Button>(child("Confirm")->AddComponent<engine::ui::Button>());
+            box->cancelButton = engine::Ref<engine::ui::Button>(child("Cancel")->AddComponent<engine::ui::Button>());
+            box->closeButton = engine::Ref<engine::ui::Button>(child("Close")->AddComponent<engine::ui::Button>());
+        });
+    }
+    void TearDown() override {
+        DialogUtil::Destroy();
+        player_.reset();
+        engine::Time::SetClock(saved_);
+    }
+    CommonMsgContext Counting() {
+        CommonMsgContext c;
+        c.OnConfirm = [this] { ran.push_back("confirm"); };
+        c.OnCancel = [this] { ran.push_back("cancel"); };
+        c.OnCloseButton = [this] { ran.push_back("close"); };
+        c.OnClosed = [this] { ran.push_back("closed"); };
+        return c;
+    }
+    static bool IsOpen(CommonMsgDialog* box) { return DialogUtil::GetTopMostDialog() == box; }
+    static bool Shown(const engine::Ref<engine::ui::Button>& b) { return b->GetGameObject()->ActiveSelf(); }
+
+    std::vector<std::string> ran;
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+};
+
+TEST_F(MessageBoxTest, ButtonsFollowTheirTextsAndATapOutsideCancelsOnlyWithACloseButtonOrCancelText) {
+    const struct {
+        const char *confirm, *cancel;
+        bool closeButton;
+        bool outsideCloses;
+    } cases[] = {
+        {"", "", false, false},
+        {"", "", true, true},
+        {"OK", "", false, false},
+        {"OK", "No", false, true},
+    };
+    for (const auto& c : cases) {
+        ran.clear();
+        CommonMsgContext context = Counting();
+        context.ConfirmText = c.confirm;
+        context.CancelText = c.cancel;
+        context.ShowCloseButton = c.closeButton;
+        auto* box = CommonMsgDialog::Show(context);
+        ASSERT_NE(box, nullptr);
+        const std::string name = std::string(c.confirm) + "/" + c.cancel + "/" + (c.closeButton ? "x" : "-");
+        EXPECT_EQ(Shown(box->confirmButton), *c.confirm != 0) << name;
+        EXPECT_EQ(Shown(box->cancelButton), *c.cancel != 0) << name;
+        EXPECT_EQ(Shown(box->closeButton), c.closeButton) << name;
+        box->OnEmptyClick();
+        EXPECT_EQ(IsOpen(box), !c.outsideCloses) << name;
+        const std::vector<std::string> expected = c.outsideCloses ? std::vector<std::string>{"closed", "cancel"} : std::vector<std::string>{};
+        EXPECT_EQ(ran, expected) << name;
+        if (IsOpen(box)) box->Close();
+        player_->Tick(0.02f);
+    }
+}
+
+TEST_F(MessageBoxTest, AButtonThatDoesNotCloseKeepsTheBoxAndTheCloseButtonRunsItsOwnAction) {
+    CommonMsgContext context = Counting();
+    context.ConfirmText = "OK";
+    context.CancelText = "No";
+    context.ShowCloseButton = true;
+    context.CloseOnConfirm = false;
+    context.CloseOnCancel = false;
+    auto* box = CommonMsgDialog::Show(context);
+    ASSERT_NE(box, nullptr);
+    box->confirmButton->Click();
+    box->cancelButton->Click();
+    EXPECT_TRUE(IsOpen(box));
+    EXPECT_EQ(ran, (std::vector<std::string>{"confirm", "cancel"}));
+    box->closeButton->Click();
+    EXPECT_FALSE(IsOpen(box));
+    EXPECT_EQ(ran, (std::vector<std::string>{"confirm", "cancel", "closed", "close"}));
+    box->Close();  // closed already: the close action does not run again
+    EXPECT_EQ(ran.size(), 4u);
+}
+
+TEST_F(MessageBoxTest, SortingOrderAndAlignmentAreAppliedWhenShown) {
+    using A = engine::ui::TextAnchor;
+    const struct {
+        int32_t order, expectedOrder;
+        int32_t alignment;
+        A expectedAnchor;
+    } cases[] = {
+        {-1, 7, 514, A::MiddleCenter},
+        {0, 0, 257, A::UpperLeft},
+        {12, 12, 1028, A::LowerRight},
+        {-1, 7, 999, A::UpperLeft},  // not an alignment: the text keeps its own
+    };
+    for (const auto& c : cases) {
+        CommonMsgContext context;
+        context.SortingOrder = c.order;
+        context.Alignment = c.alignment;
+        auto* box = CommonMsgDialog::Show(context);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->canvas->sortingOrder, c.expectedOrder) << c.order;
+        EXPECT_EQ(box->messageText->alignment, c.expectedAnchor) << c.alignment;
+        box->Close();
+        player_->Tick(0.02f);
+    }
+}
+
+}  // namespace
