@@ -30,6 +30,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
+#include "engine/core/RuntimeInit.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,7 @@
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/SocialStartup.h"
+#include "game/views/LauncherSettings.h"
 #include "game/views/LocalStorageMono.h"
 #include "game/views/SplashPage.h"
 #include "game/views/account/LoginGroupDialog.h"
@@ -125,6 +127,7 @@ void RegisterScene() {
                                [](engine::GameObject& root) { root.AddComponent<ViewCameraManager>(); });
     engine::SceneManager::RegisterScene(kFirstScene, [](engine::Scene&) {
         auto* launcher = engine::GameObject::Create("Launcher");
+        launcher->AddComponent<LauncherSettings>();  // vibration, never sleep, tween capacity
         auto* loader = launcher->AddComponent<DontDestroyLoader>();
         for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager"})
             loader->objects.push_back(engine::Template::Get(name));
@@ -306,7 +309,6 @@ int main(int argc, char** argv) {
         else clock = std::make_shared<engine::RealClock>();
         engine::Player player(clock);
         ThreadMediator::Setup();  // transports hand their callbacks to the main thread through it
-        LocalStorageMono::Setup();  // the local store saved on pause, blur and quit
         client::Session::Get().frame = [&player] {  // 1/60 s, as the roads driven in frames expect
             player.Tick(1.0f / 60.0f);
             std::this_thread::sleep_for(std::chrono::microseconds(500));  // the servers' threads answer
@@ -331,6 +333,8 @@ int main(int argc, char** argv) {
                               ", game " + host->GameWsUrl() + " and " + host->GameKcpUrl() + ", social " + host->SocialUrl());
         }
         SocialStartup::InstallHooks();
+        // The local store saved on pause, blur and quit, set up as the application loads.
+        engine::RuntimeInit::Register("LocalStorageMono", [] { LocalStorageMono::Setup(); });
         engine::SceneManager::LoadScene(kFirstScene);
 
         client::Runner runner(std::move(steps), host.get());
