@@ -13,7 +13,11 @@
 #include "engine/tween/Tween.h"
 #include "game/classes3/phone/EnvInteraction.h"
 #include "game/features/main_screen/Decorate3Select1Dialog.h"
+#include "game/survival/Character.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/Interactable.h"
+#include "game/survival/actors/DecorationViews.h"
+#include "game/survival/characters/EnvInteractBasic.h"
 #include "game/survival/interface/DecorationTopInfo.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
@@ -27,6 +31,7 @@ void DecorationEntity::OnRegister() {
     EleEntity::OnRegister();
     ChooseSkin(RecordSkin());
     RefreshLevel();
+    BindPoints();
     answerSubscription_ = GameMessageRouter::Instance().Subscribe(
         kBatchAnswerEvent, [ref = engine::Ref<DecorationEntity>(this)](const ws_proto::GeneralMsgData& m) {
             if (DecorationEntity* self = ref.Get()) self->OnBatchAnswer(m);
@@ -124,6 +129,7 @@ void DecorationEntity::ApplySkin(int32_t id, bool unlock) {
     SendSkinOperate(id, public_::ElementOperateUpdateSkin);
     skinAnswersPending_ += unlock ? 2 : 1;
     if (virCamera) virCamera->SetActive(false);
+    BindPoints();
 }
 
 // Back to the stored skin, or to the element's first when none is stored yet.
@@ -133,10 +139,30 @@ void DecorationEntity::CloseSelect() {
     ChooseSkin(RecordSkin());
     const int32_t stored = skinId;
     skinId = preview;
-    if (stored != 0 && stored != preview) PreviewSkin(stored);
+    BindPoints();
+    if (stored != 0 && stored != preview) {
+        PreviewSkin(stored);
+        BindPoints();
+    }
+}
+
+void DecorationEntity::BindPoints() {
+    auto* points = model ? model->GetComponent<DecorationBase>() : nullptr;
+    if (!points) return;
+    if (auto* interactable = GetGameObject()->GetComponent<Interactable>()) interactable->interact_points = points->interactPoint;
+    if (auto* ride = GetGameObject()->GetComponent<EnvInteractBasic>()) ride->SetInteractPoints(points->playablePoint);
+}
+
+void DecorationEntity::StopInteractors() {
+    auto* interactable = GetGameObject()->GetComponent<Interactable>();
+    if (!interactable) return;
+    const std::vector<Character*> users = interactable->Users();  // aborting leaves the list
+    for (Character* user : users)
+        if (user) user->AbortCurrentAction();
 }
 
 void DecorationEntity::OpenSelect(bool afterUpgrade) {
+    StopInteractors();
     if (virCamera) virCamera->SetActive(true);
     auto context = std::make_shared<Decorate3Select1Context>();
     context->Entity = this;

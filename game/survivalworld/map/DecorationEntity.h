@@ -52,6 +52,11 @@ public:
     void OpenSelect(bool afterUpgrade);
     // The record's skin (0 without a record).
     int32_t RecordSkin() const;
+    // The shown model's points: its interact points for the decoration's interactable, a copy of
+    // its playable points for its ride (nothing without a model).
+    void BindPoints();
+    // Every character using the decoration ends its action.
+    void StopInteractors();
 
     // The player arriving at a built decoration sees the change tip for 2 s; tapping it opens
     // the skin choice. None while the player is inside an environment interaction.

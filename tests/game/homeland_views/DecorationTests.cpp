@@ -11,7 +11,11 @@
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "game/classes2/ItemStorageAccess.h"
+#include "game/features/farm/ModelAssets.h"
+#include "game/survival/Interactable.h"
 #include "game/survival/actors/ColliderSizeAdaptive.h"
+#include "game/survival/actors/DecorationViews.h"
+#include "game/survival/characters/EnvInteractBasic.h"
 #include "game/survivalworld/map/DecorationEntity.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
 #include "model/ElementConfig.h"
@@ -173,6 +177,43 @@ TEST_F(DecorationTest, SkinsArePreviewedOnTheViewAndAppliedByTheServer) {
     resp.set_behavior(public_::ElementOperateUpdateSkin);
     d->OnOperateResp(resp, {});
     EXPECT_EQ(d->skinId, d->RecordSkin());
+}
+
+// The shown skin's model lends its points to the decoration's interactable and ride once a skin
+// is applied or the choice closes.
+TEST_F(DecorationTest, TheWornModelsPointsAreBoundToItsInteractableAndRide) {
+    for (int32_t skin : {11, 12})
+        engine::Template::Register(ModelAssets::TemplatePath(skin), [skin](engine::GameObject& root) {
+            auto* base = root.AddComponent<DecorationBase>();
+            auto point = [&](const char* kind, int i) {
+                return engine::GameObject::Create(std::string(kind) + std::to_string(skin) + "_" + std::to_string(i),
+                                                  root.GetTransform())->GetTransform();
+            };
+            base->interactPoint = {point("interact", 0)};
+            for (int i = 0; i < skin - 10; ++i) base->playablePoint.push_back(point("seat", i));
+        });
+    auto* go = engine::GameObject::Create("Decoration");
+    auto* interactable = go->AddComponent<Interactable>();
+    auto* ride = go->AddComponent<EnvInteractGenericSit>();
+    auto* d = go->AddComponent<DecorationEntity>();
+    d->SetIdentity(kDecoration, {});
+    d->ruinPre = kSite;
+    d->Init();
+    EXPECT_TRUE(interactable->interact_points.empty()) << "no model on a site";
+    d->Data.basic->levelStage->lv.SetValue(1);
+    ASSERT_NE(d->model, nullptr);
+    d->CloseSelect();
+    auto names = [](const std::vector<engine::Transform*>& points) {
+        std::vector<std::string> out;
+        for (auto* p : points) out.push_back(p->GetGameObject()->Name());
+        return out;
+    };
+    EXPECT_EQ(names(interactable->interact_points), (std::vector<std::string>{"interact11_0"}));
+    EXPECT_EQ(names(ride->interactPoints.interactPoint), (std::vector<std::string>{"seat11_0"}));
+    d->PreviewSkin(12);
+    d->ApplySkin(12, false);
+    EXPECT_EQ(names(interactable->interact_points), (std::vector<std::string>{"interact12_0"}));
+    EXPECT_EQ(names(ride->interactPoints.interactPoint), (std::vector<std::string>{"seat12_0", "seat12_1"}));
 }
 
 TEST_F(DecorationTest, ARefusedSkinOperationPutsTheStoredSkinBack) {
