@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/world/ItemRevealAnim.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "proto/general_proto_msg.pb.h"
@@ -99,6 +100,8 @@ void DecorationEntity::RefreshLevel() {
         if (upgradeView) {
             upgradeView->Remove();
             upgradeView = nullptr;
+            if (auto* base = model ? model->GetComponent<DecorationBase>() : nullptr; base && base->meshRoot)
+                ItemRevealAnim::UnlockChildren(base->meshRoot, base->meshRoot->GetTransform(), kPopSeconds, kPopStep, {});
             SmokeJump();
         }
     }

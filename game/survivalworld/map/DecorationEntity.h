@@ -27,6 +27,8 @@ public:
     static constexpr const char* kSmoke = "VFX_Smoke_Jump";
     static constexpr const char* kChangeTipTemplate = "Bubble/DecorationChangeTopInfo";
     static constexpr float kChangeTipSeconds = 2.0f;
+    // The built model's parts pop in one after another.
+    static constexpr float kPopSeconds = 0.35f, kPopStep = 0.2f;
     static constexpr const char* kBatchAnswerEvent = "element.operate.batch.v2";
 
     engine::GameObject* UIRoot = nullptr;  // parent of the change tip

@@ -191,6 +191,8 @@ TEST_F(DecorationTest, TheWornModelsPointsAreBoundToItsInteractableAndRide) {
             };
             base->interactPoint = {point("interact", 0)};
             for (int i = 0; i < skin - 10; ++i) base->playablePoint.push_back(point("seat", i));
+            base->meshRoot = engine::GameObject::Create("Mesh", root.GetTransform());
+            for (int i = 0; i < 2; ++i) engine::GameObject::Create("Part", base->meshRoot->GetTransform());
         });
     auto* go = engine::GameObject::Create("Decoration");
     auto* interactable = go->AddComponent<Interactable>();
@@ -202,6 +204,13 @@ TEST_F(DecorationTest, TheWornModelsPointsAreBoundToItsInteractableAndRide) {
     EXPECT_TRUE(interactable->interact_points.empty()) << "no model on a site";
     d->Data.basic->levelStage->lv.SetValue(1);
     ASSERT_NE(d->model, nullptr);
+    // Built: the site goes and the model's parts pop in 0.2 s apart.
+    engine::Transform* mesh = d->model->GetComponent<DecorationBase>()->meshRoot->GetTransform();
+    EXPECT_FALSE(mesh->GetChild(1)->GetGameObject()->ActiveSelf());
+    Seconds(0.3f);
+    EXPECT_TRUE(mesh->GetChild(0)->GetGameObject()->ActiveSelf());
+    Seconds(0.3f);
+    EXPECT_TRUE(mesh->GetChild(1)->GetGameObject()->ActiveSelf());
     d->CloseSelect();
     auto names = [](const std::vector<engine::Transform*>& points) {
         std::vector<std::string> out;
