@@ -22,6 +22,7 @@
 #include "game/survival/interface/DecorationTopInfo.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
+#include "model/Component.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
@@ -31,7 +32,7 @@
 void DecorationEntity::OnRegister() {
     EleEntity::OnRegister();
     ChooseSkin(RecordSkin());
-    RefreshLevel();
+    SetupModule();
     BindPoints();
     answerSubscription_ = GameMessageRouter::Instance().Subscribe(
         kBatchAnswerEvent, [ref = engine::Ref<DecorationEntity>(this)](const ws_proto::GeneralMsgData& m) {
@@ -43,6 +44,8 @@ void DecorationEntity::OnRegister() {
 
 void DecorationEntity::OnUnregister() {
     StopHideTween();
+    ConditionService::StopAll(unlockWatchers_);
+    unlockWatchers_.clear();
     if (answerSubscription_) GameMessageRouter::Instance().Unsubscribe(kBatchAnswerEvent, answerSubscription_);
     answerSubscription_ = 0;
     skinAnswersPending_ = 0;
@@ -68,7 +71,22 @@ void DecorationEntity::ChooseSkin(int32_t id) {
     skinId = id;
 }
 
+void DecorationEntity::SetupModule() {
+    ConditionService::StopAll(unlockWatchers_);
+    unlockWatchers_.clear();
+    if (ModuleUnlock::IsModuleUnlocked(ModuleType::Decoration)) {
+        RefreshLevel();
+        return;
+    }
+    std::shared_ptr<::Core::Model::ModuleGuide::ModuleConfig> config;
+    if (!ModuleUnlock::TryGetModuleConfig(ModuleType::Decoration, config) || !config || !config->unlockCondition) return;
+    ConditionService::WatchAll(*config->unlockCondition, [ref = engine::Ref<DecorationEntity>(this)] {
+        if (DecorationEntity* self = ref.Get()) self->RefreshLevel();
+    }, unlockWatchers_);
+}
+
 void DecorationEntity::RefreshLevel() {
+    if (!ModuleUnlock::IsModuleUnlocked(ModuleType::Decoration)) return;
     const int32_t level = Level();
     const bool site = level == 0 || UpgradeState() == 2;
     if (upgradeView) upgradeView->Answered();

@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/classes3/ConditionService.h"
 #include "game/homeland/EleEntity.h"
 
 class DecorationTopInfo;
@@ -44,6 +45,7 @@ public:
     engine::Ref<DecorationTopInfo> changeTip;  // made on first use
 
     void ChooseSkin(int32_t id);
+    // Nothing while the decoration module is closed.
     void RefreshLevel();
     void ShowModel();
     void PreviewSkin(int32_t id);
@@ -74,6 +76,9 @@ protected:
     void OnUnregister() override;
 
 private:
+    // The look waits for the decoration module: refreshed now when it is open, else when its
+    // unlock conditions hold.
+    void SetupModule();
     void OnLevelChanged(int32_t level);
     void SendSkinOperate(int32_t id, int32_t behavior);
     void SmokeJump();
@@ -81,6 +86,7 @@ private:
     // The server's answer to a batch: a refused skin operation puts the stored skin back on view.
     void OnBatchAnswer(const ws_proto::GeneralMsgData& message);
     std::shared_ptr<engine::tween::Sequence> hideTween_;
+    ConditionService::WatcherList unlockWatchers_;
     uint64_t answerSubscription_ = 0;
     int32_t skinAnswersPending_ = 0;
 };

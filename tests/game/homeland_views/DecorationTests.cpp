@@ -18,7 +18,9 @@
 #include "game/survival/characters/EnvInteractBasic.h"
 #include "game/survivalworld/map/DecorationEntity.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
+#include "model/Component.h"
 #include "model/ElementConfig.h"
+#include "model/Social.h"
 
 namespace homeland_views_test {
 namespace {
@@ -177,6 +179,33 @@ TEST_F(DecorationTest, SkinsArePreviewedOnTheViewAndAppliedByTheServer) {
     resp.set_behavior(public_::ElementOperateUpdateSkin);
     d->OnOperateResp(resp, {});
     EXPECT_EQ(d->skinId, d->RecordSkin());
+}
+
+// A closed decoration module leaves the view as its template made it: no site, no model, level
+// changes ignored until the module opens.
+TEST_F(DecorationTest, NothingIsShownWhileTheDecorationModuleIsClosed) {
+    const auto savedCfg = ModuleUnlock::ModuleGuideConfig;
+    const auto savedGuide = ModuleUnlock::GuideData;
+    ModuleUnlock::ModuleGuideConfig = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideCfgBundle>();
+    auto module = std::make_shared<::Core::Model::ModuleGuide::ModuleConfig>();
+    module->moduleId = static_cast<int32_t>(ModuleType::Decoration);
+    auto never = std::make_shared<::Core::Model::Component::Condition::ConditionCfg>();
+    never->Key = "no_such_condition";
+    module->unlockCondition = std::vector<std::shared_ptr<::Core::Model::Component::Condition::ConditionCfg>>{never};
+    ModuleUnlock::ModuleGuideConfig->moduleUnlockCfg.Set(module->moduleId, module);
+    ModuleUnlock::GuideData = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideDataBundle>();
+    engine::Template::Register(ModelAssets::TemplatePath(11), [](engine::GameObject&) {});
+
+    DecorationEntity* d = Make();
+    EXPECT_EQ(d->upgradeView, nullptr);
+    d->Data.basic->levelStage->lv.SetValue(1);
+    EXPECT_EQ(d->model, nullptr);
+    ModuleUnlock::GuideData->moduleStatus.SetItem(module->moduleId, 1);
+    d->Data.basic->levelStage->lv.SetValue(2);
+    EXPECT_NE(d->model, nullptr);
+
+    ModuleUnlock::ModuleGuideConfig = savedCfg;
+    ModuleUnlock::GuideData = savedGuide;
 }
 
 // The shown skin's model lends its points to the decoration's interactable and ride once a skin
