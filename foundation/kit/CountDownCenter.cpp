@@ -95,27 +95,44 @@ void CountDownCenter::Awake() { defaultCenter_ = engine::Ref<CountDownCenter>(th
 
 void CountDownCenter::Update() {
     if (countdownDic.Empty()) return;
-    pass_.clear();
-    for (auto& entry : countdownDic) pass_.push_back(entry.second.get());
-    // Keys as they were at the start of the pass: a timer taken out meanwhile is skipped, or
-    // its key's new timer is told instead.
     const int32_t now = RealSeconds();
+    if (now < nextDue_) return;
+    // The places as they were at the start of the pass: a timer made meanwhile waits for the next
+    // pass, one taken out meanwhile is skipped, or its key's new timer is told in its turn.
+    nextDue_ = std::numeric_limits<int64_t>::max();
+    const uint64_t firstNew = made_;
+    const size_t places = slots_.size();
     inPass_ = true;
-    for (CountDownTimer* timer : pass_) {
-        if (!timer->removed_) {
-            timer->NotifyAt(now, false);
-        } else if (auto replacement = Lookup(timer->key_)) {
-            replacement->NotifyAt(now, false);
+    for (size_t i = 0; i < places; ++i) {
+        CountDownTimer* timer = i < slots_.size() ? slots_[i] : nullptr;
+        if (timer && timer->serial_ < firstNew) {
+            Tick(*timer, now);
+        } else if (const CountDownTimer* gone = RetiredFrom(i, firstNew)) {
+            if (auto replacement = Lookup(gone->key_)) Tick(*replacement, now);
         }
     }
     inPass_ = false;
-    pass_.clear();
     retired_.clear();
 }
 
-void CountDownCenter::Retire(const std::shared_ptr<CountDownTimer>& timer) {
+void CountDownCenter::Tick(CountDownTimer& timer, int32_t now) {
+    timer.NotifyAt(now, false);
+    if (!timer.removed_) nextDue_ = std::min(nextDue_, timer.DueAt());
+}
+
+const CountDownTimer* CountDownCenter::RetiredFrom(size_t slot, uint64_t firstNew) const {
+    for (const auto& timer : retired_)
+        if (timer->slot_ == static_cast<int32_t>(slot) && timer->serial_ < firstNew) return timer.get();
+    return nullptr;
+}
+
+void CountDownCenter::Retire(const std::shared_ptr<CountDownTimer>& timer, bool freePlace) {
     if (!timer) return;
     timer->removed_ = true;
+    if (freePlace && timer->slot_ >= 0 && static_cast<size_t>(timer->slot_) < slots_.size()) {
+        slots_[static_cast<size_t>(timer->slot_)] = nullptr;
+        freeSlots_.push_back(timer->slot_);
+    }
     if (inPass_) retired_.push_back(timer);
 }
 
@@ -128,7 +145,19 @@ void CountDownCenter::StartCountDown(int32_t seconds, std::string_view key, Call
     std::string k(key);
     auto timer = std::make_shared<CountDownTimer>(seconds, std::move(callback), [this, k] { StopCountDown(k); });
     timer->key_ = k;
-    if (auto old = Lookup(k)) Retire(old);
+    timer->serial_ = made_++;
+    if (auto old = Lookup(k)) {
+        timer->slot_ = old->slot_;
+        Retire(old, false);
+    } else if (!freeSlots_.empty()) {
+        timer->slot_ = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        timer->slot_ = static_cast<int32_t>(slots_.size());
+        slots_.push_back(nullptr);
+    }
+    slots_[static_cast<size_t>(timer->slot_)] = timer.get();
+    nextDue_ = std::min(nextDue_, timer->DueAt());
     countdownDic.Set(k, std::move(timer));
 }
 
@@ -150,19 +179,25 @@ void CountDownCenter::ExitCountDown(std::string_view key, const Callback& callba
 void CountDownCenter::StopCountDown(std::string_view key) {
     std::string k(key);
     if (auto timer = Lookup(k)) {
-        Retire(timer);
+        Retire(timer, true);
         countdownDic.Remove(k);
     }
 }
 
 void CountDownCenter::StopAllCountDown() {
-    for (auto& entry : countdownDic) Retire(entry.second);
+    for (auto& entry : countdownDic) Retire(entry.second, false);
     countdownDic.Clear();
+    slots_.clear();
+    freeSlots_.clear();
 }
 
 void CountDownCenter::ForceRefresh(std::string_view key) {
     if (key.empty()) return;
-    if (auto timer = Lookup(std::string(key))) timer->NotifyObserver(true);
+    auto timer = Lookup(std::string(key));
+    if (!timer) return;
+    timer->NotifyObserver(true);
+    // A clock set back can make the forced report due earlier than the pass expects.
+    if (!timer->removed_) nextDue_ = std::min(nextDue_, timer->DueAt());
 }
 
 void CountDownCenter::JoinOnDayCountDown(Callback callback) {

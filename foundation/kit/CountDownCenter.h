@@ -38,9 +38,13 @@ public:
 private:
     friend class CountDownCenter;
     void NotifyAt(int32_t nowSeconds, bool force);
+    // The real-time second at which the remaining seconds next drop below the last report.
+    int64_t DueAt() const { return int64_t{startTime} + targetTimestamp_ - calledSeconds + 1; }
 
     std::string key_;
     bool removed_ = false;  // taken out of its center
+    int32_t slot_ = -1;     // its place in the center's pass
+    uint64_t serial_ = 0;   // order of making in its center
     int32_t targetTimestamp_;
     // Listeners are called in place: while a notification runs, removed ones leave a null entry
     // (kept alive in released_) and added ones wait in added_, so no entry moves under a call.
@@ -83,12 +87,21 @@ public:
 
 private:
     std::shared_ptr<CountDownTimer> Lookup(const std::string& key) const;
-    // Takes a timer out; during the per-frame pass it stays allocated until the pass ends.
-    void Retire(const std::shared_ptr<CountDownTimer>& timer);
+    // Takes a timer out and, unless a new timer of its key takes over its place, frees that place;
+    // during the per-frame pass it stays allocated until the pass ends.
+    void Retire(const std::shared_ptr<CountDownTimer>& timer, bool freePlace);
+    void Tick(CountDownTimer& timer, int32_t now);
+    // The timer that held `slot` when the pass began, taken out since.
+    const CountDownTimer* RetiredFrom(size_t slot, uint64_t firstNew) const;
 
     engine::Dictionary<std::string, std::shared_ptr<CountDownTimer>> countdownDic;
-    std::vector<CountDownTimer*> pass_;                      // reused by the per-frame pass
+    // The timers in the dictionary's order, kept between frames: a key keeps its place while it
+    // runs, a new key takes the most recently freed place, else the next one (null: free).
+    std::vector<CountDownTimer*> slots_;
+    std::vector<int32_t> freeSlots_;                        // most recently freed last
     std::vector<std::shared_ptr<CountDownTimer>> retired_;  // removed during the pass
+    uint64_t made_ = 0;
+    int64_t nextDue_ = 0;  // no timer reports before this real-time second
     bool inPass_ = false;
     static inline engine::Ref<CountDownCenter> defaultCenter_;
 };

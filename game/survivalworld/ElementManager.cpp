@@ -101,7 +101,7 @@ void ElementManager::HandleOperateResp(const response::ElementOperateResp& resp)
         for (const auto* u : list) {
             EleEntity* e = Registered(u->id());
             if (auto* fx = dynamic_cast<IUnlockEffect*>(e)) fx->PlayUnlock();
-            PopAnimation::PlayUnlockItems(u->id(), u->items_size());
+            PopAnimation::PlayUnlockItems(e ? e->GetTransform() : nullptr, *u);
         }
         // Buckets by configured group, in order of first appearance.
         std::vector<std::pair<int32_t, std::vector<const response::UnlockElementData*>>> buckets;

@@ -131,8 +131,9 @@ void MapManager::HandleOperateResp(const response::ElementOperateResp& resp) {
     if (!list.empty()) {
         for (const auto* u : list) InitTile(find(u->id()));
         for (const auto* u : list) {
-            if (auto* fx = dynamic_cast<IUnlockEffect*>(find(u->id()))) fx->PlayUnlock();
-            PopAnimation::PlayUnlockItems(u->id(), u->items_size());
+            TileEntity* tile = find(u->id());
+            if (auto* fx = dynamic_cast<IUnlockEffect*>(tile)) fx->PlayUnlock();
+            PopAnimation::PlayUnlockItems(tile ? tile->GetTransform() : nullptr, *u);
         }
         RefreshAllTileEdges();
         due_.push_back(engine::Time::GameTime() + kRebuildDelay);

@@ -39,8 +39,8 @@ namespace engine::tween {
 class Sequence;
 }
 
-// Reward flights of unlocks (least form: records the entity id and the item count) and the pop-in
-// of unlocked objects.
+// Reward flights of unlocks (recorded as the element id and the item count) and the pop-in of
+// unlocked objects.
 class PopAnimation {
 public:
     struct Played {
@@ -48,7 +48,8 @@ public:
         int items;
     };
     static inline std::vector<Played> played;
-    static void PlayUnlockItems(int entityId, int itemCount) { played.push_back({entityId, itemCount}); }
+    // The unlock's items fly from the entity (ItemRevealAnim::FlyRewards).
+    static void PlayUnlockItems(engine::Transform* entity, const response::UnlockElementData& unlock);
     // Hides the objects, then shows them one after another over `totalSeconds`, each with a short
     // punch of scale and position. Null for no objects.
     static std::shared_ptr<engine::tween::Sequence> PopInSequence(const std::vector<engine::Transform*>& objects,

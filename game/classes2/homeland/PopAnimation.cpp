@@ -4,8 +4,15 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEffects.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/classes2/world/ItemRevealAnim.h"
+#include "proto/game/response.pb.h"
 
 namespace tw = engine::tween;
+
+void PopAnimation::PlayUnlockItems(engine::Transform* entity, const response::UnlockElementData& unlock) {
+    played.push_back({unlock.id(), unlock.items_size()});
+    ItemRevealAnim::FlyRewards(entity, {unlock.items().begin(), unlock.items().end()});
+}
 
 std::shared_ptr<tw::Sequence> PopAnimation::PopInSequence(const std::vector<engine::Transform*>& objects, float totalSeconds) {
     std::vector<engine::Transform*> live;

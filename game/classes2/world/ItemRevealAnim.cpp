@@ -1,5 +1,7 @@
 #include "game/classes2/world/ItemRevealAnim.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -10,9 +12,18 @@
 #include "engine/render/EffectJournal.h"
 #include "engine/tween/TweenEffects.h"
 #include "engine/tween/TweenShapes.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes2/common/RewardFlyRequest.h"
+#include "game/classes3/ConditionService.h"
+#include "game/classes3/ConfigTables.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/effects/Haptics.h"
+#include "game/features/reward_display/RewardAnimator.h"
+#include "game/homeland/elements/CropMovableAgent.h"
+#include "model/Resource.h"
+#include "protocol/model/ItemKey.h"
 
 namespace tw = engine::tween;
 
@@ -162,37 +173,102 @@ void ItemRevealAnim::UnlockChildren(engine::GameObject* root, engine::Transform*
     }
 }
 
-namespace {
-tw::TweenPtr TurnTo(engine::ui::RectTransform* cell, float degrees, float duration) {
-    engine::Transform* t = cell->GetTransform();
-    return tw::ToFloat([t] { return t->LocalEulerAngles().y; },
-                       [t](const float& y) { t->SetLocalRotation(engine::Quaternion::Euler({0, y, 0})); }, degrees, duration);
-}
-}  // namespace
-
-tw::TweenPtr ItemRevealAnim::FlipCell(engine::ui::RectTransform* cell, std::function<void()> onFlipped,
-                                      std::function<void()> onDone) {
+tw::TweenPtr ItemRevealAnim::PopIn(engine::ui::CanvasGroup* panel, float duration) {
     auto seq = tw::NewSequence();
-    if (!cell) return seq;
-    engine::Transform* t = cell->GetTransform();
-    seq->Append(tw::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.2f));
-    seq->Append(TurnTo(cell, 90, 0.2f));
-    seq->AppendCallback(std::move(onFlipped));
-    seq->Append(TurnTo(cell, 0, 0.2f));
-    seq->Append(tw::DOScale(t, {1, 1, 1}, 0.2f));
-    seq->AppendCallback(std::move(onDone));
-    seq->SetLink(cell->GetGameObject());
+    if (!panel) return seq;
+    engine::GameObject* go = panel->GetGameObject();
+    engine::Transform* t = go->GetTransform();
+    go->SetActive(true);
+    panel->alpha = 0;
+    t->SetLocalScale({0, 0, 0});
+    seq->Append(tw::ToFloat([panel] { return panel->alpha; }, [panel](const float& a) { panel->alpha = a; }, 1.0f, duration));
+    seq->Join(tw::DOScale(t, {1.1f, 1.1f, 1.1f}, duration));
+    seq->Append(tw::DOScale(t, {1, 1, 1}, 0.1f));
+    seq->SetLink(go);
     return seq;
 }
 
-tw::TweenPtr ItemRevealAnim::CollapseCell(engine::ui::RectTransform* cell, std::function<void()> onCollapsed) {
+void ItemRevealAnim::DelayedCropPop(engine::Transform* t, CropMovableAgent* agent) {
+    if (!t) return;
+    t->GetGameObject()->SetActive(false);
+    engine::Ref<engine::Transform> ref(t);
+    engine::Ref<CropMovableAgent> crop(agent);
     auto seq = tw::NewSequence();
-    if (!cell) return seq;
-    engine::Transform* t = cell->GetTransform();
+    seq->AppendInterval(0.35f);
+    seq->AppendCallback([ref] { SquashPop(ref.Get()); });
+    seq->AppendInterval(0.6f);
+    seq->AppendCallback([crop] {
+        if (crop) crop->Wander();
+    });
+    seq->SetLink(t->GetGameObject());
+}
+
+bool ItemRevealAnim::ShouldShowReward(int32_t key) {
+    const auto& res = ConfigTables::Res;
+    const auto* cnd = res ? res->resUiCondCfg.Find(key) : nullptr;
+    return !cnd || !*cnd || ConditionService::AreAllMet((*cnd)->displayCondition);
+}
+
+void ItemRevealAnim::FlyRewards(engine::Transform* source, const std::vector<public_::Item>& items) {
+    RewardAnimator* animator = RewardAnimator::Instance();
+    if (!source || !animator) return;
+    const engine::Vector3 from = source->Position();
+    for (const public_::Item& item : items) {
+        const int32_t key = protocol::ItemKeyOf(item);
+        std::shared_ptr<ItemAssets::AssetsModel> model;
+        if (!ItemAssets::TryGetAssets(key, model) || !model) continue;
+        if (key == kExperienceKey) {
+            animator->FlySingleFromWorld(from, key, {}, {});
+            continue;
+        }
+        const auto& exists = ElementDisplayKeys::AssetExists;
+        if (model->modelPrefab.empty() || !exists || !exists(model->modelPrefab) || !ShouldShowReward(key)) continue;
+        RewardFlyRequest request;
+        request.Position = from;
+        request.Item = protocol::ItemFromKey(key, static_cast<int32_t>(std::clamp<int64_t>(item.count(), INT_MIN, INT_MAX)));
+        request.ExactCount = true;
+        animator->DropRewards(std::move(request));
+    }
+}
+
+namespace {
+// Turns about the vertical axis from the angle of its last turn (read back from the rotation,
+// -90 would come back as 270 and turn the long way).
+tw::TweenPtr TurnTo(engine::ui::RectTransform* card, std::shared_ptr<float> angle, float degrees, float duration) {
+    engine::Transform* t = card->GetTransform();
+    return tw::ToFloat([angle] { return *angle; },
+                       [t, angle](const float& y) {
+                           *angle = y;
+                           t->SetLocalRotation(engine::Quaternion::Euler({0, y, 0}));
+                       },
+                       degrees, duration);
+}
+}  // namespace
+
+tw::TweenPtr ItemRevealAnim::FlipCard(engine::ui::RectTransform* card, std::function<void()> onTurned,
+                                      std::function<void()> onDone) {
+    auto seq = tw::NewSequence();
+    if (!card) return seq;
+    engine::Transform* t = card->GetTransform();
+    auto angle = std::make_shared<float>(0.0f);
+    seq->Append(tw::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.2f));
+    seq->Append(TurnTo(card, angle, -90, 0.2f));
+    seq->AppendCallback(std::move(onTurned));
+    seq->Append(TurnTo(card, angle, 0, 0.2f));
+    seq->Append(tw::DOScale(t, {1, 1, 1}, 0.2f));
+    seq->AppendCallback(std::move(onDone));
+    seq->SetLink(card->GetGameObject());
+    return seq;
+}
+
+tw::TweenPtr ItemRevealAnim::CollapseCard(engine::ui::RectTransform* card, std::function<void()> onDone) {
+    auto seq = tw::NewSequence();
+    if (!card) return seq;
+    engine::Transform* t = card->GetTransform();
     seq->Append(tw::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.2f));
     seq->Append(tw::DOScale(t, {1, 1, 1}, 0.2f));
-    seq->Join(tw::ToFloat([cell] { return cell->sizeDelta.x; }, [cell](const float& w) { cell->sizeDelta.x = w; }, 0.0f, 0.2f));
-    seq->AppendCallback(std::move(onCollapsed));
-    seq->SetLink(cell->GetGameObject());
+    seq->Join(tw::ToFloat([card] { return card->sizeDelta.x; }, [card](const float& w) { card->sizeDelta.x = w; }, 0.0f, 0.2f));
+    seq->AppendCallback(std::move(onDone));
+    seq->SetLink(card->GetGameObject());
     return seq;
 }

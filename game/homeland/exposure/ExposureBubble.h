@@ -10,6 +10,7 @@
 namespace engine::ui {
 class CanvasGroup;
 }
+class PurchaseCostView;
 
 class ExposureBubble : public engine::Behaviour {
 public:
@@ -37,4 +38,10 @@ class ExposureBubbleGift : public ExposureBubble {
 public:
     std::string senderId;
     void SetSender(const std::string& userId) { senderId = userId; }
+};
+
+// A toy's bubble also carries the draw's cost (filled by its template).
+class ExposureBubbleToy : public ExposureBubble {
+public:
+    PurchaseCostView* costView = nullptr;
 };

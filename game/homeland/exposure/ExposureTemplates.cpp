@@ -10,6 +10,7 @@
 #include "game/homeland/exposure/ExposureEntityBase.h"
 #include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/exposure/ExposureTriggers.h"
+#include "game/views/components/RewardDisplayItem.h"
 
 namespace ExposureTemplates {
 
@@ -28,6 +29,12 @@ void Bubble(engine::GameObject& root) {
     bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
 }
 
+void ToyBubble(engine::GameObject& root) {
+    auto* bubble = root.AddComponent<ExposureBubbleToy>();
+    bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
+    bubble->costView = Child(root, "Cost")->AddComponent<PurchaseCostView>();
+}
+
 void Prop(engine::GameObject& root) {
     root.AddComponent<ExposureEntityBase>()->floatingAnim = false;
     Child(root, "Trigger")->AddComponent<ExposureTriggerProp>()->meshRoot = Child(root, "Mesh")->GetTransform();
@@ -37,7 +44,7 @@ void Toy(engine::GameObject& root) {
     root.AddComponent<ExposureEntityBase>()->floatingAnim = false;
     auto* trigger = Child(root, "Trigger")->AddComponent<ExposureTriggerToy>();
     trigger->uiRoot = Child(root, "Ui");
-    trigger->uiPath = kBubblePath;
+    trigger->uiPath = kToyBubblePath;
 }
 
 // A floating gift box: the entity, its mesh, the trigger with its bubble and opening effect.
@@ -55,6 +62,7 @@ void Gift(engine::GameObject& root) {
 void Register() {
     const std::string prefix = ExposureManager::kTemplateFormat;
     RegisterOnce(kBubblePath, &Bubble);
+    RegisterOnce(kToyBubblePath, &ToyBubble);
     RegisterOnce(prefix + "1", &Prop);
     RegisterOnce(prefix + "2", &Toy);
     RegisterOnce(prefix + "3", &Gift);

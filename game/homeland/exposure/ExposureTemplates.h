@@ -6,6 +6,7 @@
 namespace ExposureTemplates {
 
 inline constexpr const char* kBubblePath = "ui/exposure_bubble";
+inline constexpr const char* kToyBubblePath = "ui/exposure_bubble_toy";
 
 void Register();
 

@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/world/ItemRevealAnim.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "proto/general_proto_msg.pb.h"
@@ -13,10 +14,15 @@
 #include "engine/tween/Tween.h"
 #include "game/classes3/phone/EnvInteraction.h"
 #include "game/features/main_screen/Decorate3Select1Dialog.h"
+#include "game/survival/Character.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/Interactable.h"
+#include "game/survival/actors/DecorationViews.h"
+#include "game/survival/characters/EnvInteractBasic.h"
 #include "game/survival/interface/DecorationTopInfo.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
+#include "model/Component.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
@@ -26,7 +32,8 @@
 void DecorationEntity::OnRegister() {
     EleEntity::OnRegister();
     ChooseSkin(RecordSkin());
-    RefreshLevel();
+    SetupModule();
+    BindPoints();
     answerSubscription_ = GameMessageRouter::Instance().Subscribe(
         kBatchAnswerEvent, [ref = engine::Ref<DecorationEntity>(this)](const ws_proto::GeneralMsgData& m) {
             if (DecorationEntity* self = ref.Get()) self->OnBatchAnswer(m);
@@ -37,6 +44,8 @@ void DecorationEntity::OnRegister() {
 
 void DecorationEntity::OnUnregister() {
     StopHideTween();
+    ConditionService::StopAll(unlockWatchers_);
+    unlockWatchers_.clear();
     if (answerSubscription_) GameMessageRouter::Instance().Unsubscribe(kBatchAnswerEvent, answerSubscription_);
     answerSubscription_ = 0;
     skinAnswersPending_ = 0;
@@ -62,7 +71,22 @@ void DecorationEntity::ChooseSkin(int32_t id) {
     skinId = id;
 }
 
+void DecorationEntity::SetupModule() {
+    ConditionService::StopAll(unlockWatchers_);
+    unlockWatchers_.clear();
+    if (ModuleUnlock::IsModuleUnlocked(ModuleType::Decoration)) {
+        RefreshLevel();
+        return;
+    }
+    std::shared_ptr<::Core::Model::ModuleGuide::ModuleConfig> config;
+    if (!ModuleUnlock::TryGetModuleConfig(ModuleType::Decoration, config) || !config || !config->unlockCondition) return;
+    ConditionService::WatchAll(*config->unlockCondition, [ref = engine::Ref<DecorationEntity>(this)] {
+        if (DecorationEntity* self = ref.Get()) self->RefreshLevel();
+    }, unlockWatchers_);
+}
+
 void DecorationEntity::RefreshLevel() {
+    if (!ModuleUnlock::IsModuleUnlocked(ModuleType::Decoration)) return;
     const int32_t level = Level();
     const bool site = level == 0 || UpgradeState() == 2;
     if (upgradeView) upgradeView->Answered();
@@ -94,6 +118,8 @@ void DecorationEntity::RefreshLevel() {
         if (upgradeView) {
             upgradeView->Remove();
             upgradeView = nullptr;
+            if (auto* base = model ? model->GetComponent<DecorationBase>() : nullptr; base && base->meshRoot)
+                ItemRevealAnim::UnlockChildren(base->meshRoot, base->meshRoot->GetTransform(), kPopSeconds, kPopStep, {});
             SmokeJump();
         }
     }
@@ -124,6 +150,7 @@ void DecorationEntity::ApplySkin(int32_t id, bool unlock) {
     SendSkinOperate(id, public_::ElementOperateUpdateSkin);
     skinAnswersPending_ += unlock ? 2 : 1;
     if (virCamera) virCamera->SetActive(false);
+    BindPoints();
 }
 
 // Back to the stored skin, or to the element's first when none is stored yet.
@@ -133,10 +160,30 @@ void DecorationEntity::CloseSelect() {
     ChooseSkin(RecordSkin());
     const int32_t stored = skinId;
     skinId = preview;
-    if (stored != 0 && stored != preview) PreviewSkin(stored);
+    BindPoints();
+    if (stored != 0 && stored != preview) {
+        PreviewSkin(stored);
+        BindPoints();
+    }
+}
+
+void DecorationEntity::BindPoints() {
+    auto* points = model ? model->GetComponent<DecorationBase>() : nullptr;
+    if (!points) return;
+    if (auto* interactable = GetGameObject()->GetComponent<Interactable>()) interactable->interact_points = points->interactPoint;
+    if (auto* ride = GetGameObject()->GetComponent<EnvInteractBasic>()) ride->SetInteractPoints(points->playablePoint);
+}
+
+void DecorationEntity::StopInteractors() {
+    auto* interactable = GetGameObject()->GetComponent<Interactable>();
+    if (!interactable) return;
+    const std::vector<Character*> users = interactable->Users();  // aborting leaves the list
+    for (Character* user : users)
+        if (user) user->AbortCurrentAction();
 }
 
 void DecorationEntity::OpenSelect(bool afterUpgrade) {
+    StopInteractors();
     if (virCamera) virCamera->SetActive(true);
     auto context = std::make_shared<Decorate3Select1Context>();
     context->Entity = this;

@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/classes3/ConditionService.h"
 #include "game/homeland/EleEntity.h"
 
 class DecorationTopInfo;
@@ -27,6 +28,8 @@ public:
     static constexpr const char* kSmoke = "VFX_Smoke_Jump";
     static constexpr const char* kChangeTipTemplate = "Bubble/DecorationChangeTopInfo";
     static constexpr float kChangeTipSeconds = 2.0f;
+    // The built model's parts pop in one after another.
+    static constexpr float kPopSeconds = 0.35f, kPopStep = 0.2f;
     static constexpr const char* kBatchAnswerEvent = "element.operate.batch.v2";
 
     engine::GameObject* UIRoot = nullptr;  // parent of the change tip
@@ -42,6 +45,7 @@ public:
     engine::Ref<DecorationTopInfo> changeTip;  // made on first use
 
     void ChooseSkin(int32_t id);
+    // Nothing while the decoration module is closed.
     void RefreshLevel();
     void ShowModel();
     void PreviewSkin(int32_t id);
@@ -52,6 +56,11 @@ public:
     void OpenSelect(bool afterUpgrade);
     // The record's skin (0 without a record).
     int32_t RecordSkin() const;
+    // The shown model's points: its interact points for the decoration's interactable, a copy of
+    // its playable points for its ride (nothing without a model).
+    void BindPoints();
+    // Every character using the decoration ends its action.
+    void StopInteractors();
 
     // The player arriving at a built decoration sees the change tip for 2 s; tapping it opens
     // the skin choice. None while the player is inside an environment interaction.
@@ -67,6 +76,9 @@ protected:
     void OnUnregister() override;
 
 private:
+    // The look waits for the decoration module: refreshed now when it is open, else when its
+    // unlock conditions hold.
+    void SetupModule();
     void OnLevelChanged(int32_t level);
     void SendSkinOperate(int32_t id, int32_t behavior);
     void SmokeJump();
@@ -74,6 +86,7 @@ private:
     // The server's answer to a batch: a refused skin operation puts the stored skin back on view.
     void OnBatchAnswer(const ws_proto::GeneralMsgData& message);
     std::shared_ptr<engine::tween::Sequence> hideTween_;
+    ConditionService::WatcherList unlockWatchers_;
     uint64_t answerSubscription_ = 0;
     int32_t skinAnswersPending_ = 0;
 };

@@ -219,14 +219,14 @@ void RoomBuildingPanel::PlayCellUnlock(FurnitureItem* cell) {
         cell->Slot.reservedGroup = next->groupIndex;
         seq->AppendCallback([self, held] {
             if (!self || !held) return;
-            ItemRevealAnim::FlipCell(
+            ItemRevealAnim::FlipCard(
                 held->RectTransform(), [self, held] { if (self && held) self->OnCellFlipped(held.Get()); },
                 [self, held] { if (self && held) self->OnCellAnimationDone(held.Get()); });
         });
     } else {
         seq->AppendCallback([self, held] {
             if (!self || !held) return;
-            ItemRevealAnim::CollapseCell(held->RectTransform(), [self, held] {
+            ItemRevealAnim::CollapseCard(held->RectTransform(), [self, held] {
                 if (!self || !held) return;
                 self->OnCellFlipped(held.Get());
                 self->OnCellAnimationDone(held.Get());

@@ -255,6 +255,85 @@ TEST_F(TimeFixture, ReplacedByKeyStoppedAndFramesWithoutChange) {
     EXPECT_EQ(z.values, (std::vector<int32_t>{7}));
 }
 
+// The pass keeps the timers' places between frames: the order is the order of starting, a new
+// key takes the most recently freed place. A listener changing the centre during the pass: timers
+// made meanwhile wait for the next pass, one stopped before its turn is skipped unless its key
+// runs again, then the new timer is told in its turn.
+TEST_F(TimeFixture, CountDownPassOrderAndChangesDuringAPass) {
+    using Center = CountDownCenter;
+    struct Case {
+        const char* name;
+        std::function<void(Center&, const std::function<void(const char*)>&)> before, during;
+        const char* actor;  // whose first call in the pass runs `during`
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"a freed place goes to the next key", [](Center& c, auto& start) { c.StopCountDown("b"); start("d"); }, {}, "a",
+         {"a", "d", "c"}, {"a", "d", "c"}},
+        {"two freed places, the latest first",
+         [](Center& c, auto& start) { c.StopCountDown("a"); c.StopCountDown("c"); start("d"); start("e"); }, {}, "b",
+         {"e", "b", "d"}, {"e", "b", "d"}},
+        {"stopping all starts over", [](Center& c, auto& start) { c.StopAllCountDown(); start("c"); start("a"); }, {}, "a",
+         {"c", "a"}, {"c", "a"}},
+        {"a new key waits", {}, [](Center&, auto& start) { start("e"); }, "a", {"a", "b", "c"}, {"a", "b", "c", "e"}},
+        {"a new key in a freed place waits", {}, [](Center& c, auto& start) { c.StopCountDown("b"); start("e"); }, "a",
+         {"a", "c"}, {"a", "e", "c"}},
+        {"a key stopped and run again is told in its turn", {},
+         [](Center& c, auto& start) { c.StopCountDown("c"); start("c"); }, "a", {"a", "b", "c"}, {"a", "b", "c"}},
+        {"a key replaced before its turn", {}, [](Center&, auto& start) { start("c"); }, "b", {"a", "b", "c"},
+         {"a", "b", "c"}},
+        {"a key replaced after its turn", {}, [](Center&, auto& start) { start("a"); }, "c", {"a", "b", "c"},
+         {"a", "b", "c"}},
+        {"all stopped, one key run again", {}, [](Center& c, auto& start) { c.StopAllCountDown(); start("c"); }, "a",
+         {"a", "c"}, {"c"}},
+        {"stopped after its turn, its place taken", {},
+         [](Center& c, auto& start) { c.StopCountDown("a"); start("e"); }, "b", {"a", "b", "c"}, {"e", "b", "c"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* center = engine::GameObject::Create("Center")->AddComponent<CountDownCenter>();
+        std::vector<std::string> log;
+        std::function<void()> during;
+        std::function<void(const char*)> start = [&](const char* key) {
+            center->StartCountDown(100, key, CountDownTimer::Callback([&log, &during, &k, key = std::string(key)](int32_t) {
+                log.push_back(key);
+                if (key == k.actor && during) std::exchange(during, nullptr)();
+            }));
+        };
+        for (const char* key : {"a", "b", "c"}) start(key);
+        Frame(0.1f);
+        if (k.before) k.before(*center, start);
+        if (k.during) during = [&] { k.during(*center, start); };
+        log.clear();
+        Frame(1.0f);
+        EXPECT_EQ(log, k.first);
+        log.clear();
+        Frame(1.0f);
+        EXPECT_EQ(log, k.second);
+        engine::DestroyImmediate(center->GetGameObject());
+    }
+}
+
+// Between the reports of running timers, a new one is told on the next frame and the others
+// stay quiet until their second drops.
+TEST_F(TimeFixture, CountDownStartedBetweenReportsIsToldNextFrame) {
+    auto* center = engine::GameObject::Create("Center")->AddComponent<CountDownCenter>();
+    Heard a, b;
+    center->StartCountDown(10, "a", CountDownTimer::Callback(&a, &Heard::On));
+    Frame(0.3f);
+    center->StartCountDown(4, "b", CountDownTimer::Callback(&b, &Heard::On));
+    Frame(0.3f);
+    EXPECT_EQ(a.values, (std::vector<int32_t>{10}));
+    EXPECT_EQ(b.values, (std::vector<int32_t>{4}));
+    Frame(0.3f);
+    Frame(0.3f);  // real clock 1.2: both drop once
+    EXPECT_EQ(a.values, (std::vector<int32_t>{10, 9}));
+    EXPECT_EQ(b.values, (std::vector<int32_t>{4, 3}));
+    center->ForceRefresh("b");
+    Frame(0.3f);
+    EXPECT_EQ(b.values, (std::vector<int32_t>{4, 3, 3}));
+}
+
 // Listeners changing a count-down's list while it notifies: each one there at the start and not
 // removed before its turn hears it once; one added meanwhile hears only its own first value.
 TEST_F(TimeFixture, ListenersAddedOrRemovedDuringANotification) {

@@ -11,10 +11,16 @@
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "game/classes2/ItemStorageAccess.h"
+#include "game/features/farm/ModelAssets.h"
+#include "game/survival/Interactable.h"
 #include "game/survival/actors/ColliderSizeAdaptive.h"
+#include "game/survival/actors/DecorationViews.h"
+#include "game/survival/characters/EnvInteractBasic.h"
 #include "game/survivalworld/map/DecorationEntity.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"
+#include "model/Component.h"
 #include "model/ElementConfig.h"
+#include "model/Social.h"
 
 namespace homeland_views_test {
 namespace {
@@ -173,6 +179,79 @@ TEST_F(DecorationTest, SkinsArePreviewedOnTheViewAndAppliedByTheServer) {
     resp.set_behavior(public_::ElementOperateUpdateSkin);
     d->OnOperateResp(resp, {});
     EXPECT_EQ(d->skinId, d->RecordSkin());
+}
+
+// A closed decoration module leaves the view as its template made it: no site, no model, level
+// changes ignored until the module opens.
+TEST_F(DecorationTest, NothingIsShownWhileTheDecorationModuleIsClosed) {
+    const auto savedCfg = ModuleUnlock::ModuleGuideConfig;
+    const auto savedGuide = ModuleUnlock::GuideData;
+    ModuleUnlock::ModuleGuideConfig = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideCfgBundle>();
+    auto module = std::make_shared<::Core::Model::ModuleGuide::ModuleConfig>();
+    module->moduleId = static_cast<int32_t>(ModuleType::Decoration);
+    auto never = std::make_shared<::Core::Model::Component::Condition::ConditionCfg>();
+    never->Key = "no_such_condition";
+    module->unlockCondition = std::vector<std::shared_ptr<::Core::Model::Component::Condition::ConditionCfg>>{never};
+    ModuleUnlock::ModuleGuideConfig->moduleUnlockCfg.Set(module->moduleId, module);
+    ModuleUnlock::GuideData = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideDataBundle>();
+    engine::Template::Register(ModelAssets::TemplatePath(11), [](engine::GameObject&) {});
+
+    DecorationEntity* d = Make();
+    EXPECT_EQ(d->upgradeView, nullptr);
+    d->Data.basic->levelStage->lv.SetValue(1);
+    EXPECT_EQ(d->model, nullptr);
+    ModuleUnlock::GuideData->moduleStatus.SetItem(module->moduleId, 1);
+    d->Data.basic->levelStage->lv.SetValue(2);
+    EXPECT_NE(d->model, nullptr);
+
+    ModuleUnlock::ModuleGuideConfig = savedCfg;
+    ModuleUnlock::GuideData = savedGuide;
+}
+
+// The shown skin's model lends its points to the decoration's interactable and ride once a skin
+// is applied or the choice closes.
+TEST_F(DecorationTest, TheWornModelsPointsAreBoundToItsInteractableAndRide) {
+    for (int32_t skin : {11, 12})
+        engine::Template::Register(ModelAssets::TemplatePath(skin), [skin](engine::GameObject& root) {
+            auto* base = root.AddComponent<DecorationBase>();
+            auto point = [&](const char* kind, int i) {
+                return engine::GameObject::Create(std::string(kind) + std::to_string(skin) + "_" + std::to_string(i),
+                                                  root.GetTransform())->GetTransform();
+            };
+            base->interactPoint = {point("interact", 0)};
+            for (int i = 0; i < skin - 10; ++i) base->playablePoint.push_back(point("seat", i));
+            base->meshRoot = engine::GameObject::Create("Mesh", root.GetTransform());
+            for (int i = 0; i < 2; ++i) engine::GameObject::Create("Part", base->meshRoot->GetTransform());
+        });
+    auto* go = engine::GameObject::Create("Decoration");
+    auto* interactable = go->AddComponent<Interactable>();
+    auto* ride = go->AddComponent<EnvInteractGenericSit>();
+    auto* d = go->AddComponent<DecorationEntity>();
+    d->SetIdentity(kDecoration, {});
+    d->ruinPre = kSite;
+    d->Init();
+    EXPECT_TRUE(interactable->interact_points.empty()) << "no model on a site";
+    d->Data.basic->levelStage->lv.SetValue(1);
+    ASSERT_NE(d->model, nullptr);
+    // Built: the site goes and the model's parts pop in 0.2 s apart.
+    engine::Transform* mesh = d->model->GetComponent<DecorationBase>()->meshRoot->GetTransform();
+    EXPECT_FALSE(mesh->GetChild(1)->GetGameObject()->ActiveSelf());
+    Seconds(0.3f);
+    EXPECT_TRUE(mesh->GetChild(0)->GetGameObject()->ActiveSelf());
+    Seconds(0.3f);
+    EXPECT_TRUE(mesh->GetChild(1)->GetGameObject()->ActiveSelf());
+    d->CloseSelect();
+    auto names = [](const std::vector<engine::Transform*>& points) {
+        std::vector<std::string> out;
+        for (auto* p : points) out.push_back(p->GetGameObject()->Name());
+        return out;
+    };
+    EXPECT_EQ(names(interactable->interact_points), (std::vector<std::string>{"interact11_0"}));
+    EXPECT_EQ(names(ride->interactPoints.interactPoint), (std::vector<std::string>{"seat11_0"}));
+    d->PreviewSkin(12);
+    d->ApplySkin(12, false);
+    EXPECT_EQ(names(interactable->interact_points), (std::vector<std::string>{"interact12_0"}));
+    EXPECT_EQ(names(ride->interactPoints.interactPoint), (std::vector<std::string>{"seat12_0", "seat12_1"}));
 }
 
 TEST_F(DecorationTest, ARefusedSkinOperationPutsTheStoredSkinBack) {
