@@ -228,15 +228,19 @@ void WarehouseManagementDialog::Show() {
 }
 
 void WarehouseManagementDialog::BuildTabs() {
-    for (const auto& tab : tabButtons)
-        if (tab) engine::DestroyImmediate(tab->GetGameObject());
     tabButtons.clear();
     if (!tabBtn.IsValid()) return;
-    engine::Transform* parent = tabBtnContent ? tabBtnContent.Get() : GetTransform();
-    for (size_t i = 0; i < careerTypes.size(); ++i) {
-        engine::GameObject* go = engine::Instantiate(tabBtn, parent);
-        auto* tab = go ? go->GetComponent<WarehouseManagementTabBtn>() : nullptr;
-        if (!tab) continue;
+    if (!tabPool)
+        tabPool.emplace([original = tabBtn](engine::Transform* parent) -> WarehouseManagementTabBtn* {
+            engine::GameObject* go = engine::Instantiate(original, parent);
+            if (auto* tab = go->GetComponent<WarehouseManagementTabBtn>()) return tab;
+            engine::Log::Warning("warehouse tabs: template '" + original.Name() + "' has no tab button");
+            engine::DestroyImmediate(go);
+            return nullptr;
+        });
+    const auto tabs = tabPool->TakeMany(careerTypes.size(), tabBtnContent ? tabBtnContent.Get() : GetTransform());
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        WarehouseManagementTabBtn* tab = tabs[i];
         engine::Ref<WarehouseManagementDialog> self(this);
         tab->Init(careerTypes[i], static_cast<int>(i), [self](int index) {
             if (self) self->OnTabSelected(index);

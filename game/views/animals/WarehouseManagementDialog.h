@@ -110,6 +110,7 @@ public:
 
     std::vector<WarehouseRowVm> rows;
     std::vector<engine::Ref<WarehouseManagementTabBtn>> tabButtons;
+    std::optional<UiItemPool<WarehouseManagementTabBtn>> tabPool;  // copies of tabBtn, made on first use
     std::map<int32_t, std::vector<int32_t>> elementsByCareer;
     std::shared_ptr<engine::Dictionary<int32_t, WarehouseExchangeReward>> exchangeRewards;
     int32_t currentCareer = 0;
