@@ -22,6 +22,13 @@ public:
 
     UiItemPool() = default;
     explicit UiItemPool(Factory make) : make_(std::move(make)) {}
+    // Copies of a template: its copy's T, added when the copy has none.
+    explicit UiItemPool(engine::Template original)
+        : make_([original = std::move(original)](engine::Transform* parent) -> T* {
+              engine::GameObject* go = engine::Instantiate(original, parent);
+              if (T* item = go->template GetComponent<T>()) return item;
+              return go->template AddComponent<T>();
+          }) {}
     // Copies of a registered template; an unregistered name, or a copy without a T, falls back to
     // `fallback` when given, else to a T added to the copy.
     explicit UiItemPool(std::string templateName, Factory fallback = nullptr)

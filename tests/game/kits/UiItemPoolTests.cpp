@@ -116,6 +116,12 @@ TEST_F(UiItemPoolTest, ATemplateGivesTheItemsAndFallsBackWithoutItsComponent) {
         Tick();
         EXPECT_EQ(Parent()->ChildCount(), 0) << c.name;
     }
+    // A template held by reference: its copies, a row added where the copy has none.
+    engine::Template::Register(kTemplate, [](engine::GameObject&) {});
+    UiItemPool<Row> held(engine::Template::Get(kTemplate));
+    Row* row = held.Take(Parent());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetGameObject()->Name(), std::string(kTemplate) + "(Clone)");
 }
 
 }  // namespace
