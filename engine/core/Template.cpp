@@ -1,4 +1,5 @@
 #include "engine/core/Template.h"
+#include "engine/core/TemplateRegistry.h"
 
 #include <map>
 #include <set>
@@ -142,6 +143,14 @@ void Template::Register(std::string name, Recipe recipe) {
     auto entry = std::make_shared<Entry>(Entry{name, std::move(recipe)});
     if (auto a = Resolver().asked.find(name); a != Resolver().asked.end()) Resolver().asked.erase(a);
     Templates()[std::move(name)] = std::move(entry);
+}
+
+bool UnregisterTemplate(std::string_view name) {
+    auto it = Templates().find(name);
+    if (it == Templates().end()) return false;
+    Templates().erase(it);
+    if (auto a = Resolver().asked.find(name); a != Resolver().asked.end()) Resolver().asked.erase(a);
+    return true;
 }
 
 void Template::SetResolver(std::function<bool(std::string_view)> resolver) {

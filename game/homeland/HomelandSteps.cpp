@@ -104,7 +104,7 @@ std::string HomelandSteps::Plant(HomelandGame& game, int32_t id, int32_t recipeI
     SentLog sent;
     area->Enter(p);
     if (auto* enter = dynamic_cast<FarmEnterDialog*>(DialogUtil::GetTopMostDialog()); enter && enter->dialogContext)
-        enter->dialogContext->OnConfirm();
+        enter->dialogContext->onConfirm();
     if (auto* choose = dynamic_cast<FieldDialog*>(DialogUtil::GetTopMostDialog()); choose && choose->dialogContext)
         choose->dialogContext->OnRecipeChosen(recipeId);
     DialogUtil::CloseAll();

@@ -50,11 +50,11 @@ void StopAnim(Character* c) {
 // its confirm ends the fishing and each bite makes its button shine.
 void ShowCatchDialog(CropFishPondEntity* pond) {
     auto ctx = std::make_shared<FarmEnterContext>();
-    ctx->ToolItemKey = CropFishPondEntity::kRodItemKey;
-    ctx->GroupId = pond->id;
-    ctx->Icon = "icon_fish_up";
+    ctx->toolKey = CropFishPondEntity::kRodItemKey;
+    ctx->elementId = pond->id;
+    ctx->toolIconName = "icon_fish_up";
     engine::Ref<CropFishPondEntity> target(pond);
-    ctx->OnConfirm = [target] {
+    ctx->onConfirm = [target] {
         if (CropFishPondEntity* p = target.Get()) p->EndFishing();
     };
     FarmEnterDialog::RegisterTemplate();

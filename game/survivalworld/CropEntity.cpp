@@ -291,12 +291,12 @@ void CropStageGroupEntity::OnMemberExit(CropStageEntity*, Character* actor) {
 void CropStageGroupEntity::ShowFarmEnterDialog(CropStageEntity* plot, CharacterPlayer* player) {
     if (!plot || !player || !Farming()) return;
     auto ctx = std::make_shared<FarmEnterContext>();
-    ctx->GroupId = groupId;
-    ctx->ToolItemKey = ActionFarmBasic::ToolItemKey(plot->OperateTypeOf(CurrentStage()));
-    ctx->PlantResId = plot->Seed();
+    ctx->elementId = groupId;
+    ctx->toolKey = ActionFarmBasic::ToolItemKey(plot->OperateTypeOf(CurrentStage()));
+    ctx->seedKey = plot->Seed();
     engine::Ref<Interactable> target(plot->GetGameObject()->GetComponent<Interactable>());
     engine::Ref<CharacterPlayer> who(player);
-    ctx->OnConfirm = [target, who] {
+    ctx->onConfirm = [target, who] {
         if (target.Get() && who.Get()) who.Get()->InteractWith(target.Get());
     };
     FarmEnterDialog::RegisterTemplate();

@@ -59,7 +59,7 @@ protected:
     }
     void Open(const sdk::LocalGroup& group) {
         auto context = std::make_shared<ClanDetailContext>();
-        context->Group = group;
+        context->group = group;
         dialog->ShowWithContext(context);
     }
     sdk::Group::Listener& listener() { return *sdk::SocialController::Instance().group->listener; }

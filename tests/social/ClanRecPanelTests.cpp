@@ -34,7 +34,7 @@ class DetailDialog : public DialogBase {
 public:
     void ShowWithContext(std::shared_ptr<DialogContext> c) override {
         auto detail = std::dynamic_pointer_cast<ClanDetailContext>(c);
-        OpenedClans().push_back(detail ? detail->Group.GroupID.value_or("") : "?");
+        OpenedClans().push_back(detail ? detail->group.GroupID.value_or("") : "?");
     }
 };
 

@@ -40,7 +40,7 @@ void SettlementGameState::Enter(const HarvestSettlementData* argument) {
         HarvestCoreMgr::ShowSettlement(data);
     } else if (DialogUtil::Pipeline()) {
         auto context = std::make_shared<HarvestSettlementContext>();
-        context->settlement = data;
+        context->result = data;
         DialogUtil::ShowDialog<HarvestSettlementDialog>(context, DialogShowOption::kReplaceCurrent);
     }
 }

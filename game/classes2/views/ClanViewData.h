@@ -61,5 +61,5 @@ class ClanOrderContext : public DialogContext {};
 // The clan detail dialog's context: the clan shown, with its join action.
 class ClanDetailContext : public DialogContext {
 public:
-    Com::Vantor::SocialSdk::LocalGroup Group;
+    Com::Vantor::SocialSdk::LocalGroup group;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/classes2/views/AnimalListItemData.h"
+#include "game/classes3/services/AnimalRarity.h"
 
 namespace Core::Model::Animal {
 struct AnimalData;
@@ -29,8 +30,6 @@ namespace response {
 class AnimalInfo;
 }
 
-// Rarity levels of an animal model.
-enum class AnimalRarity : int32_t { Invalid = -1, None = 0, Common = 1, Rare = 2, Epic = 3, Legendary = 4 };
 
 class AnimalQuery {
 public:

@@ -25,7 +25,7 @@ void BattlePassDialog::OnDestroy() {
 void BattlePassDialog::Show() {
     if (!battlePassPanel || !dialogContext) return;
     engine::Ref<BattlePassDialog> self(this);
-    battlePassPanel->Show(dialogContext->ViewModel, [self] {
+    battlePassPanel->Show(dialogContext->viewModel, [self] {
         if (self) self->Close();
     });
     if (triggerGuideType > 0) GuideManager::TryRunStep(static_cast<GuideType>(triggerGuideType), 1);
@@ -34,8 +34,8 @@ void BattlePassDialog::Show() {
 void BattlePassDialog::OnPurchaseVerified(int32_t goodsId) {
     auto dialogs = OpenDialogs();
     for (auto& d : dialogs) {
-        if (!d || !d->dialogContext || !d->dialogContext->ViewModel) continue;
-        const auto& actId = d->dialogContext->ViewModel->ActId;
+        if (!d || !d->dialogContext || !d->dialogContext->viewModel) continue;
+        const auto& actId = d->dialogContext->viewModel->ActId;
         if (ActivityBpUtils::GetPayGoodsId(actId) != goodsId) continue;
         auto context = std::make_shared<BattlePassPrivilegesContext>();
         context->ActId = actId;

@@ -12,7 +12,7 @@ class BattlePassPanel;
 
 class BattlePassContext : public DialogContext {
 public:
-    std::shared_ptr<BpViewModel> ViewModel;
+    std::shared_ptr<BpViewModel> viewModel;
 };
 
 class BattlePassDialog : public Dialog<BattlePassContext> {

@@ -90,7 +90,7 @@ void BattlePassEntry::PlayGainEffect() {
 
 void BattlePassEntry::OnClick() {
     auto context = std::make_shared<BattlePassContext>();
-    context->ViewModel = ActivityBpUtils::CreateViewModel(ActId);
+    context->viewModel = ActivityBpUtils::CreateViewModel(ActId);
     DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, ActivityBpUtils::GetBpDialogNameByActId(ActId));
 }
 

@@ -195,7 +195,7 @@ void CaptureGachaPanel::ShowReveal() {
     if (reveal_.empty()) return;
     if (!engine::Template::IsRegistered("Dialog/DrawCardResultDialog")) DrawCardResultDialog::RegisterTemplate();
     auto context = std::make_shared<DrawResultContext>();
-    context->Rarity = ItemAssets::Rarity(reveal_.front().modelid());
+    context->Rarity = static_cast<AnimalRarity>(ItemAssets::Rarity(reveal_.front().modelid()));
     engine::Ref<CaptureGachaPanel> self(this);
     if (summary_.size() > 1)
         context->OnSkip = [self] {
@@ -243,7 +243,7 @@ void CaptureGachaPanel::ShowSummary() {
     if (!engine::Template::IsRegistered("Dialog/RewardListDialog")) RewardListDialog::RegisterTemplate();
     auto context = std::make_shared<AnimalRewardListContext>();
     context->Title = engine::Localization::Get("label_ui_draw_result_title");
-    context->Rarity = SummaryRarity();
+    context->Rarity = static_cast<AnimalRarity>(SummaryRarity());
     context->Animals = summary_;
     engine::Ref<CaptureGachaPanel> self(this);
     context->onCloseAction = [self] {

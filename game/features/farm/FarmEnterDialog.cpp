@@ -73,10 +73,10 @@ void FarmEnterDialog::OnDestroy() {
 void FarmEnterDialog::Show() {
     if (!dialogContext) return;
     const auto& ctx = *dialogContext;
-    SetChild("ToolIcon_", "ToolIcon_" + (ctx.Icon.empty() ? std::to_string(ctx.ToolItemKey) : ctx.Icon));
+    SetChild("ToolIcon_", "ToolIcon_" + (ctx.toolIconName.empty() ? std::to_string(ctx.toolKey) : ctx.toolIconName));
     // Only a seed bag with a seed shows the seed.
-    const bool seed = ctx.ToolItemKey == kPlantPack && ctx.PlantResId > 0;
-    SetChild("SeedIcon_", "SeedIcon_" + std::to_string(seed ? ctx.PlantResId : 0), seed);
+    const bool seed = ctx.toolKey == kPlantPack && ctx.seedKey > 0;
+    SetChild("SeedIcon_", "SeedIcon_" + std::to_string(seed ? ctx.seedKey : 0), seed);
     SetChild("ConfirmButton", "ConfirmButton");
     RefreshGuideHand();
 }
@@ -86,7 +86,7 @@ void FarmEnterDialog::Hide(const EventFarmHide& e) {
 }
 
 void FarmEnterDialog::OnFarmExit(const EventFarmExit& e) {
-    if (dialogContext && e.GroupId == dialogContext->GroupId) Close();
+    if (dialogContext && e.GroupId == dialogContext->elementId) Close();
 }
 
 void FarmEnterDialog::PlayShine() {
@@ -145,6 +145,6 @@ void FarmEnterDialog::AdvanceFirstFarmStep() {
 void FarmEnterDialog::Confirm() {
     AdvanceFirstFarmStep();
     auto context = dialogContext;
-    if (!context || !context->CanClose || context->CanClose()) Close();
-    if (context && context->OnConfirm) context->OnConfirm();
+    if (!context || !context->canClose || context->canClose()) Close();
+    if (context && context->onConfirm) context->onConfirm();
 }

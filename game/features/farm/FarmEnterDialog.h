@@ -26,13 +26,12 @@ enum class FirstFarmStep : int32_t { planting = 0, Watering = 1, Harvest = 2, Ov
 
 class FarmEnterContext : public DialogContext {
 public:
-    int32_t GroupId = 0;
-    int32_t ToolItemKey = 0;
-    int32_t PlantResId = 0;
-    std::string Icon;  // a named icon in place of the tool's
-    std::function<void()> OnConfirm;
-    std::function<bool()> CanWork;  // whether the work can go on (a field's own check)
-    std::function<bool()> CanClose;  // asked before a press closes the prompt; none: it closes
+    int32_t elementId = 0;     // the group whose exit closes the prompt
+    std::string toolIconName;  // a named icon in place of the tool's
+    int32_t toolKey = 0;
+    int32_t seedKey = 0;  // with the seed bag: the seed's icon
+    std::function<void()> onConfirm;
+    std::function<bool()> canClose;  // asked before a press closes the prompt; none: it closes
 };
 
 class FarmEnterDialog : public Dialog<FarmEnterContext> {
@@ -68,9 +67,9 @@ public:
     void AdvanceFirstFarmStep();
     static FirstFarmStep StoredFirstFarmStep();
     bool HandHintPending() const;
-    int32_t ToolItemKey() const { return dialogContext ? dialogContext->ToolItemKey : 0; }
-    int32_t PlantResId() const { return dialogContext ? dialogContext->PlantResId : 0; }
-    int32_t GroupId() const { return dialogContext ? dialogContext->GroupId : 0; }
+    int32_t ToolItemKey() const { return dialogContext ? dialogContext->toolKey : 0; }
+    int32_t PlantResId() const { return dialogContext ? dialogContext->seedKey : 0; }
+    int32_t GroupId() const { return dialogContext ? dialogContext->elementId : 0; }
 
 private:
     void CancelHandHint();

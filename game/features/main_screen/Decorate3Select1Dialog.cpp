@@ -51,8 +51,8 @@ void SetActive(engine::GameObject* go, bool active) {
 // ---- buff ----
 
 void BuffInfo::Bind(const LandMarkChoice& vm) {
-    if (!vm.Skin || !vm.Skin->buffCfg || vm.Skin->buffCfg->empty() || !vm.Skin->buffCfg->front()) return;
-    const BuffCfg& buff = *vm.Skin->buffCfg->front();
+    if (!vm.skin || !vm.skin->buffCfg || vm.skin->buffCfg->empty() || !vm.skin->buffCfg->front()) return;
+    const BuffCfg& buff = *vm.skin->buffCfg->front();
     if (buff.buffType == BuffType::SaleVal) ShowSaleBuff(buff);
     else ShowFormattedBuff(buff);
 }
@@ -70,9 +70,9 @@ void BuffInfo::ShowFormattedBuff(const BuffCfg& buff) {
 // ---- cell info ----
 
 void DecorateCellInfo::Bind(const LandMarkChoice& vm) {
-    if (vm.Skin) {
+    if (vm.skin) {
         std::shared_ptr<Core::Model::WorldV2::Resource::AssetsModel> asset;
-        if (ItemAssets::TryGetAssets(vm.Skin->skinId, asset) && asset && !asset->icon.empty()) SetSprite(mainIcon, asset->icon);
+        if (ItemAssets::TryGetAssets(vm.skin->skinId, asset) && asset && !asset->icon.empty()) SetSprite(mainIcon, asset->icon);
     }
     if (buffInfo) buffInfo->Bind(vm);
 }
@@ -90,12 +90,12 @@ void DecorateCellInfo::OnDestroy() {
 
 // ---- cell ----
 
-int32_t LandMarkCell::SkinId() const { return NowVm && NowVm->Skin ? NowVm->Skin->skinId : 0; }
+int32_t LandMarkCell::SkinId() const { return NowVm && NowVm->skin ? NowVm->skin->skinId : 0; }
 
 void LandMarkCell::Bind(std::shared_ptr<LandMarkChoice> vm) {
     NowVm = std::move(vm);
     GetGameObject()->SetActive(true);
-    const bool landmark = NowVm && NowVm->IsLandmark;
+    const bool landmark = NowVm && NowVm->isLandmark;
     if (normalInfo) normalInfo->GetGameObject()->SetActive(!landmark);
     if (landmarkInfo) landmarkInfo->GetGameObject()->SetActive(landmark);
     if (DecorateCellInfo* shown = landmark ? landmarkInfo : normalInfo; shown && NowVm) shown->Bind(*NowVm);
@@ -103,29 +103,31 @@ void LandMarkCell::Bind(std::shared_ptr<LandMarkChoice> vm) {
 }
 
 void LandMarkCell::RefreshCost() {
-    if (!NowVm || !NowVm->Skin) return;
-    const bool owned = LandMarkInfo::Owns(*NowVm->Skin);
+    if (!NowVm || !NowVm->skin) return;
+    // Bought while the chooser is open: the cell shows it owned at once.
+    NowVm->owned = LandMarkInfo::Owns(*NowVm->skin);
+    const bool owned = NowVm->owned;
     SetActive(costRoot, !owned);
     SetActive(replace, owned && !NowVm->IsFirstTime);
     SetActive(get, owned && NowVm->IsFirstTime);
-    if (owned || !NowVm->Skin->costs || NowVm->Skin->costs->empty() || !NowVm->Skin->costs->front()) return;
-    const auto& cost = *NowVm->Skin->costs->front();
+    if (owned || !NowVm->skin->costs || NowVm->skin->costs->empty() || !NowVm->skin->costs->front()) return;
+    const auto& cost = *NowVm->skin->costs->front();
     SetSprite(costIcon, ItemAssets::IconKey(ItemKeys::KeyOf(cost), IconStyle::normal));
     if (costValue) costValue->text = std::to_string(cost.count);
 }
 
 void LandMarkCell::OnClickCell() {
-    const bool landmark = NowVm && NowVm->IsLandmark;
+    const bool landmark = NowVm && NowVm->isLandmark;
     if (DecorateCellInfo* shown = landmark ? landmarkInfo : normalInfo) shown->PlayClickPunch();
     OnCellClick();
 }
 
 void LandMarkCell::OnCellClick() {
-    if (NowVm && NowVm->Skin && NowVm->OnSelect) NowVm->OnSelect(NowVm->Skin->skinId);
+    if (NowVm && NowVm->skin && NowVm->onSelect) NowVm->onSelect(NowVm->skin->skinId);
 }
 
 void LandMarkCell::onConfirmClick() {
-    if (NowVm && NowVm->Skin && NowVm->OnConfirm) NowVm->OnConfirm(*NowVm->Skin);
+    if (NowVm && NowVm->skin && NowVm->onConfirm) NowVm->onConfirm(*NowVm->skin);
 }
 
 // ---- body ----
@@ -167,14 +169,15 @@ void LandMarkInfo::RefreshCells(bool isFirstTime) {
             continue;
         }
         auto vm = std::make_shared<LandMarkChoice>();
+        vm->owned = Owns(**skin);
+        vm->isLandmark = landmark;
+        vm->skin = *skin;
         vm->IsFirstTime = isFirstTime;
-        vm->IsLandmark = landmark;
-        vm->Skin = *skin;
         engine::Ref<LandMarkInfo> self(this);
-        vm->OnSelect = [self](int32_t id) {
+        vm->onSelect = [self](int32_t id) {
             if (self) self->SelectSkin(id);
         };
-        vm->OnConfirm = [self](const SkinInfo& s) {
+        vm->onConfirm = [self](const SkinInfo& s) {
             if (self) self->ConfirmSkin(s);
         };
         cell->Bind(vm);

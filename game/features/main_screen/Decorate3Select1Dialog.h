@@ -37,11 +37,12 @@ public:
 };
 
 struct LandMarkChoice {
-    bool IsFirstTime = false;
-    bool IsLandmark = false;
-    std::shared_ptr<::Core::Model::WorldV2::ElementConfig::SkinInfo> Skin;
-    std::function<void(int32_t)> OnSelect;
-    std::function<void(const ::Core::Model::WorldV2::ElementConfig::SkinInfo&)> OnConfirm;
+    bool owned = false;
+    bool isLandmark = false;
+    std::shared_ptr<::Core::Model::WorldV2::ElementConfig::SkinInfo> skin;
+    std::function<void(int32_t)> onSelect;
+    std::function<void(const ::Core::Model::WorldV2::ElementConfig::SkinInfo&)> onConfirm;
+    bool IsFirstTime = false;  // owned skins read "get" in place of "replace"
 };
 
 class BuffInfo : public engine::Behaviour {

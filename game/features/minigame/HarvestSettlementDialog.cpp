@@ -43,7 +43,7 @@ void HarvestSettlementDialog::Show() {
         bus->Subscribe<GameplaySettleEvent>(EventHandler<GameplaySettleEvent>(this, &HarvestSettlementDialog::OnSettleResult));
         subscribed_ = true;
     }
-    const HarvestSettlementData settlement = dialogContext ? dialogContext->settlement : HarvestSettlementData{};
+    const HarvestSettlementData settlement = dialogContext ? dialogContext->result : HarvestSettlementData{};
     const std::string percentText = FormatPercent(settlement.rankData.percent);
     if (infoPercent) infoPercent->text = percentText;
     infoSliderFill = settlement.rankData.percent;
@@ -54,7 +54,7 @@ void HarvestSettlementDialog::Show() {
 }
 
 void HarvestSettlementDialog::ShowWin(const std::string& percentText) {
-    const int32_t rank = dialogContext ? dialogContext->settlement.rankData.rank : 0;
+    const int32_t rank = dialogContext ? dialogContext->result.rankData.rank : 0;
     AudioController::Instance().PlaySound(kWinSound, 1.0f);
     SetActive(TimeOut, true);
     SetActive(GameOver, false);

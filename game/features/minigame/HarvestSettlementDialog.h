@@ -35,7 +35,7 @@ struct HarvestSettlementData {
 
 class HarvestSettlementContext : public DialogContext {
 public:
-    HarvestSettlementData settlement;
+    HarvestSettlementData result;  // the match's outcome
 };
 
 struct GameplaySettleEvent {

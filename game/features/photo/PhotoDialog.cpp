@@ -82,7 +82,7 @@ void PhotoDialog::Show() {
         check_->frameRect = finder;
         check_->mainCamera = Cameras() ? Cameras()->WorldCamera() : nullptr;
     }
-    if (dialogContext->IsGuide) {
+    if (dialogContext->isGuide) {
         EnterGuideMode();
     } else {
         handPlaying = false;
@@ -117,7 +117,7 @@ void PhotoDialog::EnterGuideMode() {
 void PhotoDialog::FaceGuideBirds() {
     CharacterPlayer* player = EleEntity::Player();
     std::vector<engine::Vector3> points;
-    for (Bird* b : dialogContext ? dialogContext->Birds : std::vector<Bird*>{})
+    for (Bird* b : dialogContext ? dialogContext->photoTargets : std::vector<Bird*>{})
         if (b && b->View) points.push_back(b->View->GetTransform()->Position());
     if (points.empty() || !player) {
         engine::Log::Warning("photo mode: a guided photo without birds; the camera keeps its angle");
@@ -162,8 +162,8 @@ void PhotoDialog::TrackBirds() {
         if (!v || !v->InView) continue;
         if (!PhotoTargetBoxes::RefreshBox(PhotoTargetBoxes::FindBox(bird), parent)) PhotoTargetBoxes::CreateBox(bird, parent, false);
     }
-    if (!dialogContext->IsGuide) return;
-    for (Bird* bird : dialogContext->Birds) {
+    if (!dialogContext->isGuide) return;
+    for (Bird* bird : dialogContext->photoTargets) {
         if (!bird || !bird->View) continue;
         if (!PhotoTargetBoxes::RefreshBox(PhotoTargetBoxes::FindBox(bird), parent)) PhotoTargetBoxes::CreateBox(bird, parent, true);
     }
@@ -172,7 +172,7 @@ void PhotoDialog::TrackBirds() {
 void PhotoDialog::BuildScoreSheet() {
     sheet_.entries.clear();
     sheet_.totalCoins = 0;
-    const bool guided = dialogContext && dialogContext->IsGuide;
+    const bool guided = dialogContext && dialogContext->isGuide;
     for (TargetBox* box : inShot_) {
         Bird* b = box->Target();
         if (!b) continue;
@@ -268,9 +268,9 @@ void PhotoDialog::ShowCard() {
         if (HomelandBird* b = HomelandBird::FindLive(id)) b->OnPhotographed();  // birds gone meanwhile are skipped
     for (Bird* b : photographedGuides_) b->OnPhotographed();
     photographedGuides_.clear();
-    if (dialogContext && dialogContext->IsGuide) {
+    if (dialogContext && dialogContext->isGuide) {
         exitBindings = 1;
-        if (auto done = std::move(dialogContext->OnGuideDone)) done();  // once
+        if (auto done = std::move(dialogContext->onGuideFinished)) done();  // once
     }
 }
 
@@ -278,8 +278,8 @@ void PhotoDialog::RestartNormalMode() {
     awaitingCard_ = false;
     card_.reset();
     if (dialogContext) {
-        dialogContext->IsGuide = false;
-        dialogContext->Birds.clear();
+        dialogContext->isGuide = false;
+        dialogContext->photoTargets.clear();
     }
     Show();
 }
@@ -305,7 +305,7 @@ void PhotoDialog::Close() {
 }
 
 void PhotoDialog::UpdateCameraFov(float value) {
-    if (dialogContext && dialogContext->IsGuide) {
+    if (dialogContext && dialogContext->isGuide) {
         slider = 0;
         return;
     }

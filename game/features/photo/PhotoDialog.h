@@ -27,9 +27,9 @@ class Sequence;
 
 class PhotoContext : public DialogContext {
 public:
-    bool IsGuide = false;
-    std::vector<Bird*> Birds;
-    std::function<void()> OnGuideDone;
+    bool isGuide = false;
+    std::vector<Bird*> photoTargets;  // read in guided mode only
+    std::function<void()> onGuideFinished;
 };
 
 class PhotoDialog : public Dialog<PhotoContext> {

@@ -206,15 +206,14 @@ void FarmGroupEntity::PlayerEnterStep() {
     if (state != 0 && state != 2) return;  // growing: nothing opens
     HomelandDialogs::RegisterTemplates();
     auto ctx = std::make_shared<FarmEnterContext>();
-    ctx->GroupId = id;
-    ctx->ToolItemKey = Stage() == 3 ? kSickle : Stage() == 2 ? kWaterBottle : kPlantPack;
-    ctx->PlantResId = SeedId();
+    ctx->elementId = id;
+    ctx->toolKey = Stage() == 3 ? kSickle : Stage() == 2 ? kWaterBottle : kPlantPack;
+    ctx->seedKey = SeedId();
     engine::Ref<FarmGroupEntity> self(this);
-    ctx->CanWork = [self] { return self.Get() && self.Get()->CanWork(); };
     if (SeedId() < 1)
-        ctx->OnConfirm = [self] { if (auto* f = self.Get()) f->ChooseCrop(); };
+        ctx->onConfirm = [self] { if (auto* f = self.Get()) f->ChooseCrop(); };
     else
-        ctx->OnConfirm = [self] { if (auto* f = self.Get()) f->StartWork(); };
+        ctx->onConfirm = [self] { if (auto* f = self.Get()) f->StartWork(); };
     DialogUtil::ShowDialog<FarmEnterDialog>(ctx, DialogShowOption::kStack);
 }
 

@@ -90,9 +90,9 @@ void PhoneMainDialog::OnStageButtonClick() { PhoneAppRegistry::Open(ModuleType::
 
 void PhoneMainDialog::OnSelectPlayerHead() {
     auto context = std::make_shared<PersonalizationContext>();
-    context->CurrentGender = static_cast<Gender>(GameData::User().social->gender.Value());
-    context->Genders = {Gender::Male, Gender::Female};
-    context->OnSave = [](Gender gender, const std::string& face) {
+    context->gender = static_cast<Gender>(GameData::User().social->gender.Value());
+    context->genderOptions = {Gender::Male, Gender::Female};
+    context->onSave = [](Gender gender, const std::string& face) {
         ProfileRequests::UpdateCharacter(static_cast<int32_t>(gender), face);
     };
     ShowOnPhone("PersonalizationDialog", std::move(context));

@@ -94,11 +94,11 @@ void CropFishPondEntity::OnActorEnter(Character* actor) {
 void CropFishPondEntity::ShowFishingDialog() {
     CharacterPlayer* player = EleEntity::Player();
     auto ctx = std::make_shared<FarmEnterContext>();
-    ctx->GroupId = id;
-    ctx->ToolItemKey = kRodItemKey;
+    ctx->elementId = id;
+    ctx->toolKey = kRodItemKey;
     engine::Ref<Interactable> target(interactable);
     engine::Ref<CharacterPlayer> who(player);
-    ctx->OnConfirm = [target, who] {
+    ctx->onConfirm = [target, who] {
         if (CoreGameCanvas* c = Canvas()) c->SlideUi(false);
         if (target.Get() && who.Get()) who.Get()->InteractWith(target.Get());
     };

@@ -91,10 +91,10 @@ void GuideCameraEntity::OnGuideDone() {
 
 void GuideCameraEntity::OpenPhoto() {
     auto context = std::make_shared<PhotoContext>();
-    context->IsGuide = true;
-    context->Birds = SpawnBirds();
+    context->isGuide = true;
+    context->photoTargets = SpawnBirds();
     const engine::Ref<engine::GameObject> self(GetGameObject());
-    context->OnGuideDone = [self] {
+    context->onGuideFinished = [self] {
         if (engine::GameObject* go = self.Get()) go->SetActive(false);
     };
     PhotoDialog::Open(std::move(context));

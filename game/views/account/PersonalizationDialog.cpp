@@ -124,10 +124,10 @@ void PersonalizationDialog::Show() {
     const auto& unlocked = social.userProfileDataList->unlockList;
     if (currentHead.empty() && !unlocked.empty() && unlocked.front()) currentHead = unlocked.front()->profile;
     selectedHead = currentHead;
-    selectedGender = context ? context->CurrentGender : Gender::Female;
+    selectedGender = context ? context->gender : Gender::Female;
     genderItems.clear();
     if (context)
-        for (Gender g : context->Genders)
+        for (Gender g : context->genderOptions)
             genderItems.push_back({g, [this](Gender v) { return v == selectedGender; },
                                    [this](const GenderItemData& o) { PickGender(o); }});
     BuildHeads();
@@ -154,9 +154,8 @@ void PersonalizationDialog::BuildHeads() {
     auto add = [this](const auto& list, bool locked) {
         for (const auto& info : list) {
             if (!info) continue;
-            avatarItems.push_back({info->profile, info->tipKey, locked,
-                                   [this](const std::string& head) { return head == selectedHead; },
-                                   [this](const ProfileChoice& o) { PickHead(o); }});
+            avatarItems.push_back({info->profile, info->tipKey, [this](const std::string& head) { return head == selectedHead; },
+                                   locked, [this](const ProfileChoice& o) { PickHead(o); }});
         }
     };
     add(lists.unlockList, false);
@@ -164,7 +163,7 @@ void PersonalizationDialog::BuildHeads() {
 }
 
 void PersonalizationDialog::Refresh() {
-    const bool changed = selectedHead != currentHead || (context && selectedGender != context->CurrentGender);
+    const bool changed = selectedHead != currentHead || (context && selectedGender != context->gender);
     if (saveBtn) saveBtn->SetActive(changed);
     if (saveCloseBtn) saveCloseBtn->SetActive(!changed);
     if (gridsPending_) return;
@@ -178,11 +177,11 @@ void PersonalizationDialog::PickGender(const GenderItemData& option) {
 }
 
 void PersonalizationDialog::PickHead(const ProfileChoice& option) {
-    if (option.IsLocked) {
-        TipManager::ShowTip(engine::Localization::Get(option.Tip));
+    if (option.locked) {
+        TipManager::ShowTip(engine::Localization::Get(option.tipKey));
         return;
     }
-    selectedHead = option.Avatar;
+    selectedHead = option.profile;
     Refresh();
 }
 
@@ -194,7 +193,7 @@ void PersonalizationDialog::OnHeadListChanged(const OnEventPlayerHeadListChange&
 
 std::vector<bool> PersonalizationDialog::SelectedHeads() const {
     std::vector<bool> out;
-    for (const auto& item : avatarItems) out.push_back(item.IsSelected && item.IsSelected(item.Avatar));
+    for (const auto& item : avatarItems) out.push_back(item.isSelected && item.isSelected(item.profile));
     return out;
 }
 
@@ -203,5 +202,5 @@ void PersonalizationDialog::SaveBtnClick() {
     const Gender gender = selectedGender;
     const std::string head = selectedHead;
     Close();
-    if (ctx && ctx->OnSave) ctx->OnSave(gender, head);
+    if (ctx && ctx->onSave) ctx->onSave(gender, head);
 }

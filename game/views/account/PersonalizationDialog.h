@@ -13,11 +13,11 @@
 
 // One head cell's data.
 struct ProfileChoice {
-    std::string Avatar;
-    std::string Tip;  // the unlock hint's key
-    bool IsLocked = false;
-    std::function<bool(const std::string&)> IsSelected;
-    std::function<void(const ProfileChoice&)> OnClick;
+    std::string profile;
+    std::string tipKey;  // the unlock hint's key
+    std::function<bool(const std::string&)> isSelected;
+    bool locked = false;  // picking it only shows the hint
+    std::function<void(const ProfileChoice&)> onPick;
 };
 
 struct GenderItemData {
@@ -28,9 +28,9 @@ struct GenderItemData {
 
 class PersonalizationContext : public DialogContext {
 public:
-    Gender CurrentGender = Gender::Female;
-    std::vector<Gender> Genders{Gender::Male, Gender::Female};
-    std::function<void(Gender, const std::string&)> OnSave;
+    Gender gender = Gender::Female;
+    std::vector<Gender> genderOptions{Gender::Male, Gender::Female};
+    std::function<void(Gender, const std::string&)> onSave;
 };
 
 class EventsBasicGridAdapter;

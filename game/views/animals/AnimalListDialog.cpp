@@ -291,7 +291,7 @@ void AnimalListDialog::OnButtonDrawCardClick() {
         if (!engine::Template::IsRegistered("Dialog/DrawCardResultDialog")) DrawCardResultDialog::RegisterTemplate();
         auto context = std::make_shared<DrawResultContext>();
         context->ResultEvent = kResultEvent;
-        context->Rarity = 0;
+        context->Rarity = AnimalRarity::None;
         DialogUtil::ShowDialog<DrawCardResultDialog>(context, DialogShowOption::kStack);
     } else {
         if (!engine::Template::IsRegistered("Dialog/RewardListDialog")) RewardListDialog::RegisterTemplate();

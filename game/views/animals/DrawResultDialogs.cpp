@@ -166,7 +166,7 @@ void AnimalResultSubscription::Unsubscribe() {
 void DrawCardResultDialog::Show() {
     closing_ = false;
     if (auto* skip = skipBtn.Get()) skip->SetActive(false);
-    const int32_t rarity = dialogContext ? dialogContext->Rarity : 0;
+    const int32_t rarity = static_cast<int32_t>(dialogContext ? dialogContext->Rarity : AnimalRarity::None);  // the wrapping index
     const bool withWrapping = dialogContext ? dialogContext->WithWrapping : true;
     if (auto* view = animalView.Get()) view->Prepare(rarity, withWrapping);
     result_.Subscribe(dialogContext ? dialogContext->ResultEvent : std::string(),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/classes3/services/AnimalRarity.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -24,13 +25,13 @@ class DrawCardAnimalView;
 
 struct DrawResultContext : DialogContext {
     bool WithWrapping = true;
-    int32_t Rarity = 0;  // selects the capsule
+    AnimalRarity Rarity = AnimalRarity::None;  // selects the capsule
     std::string ResultEvent;
     std::function<void()> OnSkip;
 };
 
 struct UpgradeResultContext : DialogContext {
-    int32_t Rarity = 0;
+    AnimalRarity Rarity = AnimalRarity::None;
     std::string ResultEvent;
 };
 

@@ -45,7 +45,7 @@ void RewardListDialog::Show() {
         SetShown(uiBackground, true);
         BuildList(animals_);
     } else {
-        if (auto* view = animalView.Get()) view->Prepare(dialogContext->Rarity, true);
+        if (auto* view = animalView.Get()) view->Prepare(static_cast<int32_t>(dialogContext->Rarity), true);
         SetShown(uiRoot, false);
         SetShown(uiBackground, false);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/classes3/services/AnimalRarity.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -28,7 +29,7 @@ class GeneralMsgData;
 
 struct AnimalRewardListContext : DialogContext {
     std::string Title;
-    int32_t Rarity = 0;
+    AnimalRarity Rarity = AnimalRarity::None;
     std::vector<response::AnimalInfo> Animals;
     // The push whose animal list the dialog waits for (empty: none).
     std::string ResultEvent;

@@ -18,6 +18,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
+#include "game/survival/interface/WareHouseTopInfo.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "model/Land.h"
@@ -53,6 +54,18 @@ WarehouseManagementTabTitleItem* Title(const char* name, engine::Transform* pare
     title->titleImage = engine::Ref<engine::ui::Image>(Node("Icon", go->GetTransform(), {50, 50})->AddComponent<engine::ui::Image>());
     title->valueText = engine::Ref<engine::ui::Text>(Node("Value", go->GetTransform(), {200, 50})->AddComponent<engine::ui::Text>());
     return title;
+}
+
+// A stored material's icon: the item's icon, no count.
+void FillTopItem(engine::GameObject& go) {
+    go.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {80, 80};
+    go.AddComponent<WareHouseTopInfoItem>()->resIcon = go.AddComponent<engine::ui::Image>();
+}
+
+WareHouseTopInfoItem* BareTopItem(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("WareHouseTopInfoItem", parent);
+    FillTopItem(*go);
+    return go->GetComponent<WareHouseTopInfoItem>();
 }
 
 }  // namespace
@@ -117,13 +130,17 @@ void WareHouseManagementItem::Setup(WarehouseItemData data, int) {
     const homeland_model::ElementInfoProfile* profile = ElementDataExtensions::FindProfile(Model.ElementId);
     if (elementName) elementName->text = std::to_string(Model.ElementId);
     if (itemRoot) {
-        for (int i = itemRoot->ChildCount() - 1; i >= 0; --i) engine::DestroyImmediate(itemRoot->GetChild(i)->GetGameObject());
+        if (!topPool) topPool.emplace(topItemPre, &BareTopItem);
         const auto* land = Land();
-        if (profile && profile->attr && profile->attr->storage)
+        const bool stores = profile && profile->attr && profile->attr->storage;
+        const auto icons = topPool->TakeMany(stores ? size_t(profile->attr->storage->storageItems.Count()) : 0, itemRoot.Get());
+        size_t i = 0;
+        if (stores)
             for (int32_t key : profile->attr->storage->storageItems) {
-                auto* icon = Node(("Item_" + std::to_string(key)).c_str(), itemRoot.Get(), {80, 80})->AddComponent<engine::ui::Image>();
-                icon->sprite = SpriteNamed(ItemAssets::IconKey(key));
-                icon->color = land && land->resMap.ContainsKey(key) ? engine::Color{1, 1, 1, 1} : greyColor;
+                if (i == icons.size()) break;
+                WareHouseTopInfoItem* icon = icons[i++];
+                icon->SetItem(key);
+                if (auto* image = icon->Icon()) image->color = land && land->resMap.ContainsKey(key) ? engine::Color{1, 1, 1, 1} : greyColor;
             }
     }
     if (infoPanel) infoPanel->Init(Model.ElementId);
@@ -138,10 +155,9 @@ void WareHouseManagementItem::Setup(WarehouseItemData data, int) {
 
 std::vector<std::pair<std::string, bool>> WareHouseManagementItem::Materials() const {
     std::vector<std::pair<std::string, bool>> out;
-    if (!itemRoot) return out;
-    for (int i = 0; i < itemRoot->ChildCount(); ++i)
-        if (auto* image = itemRoot->GetChild(i)->GetGameObject()->GetComponent<engine::ui::Image>())
-            out.emplace_back(image->sprite ? image->sprite->name : "", image->color == engine::Color{1, 1, 1, 1});
+    if (!topPool) return out;
+    for (WareHouseTopInfoItem* item : topPool->Taken())
+        if (auto* image = item->Icon()) out.emplace_back(image->sprite ? image->sprite->name : "", image->color == engine::Color{1, 1, 1, 1});
     return out;
 }
 
@@ -159,6 +175,7 @@ void WarehouseManagementDialog::RegisterTemplates() {
         tab->selectText = engine::Ref<engine::ui::Text>(Node("Text", tab->selectBtn->GetTransform())->AddComponent<engine::ui::Text>());
         tab->redDot = engine::Ref<engine::GameObject>(Node("RedDot", root.GetTransform(), {20, 20}));
     });
+    engine::Template::Register(WareHouseManagementItem::kTopItemTemplate, FillTopItem);
     engine::Template::Register(kRowTemplate, [](engine::GameObject& root) {
         root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {900, 300};
         auto* views = Node("Views", root.GetTransform(), {900, 300});
@@ -211,15 +228,19 @@ void WarehouseManagementDialog::Show() {
 }
 
 void WarehouseManagementDialog::BuildTabs() {
-    for (const auto& tab : tabButtons)
-        if (tab) engine::DestroyImmediate(tab->GetGameObject());
     tabButtons.clear();
     if (!tabBtn.IsValid()) return;
-    engine::Transform* parent = tabBtnContent ? tabBtnContent.Get() : GetTransform();
-    for (size_t i = 0; i < careerTypes.size(); ++i) {
-        engine::GameObject* go = engine::Instantiate(tabBtn, parent);
-        auto* tab = go ? go->GetComponent<WarehouseManagementTabBtn>() : nullptr;
-        if (!tab) continue;
+    if (!tabPool)
+        tabPool.emplace([original = tabBtn](engine::Transform* parent) -> WarehouseManagementTabBtn* {
+            engine::GameObject* go = engine::Instantiate(original, parent);
+            if (auto* tab = go->GetComponent<WarehouseManagementTabBtn>()) return tab;
+            engine::Log::Warning("warehouse tabs: template '" + original.Name() + "' has no tab button");
+            engine::DestroyImmediate(go);
+            return nullptr;
+        });
+    const auto tabs = tabPool->TakeMany(careerTypes.size(), tabBtnContent ? tabBtnContent.Get() : GetTransform());
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        WarehouseManagementTabBtn* tab = tabs[i];
         engine::Ref<WarehouseManagementDialog> self(this);
         tab->Init(careerTypes[i], static_cast<int>(i), [self](int index) {
             if (self) self->OnTabSelected(index);

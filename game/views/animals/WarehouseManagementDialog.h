@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
+#include "game/classes3/UiItemPool.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/lists/GridAdapterBase.h"
 
@@ -26,6 +28,7 @@ namespace ws_proto {
 class GeneralMsgData;
 }
 class ElementSlotPreviewPanel;
+class WareHouseTopInfoItem;
 
 // The exchange reward of one unit of an item: the reward's item key and count.
 struct WarehouseExchangeReward {
@@ -75,13 +78,16 @@ public:
 
 class WareHouseManagementItem : public engine::Behaviour, public IGridViewItem<WarehouseItemData> {
 public:
-    engine::Ref<engine::Transform> itemRoot;  // the stored-material icons
+    static constexpr const char* kTopItemTemplate = "Common/WareHouseTopInfoItem";
+    std::string topItemPre = kTopItemTemplate;  // a stored material's icon; a bare icon when not registered
+    engine::Ref<engine::Transform> itemRoot;    // the stored-material icons
     engine::Ref<ElementSlotPreviewPanel> infoPanel;
     engine::Ref<WarehouseManagementTabTitleItem> profit;
     engine::Ref<engine::ui::Text> capacity;
     engine::Ref<engine::ui::Text> elementName;
     engine::Color greyColor{0.5f, 0.5f, 0.5f, 1.0f};
     WarehouseItemData Model;
+    std::optional<UiItemPool<WareHouseTopInfoItem>> topPool;  // made on first use
 
     void Setup(WarehouseItemData data, int itemIndex) override;
     // The stored-material icons' sprite names and whether each is white (the land holds it).
@@ -104,6 +110,7 @@ public:
 
     std::vector<WarehouseItemData> rows;
     std::vector<engine::Ref<WarehouseManagementTabBtn>> tabButtons;
+    std::optional<UiItemPool<WarehouseManagementTabBtn>> tabPool;  // copies of tabBtn, made on first use
     std::map<int32_t, std::vector<int32_t>> elementsByCareer;
     std::shared_ptr<engine::Dictionary<int32_t, WarehouseExchangeReward>> exchangeRewards;
     int32_t currentCareer = 0;

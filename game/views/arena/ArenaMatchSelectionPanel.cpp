@@ -54,9 +54,8 @@ void ArenaMatchSelectionPanel::ShowCompetitors() {
 
 void ArenaMatchSelectionPanel::ShowCards() {
     if (!competitorContent || !competitorPreb.IsValid()) return;
-    if (!poolMade_) {
-        poolMade_ = true;
-        itemPool = ViewPool<ArenaMatchCompetitorItem>(competitorContent.Get(), [this](engine::Transform* parent) {
+    if (!itemPool) {
+        itemPool.emplace([this](engine::Transform* parent) {
             engine::GameObject* card = engine::Instantiate(competitorPreb, parent);
             auto* item = card->GetComponent<ArenaMatchCompetitorItem>();
             return item ? item : card->AddComponent<ArenaMatchCompetitorItem>();
@@ -65,14 +64,14 @@ void ArenaMatchSelectionPanel::ShowCards() {
     std::vector<std::shared_ptr<const Core::Model::Arena::ArenaMatchPlayer>> players;
     for (const auto& player : ArenaState::ArenaData().matchList)
         if (player) players.push_back(player);
-    itemPool.Activate(players.size());
-    for (size_t i = 0; i < players.size(); ++i) {
+    const auto cards = itemPool->TakeMany(players.size(), competitorContent.Get());
+    for (size_t i = 0; i < cards.size(); ++i) {
         ArenaCompetitorData entry;
         entry.Player = players[i];
         entry.OnSelect = [this, alive = std::weak_ptr<bool>(alive_)](const Core::Model::Arena::ArenaMatchPlayer& p) {
             if (auto a = alive.lock(); a && *a) OnCompetitorSelected(p.userId.value_or(""));
         };
-        itemPool[i]->SetData(std::move(entry));
+        cards[i]->SetData(std::move(entry));
     }
 }
 

@@ -8,11 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/classes2/views/ViewPool.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 
 class ArenaMatchCompetitorItem;
@@ -57,14 +58,14 @@ public:
     bool isRefreshing = false;
     std::string powerText;
     std::vector<Competitor> competitors;
-    const ViewPool<ArenaMatchCompetitorItem>& Cards() const { return itemPool; }
+    // The shown cards, in list order.
+    std::vector<ArenaMatchCompetitorItem*> Cards() const { return itemPool ? itemPool->Taken() : std::vector<ArenaMatchCompetitorItem*>{}; }
 
 private:
     void ShowCards();
     std::function<void()> onClose_;
     uint64_t subscription_ = 0;
     std::shared_ptr<::Core::Model::Arena::ArenaDataBundle> data_;  // the record listened to
-    ViewPool<ArenaMatchCompetitorItem> itemPool;
-    bool poolMade_ = false;
+    std::optional<UiItemPool<ArenaMatchCompetitorItem>> itemPool;  // made on first use
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,7 +1,7 @@
 #include "game/views/arena/ArenaRankPanels.h"
 
 #include "engine/ui/Text.h"
-#include "game/classes2/ViewInstanceList.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/classes2/views/StageDisplay.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ArenaState.h"
@@ -82,15 +82,15 @@ void SeasonRankBasicInfo::Refresh() {
 void SeasonRankBasicInfo::ShowRewards(const std::vector<public_::Item>& items) {
     if (!rewardPool_) {
         if (!rewardDisplayItem.IsValid()) return;
-        rewardPool_ = std::make_unique<ViewInstanceList<RewardDisplayItem>>(rewardDisplayItem);
+        rewardPool_ = std::make_unique<UiItemPool<RewardDisplayItem>>(rewardDisplayItem);
     }
-    const auto views = rewardPool_->Prepare(int(items.size()), rewardParent.Get());
+    const auto views = rewardPool_->TakeMany(items.size(), rewardParent.Get());
     for (size_t i = 0; i < views.size(); ++i)
         if (views[i]) views[i]->SetItem(items[i]);
 }
 
 std::vector<RewardDisplayItem*> SeasonRankBasicInfo::Rewards() const {
-    return rewardPool_ ? rewardPool_->GetUsed() : std::vector<RewardDisplayItem*>{};
+    return rewardPool_ ? rewardPool_->Taken() : std::vector<RewardDisplayItem*>{};
 }
 
 void ArenaSeasonRankPanel::Init() {

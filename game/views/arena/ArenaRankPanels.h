@@ -24,7 +24,7 @@ class Text;
 class RewardDisplayItem;
 class TabButtonHub;
 template <class T>
-class ViewInstanceList;
+class UiItemPool;
 
 // One player row: rank badge, escaped name (peers' names go into rich text), the clan part only
 // when socialGroupInfo decodes to a clan, the stage badge on the world list.
@@ -75,7 +75,7 @@ public:
     std::vector<RewardDisplayItem*> Rewards() const;
 
 private:
-    std::unique_ptr<ViewInstanceList<RewardDisplayItem>> rewardPool_;
+    std::unique_ptr<UiItemPool<RewardDisplayItem>> rewardPool_;
 };
 
 class ArenaSeasonRankPanel : public ArenaRankBasePanel {

@@ -87,8 +87,8 @@ bool ArenaRoad::PickMatch(size_t index, std::string* opponent) {
     const std::string userId = panel.competitors[index].UserId;
     const bool wasInFlight = ArenaBattleService::StartInFlight();
     // A tap on the opponent's card (the panel's pick when the dialog has no cards).
-    if (index < panel.Cards().Active())
-        panel.Cards()[index]->OnClick();
+    if (const auto cards = panel.Cards(); index < cards.size())
+        cards[index]->OnClick();
     else
         panel.OnCompetitorSelected(userId);
     if (wasInFlight || !ArenaBattleService::StartInFlight()) {

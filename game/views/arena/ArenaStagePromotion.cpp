@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/EngineKit.h"
 #include "game/classes1/items/ItemIcons.h"
-#include "game/classes2/ViewInstanceList.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "model/Component.h"
 #include "protocol/model/ItemKey.h"
@@ -148,21 +148,20 @@ void StagePromoRewardPanel::BuildRows(const std::vector<public_::Item>& shown, c
             engine::Log::Warning("stage promotion: the reward panel has no row template");
             return;
         }
-        rowPool_ = std::make_unique<ViewInstanceList<StagePromoRewardItem>>(itemPre);
+        rowPool_ = std::make_unique<UiItemPool<StagePromoRewardItem>>(itemPre);
     }
     engine::Transform* parent = itemRoot ? itemRoot.Get() : GetTransform();
-    int used = 0;
+    rowPool_->HideAll();
     for (const auto& reward : shown) {
         const int32_t key = protocol::ItemKeyOf(reward);
         auto match = std::find_if(fresh.begin(), fresh.end(), [key](const public_::Item& r) { return protocol::ItemKeyOf(r) == key; });
         if (match == fresh.end()) continue;
-        if (auto* row = rowPool_->GetAt(used++, parent)) row->SetData(key, reward.count(), match->count());
+        if (auto* row = rowPool_->Take(parent)) row->SetData(key, reward.count(), match->count());
     }
-    rowPool_->HideFrom(used);
 }
 
 std::vector<StagePromoRewardItem*> StagePromoRewardPanel::Rows() const {
-    return rowPool_ ? rowPool_->GetUsed() : std::vector<StagePromoRewardItem*>{};
+    return rowPool_ ? rowPool_->Taken() : std::vector<StagePromoRewardItem*>{};
 }
 
 // ---- ArenaStagePromoDetailPanel ----

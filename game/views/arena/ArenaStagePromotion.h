@@ -31,7 +31,7 @@ class Text;
 class UIParticle;
 }  // namespace engine::ui
 template <class T>
-class ViewInstanceList;
+class UiItemPool;
 
 class ArenaPromotionContext : public DialogContext {
 public:
@@ -97,7 +97,7 @@ public:
 
 private:
     void BuildRows(const std::vector<public_::Item>& shown, const std::vector<public_::Item>& fresh);
-    std::unique_ptr<ViewInstanceList<StagePromoRewardItem>> rowPool_;
+    std::unique_ptr<UiItemPool<StagePromoRewardItem>> rowPool_;
 };
 
 class ArenaStagePromoDetailPanel : public engine::Behaviour, public IPromotionStep {

@@ -176,10 +176,8 @@ void ArenaScoreDescTip::Refresh(const std::vector<ResAcqDistribution>& records) 
         engine::Log::Error("arena score tip: no row template");
         return;
     }
-    if (!poolMade_) {
-        poolMade_ = true;
-        engine::Transform* root = itemRoot.Get() ? itemRoot.Get() : GetTransform();
-        itemPool = ViewPool<ArenaScoreDescItem>(root, [this](engine::Transform* parent) {
+    if (!itemPool) {
+        itemPool.emplace([this](engine::Transform* parent) {
             engine::GameObject* row = engine::Instantiate(itemTemplate, parent);
             auto* item = row->GetComponent<ArenaScoreDescItem>();
             return item ? item : row->AddComponent<ArenaScoreDescItem>();
@@ -192,10 +190,9 @@ void ArenaScoreDescTip::Refresh(const std::vector<ResAcqDistribution>& records) 
         const std::string number = std::to_string(record.Amount);
         rows.emplace_back(&record, i > 0 && record.Amount > 0 ? "+" + number : number);
     }
-    itemPool.Activate(rows.size());
-    for (size_t i = 0; i < itemPool.Active(); ++i) {
-        ArenaScoreDescItem* item = itemPool[i];
-        if (!item) continue;
+    const auto items = itemPool->TakeMany(rows.size(), itemRoot.Get() ? itemRoot.Get() : GetTransform());
+    for (size_t i = 0; i < items.size(); ++i) {
+        ArenaScoreDescItem* item = items[i];
         if (auto* d = item->desc.Get()) d->text = rows[i].first->Name;
         if (auto* s = item->score.Get()) s->text = rows[i].second;
     }

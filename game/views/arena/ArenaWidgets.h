@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "foundation/components/ResourceUIUpdater.h"
-#include "game/classes2/views/ViewPool.h"
+#include "game/classes3/UiItemPool.h"
 
 class ItemStorageSet;
 class TipsBubbleBase;
@@ -106,9 +107,10 @@ public:
     void Show(const std::vector<ResAcqDistribution>& records, engine::Transform* anchor);
     // One row per record with a score other than 0; "+" before later positive scores.
     void Refresh(const std::vector<ResAcqDistribution>& records);
-    const ViewPool<ArenaScoreDescItem>& Rows() const { return itemPool; }
+    // The shown rows, in order.
+    std::vector<ArenaScoreDescItem*> Rows() const { return itemPool ? itemPool->Taken() : std::vector<ArenaScoreDescItem*>{}; }
+    size_t RowsMade() const { return itemPool ? itemPool->Count() : 0; }
 
 private:
-    ViewPool<ArenaScoreDescItem> itemPool;
-    bool poolMade_ = false;
+    std::optional<UiItemPool<ArenaScoreDescItem>> itemPool;  // made on first use
 };

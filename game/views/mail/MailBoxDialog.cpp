@@ -72,11 +72,11 @@ std::string Text(const MailData& mail, const std::string& text, const std::vecto
 }
 }  // namespace
 
-std::string MailTexts::Title(const MailData& mail, const MailTxtModel& model) {
+std::string MailTexts::GetTitle(const MailData& mail, const MailTxtModel& model) {
     return Text(mail, model.Title, model.TitleValue);
 }
 
-std::string MailTexts::Content(const MailData& mail, const MailTxtModel& model) {
+std::string MailTexts::GetContent(const MailData& mail, const MailTxtModel& model) {
     return Text(mail, model.Content, model.ContentValue);
 }
 
@@ -125,7 +125,7 @@ void MailItem::Setup(std::shared_ptr<MailData> data, std::function<void(const st
     clickAction = std::move(onClick);
     if (!mail) return;
     const auto model = MailTexts::Model(*mail);
-    SetText(titleText, MailTexts::Title(*mail, *model));
+    SetText(titleText, MailTexts::GetTitle(*mail, *model));
     const bool unclaimed = Unclaimed(*mail);
     SetShown(rewardContainer, unclaimed);
     SetShown(redDot, unclaimed);
@@ -217,8 +217,8 @@ void MailContentPanel::AutoRead() {
 void MailContentPanel::Refresh() {
     if (!mail_) return;
     if (!model_) model_ = MailTexts::Model(*mail_);
-    SetText(titleText, MailTexts::Title(*mail_, *model_));
-    SetText(contentText, MailTexts::Content(*mail_, *model_));
+    SetText(titleText, MailTexts::GetTitle(*mail_, *model_));
+    SetText(contentText, MailTexts::GetContent(*mail_, *model_));
     const bool hasReward = mail_->HasReward();
     SetShown(rewardView, hasReward);
     if (hasReward) {

@@ -34,8 +34,8 @@ enum class MailType : int32_t { None = 0, NotifyMail = 1, RewardMail = 2, ModelM
 struct MailTexts {
     // The current language's model, else "en", else an empty one.
     static std::shared_ptr<Core::Model::Mail::MailTxtModel> Model(const Core::Model::Mail::MailData& mail);
-    static std::string Title(const Core::Model::Mail::MailData& mail, const Core::Model::Mail::MailTxtModel& model);
-    static std::string Content(const Core::Model::Mail::MailData& mail, const Core::Model::Mail::MailTxtModel& model);
+    static std::string GetTitle(const Core::Model::Mail::MailData& mail, const Core::Model::Mail::MailTxtModel& model);
+    static std::string GetContent(const Core::Model::Mail::MailData& mail, const Core::Model::Mail::MailTxtModel& model);
     // Days shown for the expiry (0: hidden) and hours or days since sending, as localised texts.
     static int64_t ExpireDays(int64_t expireTs, int64_t now);
     static std::string SendTimeText(int64_t sendTs, int64_t now);

@@ -68,24 +68,13 @@ void ProsperityInfo::OnMarkClick() {
     if (data.OnDetail) data.OnDetail();
 }
 
-std::vector<ProsperityInfo*> ProsperityInfoPool::TakeMany(engine::Transform* parent, const std::string& itemTemplate, size_t count) {
-    std::erase_if(lines_, [](const auto& l) { return !l; });
-    while (lines_.size() < count) {
-        engine::GameObject* go = engine::Template::IsRegistered(itemTemplate) ? engine::Instantiate(itemTemplate, parent) : nullptr;
-        ProsperityInfo* line = go ? go->GetComponent<ProsperityInfo>() : nullptr;
-        if (!line) {
-            if (go) engine::Destroy(go);
-            line = ProsperityInfo::Build(parent);
-        }
-        lines_.emplace_back(line);
-    }
-    std::vector<ProsperityInfo*> out;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        lines_[i]->GetGameObject()->SetActive(i < count);
-        if (i < count) out.push_back(lines_[i].Get());
-    }
-    return out;
+namespace {
+std::vector<ProsperityInfo*> TakeLines(std::optional<UiItemPool<ProsperityInfo>>& pool, const std::string& itemTemplate,
+                                       engine::Transform* parent, size_t count) {
+    if (!pool) pool.emplace(itemTemplate, [](engine::Transform* p) { return ProsperityInfo::Build(p); });
+    return pool->TakeMany(count, parent);
 }
+}  // namespace
 
 // ---- detail dialog
 
@@ -115,7 +104,7 @@ void ProsperityDetailDialog::Show() {
     auto config = ProsperityLookup::GetConfig();
     const size_t count = config ? config->moduleListCfg.size() : 0;
     engine::Transform* parent = moduleDetailRoot ? moduleDetailRoot.Get() : GetTransform();
-    lines_ = pool.TakeMany(parent, infoItemPre, count);
+    lines_ = TakeLines(pool, infoItemPre, parent, count);
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<ModuleProsperityCfg> cfg = config->moduleListCfg[i];
         ProsperityInfoData line;
@@ -203,7 +192,7 @@ void ModuleProsperityViewAnimal::Init(const ModuleProsperityCfg& cfg, std::funct
         total->Show({engine::Localization::Get("label_ui_islander_prosperity"), std::to_string(module->prosperity.Value()), {}});
     std::vector<std::pair<int32_t, int32_t>> entries(module->prosperityMap.begin(), module->prosperityMap.end());
     std::sort(entries.begin(), entries.end());
-    kinds_ = pool.TakeMany(variousRoot ? variousRoot.Get() : GetTransform(), variousItemPre, entries.size());
+    kinds_ = TakeLines(pool, variousItemPre, variousRoot ? variousRoot.Get() : GetTransform(), entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto [key, value] = entries[i];
         ProsperityInfoData line;

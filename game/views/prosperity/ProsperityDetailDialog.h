@@ -6,11 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/classes3/phone/PhoneDialog.h"
 
 namespace engine::ui {
@@ -42,15 +44,6 @@ public:
     void OnMarkClick();
 };
 
-// Lines under a parent, made on first use and kept: exactly `count` shown, the rest hidden.
-class ProsperityInfoPool {
-public:
-    std::vector<ProsperityInfo*> TakeMany(engine::Transform* parent, const std::string& itemTemplate, size_t count);
-
-private:
-    std::vector<engine::Ref<ProsperityInfo>> lines_;
-};
-
 class ProsperityDetailDialog : public PhoneDialog {
 public:
     static constexpr const char* kTemplate = "Dialog/ProsperityDetailDialog";
@@ -60,7 +53,7 @@ public:
     engine::Ref<engine::ui::Text> stageScoreText;
     engine::Ref<engine::Transform> moduleDetailRoot;
     std::string infoItemPre = kInfoTemplate;
-    ProsperityInfoPool pool;
+    std::optional<UiItemPool<ProsperityInfo>> pool;  // made on first use; lines built in code without the template
 
     static void RegisterTemplate();
     // The lines shown, in order.
@@ -85,7 +78,7 @@ public:
     engine::Ref<ProsperityInfo> totalProsperityInfo;
     engine::Ref<engine::Transform> variousRoot;
     std::string variousItemPre = ProsperityDetailDialog::kInfoTemplate;
-    ProsperityInfoPool pool;
+    std::optional<UiItemPool<ProsperityInfo>> pool;  // made on first use; lines built in code without the template
 
     static void RegisterTemplate();
     void Init(const ::Core::Model::Prosperity::ModuleProsperityCfg& cfg, std::function<void()> close) override;

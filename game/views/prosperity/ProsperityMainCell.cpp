@@ -79,21 +79,19 @@ void ProsperityMainCellClaim::SetState(ClaimState state) {
 }
 
 void ProsperityMainCellRewards::Show(const RangeReward& range, ClaimState state) {
-    for (ProsperityMainReward* r : pool) r->GetGameObject()->SetActive(false);
-    taken = 0;
-    if (!range.rewards || range.rewards->empty()) return;
+    if (!pool) pool.emplace([](engine::Transform* parent) { return ProsperityMainReward::Build(parent); });
+    pool->HideAll();
+    if (!range.rewards) return;
     for (const auto& item : *range.rewards) {
-        if (static_cast<size_t>(taken) == pool.size())
-            pool.push_back(ProsperityMainReward::Build(rewardContainer ? rewardContainer : GetTransform()));
-        ProsperityMainReward* r = pool[static_cast<size_t>(taken++)];
-        r->GetGameObject()->SetActive(true);
+        ProsperityMainReward* r = pool->Take(rewardContainer ? rewardContainer : GetTransform());
         r->Show(item, state);
         r->SetLocked(state == ClaimState::Locked);
     }
 }
 
 void ProsperityMainCellRewards::PlayClaimed() {
-    for (int32_t i = 0; i < taken; ++i) pool[static_cast<size_t>(i)]->PlayClaimed();
+    if (!pool) return;
+    for (ProsperityMainReward* r : pool->Taken()) r->PlayClaimed();
 }
 
 void ProsperityMainCellBanner::Show(const ProsperityCellVm& cellVm) {

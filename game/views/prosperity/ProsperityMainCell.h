@@ -3,12 +3,14 @@
 // or a stage), sized by that view, with the marker the road's slider lines up with.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/classes2/views/ProsperityRoadData.h"
 
 namespace engine::ui {
@@ -42,9 +44,7 @@ public:
 class ProsperityMainCellRewards : public engine::Behaviour {
 public:
     engine::Transform* rewardContainer = nullptr;
-    // Taken items in order; the rest are hidden for reuse.
-    std::vector<ProsperityMainReward*> pool;
-    int32_t taken = 0;
+    std::optional<UiItemPool<ProsperityMainReward>> pool;  // made on first use
     void Show(const RangeReward& range, ClaimState state);
     void PlayClaimed();
 };

@@ -22,7 +22,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 void AvatarSelectItem::InitSelf(const ProfileChoice& option) {
     option_ = option;
-    SetActive(selected, option.IsSelected && option.IsSelected(option.Avatar));
+    SetActive(selected, option.isSelected && option.isSelected(option.profile));
 }
 
 void AvatarSelectItem::InitSelf(IRankData* data, int) {
@@ -30,18 +30,18 @@ void AvatarSelectItem::InitSelf(IRankData* data, int) {
 }
 
 void AvatarSelectItem::OnItemClick() {
-    if (option_.OnClick) option_.OnClick(option_);
+    if (option_.onPick) option_.onPick(option_);
 }
 
 void AvatarSelectItemClan::InitSelf(const ProfileChoice& option) {
     AvatarSelectItem::InitSelf(option);
-    if (auto* frame = clanAvatarFrame.Get()) frame->SetAvatar(option.Avatar);
+    if (auto* frame = clanAvatarFrame.Get()) frame->SetAvatar(option.profile);
 }
 
 void AvatarSelectItemPlayer::InitSelf(const ProfileChoice& option) {
     AvatarSelectItem::InitSelf(option);
-    if (auto* head = playerHeadItem.Get()) head->SetHeadUrl(option.Avatar);
-    SetActive(locked, option.IsLocked);
+    if (auto* head = playerHeadItem.Get()) head->SetHeadUrl(option.profile);
+    SetActive(locked, option.locked);
 }
 
 // ---- AvatarSelectDialog ----
@@ -90,9 +90,9 @@ void AvatarSelectDialog::Show() {
             break;
         }
         ProfileChoice option;
-        option.Avatar = face;
-        option.IsSelected = [this](const std::string& avatar) { return avatar == selectedAvatar; };
-        option.OnClick = [this](const ProfileChoice& picked) { Pick(picked); };
+        option.profile = face;
+        option.isSelected = [this](const std::string& avatar) { return avatar == selectedAvatar; };
+        option.onPick = [this](const ProfileChoice& picked) { Pick(picked); };
         cell->InitSelf(option);
         cells_.emplace_back(cell);
     }
@@ -100,7 +100,7 @@ void AvatarSelectDialog::Show() {
 }
 
 void AvatarSelectDialog::Pick(const ProfileChoice& option) {
-    selectedAvatar = option.Avatar;
+    selectedAvatar = option.profile;
     Refresh();
 }
 

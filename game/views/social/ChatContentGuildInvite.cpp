@@ -109,7 +109,7 @@ void ChatContentGuildInvite::ShowClan(const std::string& groupId) {
 
 void ChatContentGuildInvite::OnButtonShowInfo() {
     auto context = std::make_shared<ClanDetailContext>();
-    context->Group = groupFull_.LocalGroup;
+    context->group = groupFull_.LocalGroup;
     DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, kDetailDialog);
 }
 

@@ -150,11 +150,11 @@ void ClanJoinDetailDialog::Show() {
         engine::Log::Warning("clan detail: opened without a clan");
         return;
     }
-    groupId = dialogContext->Group.GroupID.value_or("");
+    groupId = dialogContext->group.GroupID.value_or("");
     groupFull = sk::GroupDB::LoadGroupInfoCache(groupId);
     if (!groupFull) {
         groupFull = std::make_shared<sk::LocalGroupFull>();
-        groupFull->LocalGroup = dialogContext->Group;
+        groupFull->LocalGroup = dialogContext->group;
     }
     InitTabs();
     RefreshView();

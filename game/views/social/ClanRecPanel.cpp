@@ -158,7 +158,7 @@ void ClanRecPanel::ShowGroups(const std::vector<sk::LocalGroup>& groups) {
 
 void ClanRecPanel::OnClickItem(const sk::LocalGroup& group) {
     auto context = std::make_shared<ClanDetailContext>();
-    context->Group = group;
+    context->group = group;
     DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, kDetailDialog);
 }
 

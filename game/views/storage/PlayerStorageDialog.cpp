@@ -69,9 +69,10 @@ PlayerStorageItem* PlayerStorageItem::Create(engine::Transform* parent) {
 void PlayerStorageItemPanel::ShowTab(StorageTab tab) {
     currentTab = tab;
     std::vector<int32_t> keys;
-    if (const auto* filter = FilterItems())
+    const auto tag = tabTags.find(tab);
+    if (const auto* filter = FilterItems(); filter && tag != tabTags.end())
         for (int32_t key : *filter)
-            if (HasTag(key, TagOf(tab)) && ItemStorageAccess::GetCount(key) > 0) keys.push_back(key);
+            if (HasTag(key, tag->second.c_str()) && ItemStorageAccess::GetCount(key) > 0) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
     if (nullState) nullState->SetActive(keys.empty());
     cells_.erase(std::remove_if(cells_.begin(), cells_.end(), [](const auto& c) { return !c; }), cells_.end());
@@ -157,7 +158,7 @@ void StorageItemDropDialog::Show() {
     selected = 0;
     dropped_ = false;
     owned = dialogContext && dialogContext->Item ? std::max<int64_t>(0, dialogContext->Item->count()) : 0;
-    sliderValue = 0.0f;
+    itemSlider = 0.0f;
     WriteAmount();
 }
 
@@ -168,11 +169,11 @@ void StorageItemDropDialog::WriteAmount() {
 void StorageItemDropDialog::OnButtonChangeCount(int64_t delta) {
     selected = std::clamp<int64_t>(selected + delta, 0, owned);
     WriteAmount();
-    sliderValue = owned > 0 ? static_cast<float>(static_cast<double>(selected) / static_cast<double>(owned)) : 0.0f;
+    itemSlider = owned > 0 ? static_cast<float>(static_cast<double>(selected) / static_cast<double>(owned)) : 0.0f;
 }
 
 void StorageItemDropDialog::OnSliderChanged(float value) {
-    sliderValue = value;
+    itemSlider = value;
     const double wanted = std::ceil(static_cast<double>(owned) * static_cast<double>(value));
     selected = std::isfinite(wanted) ? std::clamp<int64_t>(static_cast<int64_t>(std::clamp(wanted, 0.0, 9.0e18)), 0, owned) : 0;
     WriteAmount();

@@ -4,6 +4,8 @@
 // once and tells the server ("item.destroy").
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -43,9 +45,9 @@ public:
     engine::Ref<engine::ui::Text> countText;
     engine::Color sufficientColor{1, 1, 1, 1};
     engine::Color insufficientColor{1, 0, 0, 1};
+    // The item tag each tab lists.
+    std::map<StorageTab, std::string> tabTags{{StorageTab::Normal, "raw_material"}, {StorageTab::Advance, "processed_material"}};
     StorageTab currentTab = StorageTab::Normal;
-
-    static const char* TagOf(StorageTab tab) { return tab == StorageTab::Normal ? "raw_material" : "processed_material"; }
 
     void ShowTab(StorageTab tab);
     void RefreshCount();
@@ -77,7 +79,7 @@ public:
 class StorageItemDropDialog : public Dialog<StorageDropContext> {
 public:
     engine::Ref<engine::ui::Text> itemCountDesc;
-    float sliderValue = 0.0f;  // the slider, 0..1
+    float itemSlider = 0.0f;  // the slider's value, 0..1
     int64_t selected = 0;
     int64_t owned = 0;
 

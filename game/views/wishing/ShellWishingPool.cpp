@@ -44,25 +44,15 @@ ShellWishingPool* ShellWishingPool::Build(engine::GameObject* root) {
 }
 
 void ShellWishingPool::Show(const std::vector<public_::Item>& items) {
-    std::erase_if(cells_, [](const auto& c) { return !c; });
-    while (cells_.size() < items.size()) cells_.emplace_back(ShellWishingPoolItem::Build(itemRoot ? itemRoot : GetTransform()));
-    for (size_t i = 0; i < cells_.size(); ++i) {
-        auto* cell = cells_[i].Get();
-        const bool used = i < items.size();
-        cell->SetItem(used ? &items[i] : nullptr);
-        cell->GetGameObject()->SetActive(used);
-    }
-    shown_ = items.size();
+    if (!cellPool_) cellPool_.emplace(itemPre, [](engine::Transform* parent) { return ShellWishingPoolItem::Build(parent); });
+    // Hidden cells stop taking flights.
+    for (ShellWishingPoolItem* cell : cellPool_->Taken()) cell->SetItem(nullptr);
+    const auto cells = cellPool_->TakeMany(items.size(), itemRoot ? itemRoot : GetTransform());
+    for (size_t i = 0; i < cells.size(); ++i) cells[i]->SetItem(&items[i]);
 }
 
 void ShellWishingPool::Refresh(int32_t key) {
-    for (size_t i = 0; i < shown_ && i < cells_.size(); ++i)
-        if (auto* cell = cells_[i].Get(); cell && cell->Key() == key) cell->ShowItem();
-}
-
-std::vector<ShellWishingPoolItem*> ShellWishingPool::Cells() const {
-    std::vector<ShellWishingPoolItem*> out;
-    for (size_t i = 0; i < shown_ && i < cells_.size(); ++i)
-        if (auto* cell = cells_[i].Get()) out.push_back(cell);
-    return out;
+    if (!cellPool_) return;
+    for (ShellWishingPoolItem* cell : cellPool_->Taken())
+        if (cell->Key() == key) cell->ShowItem();
 }

@@ -3,11 +3,13 @@
 // it. Each cell receives the flying icons of its item key and redraws when one lands.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/classes3/UiItemPool.h"
 #include "proto/public/public.pb.h"
 
 namespace engine::ui {
@@ -48,6 +50,8 @@ private:
 
 class ShellWishingPool : public engine::Behaviour {
 public:
+    static constexpr const char* kCellTemplate = "ShellWishingPoolItem";
+    std::string itemPre = kCellTemplate;  // the cell's template; unregistered: built in code
     engine::Transform* itemRoot = nullptr;
 
     static ShellWishingPool* Build(engine::GameObject* root);
@@ -57,9 +61,8 @@ public:
     // Redraws the cells of a key.
     void Refresh(int32_t key);
     // The active cells, in order.
-    std::vector<ShellWishingPoolItem*> Cells() const;
+    std::vector<ShellWishingPoolItem*> Cells() const { return cellPool_ ? cellPool_->Taken() : std::vector<ShellWishingPoolItem*>{}; }
 
 private:
-    std::vector<engine::Ref<ShellWishingPoolItem>> cells_;
-    size_t shown_ = 0;
+    std::optional<UiItemPool<ShellWishingPoolItem>> cellPool_;  // made on first use from itemPre
 };

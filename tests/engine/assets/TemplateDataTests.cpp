@@ -10,6 +10,7 @@
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/core/Transform.h"
 
 namespace {
@@ -307,6 +308,25 @@ TEST_F(TemplateDataTest, EnumerationsNumberListsAndMembersOfABaseAreSet) {
     EXPECT_EQ(swatch->shade, Shade::Dark);
     EXPECT_EQ(swatch->steps, (std::vector<int32_t>{0, 40, -80}));
     EXPECT_EQ(swatch->weights, (std::vector<float>{0.5f, 2.0f}));
+}
+
+TEST_F(TemplateDataTest, AnUnregisteredNameIsResolvedAgainAndHeldTemplatesStillBuild) {
+    std::vector<std::string> asked;
+    engine::Template::SetResolver([&](std::string_view name) {
+        asked.emplace_back(name);
+        return !TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Stand", "root": {"components": [{"type": "Label",
+                                                  "fields": {"text": "from data"}}]}}]})")
+                    .registered.empty();
+    });
+    engine::Template::Register("Data/Stand", [](engine::GameObject& root) { root.AddComponent<Label>()->text = "stand-in"; });
+    const engine::Template held = engine::Template::Get("Data/Stand");
+    EXPECT_TRUE(engine::UnregisterTemplate("Data/Stand"));
+    EXPECT_FALSE(engine::UnregisterTemplate("Data/Stand"));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Make("Data/Stand")->GetComponent<Label>()->text, "from data");
+    EXPECT_EQ(asked, std::vector<std::string>{"Data/Stand"});
+    made.push_back(engine::Instantiate(held));
+    EXPECT_EQ(made.back()->GetComponent<Label>()->text, "stand-in");
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(BpEntryTest, ATapOpensTheDialogOfThePassesActivityType) {
     auto* dialog = dynamic_cast<ProbeBpDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->dialogContext);
-    EXPECT_TRUE(dialog->dialogContext->ViewModel);
+    EXPECT_TRUE(dialog->dialogContext->viewModel);
     DialogUtil::CloseAll();
 }
 

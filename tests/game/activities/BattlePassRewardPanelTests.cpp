@@ -500,7 +500,7 @@ TEST_F(BpPanelTest, DialogHostsThePassAndOpensPrivilegesForItsGoodsOnly) {
     Exp(250);
     ActivityBpUtils::SetDisplayedLv("bp7", 1);  // shown before: no level-up
     auto context = std::make_shared<BattlePassContext>();
-    context->ViewModel = ActivityBpUtils::CreateViewModel("bp7");
+    context->viewModel = ActivityBpUtils::CreateViewModel("bp7");
     auto* dialog = DialogUtil::ShowDialog<BattlePassDialog>(context, DialogShowOption::kStack, ActivityBpUtils::GetBpDialogNameByActId("bp7"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->battlePassPanel->levelText->text, "2");

@@ -67,9 +67,9 @@ protected:
         d->TimeOut = engine::Ref<GameObject>(GameObject::Create("TimeOut", root->GetTransform()));
         d->GameOver = engine::Ref<GameObject>(GameObject::Create("GameOver", root->GetTransform()));
         auto context = std::make_shared<HarvestSettlementContext>();
-        context->settlement.result = result;
-        context->settlement.rankData.rank = rank;
-        context->settlement.rankData.percent = percent;
+        context->result.result = result;
+        context->result.rankData.rank = rank;
+        context->result.rankData.percent = percent;
         d->ShowWithContext(context);
         return d;
     }
@@ -181,7 +181,7 @@ TEST_F(MiniGameTest, SceneChangesCloseTheLoadingDialogAlsoWhenTheyFail) {
     for (const Case& c : {Case{true, "", "MiniGameScene_2"}, Case{true, "no such scene", "MiniGameScene_2"},
                           Case{false, "", "land"}, Case{false, "load failed", "land"}}) {
         auto context = std::make_shared<HarvestSettlementContext>();
-        context->settlement.result = HarvestResult::Lose;
+        context->result.result = HarvestResult::Lose;
         auto* d = DialogUtil::ShowDialog<HarvestSettlementDialog>(context);
         ASSERT_NE(d, nullptr);
         scenes.clear();

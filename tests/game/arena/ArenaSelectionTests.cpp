@@ -298,10 +298,10 @@ TEST_F(ArenaSelectionTest, ScoreTipRowsSkipZeroAndSignLaterGains) {
     for (const auto& c : cases) {
         tip->Refresh(c.records);
         std::vector<std::string> rows;
-        for (size_t i = 0; i < tip->Rows().Active(); ++i) rows.push_back(tip->Rows()[i]->desc->text + " " + tip->Rows()[i]->score->text);
+        for (ArenaScoreDescItem* row : tip->Rows()) rows.push_back(row->desc->text + " " + row->score->text);
         EXPECT_EQ(rows, c.rows);
     }
-    EXPECT_EQ(tip->Rows().Made(), 3u);  // rows are reused
+    EXPECT_EQ(tip->RowsMade(), 3u);  // rows are reused
     engine::DestroyImmediate(go);
 }
 
@@ -362,10 +362,10 @@ TEST_F(ArenaSelectionTest, MatchSelectionDialogFromItsTemplate) {
     engine::GameObject* root = dialog->GetGameObject();
     EXPECT_EQ(Find<engine::ui::Text>(root, "Ticket/Count")->text, "1/5");
     EXPECT_EQ(Find<engine::ui::Text>(root, "Power")->text, dialog->arenaMatchSelectionPanel.powerText);
-    const auto& cards = dialog->arenaMatchSelectionPanel.Cards();
+    auto cards = dialog->arenaMatchSelectionPanel.Cards();
     const auto& list = ArenaState::ArenaData().matchList;
-    ASSERT_EQ(cards.Active(), size_t(list.Count()));
-    ASSERT_GT(cards.Active(), 0u);
+    ASSERT_EQ(cards.size(), size_t(list.Count()));
+    ASSERT_GT(cards.size(), 0u);
     const auto& first = *list[0];
     EXPECT_EQ(cards[0]->userName->nameText->text, first.name.value_or(""));
     EXPECT_EQ(cards[0]->powerLevel->powerNum->text, std::to_string(first.playerPower));
@@ -375,7 +375,8 @@ TEST_F(ArenaSelectionTest, MatchSelectionDialogFromItsTemplate) {
     auto kept = list[0];
     ArenaState::ArenaData().matchList.Clear();
     ArenaState::ArenaData().matchList.Add(kept);
-    EXPECT_EQ(cards.Active(), 1u);
+    cards = dialog->arenaMatchSelectionPanel.Cards();
+    EXPECT_EQ(cards.size(), 1u);
 
     // The refresh button, then a tap on the card: the dialog closes and one battle starts.
     Find<engine::ui::Button>(root, "Buttons/Refresh")->onClick.Invoke();

@@ -384,9 +384,9 @@ TEST_F(BirdSceneTest, TheGuidedPhotoPricesItsBirdsAtFourStarsSettlesOnceAndEndsT
     ASSERT_EQ(guide->Birds().size(), 2u);
     auto* dialog = dynamic_cast<PhotoDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(dialog->dialogContext && dialog->dialogContext->IsGuide);
-    auto done = std::move(dialog->dialogContext->OnGuideDone);
-    dialog->dialogContext->OnGuideDone = [&finished, done] {
+    ASSERT_TRUE(dialog->dialogContext && dialog->dialogContext->isGuide);
+    auto done = std::move(dialog->dialogContext->onGuideFinished);
+    dialog->dialogContext->onGuideFinished = [&finished, done] {
         ++finished;
         if (done) done();
     };

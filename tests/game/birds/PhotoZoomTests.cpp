@@ -61,7 +61,7 @@ TEST_F(PhotoZoomTest, AGuidedPhotoKeepsTheLensStill) {
     SetUpCameras();
     engine::TouchInjector fingers;
     auto context = std::make_shared<PhotoContext>();
-    context->IsGuide = true;
+    context->isGuide = true;
     PhotoDialog* dialog = PhotoDialog::Open(context);
     ASSERT_NE(dialog, nullptr);
     Seconds(1.0f);

@@ -77,7 +77,7 @@ TEST_F(PondCatchDialogTest, TheRodEventsShowTheCatchPromptAndGiveThePlayerBackAf
     ASSERT_NE(catchPrompt, nullptr);
     EXPECT_EQ(catchPrompt->ToolItemKey(), 203);
     EXPECT_EQ(catchPrompt->GroupId(), kPond);
-    EXPECT_EQ(catchPrompt->dialogContext->Icon, "icon_fish_up");
+    EXPECT_EQ(catchPrompt->dialogContext->toolIconName, "icon_fish_up");
     ASSERT_TRUE(pond->Fishing.OnBite);
     ASSERT_NE(catchPrompt->uiShinyScale, nullptr);
     pond->Fishing.OnBite();
@@ -89,7 +89,7 @@ TEST_F(PondCatchDialogTest, TheRodEventsShowTheCatchPromptAndGiveThePlayerBackAf
     fishing->OnAnimEvent(player, target, "afterliftrod");
     // The catch prompt is gone; fish remain, so the pond's own prompt is back.
     ASSERT_EQ(Prompts(), 1);
-    EXPECT_TRUE(Prompt()->dialogContext->Icon.empty());
+    EXPECT_TRUE(Prompt()->dialogContext->toolIconName.empty());
     EXPECT_TRUE(stick->enabledInput());
     EXPECT_TRUE(motor->Enabled());
     EXPECT_EQ(CanvasCalls(), (std::vector<std::string>{"HideUi(show)"}));

@@ -48,8 +48,8 @@ protected:
         RelayOf()->Enter(player);
         auto* enter = Top<FarmEnterDialog>();
         ASSERT_NE(enter, nullptr);
-        EXPECT_EQ(enter->dialogContext->ToolItemKey, 803);
-        enter->dialogContext->OnConfirm();
+        EXPECT_EQ(enter->dialogContext->toolKey, 803);
+        enter->dialogContext->onConfirm();
         auto* choose = Top<FieldDialog>();
         ASSERT_NE(choose, nullptr);
         EXPECT_EQ(choose->dialogContext->CellCount, 16);

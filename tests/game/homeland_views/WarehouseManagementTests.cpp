@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "HomelandSceneFixture.h"
 #include "engine/ui/Graphic.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "engine/ui/Text.h"
+#include "game/classes1/items/ItemIcons.h"
+#include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/views/animals/WarehouseManagementDialog.h"
 #include "model/Animal.h"
 #include "model/Element.h"
@@ -133,6 +138,30 @@ TEST_F(WarehouseManagementTest, EarningsAverageTheLandsMaterialsOverEveryKey) {
         EXPECT_EQ(Total(d, 1), c.earnings) << c.revenue;
         d->Close();
     }
+}
+
+TEST_F(WarehouseManagementTest, ARowShowsOneIconPerStoredMaterialGreyWhereTheLandLacksItAndReusesThem) {
+    MakeEarningWarehouse();
+    Land().Data->resMap.Remove(301);
+    WarehouseManagementDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->OnTabSelected(3);
+    Frames(2);
+    auto* row = d->warehouseAdapter->GetVisibleHolderByCond<WareHouseManagementItem>([](const WarehouseItemData&) { return true; });
+    ASSERT_NE(row, nullptr);
+    auto icon = [](int32_t key) { return ItemIcons::GetIcon(key, 0)->name; };
+    using Materials = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(row->Materials(), (Materials{{icon(201), true}, {icon(301), false}}));
+    ASSERT_TRUE(row->topPool);
+    const std::vector<WareHouseTopInfoItem*> first = row->topPool->Taken();
+
+    // Drawn again storing one material: the first icon is reused, the second hidden.
+    ElementDataExtensions::FindProfile(kWarehouse)->attr->storage->storageItems.Remove(201);
+    row->Setup(row->Model, 0);
+    EXPECT_EQ(row->Materials(), (Materials{{icon(301), false}}));
+    EXPECT_EQ(row->topPool->Taken().front(), first.front());
+    EXPECT_FALSE(first.back()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(row->topPool->Count(), 2u);
 }
 
 TEST_F(WarehouseManagementTest, OnlySlotAnswersRedraw) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
@@ -64,17 +66,27 @@ protected:
         busObject->AddComponent<EventBusObj>()->MyEventBus = Ref<EngineEventBus>(bus_);
         bus_->Subscribe<PhoneDialogShownEvt>(EventHandler<PhoneDialogShownEvt>([this](const PhoneDialogShownEvt& e) { focus.push_back(e.name); }));
         PhoneService::Instance().Reset();
-        for (const char* name : {"PhoneMainDialog", "MailBoxDialog", "SettingDialog", "FriendDialog"})
-            engine::Template::Register(std::string("Dialog/") + name, [](GameObject& root) {
+        // The probes stand in for the real dialogs until TearDown puts those back.
+        for (const char* name : {"PhoneMainDialog", "MailBoxDialog", "SettingDialog", "FriendDialog"}) {
+            std::string path = std::string("Dialog/") + name;
+            replaced_.emplace_back(path, engine::Template::IsRegistered(path) ? engine::Template::Get(path) : engine::Template{});
+            engine::Template::Register(path, [](GameObject& root) {
                 root.AddComponent<engine::ui::RectTransform>();
                 root.AddComponent<Probe>();
             });
+        }
         screen_ = GameObject::Create("PanelContainer", canvas_->GetTransform());
         engine::Transform* container = screen_->GetTransform();
         stack().container = [container] { return container; };
     }
     void TearDown() override {
         PhoneService::Instance().Reset();
+        for (auto& [path, original] : replaced_) {
+            if (original.IsValid())
+                engine::Template::Register(path, original.GetEntry()->recipe);
+            else
+                engine::UnregisterTemplate(path);
+        }
         UiFixture::TearDown();
     }
     static PhoneDialogStack& stack() { return PhoneService::Instance().dialogStack; }
@@ -86,6 +98,7 @@ protected:
     EngineEventBus* bus_ = nullptr;
     GameObject* screen_ = nullptr;
     std::vector<std::string> focus;
+    std::vector<std::pair<std::string, engine::Template>> replaced_;
 };
 
 TEST_F(PhoneDialogStackTest, ADialogComesOnTheScreenOncePerType) {

@@ -269,9 +269,9 @@ TEST_F(PhoneMainDialogTest, HeadAndNameOpenTheirDialogsOverTheHomeScreen) {
     EXPECT_EQ(opens[0].option, toast);
     auto context = std::dynamic_pointer_cast<PersonalizationContext>(opens[0].dialog->context);
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(context->CurrentGender, Gender::Male);
-    EXPECT_EQ(context->Genders, (std::vector<Gender>{Gender::Male, Gender::Female}));
-    EXPECT_TRUE(static_cast<bool>(context->OnSave));
+    EXPECT_EQ(context->gender, Gender::Male);
+    EXPECT_EQ(context->genderOptions, (std::vector<Gender>{Gender::Male, Gender::Female}));
+    EXPECT_TRUE(static_cast<bool>(context->onSave));
     EXPECT_EQ(opens[1].name, "SettingRenameDialog");
     EXPECT_EQ(opens[1].option, toast);
     EXPECT_EQ(opens[1].dialog->context, nullptr);

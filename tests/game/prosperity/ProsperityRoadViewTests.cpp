@@ -244,7 +244,8 @@ TEST_F(ProsperityRoadViewTest, CellsShowTheViewOfTheirStyleAtItsHeight) {
             EXPECT_EQ(stage->resCards->GetGameObject()->ActiveSelf(), c.rewards > 0);
         }
         if (auto* rwd = dynamic_cast<ProsperityMainCellViewRwd*>(cell->View)) {
-            EXPECT_EQ(rwd->rewardsView->taken, c.rewards);
+            ASSERT_TRUE(rwd->rewardsView->pool);
+            EXPECT_EQ(rwd->rewardsView->pool->TakenCount(), size_t(c.rewards));
             EXPECT_EQ(rwd->ticketView->ticketIdText->text, "100");
         }
         int ran = 0;

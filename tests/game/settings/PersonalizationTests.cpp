@@ -38,8 +38,8 @@ protected:
         lists.unlockList = {Head("head_1"), Head("head_2")};
         lists.lockList = {Head("head_9", "tip_head_level")};
         ctx = std::make_shared<PersonalizationContext>();
-        ctx->CurrentGender = Gender::Male;
-        ctx->OnSave = [this](Gender g, const std::string& h) { saved.emplace_back(g, h); };
+        ctx->gender = Gender::Male;
+        ctx->onSave = [this](Gender g, const std::string& h) { saved.emplace_back(g, h); };
         dialog = PersonalizationDialog::Build(engine::GameObject::Create("PersonalizationDialog"));
     }
     void TearDown() override { GameData::Reset(); }
@@ -66,12 +66,12 @@ TEST_F(PersonalizationTest, WithNoUnlockedHeadNoneIsSelected) {
 
 TEST_F(PersonalizationTest, ALockedHeadHintsAndKeepsTheSelection) {
     dialog->ShowWithContext(ctx);
-    dialog->avatarItems[2].OnClick(dialog->avatarItems[2]);
+    dialog->avatarItems[2].onPick(dialog->avatarItems[2]);
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"Reach level 10"});
     EXPECT_EQ(dialog->selectedHead, "head_1");
-    dialog->avatarItems[1].OnClick(dialog->avatarItems[1]);
+    dialog->avatarItems[1].onPick(dialog->avatarItems[1]);
     EXPECT_TRUE(SaveShown());
-    dialog->avatarItems[0].OnClick(dialog->avatarItems[0]);
+    dialog->avatarItems[0].onPick(dialog->avatarItems[0]);
     EXPECT_FALSE(SaveShown());
 }
 
@@ -90,8 +90,8 @@ TEST_F(PersonalizationTest, HeadsUnlockedWhileOpenJoinTheUnlockedPartAndSavingHa
     GameData::User().social->userProfileDataList->lockList.clear();
     dialog->OnHeadListChanged({});
     ASSERT_EQ(dialog->avatarItems.size(), 3u);
-    EXPECT_FALSE(dialog->avatarItems[2].IsLocked);
-    dialog->avatarItems[2].OnClick(dialog->avatarItems[2]);
+    EXPECT_FALSE(dialog->avatarItems[2].locked);
+    dialog->avatarItems[2].onPick(dialog->avatarItems[2]);
     dialog->genderItems[1].OnClick(dialog->genderItems[1]);
     dialog->SaveBtnClick();
     ASSERT_EQ(saved.size(), 1u);
@@ -118,8 +118,8 @@ protected:
         PhoneService::Instance().Reset();
         PhoneTemplates::RegisterTypes();
         auto ctx = std::make_shared<PersonalizationContext>();
-        ctx->CurrentGender = Gender::Female;
-        ctx->OnSave = [this](Gender g, const std::string& h) { saved.emplace_back(g, h); };
+        ctx->gender = Gender::Female;
+        ctx->onSave = [this](Gender g, const std::string& h) { saved.emplace_back(g, h); };
         dialog = dynamic_cast<PersonalizationDialog*>(PhoneService::Instance().dialogStack.ShowWithContext(
             "PersonalizationDialog", ctx, static_cast<int32_t>(DialogShowOption::kToast)));
         if (dialog) dialog->GetTransform()->SetParent(canvas_->GetTransform(), false);

@@ -262,7 +262,7 @@ TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
         ASSERT_FALSE(dialog->animals.empty());
         EXPECT_EQ(dialog->animals.front().id(), animals[i].id());
         EXPECT_EQ(dialog->animalView->Request().Animal.id(), animals[i].id());
-        EXPECT_EQ(dialog->dialogContext->Rarity, ShopScenario::RarityOf(animals[i].modelid()));
+        EXPECT_EQ(dialog->dialogContext->Rarity, static_cast<AnimalRarity>(ShopScenario::RarityOf(animals[i].modelid())));
         EXPECT_TRUE(dialog->skipBtn->ActiveSelf());  // a multiple draw can be skipped
         if (i < 2) {
             dialog->OnConfirmClick();

@@ -113,7 +113,7 @@ protected:
 
 TEST_F(RevealTest, ADrawnAnimalIsUnwrappedBroughtInAndListedWithItsProduction) {
     auto context = std::make_shared<DrawResultContext>();
-    context->Rarity = 2;
+    context->Rarity = AnimalRarity::Rare;
     context->ResultEvent = kDrawRoute;
     int closed = 0;
     context->onCloseAction = [&closed] { ++closed; };

@@ -517,7 +517,7 @@ TEST_F(ShopPanelTest, ThePackagedShopDialogsBuildWiredAndTheirButtonsAct) {
         {"Dialog/DrawCardResultDialog",
          [&] {
              auto context = std::make_shared<DrawResultContext>();
-             context->Rarity = 2;
+             context->Rarity = AnimalRarity::Rare;
              context->OnSkip = [&more] { ++more; };
              return DialogUtil::ShowDialog<DrawCardResultDialog>(context);
          },

@@ -156,7 +156,7 @@ TEST_F(PlayerStorageTest, NothingOwnedLeavesTheSliderAtZero) {
     ASSERT_NE(drop, nullptr);
     drop->OnButtonChangeCount(5);
     EXPECT_EQ(drop->selected, 0);
-    EXPECT_EQ(drop->sliderValue, 0.0f);
+    EXPECT_EQ(drop->itemSlider, 0.0f);
     drop->OnSliderChanged(1.0f);
     EXPECT_EQ(drop->selected, 0);
 }

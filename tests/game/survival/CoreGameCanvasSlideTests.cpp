@@ -293,8 +293,8 @@ TEST_F(CoreGameCanvasSlideTest, TheCameraButtonEntersPhotoModeAndLeavingItBrings
     auto* photo = dynamic_cast<PhotoDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(photo, nullptr);
     ASSERT_NE(photo->dialogContext, nullptr);
-    EXPECT_FALSE(photo->dialogContext->IsGuide);
-    EXPECT_TRUE(photo->dialogContext->Birds.empty());
+    EXPECT_FALSE(photo->dialogContext->isGuide);
+    EXPECT_TRUE(photo->dialogContext->photoTargets.empty());
     EXPECT_TRUE(rig->photoCamera->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(rig->playerCamera->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(canvas->HeadPointsShown());  // the dialog's own

@@ -46,9 +46,9 @@ protected:
     }
     FarmEnterDialog* Open(int32_t tool) {
         auto ctx = std::make_shared<FarmEnterContext>();
-        ctx->GroupId = 7;
-        ctx->ToolItemKey = tool;
-        ctx->OnConfirm = [this] { ++confirms; };
+        ctx->elementId = 7;
+        ctx->toolKey = tool;
+        ctx->onConfirm = [this] { ++confirms; };
         auto* d = DialogUtil::ShowDialog<FarmEnterDialog>(ctx, DialogShowOption::kStack);
         if (!d) return nullptr;
         if (!d->handClickAnim) {
@@ -138,12 +138,12 @@ protected:
     }
     FarmEnterDialog* OpenWith(int32_t tool, int32_t seed, std::string icon = {}, std::function<bool()> canClose = {}) {
         auto ctx = std::make_shared<FarmEnterContext>();
-        ctx->GroupId = 7;
-        ctx->ToolItemKey = tool;
-        ctx->PlantResId = seed;
-        ctx->Icon = std::move(icon);
-        ctx->CanClose = std::move(canClose);
-        ctx->OnConfirm = [this] { ++confirms; };
+        ctx->elementId = 7;
+        ctx->toolKey = tool;
+        ctx->seedKey = seed;
+        ctx->toolIconName = std::move(icon);
+        ctx->canClose = std::move(canClose);
+        ctx->onConfirm = [this] { ++confirms; };
         return DialogUtil::ShowDialog<FarmEnterDialog>(ctx, DialogShowOption::kStack);
     }
     static engine::GameObject* ChildStartingWith(FarmEnterDialog* d, const std::string& prefix) {

@@ -1,0 +1,12 @@
+#pragma once
+// Taking recipes out of the template registry, for code that stood its own recipe in for a
+// registered one and puts the registry back.
+#include <string_view>
+
+namespace engine {
+
+// Removes a registered recipe (a later lookup may ask the resolver again); false when none was
+// registered. Templates already held keep their recipe.
+bool UnregisterTemplate(std::string_view name);
+
+}  // namespace engine
