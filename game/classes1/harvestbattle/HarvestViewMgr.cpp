@@ -1,15 +1,38 @@
 #include "game/classes1/harvestbattle/HarvestViewMgr.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/race/TurboCharacterManager.h"
 #include "game/classes3/race/HarvestMapQueries.h"
+#include "game/survival/minigames/CharacterHarvester.h"
+#include "game/survival/minigames/HarvestMapView.h"
+#include "game/survival/minigames/HarvestTemplates.h"
+#include "game/survival/minigames/HarvesterHeadView.h"
 #include "game/survival/minigames/HarvesterView.h"
 #include "game/views/activity/ActivityEvents.h"
 
+namespace {
+
+bool Has(const std::vector<int32_t>& list, int32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+}  // namespace
+
+HarvestViewMgr::HarvestViewMgr() = default;
+HarvestViewMgr::~HarvestViewMgr() = default;
+
 void HarvestViewMgr::Init() {
     roster_.MakeCurrent();
-    if (HarvestBattleData* data = HarvestBattleQueries::BattleData(); data && HarvestMapQueries::GetMapView()) roster_.SpawnAll(*data);
+    if (HarvestBattleData* data = HarvestBattleQueries::BattleData(); data && HarvestMapQueries::GetMapView() && !followed_)
+        roster_.SpawnAll(*data);
     if (EventBus* bus = ActivityEvents::Bus(); bus && !subscribed_) {
         bus->Subscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestViewMgr::OnAddBuff));
         bus->Subscribe<EventHarvestRemoveBuff>(EventHandler<EventHarvestRemoveBuff>(this, &HarvestViewMgr::OnRemoveBuff));
@@ -26,6 +49,152 @@ void HarvestViewMgr::Release() {
             bus->Unsubscribe<EventHarvestRemoveBuff>(EventHandler<EventHarvestRemoveBuff>(this, &HarvestViewMgr::OnRemoveBuff));
         }
         subscribed_ = false;
+    }
+    if (followed_) {
+        HarvesterEntity::OnBundle = nullptr;
+        HarvesterEntity::OnLevelUp = nullptr;
+        followed_ = nullptr;
+    }
+    if (map_) map_->Unload();
+    map_.reset();
+    unplaced_.clear();
+    inTransit_.clear();
+}
+
+bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
+    Release();
+    if (!core.Field().Loaded()) return false;
+    HarvestTemplates::Register();
+    map_ = std::make_unique<HarvestMapLoader>();
+    if (!map_->Load(core.Field().MapId())) {
+        map_.reset();
+        engine::Log::Error("harvest: map " + std::to_string(core.Field().MapId()) + " has no view; the battle plays without one");
+        return false;
+    }
+    map_->SetFollowsBattle(true);
+    followed_ = &core;
+    // The battle's own reactions to a trailer and a level-up (sound, trailer, effect, plate, lens).
+    HarvesterEntity::OnBundle = [](int32_t id, int32_t cropType) {
+        HarvesterQueries::OnTrailerAdded(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id, cropType);
+    };
+    HarvesterEntity::OnLevelUp = [](int32_t id, int32_t) {
+        HarvesterQueries::OnLevelUp(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id);
+    };
+    Init();
+    inTransit_.assign(core.Field().Teleports().size(), 0);
+    transits_ = 0;
+    Sync();
+    return true;
+}
+
+HarvesterView* HarvestViewMgr::SpawnFollowing(const FieldHarvester& v) {
+    const char* name = v.isPlayer ? HarvesterRoster::kPlayerTemplate : HarvesterRoster::kAiTemplate;
+    if (!engine::Template::IsRegistered(name)) {
+        engine::Log::Error(std::string("harvest: no template ") + name + " for harvester " + std::to_string(v.id) + "; it gets no view");
+        return nullptr;
+    }
+    engine::GameObject* object = engine::Instantiate(name);
+    auto* view = object->GetComponent<HarvesterView>();
+    if (!view) {
+        engine::Log::Error(std::string("harvest: template ") + name + " has no harvester view; harvester " + std::to_string(v.id) +
+                           " gets none");
+        engine::Destroy(object);
+        return nullptr;
+    }
+    // The field drives: the character and its controller stand by.
+    auto* character = object->GetComponent<CharacterHarvester>();
+    if (character) character->SetEnabled(false);
+    if (auto* manager = object->GetComponent<TurboCharacterManager>()) manager->SetEnabled(false);
+    view->Init(v.id);
+    view->SetSkin(v.colour);
+    view->SetNameId(v.nameId);
+    roster_.Add(v.id, view, character);
+    Place(*view, v);
+    if (v.isPlayer) HarvesterRoster::FollowWithCamera(object);
+    return view;
+}
+
+void HarvestViewMgr::Place(HarvesterView& view, const FieldHarvester& v) {
+    engine::Transform* t = view.GetTransform();
+    const engine::Vector3 forward{v.fx, 0, v.fz};
+    t->SetPositionAndRotation({v.x, HarvesterRoster::kSpawnHeight, v.z},
+                              forward.sqrMagnitude() > 1e-8f ? engine::Quaternion::LookRotation(forward) : t->Rotation());
+    t->SetLocalScale({v.scale, v.scale, v.scale});
+    // Trailers, one per bundle: new ones come from the battle's bundle hook (or here, for a view
+    // made late); cut ones drop their piles.
+    const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), v.id);
+    const size_t trailers = entity ? entity->Bundles().size() : 0;
+    if (view.bodies.size() > trailers) {
+        std::vector<PlantBundle> piles;
+        for (size_t i = trailers; i < view.bodies.size(); ++i) {
+            const HarvesterBodyView* body = view.bodies[i];
+            piles.push_back(body && body->pile ? body->pile->pile : PlantBundle{});
+        }
+        view.DropPiles(piles, false);
+    }
+    while (entity && view.bodies.size() < trailers) view.AddBody(entity->Bundles()[view.bodies.size()].type);
+    for (size_t i = 0; i < view.bodies.size() && i < v.segments.size(); ++i)
+        if (HarvesterBodyView* body = view.bodies[i])
+            body->GetTransform()->SetPosition({v.segments[i].first, HarvesterRoster::kSpawnHeight, v.segments[i].second});
+    if (view.harvesterUIView) view.harvesterUIView->Update();
+}
+
+void HarvestViewMgr::Sync() {
+    HarvestCoreMgr* core = followed_;
+    if (!core || core != HarvestCoreMgr::Instance() || !map_ || !map_->GetMapView()) return;
+    const auto& field = core->Field().Views();
+    // Deaths: the field forgot the harvester.
+    gone_.clear();
+    for (const auto& [uid, view] : roster_.views)
+        if (!field.count(uid)) gone_.push_back(uid);
+    for (int32_t uid : gone_) {
+        HarvesterView* view = HarvesterQueries::RemoveHarvester(&roster_, uid);
+        if (!view) continue;
+        std::vector<PlantBundle> piles;
+        for (const HarvesterBodyView* body : view->bodies) piles.push_back(body && body->pile ? body->pile->pile : PlantBundle{});
+        view->Die(piles);
+    }
+    unplaced_.erase(std::remove_if(unplaced_.begin(), unplaced_.end(), [&](int32_t id) { return !field.count(id); }), unplaced_.end());
+    // The start and respawns: a view for every harvester the field has.
+    for (const auto& [id, v] : field) {
+        HarvesterView* view = HarvesterQueries::GetView(&roster_, id);
+        if (!view) {
+            if (Has(unplaced_, id)) continue;
+            view = SpawnFollowing(v);
+            if (!view) {
+                unplaced_.push_back(id);
+                continue;
+            }
+        }
+        Place(*view, v);
+    }
+    SyncTransferPoints();
+}
+
+void HarvestViewMgr::SyncTransferPoints() {
+    HarvestMapView* map = map_->GetMapView();
+    auto& teleports = followed_->Field().Teleports();
+    inTransit_.resize(teleports.size(), 0);
+    for (size_t i = 0; i < teleports.size(); ++i) {
+        const FieldTransPoint& t = teleports[i];
+        HarvestTransPoint* point = nullptr;
+        for (const auto& p : map->TransferPoints()) {
+            const engine::Vector3 at = p ? p->GetTransform()->Position() : engine::Vector3{};
+            if (p && t.zone.Contains(at.x, at.z)) point = p.Get();
+        }
+        if (!point) continue;
+        point->ShowOpen(t.open);
+        // A transit starts when a harvester is in transfer from this point and ends when it is out.
+        int32_t now = 0;
+        for (const auto& [id, v] : followed_->Field().Views())
+            if (v.inTransfer && v.transferPoint == static_cast<int32_t>(i)) now = id;
+        if (now == inTransit_[i]) continue;
+        if (inTransit_[i] != 0) point->ShowTransit(inTransit_[i], false);
+        if (now != 0) {
+            point->ShowTransit(now, true);
+            ++transits_;
+        }
+        inTransit_[i] = now;
     }
 }
 

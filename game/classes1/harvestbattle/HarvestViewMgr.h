@@ -1,14 +1,26 @@
 #pragma once
 // The harvest scene's view manager: owns the roster of harvester objects (current while it runs),
 // spawns them on the loaded map, and turns the battle's buff events into the views' effects.
+// Following a battle the field plays, it loads that battle's map view itself and sets the views to
+// what the field did once a frame; then the views only read the battle.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
 
 struct EventHarvestAddBuff;
 struct EventHarvestRemoveBuff;
+struct FieldHarvester;
+class HarvestCoreMgr;
+class HarvestMapLoader;
+class HarvesterView;
 
 class HarvestViewMgr : public engine::Behaviour {
 public:
+    HarvestViewMgr();
+    ~HarvestViewMgr() override;
     HarvesterRoster& Roster() { return roster_; }
     // The roster becomes current; with a battle and a loaded map, every harvester is spawned.
     void Init();
@@ -17,7 +29,28 @@ public:
     void OnAddBuff(const EventHarvestAddBuff& e);
     void OnRemoveBuff(const EventHarvestRemoveBuff& e);
 
+    // Loads the map view of the battle `core` plays ("HarvestMap_{n}"), then Init with a view for
+    // every harvester of the field in the field's colour and name, the player's followed by the
+    // camera. False (logged; the battle plays on without views) when the map cannot be loaded.
+    bool FollowBattle(HarvestCoreMgr& core);
+    // The views as the field has them now: heads, trailers, name plates, deaths and respawns,
+    // transfer points open or closed and their transits. Once a frame after the battle's tick.
+    void Sync();
+    bool Following() const { return followed_ != nullptr; }
+    // Transits the transfer points showed since FollowBattle.
+    int32_t TransitsShown() const { return transits_; }
+
 private:
+    HarvesterView* SpawnFollowing(const FieldHarvester& v);
+    void Place(HarvesterView& view, const FieldHarvester& v);
+    void SyncTransferPoints();
+
     HarvesterRoster roster_;
     bool subscribed_ = false;
+    std::unique_ptr<HarvestMapLoader> map_;
+    HarvestCoreMgr* followed_ = nullptr;
+    std::vector<int32_t> unplaced_;  // field harvesters whose view could not be made
+    std::vector<int32_t> gone_;      // reused per sync
+    std::vector<int32_t> inTransit_;  // per field teleport: the harvester in transit from it, or 0
+    int32_t transits_ = 0;
 };

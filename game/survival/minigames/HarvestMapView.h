@@ -74,12 +74,18 @@ public:
     // Hides the portal while the alert plays, for the alert's duration.
     void PlayArrival();
     void Arrive(int32_t id);
+    // Following the field's point: opens or closes this end as the random toggle does, and shows a
+    // transit of `id` starting (glow, the opposite's arrival, the local player's transfer camera)
+    // or ending.
+    void ShowOpen(bool open);
+    void ShowTransit(int32_t id, bool starting);
     bool IsOpen() const { return open_; }
     engine::GameObject* PortalEffect() const { return portal_.Get(); }
     engine::GameObject* GlowEffect() const { return glow_.Get(); }
 
 private:
     engine::GameObject* MakeEffect(const std::string& name);
+    void Switch(bool open, bool bothEnds);
     void Forget(int32_t id);
     engine::Ref<engine::GameObject> portal_, glow_;
     bool open_ = true;

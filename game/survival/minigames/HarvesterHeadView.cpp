@@ -18,6 +18,7 @@
 #include "game/classes1/harvestbattle/HarvestBattleRules.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
+#include "game/classes3/race/HarvestMapQueries.h"
 #include "game/survival/minigames/HarvesterView.h"
 
 namespace {
@@ -60,6 +61,7 @@ void HarvesterHeadView::Update() {
 }
 
 void HarvesterHeadView::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field's contacts count
     if (!other || !IsHarvesterLayer(other->GetGameObject()->Layer())) return;
     if (const auto* head = other->GetComponent<HarvesterHeadView>()) {
         HarvestBattleRules::HeadOn(UID, head->UID);

@@ -79,6 +79,7 @@ void HarvesterGearView::StartSpin() {
 }
 
 void HarvesterGearView::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field cuts
     if (!other || !HarvesterHeadView::IsHarvesterLayer(other->GetGameObject()->Layer())) return;
     const HarvesterView* own = GetComponentInParent<HarvesterView>();
     if (!own) return;
@@ -247,11 +248,8 @@ void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
     if (blown) {
         SetShown(explosion, true);
         auto* body = GetGameObject()->GetOrAddComponent<engine::RigidBody>();
-        const auto side = [] {
-            HarvestCoreMgr* core = HarvestCoreMgr::Instance();
-            const double u = core ? core->Random().NextDouble() : engine::Random::Value();
-            return static_cast<float>((u * 2 - 1) * kBlastOffset);
-        };
+        // The engine's source: the battle's seeded one is never drawn by a view.
+        const auto side = [] { return (engine::Random::Value() * 2 - 1) * kBlastOffset; };
         const float dx = side(), dz = side();
         engine::AddExplosionForce(*body, kBlastForce, t->Position() + Vector3{dx, 0, dz}, kBlastRadius, kBlastUpwards,
                                   engine::ForceMode::Impulse);
@@ -360,7 +358,8 @@ void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
         registry->FreeSkins.push_back(skinIndex);
         registry->FreeNames.push_back(nameId);
     }
-    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventHarvestViewDie{uid_});
+    // Followed, the field has published the death already.
+    if (EventBus* bus = ActivityEvents::Bus(); bus && !HarvestMapQueries::ViewsFollowBattle()) bus->Publish(EventHarvestViewDie{uid_});
     if (headView) {
         headView->Explode();
         headView->DestroySelf();
@@ -447,7 +446,10 @@ void HarvesterView::UseScrollBlade() {
 
 // --- the path and the train -----------------------------------------------------------------------
 
-void HarvesterView::FixedUpdate() { RecordStep(engine::Time::FixedDeltaTime()); }
+void HarvesterView::FixedUpdate() {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field lays the trailers
+    RecordStep(engine::Time::FixedDeltaTime());
+}
 
 void HarvesterView::RecordStep(float dt) {
     if (!enterTransfer) {
