@@ -1,6 +1,7 @@
 #include "game/classes1/harvestbattle/HarvestViewMgr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/harvestbattle/HarvestProps.h"
 #include "game/classes1/race/TurboCharacterManager.h"
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/survival/minigames/CharacterHarvester.h"
@@ -59,6 +61,11 @@ void HarvestViewMgr::Release() {
     map_.reset();
     unplaced_.clear();
     inTransit_.clear();
+    for (const auto& object : propObjects_)
+        if (object) engine::Destroy(object.Get());
+    propObjects_.clear();
+    props_.clear();
+    hadProp_.clear();
 }
 
 bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
@@ -83,6 +90,8 @@ bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
     Init();
     inTransit_.assign(core.Field().Teleports().size(), 0);
     transits_ = 0;
+    props_.assign(core.Field().PropPoints().size(), {});
+    hadProp_.assign(core.Field().PropPoints().size(), false);
     Sync();
     return true;
 }
@@ -169,6 +178,42 @@ void HarvestViewMgr::Sync() {
         Place(*view, v);
     }
     SyncTransferPoints();
+    SyncProps();
+}
+
+void HarvestViewMgr::SyncProps() {
+    auto& points = followed_->Field().PropPoints();
+    props_.resize(points.size());
+    hadProp_.resize(points.size(), false);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const FieldPropPoint& p = points[i];
+        if (p.haveProp == hadProp_[i]) continue;
+        hadProp_[i] = p.haveProp;
+        if (!p.haveProp) {
+            if (PropView* shown = props_[i].Get()) shown->PlayPickUp();
+            props_[i] = {};
+            continue;
+        }
+        HarvestPropPoint* at = nullptr;
+        for (HarvestPropPoint* candidate : HarvestMapQueries::GetPropPoints()) {
+            const engine::Vector3 c = candidate->GetTransform()->Position();
+            if (std::abs(c.x - p.x) < 0.01f && std::abs(c.z - p.z) < 0.01f) at = candidate;
+        }
+        const PropModel* model = PropPicker::Get(p.propId);
+        if (!at || !model || !engine::Template::IsRegistered(model->Model)) {
+            engine::Log::Error("harvest: prop " + std::to_string(p.propId) + " cannot be shown at (" + std::to_string(p.x) + ", " +
+                               std::to_string(p.z) + ")");
+            continue;
+        }
+        engine::GameObject* object = engine::Instantiate(model->Model);
+        object->GetTransform()->SetPosition(at->GetTransform()->Position());
+        auto* view = object->AddComponent<PropView>();
+        view->Init(*model, at);
+        at->HaveProp = true;
+        view->GrowIn();
+        props_[i] = engine::Ref<PropView>(view);
+        propObjects_.emplace_back(object);
+    }
 }
 
 void HarvestViewMgr::SyncTransferPoints() {

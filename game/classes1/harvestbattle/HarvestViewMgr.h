@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
 
 struct EventHarvestAddBuff;
@@ -16,6 +17,7 @@ struct FieldHarvester;
 class HarvestCoreMgr;
 class HarvestMapLoader;
 class HarvesterView;
+class PropView;
 
 class HarvestViewMgr : public engine::Behaviour {
 public:
@@ -34,7 +36,8 @@ public:
     // camera. False (logged; the battle plays on without views) when the map cannot be loaded.
     bool FollowBattle(HarvestCoreMgr& core);
     // The views as the field has them now: heads, trailers, name plates, deaths and respawns,
-    // transfer points open or closed and their transits. Once a frame after the battle's tick.
+    // transfer points open or closed and their transits, props placed and picked up. Once a frame
+    // after the battle's tick.
     void Sync();
     bool Following() const { return followed_ != nullptr; }
     // Transits the transfer points showed since FollowBattle.
@@ -44,6 +47,7 @@ private:
     HarvesterView* SpawnFollowing(const FieldHarvester& v);
     void Place(HarvesterView& view, const FieldHarvester& v);
     void SyncTransferPoints();
+    void SyncProps();
 
     HarvesterRoster roster_;
     bool subscribed_ = false;
@@ -53,4 +57,7 @@ private:
     std::vector<int32_t> gone_;      // reused per sync
     std::vector<int32_t> inTransit_;  // per field teleport: the harvester in transit from it, or 0
     int32_t transits_ = 0;
+    std::vector<engine::Ref<PropView>> props_;  // per field prop point: the prop shown there
+    std::vector<bool> hadProp_;                  // per field prop point, at the last sync
+    std::vector<engine::Ref<engine::GameObject>> propObjects_;  // every prop made, gone at Release
 };

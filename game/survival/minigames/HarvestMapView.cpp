@@ -174,9 +174,7 @@ void PropView::OnTriggerEnter(engine::Collider* other) {
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !other) return;
     auto* blade = other->GetComponent<HarvesterBladeView>();
     if (!blade || !trigger || !trigger->Enabled()) return;
-    trigger->SetEnabled(false);
-    picked_ = true;
-    if (point) point->HaveProp = false;
+    PlayPickUp();
     const HarvesterView* view = blade->GetComponentInParent<HarvesterView>();
     HarvesterEntity* entity = view ? HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), view->Uid()) : nullptr;
     if (entity) {
@@ -188,6 +186,18 @@ void PropView::OnTriggerEnter(engine::Collider* other) {
             if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventHarvestAddProp{view->Uid(), type, model.PropID});
         }
     }
+}
+
+void PropView::GrowIn() {
+    GetTransform()->SetLocalScale({0, 0, 0});
+    engine::tween::DOScale(GetTransform(), {1.2f, 1.2f, 1.2f}, 0.3f)->SetLink(GetGameObject());
+}
+
+void PropView::PlayPickUp() {
+    if (picked_) return;
+    if (trigger) trigger->SetEnabled(false);
+    picked_ = true;
+    if (point) point->HaveProp = false;
     engine::Ref<PropView> self(this);
     shrink_ = engine::tween::DOScale(GetTransform(), {0, 0, 0}, 1.0f);
     shrink_->OnComplete([self] {

@@ -161,6 +161,10 @@ public:
 
     void Init(const PropModel& prop, HarvestPropPoint* at);
     void Hide();
+    // Placed by the spawner: grows from nothing to 1.2 in 0.3 s.
+    void GrowIn();
+    // Picked up: the collider off, the point free, shrunk to nothing in 1 s, then hidden.
+    void PlayPickUp();
     // The first blade while the prop's collider is on picks it up (a second blade in the same
     // physics step finds it off).
     void OnTriggerEnter(engine::Collider* other) override;

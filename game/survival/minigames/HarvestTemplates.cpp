@@ -23,6 +23,7 @@
 #include "foundation/kit/CameraKit.h"
 #include "game/classes1/harvestbattle/CsvDataModelLoader.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
+#include "game/classes1/harvestbattle/HarvestProps.h"
 #include "game/classes1/race/TurboCharacterManager.h"
 #include "game/survival/minigames/CharacterHarvester.h"
 #include "game/survival/minigames/HarvestMapView.h"
@@ -230,6 +231,14 @@ void RegisterOnce(const std::string& name, engine::Template::Recipe recipe) {
 
 }  // namespace
 
+// A prop on the field: its trigger and a billboard facing the world camera.
+void BuildProp(GameObject& root) {
+    auto* trigger = root.AddComponent<engine::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {1.5f, 1, 1.5f};
+    Child(root, "Billboard", {0, 1, 0})->AddComponent<LookAtCamera>();
+}
+
 int HarvestTemplates::Register() {
     RegisterOnce("player_Harvester", [](GameObject& root) { BuildHarvester(root, false); });
     RegisterOnce("ai_Harvester", [](GameObject& root) { BuildHarvester(root, true); });
@@ -250,5 +259,8 @@ int HarvestTemplates::Register() {
     }
     for (int32_t crop : crops)
         if (crop > 0) RegisterOnce(HarvesterBodyView::kPilePrefix + std::to_string(crop), BuildPile);
+    PropTable::EnsureLoaded();
+    for (const auto& [id, prop] : PropTable::Rows())
+        if (!prop.Model.empty()) RegisterOnce(prop.Model, BuildProp);
     return maps;
 }

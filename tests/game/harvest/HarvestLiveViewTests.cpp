@@ -149,7 +149,7 @@ TEST_F(HarvestLiveViewTest, ASeededBattlePlaysTheSameWithAndWithoutItsViews) {
 
 TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailersAndTransfers) {
     std::map<int32_t, int32_t> levels, shownAt;
-    int levelUps = 0, frames = 0, deaths = 0;
+    int levelUps = 0, frames = 0, deaths = 0, props = 0, placed = 0, pickedUp = 0;
     size_t lastViews = 0;
     auto check = [&](HarvestCoreMgr& core, HarvestViewMgr& mgr) {
         ++frames;
@@ -184,9 +184,15 @@ TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailers
             if (shownAt.count(id) && shownAt[id] == frames)
                 EXPECT_GT(plate->lvUpEffect->GetTransform()->LocalScale().x, 0) << id << " at level " << level;
         }
-        // Each transfer point open exactly when the field's is.
+        // Each transfer point open exactly when the field's is; a prop lies where the field has one.
         HarvestMapView* map = HarvestMapQueries::GetMapView();
         ASSERT_NE(map, nullptr);
+        int32_t shown = 0;
+        for (HarvestPropPoint* p : HarvestMapQueries::GetPropPoints()) shown += p->HaveProp;
+        EXPECT_EQ(shown, core.Field().PropsOnField()) << "frame " << frames;
+        if (shown > props) ++placed;
+        if (shown < props) ++pickedUp;
+        props = shown;
         for (const auto& t : core.Field().Teleports())
             for (const auto& p : map->TransferPoints()) {
                 const engine::Vector3 at = p->GetTransform()->Position();
@@ -198,6 +204,8 @@ TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailers
     EXPECT_GT(levelUps, 0);
     EXPECT_GT(deaths, 0);  // and the respawns after them
     EXPECT_GT(transits, 0);
+    EXPECT_GT(placed, 0);
+    EXPECT_GT(pickedUp, 0);
 }
 
 TEST_F(HarvestLiveViewTest, TheCameraFollowsThePlayerAndReleaseLeavesNothing) {
