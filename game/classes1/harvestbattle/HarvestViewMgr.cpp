@@ -8,9 +8,11 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
+#include "game/classes1/harvestbattle/HarvestCellView.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestProps.h"
 #include "game/classes1/race/TurboCharacterManager.h"
@@ -66,6 +68,9 @@ void HarvestViewMgr::Release() {
     propObjects_.clear();
     props_.clear();
     hadProp_.clear();
+    cells_.clear();
+    tips_.clear();
+    tipShown_.clear();
 }
 
 bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
@@ -92,6 +97,7 @@ bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
     transits_ = 0;
     props_.assign(core.Field().PropPoints().size(), {});
     hadProp_.assign(core.Field().PropPoints().size(), false);
+    BindCells();
     Sync();
     return true;
 }
@@ -179,6 +185,85 @@ void HarvestViewMgr::Sync() {
     }
     SyncTransferPoints();
     SyncProps();
+    SyncCells();
+}
+
+namespace {
+uint8_t CellState(const HarvestCell& c) { return c.plantType == 0 ? 0 : c.grownAt >= 0 ? 2 : 1; }
+}  // namespace
+
+void HarvestViewMgr::BindCells() {
+    cells_.clear();
+    tips_.clear();
+    auto& areas = followed_->Field().AreasList();
+    tips_.resize(areas.size());
+    tipShown_.assign(areas.size(), false);
+    const std::vector<HarvestAreaTrigger*> triggers = HarvestMapQueries::GetAreaTriggers();
+    for (size_t a = 0; a < areas.size(); ++a) {
+        const HarvestArea& area = areas[a];
+        HarvestAreaTrigger* trigger = nullptr;
+        for (HarvestAreaTrigger* t : triggers) {
+            const engine::Vector3 at = t->GetTransform()->Position();
+            if (std::abs(at.x - area.x) < 0.01f && std::abs(at.z - area.z) < 0.01f) trigger = t;
+        }
+        if (!trigger) continue;
+        for (size_t c = 0; c < area.cells.size(); ++c) {
+            const HarvestCell& cell = area.cells[c];
+            for (const auto& t : trigger->cellViews) {
+                const engine::Vector3 at = t ? t->Position() : engine::Vector3{};
+                if (!t || std::abs(at.x - cell.x) >= 0.01f || std::abs(at.z - cell.z) >= 0.01f) continue;
+                if (auto* view = t->GetGameObject()->GetComponent<HarvestCellView>()) {
+                    view->trigger = engine::Ref<HarvestAreaTrigger>(trigger);
+                    view->reborn = area.isReborn;
+                    view->plantType = cell.plantType;
+                    view->Init();
+                    cells_.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(c), engine::Ref<HarvestCellView>(view), CellState(cell)});
+                }
+                break;
+            }
+        }
+        if (!area.isReborn || !engine::Template::IsRegistered(RebornCanvas::kTemplate)) continue;
+        engine::GameObject* tip = engine::Instantiate(RebornCanvas::kTemplate, trigger->GetTransform());
+        tip->GetTransform()->SetLocalPosition({0, 2.5f, 0});
+        tip->GetTransform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+        if (auto* canvas = tip->GetComponent<RebornCanvas>()) {
+            canvas->SetCamera();
+            tips_[a] = engine::Ref<RebornCanvas>(canvas);
+        }
+        tip->SetActive(false);
+    }
+}
+
+void HarvestViewMgr::SyncCells() {
+    auto& areas = followed_->Field().AreasList();
+    for (CellBinding& b : cells_) {
+        HarvestCellView* view = b.view.Get();
+        if (!view || b.area >= areas.size() || b.cell >= areas[b.area].cells.size()) continue;
+        const HarvestCell& cell = areas[b.area].cells[b.cell];
+        const uint8_t state = CellState(cell);
+        if (state == b.state) continue;
+        if (state == 0) {
+            view->Cut([view] { view->AfterCut(); });
+        } else if (b.state == 0) {
+            view->plantType = cell.plantType;
+            view->Regrow(nullptr);
+        }
+        b.state = state;
+    }
+    for (size_t a = 0; a < areas.size() && a < tips_.size(); ++a) {
+        RebornCanvas* tip = tips_[a].Get();
+        if (!tip) continue;
+        const bool shown = areas[a].tipShown;
+        if (shown != tipShown_[a]) {
+            tipShown_[a] = shown;
+            tip->GetGameObject()->SetActive(shown);
+            if (shown)
+                tip->StartRotate();
+            else
+                tip->StopRotate();
+        }
+        if (shown && tip->Progress()) tip->Progress()->fillAmount = areas[a].tipFill;
+    }
 }
 
 void HarvestViewMgr::SyncProps() {

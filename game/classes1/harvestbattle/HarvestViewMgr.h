@@ -18,6 +18,8 @@ class HarvestCoreMgr;
 class HarvestMapLoader;
 class HarvesterView;
 class PropView;
+class HarvestCellView;
+class RebornCanvas;
 
 class HarvestViewMgr : public engine::Behaviour {
 public:
@@ -36,7 +38,8 @@ public:
     // camera. False (logged; the battle plays on without views) when the map cannot be loaded.
     bool FollowBattle(HarvestCoreMgr& core);
     // The views as the field has them now: heads, trailers, name plates, deaths and respawns,
-    // transfer points open or closed and their transits, props placed and picked up. Once a frame
+    // transfer points open or closed and their transits, props placed and picked up, crops cut and
+    // regrown, the reborn areas' tips. Once a frame
     // after the battle's tick.
     void Sync();
     bool Following() const { return followed_ != nullptr; }
@@ -48,6 +51,8 @@ private:
     void Place(HarvesterView& view, const FieldHarvester& v);
     void SyncTransferPoints();
     void SyncProps();
+    void BindCells();
+    void SyncCells();
 
     HarvesterRoster roster_;
     bool subscribed_ = false;
@@ -60,4 +65,12 @@ private:
     std::vector<engine::Ref<PropView>> props_;  // per field prop point: the prop shown there
     std::vector<bool> hadProp_;                  // per field prop point, at the last sync
     std::vector<engine::Ref<engine::GameObject>> propObjects_;  // every prop made, gone at Release
+    struct CellBinding {
+        uint32_t area = 0, cell = 0;  // the field's
+        engine::Ref<HarvestCellView> view;
+        uint8_t state = 0;  // 0 bare, 1 planted, 2 regrowing, as last shown
+    };
+    std::vector<CellBinding> cells_;
+    std::vector<engine::Ref<RebornCanvas>> tips_;  // per field area; none but for reborn areas
+    std::vector<bool> tipShown_;
 };

@@ -22,9 +22,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CameraKit.h"
 #include "game/classes1/harvestbattle/CsvDataModelLoader.h"
+#include "game/classes1/harvestbattle/HarvestCellView.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestProps.h"
 #include "game/classes1/race/TurboCharacterManager.h"
+#include "game/survival/PlantActionBase.h"
 #include "game/survival/minigames/CharacterHarvester.h"
 #include "game/survival/minigames/HarvestMapView.h"
 #include "game/survival/minigames/HarvesterHeadView.h"
@@ -166,6 +168,23 @@ void BuildPile(GameObject& root) {
     pile->explosion = RefTo(Child(root, "Explosion", {}, false));
 }
 
+// A crop of the field: its mesh under the growth-look component.
+void BuildPlant(GameObject& root) {
+    root.AddComponent<PlantMatureBase>();
+    Child(root, "Mesh")->AddComponent<engine::Renderer>();
+}
+
+// The reborn tip: the window's fill and the spinning ring, facing the camera.
+void BuildRebornTip(GameObject& root) {
+    root.AddComponent<engine::ui::Canvas>();
+    auto* tip = root.AddComponent<RebornCanvas>();
+    tip->lookAtCamera = RefTo(root.AddComponent<LookAtCamera>());
+    auto* fill = Child(root, "Progress")->AddComponent<engine::ui::Image>();
+    fill->fillAmount = 1;
+    tip->progress = RefTo(fill);
+    tip->rotate = RefTo(Child(root, "Rotate")->AddComponent<engine::ui::RectTransform>());
+}
+
 template <class Area>
 Area* AreaAt(GameObject& parent, const char* name, const Json& j) {
     GameObject* go = Child(parent, name, {j.value("x", 0.0f), 0, j.value("z", 0.0f)});
@@ -183,7 +202,11 @@ void BuildMap(GameObject& root, const Json& layout) {
         GameObject* areaObject = Child(*blockObject, "Area", map->CellPosition(id));
         auto* area = areaObject->AddComponent<HarvestAreaTrigger>();
         for (float ox : kCellOffsets)
-            for (float oz : kCellOffsets) area->cellViews.push_back(RefTo(Child(*areaObject, "Cell", {ox, 0, oz})->GetTransform()));
+            for (float oz : kCellOffsets) {
+                GameObject* cell = Child(*areaObject, "Cell", {ox, 0, oz});
+                cell->AddComponent<HarvestCellView>()->farmLand = RefTo(cell->GetTransform());
+                area->cellViews.push_back(RefTo(cell->GetTransform()));
+            }
         block->areaTriggers.push_back(RefTo(area));
     }
     map->blockView = RefTo(block);
@@ -258,7 +281,12 @@ int HarvestTemplates::Register() {
         ++maps;
     }
     for (int32_t crop : crops)
-        if (crop > 0) RegisterOnce(HarvesterBodyView::kPilePrefix + std::to_string(crop), BuildPile);
+        if (crop > 0) {
+            RegisterOnce(HarvesterBodyView::kPilePrefix + std::to_string(crop), BuildPile);
+            RegisterOnce(HarvestCellView::MatureTemplate(crop), BuildPlant);
+            RegisterOnce(HarvestCellView::SeedlingTemplate(crop), BuildPlant);
+        }
+    RegisterOnce(RebornCanvas::kTemplate, BuildRebornTip);
     PropTable::EnsureLoaded();
     for (const auto& [id, prop] : PropTable::Rows())
         if (!prop.Model.empty()) RegisterOnce(prop.Model, BuildProp);

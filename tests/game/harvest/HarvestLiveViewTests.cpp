@@ -23,6 +23,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
+#include "game/classes1/harvestbattle/HarvestCellView.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestScene.h"
@@ -149,7 +150,7 @@ TEST_F(HarvestLiveViewTest, ASeededBattlePlaysTheSameWithAndWithoutItsViews) {
 
 TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailersAndTransfers) {
     std::map<int32_t, int32_t> levels, shownAt;
-    int levelUps = 0, frames = 0, deaths = 0, props = 0, placed = 0, pickedUp = 0;
+    int levelUps = 0, frames = 0, deaths = 0, props = 0, placed = 0, pickedUp = 0, waiting = 0;
     size_t lastViews = 0;
     auto check = [&](HarvestCoreMgr& core, HarvestViewMgr& mgr) {
         ++frames;
@@ -190,6 +191,38 @@ TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailers
         int32_t shown = 0;
         for (HarvestPropPoint* p : HarvestMapQueries::GetPropPoints()) shown += p->HaveProp;
         EXPECT_EQ(shown, core.Field().PropsOnField()) << "frame " << frames;
+        // Once a second: a crop stands on a cell exactly while the field's cell carries one, a
+        // seedling on the cut cells of reborn areas, the reborn tips as the field's.
+        if (frames % 60 == 0) {
+            std::map<std::pair<int, int>, HarvestCellView*> cells;
+            for (HarvestAreaTrigger* area : HarvestMapQueries::GetAreaTriggers())
+                for (const auto& t : area->cellViews)
+                    cells[{static_cast<int>(std::lround(t->Position().x * 10)), static_cast<int>(std::lround(t->Position().z * 10))}] =
+                        t->GetGameObject()->GetComponent<HarvestCellView>();
+            for (const auto& area : core.Field().AreasList()) {
+                int tips = 0;
+                for (HarvestAreaTrigger* trigger : HarvestMapQueries::GetAreaTriggers())
+                    if (std::abs(trigger->GetTransform()->Position().x - area.x) < 0.01f &&
+                        std::abs(trigger->GetTransform()->Position().z - area.z) < 0.01f)
+                        if (auto* tip = trigger->GetComponentInChildren<RebornCanvas>(true)) {
+                            ++tips;
+                            EXPECT_EQ(tip->GetGameObject()->ActiveSelf(), area.tipShown);
+                            EXPECT_EQ(tip->Rotating(), area.tipShown);
+                            if (area.tipShown) EXPECT_FLOAT_EQ(tip->Progress()->fillAmount, area.tipFill);
+                        }
+                EXPECT_EQ(tips, area.isReborn ? 1 : 0) << area.id;
+                for (const auto& cell : area.cells) {
+                    auto it = cells.find({static_cast<int>(std::lround(cell.x * 10)), static_cast<int>(std::lround(cell.z * 10))});
+                    ASSERT_NE(it, cells.end()) << cell.x << ", " << cell.z;
+                    ASSERT_NE(it->second, nullptr);
+                    EXPECT_EQ(static_cast<bool>(it->second->plant), cell.plantType != 0) << area.id;
+                    if (cell.waiting) {
+                        ++waiting;
+                        EXPECT_TRUE(it->second->seed) << area.id;
+                    }
+                }
+            }
+        }
         if (shown > props) ++placed;
         if (shown < props) ++pickedUp;
         props = shown;
@@ -206,6 +239,7 @@ TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailers
     EXPECT_GT(transits, 0);
     EXPECT_GT(placed, 0);
     EXPECT_GT(pickedUp, 0);
+    EXPECT_GT(waiting, 0);
 }
 
 TEST_F(HarvestLiveViewTest, TheCameraFollowsThePlayerAndReleaseLeavesNothing) {
