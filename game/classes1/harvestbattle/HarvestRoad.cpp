@@ -101,12 +101,12 @@ HarvestRoad::Report HarvestRoad::RunBattle(HarvestCoreMgr& core, const Options& 
         core.Tick(kFrame);
         if (views) views->Sync();
     };
+    if (views) views->FollowBattle(core);
     if (!core.StartBattle(options.mapId)) {
         r.error = "the battle did not start";
     } else {
         r.mapId = core.Field().MapId();
         gPlayer = core.BattleData().PlayerId();
-        if (views) views->FollowBattle(core);
         while (core.StateMachine().Current() == HarvestGameState::CountDown) tick();
         r.timerAfterCountdown = FormatHarvestTime(core.BattleData().RemainingSeconds());
         r.rows = counters.rows;
@@ -136,15 +136,15 @@ HarvestRoad::Report HarvestRoad::RunBattle(HarvestCoreMgr& core, const Options& 
             }
         }
         r.kills = gKills;
-        if (views) {
-            r.transits = views->TransitsShown();
-            views->Release();
-        }
+        if (views) r.transits = views->TransitsShown();
         core.Quit();
         r.ok = r.settlesSent == 1;
         if (!r.ok) r.error = "settles sent: " + std::to_string(r.settlesSent);
     }
-    if (views) views->Release();
+    if (views) {
+        views->Release();
+        views->StopFollowing();
+    }
     if (cameras) engine::Destroy(cameras);
     if (sceneRoot) engine::Destroy(sceneRoot);
     HarvestBattleRules::OnKill = onKill;

@@ -23,9 +23,8 @@ void HarvestSceneRoot::OnEnter() {
     g_current = this;
     views_ = engine::Ref<HarvestViewMgr>(GetGameObject()->GetOrAddComponent<HarvestViewMgr>());
     core_ = std::make_unique<HarvestCoreMgr>(Seed);
-    const bool started = core_->StartBattle();
-    if (!started || !views_->FollowBattle(*core_)) views_->Init();
-    if (!started) {
+    views_->FollowBattle(*core_);
+    if (!core_->StartBattle()) {
         core_.reset();
         engine::Log::Error("harvest: the battle cannot start; back to the land");
         if (HarvestSettlementDialog::EnterLandScene)

@@ -35,13 +35,16 @@ HarvestViewMgr::~HarvestViewMgr() = default;
 
 void HarvestViewMgr::Init() {
     roster_.MakeCurrent();
-    if (HarvestBattleData* data = HarvestBattleQueries::BattleData(); data && HarvestMapQueries::GetMapView() && !followed_)
-        roster_.SpawnAll(*data);
     if (EventBus* bus = ActivityEvents::Bus(); bus && !subscribed_) {
         bus->Subscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestViewMgr::OnAddBuff));
         bus->Subscribe<EventHarvestRemoveBuff>(EventHandler<EventHarvestRemoveBuff>(this, &HarvestViewMgr::OnRemoveBuff));
         subscribed_ = true;
     }
+    if (followed_) {
+        StartFollowing();
+        return;
+    }
+    if (HarvestBattleData* data = HarvestBattleQueries::BattleData(); data && HarvestMapQueries::GetMapView()) roster_.SpawnAll(*data);
 }
 
 void HarvestViewMgr::Release() {
@@ -54,13 +57,12 @@ void HarvestViewMgr::Release() {
         }
         subscribed_ = false;
     }
-    if (followed_) {
+    if (following_) {
         HarvesterEntity::OnBundle = nullptr;
         HarvesterEntity::OnLevelUp = nullptr;
-        followed_ = nullptr;
+        following_ = false;
     }
-    if (map_) map_->Unload();
-    map_.reset();
+    if (followed_) followed_->MapController().Unload();
     unplaced_.clear();
     inTransit_.clear();
     for (const auto& object : propObjects_)
@@ -73,18 +75,37 @@ void HarvestViewMgr::Release() {
     tipShown_.clear();
 }
 
-bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
+void HarvestViewMgr::OnDestroy() {
     Release();
-    if (!core.Field().Loaded()) return false;
-    HarvestTemplates::Register();
-    map_ = std::make_unique<HarvestMapLoader>();
-    if (!map_->Load(core.Field().MapId())) {
-        map_.reset();
-        engine::Log::Error("harvest: map " + std::to_string(core.Field().MapId()) + " has no view; the battle plays without one");
-        return false;
+    StopFollowing();
+}
+
+bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
+    if (followed_ != &core) {
+        Release();
+        StopFollowing();
+        followed_ = &core;
+        core.SetViewMgr(this);
     }
-    map_->SetFollowsBattle(true);
-    followed_ = &core;
+    if (core.Initialised() && !following_) Init();
+    return following_;
+}
+
+void HarvestViewMgr::StopFollowing() {
+    if (followed_ && followed_->ViewMgr() == this) followed_->SetViewMgr(nullptr);
+    followed_ = nullptr;
+}
+
+void HarvestViewMgr::StartFollowing() {
+    HarvestCoreMgr& core = *followed_;
+    if (following_ || !core.Field().Loaded()) return;
+    HarvestTemplates::Register();
+    if (!core.MapController().Load(core.Field().MapId())) {
+        engine::Log::Error("harvest: map " + std::to_string(core.Field().MapId()) + " has no view; the battle plays without one");
+        return;
+    }
+    core.MapController().Holder().SetFollowsBattle(true);
+    following_ = true;
     // The battle's own reactions to a trailer and a level-up (sound, trailer, effect, plate, lens).
     HarvesterEntity::OnBundle = [](int32_t id, int32_t cropType) {
         HarvesterQueries::OnTrailerAdded(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id, cropType);
@@ -92,14 +113,12 @@ bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
     HarvesterEntity::OnLevelUp = [](int32_t id, int32_t) {
         HarvesterQueries::OnLevelUp(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id);
     };
-    Init();
     inTransit_.assign(core.Field().Teleports().size(), 0);
     transits_ = 0;
     props_.assign(core.Field().PropPoints().size(), {});
     hadProp_.assign(core.Field().PropPoints().size(), false);
     BindCells();
     Sync();
-    return true;
 }
 
 HarvesterView* HarvestViewMgr::SpawnFollowing(const FieldHarvester& v) {
@@ -156,7 +175,7 @@ void HarvestViewMgr::Place(HarvesterView& view, const FieldHarvester& v) {
 
 void HarvestViewMgr::Sync() {
     HarvestCoreMgr* core = followed_;
-    if (!core || core != HarvestCoreMgr::Instance() || !map_ || !map_->GetMapView()) return;
+    if (!following_ || !core || core != HarvestCoreMgr::Instance() || !core->MapController().Holder().GetMapView()) return;
     const auto& field = core->Field().Views();
     // Deaths: the field forgot the harvester.
     gone_.clear();
@@ -302,7 +321,7 @@ void HarvestViewMgr::SyncProps() {
 }
 
 void HarvestViewMgr::SyncTransferPoints() {
-    HarvestMapView* map = map_->GetMapView();
+    HarvestMapView* map = followed_->MapController().Holder().GetMapView();
     auto& teleports = followed_->Field().Teleports();
     inTransit_.resize(teleports.size(), 0);
     for (size_t i = 0; i < teleports.size(); ++i) {

@@ -15,7 +15,6 @@ struct EventHarvestAddBuff;
 struct EventHarvestRemoveBuff;
 struct FieldHarvester;
 class HarvestCoreMgr;
-class HarvestMapLoader;
 class HarvesterView;
 class PropView;
 class HarvestCellView;
@@ -29,26 +28,30 @@ public:
     // The roster becomes current; with a battle and a loaded map, every harvester is spawned.
     void Init();
     void Release();
-    void OnDestroy() override { Release(); }
+    void OnDestroy() override;
     void OnAddBuff(const EventHarvestAddBuff& e);
     void OnRemoveBuff(const EventHarvestRemoveBuff& e);
 
-    // Loads the map view of the battle `core` plays ("HarvestMap_{n}"), then Init with a view for
-    // every harvester of the field in the field's colour and name, the player's followed by the
-    // camera. False (logged; the battle plays on without views) when the map cannot be loaded.
+    // Becomes the view side of the battle `core` plays: from its Init on (at once when it runs),
+    // the core's map controller loads the map view ("HarvestMap_{n}") and every harvester of the
+    // field gets a view in the field's colour and name, the player's followed by the camera; its
+    // Quit releases them. False while no map view follows (logged when it cannot be loaded; the
+    // battle plays on without views).
     bool FollowBattle(HarvestCoreMgr& core);
+    void StopFollowing();
     // The views as the field has them now: heads, trailers, name plates, deaths and respawns,
     // transfer points open or closed and their transits, props placed and picked up, crops cut and
     // regrown, the reborn areas' tips. Once a frame
     // after the battle's tick.
     void Sync();
-    bool Following() const { return followed_ != nullptr; }
+    bool Following() const { return following_; }
     // Transits the transfer points showed since FollowBattle.
     int32_t TransitsShown() const { return transits_; }
 
 private:
     HarvesterView* SpawnFollowing(const FieldHarvester& v);
     void Place(HarvesterView& view, const FieldHarvester& v);
+    void StartFollowing();
     void SyncTransferPoints();
     void SyncProps();
     void BindCells();
@@ -56,8 +59,8 @@ private:
 
     HarvesterRoster roster_;
     bool subscribed_ = false;
-    std::unique_ptr<HarvestMapLoader> map_;
     HarvestCoreMgr* followed_ = nullptr;
+    bool following_ = false;  // the map view is loaded and the views follow
     std::vector<int32_t> unplaced_;  // field harvesters whose view could not be made
     std::vector<int32_t> gone_;      // reused per sync
     std::vector<int32_t> inTransit_;  // per field teleport: the harvester in transit from it, or 0

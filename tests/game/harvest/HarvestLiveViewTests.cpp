@@ -98,8 +98,9 @@ protected:
             cameras = HarvestSceneRoot::CreateCameras();
             mgr = root->AddComponent<HarvestViewMgr>();
         }
+        if (mgr) EXPECT_FALSE(mgr->FollowBattle(core));  // not before the battle starts
         EXPECT_TRUE(core.StartBattle(map));
-        if (mgr) EXPECT_TRUE(mgr->FollowBattle(core));
+        if (mgr) EXPECT_TRUE(mgr->Following());
         int frame = 0;
         while (core.StateMachine().Current() == HarvestGameState::CountDown ||
                (core.StateMachine().Current() == HarvestGameState::Battle && core.BattleData().Elapsed() < seconds)) {
@@ -120,13 +121,14 @@ protected:
             if (mgr && check) check(core, *mgr);
         }
         Put(replay, core.Random().Next(0, 1 << 30));
+        if (mgr) transits = mgr->TransitsShown();
+        core.Quit();  // the views go with the battle
         if (mgr) {
-            transits = mgr->TransitsShown();
-            mgr->Release();
+            EXPECT_EQ(HarvestMapQueries::GetMapView(), nullptr);
+            EXPECT_EQ(mgr->Roster().views.Count(), 0);
             engine::Destroy(root);
             engine::Destroy(cameras);
         }
-        core.Quit();
         return replay;
     }
 
@@ -248,7 +250,7 @@ TEST_F(HarvestLiveViewTest, TheCameraFollowsThePlayerAndReleaseLeavesNothing) {
     auto* cameras = HarvestSceneRoot::CreateCameras();
     auto* mgr = root->AddComponent<HarvestViewMgr>();
     ASSERT_TRUE(core.StartBattle(3));
-    ASSERT_TRUE(mgr->FollowBattle(core));
+    ASSERT_TRUE(mgr->FollowBattle(core));  // a battle already running is followed at once
     HarvesterView* own = HarvesterQueries::GetView(&mgr->Roster(), core.BattleData().PlayerId());
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(HarvestCameraMgr::Instance()->PlayerCamera()->follow.Get(), own->GetTransform());
@@ -258,10 +260,16 @@ TEST_F(HarvestLiveViewTest, TheCameraFollowsThePlayerAndReleaseLeavesNothing) {
     EXPECT_FALSE(HarvestMapQueries::ViewsFollowBattle());
     EXPECT_FALSE(HarvesterEntity::OnBundle);
     EXPECT_EQ(HarvesterRoster::Current(), nullptr);
+    // The next battle of the same core is followed again from its Init.
+    ASSERT_TRUE(core.StartBattle(2));
+    EXPECT_TRUE(mgr->Following());
+    EXPECT_EQ(HarvestMapQueries::GetMapView()->mapId, 2);
+    EXPECT_EQ(mgr->Roster().views.Count(), static_cast<int32_t>(core.Field().Views().size()));
     core.Quit();
-    // A battle not started has no map to follow.
-    EXPECT_FALSE(mgr->FollowBattle(core));
     EXPECT_EQ(HarvestMapQueries::GetMapView(), nullptr);
+    EXPECT_EQ(core.ViewMgr(), mgr);
+    mgr->StopFollowing();
+    EXPECT_EQ(core.ViewMgr(), nullptr);
     engine::Destroy(root);
     engine::Destroy(cameras);
 }
