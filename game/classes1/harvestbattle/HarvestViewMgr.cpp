@@ -22,7 +22,9 @@
 #include "game/survival/minigames/HarvestTemplates.h"
 #include "game/survival/minigames/HarvesterHeadView.h"
 #include "game/survival/minigames/HarvesterView.h"
+#include "game/features/minigame/HarvestDialog.h"
 #include "game/views/activity/ActivityEvents.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ HarvestViewMgr::HarvestViewMgr() = default;
 HarvestViewMgr::~HarvestViewMgr() = default;
 
 void HarvestViewMgr::Init() {
+    if (showsScreen && DialogUtil::Pipeline()) DialogUtil::ShowDialog<HarvestDialog>(DialogShowOption::kStack);
     roster_.MakeCurrent();
     if (EventBus* bus = ActivityEvents::Bus(); bus && !subscribed_) {
         bus->Subscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestViewMgr::OnAddBuff));

@@ -24,8 +24,13 @@ class HarvestViewMgr : public engine::Behaviour {
 public:
     HarvestViewMgr();
     ~HarvestViewMgr() override;
+    // Init shows the battle screen (stacked) when a dialog pipeline runs; a scripted road that
+    // computes the battle at once turns it off.
+    bool showsScreen = true;
+
     HarvesterRoster& Roster() { return roster_; }
-    // The roster becomes current; with a battle and a loaded map, every harvester is spawned.
+    // The battle screen, then the roster becomes current; with a battle and a loaded map, every
+    // harvester is spawned.
     void Init();
     void Release();
     void OnDestroy() override;

@@ -15,6 +15,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/VirtualCamera.h"
@@ -33,7 +34,10 @@
 #include "game/survival/minigames/HarvestMapView.h"
 #include "game/survival/minigames/HarvesterHeadView.h"
 #include "game/survival/minigames/HarvesterView.h"
+#include "game/features/minigame/HarvestDialog.h"
 #include "game/views/activity/ActivityEvents.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
@@ -272,6 +276,26 @@ TEST_F(HarvestLiveViewTest, TheCameraFollowsThePlayerAndReleaseLeavesNothing) {
     EXPECT_EQ(core.ViewMgr(), nullptr);
     engine::Destroy(root);
     engine::Destroy(cameras);
+}
+
+TEST_F(HarvestLiveViewTest, TheBattleScreenIsStackedWhenTheViewsStartUnlessTurnedOff) {
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    engine::Template::Register("Dialog/HarvestDialog", [](engine::GameObject& root) { root.AddComponent<HarvestDialog>(); });
+    for (const bool shows : {true, false}) {
+        HarvestCoreMgr core(3);
+        auto* root = engine::GameObject::Create(HarvestSceneRoot::kRootName);
+        auto* mgr = root->AddComponent<HarvestViewMgr>();
+        mgr->showsScreen = shows;
+        mgr->FollowBattle(core);
+        ASSERT_TRUE(core.StartBattle(3));
+        EXPECT_EQ(dynamic_cast<HarvestDialog*>(DialogUtil::GetTopMostDialog()) != nullptr, shows);
+        core.Quit();
+        DialogUtil::CloseAll();
+        player->Tick(kFrame);
+        engine::Destroy(root);
+    }
+    DialogUtil::Destroy();
 }
 
 }  // namespace
