@@ -308,18 +308,23 @@ void HarvesterView::AddBody(int32_t cropType) {
         t->SetPositionAndRotation(root->Position() - root->Forward() * 2.0f, root->Rotation());
     }
     body->Init(uid_, 0, cropType);
+    ShiftBodiesBack();
+    bodies.insert(bodies.begin(), body);
+    UpgradeBodyEffect();
+}
+
+// Each trailer takes the place of the one behind it; every index moves up by one.
+void HarvesterView::ShiftBodiesBack() {
     for (size_t i = 0; i + 1 < bodies.size(); ++i) {
         engine::Transform* next = bodies[i + 1]->GetTransform();
         bodies[i]->GetTransform()->SetPositionAndRotation(next->Position(), next->Rotation());
         ++bodies[i]->Index;
     }
     if (!bodies.empty()) ++bodies.back()->Index;
-    bodies.insert(bodies.begin(), body);
-    PulseBodies();
 }
 
 // The pulses run from the head backwards, 150 ms apart, over at most the first five trailers.
-void HarvesterView::PulseBodies() {
+void HarvesterView::UpgradeBodyEffect() {
     if (pulseWave_) pulseWave_->Kill();
     const size_t n = std::min<size_t>(bodies.size(), kPulsedTrailers);
     auto s = engine::tween::NewSequence();
@@ -410,11 +415,17 @@ void HarvesterView::StartBlink() {
     for (const auto& m : materials)
         s->Join(engine::tween::ToFloat([m] { return m->Alpha(); }, [m](const float& a) { m->SetAlpha(a); }, 0.5f, 0.25f));
     s->SetLoops(-1, engine::tween::LoopType::Yoyo);
-    s->OnKill([materials] {
-        for (const auto& m : materials) m->SetAlpha(1);
+    engine::Ref<HarvesterView> self(this);
+    s->OnKill([self] {
+        if (HarvesterView* view = self.Get()) view->RestoreOpacity();
     });
     s->SetLink(GetGameObject());
     blinkSequence_ = s;
+}
+
+void HarvesterView::RestoreOpacity() {
+    for (const auto& r : skinMeshList)
+        if (r && r->material) r->material->SetAlpha(1);
 }
 
 void HarvesterView::StopBlink() {
