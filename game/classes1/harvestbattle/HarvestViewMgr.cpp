@@ -165,7 +165,7 @@ void HarvestViewMgr::Place(HarvesterView& view, const FieldHarvester& v) {
         std::vector<PlantBundle> piles;
         for (size_t i = trailers; i < view.bodies.size(); ++i) {
             const HarvesterBodyView* body = view.bodies[i];
-            piles.push_back(body && body->pile ? body->pile->pile : PlantBundle{});
+            piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
         }
         view.DropPiles(piles, false);
     }
@@ -188,7 +188,7 @@ void HarvestViewMgr::Sync() {
         HarvesterView* view = HarvesterQueries::RemoveHarvester(&roster_, uid);
         if (!view) continue;
         std::vector<PlantBundle> piles;
-        for (const HarvesterBodyView* body : view->bodies) piles.push_back(body && body->pile ? body->pile->pile : PlantBundle{});
+        for (const HarvesterBodyView* body : view->bodies) piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
         view->Die(piles);
     }
     unplaced_.erase(std::remove_if(unplaced_.begin(), unplaced_.end(), [&](int32_t id) { return !field.count(id); }), unplaced_.end());

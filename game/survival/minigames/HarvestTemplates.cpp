@@ -165,7 +165,7 @@ void BuildTrailer(GameObject& root) {
 void BuildPile(GameObject& root) {
     auto* pile = root.AddComponent<HarvestPlantView>();
     pile->outline = RefTo(Child(root, "Outline", {}, false));
-    pile->explosion = RefTo(Child(root, "Explosion", {}, false));
+    pile->explosionObj = RefTo(Child(root, "Explosion", {}, false));
 }
 
 // A crop of the field: its mesh under the growth-look component.

@@ -238,7 +238,7 @@ void HarvesterBodyView::OnDestroy() {
 }
 
 void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
-    pile = record;
+    model = record;
     pickable = true;
     dropped = true;
     exploded = blown;
@@ -246,7 +246,7 @@ void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
     t->SetParent(nullptr, true);
     SetShown(outline, true);
     if (blown) {
-        SetShown(explosion, true);
+        SetShown(explosionObj, true);
         auto* body = GetGameObject()->GetOrAddComponent<engine::RigidBody>();
         // The engine's source: the battle's seeded one is never drawn by a view.
         const auto side = [] { return (engine::Random::Value() * 2 - 1) * kBlastOffset; };

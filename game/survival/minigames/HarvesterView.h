@@ -121,9 +121,9 @@ public:
     static constexpr float kDropHeight = 0.2f, kBlastForce = 8, kBlastOffset = 3, kBlastRadius = 5, kBlastUpwards = 0.8f;
     engine::Ref<HarvesterBodyView> bodyView;
     bool pickable = true;
-    PlantBundle pile;
+    PlantBundle model;
     bool dropped = false, exploded = false;
-    engine::Ref<engine::GameObject> outline, explosion;
+    engine::Ref<engine::GameObject> outline, explosionObj;
     void Drop(const PlantBundle& record, bool exploded);
 };
 
