@@ -80,8 +80,8 @@ bool HarvestCellView::Growing() const { return grow_ && grow_->IsActive(); }
 
 void HarvestCellView::Cut(const std::function<void()>& onCut) {
     if (plantType == 0) return;
-    const engine::Vector3 at = GetTransform()->Position() + engine::Vector3{0, 0.5f, 0};
-    BaseEffect::Play("Land_VFX_" + std::to_string(plantType), at, nullptr, 1);
+    // Under the cell, 0.5 above it: it goes with the map.
+    BaseEffect::Play("Land_VFX_" + std::to_string(plantType), {0, 0.5f, 0}, GetTransform(), 1);
     AudioController::Instance().PlayOneShotSfx("Pop1", 3.0f);
     if (onCut) onCut();
 }

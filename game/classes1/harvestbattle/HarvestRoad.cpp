@@ -97,7 +97,7 @@ HarvestRoad::Report HarvestRoad::RunBattle(HarvestCoreMgr& core, const Options& 
     engine::GameObject* sceneRoot = options.views ? engine::GameObject::Create(HarvestSceneRoot::kRootName) : nullptr;
     engine::GameObject* cameras = options.views ? HarvestSceneRoot::CreateCameras() : nullptr;
     HarvestViewMgr* views = sceneRoot ? sceneRoot->AddComponent<HarvestViewMgr>() : nullptr;
-    if (views) views->showsScreen = false;  // nothing to watch: the battle is computed at once
+    if (views) views->watched = false;  // nothing to watch: the battle is computed at once
     auto tick = [&core, views] {
         core.Tick(kFrame);
         if (views) views->Sync();

@@ -36,7 +36,7 @@ HarvestViewMgr::HarvestViewMgr() = default;
 HarvestViewMgr::~HarvestViewMgr() = default;
 
 void HarvestViewMgr::Init() {
-    if (showsScreen && DialogUtil::Pipeline()) DialogUtil::ShowDialog<HarvestDialog>(DialogShowOption::kStack);
+    if (watched && DialogUtil::Pipeline()) DialogUtil::ShowDialog<HarvestDialog>(DialogShowOption::kStack);
     roster_.MakeCurrent();
     if (EventBus* bus = ActivityEvents::Bus(); bus && !subscribed_) {
         bus->Subscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestViewMgr::OnAddBuff));
@@ -53,6 +53,10 @@ void HarvestViewMgr::Init() {
 void HarvestViewMgr::Release() {
     roster_.Clear();
     roster_.StopBeingCurrent();
+    // What the following made goes with it.
+    for (const auto& object : made_)
+        if (object) engine::Destroy(object.Get());
+    made_.clear();
     if (subscribed_) {
         if (EventBus* bus = ActivityEvents::Bus()) {
             bus->Unsubscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestViewMgr::OnAddBuff));
@@ -146,6 +150,8 @@ HarvesterView* HarvestViewMgr::SpawnFollowing(const FieldHarvester& v) {
     view->SetSkin(v.colour);
     view->SetNameId(v.nameId);
     roster_.Add(v.id, view, character);
+    made_.emplace_back(object);
+    if (view->bodyRoot) made_.emplace_back(view->bodyRoot->GetGameObject());
     Place(*view, v);
     if (v.isPlayer) HarvesterRoster::FollowWithCamera(object);
     return view;
@@ -166,6 +172,7 @@ void HarvestViewMgr::Place(HarvesterView& view, const FieldHarvester& v) {
         for (size_t i = trailers; i < view.bodies.size(); ++i) {
             const HarvesterBodyView* body = view.bodies[i];
             piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
+            if (body && body->pile) made_.emplace_back(body->pile->GetGameObject());
         }
         view.DropPiles(piles, false);
     }
@@ -188,7 +195,10 @@ void HarvestViewMgr::Sync() {
         HarvesterView* view = HarvesterQueries::RemoveHarvester(&roster_, uid);
         if (!view) continue;
         std::vector<PlantBundle> piles;
-        for (const HarvesterBodyView* body : view->bodies) piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
+        for (const HarvesterBodyView* body : view->bodies) {
+            piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
+            if (body && body->pile) made_.emplace_back(body->pile->GetGameObject());
+        }
         view->Die(piles);
     }
     unplaced_.erase(std::remove_if(unplaced_.begin(), unplaced_.end(), [&](int32_t id) { return !field.count(id); }), unplaced_.end());
@@ -265,7 +275,10 @@ void HarvestViewMgr::SyncCells() {
         const uint8_t state = CellState(cell);
         if (state == b.state) continue;
         if (state == 0) {
-            view->Cut([view] { view->AfterCut(); });
+            if (watched)
+                view->Cut([view] { view->AfterCut(); });
+            else
+                view->AfterCut();
         } else if (b.state == 0) {
             view->plantType = cell.plantType;
             view->Regrow(nullptr);

@@ -24,9 +24,9 @@ class HarvestViewMgr : public engine::Behaviour {
 public:
     HarvestViewMgr();
     ~HarvestViewMgr() override;
-    // Init shows the battle screen (stacked) when a dialog pipeline runs; a scripted road that
-    // computes the battle at once turns it off.
-    bool showsScreen = true;
+    // Someone watches: Init stacks the battle screen (when a dialog pipeline runs) and cut crops
+    // play their effect and sound. A scripted road that computes its battle at once turns it off.
+    bool watched = true;
 
     HarvesterRoster& Roster() { return roster_; }
     // The battle screen, then the roster becomes current; with a battle and a loaded map, every
@@ -79,6 +79,7 @@ private:
         uint8_t state = 0;  // 0 bare, 1 planted, 2 regrowing, as last shown
     };
     std::vector<CellBinding> cells_;
+    std::vector<engine::Ref<engine::GameObject>> made_;  // harvester objects, trains, dropped piles
     std::vector<engine::Ref<RebornCanvas>> tips_;  // per field area; none but for reborn areas
     std::vector<bool> tipShown_;
 };

@@ -15,6 +15,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -93,6 +94,7 @@ protected:
     std::string Play(int32_t seed, int32_t map, float seconds, bool views,
                      const std::function<void(HarvestCoreMgr&, HarvestViewMgr&)>& check = nullptr) {
         std::string replay;
+        const size_t rootsBefore = engine::SceneManager::GetActiveScene().GetRootGameObjects().size();
         HarvestCoreMgr core(seed);
         engine::GameObject* root = nullptr;
         engine::GameObject* cameras = nullptr;
@@ -132,6 +134,9 @@ protected:
             EXPECT_EQ(mgr->Roster().views.Count(), 0);
             engine::Destroy(root);
             engine::Destroy(cameras);
+            // Views, trains, dropped piles, props and the map went with the battle.
+            player->Tick(kFrame);
+            EXPECT_EQ(engine::SceneManager::GetActiveScene().GetRootGameObjects().size(), rootsBefore);
         }
         return replay;
     }
@@ -286,7 +291,7 @@ TEST_F(HarvestLiveViewTest, TheBattleScreenIsStackedWhenTheViewsStartUnlessTurne
         HarvestCoreMgr core(3);
         auto* root = engine::GameObject::Create(HarvestSceneRoot::kRootName);
         auto* mgr = root->AddComponent<HarvestViewMgr>();
-        mgr->showsScreen = shows;
+        mgr->watched = shows;
         mgr->FollowBattle(core);
         ASSERT_TRUE(core.StartBattle(3));
         EXPECT_EQ(dynamic_cast<HarvestDialog*>(DialogUtil::GetTopMostDialog()) != nullptr, shows);
