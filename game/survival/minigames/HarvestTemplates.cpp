@@ -168,6 +168,9 @@ void BuildPile(GameObject& root) {
     pile->explosionObj = RefTo(Child(root, "Explosion", {}, false));
 }
 
+// A one-shot effect: its particles.
+void BuildEffect(GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }
+
 // A crop of the field: its mesh under the growth-look component.
 void BuildPlant(GameObject& root) {
     root.AddComponent<PlantMatureBase>();
@@ -287,6 +290,11 @@ int HarvestTemplates::Register() {
             RegisterOnce(HarvestCellView::SeedlingTemplate(crop), BuildPlant);
         }
     RegisterOnce(RebornCanvas::kTemplate, BuildRebornTip);
+    RegisterOnce(HarvesterHeadView::kExplodeTemplate, BuildEffect);
+    for (const char* colour : {"Blue", "Yellow"}) {
+        RegisterOnce(std::string("Harvest_VFX_Transfer_") + colour, BuildEffect);
+        RegisterOnce(std::string("Harvest_VFX_Transfer_Glow_") + colour, BuildEffect);
+    }
     PropTable::EnsureLoaded();
     for (const auto& [id, prop] : PropTable::Rows())
         if (!prop.Model.empty()) RegisterOnce(prop.Model, BuildProp);

@@ -19,6 +19,7 @@
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes3/race/HarvestMapQueries.h"
+#include "game/survival/minigames/HarvestMapView.h"
 #include "game/survival/minigames/HarvesterView.h"
 
 namespace {
@@ -46,7 +47,9 @@ void HarvesterHeadView::Explode() {
         engine::Log::Warning(std::string("Harvest effect template ") + kExplodeTemplate + " is missing; no explosion shown.");
         return;
     }
-    engine::GameObject* effect = engine::Instantiate(kExplodeTemplate);
+    // On the field: it goes with the map.
+    HarvestMapView* map = HarvestMapQueries::GetMapView();
+    engine::GameObject* effect = engine::Instantiate(kExplodeTemplate, map ? map->GetTransform() : nullptr);
     effect->GetTransform()->SetPosition(GetTransform()->Position());
 }
 
