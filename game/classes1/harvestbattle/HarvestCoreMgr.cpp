@@ -8,6 +8,7 @@
 #include "game/classes1/harvestbattle/HarvestBattleRules.h"
 #include "game/classes1/harvestbattle/HarvestBuff.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
+#include "game/classes1/harvestbattle/HarvestViewMgr.h"
 #include "game/classes3/services/GameplayRequests.h"
 #include "game/features/audio/AudioController.h"
 #include "game/features/settings/GameOptions.h"
@@ -76,7 +77,8 @@ HarvestGameStateBase* HarvestGameStateMachine::Get(HarvestGameState state) const
     return it == states_.end() ? nullptr : it->second.get();
 }
 
-HarvestCoreMgr::HarvestCoreMgr(std::optional<int32_t> seed) : data_(&random_), field_(data_, random_) {
+HarvestCoreMgr::HarvestCoreMgr(std::optional<int32_t> seed)
+    : data_(&random_), field_(data_, random_), mapController_(random_) {
     if (seed) random_.SetSeed(*seed);
     delayed_.reserve(32);  // arrivals, respawns and toggles of a battle fit without growing
     field_.Delay = [this](float s, std::function<void()> f) { Delay(s, std::move(f)); };
@@ -85,6 +87,7 @@ HarvestCoreMgr::HarvestCoreMgr(std::optional<int32_t> seed) : data_(&random_), f
 
 HarvestCoreMgr::~HarvestCoreMgr() {
     if (initialised_) Quit();
+    if (viewMgr_) viewMgr_->StopFollowing();
     if (instance_ == this) instance_ = nullptr;
 }
 
@@ -93,7 +96,7 @@ IHarvestAiWorld* HarvestCoreMgr::AiWorld() { return instance_ ? &instance_->fiel
 
 bool HarvestCoreMgr::StartBattle(std::optional<int32_t> mapId) {
     PropTable::EnsureLoaded();
-    const int32_t id = mapId ? *mapId : random_.Next(1, HarvestConstants::kMapCount + 1);
+    const int32_t id = mapId ? *mapId : mapController_.Picker().Pick().MapId;
     engine::Log::Info("map id: " + std::to_string(id));
     if (!field_.Load(id)) {
         engine::Log::Error("harvest: the battle does not start: map " + std::to_string(id) + " cannot be loaded");
@@ -113,6 +116,7 @@ void HarvestCoreMgr::Init() {
     field_.InitAreas();
     propTimer_.Reset();
     field_.SpawnAll();
+    if (viewMgr_) viewMgr_->Init();
     states_.Register();
     states_.Change(HarvestGameState::CountDown);
     if (GameOptions::Instance().bgmOn) {
@@ -124,9 +128,11 @@ void HarvestCoreMgr::Init() {
 }
 
 void HarvestCoreMgr::Quit() {
+    if (viewMgr_) viewMgr_->Release();
     field_.ClearViews();
     data_.Reset();
     field_.Unload();
+    mapController_.Unload();
     states_.Clear();
     CancelRespawns();
     delayed_.clear();  // teleport arrivals and their ends, toggles: nothing of this battle fires later

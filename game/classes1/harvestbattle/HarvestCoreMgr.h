@@ -13,7 +13,10 @@
 #include "engine/core/RandomSource.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
 #include "game/classes1/harvestbattle/HarvestField.h"
+#include "game/classes1/harvestbattle/HarvestMapController.h"
 #include "game/classes1/harvestbattle/HarvestProps.h"
+
+class HarvestViewMgr;
 
 enum class HarvestGameState : int32_t { None = 0, CountDown = 1, Battle = 2, Pause = 3, Settlement = 4 };
 
@@ -103,6 +106,10 @@ public:
     PropSpawnTimer& PropTimer() { return propTimer_; }
     HarvestField& Field() { return field_; }
     HarvestGameStateMachine& StateMachine() { return states_; }
+    HarvestMapController& MapController() { return mapController_; }
+    // The scene's view side: Init starts it after the harvesters are placed, Quit releases it first.
+    HarvestViewMgr* ViewMgr() const { return viewMgr_; }
+    void SetViewMgr(HarvestViewMgr* views) { viewMgr_ = views; }
     engine::RandomSource& Random() { return random_; }
     int32_t RespawnsPending() const;
     // Schedules `f` after `seconds` of unscaled time; dropped by Quit. Respawns are tagged.
@@ -126,6 +133,8 @@ private:
     PropSpawnTimer propTimer_;
     HarvestField field_;
     HarvestGameStateMachine states_;
+    HarvestMapController mapController_;
+    HarvestViewMgr* viewMgr_ = nullptr;
     bool initialised_ = false;
     float physicsAccumulator_ = 0;
     double gameTime_ = 0;

@@ -4,12 +4,19 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "engine/tasks/Waits.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestBattleRules.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/harvestbattle/HarvestScene.h"
+#include "game/classes1/harvestbattle/HarvestViewMgr.h"
+#include "game/classes3/race/HarvestMapQueries.h"
+#include "game/survival/minigames/HarvesterHeadView.h"
+#include "game/survival/minigames/HarvesterView.h"
 #include "game/classes3/services/GameData.h"
 #include "model/Item.h"
 #include "model/UserData.h"
@@ -49,6 +56,16 @@ void CountKill(int32_t, int32_t killer) {
     if (killer == gPlayer) ++gKills;
 }
 
+// The player's name plate as it reads: name, level, share.
+std::string PlateText(HarvestBattleData& data) {
+    const HarvesterView* view = HarvesterQueries::GetView(HarvesterQueries::GetRegistry(), data.PlayerId());
+    const HarvesterUIView* plate = view ? view->harvesterUIView.Get() : nullptr;
+    const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(&data, data.PlayerId());
+    if (!plate || !entity) return "";
+    return (plate->playerName ? plate->playerName->text : std::string()) + " Lv " + std::to_string(entity->Attributes().level) + " " +
+           (plate->percentText ? plate->percentText->text : std::string()) + "%";
+}
+
 struct SettleCatch {
     std::optional<int64_t> score;
     void On(const GameplaySettleEvent& e) { score = e.Resp.score(); }
@@ -76,14 +93,28 @@ HarvestRoad::Report HarvestRoad::RunBattle(HarvestCoreMgr& core, const Options& 
     auto onKill = HarvestBattleRules::OnKill;
     HarvestBattleRules::OnKill = &CountKill;
 
+    // The battle's scene objects: the view manager and the cameras.
+    engine::GameObject* sceneRoot = options.views ? engine::GameObject::Create(HarvestSceneRoot::kRootName) : nullptr;
+    engine::GameObject* cameras = options.views ? HarvestSceneRoot::CreateCameras() : nullptr;
+    HarvestViewMgr* views = sceneRoot ? sceneRoot->AddComponent<HarvestViewMgr>() : nullptr;
+    if (views) views->watched = false;  // nothing to watch: the battle is computed at once
+    auto tick = [&core, views] {
+        core.Tick(kFrame);
+        if (views) views->Sync();
+    };
+    if (views) views->FollowBattle(core);
     if (!core.StartBattle(options.mapId)) {
         r.error = "the battle did not start";
     } else {
         r.mapId = core.Field().MapId();
         gPlayer = core.BattleData().PlayerId();
-        while (core.StateMachine().Current() == HarvestGameState::CountDown) core.Tick(kFrame);
+        while (core.StateMachine().Current() == HarvestGameState::CountDown) tick();
         r.timerAfterCountdown = FormatHarvestTime(core.BattleData().RemainingSeconds());
         r.rows = counters.rows;
+        if (views) {
+            r.views = views->Roster().views.Count();
+            r.plate = PlateText(core.BattleData());
+        }
         auto& data = core.BattleData();
         while (core.StateMachine().Current() == HarvestGameState::Battle && data.Elapsed() < options.seconds) {
             Steer(core);
@@ -92,7 +123,7 @@ HarvestRoad::Report HarvestRoad::RunBattle(HarvestCoreMgr& core, const Options& 
                 r.rank = HarvestBattleQueries::Rank(&data, data.PlayerId());
                 r.percent = HarvestBattleQueries::Percent(&data, data.PlayerId());
             }
-            core.Tick(kFrame);
+            tick();
         }
         if (core.StateMachine().Current() == HarvestGameState::Battle) {
             core.OnClickExit();
@@ -106,10 +137,17 @@ HarvestRoad::Report HarvestRoad::RunBattle(HarvestCoreMgr& core, const Options& 
             }
         }
         r.kills = gKills;
+        if (views) r.transits = views->TransitsShown();
         core.Quit();
         r.ok = r.settlesSent == 1;
         if (!r.ok) r.error = "settles sent: " + std::to_string(r.settlesSent);
     }
+    if (views) {
+        views->Release();
+        views->StopFollowing();
+    }
+    if (cameras) engine::Destroy(cameras);
+    if (sceneRoot) engine::Destroy(sceneRoot);
     HarvestBattleRules::OnKill = onKill;
     HarvestCoreMgr::ShowSettlement = show;
     GameplayRequests::Sender = sender;
@@ -160,5 +198,6 @@ std::string HarvestRoad::Format(const Report& r) {
         << "settle: {" << r.settleGameType << ", " << r.settleRank << "}\n"
         << "score: " << r.score << "\n"
         << "coins: " << r.bagCoins << "\n";
+    if (r.views > 0) out << "views: " << r.views << " (" << r.plate << "), transits: " << r.transits << "\n";
     return out.str();
 }

@@ -3,7 +3,8 @@
 // map with a simple steering policy for the player (towards the nearest plant), played for a
 // number of battle seconds (the battle's own clock, computed at once), then the exit's Quit when
 // it still runs; the one settle goes out through the game connection and the road waits for the
-// server's score and reads the bag's coins.
+// server's score and reads the bag's coins. The battle's map view and harvester views follow it
+// frame by frame; they only read it, so a seed plays the same battle with or without them.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ public:
         std::optional<int32_t> mapId = 3;  // none: drawn from the seed
         double seconds = 30;               // of battle; 120 or more plays to the end
         double timeoutSeconds = 30;        // real time to wait for the server's answer
+        bool views = true;                 // the map view and harvester views follow the battle
     };
     struct Report {
         bool ok = false;
@@ -36,6 +38,9 @@ public:
         int32_t settlesSent = 0;
         int64_t score = -1;        // the server's
         int64_t bagCoins = -1;     // the bag's coins after the answer
+        int32_t views = 0;         // harvester views when the countdown ended
+        std::string plate;         // the player's name plate then ("Player 1 Lv 3 12.3%")
+        int32_t transits = 0;      // teleports the transfer points showed
     };
 
     // The battle alone (no waiting): plays it on `core` and sends its settle. Synchronous.

@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestViewMgr.h"
 #include "game/classes3/race/HarvestMapQueries.h"
@@ -19,16 +22,9 @@ HarvestSceneRoot::~HarvestSceneRoot() = default;
 void HarvestSceneRoot::OnEnter() {
     g_current = this;
     views_ = engine::Ref<HarvestViewMgr>(GetGameObject()->GetOrAddComponent<HarvestViewMgr>());
-    HarvesterEntity::OnBundle = [](int32_t id, int32_t cropType) {
-        HarvesterQueries::OnTrailerAdded(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id, cropType);
-    };
-    HarvesterEntity::OnLevelUp = [](int32_t id, int32_t) {
-        HarvesterQueries::OnLevelUp(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id);
-    };
     core_ = std::make_unique<HarvestCoreMgr>(Seed);
-    const bool started = core_->StartBattle();
-    views_->Init();
-    if (!started) {
+    views_->FollowBattle(*core_);
+    if (!core_->StartBattle()) {
         core_.reset();
         engine::Log::Error("harvest: the battle cannot start; back to the land");
         if (HarvestSettlementDialog::EnterLandScene)
@@ -39,26 +35,36 @@ void HarvestSceneRoot::OnEnter() {
 }
 
 void HarvestSceneRoot::OnLeave() {
+    if (views_) views_->Release();
     if (core_) core_->Quit();
     core_.reset();
-    HarvesterEntity::OnBundle = nullptr;
-    HarvesterEntity::OnLevelUp = nullptr;
-    if (views_) views_->Release();
     if (g_current == this) g_current = nullptr;
 }
 
 void HarvestSceneRoot::Update() {
-    if (core_) core_->Tick(engine::Time::DeltaTime());
+    if (!core_) return;
+    core_->Tick(engine::Time::DeltaTime());
+    if (views_) views_->Sync();
 }
 
 void HarvestSceneRoot::OnDestroy() { OnLeave(); }
 
 HarvestSceneRoot* HarvestSceneRoot::Current() { return g_current; }
 
+engine::GameObject* HarvestSceneRoot::CreateCameras() {
+    auto* object = engine::GameObject::Create("HarvestCameras");
+    auto* cameras = object->AddComponent<HarvestCameraMgr>();
+    cameras->uiCamera = engine::GameObject::Create("UICamera", object->GetTransform())->AddComponent<engine::Camera>();
+    cameras->worldCamera = engine::GameObject::Create("WorldCamera", object->GetTransform())->AddComponent<engine::Camera>();
+    cameras->playerCamera = engine::GameObject::Create("PlayerCamera", object->GetTransform())->AddComponent<engine::VirtualCamera>();
+    return object;
+}
+
 void HarvestSceneRoot::Register() {
     engine::SceneManager::RegisterScene(kScene, [](engine::Scene&) {
         auto* root = engine::GameObject::Create(kRootName);
         root->SetTag(SceneLoader::kLifecycleTag);
+        CreateCameras();
         root->AddComponent<HarvestSceneRoot>();
     });
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The "MiniGameScene_2": its root object carries the scene's lifecycle, which starts a harvest
 // battle on entry (a map that cannot be loaded goes back to the land) and quits it when the scene
-// is left; the root ticks the battle once per frame. While the battle runs, the scene's view
-// manager (its roster current) turns buffs into effects and new trailers and level-ups reach the
-// views.
+// is left; the root ticks the battle once per frame. The scene's view manager follows the battle
+// (its map view, harvester views, plates, transfer points and camera) and turns buffs into effects;
+// the views only read the battle.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +30,9 @@ public:
     HarvestCoreMgr* Core() const { return core_.get(); }
     static HarvestSceneRoot* Current();
     static void Register();
+    // The scene's cameras: the interface and world cameras and the player's virtual camera, under
+    // one "HarvestCameras" object.
+    static engine::GameObject* CreateCameras();
 
 private:
     std::unique_ptr<HarvestCoreMgr> core_;

@@ -25,10 +25,8 @@
 
 namespace {
 
-int32_t Draw(int32_t lo, int32_t hi) {
-    if (HarvestCoreMgr* core = HarvestCoreMgr::Instance()) return core->Random().Next(lo, hi);
-    return engine::Random::Range(lo, hi);
-}
+// The engine's source: the battle's seeded one is never drawn by a view.
+int32_t Draw(int32_t lo, int32_t hi) { return engine::Random::Range(lo, hi); }
 
 // A random entry of the pool, taken out; -1 when it is empty.
 int32_t TakeRandom(std::vector<int32_t>& pool) {

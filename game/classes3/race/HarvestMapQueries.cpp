@@ -27,10 +27,8 @@ using engine::Vector3;
 
 namespace {
 
-double Draw() {
-    if (HarvestCoreMgr* core = HarvestCoreMgr::Instance()) return core->Random().NextDouble();
-    return engine::Random::Value();
-}
+// The engine's source: the battle's seeded one is never drawn by a view.
+double Draw() { return engine::Random::Value(); }
 
 bool IsLocal(const HarvestBattleData* data, int32_t uid) { return data && HarvestBattleQueries::IsPlayer(data, uid); }
 
@@ -68,6 +66,7 @@ void HarvestMapLoader::Unload() {
         engine::Destroy(view->GetGameObject());
     }
     view_ = {};
+    followsBattle_ = false;
     if (current_ == this) current_ = nullptr;
 }
 
@@ -76,6 +75,11 @@ void HarvestMapLoader::Unload() {
 HarvestMapView* HarvestMapQueries::GetMapView() {
     const HarvestMapLoader* loader = HarvestMapLoader::Current();
     return loader ? loader->GetMapView() : nullptr;
+}
+
+bool HarvestMapQueries::ViewsFollowBattle() {
+    const HarvestMapLoader* loader = HarvestMapLoader::Current();
+    return loader && loader->FollowsBattle();
 }
 
 HarvestBlockView* HarvestMapQueries::GetBlockView() {

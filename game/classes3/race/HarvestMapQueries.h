@@ -38,9 +38,14 @@ public:
     HarvestMapView* GetMapView() const { return view_.Get(); }
     // The loader of the running harvest game, or none.
     static HarvestMapLoader* Current() { return current_; }
+    // Set while the map's views show a battle the field plays: they read it and never act on it
+    // (no contacts, pick-ups, transfers or toggles of their own).
+    void SetFollowsBattle(bool follows) { followsBattle_ = follows; }
+    bool FollowsBattle() const { return followsBattle_; }
 
 private:
     engine::Ref<HarvestMapView> view_;
+    bool followsBattle_ = false;
     static inline HarvestMapLoader* current_ = nullptr;
 };
 
@@ -48,6 +53,8 @@ class HarvestMapQueries {
 public:
     static constexpr int32_t kPlantWeight = 25;
     static HarvestMapView* GetMapView();
+    // Whether the loaded map's views only follow the battle.
+    static bool ViewsFollowBattle();
     static HarvestBlockView* GetBlockView();
     static std::vector<HarvestAreaTrigger*> GetAreaTriggers();
     static HarvestAreaTrigger* FindAreaOf(const HarvesterBodyView* trailer);

@@ -107,7 +107,7 @@ void HarvestPropItem::Restart() {
     sliderFill = duration > 0 ? 1.0f : 0.0f;
 }
 
-void HarvestPropItem::UpdateView() {
+void HarvestPropItem::UpdateFill() {
     if (duration <= 0) {
         sliderFill = 0;  // no duration: nothing left to show
         return;
@@ -157,7 +157,7 @@ void HarvestDialog::Update() {
     const float step = engine::tween::Evaluate(engine::tween::kDefaultEase, std::min(1.0f, engine::Time::DeltaTime()));
     timeFill += (target - timeFill) * step;
     for (auto& [type, item] : propItems)
-        if (item) item->UpdateView();
+        if (item) item->UpdateFill();
 }
 
 void HarvestDialog::SetCountdownVisible(bool visible) {

@@ -56,7 +56,7 @@ public:
     // False for a buff type without an icon (602, 701 and 1004 have one).
     bool Init(int32_t type);
     void Restart();
-    void UpdateView();
+    void UpdateFill();
 };
 
 // Quit settles the match as a loss after closing every dialog; cancel returns to the battle.

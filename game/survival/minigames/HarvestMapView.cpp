@@ -33,11 +33,8 @@ using engine::Vector3;
 
 namespace {
 
-// A draw of the running battle's seeded source, else of the engine's.
-int32_t Draw(int32_t lo, int32_t hi) {
-    if (HarvestCoreMgr* core = HarvestCoreMgr::Instance()) return core->Random().Next(lo, hi);
-    return engine::Random::Range(lo, hi);
-}
+// The views draw from the engine's source only: the battle's seeded source stays the battle's.
+int32_t Draw(int32_t lo, int32_t hi) { return engine::Random::Range(lo, hi); }
 
 Vector3 Flat(Vector3 v) {
     v.y = 0;
@@ -173,12 +170,11 @@ void PropView::Init(const PropModel& prop, HarvestPropPoint* at) {
 void PropView::Hide() { GetGameObject()->SetActive(false); }
 
 void PropView::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field hands the props out
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !other) return;
     auto* blade = other->GetComponent<HarvesterBladeView>();
     if (!blade || !trigger || !trigger->Enabled()) return;
-    trigger->SetEnabled(false);
-    picked_ = true;
-    if (point) point->HaveProp = false;
+    PlayPickUp();
     const HarvesterView* view = blade->GetComponentInParent<HarvesterView>();
     HarvesterEntity* entity = view ? HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), view->Uid()) : nullptr;
     if (entity) {
@@ -190,6 +186,18 @@ void PropView::OnTriggerEnter(engine::Collider* other) {
             if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventHarvestAddProp{view->Uid(), type, model.PropID});
         }
     }
+}
+
+void PropView::GrowIn() {
+    GetTransform()->SetLocalScale({0, 0, 0});
+    engine::tween::DOScale(GetTransform(), {1.2f, 1.2f, 1.2f}, 0.3f)->SetLink(GetGameObject());
+}
+
+void PropView::PlayPickUp() {
+    if (picked_) return;
+    if (trigger) trigger->SetEnabled(false);
+    picked_ = true;
+    if (point) point->HaveProp = false;
     engine::Ref<PropView> self(this);
     shrink_ = engine::tween::DOScale(GetTransform(), {0, 0, 0}, 1.0f);
     shrink_->OnComplete([self] {
@@ -229,6 +237,7 @@ void HarvestTransPoint::Init() {
 }
 
 void HarvestTransPoint::Update() {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // opened and closed as the field's point
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !timeRandomEnable || !recordHarvestList.empty()) return;
     const float e = HarvestBattleQueries::Now();
     if (e <= 1 || std::isinf(e) || static_cast<int64_t>(e) % 10 != 0) {
@@ -238,29 +247,47 @@ void HarvestTransPoint::Update() {
     if (!latch_) return;
     latch_ = false;
     const int draw = engine::Random::Range(0, 2);
-    HarvestTransPoint* opposite = Opposite();
-    auto scaleBoth = [this, opposite](float to) {
-        auto s = engine::tween::NewSequence();
-        s->Append(engine::tween::DOScale(GetTransform(), {to, to, to}, kScaleTime));
-        if (opposite) s->Join(engine::tween::DOScale(opposite->GetTransform(), {to, to, to}, kScaleTime));
-        s->SetLink(GetGameObject());
-        return s;
-    };
-    if (draw == 0 && open_) {
+    if (draw == 0 && open_)
+        Switch(false, true);
+    else if (draw == 1 && !open_)
+        Switch(true, true);
+}
+
+// The point (and its opposite) scales to 0 (closed at once) or to 1 (open when grown).
+void HarvestTransPoint::Switch(bool open, bool bothEnds) {
+    HarvestTransPoint* opposite = bothEnds ? Opposite() : nullptr;
+    const float to = open ? 1.0f : 0.0f;
+    if (toggle_) toggle_->Kill();
+    toggle_ = engine::tween::NewSequence();
+    toggle_->Append(engine::tween::DOScale(GetTransform(), {to, to, to}, kScaleTime));
+    if (opposite) toggle_->Join(engine::tween::DOScale(opposite->GetTransform(), {to, to, to}, kScaleTime));
+    toggle_->SetLink(GetGameObject());
+    if (!open) {
         open_ = false;
-        if (toggle_) toggle_->Kill();
-        toggle_ = scaleBoth(0);
-    } else if (draw == 1 && !open_) {
-        if (toggle_) toggle_->Kill();
-        toggle_ = scaleBoth(1);
-        engine::Ref<HarvestTransPoint> self(this);
-        toggle_->OnComplete([self] {
-            if (HarvestTransPoint* p = self.Get()) p->open_ = true;
-        });
+        return;
     }
+    engine::Ref<HarvestTransPoint> self(this);
+    toggle_->OnComplete([self] {
+        if (HarvestTransPoint* p = self.Get()) p->open_ = true;
+    });
+}
+
+void HarvestTransPoint::ShowOpen(bool open) {
+    if (open == open_) return;
+    Switch(open, false);
+    open_ = open;  // the field's point is open already
+}
+
+void HarvestTransPoint::ShowTransit(int32_t id, bool starting) {
+    if (glow_) glow_->SetActive(starting);
+    const bool local = HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), id);
+    if (local && transferCamera) transferCamera->SetEnabled(starting);
+    if (!starting) return;
+    if (HarvestTransPoint* opposite = Opposite()) opposite->PlayArrival();
 }
 
 void HarvestTransPoint::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field's move makes the transfer
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !open_ || !other || !recordHarvestList.empty()) return;
     const auto* head = other->GetComponent<HarvesterHeadView>();
     HarvestTransPoint* opposite = Opposite();

@@ -74,12 +74,18 @@ public:
     // Hides the portal while the alert plays, for the alert's duration.
     void PlayArrival();
     void Arrive(int32_t id);
+    // Following the field's point: opens or closes this end as the random toggle does, and shows a
+    // transit of `id` starting (glow, the opposite's arrival, the local player's transfer camera)
+    // or ending.
+    void ShowOpen(bool open);
+    void ShowTransit(int32_t id, bool starting);
     bool IsOpen() const { return open_; }
     engine::GameObject* PortalEffect() const { return portal_.Get(); }
     engine::GameObject* GlowEffect() const { return glow_.Get(); }
 
 private:
     engine::GameObject* MakeEffect(const std::string& name);
+    void Switch(bool open, bool bothEnds);
     void Forget(int32_t id);
     engine::Ref<engine::GameObject> portal_, glow_;
     bool open_ = true;
@@ -155,6 +161,10 @@ public:
 
     void Init(const PropModel& prop, HarvestPropPoint* at);
     void Hide();
+    // Placed by the spawner: grows from nothing to 1.2 in 0.3 s.
+    void GrowIn();
+    // Picked up: the collider off, the point free, shrunk to nothing in 1 s, then hidden.
+    void PlayPickUp();
     // The first blade while the prop's collider is on picks it up (a second blade in the same
     // physics step finds it off).
     void OnTriggerEnter(engine::Collider* other) override;

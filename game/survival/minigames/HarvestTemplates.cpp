@@ -22,8 +22,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CameraKit.h"
 #include "game/classes1/harvestbattle/CsvDataModelLoader.h"
+#include "game/classes1/harvestbattle/HarvestCellView.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
+#include "game/classes1/harvestbattle/HarvestProps.h"
 #include "game/classes1/race/TurboCharacterManager.h"
+#include "game/survival/PlantActionBase.h"
 #include "game/survival/minigames/CharacterHarvester.h"
 #include "game/survival/minigames/HarvestMapView.h"
 #include "game/survival/minigames/HarvesterHeadView.h"
@@ -162,7 +165,27 @@ void BuildTrailer(GameObject& root) {
 void BuildPile(GameObject& root) {
     auto* pile = root.AddComponent<HarvestPlantView>();
     pile->outline = RefTo(Child(root, "Outline", {}, false));
-    pile->explosion = RefTo(Child(root, "Explosion", {}, false));
+    pile->explosionObj = RefTo(Child(root, "Explosion", {}, false));
+}
+
+// A one-shot effect: its particles.
+void BuildEffect(GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }
+
+// A crop of the field: its mesh under the growth-look component.
+void BuildPlant(GameObject& root) {
+    root.AddComponent<PlantMatureBase>();
+    Child(root, "Mesh")->AddComponent<engine::Renderer>();
+}
+
+// The reborn tip: the window's fill and the spinning ring, facing the camera.
+void BuildRebornTip(GameObject& root) {
+    root.AddComponent<engine::ui::Canvas>();
+    auto* tip = root.AddComponent<RebornCanvas>();
+    tip->lookAtCamera = RefTo(root.AddComponent<LookAtCamera>());
+    auto* fill = Child(root, "Progress")->AddComponent<engine::ui::Image>();
+    fill->fillAmount = 1;
+    tip->progress = RefTo(fill);
+    tip->rotate = RefTo(Child(root, "Rotate")->AddComponent<engine::ui::RectTransform>());
 }
 
 template <class Area>
@@ -182,7 +205,11 @@ void BuildMap(GameObject& root, const Json& layout) {
         GameObject* areaObject = Child(*blockObject, "Area", map->CellPosition(id));
         auto* area = areaObject->AddComponent<HarvestAreaTrigger>();
         for (float ox : kCellOffsets)
-            for (float oz : kCellOffsets) area->cellViews.push_back(RefTo(Child(*areaObject, "Cell", {ox, 0, oz})->GetTransform()));
+            for (float oz : kCellOffsets) {
+                GameObject* cell = Child(*areaObject, "Cell", {ox, 0, oz});
+                cell->AddComponent<HarvestCellView>()->farmLand = RefTo(cell->GetTransform());
+                area->cellViews.push_back(RefTo(cell->GetTransform()));
+            }
         block->areaTriggers.push_back(RefTo(area));
     }
     map->blockView = RefTo(block);
@@ -230,6 +257,14 @@ void RegisterOnce(const std::string& name, engine::Template::Recipe recipe) {
 
 }  // namespace
 
+// A prop on the field: its trigger and a billboard facing the world camera.
+void BuildProp(GameObject& root) {
+    auto* trigger = root.AddComponent<engine::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {1.5f, 1, 1.5f};
+    Child(root, "Billboard", {0, 1, 0})->AddComponent<LookAtCamera>();
+}
+
 int HarvestTemplates::Register() {
     RegisterOnce("player_Harvester", [](GameObject& root) { BuildHarvester(root, false); });
     RegisterOnce("ai_Harvester", [](GameObject& root) { BuildHarvester(root, true); });
@@ -249,6 +284,19 @@ int HarvestTemplates::Register() {
         ++maps;
     }
     for (int32_t crop : crops)
-        if (crop > 0) RegisterOnce(HarvesterBodyView::kPilePrefix + std::to_string(crop), BuildPile);
+        if (crop > 0) {
+            RegisterOnce(HarvesterBodyView::kPilePrefix + std::to_string(crop), BuildPile);
+            RegisterOnce(HarvestCellView::MatureTemplate(crop), BuildPlant);
+            RegisterOnce(HarvestCellView::SeedlingTemplate(crop), BuildPlant);
+        }
+    RegisterOnce(RebornCanvas::kTemplate, BuildRebornTip);
+    RegisterOnce(HarvesterHeadView::kExplodeTemplate, BuildEffect);
+    for (const char* colour : {"Blue", "Yellow"}) {
+        RegisterOnce(std::string("Harvest_VFX_Transfer_") + colour, BuildEffect);
+        RegisterOnce(std::string("Harvest_VFX_Transfer_Glow_") + colour, BuildEffect);
+    }
+    PropTable::EnsureLoaded();
+    for (const auto& [id, prop] : PropTable::Rows())
+        if (!prop.Model.empty()) RegisterOnce(prop.Model, BuildProp);
     return maps;
 }

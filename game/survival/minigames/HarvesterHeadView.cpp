@@ -18,6 +18,8 @@
 #include "game/classes1/harvestbattle/HarvestBattleRules.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
+#include "game/classes3/race/HarvestMapQueries.h"
+#include "game/survival/minigames/HarvestMapView.h"
 #include "game/survival/minigames/HarvesterView.h"
 
 namespace {
@@ -45,7 +47,9 @@ void HarvesterHeadView::Explode() {
         engine::Log::Warning(std::string("Harvest effect template ") + kExplodeTemplate + " is missing; no explosion shown.");
         return;
     }
-    engine::GameObject* effect = engine::Instantiate(kExplodeTemplate);
+    // On the field: it goes with the map.
+    HarvestMapView* map = HarvestMapQueries::GetMapView();
+    engine::GameObject* effect = engine::Instantiate(kExplodeTemplate, map ? map->GetTransform() : nullptr);
     effect->GetTransform()->SetPosition(GetTransform()->Position());
 }
 
@@ -60,6 +64,7 @@ void HarvesterHeadView::Update() {
 }
 
 void HarvesterHeadView::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field's contacts count
     if (!other || !IsHarvesterLayer(other->GetGameObject()->Layer())) return;
     if (const auto* head = other->GetComponent<HarvesterHeadView>()) {
         HarvestBattleRules::HeadOn(UID, head->UID);

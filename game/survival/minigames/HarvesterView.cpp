@@ -79,6 +79,7 @@ void HarvesterGearView::StartSpin() {
 }
 
 void HarvesterGearView::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field cuts
     if (!other || !HarvesterHeadView::IsHarvesterLayer(other->GetGameObject()->Layer())) return;
     const HarvesterView* own = GetComponentInParent<HarvesterView>();
     if (!own) return;
@@ -237,7 +238,7 @@ void HarvesterBodyView::OnDestroy() {
 }
 
 void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
-    pile = record;
+    model = record;
     pickable = true;
     dropped = true;
     exploded = blown;
@@ -245,13 +246,10 @@ void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
     t->SetParent(nullptr, true);
     SetShown(outline, true);
     if (blown) {
-        SetShown(explosion, true);
+        SetShown(explosionObj, true);
         auto* body = GetGameObject()->GetOrAddComponent<engine::RigidBody>();
-        const auto side = [] {
-            HarvestCoreMgr* core = HarvestCoreMgr::Instance();
-            const double u = core ? core->Random().NextDouble() : engine::Random::Value();
-            return static_cast<float>((u * 2 - 1) * kBlastOffset);
-        };
+        // The engine's source: the battle's seeded one is never drawn by a view.
+        const auto side = [] { return (engine::Random::Value() * 2 - 1) * kBlastOffset; };
         const float dx = side(), dz = side();
         engine::AddExplosionForce(*body, kBlastForce, t->Position() + Vector3{dx, 0, dz}, kBlastRadius, kBlastUpwards,
                                   engine::ForceMode::Impulse);
@@ -310,18 +308,23 @@ void HarvesterView::AddBody(int32_t cropType) {
         t->SetPositionAndRotation(root->Position() - root->Forward() * 2.0f, root->Rotation());
     }
     body->Init(uid_, 0, cropType);
+    ShiftBodiesBack();
+    bodies.insert(bodies.begin(), body);
+    UpgradeBodyEffect();
+}
+
+// Each trailer takes the place of the one behind it; every index moves up by one.
+void HarvesterView::ShiftBodiesBack() {
     for (size_t i = 0; i + 1 < bodies.size(); ++i) {
         engine::Transform* next = bodies[i + 1]->GetTransform();
         bodies[i]->GetTransform()->SetPositionAndRotation(next->Position(), next->Rotation());
         ++bodies[i]->Index;
     }
     if (!bodies.empty()) ++bodies.back()->Index;
-    bodies.insert(bodies.begin(), body);
-    PulseBodies();
 }
 
 // The pulses run from the head backwards, 150 ms apart, over at most the first five trailers.
-void HarvesterView::PulseBodies() {
+void HarvesterView::UpgradeBodyEffect() {
     if (pulseWave_) pulseWave_->Kill();
     const size_t n = std::min<size_t>(bodies.size(), kPulsedTrailers);
     auto s = engine::tween::NewSequence();
@@ -360,7 +363,8 @@ void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
         registry->FreeSkins.push_back(skinIndex);
         registry->FreeNames.push_back(nameId);
     }
-    if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(EventHarvestViewDie{uid_});
+    // Followed, the field has published the death already.
+    if (EventBus* bus = ActivityEvents::Bus(); bus && !HarvestMapQueries::ViewsFollowBattle()) bus->Publish(EventHarvestViewDie{uid_});
     if (headView) {
         headView->Explode();
         headView->DestroySelf();
@@ -411,11 +415,17 @@ void HarvesterView::StartBlink() {
     for (const auto& m : materials)
         s->Join(engine::tween::ToFloat([m] { return m->Alpha(); }, [m](const float& a) { m->SetAlpha(a); }, 0.5f, 0.25f));
     s->SetLoops(-1, engine::tween::LoopType::Yoyo);
-    s->OnKill([materials] {
-        for (const auto& m : materials) m->SetAlpha(1);
+    engine::Ref<HarvesterView> self(this);
+    s->OnKill([self] {
+        if (HarvesterView* view = self.Get()) view->RestoreOpacity();
     });
     s->SetLink(GetGameObject());
     blinkSequence_ = s;
+}
+
+void HarvesterView::RestoreOpacity() {
+    for (const auto& r : skinMeshList)
+        if (r && r->material) r->material->SetAlpha(1);
 }
 
 void HarvesterView::StopBlink() {
@@ -447,7 +457,10 @@ void HarvesterView::UseScrollBlade() {
 
 // --- the path and the train -----------------------------------------------------------------------
 
-void HarvesterView::FixedUpdate() { RecordStep(engine::Time::FixedDeltaTime()); }
+void HarvesterView::FixedUpdate() {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field lays the trailers
+    RecordStep(engine::Time::FixedDeltaTime());
+}
 
 void HarvesterView::RecordStep(float dt) {
     if (!enterTransfer) {

@@ -95,6 +95,9 @@ public:
 
     // Takes the pile "CropPile_{cropType}" under resRoot (none when the template is missing).
     void Init(int32_t uid, int32_t index, int32_t cropType);
+    engine::GameObject* Mesh() const { return mesh.Get(); }
+    engine::Transform* ResRoot() const { return resRoot.Get(); }
+    HarvestPlantView* Pile() const { return pile.Get(); }
     void SetSkin(int32_t index);
     // Up to 1.5 over 0.2 s and back over 0.1 s; killed or ended, the scale is one.
     void Pulse();
@@ -118,9 +121,9 @@ public:
     static constexpr float kDropHeight = 0.2f, kBlastForce = 8, kBlastOffset = 3, kBlastRadius = 5, kBlastUpwards = 0.8f;
     engine::Ref<HarvesterBodyView> bodyView;
     bool pickable = true;
-    PlantBundle pile;
+    PlantBundle model;
     bool dropped = false, exploded = false;
-    engine::Ref<engine::GameObject> outline, explosion;
+    engine::Ref<engine::GameObject> outline, explosionObj;
     void Drop(const PlantBundle& record, bool exploded);
 };
 
@@ -180,6 +183,13 @@ public:
     void StartBlink();
     void StopBlink();
     bool Blinking() const;
+    // Every skin material opaque again (the blink's end).
+    void RestoreOpacity();
+    // The pulse wave over the first trailers after a new one.
+    void UpgradeBodyEffect();
+    HarvesterScrollView* ScrollView() const { return scrollView.Get(); }
+    HarvesterGearView* GearView() const { return gearView.Get(); }
+    engine::GameObject* WaveEffect() const { return waveEffect.Get(); }
     void UseGearBlade();
     void UseScrollBlade();
     void Release() {}
@@ -193,7 +203,7 @@ public:
 private:
     void MoveBodyToTarget(size_t i, float dt);
     void AdvanceGhost(float dt);
-    void PulseBodies();
+    void ShiftBodiesBack();
     void ShowBody(HarvesterBodyView& b, bool shown);
     bool WalkBack(size_t& segment, float& remaining) const;
     void PlaceBody(size_t i, size_t segment, float remaining, float dt);

@@ -49,6 +49,10 @@ TEST_F(HarvestRoadTest, QuitAtThirtySecondsSettlesRankZeroOnce) {
     EXPECT_EQ(r.mapId, 3);
     EXPECT_EQ(r.rows, 6);
     EXPECT_EQ(r.timerAfterCountdown, "2:00");
+    // The map's views followed the battle: six harvesters, the player's plate at the start.
+    EXPECT_EQ(r.views, 6);
+    EXPECT_EQ(r.plate, "Player 1 Lv 1 0.0%");
+    EXPECT_NE(HarvestRoad::Format(r).find("views: 6 (Player 1 Lv 1 0.0%), transits: "), std::string::npos);
     EXPECT_GT(r.plants, 0);
     EXPECT_FALSE(r.won);
     EXPECT_EQ(r.settleGameType, 2);

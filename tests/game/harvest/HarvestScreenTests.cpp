@@ -83,7 +83,7 @@ TEST_F(HarvestScreen, PropItemsFillOnTheBuffsDuration) {
     auto* item = root->AddComponent<HarvestPropItem>();
     ASSERT_TRUE(item->Init(602));  // 5 s
     for (int i = 0; i < 100; ++i) core->Tick(0.02f);
-    item->UpdateView();
+    item->UpdateFill();
     EXPECT_NEAR(item->sliderFill, 0.6f, 0.01f);
     item->Restart();  // a second of the type
     EXPECT_FLOAT_EQ(item->sliderFill, 1.0f);

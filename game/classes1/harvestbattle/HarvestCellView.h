@@ -1,0 +1,83 @@
+#pragma once
+// The look of the harvest field's cells and reborn areas: a cell's plant ("model_digital_{type}_
+// mature" under its farm land), its cut (effect, sound, a seedling in a reborn area) and regrowth,
+// and the tip over a reborn area with its fill and spinning ring. Driven by what the battle's field
+// does; rotations are drawn from the engine's random source.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Transform;
+namespace ui {
+class Image;
+class RectTransform;
+}  // namespace ui
+namespace tween {
+class Sequence;
+class Tween;
+}  // namespace tween
+}  // namespace engine
+class HarvestAreaTrigger;
+class LookAtCamera;
+
+class HarvestCellView : public engine::Behaviour {
+public:
+    static constexpr int32_t kSunflower = 2201;
+    static constexpr float kSeedlingScale = 0.8f;
+    engine::Ref<engine::Transform> farmLand;
+    int32_t plantType = 0;  // 0: bare
+    engine::Ref<HarvestAreaTrigger> trigger;
+    engine::Ref<engine::GameObject> plant, seed;
+    bool reborn = false;  // the cell's area regrows
+
+    static std::string MatureTemplate(int32_t type) { return "model_digital_" + std::to_string(type) + "_mature"; }
+    static std::string SeedlingTemplate(int32_t type) { return "model_digital_" + std::to_string(type) + "_seeding"; }
+
+    // The plant at its full scale; nothing when bare.
+    void Init();
+    // The mature plant under the farm land at `scale`, turned at random about the vertical axis
+    // (65 to 115 degrees for sunflowers); none without its template (logged once per type).
+    void InitPlant(float scale);
+    void Regrow(std::function<void()> onGrown);
+    // After `delay`, the plant grows to its full scale in 1.5 s; then onGrown, the seedling goes.
+    void Grow(float delay, std::function<void()> onGrown);
+    // The cut's effect "Land_VFX_{type}" and sound "Pop1"; nothing when bare.
+    void Cut(const std::function<void()>& onCut);
+    // The plant goes; in a reborn area a seedling stands until the regrowth; the cell is bare.
+    void AfterCut();
+    void ReleasePlant();
+    bool IsInRebornArea() const { return reborn; }
+    const engine::Vector3& FullScale() const { return fullScale_; }
+    bool Growing() const;
+
+private:
+    engine::GameObject* Make(const std::string& name, float scale);
+    engine::Vector3 fullScale_{1, 1, 1};
+    std::shared_ptr<engine::tween::Sequence> grow_;
+};
+
+// The tip over a reborn area: the regrow window's fill and a ring spinning while it shows.
+class RebornCanvas : public engine::Behaviour {
+public:
+    static constexpr const char* kTemplate = "RebornTipComponent";
+    engine::Ref<engine::ui::Image> progress;
+    engine::Ref<engine::ui::RectTransform> rotate;
+    engine::Ref<LookAtCamera> lookAtCamera;
+
+    // Faces the battle's world camera.
+    void SetCamera();
+    // The ring turns a full circle every 2 s without end; killed, it stands and the fill is full.
+    void StartRotate();
+    void StopRotate();
+    bool Rotating() const;
+    engine::ui::Image* Progress() const { return progress.Get(); }
+
+private:
+    std::shared_ptr<engine::tween::Tween> rotateSequence_;
+};

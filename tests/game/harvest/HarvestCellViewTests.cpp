@@ -1,0 +1,123 @@
+// The field's looks: a cell's crop turned by its kind, cut to a seedling in a reborn area and
+// regrown to its full scale; the reborn tip's ring and fill.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/classes1/harvestbattle/HarvestCellView.h"
+#include "game/survival/minigames/HarvestTemplates.h"
+
+namespace {
+
+class HarvestCellViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        saved = engine::Time::ClockPtr();
+        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        HarvestTemplates::Register();
+    }
+    void TearDown() override {
+        player.reset();
+        engine::Time::SetClock(saved);
+        engine::Log::SetConsole(true);
+    }
+    HarvestCellView* Cell(int32_t type, bool reborn) {
+        auto* go = engine::GameObject::Create("Cell");
+        auto* cell = go->AddComponent<HarvestCellView>();
+        cell->farmLand = engine::Ref<engine::Transform>(go->GetTransform());
+        cell->plantType = type;
+        cell->reborn = reborn;
+        cell->Init();
+        return cell;
+    }
+    void Run(float seconds) {
+        for (long i = std::lround(seconds / 0.02f); i > 0; --i) player->Tick(0.02f);
+    }
+    std::shared_ptr<engine::IClock> saved;
+    std::unique_ptr<engine::Player> player;
+};
+
+TEST_F(HarvestCellViewTest, SunflowersFaceBetween65And115DegreesOtherCropsAnyWay) {
+    const struct {
+        int32_t type;
+        float lo, hi;
+    } cases[] = {{2201, 65, 115}, {2101, 0, 360}};
+    for (const auto& c : cases) {
+        float least = 360, most = 0;
+        for (int i = 0; i < 200; ++i) {
+            HarvestCellView* cell = Cell(c.type, false);
+            ASSERT_TRUE(cell->plant) << c.type;
+            const float yaw = cell->plant->GetTransform()->LocalEulerAngles().y;
+            least = std::min(least, yaw);
+            most = std::max(most, yaw);
+            engine::DestroyImmediate(cell->GetGameObject());
+        }
+        EXPECT_GE(least, c.lo - 0.01f) << c.type;
+        EXPECT_LE(most, c.hi + 0.01f) << c.type;
+        EXPECT_GT(most - least, (c.hi - c.lo) * 0.8f) << c.type;  // spread over the range
+    }
+}
+
+TEST_F(HarvestCellViewTest, ACutLeavesASeedlingOnlyInARebornAreaAndRegrowthReachesTheFullScale) {
+    for (const bool reborn : {true, false}) {
+        HarvestCellView* cell = Cell(2102, reborn);
+        ASSERT_TRUE(cell->plant);
+        const engine::Vector3 full = cell->FullScale();
+        bool cut = false;
+        cell->Cut([&] {
+            cut = true;
+            cell->AfterCut();
+        });
+        EXPECT_TRUE(cut);
+        EXPECT_FALSE(cell->plant);
+        EXPECT_EQ(cell->plantType, 0);
+        EXPECT_EQ(static_cast<bool>(cell->seed), reborn);
+        bool again = false;
+        cell->Cut([&] { again = true; });  // bare: nothing
+        EXPECT_FALSE(again);
+
+        cell->plantType = 2102;
+        bool grown = false;
+        cell->Regrow([&] { grown = true; });
+        ASSERT_TRUE(cell->plant);
+        EXPECT_NEAR(cell->plant->GetTransform()->LocalScale().x, 0.8f, 1e-4f);
+        Run(1.0f);
+        EXPECT_FALSE(grown);
+        EXPECT_EQ(static_cast<bool>(cell->seed), reborn);  // the seedling stays until grown
+        Run(1.3f);
+        EXPECT_TRUE(grown);
+        EXPECT_NEAR(cell->plant->GetTransform()->LocalScale().x, full.x, 1e-4f);
+        EXPECT_FALSE(cell->seed);
+    }
+}
+
+TEST_F(HarvestCellViewTest, TheTipsRingSpinsUntilStoppedThenStandsWithAFullFill) {
+    engine::GameObject* tip = engine::Instantiate(RebornCanvas::kTemplate);
+    auto* canvas = tip->GetComponent<RebornCanvas>();
+    ASSERT_TRUE(canvas && canvas->Progress() && canvas->rotate);
+    canvas->StartRotate();
+    canvas->Progress()->fillAmount = 0.4f;
+    Run(0.5f);
+    EXPECT_TRUE(canvas->Rotating());
+    EXPECT_NEAR(std::abs(canvas->rotate->GetTransform()->LocalEulerAngles().z - 270.0f), 0, 3.7f);  // a quarter turn back, within a frame
+    Run(2.0f);
+    EXPECT_TRUE(canvas->Rotating());  // without end
+    canvas->StopRotate();
+    EXPECT_FALSE(canvas->Rotating());
+    EXPECT_EQ(canvas->rotate->GetTransform()->LocalRotation(), engine::Quaternion::identity);
+    EXPECT_FLOAT_EQ(canvas->Progress()->fillAmount, 1);
+}
+
+}  // namespace

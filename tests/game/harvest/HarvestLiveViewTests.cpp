@@ -1,0 +1,306 @@
+// The harvest battle's views following a battle the field plays, on the manual clock with the
+// engine's frames (physics, triggers, tweens) running between the battle's ticks: the battle
+// plays the same with or without them, and they show what it does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "foundation/eventbus/EventBus.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "game/classes1/harvestbattle/HarvestCameraMgr.h"
+#include "game/classes1/harvestbattle/HarvestCellView.h"
+#include "game/classes1/harvestbattle/HarvestConstants.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/harvestbattle/HarvestScene.h"
+#include "game/classes1/harvestbattle/HarvestViewMgr.h"
+#include "game/classes3/race/HarvestMapQueries.h"
+#include "game/features/settings/GameOptions.h"
+#include "game/survival/minigames/HarvestMapView.h"
+#include "game/survival/minigames/HarvesterHeadView.h"
+#include "game/survival/minigames/HarvesterView.h"
+#include "game/features/minigame/HarvestDialog.h"
+#include "game/views/activity/ActivityEvents.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+template <class T>
+void Put(std::string& out, const T& value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+class HarvestLiveViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        saved = engine::Time::ClockPtr();
+        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        engine::Time::SetFixedDeltaTime(0.02f);
+        // The layers the templates put heads and trailers on, so their contacts do fire.
+        engine::LayerMask::SetLayerName(9, "Harvester");
+        engine::LayerMask::SetLayerName(12, "Player");
+        engine::LayerMask::SetLayerName(10, "TileWall");
+        ActivityEvents::SetBus(&bus);
+        GameOptions::Instance().bgmOn = false;
+    }
+    void TearDown() override {
+        player.reset();
+        engine::Time::SetClock(saved);
+        ActivityEvents::SetBus(nullptr);
+        engine::LayerMask::ResetNames();
+        engine::Log::SetConsole(true);
+    }
+
+    // The player heads for the nearest standing crop, as the scripted road steers.
+    static void Steer(HarvestCoreMgr& core) {
+        auto& field = core.Field();
+        const FieldHarvester* v = field.View(core.BattleData().PlayerId());
+        if (!v) return;
+        float best = 1e30f, tx = 0, tz = 0;
+        for (const auto& area : field.AreasList())
+            for (const auto& cell : area.cells) {
+                const float d = (cell.x - v->x) * (cell.x - v->x) + (cell.z - v->z) * (cell.z - v->z);
+                if (cell.plantType != 0 && cell.grownAt < 0 && d < best) best = d, tx = cell.x, tz = cell.z;
+            }
+        const float len = std::sqrt(best);
+        if (best < 1e30f && len > 1e-5f) field.SetInput(v->id, (tx - v->x) / len, (tz - v->z) / len);
+    }
+
+    // A seeded battle on `map` for `seconds` of battle, the engine's frames between its ticks, with
+    // or without the views; the replay is every harvester's place, score and level each frame and
+    // the seeded source's next draw at the end. `check` runs after each frame with views.
+    std::string Play(int32_t seed, int32_t map, float seconds, bool views,
+                     const std::function<void(HarvestCoreMgr&, HarvestViewMgr&)>& check = nullptr) {
+        std::string replay;
+        const size_t rootsBefore = engine::SceneManager::GetActiveScene().GetRootGameObjects().size();
+        HarvestCoreMgr core(seed);
+        engine::GameObject* root = nullptr;
+        engine::GameObject* cameras = nullptr;
+        HarvestViewMgr* mgr = nullptr;
+        if (views) {
+            root = engine::GameObject::Create(HarvestSceneRoot::kRootName);
+            cameras = HarvestSceneRoot::CreateCameras();
+            mgr = root->AddComponent<HarvestViewMgr>();
+        }
+        if (mgr) EXPECT_FALSE(mgr->FollowBattle(core));  // not before the battle starts
+        EXPECT_TRUE(core.StartBattle(map));
+        if (mgr) EXPECT_TRUE(mgr->Following());
+        int frame = 0;
+        while (core.StateMachine().Current() == HarvestGameState::CountDown ||
+               (core.StateMachine().Current() == HarvestGameState::Battle && core.BattleData().Elapsed() < seconds)) {
+            Steer(core);
+            ++frame;
+            core.Tick(kFrame);
+            if (mgr) mgr->Sync();
+            player->Tick(kFrame);
+            for (const auto& [id, v] : core.Field().Views()) {
+                Put(replay, id);
+                Put(replay, v.x);
+                Put(replay, v.z);
+                if (const HarvesterEntity* e = HarvestBattleQueries::GetEntity(&core.BattleData(), id)) {
+                    Put(replay, e->Score());
+                    Put(replay, e->Attributes().level);
+                }
+            }
+            if (mgr && check) check(core, *mgr);
+        }
+        Put(replay, core.Random().Next(0, 1 << 30));
+        if (mgr) transits = mgr->TransitsShown();
+        core.Quit();  // the views go with the battle
+        if (mgr) {
+            EXPECT_EQ(HarvestMapQueries::GetMapView(), nullptr);
+            EXPECT_EQ(mgr->Roster().views.Count(), 0);
+            engine::Destroy(root);
+            engine::Destroy(cameras);
+            // Views, trains, dropped piles, props and the map went with the battle.
+            player->Tick(kFrame);
+            EXPECT_EQ(engine::SceneManager::GetActiveScene().GetRootGameObjects().size(), rootsBefore);
+        }
+        return replay;
+    }
+
+    EventBus bus;
+    std::shared_ptr<engine::IClock> saved;
+    std::unique_ptr<engine::Player> player;
+    int32_t transits = 0;
+};
+
+TEST_F(HarvestLiveViewTest, ASeededBattlePlaysTheSameWithAndWithoutItsViews) {
+    const struct {
+        int32_t seed, map;
+    } cases[] = {{3, 3}, {11, 5}};
+    for (const auto& c : cases) {
+        const std::string without = Play(c.seed, c.map, 60, false);
+        const std::string with = Play(c.seed, c.map, 60, true);
+        ASSERT_GT(without.size(), 1000u);
+        EXPECT_TRUE(with == without) << "seed " << c.seed << " map " << c.map;
+    }
+}
+
+TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailersAndTransfers) {
+    std::map<int32_t, int32_t> levels, shownAt;
+    int levelUps = 0, frames = 0, deaths = 0, props = 0, placed = 0, pickedUp = 0, waiting = 0;
+    size_t lastViews = 0;
+    auto check = [&](HarvestCoreMgr& core, HarvestViewMgr& mgr) {
+        ++frames;
+        HarvestBattleData& data = core.BattleData();
+        const auto& field = core.Field().Views();
+        HarvesterRoster& roster = mgr.Roster();
+        ASSERT_EQ(static_cast<size_t>(roster.views.Count()), field.size()) << "frame " << frames;
+        if (field.size() < lastViews) ++deaths;
+        lastViews = field.size();
+        for (const auto& [id, v] : field) {
+            HarvesterView* view = HarvesterQueries::GetView(&roster, id);
+            ASSERT_NE(view, nullptr) << id;
+            const engine::Vector3 at = view->GetTransform()->Position();
+            ASSERT_NEAR(at.x, v.x, 1e-4f) << id;
+            ASSERT_NEAR(at.z, v.z, 1e-4f) << id;
+            const HarvesterEntity* e = HarvestBattleQueries::GetEntity(&data, id);
+            ASSERT_NE(e, nullptr);
+            ASSERT_EQ(view->bodies.size(), e->Bundles().size()) << id;
+            HarvesterUIView* plate = view->harvesterUIView.Get();
+            ASSERT_NE(plate, nullptr);
+            EXPECT_EQ(plate->playerName->text, "Player " + std::to_string(v.nameId));
+            EXPECT_EQ(plate->levelBarSprite, HarvestConstants::kBarSprites[static_cast<size_t>(v.colour)]);
+            EXPECT_EQ(plate->percentText->text, HarvesterUIView::ShareText(HarvestBattleQueries::Percent(&data, id)));
+            // A level-up plays the plate's level-up text: it grows from nothing over 1.5 s.
+            const int32_t level = e->Attributes().level;
+            auto [it, fresh] = levels.emplace(id, level);
+            if (!fresh && level > it->second) {
+                ++levelUps;
+                shownAt[id] = frames + 10;
+            }
+            it->second = level;
+            if (shownAt.count(id) && shownAt[id] == frames)
+                EXPECT_GT(plate->lvUpEffect->GetTransform()->LocalScale().x, 0) << id << " at level " << level;
+        }
+        // Each transfer point open exactly when the field's is; a prop lies where the field has one.
+        HarvestMapView* map = HarvestMapQueries::GetMapView();
+        ASSERT_NE(map, nullptr);
+        int32_t shown = 0;
+        for (HarvestPropPoint* p : HarvestMapQueries::GetPropPoints()) shown += p->HaveProp;
+        EXPECT_EQ(shown, core.Field().PropsOnField()) << "frame " << frames;
+        // Once a second: a crop stands on a cell exactly while the field's cell carries one, a
+        // seedling on the cut cells of reborn areas, the reborn tips as the field's.
+        if (frames % 60 == 0) {
+            std::map<std::pair<int, int>, HarvestCellView*> cells;
+            for (HarvestAreaTrigger* area : HarvestMapQueries::GetAreaTriggers())
+                for (const auto& t : area->cellViews)
+                    cells[{static_cast<int>(std::lround(t->Position().x * 10)), static_cast<int>(std::lround(t->Position().z * 10))}] =
+                        t->GetGameObject()->GetComponent<HarvestCellView>();
+            for (const auto& area : core.Field().AreasList()) {
+                int tips = 0;
+                for (HarvestAreaTrigger* trigger : HarvestMapQueries::GetAreaTriggers())
+                    if (std::abs(trigger->GetTransform()->Position().x - area.x) < 0.01f &&
+                        std::abs(trigger->GetTransform()->Position().z - area.z) < 0.01f)
+                        if (auto* tip = trigger->GetComponentInChildren<RebornCanvas>(true)) {
+                            ++tips;
+                            EXPECT_EQ(tip->GetGameObject()->ActiveSelf(), area.tipShown);
+                            EXPECT_EQ(tip->Rotating(), area.tipShown);
+                            if (area.tipShown) EXPECT_FLOAT_EQ(tip->Progress()->fillAmount, area.tipFill);
+                        }
+                EXPECT_EQ(tips, area.isReborn ? 1 : 0) << area.id;
+                for (const auto& cell : area.cells) {
+                    auto it = cells.find({static_cast<int>(std::lround(cell.x * 10)), static_cast<int>(std::lround(cell.z * 10))});
+                    ASSERT_NE(it, cells.end()) << cell.x << ", " << cell.z;
+                    ASSERT_NE(it->second, nullptr);
+                    EXPECT_EQ(static_cast<bool>(it->second->plant), cell.plantType != 0) << area.id;
+                    if (cell.waiting) {
+                        ++waiting;
+                        EXPECT_TRUE(it->second->seed) << area.id;
+                    }
+                }
+            }
+        }
+        if (shown > props) ++placed;
+        if (shown < props) ++pickedUp;
+        props = shown;
+        for (const auto& t : core.Field().Teleports())
+            for (const auto& p : map->TransferPoints()) {
+                const engine::Vector3 at = p->GetTransform()->Position();
+                if (t.zone.Contains(at.x, at.z)) EXPECT_EQ(p->IsOpen(), t.open);
+            }
+    };
+    Play(3, 3, 119, true, check);
+    EXPECT_GT(frames, 7000);
+    EXPECT_GT(levelUps, 0);
+    EXPECT_GT(deaths, 0);  // and the respawns after them
+    EXPECT_GT(transits, 0);
+    EXPECT_GT(placed, 0);
+    EXPECT_GT(pickedUp, 0);
+    EXPECT_GT(waiting, 0);
+}
+
+TEST_F(HarvestLiveViewTest, TheCameraFollowsThePlayerAndReleaseLeavesNothing) {
+    HarvestCoreMgr core(3);
+    auto* root = engine::GameObject::Create(HarvestSceneRoot::kRootName);
+    auto* cameras = HarvestSceneRoot::CreateCameras();
+    auto* mgr = root->AddComponent<HarvestViewMgr>();
+    ASSERT_TRUE(core.StartBattle(3));
+    ASSERT_TRUE(mgr->FollowBattle(core));  // a battle already running is followed at once
+    HarvesterView* own = HarvesterQueries::GetView(&mgr->Roster(), core.BattleData().PlayerId());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(HarvestCameraMgr::Instance()->PlayerCamera()->follow.Get(), own->GetTransform());
+    EXPECT_TRUE(HarvestMapQueries::ViewsFollowBattle());
+    mgr->Release();
+    EXPECT_EQ(HarvestMapQueries::GetMapView(), nullptr);
+    EXPECT_FALSE(HarvestMapQueries::ViewsFollowBattle());
+    EXPECT_FALSE(HarvesterEntity::OnBundle);
+    EXPECT_EQ(HarvesterRoster::Current(), nullptr);
+    // The next battle of the same core is followed again from its Init.
+    ASSERT_TRUE(core.StartBattle(2));
+    EXPECT_TRUE(mgr->Following());
+    EXPECT_EQ(HarvestMapQueries::GetMapView()->mapId, 2);
+    EXPECT_EQ(mgr->Roster().views.Count(), static_cast<int32_t>(core.Field().Views().size()));
+    core.Quit();
+    EXPECT_EQ(HarvestMapQueries::GetMapView(), nullptr);
+    EXPECT_EQ(core.ViewMgr(), mgr);
+    mgr->StopFollowing();
+    EXPECT_EQ(core.ViewMgr(), nullptr);
+    engine::Destroy(root);
+    engine::Destroy(cameras);
+}
+
+TEST_F(HarvestLiveViewTest, TheBattleScreenIsStackedWhenTheViewsStartUnlessTurnedOff) {
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    engine::Template::Register("Dialog/HarvestDialog", [](engine::GameObject& root) { root.AddComponent<HarvestDialog>(); });
+    for (const bool shows : {true, false}) {
+        HarvestCoreMgr core(3);
+        auto* root = engine::GameObject::Create(HarvestSceneRoot::kRootName);
+        auto* mgr = root->AddComponent<HarvestViewMgr>();
+        mgr->watched = shows;
+        mgr->FollowBattle(core);
+        ASSERT_TRUE(core.StartBattle(3));
+        EXPECT_EQ(dynamic_cast<HarvestDialog*>(DialogUtil::GetTopMostDialog()) != nullptr, shows);
+        core.Quit();
+        DialogUtil::CloseAll();
+        player->Tick(kFrame);
+        engine::Destroy(root);
+    }
+    DialogUtil::Destroy();
+}
+
+}  // namespace
