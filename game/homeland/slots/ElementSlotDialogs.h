@@ -18,8 +18,9 @@
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
 namespace Core::Model::Animal {
 struct AnimalData;
 }
@@ -29,6 +30,7 @@ struct ElementSlotUnlockCfg;
 namespace ws_proto {
 class GeneralMsgData;
 }
+class AnimalAdapterItem;
 class RewardDisplayItem;
 
 struct AnimalItemVM {
@@ -56,9 +58,13 @@ class ElementSlotOperateDialog : public Dialog<ElementSlotOperateContext> {
 public:
     engine::GameObject* occupiedEmpty = nullptr;
     engine::GameObject* occupiedFull = nullptr;
+    AnimalAdapterItem* occupiedAnimal = nullptr;
     engine::ui::Text* occupiedInfoText = nullptr;
+    engine::ui::Image* occupiedInfoIcon = nullptr;
     engine::GameObject* incomingEmpty = nullptr;
     engine::GameObject* incomingFull = nullptr;
+    AnimalAdapterItem* incomingAnimal = nullptr;
+    engine::ui::Image* incomingInfoIcon = nullptr;
     engine::ui::Text* incomingInfoText = nullptr;
     engine::Color incomingInfoTextColors[3] = {{1, 0.3f, 0.3f, 1}, {0.3f, 1, 0.3f, 1}, {1, 1, 1, 1}};
     engine::GameObject* listNull = nullptr;
@@ -111,7 +117,7 @@ public:
     engine::GameObject* unlockView = nullptr;
     RewardDisplayItem* costItem = nullptr;
     engine::GameObject* emptyView = nullptr;
-    engine::GameObject* animalItem = nullptr;
+    AnimalAdapterItem* animalItem = nullptr;
     engine::GameObject* redDot = nullptr;
 
     static ElementSlotPreviewItem* Build(engine::Transform* parent);
@@ -126,6 +132,7 @@ private:
 class ElementSlotPreviewPanel : public engine::Behaviour {
 public:
     engine::ui::Text* topInfoText = nullptr;
+    engine::ui::Image* topInfoIcon = nullptr;
     engine::Transform* itemContent = nullptr;
     bool quickInteractable = true;
     engine::GameObject* quickText = nullptr;

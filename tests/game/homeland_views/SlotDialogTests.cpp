@@ -7,11 +7,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
@@ -112,8 +114,17 @@ TEST_F(SlotDialogTest, ABetterFreeAnimalSortsFirstAndReplacesTheOccupantInOneEnt
     EXPECT_TRUE(d->Candidates()[2].Deployed);
     EXPECT_TRUE(d->occupiedFull->ActiveSelf());
     EXPECT_EQ(d->occupiedInfoText->text, "10/h");
+    // Both areas show their animal's card and the career's outlined icon.
+    ASSERT_NE(d->occupiedAnimal->Model, nullptr);
+    EXPECT_EQ(d->occupiedAnimal->Model->Animal->id, kA);
+    EXPECT_FALSE(d->occupiedAnimal->Model->Selected || d->occupiedAnimal->Model->Dimmed || d->occupiedAnimal->Model->Deployed);
+    EXPECT_EQ(d->occupiedInfoIcon->sprite->name, "Icon_Careers_3_outline");
+    EXPECT_EQ(d->incomingAnimal->Model, nullptr);
     d->Candidates()[0].OnTap();
     EXPECT_EQ(d->incomingInfoText->text, "12/h");
+    ASSERT_NE(d->incomingAnimal->Model, nullptr);
+    EXPECT_EQ(d->incomingAnimal->Model->Animal->id, kB);
+    EXPECT_EQ(d->incomingInfoIcon->sprite->name, "Icon_Careers_3_outline");
     EXPECT_FLOAT_EQ(d->incomingInfoText->color.g, d->incomingInfoTextColors[1].g);
     d->OnConfirmClick();
     EXPECT_EQ(Updates(), (std::vector<std::map<int32_t, std::vector<int32_t>>>{{{kWarehouse, {kB, 0}}}}));
@@ -182,10 +193,19 @@ TEST_F(SlotDialogTest, RemoveAndPickFollowThePlacedRule) {
 }
 
 TEST_F(SlotDialogTest, PreviewTilesPriceTheNextSlotAndBuyItOnlyWhenHeld) {
+    auto bag = std::make_shared<ElementBagData>();
+    bag->revenue.SetValueWithoutEvent(30);
+    Land().Data->elementBagMap.SetItem(kWarehouse, bag);
     ElementSlotPreviewPanel* p = OpenPreview();
     ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->topInfoText->text, "30/h");
+    ASSERT_NE(p->topInfoIcon->sprite, nullptr);
+    EXPECT_EQ(p->topInfoIcon->sprite->name, "Icon_Careers_3_outline");
     ASSERT_EQ(p->TileCount(), 3u);
-    EXPECT_TRUE(p->Tile(0)->animalItem->ActiveSelf());
+    EXPECT_TRUE(p->Tile(0)->animalItem->GetGameObject()->ActiveSelf());
+    ASSERT_NE(p->Tile(0)->animalItem->Model, nullptr);
+    EXPECT_EQ(p->Tile(0)->animalItem->Model->Animal->id, kA);
+    EXPECT_FALSE(p->Tile(1)->animalItem->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(p->Tile(1)->emptyView->ActiveSelf());
     EXPECT_TRUE(p->Tile(2)->lockView->ActiveSelf());
     EXPECT_EQ(p->Tile(2)->costItem->Item().count(), 500);
