@@ -10,7 +10,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/eventbus/EventBus.h"
 #include "game/classes1/activities/TipManager.h"
+#include "game/classes1/items/ResourceFlyCenter.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
@@ -19,7 +21,9 @@
 #include "game/classes2/views/AnimalListItemData.h"
 #include "game/classes2/world/RoleQuery.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/classes3/services/AnimalQuery.h"
+#include "game/views/activity/ActivityEvents.h"
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "game/views/components/RewardDisplayItem.h"
@@ -361,6 +365,21 @@ ElementSlotPreviewPanel* ElementSlotPreviewPanel::Build(engine::Transform* paren
     p->frameMask = Node(go->GetTransform(), "FrameMask", false);
     p->tiles_ = ViewPool<ElementSlotPreviewItem>(p->itemContent, &ElementSlotPreviewItem::Build);
     return p;
+}
+
+void ElementSlotPreviewPanel::Awake() {
+    bus_ = ActivityEvents::Bus();
+    if (bus_) bus_->Subscribe(EventHandler<ItemChangeEvent>(this, &ElementSlotPreviewPanel::OnItemChanged));
+}
+
+void ElementSlotPreviewPanel::OnDestroy() {
+    if (bus_ && bus_ == ActivityEvents::Bus()) bus_->Unsubscribe(EventHandler<ItemChangeEvent>(this, &ElementSlotPreviewPanel::OnItemChanged));
+    bus_ = nullptr;
+}
+
+void ElementSlotPreviewPanel::OnItemChanged(const ItemChangeEvent& e) {
+    if (e.info.source() != "warehouse.unlock.slot") return;
+    for (const auto& item : e.info.balance()) ResourceFlyCenter::NotifyTargets(protocol::ItemKeyOf(item));
 }
 
 void ElementSlotPreviewPanel::Init(int32_t elementId) {

@@ -31,7 +31,9 @@ namespace ws_proto {
 class GeneralMsgData;
 }
 class AnimalAdapterItem;
+class EventBus;
 class RewardDisplayItem;
+struct ItemChangeEvent;
 
 struct AnimalItemVM {
     std::shared_ptr<::Core::Model::Animal::AnimalData> Animal;
@@ -141,6 +143,8 @@ public:
     engine::GameObject* btnLoading = nullptr;
 
     static ElementSlotPreviewPanel* Build(engine::Transform* parent);
+    void Awake() override;
+    void OnDestroy() override;
     void Init(int32_t elementId);
     void Reload();
     void OnQuickClick();
@@ -150,6 +154,8 @@ public:
     bool Loading() const { return loading_; }
     // A locked tile's purchase after its confirmation.
     void UnlockSlot(const ElementSlotPreviewItemData& tile);
+    // A slot purchase's new balances ("warehouse.unlock.slot"): their fly targets play.
+    void OnItemChanged(const ItemChangeEvent& e);
 
 private:
     void Redraw();
@@ -160,6 +166,7 @@ private:
     std::shared_ptr<homeland_model::ElementInfoProfile> profile_;
     ViewPool<ElementSlotPreviewItem> tiles_;
     bool loading_ = false;
+    EventBus* bus_ = nullptr;  // where OnItemChanged is subscribed
 };
 
 struct ElementSlotPreviewContext : DialogContext {

@@ -10,15 +10,20 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/views/components/RewardDisplayItem.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/classes1/items/ResourceFlyCenter.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
+#include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/views/activity/ActivityEvents.h"
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
 #include "model/Animal.h"
 #include "proto/general_proto_msg.pb.h"
+#include "protocol/model/ItemKey.h"
 
 namespace homeland_views_test {
 namespace {
@@ -308,6 +313,37 @@ TEST_F(SlotDialogTest, SlotImprovementFollowsFreeSlotsAndTheBestIdleAnimal) {
     }
     EXPECT_FALSE(AnimalQuery::CanImproveSlot(kWorkshop));  // no slot data
     EXPECT_FALSE(AnimalQuery::CanImproveSlot(999));        // no element
+}
+
+// A slot purchase's new balances make their counters play; other changes and other keys do not.
+TEST_F(SlotDialogTest, TheSlotPurchasesBalancesStartTheirFlyTargets) {
+    EventBus bus;
+    ActivityEvents::SetBus(&bus);
+    struct Counter : IResourceFlyTarget {
+        int started = 0;
+        void FlyStarted() override { ++started; }
+    } wood, stone;
+    ResourceFlyCenter::Register(kWood, &wood);
+    ResourceFlyCenter::Register(301, &stone);
+    ElementSlotPreviewPanel* p = OpenPreview();
+    ASSERT_NE(p, nullptr);
+    struct Case {
+        const char* source;
+        int wood;
+    } cases[] = {{"warehouse.unlock.slot", 1}, {"element.crafting", 1}, {"warehouse.unlock.slot", 2}};
+    for (const auto& c : cases) {
+        ItemChangeEvent e;
+        e.info.set_source(c.source);
+        *e.info.add_balance() = protocol::ItemFromKey(kWood, 100);
+        bus.Publish(e);
+        EXPECT_EQ(wood.started, c.wood) << c.source;
+        EXPECT_EQ(stone.started, 0) << c.source;
+    }
+    DialogUtil::CloseAll();
+    Frames(1);
+    ResourceFlyCenter::Unregister(kWood, &wood);
+    ResourceFlyCenter::Unregister(301, &stone);
+    ActivityEvents::SetBus(nullptr);
 }
 
 }  // namespace
