@@ -72,10 +72,25 @@ void ShowAnimal(AnimalAdapterItem* card, const std::shared_ptr<AnimalData>& anim
     model->Animal = animal;
     card->Setup(std::move(model), 0);
 }
-AnimalAdapterItem* BuildCard(engine::Transform* parent, const char* name) {
-    engine::GameObject* go = Node(parent, name);
-    auto* card = go->AddComponent<AnimalAdapterItem>();
-    card->displayItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(go->GetTransform(), "Item"));
+AnimalAdapterItem* MakeCard(engine::GameObject& go) {
+    auto* card = go.AddComponent<AnimalAdapterItem>();
+    card->displayItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(go.GetTransform(), "Item"));
+    return card;
+}
+AnimalAdapterItem* BuildCard(engine::Transform* parent, const char* name) { return MakeCard(*Node(parent, name)); }
+constexpr const char* kCandidateCard = "Common/ElementSlotAnimalCard";
+// A candidate as its grid card: darkened is the dimmed look, better the up mark.
+std::shared_ptr<AnimalListItemData> CardOf(const AnimalItemVM& vm) {
+    auto card = std::make_shared<AnimalListItemData>();
+    card->Animal = vm.Animal;
+    card->Selected = vm.Selected;
+    card->Dimmed = vm.Darkened;
+    card->Deployed = vm.Deployed;
+    card->CanUpgrade = vm.Better;
+    card->RedDot = vm.RedDot;
+    card->OnClick = [tap = vm.OnTap](AnimalListItemData&) {
+        if (tap) tap();
+    };
     return card;
 }
 engine::ui::Image* BuildIcon(engine::Transform* parent) { return Node(parent, "Icon")->AddComponent<engine::ui::Image>(); }
@@ -130,6 +145,21 @@ void ElementSlotOperateDialog::RegisterTemplate() {
         d->incomingAnimal = BuildCard(d->incomingFull->GetTransform(), "Animal");
         d->incomingInfoText = Node(d->incomingFull->GetTransform(), "Info")->AddComponent<engine::ui::Text>();
         d->incomingInfoIcon = BuildIcon(d->incomingFull->GetTransform());
+        if (!engine::Template::IsRegistered(kCandidateCard))
+            engine::Template::Register(kCandidateCard, [](engine::GameObject& card) {
+                card.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 240};
+                MakeCard(card);
+            });
+        engine::GameObject* list = Node(t, "Animals");
+        list->GetComponent<engine::ui::RectTransform>()->sizeDelta = {1000, 900};
+        auto* viewport = Node(list->GetTransform(), "Viewport")->GetComponent<engine::ui::RectTransform>();
+        viewport->anchorMin = {0, 0};
+        viewport->anchorMax = {1, 1};
+        d->animalAdapter = list->AddComponent<AnimalAdapter>();
+        d->animalAdapter->_Params.viewport = engine::Ref<engine::ui::RectTransform>(viewport);
+        d->animalAdapter->_Params.CellPrefab = engine::Template::Get(kCandidateCard);
+        d->animalAdapter->_Params.cellWidth = 250;
+        d->animalAdapter->_Params.defaultItemSize = 260;
         d->listNull = Node(t, "ListNull", false);
         engine::GameObject* confirm = Node(t, "ConfirmBtn");
         d->confirmText = Node(confirm->GetTransform(), "Text");
@@ -220,7 +250,21 @@ void ElementSlotOperateDialog::Redraw() {
         incomingInfoText->color = incomingInfoTextColors[pickedRate > currentRate_ ? 1 : pickedRate < currentRate_ ? 0 : 2];
     }
     for (auto& c : candidates_) c.Better = AnimalQuery::GetCareerStat(career, *c.Animal) > currentRate_;
+    FillGrid();
     SetActive(listNull, candidates_.empty());
+}
+
+void ElementSlotOperateDialog::FillGrid() {
+    gridPending_ = animalAdapter && !animalAdapter->Data;
+    if (!animalAdapter || gridPending_) return;
+    std::vector<std::shared_ptr<AnimalListItemData>> cards;
+    cards.reserve(candidates_.size());
+    for (const auto& c : candidates_) cards.push_back(CardOf(c));
+    animalAdapter->SetItems(cards);
+}
+
+void ElementSlotOperateDialog::Update() {
+    if (gridPending_) FillGrid();
 }
 
 void ElementSlotOperateDialog::Pick(int32_t id) {

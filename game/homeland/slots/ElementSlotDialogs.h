@@ -30,6 +30,7 @@ struct ElementSlotUnlockCfg;
 namespace ws_proto {
 class GeneralMsgData;
 }
+class AnimalAdapter;
 class AnimalAdapterItem;
 class EventBus;
 class RewardDisplayItem;
@@ -69,6 +70,7 @@ public:
     engine::ui::Image* incomingInfoIcon = nullptr;
     engine::ui::Text* incomingInfoText = nullptr;
     engine::Color incomingInfoTextColors[3] = {{1, 0.3f, 0.3f, 1}, {0.3f, 1, 0.3f, 1}, {1, 1, 1, 1}};
+    AnimalAdapter* animalAdapter = nullptr;  // the candidates' grid
     engine::GameObject* listNull = nullptr;
     bool confirmInteractable = true;
     engine::GameObject* confirmText = nullptr;
@@ -78,6 +80,7 @@ public:
     static void RegisterTemplate();
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
     void OnRemoveClick();
     void OnConfirmClick();
@@ -94,12 +97,14 @@ private:
     bool Placed(int32_t animalId) const;
     void Sort();
     void Redraw();
+    void FillGrid();
     void Apply();
     void SetLoading(bool on);
     AnimalItemVM Entry(const std::shared_ptr<::Core::Model::Animal::AnimalData>& a);
     std::vector<AnimalItemVM> candidates_;
     int32_t picked_ = 0;
     bool removed_ = false, loading_ = false;
+    bool gridPending_ = false;  // the grid starts with the next frame
     int64_t currentRate_ = 0;
     uint64_t subscription_ = 0;
 };

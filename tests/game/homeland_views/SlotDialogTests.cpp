@@ -125,6 +125,21 @@ TEST_F(SlotDialogTest, ABetterFreeAnimalSortsFirstAndReplacesTheOccupantInOneEnt
     EXPECT_FALSE(d->occupiedAnimal->Model->Selected || d->occupiedAnimal->Model->Dimmed || d->occupiedAnimal->Model->Deployed);
     EXPECT_EQ(d->occupiedInfoIcon->sprite->name, "Icon_Careers_3_outline");
     EXPECT_EQ(d->incomingAnimal->Model, nullptr);
+    // The grid's cards mirror the candidates: order, up mark, deployed look.
+    Frames(1);
+    ASSERT_NE(d->animalAdapter->GetItems(), nullptr);
+    const auto& cards = *d->animalAdapter->GetItems();
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[0]->Animal->id, kB);
+    EXPECT_TRUE(cards[0]->CanUpgrade);
+    EXPECT_FALSE(cards[1]->CanUpgrade);
+    EXPECT_TRUE(cards[2]->Deployed);
+    cards[0]->OnClick(*cards[0]);  // a tap on B's card picks it
+    EXPECT_EQ(d->Picked(), kB);
+    EXPECT_TRUE((*d->animalAdapter->GetItems())[0]->Selected);
+    EXPECT_TRUE((*d->animalAdapter->GetItems())[0]->Dimmed);
+    d->Candidates()[0].OnTap();  // and again unpicks it
+    EXPECT_EQ(d->Picked(), 0);
     d->Candidates()[0].OnTap();
     EXPECT_EQ(d->incomingInfoText->text, "12/h");
     ASSERT_NE(d->incomingAnimal->Model, nullptr);
