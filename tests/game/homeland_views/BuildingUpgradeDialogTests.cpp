@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/features/homeland/BuildingUpgradeDialog.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
@@ -99,6 +100,25 @@ TEST_F(BuildingUpgradeDialogTest, BuildTimesAndTheRunningUpgradesBar) {
     EXPECT_EQ(d->buildingSliderInfo->elapsed, 200);
     EXPECT_NEAR(d->buildingSliderInfo->fill, 2.0f / 3.0f, 1e-4);
     EXPECT_EQ(d->buildingSliderInfo->timeText->text, "1m 40s");
+}
+
+// A refresh of the dialog's element redraws it; another element's refresh and one after closing do not.
+TEST_F(BuildingUpgradeDialogTest, AnElementRefreshRedrawsTheOpenDialog) {
+    BuildingUpgradeDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    EventBus* bus = EventBusObj::Instance()->MyEventBus.Get()->Bus();
+    ASSERT_EQ(d->buildingNormalInfo->Lines(), 2u);
+    std::shared_ptr<homeland_model::ElementData> home;
+    ASSERT_TRUE(ElementDataExtensions::TryGetElementData(kHome, home));
+    home->levelStage->lv.SetValueWithoutEvent(2);  // the last level asks for nothing
+    bus->Publish(ElementRefreshEvent{kWorkshop});
+    EXPECT_EQ(d->buildingNormalInfo->Lines(), 2u);
+    bus->Publish(ElementRefreshEvent{kHome});
+    EXPECT_EQ(d->buildingNormalInfo->Lines(), 0u);
+    home->levelStage->lv.SetValueWithoutEvent(1);
+    d->Close();
+    Frames(1);
+    bus->Publish(ElementRefreshEvent{kHome});  // nobody listens any more
 }
 
 }  // namespace
