@@ -133,3 +133,8 @@ struct CameraSpotEvent {
 struct CameraEntryVisibilityEvent {
     bool Visible = false;
 };
+
+// An element's view data was refreshed: views that follow the element redraw.
+struct ElementRefreshEvent {
+    int32_t ElementId = 0;
+};

@@ -86,4 +86,3 @@ private:
     bool allocating_ = false;
     bool counting_ = false;
 };
-using ElementUpgradeData = UpgradeData;

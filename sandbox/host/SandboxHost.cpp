@@ -191,6 +191,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.game.SetUserSetup([&s](::Core::Model::Base::UserData& user) {
         s.homeland.Seed(user, {{kHomelandWood, 100}, {kHomelandStone, 20}});
         CraftingSeeds::OpenWorkshop(user);
+        CraftingSeeds::GiveAnimals(user);
         s.rooms.Seed(user, 0);  // the coins come from the mails
     });
     // The animal rooms' furniture purchases.

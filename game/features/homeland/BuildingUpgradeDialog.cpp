@@ -156,7 +156,13 @@ void BuildingUpgradeDialog::Show() {
         !ElementDataExtensions::TryGetProfile(dialogContext->ElementId, profile_) || !element_ || !profile_)
         return;
     element_->levelStage->endTime.Register(EndListener(this, &BuildingUpgradeDialog::OnEndTimeChanged));
-    if (EventBus* bus = Bus()) bus->Publish(BuildingDialogShowEvent{dialogContext->ElementId, false});
+    if (EventBus* bus = Bus()) {
+        if (!refreshBus_) {
+            refreshBus_ = bus;
+            bus->Subscribe(EventHandler<ElementRefreshEvent>(this, &BuildingUpgradeDialog::OnElementRefresh));
+        }
+        bus->Publish(BuildingDialogShowEvent{dialogContext->ElementId, false});
+    }
     Init();
 }
 
@@ -187,6 +193,10 @@ void BuildingUpgradeDialog::OnEndTimeChanged(int64_t t) {
     if (t > 0) Init();
 }
 
+void BuildingUpgradeDialog::OnElementRefresh(const ElementRefreshEvent& e) {
+    if (dialogContext && e.ElementId == dialogContext->ElementId) Init();
+}
+
 void BuildingUpgradeDialog::OnUpgradeClick() {
     if (!dialogContext || !element_ || !profile_) return;
     const ElementLevelCfg* cfg = LevelAt(*profile_, element_->levelStage->lv.Value());
@@ -209,6 +219,9 @@ void BuildingUpgradeDialog::OnSpeedClick() {
 
 void BuildingUpgradeDialog::Unwatch() {
     if (element_) element_->levelStage->endTime.UnRegisterEvent(EndListener(this, &BuildingUpgradeDialog::OnEndTimeChanged));
+    if (refreshBus_ && refreshBus_ == Bus())
+        refreshBus_->Unsubscribe(EventHandler<ElementRefreshEvent>(this, &BuildingUpgradeDialog::OnElementRefresh));
+    refreshBus_ = nullptr;
 }
 
 void BuildingUpgradeDialog::Close() {

@@ -18,6 +18,8 @@ class Text;
 }
 class RewardDisplayItem;
 class ConditionItem;
+class EventBus;
+struct ElementRefreshEvent;
 class PurchaseCostView;
 
 struct BuildingUpgradeDialogContext : DialogContext {
@@ -94,13 +96,16 @@ public:
     void OnUpgradeClick();
     void OnSpeedClick();
     void Close() override;
+    void OnDestroy() override { Unwatch(); }
 
 protected:
     void Show() override;
 
 private:
     void OnEndTimeChanged(int64_t t);
+    void OnElementRefresh(const ElementRefreshEvent& e);
     void Unwatch();
     std::shared_ptr<homeland_model::ElementData> element_;
     std::shared_ptr<homeland_model::ElementInfoProfile> profile_;
+    EventBus* refreshBus_ = nullptr;  // where OnElementRefresh is subscribed
 };

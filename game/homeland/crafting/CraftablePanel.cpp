@@ -52,7 +52,7 @@ CraftableItem* CraftableItem::Build(engine::Transform* parent) {
     tile->cndMainVew = Node(tile->conditionView->GetTransform(), "MainHome", false);
     tile->cndMainValue = Node(tile->cndMainVew->GetTransform(), "Level")->AddComponent<engine::ui::Text>();
     tile->cndOtherView = Node(tile->conditionView->GetTransform(), "Other", false);
-    tile->cndOtherText = tile->cndOtherView->AddComponent<engine::ui::Text>();
+    tile->cndOtherValue = tile->cndOtherView->AddComponent<engine::ui::Text>();
     return tile;
 }
 
@@ -88,7 +88,7 @@ void CraftableItem::Refresh() {
             char buf[24];
             cndMainValue->text.assign(buf, std::to_chars(buf, buf + sizeof buf, unmet->Value).ptr);
         }
-        if (!mainHome && cndOtherText) cndOtherText->text = engine::Localization::Get("label_upgrade_building");
+        if (!mainHome && cndOtherValue) cndOtherValue->text = engine::Localization::Get("label_upgrade_building");
         SetActive(conditionView, true);
     } else {
         SetActive(conditionView, false);

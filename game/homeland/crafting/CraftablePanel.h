@@ -51,7 +51,7 @@ public:
     engine::GameObject* cndMainVew = nullptr;
     engine::ui::Text* cndMainValue = nullptr;
     engine::GameObject* cndOtherView = nullptr;
-    engine::ui::Text* cndOtherText = nullptr;
+    engine::ui::Text* cndOtherValue = nullptr;
 
     static CraftableItem* Build(engine::Transform* parent);
     void Init(CraftableItemData model);

@@ -25,9 +25,9 @@ bool JoystickHeld() {
 }
 }  // namespace
 
-int32_t ElementUpgradeVM::ElementId() const { return Data.basic ? Data.basic->id : 0; }
+int32_t ElementUpgradeData::ElementId() const { return Data.basic ? Data.basic->id : 0; }
 
-const UnlockInvestModel::InvestedAmounts* ElementUpgradeVM::InvestedMap() const {
+const UnlockInvestModel::InvestedAmounts* ElementUpgradeData::InvestedMap() const {
     return Data.basic && Data.basic->levelStage ? &Data.basic->levelStage->investedResMap : nullptr;
 }
 
@@ -39,7 +39,7 @@ int32_t BuildingUpgradeModel::State() const {
     return UpgradeEndTime() != 0 ? 2 : 1;
 }
 
-int64_t ElementUpgradeVM::UpgradeEndTime() const {
+int64_t ElementUpgradeData::UpgradeEndTime() const {
     return Data.basic && Data.basic->levelStage ? Data.basic->levelStage->endTime.Value() : 0;
 }
 
@@ -148,10 +148,10 @@ void BuildingUpgrade::Update() {
     EntityUpgrade::Update();
 }
 
-ElementUpgradeVM* ElementUpgrade::ElementModel() const { return dynamic_cast<ElementUpgradeVM*>(Model()); }
+ElementUpgradeData* ElementUpgrade::ElementModel() const { return dynamic_cast<ElementUpgradeData*>(Model()); }
 
 int32_t ElementUpgrade::LevelState() const {
-    const ElementUpgradeVM* m = ElementModel();
+    const ElementUpgradeData* m = ElementModel();
     int32_t state = 0;
     if (!m || !ElementQuery::TryGetLevelState(m->ElementId(), state)) return -1;
     return state;
@@ -170,7 +170,7 @@ bool ElementUpgrade::Commit(bool fill) {
 }
 
 void ElementUpgrade::SendUpgrade(const UpgradeData::Amounts& invest, bool fill) {
-    const ElementUpgradeVM* m = ElementModel();
+    const ElementUpgradeData* m = ElementModel();
     if (!m || m->ElementId() == 0) return;
     request::OperateElementInfo info;
     info.set_eleid(m->ElementId());

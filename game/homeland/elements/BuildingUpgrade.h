@@ -17,15 +17,17 @@ class ConstructionTopInfo;
 class BuildingUpgradeTipArea;
 
 // An element's upgrade model: the invested amounts and end time of its level stage.
-class ElementUpgradeVM : public UpgradeData {
+class ElementUpgradeData : public UpgradeData {
 public:
     ElementDataProfile Data;
     int32_t ElementId() const;
     const InvestedAmounts* InvestedMap() const override;
+    // The level stage's invested amounts (none without the record).
+    const InvestedAmounts* InvestedResources() const { return InvestedMap(); }
     int64_t UpgradeEndTime() const override;
 };
 
-class BuildingUpgradeModel : public ElementUpgradeVM {
+class BuildingUpgradeModel : public ElementUpgradeData {
 public:
     std::shared_ptr<homeland_model::ElementInfoProfile> Info;
     int32_t State() const override;
@@ -54,7 +56,7 @@ public:
     bool Commit(bool fill);
 
 protected:
-    ElementUpgradeVM* ElementModel() const;
+    ElementUpgradeData* ElementModel() const;
     void CommitPending(const UpgradeData::Amounts& pending) override { SendUpgrade(pending, false); }
     // Default: the element operation, applied locally first by the sender.
     virtual void SendUpgrade(const UpgradeData::Amounts& invest, bool fill);

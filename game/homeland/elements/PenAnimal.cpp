@@ -4,6 +4,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
 #include "game/classes1/guide/SourceGuide.h"
@@ -11,12 +12,15 @@
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
+#include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes3/ConditionService.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/ActorTriggerListener.h"
 #include "game/homeland/elements/CropMovableAgent.h"
+#include "game/homeland/elements/FarmGroupTopInfo.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/views/components/RewardDisplayItem.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
 
@@ -35,12 +39,26 @@ void SetActive(engine::GameObject* go, bool on) {
 
 // --- bubble
 
+namespace {
+using BagHandler = ItemStorageSetObservers::Handler;
+}
+
+PenAnimalTopInfo::PenAnimalTopInfo() = default;
+PenAnimalTopInfo::~PenAnimalTopInfo() = default;
+
 PenAnimalTopInfo* PenAnimalTopInfo::Build(engine::Transform* parent) {
     engine::GameObject* go = Node(parent, "PenAnimalTopInfo");
     auto* t = go->AddComponent<PenAnimalTopInfo>();
     t->needFood = Node(go->GetTransform(), "NeedFood", false);
+    t->item = RewardDisplayItem::Build(t->needFood->GetTransform());
     t->findIcon = Node(t->needFood->GetTransform(), "Find", false);
     t->onProduct = Node(go->GetTransform(), "OnProduct", false);
+    auto* producing = t->onProduct->AddComponent<ProducingInfo>();
+    producing->item = RewardDisplayItem::Build(t->onProduct->GetTransform());
+    producing->filledProducingView = Node(t->onProduct->GetTransform(), "FilledProducing", false);
+    producing->filledCostTips = PurchaseCostView::Build(producing->filledProducingView->GetTransform());
+    producing->filledCountDown = Node(producing->filledProducingView->GetTransform(), "CountDown")->AddComponent<engine::ui::Text>();
+    t->producingInfo = producing;
     return t;
 }
 
@@ -48,9 +66,24 @@ void PenAnimalTopInfo::Show(PenAnimalTopInfoData model) {
     model_ = std::move(model);
     SetActive(needFood, !model_.Slot);
     SetActive(onProduct, static_cast<bool>(model_.Slot));
+    // Without a slot the panel leaves its count-down.
+    if (producingInfo)
+        producingInfo->Show({model_.Slot, model_.Slot ? model_.Recipe : nullptr}, model_.Slot ? model_.Slot->state.Value() : 0);
     FeedItem.reset();
-    if (!model_.Slot && model_.Recipe && !model_.Recipe->costItems.empty()) FeedItem = model_.Recipe->costItems.front();
+    if (!model_.Slot && model_.Recipe && !model_.Recipe->costItems.empty()) {
+        FeedItem = model_.Recipe->costItems.front();
+        if (item) item->Show(*FeedItem);
+    }
+    if (!bagWatch_) {
+        bagWatch_ = std::make_unique<ItemStorageSet>(ItemStorageAccess::GetAllStorages());
+        ItemStorageSetObservers::RegisterAll(*bagWatch_, BagHandler(this, &PenAnimalTopInfo::RefreshFind));
+    }
     RefreshFind();
+}
+
+void PenAnimalTopInfo::OnDestroy() {
+    if (bagWatch_) ItemStorageSetObservers::UnregisterAll(*bagWatch_, BagHandler(this, &PenAnimalTopInfo::RefreshFind));
+    bagWatch_.reset();
 }
 
 void PenAnimalTopInfo::RefreshFind() {

@@ -15,6 +15,9 @@
 class Character;
 class CropMovableAgent;
 class ActorTriggerListener;
+class ItemStorageSet;
+class ProducingInfo;
+class RewardDisplayItem;
 namespace Core::Model::WorldV2::ElementConfig {
 struct CraftingItemInfo;
 }
@@ -37,12 +40,19 @@ struct PenAnimalTopInfoData {
     std::function<void()> OnClick;
 };
 
+// The bubble: the feed while hungry (with the find mark while the bag lacks it, watched on every
+// bag change), the slot's producing panel while it has a slot.
 class PenAnimalTopInfo : public engine::Behaviour {
 public:
+    PenAnimalTopInfo();
+    ~PenAnimalTopInfo() override;
+
     float alpha = 0;  // the bubble's canvas group alpha
     engine::GameObject* needFood = nullptr;
     engine::GameObject* onProduct = nullptr;
+    RewardDisplayItem* item = nullptr;  // the feed
     engine::GameObject* findIcon = nullptr;
+    ProducingInfo* producingInfo = nullptr;
     std::optional<public_::Item> FeedItem;
 
     static PenAnimalTopInfo* Build(engine::Transform* parent);
@@ -50,9 +60,11 @@ public:
     void OnClickBubble();
     void RefreshFind();
     const PenAnimalTopInfoData& Model() const { return model_; }
+    void OnDestroy() override;
 
 private:
     PenAnimalTopInfoData model_;
+    std::unique_ptr<ItemStorageSet> bagWatch_;
 };
 
 class PenAnimal : public engine::Behaviour {

@@ -7,16 +7,24 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/eventbus/EventBus.h"
 #include "game/classes1/activities/TipManager.h"
+#include "game/classes1/items/ResourceFlyCenter.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/QuickFillUp.h"
+#include "game/classes2/views/AnimalListItemData.h"
+#include "game/classes2/world/RoleQuery.h"
 #include "game/classes3/connection/GameMessageRouter.h"
+#include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/classes3/services/AnimalQuery.h"
+#include "game/views/activity/ActivityEvents.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "game/views/homeland/HomelandDialogs.h"
@@ -48,6 +56,44 @@ std::string PerHour(double rate) {
     return buf;
 }
 std::shared_ptr<AnimalData> AnimalOf(int32_t id) { return id > 0 ? AnimalQuery::TryGetAnimal(id) : nullptr; }
+// The career's outlined icon ("Icon_Careers_{career}_outline"); the sprite is renamed only on change.
+void ShowCareerIcon(engine::ui::Image* image, int32_t career) {
+    if (!image) return;
+    const std::string name = RoleQuery::GetCareerIconOutline(career);
+    if (image->sprite && image->sprite->name == name) return;
+    auto sprite = std::make_shared<engine::ui::Sprite>();
+    sprite->name = name;
+    image->sprite = std::move(sprite);
+}
+// An animal's card with every mark off; without the animal's record the card stays as it was.
+void ShowAnimal(AnimalAdapterItem* card, const std::shared_ptr<AnimalData>& animal) {
+    if (!card || !animal) return;
+    auto model = std::make_shared<AnimalListItemData>();
+    model->Animal = animal;
+    card->Setup(std::move(model), 0);
+}
+AnimalAdapterItem* MakeCard(engine::GameObject& go) {
+    auto* card = go.AddComponent<AnimalAdapterItem>();
+    card->displayItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(go.GetTransform(), "Item"));
+    return card;
+}
+AnimalAdapterItem* BuildCard(engine::Transform* parent, const char* name) { return MakeCard(*Node(parent, name)); }
+constexpr const char* kCandidateCard = "Common/ElementSlotAnimalCard";
+// A candidate as its grid card: darkened is the dimmed look, better the up mark.
+std::shared_ptr<AnimalListItemData> CardOf(const AnimalItemVM& vm) {
+    auto card = std::make_shared<AnimalListItemData>();
+    card->Animal = vm.Animal;
+    card->Selected = vm.Selected;
+    card->Dimmed = vm.Darkened;
+    card->Deployed = vm.Deployed;
+    card->CanUpgrade = vm.Better;
+    card->RedDot = vm.RedDot;
+    card->OnClick = [tap = vm.OnTap](AnimalListItemData&) {
+        if (tap) tap();
+    };
+    return card;
+}
+engine::ui::Image* BuildIcon(engine::Transform* parent) { return Node(parent, "Icon")->AddComponent<engine::ui::Image>(); }
 int32_t ElementOfAnimal(int32_t id) {
     int32_t e = 0;
     ElementQuery::TryGetAnimalElement(id, e);
@@ -90,11 +136,30 @@ void ElementSlotOperateDialog::RegisterTemplate() {
         engine::Transform* t = root.GetTransform();
         d->occupiedEmpty = Node(t, "OccupiedEmpty");
         d->occupiedFull = Node(t, "OccupiedFull", false);
+        d->occupiedAnimal = BuildCard(d->occupiedFull->GetTransform(), "Animal");
         d->occupiedInfoText = Node(d->occupiedFull->GetTransform(), "Info")->AddComponent<engine::ui::Text>();
+        d->occupiedInfoIcon = BuildIcon(d->occupiedFull->GetTransform());
         Node(d->occupiedFull->GetTransform(), "RemoveBtn");
         d->incomingEmpty = Node(t, "IncomingEmpty");
         d->incomingFull = Node(t, "IncomingFull", false);
+        d->incomingAnimal = BuildCard(d->incomingFull->GetTransform(), "Animal");
         d->incomingInfoText = Node(d->incomingFull->GetTransform(), "Info")->AddComponent<engine::ui::Text>();
+        d->incomingInfoIcon = BuildIcon(d->incomingFull->GetTransform());
+        if (!engine::Template::IsRegistered(kCandidateCard))
+            engine::Template::Register(kCandidateCard, [](engine::GameObject& card) {
+                card.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 240};
+                MakeCard(card);
+            });
+        engine::GameObject* list = Node(t, "Animals");
+        list->GetComponent<engine::ui::RectTransform>()->sizeDelta = {1000, 900};
+        auto* viewport = Node(list->GetTransform(), "Viewport")->GetComponent<engine::ui::RectTransform>();
+        viewport->anchorMin = {0, 0};
+        viewport->anchorMax = {1, 1};
+        d->animalAdapter = list->AddComponent<AnimalAdapter>();
+        d->animalAdapter->_Params.viewport = engine::Ref<engine::ui::RectTransform>(viewport);
+        d->animalAdapter->_Params.CellPrefab = engine::Template::Get(kCandidateCard);
+        d->animalAdapter->_Params.cellWidth = 250;
+        d->animalAdapter->_Params.defaultItemSize = 260;
         d->listNull = Node(t, "ListNull", false);
         engine::GameObject* confirm = Node(t, "ConfirmBtn");
         d->confirmText = Node(confirm->GetTransform(), "Text");
@@ -167,17 +232,39 @@ void ElementSlotOperateDialog::Redraw() {
     SetActive(occupiedFull, full);
     SetActive(occupiedEmpty, !full);
     currentRate_ = full ? SlotRules::Rate(career, dialogContext->OccupantId) : 0;
-    if (full && occupiedInfoText) occupiedInfoText->text = PerHour(static_cast<double>(currentRate_));
+    if (full) {
+        ShowAnimal(occupiedAnimal, AnimalOf(dialogContext->OccupantId));
+        if (occupiedInfoText) occupiedInfoText->text = PerHour(static_cast<double>(currentRate_));
+        ShowCareerIcon(occupiedInfoIcon, career);
+    }
     const bool picked = picked_ > 0;
     SetActive(incomingFull, picked);
     SetActive(incomingEmpty, !picked);
     const int64_t pickedRate = picked ? SlotRules::Rate(career, picked_) : 0;
+    if (picked) {
+        ShowAnimal(incomingAnimal, AnimalOf(picked_));
+        ShowCareerIcon(incomingInfoIcon, career);
+    }
     if (incomingInfoText) {
         if (picked) incomingInfoText->text = PerHour(static_cast<double>(pickedRate));
         incomingInfoText->color = incomingInfoTextColors[pickedRate > currentRate_ ? 1 : pickedRate < currentRate_ ? 0 : 2];
     }
     for (auto& c : candidates_) c.Better = AnimalQuery::GetCareerStat(career, *c.Animal) > currentRate_;
+    FillGrid();
     SetActive(listNull, candidates_.empty());
+}
+
+void ElementSlotOperateDialog::FillGrid() {
+    gridPending_ = animalAdapter && !animalAdapter->Data;
+    if (!animalAdapter || gridPending_) return;
+    std::vector<std::shared_ptr<AnimalListItemData>> cards;
+    cards.reserve(candidates_.size());
+    for (const auto& c : candidates_) cards.push_back(CardOf(c));
+    animalAdapter->SetItems(cards);
+}
+
+void ElementSlotOperateDialog::Update() {
+    if (gridPending_) FillGrid();
 }
 
 void ElementSlotOperateDialog::Pick(int32_t id) {
@@ -279,7 +366,7 @@ ElementSlotPreviewItem* ElementSlotPreviewItem::Build(engine::Transform* parent)
     it->costItem = RewardDisplayItem::Build(it->lockView->GetTransform(), "Cost");
     it->unlockView = Node(go->GetTransform(), "Unlock");
     it->emptyView = Node(it->unlockView->GetTransform(), "Empty");
-    it->animalItem = Node(it->unlockView->GetTransform(), "Animal");
+    it->animalItem = BuildCard(it->unlockView->GetTransform(), "Animal");
     it->redDot = Node(go->GetTransform(), "RedDot", false);
     return it;
 }
@@ -295,7 +382,11 @@ void ElementSlotPreviewItem::Init(ElementSlotPreviewItemData model) {
     }
     SetActive(redDot, model_.BetterAnimalAvailable);
     SetActive(emptyView, model_.IsUnlocked && model_.OccupantId == 0);
-    SetActive(animalItem, model_.IsUnlocked && model_.OccupantId != 0);
+    const bool occupied = model_.IsUnlocked && model_.OccupantId != 0;
+    if (animalItem) {
+        animalItem->GetGameObject()->SetActive(occupied);
+        if (occupied) ShowAnimal(animalItem, AnimalOf(model_.OccupantId));
+    }
 }
 
 void ElementSlotPreviewItem::OnItemClick() {
@@ -307,7 +398,9 @@ void ElementSlotPreviewItem::OnItemClick() {
 ElementSlotPreviewPanel* ElementSlotPreviewPanel::Build(engine::Transform* parent) {
     engine::GameObject* go = Node(parent, "SlotPreviewPanel");
     auto* p = go->AddComponent<ElementSlotPreviewPanel>();
-    p->topInfoText = Node(go->GetTransform(), "TopInfo")->AddComponent<engine::ui::Text>();
+    engine::GameObject* top = Node(go->GetTransform(), "TopInfo");
+    p->topInfoText = top->AddComponent<engine::ui::Text>();
+    p->topInfoIcon = BuildIcon(top->GetTransform());
     p->itemContent = Node(go->GetTransform(), "Items")->GetTransform();
     engine::GameObject* quick = Node(go->GetTransform(), "QuickBtn");
     p->quickText = Node(quick->GetTransform(), "Text");
@@ -316,6 +409,21 @@ ElementSlotPreviewPanel* ElementSlotPreviewPanel::Build(engine::Transform* paren
     p->frameMask = Node(go->GetTransform(), "FrameMask", false);
     p->tiles_ = ViewPool<ElementSlotPreviewItem>(p->itemContent, &ElementSlotPreviewItem::Build);
     return p;
+}
+
+void ElementSlotPreviewPanel::Awake() {
+    bus_ = ActivityEvents::Bus();
+    if (bus_) bus_->Subscribe(EventHandler<ItemChangeEvent>(this, &ElementSlotPreviewPanel::OnItemChanged));
+}
+
+void ElementSlotPreviewPanel::OnDestroy() {
+    if (bus_ && bus_ == ActivityEvents::Bus()) bus_->Unsubscribe(EventHandler<ItemChangeEvent>(this, &ElementSlotPreviewPanel::OnItemChanged));
+    bus_ = nullptr;
+}
+
+void ElementSlotPreviewPanel::OnItemChanged(const ItemChangeEvent& e) {
+    if (e.info.source() != "warehouse.unlock.slot") return;
+    for (const auto& item : e.info.balance()) ResourceFlyCenter::NotifyTargets(protocol::ItemKeyOf(item));
 }
 
 void ElementSlotPreviewPanel::Init(int32_t elementId) {
@@ -343,7 +451,10 @@ void ElementSlotPreviewPanel::SetLoading(bool on) {
 void ElementSlotPreviewPanel::Redraw() {
     SetActive(quickRedDot, AnimalQuery::CanImproveSlot(elementId_));
     std::shared_ptr<ElementBagData> bag;
-    if (ElementQuery::TryGetBag(elementId_, bag) && bag && topInfoText) topInfoText->text = PerHour(bag->revenue.Value());
+    if (ElementQuery::TryGetBag(elementId_, bag) && bag) {
+        if (topInfoText) topInfoText->text = PerHour(bag->revenue.Value());
+        if (profile_ && profile_->attr) ShowCareerIcon(topInfoIcon, profile_->attr->effectCareer);
+    }
     if (!slots_ || !profile_ || !profile_->attr || !profile_->attr->slot) return;
     const auto& cfg = profile_->attr->slot->slotUnlockCfg;
     const int32_t n = std::max(0, slots_->unlockSlotCnt.Value());

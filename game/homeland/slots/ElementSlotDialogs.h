@@ -18,8 +18,9 @@
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
 namespace Core::Model::Animal {
 struct AnimalData;
 }
@@ -29,7 +30,11 @@ struct ElementSlotUnlockCfg;
 namespace ws_proto {
 class GeneralMsgData;
 }
+class AnimalAdapter;
+class AnimalAdapterItem;
+class EventBus;
 class RewardDisplayItem;
+struct ItemChangeEvent;
 
 struct AnimalItemVM {
     std::shared_ptr<::Core::Model::Animal::AnimalData> Animal;
@@ -56,11 +61,16 @@ class ElementSlotOperateDialog : public Dialog<ElementSlotOperateContext> {
 public:
     engine::GameObject* occupiedEmpty = nullptr;
     engine::GameObject* occupiedFull = nullptr;
+    AnimalAdapterItem* occupiedAnimal = nullptr;
     engine::ui::Text* occupiedInfoText = nullptr;
+    engine::ui::Image* occupiedInfoIcon = nullptr;
     engine::GameObject* incomingEmpty = nullptr;
     engine::GameObject* incomingFull = nullptr;
+    AnimalAdapterItem* incomingAnimal = nullptr;
+    engine::ui::Image* incomingInfoIcon = nullptr;
     engine::ui::Text* incomingInfoText = nullptr;
     engine::Color incomingInfoTextColors[3] = {{1, 0.3f, 0.3f, 1}, {0.3f, 1, 0.3f, 1}, {1, 1, 1, 1}};
+    AnimalAdapter* animalAdapter = nullptr;  // the candidates' grid
     engine::GameObject* listNull = nullptr;
     bool confirmInteractable = true;
     engine::GameObject* confirmText = nullptr;
@@ -70,6 +80,7 @@ public:
     static void RegisterTemplate();
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
     void OnRemoveClick();
     void OnConfirmClick();
@@ -86,12 +97,14 @@ private:
     bool Placed(int32_t animalId) const;
     void Sort();
     void Redraw();
+    void FillGrid();
     void Apply();
     void SetLoading(bool on);
     AnimalItemVM Entry(const std::shared_ptr<::Core::Model::Animal::AnimalData>& a);
     std::vector<AnimalItemVM> candidates_;
     int32_t picked_ = 0;
     bool removed_ = false, loading_ = false;
+    bool gridPending_ = false;  // the grid starts with the next frame
     int64_t currentRate_ = 0;
     uint64_t subscription_ = 0;
 };
@@ -111,7 +124,7 @@ public:
     engine::GameObject* unlockView = nullptr;
     RewardDisplayItem* costItem = nullptr;
     engine::GameObject* emptyView = nullptr;
-    engine::GameObject* animalItem = nullptr;
+    AnimalAdapterItem* animalItem = nullptr;
     engine::GameObject* redDot = nullptr;
 
     static ElementSlotPreviewItem* Build(engine::Transform* parent);
@@ -126,6 +139,7 @@ private:
 class ElementSlotPreviewPanel : public engine::Behaviour {
 public:
     engine::ui::Text* topInfoText = nullptr;
+    engine::ui::Image* topInfoIcon = nullptr;
     engine::Transform* itemContent = nullptr;
     bool quickInteractable = true;
     engine::GameObject* quickText = nullptr;
@@ -134,6 +148,8 @@ public:
     engine::GameObject* btnLoading = nullptr;
 
     static ElementSlotPreviewPanel* Build(engine::Transform* parent);
+    void Awake() override;
+    void OnDestroy() override;
     void Init(int32_t elementId);
     void Reload();
     void OnQuickClick();
@@ -143,6 +159,8 @@ public:
     bool Loading() const { return loading_; }
     // A locked tile's purchase after its confirmation.
     void UnlockSlot(const ElementSlotPreviewItemData& tile);
+    // A slot purchase's new balances ("warehouse.unlock.slot"): their fly targets play.
+    void OnItemChanged(const ItemChangeEvent& e);
 
 private:
     void Redraw();
@@ -153,6 +171,7 @@ private:
     std::shared_ptr<homeland_model::ElementInfoProfile> profile_;
     ViewPool<ElementSlotPreviewItem> tiles_;
     bool loading_ = false;
+    EventBus* bus_ = nullptr;  // where OnItemChanged is subscribed
 };
 
 struct ElementSlotPreviewContext : DialogContext {

@@ -8,6 +8,7 @@
 #include "game/homeland/elements/BuildingEntity.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/NotEnoughResTipsDialog.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/features/homeland/BuildingUpgradeDialog.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
@@ -119,6 +120,25 @@ TEST_F(BuildingUpgradeDialogTest, TheMissingResourceToastClosesByItsBackButtonOr
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(DialogUtil::IsDialogShowing<NotEnoughResTipsDialog>());
     }
+}
+
+// A refresh of the dialog's element redraws it; another element's refresh and one after closing do not.
+TEST_F(BuildingUpgradeDialogTest, AnElementRefreshRedrawsTheOpenDialog) {
+    BuildingUpgradeDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    EventBus* bus = EventBusObj::Instance()->MyEventBus.Get()->Bus();
+    ASSERT_EQ(d->buildingNormalInfo->Lines(), 2u);
+    std::shared_ptr<homeland_model::ElementData> home;
+    ASSERT_TRUE(ElementDataExtensions::TryGetElementData(kHome, home));
+    home->levelStage->lv.SetValueWithoutEvent(2);  // the last level asks for nothing
+    bus->Publish(ElementRefreshEvent{kWorkshop});
+    EXPECT_EQ(d->buildingNormalInfo->Lines(), 2u);
+    bus->Publish(ElementRefreshEvent{kHome});
+    EXPECT_EQ(d->buildingNormalInfo->Lines(), 0u);
+    home->levelStage->lv.SetValueWithoutEvent(1);
+    d->Close();
+    Frames(1);
+    bus->Publish(ElementRefreshEvent{kHome});  // nobody listens any more
 }
 
 }  // namespace

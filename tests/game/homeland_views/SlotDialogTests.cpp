@@ -7,16 +7,23 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/views/components/RewardDisplayItem.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/classes1/items/ResourceFlyCenter.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
+#include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/views/activity/ActivityEvents.h"
+#include "game/views/animals/AnimalCards.h"
 #include "game/views/common/CommonMsgDialog.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
 #include "model/Animal.h"
 #include "proto/general_proto_msg.pb.h"
+#include "protocol/model/ItemKey.h"
 
 namespace homeland_views_test {
 namespace {
@@ -112,8 +119,32 @@ TEST_F(SlotDialogTest, ABetterFreeAnimalSortsFirstAndReplacesTheOccupantInOneEnt
     EXPECT_TRUE(d->Candidates()[2].Deployed);
     EXPECT_TRUE(d->occupiedFull->ActiveSelf());
     EXPECT_EQ(d->occupiedInfoText->text, "10/h");
+    // Both areas show their animal's card and the career's outlined icon.
+    ASSERT_NE(d->occupiedAnimal->Model, nullptr);
+    EXPECT_EQ(d->occupiedAnimal->Model->Animal->id, kA);
+    EXPECT_FALSE(d->occupiedAnimal->Model->Selected || d->occupiedAnimal->Model->Dimmed || d->occupiedAnimal->Model->Deployed);
+    EXPECT_EQ(d->occupiedInfoIcon->sprite->name, "Icon_Careers_3_outline");
+    EXPECT_EQ(d->incomingAnimal->Model, nullptr);
+    // The grid's cards mirror the candidates: order, up mark, deployed look.
+    Frames(1);
+    ASSERT_NE(d->animalAdapter->GetItems(), nullptr);
+    const auto& cards = *d->animalAdapter->GetItems();
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[0]->Animal->id, kB);
+    EXPECT_TRUE(cards[0]->CanUpgrade);
+    EXPECT_FALSE(cards[1]->CanUpgrade);
+    EXPECT_TRUE(cards[2]->Deployed);
+    cards[0]->OnClick(*cards[0]);  // a tap on B's card picks it
+    EXPECT_EQ(d->Picked(), kB);
+    EXPECT_TRUE((*d->animalAdapter->GetItems())[0]->Selected);
+    EXPECT_TRUE((*d->animalAdapter->GetItems())[0]->Dimmed);
+    d->Candidates()[0].OnTap();  // and again unpicks it
+    EXPECT_EQ(d->Picked(), 0);
     d->Candidates()[0].OnTap();
     EXPECT_EQ(d->incomingInfoText->text, "12/h");
+    ASSERT_NE(d->incomingAnimal->Model, nullptr);
+    EXPECT_EQ(d->incomingAnimal->Model->Animal->id, kB);
+    EXPECT_EQ(d->incomingInfoIcon->sprite->name, "Icon_Careers_3_outline");
     EXPECT_FLOAT_EQ(d->incomingInfoText->color.g, d->incomingInfoTextColors[1].g);
     d->OnConfirmClick();
     EXPECT_EQ(Updates(), (std::vector<std::map<int32_t, std::vector<int32_t>>>{{{kWarehouse, {kB, 0}}}}));
@@ -182,10 +213,19 @@ TEST_F(SlotDialogTest, RemoveAndPickFollowThePlacedRule) {
 }
 
 TEST_F(SlotDialogTest, PreviewTilesPriceTheNextSlotAndBuyItOnlyWhenHeld) {
+    auto bag = std::make_shared<ElementBagData>();
+    bag->revenue.SetValueWithoutEvent(30);
+    Land().Data->elementBagMap.SetItem(kWarehouse, bag);
     ElementSlotPreviewPanel* p = OpenPreview();
     ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->topInfoText->text, "30/h");
+    ASSERT_NE(p->topInfoIcon->sprite, nullptr);
+    EXPECT_EQ(p->topInfoIcon->sprite->name, "Icon_Careers_3_outline");
     ASSERT_EQ(p->TileCount(), 3u);
-    EXPECT_TRUE(p->Tile(0)->animalItem->ActiveSelf());
+    EXPECT_TRUE(p->Tile(0)->animalItem->GetGameObject()->ActiveSelf());
+    ASSERT_NE(p->Tile(0)->animalItem->Model, nullptr);
+    EXPECT_EQ(p->Tile(0)->animalItem->Model->Animal->id, kA);
+    EXPECT_FALSE(p->Tile(1)->animalItem->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(p->Tile(1)->emptyView->ActiveSelf());
     EXPECT_TRUE(p->Tile(2)->lockView->ActiveSelf());
     EXPECT_EQ(p->Tile(2)->costItem->Item().count(), 500);
@@ -288,6 +328,37 @@ TEST_F(SlotDialogTest, SlotImprovementFollowsFreeSlotsAndTheBestIdleAnimal) {
     }
     EXPECT_FALSE(AnimalQuery::CanImproveSlot(kWorkshop));  // no slot data
     EXPECT_FALSE(AnimalQuery::CanImproveSlot(999));        // no element
+}
+
+// A slot purchase's new balances make their counters play; other changes and other keys do not.
+TEST_F(SlotDialogTest, TheSlotPurchasesBalancesStartTheirFlyTargets) {
+    EventBus bus;
+    ActivityEvents::SetBus(&bus);
+    struct Counter : IResourceFlyTarget {
+        int started = 0;
+        void FlyStarted() override { ++started; }
+    } wood, stone;
+    ResourceFlyCenter::Register(kWood, &wood);
+    ResourceFlyCenter::Register(301, &stone);
+    ElementSlotPreviewPanel* p = OpenPreview();
+    ASSERT_NE(p, nullptr);
+    struct Case {
+        const char* source;
+        int wood;
+    } cases[] = {{"warehouse.unlock.slot", 1}, {"element.crafting", 1}, {"warehouse.unlock.slot", 2}};
+    for (const auto& c : cases) {
+        ItemChangeEvent e;
+        e.info.set_source(c.source);
+        *e.info.add_balance() = protocol::ItemFromKey(kWood, 100);
+        bus.Publish(e);
+        EXPECT_EQ(wood.started, c.wood) << c.source;
+        EXPECT_EQ(stone.started, 0) << c.source;
+    }
+    DialogUtil::CloseAll();
+    Frames(1);
+    ResourceFlyCenter::Unregister(kWood, &wood);
+    ResourceFlyCenter::Unregister(301, &stone);
+    ActivityEvents::SetBus(nullptr);
 }
 
 }  // namespace
