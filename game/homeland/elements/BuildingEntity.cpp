@@ -9,6 +9,7 @@
 #include "game/classes3/ConditionService.h"
 #include "model/Item.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
@@ -57,14 +58,14 @@ void UpgradeEffectController::Evaluate() {
     if (upgradeEffect) upgradeEffect->SetActive(false);
     if (!entity || entity->UpgradeState() != 1) return;
     const auto* entry = entity->CurrentLevelEntry();
-    if (!entry || !ConditionService::AreAllMet(entry->condList)) return;
-    for (const auto& [key, required] : entry->requiredItems) {
-        const int64_t* invested = entity->Data.basic && entity->Data.basic->levelStage
-                                      ? entity->Data.basic->levelStage->investedResMap.Find(key)
-                                      : nullptr;
-        const int64_t rest = required - (invested ? *invested : 0);
-        if (rest > 0 && ItemStorageAccess::GetTotalCount(key) < rest) return;
-    }
+    if (!entry || !entity->Info || !entity->Info->attr || !entity->Data.basic || !entity->Data.basic->levelStage) return;
+    if (entity->Level() >= ElementQuery::GetMaxLevel(*entity->Info->attr)) return;
+    if (!ConditionService::AreAllMet(entry->condList)) return;
+    // The cost after the tags' reductions, less what is invested already.
+    const auto remaining = ElementDataExtensions::RemainingUpgradeCost(
+        *entity->Info, *entry, entity->Data.basic->levelStage->investedResMap.AsDictionary());
+    for (const auto& [key, rest] : remaining)
+        if (ItemStorageAccess::GetTotalCount(key) < rest) return;
     if (upgradeEffect) upgradeEffect->SetActive(true);
 }
 

@@ -355,6 +355,16 @@ TEST_F(BuildingTest, TheUpgradeMarkFollowsTheBagAndHidesWhileThePlayerIsInside) 
     EXPECT_FALSE(mark->ActiveSelf());
     SetHeld(301, 20);
     EXPECT_TRUE(mark->ActiveSelf());
+    // A tag's cost reduction counts: half of 20 is enough then.
+    ASSERT_TRUE(Land().Buffs);
+    ASSERT_FALSE(home->Info->attr->tags.Empty());
+    Land().Buffs->elementUpgrade->reduceCostPer.SetItem(*home->Info->attr->tags.begin(), 0.5f);
+    SetHeld(301, 10);
+    EXPECT_TRUE(mark->ActiveSelf());
+    SetHeld(301, 9);
+    EXPECT_FALSE(mark->ActiveSelf());
+    Land().Buffs->elementUpgrade->reduceCostPer.Clear();
+    SetHeld(301, 20);
     TriggerRelay* area = RelayOf(home);
     area->Enter(player);
     EXPECT_FALSE(home->upgradeEffectController->upgradeEffectRoot->ActiveSelf());
