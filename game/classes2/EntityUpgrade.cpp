@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/classes1/collect/CollectManager.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "model/ElementConfig.h"
 
@@ -113,6 +114,7 @@ void EntityUpgrade::AllocationStep(float dt) {
         if (animalInterval < 0 || gate < elapsed_) {
             ++steps;
             ItemStorageAccess::SubtractTempCount(key, amount);
+            CollectManager::Instance().RefreshTargets(key);
             model_->SetProgress(key, model_->investedShown[key] + amount);
             model_->toInvest[key] += amount;
         }

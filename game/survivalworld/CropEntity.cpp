@@ -162,9 +162,7 @@ void CropStageEntity::OnDestroy() {
 
 // --- CropStageGroupEntity -----------------------------------------------------------------------
 
-void CropStageGroupEntity::Init() {
-    if (IsInitialised()) return;
-    ElementGroupEntity::Init();
+void CropStageGroupEntity::OnGroupInit() {
     stageData_.reset();
     auto land = HomelandContext::LandDetail;
     if (land && land->LocalData && land->LocalData->eleProduct)
@@ -186,9 +184,7 @@ void CropStageGroupEntity::Init() {
     PlaceLandIcon();
 }
 
-void CropStageGroupEntity::Release() {
-    if (!IsInitialised()) return;
-    ElementGroupEntity::Release();
+void CropStageGroupEntity::OnGroupRelease() {
     for (EleEntity* e : entities)
         if (auto* plot = dynamic_cast<CropStageEntity*>(e)) {
             plot->Group = nullptr;

@@ -100,9 +100,7 @@ class CropStageGroupEntity : public ElementGroupEntity, public IGroupUnlockHandl
 public:
     LandIconCustom* landIcon = nullptr;
 
-    int32_t GroupKind() const { return 1; }
-    void Init() override;
-    void Release() override;
+    int32_t GroupKind() const override { return 1; }
     // Initialised with a stage record; without one the field counts as not initialised.
     bool Farming() const { return IsInitialised() && stageData_ != nullptr; }
     int32_t CurrentStage() const;
@@ -119,6 +117,10 @@ public:
     // A plot going away: the characters on it leave it, and the field forgets it.
     void ForgetMember(CropStageEntity* plot);
     void OnDestroy() override;
+
+protected:
+    void OnGroupInit() override;
+    void OnGroupRelease() override;
 
 private:
     void OnMemberEnter(CropStageEntity* plot, Character* actor);

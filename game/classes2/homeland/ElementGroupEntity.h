@@ -17,18 +17,27 @@ public:
     virtual int32_t GroupType() const { return templateGroupType; }
     static int32_t GroupTypeOf(int32_t groupId) { return groupId % 100; }
 
+    virtual int32_t GroupKind() const { return 0; }
     bool IsInitialised() const { return initialised_; }
+    // The group's own set-up runs before it counts as initialised, its tear-down while it still does.
     virtual void Init() {
         if (initialised_) return;
+        OnGroupInit();
         initialised_ = true;
         ++inits;
     }
     virtual void Release() {
         if (!initialised_) return;
+        OnGroupRelease();
         initialised_ = false;
         ++releases;
     }
     int inits = 0, releases = 0;
+
+protected:
+    // A plain group gathers its members and does nothing more.
+    virtual void OnGroupInit() {}
+    virtual void OnGroupRelease() {}
 
 private:
     bool initialised_ = false;

@@ -4,10 +4,12 @@
 #include "engine/input/Joystick.h"
 #include "engine/l10n/Localization.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/classes1/collect/CollectManager.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes3/ConditionService.h"
 #include "model/Item.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
@@ -26,6 +28,10 @@ namespace {
 engine::Joystick* Movement() { return engine::Joystick::TryFind("Movement"); }
 void SetActive(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
+}
+// The counters of each paid item show its new amount.
+void AnnounceCosts(const response::OperateDetailResp& detail) {
+    for (const auto& item : detail.costs()) CollectManager::Instance().RefreshTargets(protocol::ItemKeyOf(item));
 }
 }  // namespace
 
@@ -52,14 +58,14 @@ void UpgradeEffectController::Evaluate() {
     if (upgradeEffect) upgradeEffect->SetActive(false);
     if (!entity || entity->UpgradeState() != 1) return;
     const auto* entry = entity->CurrentLevelEntry();
-    if (!entry || !ConditionService::AreAllMet(entry->condList)) return;
-    for (const auto& [key, required] : entry->requiredItems) {
-        const int64_t* invested = entity->Data.basic && entity->Data.basic->levelStage
-                                      ? entity->Data.basic->levelStage->investedResMap.Find(key)
-                                      : nullptr;
-        const int64_t rest = required - (invested ? *invested : 0);
-        if (rest > 0 && ItemStorageAccess::GetTotalCount(key) < rest) return;
-    }
+    if (!entry || !entity->Info || !entity->Info->attr || !entity->Data.basic || !entity->Data.basic->levelStage) return;
+    if (entity->Level() >= ElementQuery::GetMaxLevel(*entity->Info->attr)) return;
+    if (!ConditionService::AreAllMet(entry->condList)) return;
+    // The cost after the tags' reductions, less what is invested already.
+    const auto remaining = ElementDataExtensions::RemainingUpgradeCost(
+        *entity->Info, *entry, entity->Data.basic->levelStage->investedResMap.AsDictionary());
+    for (const auto& [key, rest] : remaining)
+        if (ItemStorageAccess::GetTotalCount(key) < rest) return;
     if (upgradeEffect) upgradeEffect->SetActive(true);
 }
 
@@ -139,14 +145,21 @@ void BuildingEntity::OnLevelChanged(int32_t) {
     ViewFx::PopIn(meshRoot, 0.35f, 0, [] { ViewFx::PlaySound("ParcelUnlock"); });
 }
 
-void BuildingEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp&) {
-    if (resp.behavior() == public_::ElementOperateUpgrade) {
-        // The new level entry is paid toward from here (the level's own change refreshed already).
-        if (UpgradeView && UpgradeView->model) UpgradeView->model->SetLevelEntry(CurrentLevelEntry());
-        RefreshState();
-        SetActive(uiRoot, false);
-    }
+void BuildingEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) {
+    if (resp.behavior() == public_::ElementOperateUpgrade) OnUpgraded(detail);
+    else if (resp.behavior() == public_::ElementOperateReduceTs) OnUpgradeTimeReduced(detail);
 }
+
+void BuildingEntity::OnUpgraded(const response::OperateDetailResp& detail) {
+    // The new level entry is paid toward from here (the level's own change refreshed already).
+    if (UpgradeView && UpgradeView->model) UpgradeView->model->SetLevelEntry(CurrentLevelEntry());
+    RefreshState();
+    SetActive(uiRoot, false);
+    if (UpgradeView && UpgradeView->uiRoot && UpgradeState() == 2) UpgradeView->uiRoot->SetActive(false);
+    AnnounceCosts(detail);
+}
+
+void BuildingEntity::OnUpgradeTimeReduced(const response::OperateDetailResp& detail) { AnnounceCosts(detail); }
 
 void BuildingEntity::OnActorEnter(Character* actor) {
     auto* p = dynamic_cast<CharacterPlayer*>(actor);
@@ -264,15 +277,19 @@ void BuildingEntity::ConfirmSkipTime() {
     const int32_t key = protocol::ItemKeyOf(cost);
     const int64_t held = ItemStorageAccess::GetCount(key);
     if (held >= cost.count()) {
-        request::ElementOperateReq req;
-        req.set_behavior(public_::ElementOperateReduceTs);
-        SendOperate(req);
-        ViewFx::PlaySound("SFX_Pop_Bubble_Single_1", "ui");
-        ViewFx::PlayEffect("Level_Up", GetGameObject(), {0, -1.5f, 0}, 2.2f);
+        SendSkipTime();
         return;
     }
     ViewFx::PlaySound("SFX_UI_Button_Fail", "ui");
     QuickFillUp::FillUp(key, cost.count() - std::max<int64_t>(0, held));
+}
+
+void BuildingEntity::SendSkipTime() {
+    request::ElementOperateReq req;
+    req.set_behavior(public_::ElementOperateReduceTs);
+    SendOperate(req);
+    ViewFx::PlaySound("SFX_Pop_Bubble_Single_1", "ui");
+    ViewFx::PlayEffect("Level_Up", GetGameObject(), {0, -1.5f, 0}, 2.2f);
 }
 
 void BuildingMainHome::OnRegister() {

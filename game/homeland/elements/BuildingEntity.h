@@ -82,6 +82,8 @@ public:
     virtual void OnLevelChanged(int32_t level);
     virtual void RefreshState();
     virtual std::shared_ptr<BuildingUpgradeDialogContext> CreateUpgradeDialogContext();
+    virtual void OnUpgraded(const response::OperateDetailResp& detail);
+    virtual void OnUpgradeTimeReduced(const response::OperateDetailResp& detail);
     virtual void OnPlayerEnter(CharacterPlayer* player);
     virtual void OnPlayerLeave(CharacterPlayer* player);
     virtual void EnterFocus(const std::string& cameraPath);
@@ -95,6 +97,7 @@ public:
     void SendUpgrade(const engine::Dictionary<int32_t, int64_t>& invest, bool fill);
     void AskSkipTime();
     void ConfirmSkipTime();
+    void SendSkipTime();
     public_::Item SkipTimeCost() const;
     bool UnderConstruction() const;
 

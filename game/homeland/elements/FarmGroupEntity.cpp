@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
+#include "game/classes1/collect/CollectManager.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
@@ -182,9 +183,12 @@ void FarmGroupEntity::RefreshTopInfo() {
                             }});
 }
 
-void FarmGroupEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp&) {
+void FarmGroupEntity::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) {
     const int32_t b = resp.behavior();
     if ((b >= 16 && b <= 19) || b == 21) RefreshTopInfo();
+    // The skip's price: the counters of each paid item show its new amount.
+    if (b == public_::ElementOperateSpeedCrafting)
+        for (const auto& item : detail.costs()) CollectManager::Instance().RefreshTargets(protocol::ItemKeyOf(item));
 }
 
 void FarmGroupEntity::PlayUnlock() { ViewFx::PopIn(GetGameObject(), 0.35f, 0.3f); }

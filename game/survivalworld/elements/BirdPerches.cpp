@@ -119,17 +119,13 @@ void DropPointRoot::OnActorExit(Character* actor) {
 CropBirdPointGroupEntity::CropBirdPointGroupEntity() = default;
 CropBirdPointGroupEntity::~CropBirdPointGroupEntity() { DestroyAll(); }
 
-void CropBirdPointGroupEntity::Init() {
-    if (IsInitialised()) return;
-    ElementGroupEntity::Init();
+void CropBirdPointGroupEntity::OnGroupInit() {
     CollectBirds();
     CollectRoots();
     SeatAll();
 }
 
-void CropBirdPointGroupEntity::Release() {
-    if (!IsInitialised()) return;
-    ElementGroupEntity::Release();
+void CropBirdPointGroupEntity::OnGroupRelease() {
     for (auto& [id, crop] : birds_) {
         crop->Unlocked = nullptr;
         crop->StageChanged = nullptr;

@@ -72,9 +72,7 @@ class CropBirdPointGroupEntity : public ElementGroupEntity {
 public:
     CropBirdPointGroupEntity();
     ~CropBirdPointGroupEntity() override;
-    int32_t GroupKind() const { return 2; }
-    void Init() override;
-    void Release() override;
+    int32_t GroupKind() const override { return 2; }
 
     int32_t RegionId();
     void CollectBirds();
@@ -92,6 +90,10 @@ public:
     HomelandBird* Seated(int32_t cropId) const;
     size_t SeatedCount() const { return seated_.size(); }
     bool Occupied(const DropPoint* p) const { return p && occupied_.count(p->InstanceId()) != 0; }
+
+protected:
+    void OnGroupInit() override;
+    void OnGroupRelease() override;
 
 private:
     std::unique_ptr<HomelandBird> CreateBird(CropBirdEntity* crop);

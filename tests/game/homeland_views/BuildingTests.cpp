@@ -11,6 +11,8 @@
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "model/Component.h"
+#include "proto/game/response.pb.h"
+#include "protocol/model/ItemKey.h"
 #include "game/survival/interface/ConstructionTopInfo.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
@@ -142,6 +144,35 @@ TEST_F(BuildingTest, SkippingTimeWithoutThePriceOffersTheFillUpAndSendsNothing) 
     if (top) EXPECT_NE(dynamic_cast<BuyConfirmDialog*>(top), top);
 }
 
+// An upgrade's and a skipped timer's costs reach the counters of their items; other answers don't.
+TEST_F(BuildingTest, PaidCostsRefreshTheCountersOfTheirItems) {
+    Enter();
+    auto* home = View<BuildingMainHome>(kHome);
+    RecordedCounters counters({201, 301, 109});
+    struct Case {
+        public_::ElementOperate behaviour;
+        std::vector<int32_t> costs;
+        std::vector<int32_t> refreshed;
+    };
+    const Case cases[] = {
+        {public_::ElementOperateUpgrade, {201, 301}, {201, 301}},
+        {public_::ElementOperateReduceTs, {109}, {109}},
+        {public_::ElementOperateUpgrade, {}, {}},
+        {public_::ElementOperateStore, {201}, {}},
+        {public_::ElementOperateSpeedCrafting, {109}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.behaviour);
+        response::ElementOperateResp resp;
+        resp.set_behavior(c.behaviour);
+        response::OperateDetailResp detail;
+        detail.set_id(kHome);
+        for (int32_t key : c.costs) *detail.add_costs() = protocol::ItemFromKey(key, 5);
+        home->OnOperateResp(resp, detail);
+        EXPECT_EQ(counters.Take(), c.refreshed);
+    }
+}
+
 class SiteTest : public BuildingTest {
 protected:
     void SetUp() override {
@@ -194,6 +225,17 @@ TEST_F(SiteTest, TenItemsMoveOneEveryPointTwelveSeconds) {
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), 10);
     EXPECT_EQ(Held(201), 190);
+}
+
+// Every item moved into the site shows at its counter at once; the visit's commit refreshes it
+// once more with the upgrade's costs.
+TEST_F(SiteTest, EachMovedItemRefreshesItsCounter) {
+    Require(10);
+    RecordedCounters counters({201});
+    area->Enter(player);
+    Run(120);
+    ASSERT_EQ(OperationsOf(public_::ElementOperateUpgrade).size(), 1u);
+    EXPECT_EQ(counters.Take(), std::vector<int32_t>(11, 201));
 }
 
 TEST_F(SiteTest, FiveThousandMoveATenthThenHalfPerSecondNeverMoreThanHeld) {
@@ -313,6 +355,16 @@ TEST_F(BuildingTest, TheUpgradeMarkFollowsTheBagAndHidesWhileThePlayerIsInside) 
     EXPECT_FALSE(mark->ActiveSelf());
     SetHeld(301, 20);
     EXPECT_TRUE(mark->ActiveSelf());
+    // A tag's cost reduction counts: half of 20 is enough then.
+    ASSERT_TRUE(Land().Buffs);
+    ASSERT_FALSE(home->Info->attr->tags.Empty());
+    Land().Buffs->elementUpgrade->reduceCostPer.SetItem(*home->Info->attr->tags.begin(), 0.5f);
+    SetHeld(301, 10);
+    EXPECT_TRUE(mark->ActiveSelf());
+    SetHeld(301, 9);
+    EXPECT_FALSE(mark->ActiveSelf());
+    Land().Buffs->elementUpgrade->reduceCostPer.Clear();
+    SetHeld(301, 20);
     TriggerRelay* area = RelayOf(home);
     area->Enter(player);
     EXPECT_FALSE(home->upgradeEffectController->upgradeEffectRoot->ActiveSelf());

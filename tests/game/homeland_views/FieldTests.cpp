@@ -269,10 +269,13 @@ TEST_F(FieldTest, TheBadgeOffersTheSkipOfTheGrowingSlot) {
     auto* confirm = Top<BuyConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(OperationsOf(public_::ElementOperateSpeedCrafting).empty());
+    RecordedCounters counters({501});
     confirm->dialogContext->OnConfirm();
     auto skips = OperationsOf(public_::ElementOperateSpeedCrafting);
     ASSERT_EQ(skips.size(), 1u);
     EXPECT_EQ(skips[0].operatemap().at(kField).slotindex(), 0);
+    // The price paid: its counter shows the new amount.
+    EXPECT_EQ(counters.Take(), (std::vector<int32_t>{501}));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/configurator/ConfigLoader.h"
 #include "data/configurator/ConfigStore.h"
@@ -23,6 +26,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
+#include "game/classes1/collect/CollectManager.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes1/land/LandRegistry.h"
 #include "game/classes2/ItemStorageAccess.h"
@@ -125,6 +129,38 @@ inline void InstallLandTables() {
     ConfigTables::Res = Document<ResCfgBundle>("basic_resource_cfg");
     ConfigTables::Roles = Document<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>("role_config");
 }
+
+// Item counters that record, per key, how often they were told to show a new amount; registered
+// with the collect manager for the keys given, removed when it goes.
+class RecordedCounters {
+public:
+    explicit RecordedCounters(std::vector<int32_t> keys) {
+        for (int32_t key : keys) counters_.push_back(std::make_unique<Counter>(key, log_));
+        for (auto& c : counters_) CollectManager::RegisterTarget(c->key, c.get());
+    }
+    ~RecordedCounters() {
+        for (auto& c : counters_) CollectManager::UnregisterTarget(c->key, c.get());
+    }
+    // The keys refreshed since the last call, in order.
+    std::vector<int32_t> Take() { return std::exchange(log_, {}); }
+
+private:
+    struct Counter : IResourceCounter {
+        Counter(int32_t k, std::vector<int32_t>& l) : key(k), log(l) {}
+        int32_t key;
+        std::vector<int32_t>& log;
+        void SetLandingPoint(std::optional<engine::Vector3>) override {}
+        std::optional<engine::Vector3> GetLandingPoint() const override { return std::nullopt; }
+        engine::Vector3 LandingPosition() override { return {}; }
+        bool IsActive() const override { return true; }
+        void SetIsActive(bool) override {}
+        bool Accepts() const override { return true; }
+        void CaptureTarget() override { log.push_back(key); }
+        void RefreshNow() override {}
+    };
+    std::vector<int32_t> log_;
+    std::vector<std::unique_ptr<Counter>> counters_;
+};
 
 class HomelandSceneTest : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <utility>
 
 #include "SurvivalTestSupport.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
@@ -33,6 +35,12 @@ public:
         buckets.push_back(ids);
     }
     std::vector<std::vector<int32_t>> buckets;
+    // Each hook with whether the group counted as initialised when it ran.
+    std::vector<std::pair<std::string, bool>> hooks;
+
+protected:
+    void OnGroupInit() override { hooks.emplace_back("init", IsInitialised()); }
+    void OnGroupRelease() override { hooks.emplace_back("release", IsInitialised()); }
 };
 
 class ElementManagerTest : public SceneTest {
@@ -88,6 +96,26 @@ TEST_F(ElementManagerTest, InitShowsLockedElementsOnlyWhenTaggedAndInitialisesGr
     game->Exit();
     EXPECT_EQ(eles[100]->releases, 1);
     EXPECT_EQ(HomelandContext::MapData->Elements().Count(), 0);
+}
+
+// A group's own set-up runs once, before it counts as initialised; its tear-down once, while it
+// still does; a group never initialised tears nothing down.
+TEST_F(ElementManagerTest, GroupHooksRunOncePerChangeOfState) {
+    Build();
+    game->Enter();
+    RecGroup* live = groups[1];
+    RecGroup* idle = groups[2];
+    using Hooks = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(live->hooks, (Hooks{{"init", false}}));
+    live->Init();
+    EXPECT_EQ(live->hooks.size(), 1u);
+    game->Exit();
+    EXPECT_EQ(live->hooks, (Hooks{{"init", false}, {"release", true}}));
+    EXPECT_FALSE(live->IsInitialised());
+    live->Release();
+    idle->Release();
+    EXPECT_EQ(live->hooks.size(), 2u);
+    EXPECT_TRUE(idle->hooks.empty());
 }
 
 TEST_F(ElementManagerTest, UnlockAnswers) {
