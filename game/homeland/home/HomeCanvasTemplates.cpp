@@ -90,8 +90,12 @@ void HomeCanvasTemplates::RegisterTypes() {
     TemplateData::RegisterComponent<BattlePassEntry>("BattlePassEntry")
         .Field("bpActivityType", &BattlePassEntry::bpActivityType)
         .Field("bpResType", &BattlePassEntry::bpResType)
-        .Ref("effectRootTrans", &BattlePassEntry::effectRootTrans);
-    // The row's counter: its icon and count are plain pointers, which the data cannot set.
+        .Ref("effectRootTrans", &BattlePassEntry::effectRootTrans)
+        .Ptr("sliderImage", &BattlePassEntry::sliderImage)
+        .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
+        .Ptr("currencyText", &ResourceUIUpdater::currencyText)
+        .Listen("onClick", &Button::onClick, &BattlePassEntry::OnClick);
+    // The row's counter, made by code: any resource page may ask for it before the canvas loads.
     if (!engine::Template::IsRegistered(kCounter))
         engine::Template::Register(kCounter, [](engine::GameObject& root) {
             root.AddComponent<ui::RectTransform>()->sizeDelta = {160, 48};
