@@ -95,14 +95,9 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
         .Ptr("currencyText", &ResourceUIUpdater::currencyText)
         .Listen("onClick", &Button::onClick, &BattlePassEntry::OnClick);
-    // The row's counter, made by code: any resource page may ask for it before the canvas loads.
-    if (!engine::Template::IsRegistered(kCounter))
-        engine::Template::Register(kCounter, [](engine::GameObject& root) {
-            root.AddComponent<ui::RectTransform>()->sizeDelta = {160, 48};
-            auto* counter = root.AddComponent<CurrencyUpdater>();
-            counter->currencyIcon = engine::GameObject::Create("Icon", root.GetTransform())->AddComponent<ui::Image>();
-            counter->currencyText = engine::GameObject::Create("Count", root.GetTransform())->AddComponent<ui::Text>();
-        });
+    TemplateData::RegisterComponent<CurrencyUpdater>("CurrencyUpdater")
+        .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
+        .Ptr("currencyText", &ResourceUIUpdater::currencyText);
 }
 
 bool HomeCanvasTemplates::Load() {

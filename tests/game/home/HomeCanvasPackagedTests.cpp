@@ -117,7 +117,11 @@ TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage
     ASSERT_EQ(counters.size(), 2u);
     EXPECT_EQ(counters[0]->ResourceKey(), 201);
     EXPECT_EQ(counters[1]->ResourceKey(), 101);
-    EXPECT_TRUE(counters[0]->currencyText);
+    for (auto* counter : counters) {
+        ASSERT_TRUE(counter->currencyText && counter->currencyIcon);
+        EXPECT_TRUE(counter->currencyText->GetTransform()->IsChildOf(counter->GetTransform()));
+    }
+    EXPECT_NE(counters[0]->currencyText, counters[1]->currencyText);
 }
 
 }  // namespace
