@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -46,7 +45,7 @@ const char* KindName(TemplateData::Expect e) {
 }
 
 // Reads a node and its subtree; false with `error` naming where it went wrong.
-bool ReadNode(const json& j, const std::string& path, int depth, NodeDesc& out, std::set<std::string>& paths, std::string& error) {
+bool ReadNode(const json& j, const std::string& path, int depth, NodeDesc& out, std::string& error) {
     const std::string at = (path.empty() ? std::string("root") : path) + ": ";  // where a refusal names
     if (!j.is_object()) return error = at + "not an object", false;
     if (depth > TemplateData::kMaxDepth)
@@ -109,9 +108,8 @@ bool ReadNode(const json& j, const std::string& path, int depth, NodeDesc& out, 
             if (n == c.end() || !n->is_string() || n->get<std::string>().empty())
                 return error = at + "a child without a name", false;
             const std::string full = (path.empty() ? "" : path + "/") + n->get<std::string>();
-            paths.insert(full);
             NodeDesc child;
-            if (!ReadNode(c, full, depth + 1, child, paths, error)) return false;
+            if (!ReadNode(c, full, depth + 1, child, error)) return false;
             out.children.push_back(std::move(child));
         }
     }
@@ -182,13 +180,22 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
             continue;
         }
         auto desc = std::make_shared<NodeDesc>();
-        std::set<std::string> paths;
         std::string error;
-        if (!ReadNode(*rootJson, "", 0, *desc, paths, error)) {
+        if (!ReadNode(*rootJson, "", 0, *desc, error)) {
             refuse(error);
             continue;
         }
-        // Every type and field known, every value of its field's kind, every path in the tree.
+        std::map<std::string, const NodeDesc*> nodes{{"", desc.get()}, {".", desc.get()}};
+        std::function<void(const NodeDesc&, const std::string&)> index = [&](const NodeDesc& node, const std::string& at) {
+            for (const auto& child : node.children) {
+                const std::string full = (at.empty() ? "" : at + "/") + child.name;
+                nodes.emplace(full, &child);
+                index(child, full);
+            }
+        };
+        index(*desc, "");
+        // Every type and field known, every value of its field's kind, every path in the tree
+        // holding what its reference takes.
         std::function<bool(const NodeDesc&, const std::string&)> check = [&](const NodeDesc& node, const std::string& at) {
             for (const auto& c : node.components) {
                 auto type = Types().find(c.type);
@@ -211,11 +218,22 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                     std::vector<std::string> refs;
                     if (e == Expect::Path) refs.push_back(f.value.text);
                     if (e == Expect::PathList) refs = f.value.list;
-                    for (const auto& p : refs)
-                        if (!p.empty() && p != "." && paths.count(p) == 0)
+                    for (const auto& p : refs) {
+                        auto target = nodes.find(p);
+                        if (target == nodes.end())
                             return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " names \"" + p +
                                            "\", not in the tree",
                                    false;
+                        if (!field->second.takes) continue;
+                        bool held = false;
+                        for (const auto& other : target->second->components)
+                            if (auto t = Types().find(other.type); t != Types().end() && t->second.raise && field->second.takes(t->second.raise))
+                                held = true;
+                        if (!held)
+                            return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " names \"" + p +
+                                           "\", which holds none of its type",
+                                   false;
+                    }
                 }
             }
             for (const auto& child : node.children)

@@ -10,8 +10,8 @@
 // A reference field names a path under the template's root ("" or "." for the root itself) and
 // takes that object, its transform or its component of the field's type; a listener field names
 // the object whose event (a button's click) calls one of the component's handlers. A template whose JSON
-// names an unknown type or field, a value of the wrong kind, a path that is not in its tree or a
-// tree deeper than kMaxDepth levels below its root is refused as a whole (the reason logged and
+// names an unknown type or field, a value of the wrong kind, a path that is not in its tree, a
+// reference to an object holding no component of the field's type or a tree deeper than kMaxDepth levels below its root is refused as a whole (the reason logged and
 // returned); the others still register.
 #include <functional>
 #include <limits>
@@ -50,6 +50,9 @@ public:
         Expect expect = Expect::String;
         Setter set;
         std::function<bool(const Value&, std::string& error)> validate;  // plain fields: the value fits
+        // References: true when a component type (given by its raiser) is the one referred to;
+        // none when any object will do.
+        std::function<bool(const std::function<void()>& raise)> takes;
     };
 
     // Binds the fields of a T: the component itself, or an object inside it (Nested).
@@ -73,7 +76,8 @@ public:
                                 [](const Value& v, std::string& error) {
                                     V probe{};
                                     return Assign(probe, v, error);
-                                }};
+                                },
+                                nullptr};
             return *this;
         }
         // A reference to an object of the tree: Ref<GameObject>, Ref<Transform> or Ref<SomeComponent>,
@@ -87,7 +91,20 @@ public:
                                     access(c).*member = engine::Ref<U>(found);
                                     return true;
                                 },
-                                nullptr};
+                                nullptr, Takes<U>()};
+            return *this;
+        }
+        // The same for a plain pointer to an object of the tree (it lives as long as the tree).
+        template <class U, class B>
+        Binder& Ptr(const std::string& name, U* B::*member) {
+            static_assert(std::is_base_of_v<B, T>);
+            (*fields_)[name] = {Expect::Path, [access = access_, member](Component& c, const Value& v, GameObject& root, std::string& error) {
+                                    U* found = Resolve<U>(root, v.text);
+                                    if (!found) return Fail(error, "\"" + v.text + "\" to hold one");
+                                    access(c).*member = found;
+                                    return true;
+                                },
+                                nullptr, Takes<U>()};
             return *this;
         }
         // A template by its registered name, looked up when an instance is built (it may be
@@ -98,7 +115,8 @@ public:
                                     access(c).*member = engine::Template::Get(v.text);
                                     return true;
                                 },
-                                [](const Value& v, std::string& error) { return !v.text.empty() || Fail(error, "a template name"); }};
+                                [](const Value& v, std::string& error) { return !v.text.empty() || Fail(error, "a template name"); },
+                                nullptr};
             return *this;
         }
         // A handler of this component added to an event of the component at a path (a button's
@@ -111,7 +129,7 @@ public:
                                     (found->*event) += typename E::Handler(&access(c), method);
                                     return true;
                                 },
-                                nullptr};
+                                nullptr, Takes<U>()};
             return *this;
         }
         template <class U, class B>
@@ -127,7 +145,7 @@ public:
                                     }
                                     return true;
                                 },
-                                nullptr};
+                                nullptr, Takes<U>()};
             return *this;
         }
         // The fields of an object held by this one (a list's settings), bound under the same
@@ -153,6 +171,7 @@ public:
             else
                 return go.AddComponent<T>();
         };
+        type.raise = [] { throw static_cast<T*>(nullptr); };
         type.fields.clear();
         return Binder<T>(&type.fields);
     }
@@ -184,8 +203,24 @@ public:
 private:
     struct Type {
         std::function<Component*(GameObject&)> add;
+        std::function<void()> raise;  // throws a null T*: caught as a U* exactly when T is a U
         std::map<std::string, FieldEntry> fields;
     };
+    template <class U>
+    static std::function<bool(const std::function<void()>&)> Takes() {
+        if constexpr (std::is_same_v<U, GameObject> || std::is_same_v<U, Transform>)
+            return nullptr;
+        else
+            return [](const std::function<void()>& raise) {
+                try {
+                    raise();
+                } catch (U*) {
+                    return true;
+                } catch (...) {
+                }
+                return false;
+            };
+    }
     static std::map<std::string, Type, std::less<>>& Types();
     static bool Fail(std::string& error, const std::string& expected) {
         error = "needs " + expected;

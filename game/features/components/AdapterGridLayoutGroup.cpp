@@ -36,11 +36,11 @@ int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
 }  // namespace
 
 void AdapterGridLayoutGroup::SetLayout(RectTransform& rect) {
-    SetLayoutHorizontal(rect);
-    SetLayoutVertical(rect);
+    SetCellSizes(rect);
+    SetCellsAlongAxis(rect);
 }
 
-void AdapterGridLayoutGroup::SetLayoutHorizontal(RectTransform& rect) {
+void AdapterGridLayoutGroup::SetCellSizes(RectTransform& rect) {
     for (RectTransform* child : LayoutChildren(rect)) {
         child->anchorMin = child->anchorMax = Vector2{0, 1};
         child->sizeDelta = cellSize;
@@ -52,12 +52,8 @@ float AdapterGridLayoutGroup::CalcSqueezedCell(int axis, int k, float length) co
     return length / k - (gap + (cell - length / k) / std::max(k - 1, 1));
 }
 
-void AdapterGridLayoutGroup::SetLayoutVertical(RectTransform& rect) {
-    const std::vector<RectTransform*> children = LayoutChildren(rect);
-    const int n = static_cast<int>(children.size());
-    const Vector2 size = rect.rect().size();
-    // 1. counts
-    int columns = 1, rows = 1;
+void AdapterGridLayoutGroup::CalcCellCounts(int n, Vector2 size, int& columns, int& rows) const {
+    columns = rows = 1;
     if (constraint == Constraint::FixedColumnCount) {
         columns = constraintCount;
         if (n > constraintCount) rows = CeilDiv(n, constraintCount);
@@ -65,13 +61,47 @@ void AdapterGridLayoutGroup::SetLayoutVertical(RectTransform& rect) {
         rows = constraintCount;
         if (n > constraintCount) columns = CeilDiv(n, constraintCount);
     } else {
-        const auto fit = [](float space, float cell, float gap) {
-            if (cell + gap <= 0) return INT_MAX;
-            return std::max(1, static_cast<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
-        };
-        columns = fit(size.x - padding.left - padding.right, cellSize.x, spacing.x);
-        rows = fit(size.y - padding.top - padding.bottom, cellSize.y, spacing.y);
+        CalcFlexibleCellCounts(size, columns, rows);
     }
+}
+
+void AdapterGridLayoutGroup::CalcFlexibleCellCounts(Vector2 size, int& columns, int& rows) const {
+    const auto fit = [](float space, float cell, float gap) {
+        if (cell + gap <= 0) return INT_MAX;
+        return std::max(1, static_cast<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
+    };
+    columns = fit(size.x - padding.left - padding.right, cellSize.x, spacing.x);
+    rows = fit(size.y - padding.top - padding.bottom, cellSize.y, spacing.y);
+}
+
+void AdapterGridLayoutGroup::ApplyAusterity(Vector2 size, int columns, int rows, Vector2& step, Vector2& start) const {
+    if (!austerity) return;
+    const int axis = constraint == Constraint::FixedRowCount ? 0 : 1;
+    const int k = axis == 0 ? columns : rows;
+    const float lead = axis == 0 ? padding.left : padding.top;
+    const float length = std::max(At(cellSize, axis), At(size, axis) - lead);
+    const float squeezed = CalcSqueezedCell(axis, k, length);
+    if (squeezed < At(cellSize, axis)) {
+        At(step, axis) = squeezed;
+        At(start, axis) = lead;
+    }
+}
+
+void AdapterGridLayoutGroup::CalcCellPosition(int i, int perLine, int gridColumns, int gridRows, int& column, int& row) const {
+    const bool horizontal = startAxis == Axis::Horizontal;
+    column = horizontal ? i % perLine : i / perLine;
+    row = horizontal ? i / perLine : i % perLine;
+    if (static_cast<int>(startCorner) % 2 == 1) column = gridColumns - 1 - column;
+    if (static_cast<int>(startCorner) / 2 == 1) row = gridRows - 1 - row;
+}
+
+void AdapterGridLayoutGroup::SetCellsAlongAxis(RectTransform& rect) {
+    const std::vector<RectTransform*> children = LayoutChildren(rect);
+    const int n = static_cast<int>(children.size());
+    const Vector2 size = rect.rect().size();
+    // 1. counts
+    int columns = 1, rows = 1;
+    CalcCellCounts(n, size, columns, rows);
     // 2. line length and grid size
     const bool horizontal = startAxis == Axis::Horizontal;
     const int perLine = std::max(1, horizontal ? columns : rows);
@@ -100,17 +130,7 @@ void AdapterGridLayoutGroup::SetLayoutVertical(RectTransform& rect) {
     Vector2 start = starts(cellSize);
     // 4. the squeezed step
     Vector2 step = cellSize;
-    if (austerity) {
-        const int axis = constraint == Constraint::FixedRowCount ? 0 : 1;
-        const int k = axis == 0 ? columns : rows;
-        const float lead = axis == 0 ? padding.left : padding.top;
-        const float length = std::max(At(cellSize, axis), At(size, axis) - lead);
-        const float squeezed = CalcSqueezedCell(axis, k, length);
-        if (squeezed < At(cellSize, axis)) {
-            At(step, axis) = squeezed;
-            At(start, axis) = lead;
-        }
-    }
+    ApplyAusterity(size, columns, rows, step, start);
     // 5. the last line
     if (n == 0) return;
     const int lastLineStart = perLine * (n / perLine), remainder = n - lastLineStart;
@@ -120,10 +140,8 @@ void AdapterGridLayoutGroup::SetLayoutVertical(RectTransform& rect) {
             start = starts(step);
         }
         // 7. cell position
-        int column = horizontal ? i % perLine : i / perLine;
-        int row = horizontal ? i / perLine : i % perLine;
-        if (static_cast<int>(startCorner) % 2 == 1) column = gridColumns - 1 - column;
-        if (static_cast<int>(startCorner) / 2 == 1) row = gridRows - 1 - row;
+        int column = 0, row = 0;
+        CalcCellPosition(i, perLine, gridColumns, gridRows, column, row);
         // 8. place from the top left; the size stays the cell's
         RectTransform* child = children[static_cast<size_t>(i)];
         child->anchorMin = child->anchorMax = Vector2{0, 1};

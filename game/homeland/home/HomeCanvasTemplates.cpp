@@ -90,15 +90,14 @@ void HomeCanvasTemplates::RegisterTypes() {
     TemplateData::RegisterComponent<BattlePassEntry>("BattlePassEntry")
         .Field("bpActivityType", &BattlePassEntry::bpActivityType)
         .Field("bpResType", &BattlePassEntry::bpResType)
-        .Ref("effectRootTrans", &BattlePassEntry::effectRootTrans);
-    // The row's counter: its icon and count are plain pointers, which the data cannot set.
-    if (!engine::Template::IsRegistered(kCounter))
-        engine::Template::Register(kCounter, [](engine::GameObject& root) {
-            root.AddComponent<ui::RectTransform>()->sizeDelta = {160, 48};
-            auto* counter = root.AddComponent<CurrencyUpdater>();
-            counter->currencyIcon = engine::GameObject::Create("Icon", root.GetTransform())->AddComponent<ui::Image>();
-            counter->currencyText = engine::GameObject::Create("Count", root.GetTransform())->AddComponent<ui::Text>();
-        });
+        .Ref("effectRootTrans", &BattlePassEntry::effectRootTrans)
+        .Ptr("sliderImage", &BattlePassEntry::sliderImage)
+        .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
+        .Ptr("currencyText", &ResourceUIUpdater::currencyText)
+        .Listen("onClick", &Button::onClick, &BattlePassEntry::OnClick);
+    TemplateData::RegisterComponent<CurrencyUpdater>("CurrencyUpdater")
+        .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
+        .Ptr("currencyText", &ResourceUIUpdater::currencyText);
 }
 
 bool HomeCanvasTemplates::Load() {

@@ -1,7 +1,7 @@
 #pragma once
 // The home screen as data: the packaged template "CoreGameCanvas" (the canvas with the land
 // entry, the phone entry, the world chat strip, the level widget, the "Top" resource row and the
-// pass entry), read when first asked for.
+// pass entry) and its resource row's counter "Item/CurrencyItem", read when first asked for.
 namespace engine {
 class Transform;
 }
@@ -10,7 +10,7 @@ class CoreGameCanvas;
 namespace HomeCanvasTemplates {
 inline constexpr const char* kCanvas = "CoreGameCanvas";
 inline constexpr const char* kCounter = "Item/CurrencyItem";  // a counter of the resource row
-// The component types the canvas file names and the row's counter template; once.
+// The component types the canvas file names; once.
 void RegisterTypes();
 // Registers the canvas from its packaged file unless it is registered; false when there is
 // neither (the refusal logged).

@@ -75,6 +75,12 @@ public:
 };
 class FramedSwatch : public Swatch {};
 
+class Badge : public engine::Behaviour {
+public:
+    Label* label = nullptr;
+    Swatch* swatch = nullptr;
+};
+
 class TemplateDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,6 +106,7 @@ protected:
             .Field("shade", &Swatch::shade)
             .Field("steps", &Swatch::steps)
             .Field("weights", &Swatch::weights);
+        TemplateData::RegisterComponent<Badge>("Badge").Ptr("label", &Badge::label).Ptr("swatch", &Badge::swatch);
     }
     void TearDown() override {
         engine::Template::SetResolver(nullptr);
@@ -190,9 +197,10 @@ TEST_F(TemplateDataTest, AListenerFieldHooksTheHandlerOfEachInstanceToItsOwnEven
       {"name": "Data/NoClicker", "root": {"components": [{"type": "Counter", "fields": {"onButton": "Plain"}}],
                                           "children": [{"name": "Plain"}]}},
       {"name": "Data/Nowhere", "root": {"components": [{"type": "Counter", "fields": {"onButton": "Gone"}}]}}]})");
-    EXPECT_EQ(r.registered, (std::vector<std::string>{"Data/Clicks", "Data/NoClicker"}));
-    ASSERT_EQ(r.errors.size(), 1u);
-    EXPECT_NE(r.errors[0].find("names \"Gone\", not in the tree"), std::string::npos) << r.errors[0];
+    EXPECT_EQ(r.registered, (std::vector<std::string>{"Data/Clicks"}));
+    ASSERT_EQ(r.errors.size(), 2u);
+    EXPECT_NE(r.errors[0].find("names \"Plain\", which holds none of its type"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("names \"Gone\", not in the tree"), std::string::npos) << r.errors[1];
 
     auto* first = Make("Data/Clicks");
     auto* second = Make("Data/Clicks");
@@ -201,8 +209,6 @@ TEST_F(TemplateDataTest, AListenerFieldHooksTheHandlerOfEachInstanceToItsOwnEven
     button->onClick.Invoke();
     EXPECT_EQ(first->GetComponent<Counter>()->clicks, 2);
     EXPECT_EQ(second->GetComponent<Counter>()->clicks, 0);
-    // No event where the path leads: the instance builds without the handler.
-    EXPECT_EQ(Make("Data/NoClicker")->GetComponent<Counter>()->clicks, 0);
 }
 
 TEST_F(TemplateDataTest, ATemplateFieldTakesATemplateRegisteredByTheTimeAnInstanceIsBuilt) {
@@ -271,13 +277,44 @@ TEST_F(TemplateDataTest, ATreeDeeperThanTheLimitIsRefusedNotOverflowed) {
     }
 }
 
-TEST_F(TemplateDataTest, AReferenceToAnObjectWithoutTheTypeStaysEmpty) {
-    const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Loose", "root": {
-        "components": [{"type": "Panel", "fields": {"title": "Plain"}}], "children": [{"name": "Plain"}]}}]})");
-    ASSERT_EQ(r.registered.size(), 1u);
-    auto* go = Make("Data/Loose");
-    EXPECT_FALSE(go->GetComponent<Panel>()->title);  // logged; the rest of the tree stands
-    EXPECT_NE(go->GetTransform()->Find("Plain"), nullptr);
+TEST_F(TemplateDataTest, AReferenceToAnObjectWithoutTheTypeIsRefused) {
+    struct Case {
+        const char* root;
+        const char* reason;
+    } cases[] = {
+        {R"({"components": [{"type": "Panel", "fields": {"title": "Plain"}}], "children": [{"name": "Plain"}]})",
+         "Panel.title names \"Plain\", which holds none of its type"},
+        {R"({"components": [{"type": "Panel", "fields": {"rows": ["A", "B"]}}],
+             "children": [{"name": "A", "components": [{"type": "Label"}]}, {"name": "B", "components": [{"type": "Clicker"}]}]})",
+         "Panel.rows names \"B\", which holds none of its type"},
+        {R"({"components": [{"type": "Badge", "fields": {"label": "."}}]})", "Badge.label names \".\", which holds none"},
+        {R"({"components": [{"type": "Badge", "fields": {"label": "Gone"}}]})", "Badge.label names \"Gone\", not in the tree"},
+        {R"({"components": [{"type": "Badge", "fields": {"label": 3}}]})", "Badge.label needs a path"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(R"({"templates": [{"name": "Data/Loose", "root": )") + c.root + "}]}";
+        const auto r = TemplateData::RegisterFromJson(text);
+        EXPECT_TRUE(r.registered.empty()) << c.root;
+        ASSERT_EQ(r.errors.size(), 1u) << c.root;
+        EXPECT_NE(r.errors[0].find(c.reason), std::string::npos) << r.errors[0];
+        EXPECT_FALSE(engine::Template::IsRegistered("Data/Loose")) << c.root;
+    }
+}
+
+TEST_F(TemplateDataTest, APlainPointerTakesTheComponentOfItsOwnInstanceOrOfADerivedType) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Badge", "root": {
+        "components": [{"type": "Badge", "fields": {"label": "Caption", "swatch": "Framed"}}],
+        "children": [{"name": "Caption", "components": [{"type": "Label", "fields": {"text": "hi"}}]},
+                     {"name": "Framed", "components": [{"type": "FramedSwatch"}]}]}}]})");
+    ASSERT_EQ(r.registered, std::vector<std::string>{"Data/Badge"}) << (r.errors.empty() ? "" : r.errors[0]);
+    auto* first = Make("Data/Badge");
+    auto* second = Make("Data/Badge");
+    auto* badge = first->GetComponent<Badge>();
+    ASSERT_TRUE(badge->label && badge->swatch);
+    EXPECT_EQ(badge->label, first->GetTransform()->Find("Caption")->GetGameObject()->GetComponent<Label>());
+    EXPECT_EQ(badge->label->text, "hi");
+    EXPECT_EQ(badge->swatch, first->GetTransform()->Find("Framed")->GetGameObject()->GetComponent<FramedSwatch>());
+    EXPECT_NE(second->GetComponent<Badge>()->label, badge->label);
 }
 
 TEST_F(TemplateDataTest, TheResolverIsAskedOnceForAMissingNameAndCodeRegistrationsComeFirst) {

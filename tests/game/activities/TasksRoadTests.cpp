@@ -56,6 +56,7 @@ protected:
         road = std::make_unique<TasksRoad>([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
     }
     void TearDown() override {
+        TaskInfoItem::FlyReward = nullptr;  // a failed assertion leaves it holding a test's locals
         road.reset();
         DialogUtil::Destroy();
         ActivityMsgHandler::Sender = nullptr;
@@ -111,9 +112,16 @@ TEST_F(TasksRoadTest, FilledTaskIsClaimedOnceIntoTheBag) {
 TEST_F(TasksRoadTest, TwoQuickTapsGrantOnce) {
     LogIn();
     server.PushSequenced(9, activities.AddTaskProgress(2, 20));
-    ASSERT_TRUE(Pump([] { return ActivityMgr::GetActivityDataById("task1")->TaskDict.Find(2)->get()->CurProg.Value() == 20; }));
+    // Checked at each step, so a late record fails here instead of crashing.
+    ASSERT_TRUE(Pump([] {
+        auto record = ActivityMgr::GetActivityDataById("task1");
+        auto* task = record ? record->TaskDict.Find(2) : nullptr;
+        return task && *task && (*task)->CurProg.Value() == 20;
+    }));
     ASSERT_TRUE(road->Open());
+    ASSERT_TRUE(Dialog());
     auto* list = Dialog()->taskListView.Get();
+    ASSERT_TRUE(list);
     TaskInfoItem* row = nullptr;
     ASSERT_TRUE(Pump([&] { return (row = list->VisibleRow(1)) != nullptr; }));
     ASSERT_EQ(row->Style(), TaskRowStyle::InProgress);  // 20 of 30: the claim waits for the last stage

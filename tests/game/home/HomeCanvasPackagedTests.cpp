@@ -82,6 +82,19 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_FALSE(pass->GetGameObject()->ActiveSelf());
     EXPECT_EQ(pass->bpActivityType, 7);
     EXPECT_TRUE(pass->effectRootTrans);
+    // Its bar and count are its own parts: the level progress lands on them.
+    ASSERT_TRUE(pass->sliderImage && pass->currencyText && pass->currencyIcon);
+    EXPECT_EQ(pass->sliderImage->GetGameObject()->Name(), "Fill");
+    EXPECT_EQ(pass->currencyText->GetGameObject()->Name(), "Count");
+    EXPECT_TRUE(pass->sliderImage->GetTransform()->IsChildOf(pass->GetTransform()));
+    pass->ShowLevelProgress(50, 200);
+    EXPECT_EQ(pass->currencyText->text, "50/200");
+    EXPECT_FLOAT_EQ(pass->sliderImage->fillAmount, 0.25f);
+    // Its button (the entry is hidden here) asks for the pass's dialog.
+    auto* button = pass->GetGameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_TRUE(button);
+    button->onClick.Invoke();
+    EXPECT_TRUE(log.Contains("BattlePassDialog_"));
 }
 
 TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage) {
@@ -104,7 +117,11 @@ TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage
     ASSERT_EQ(counters.size(), 2u);
     EXPECT_EQ(counters[0]->ResourceKey(), 201);
     EXPECT_EQ(counters[1]->ResourceKey(), 101);
-    EXPECT_TRUE(counters[0]->currencyText);
+    for (auto* counter : counters) {
+        ASSERT_TRUE(counter->currencyText && counter->currencyIcon);
+        EXPECT_TRUE(counter->currencyText->GetTransform()->IsChildOf(counter->GetTransform()));
+    }
+    EXPECT_NE(counters[0]->currencyText, counters[1]->currencyText);
 }
 
 }  // namespace
