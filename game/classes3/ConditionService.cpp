@@ -186,7 +186,7 @@ private:
 // A watcher over one observable map of the player's record: fires when the changed map holds
 // CheckId. `Map` gives the map (made when missing) or null.
 template <class Dict, Dict* (*Map)()>
-class MapKeyWatcher final : public ConditionWatcher {
+class MapKeyWatcher : public ConditionWatcher {
 public:
     ~MapKeyWatcher() override { Release(); }
 
@@ -222,6 +222,11 @@ EffectMap* Effects() {
     if (!user.effect) user.effect = std::make_shared<homeland_model::EffectDataBundle>();
     return &user.effect->effectMap;
 }
+
+// "guide_finish": the guide state map.
+class GuideFinishedWatcher final : public MapKeyWatcher<GuideStateMap, &GuideStates> {};
+// "effect_was_activated": the player's effect map.
+class EffectActivatedWatcher final : public MapKeyWatcher<EffectMap, &Effects> {};
 
 bool GuideFinished(const Condition& c) {
     const int32_t* state = GuideStates()->Find(c.CheckId);
@@ -314,15 +319,60 @@ public:
     std::string ValueText(const Condition& c) const override { return std::to_string(c.Value); }
 };
 
-template <class D>
-const ConditionService::IConditionDescriber* Describer() {
-    static const D describer;
-    return &describer;
+// Evaluators: the actual value of each kind against the condition (a missing record counts as 0).
+using IConditionEvaluator = ConditionService::IConditionEvaluator;
+
+class ElementLevelEvaluator final : public IConditionEvaluator {
+public:
+    bool IsMet(const Condition& c) const override { return ConditionService::Compare(c, ElementLevel(c)); }
+};
+
+class TileStateEvaluator final : public IConditionEvaluator {
+public:
+    bool IsMet(const Condition& c) const override { return ConditionService::Compare(c, TileState(c)); }
+};
+
+class LandProgressEvaluator final : public IConditionEvaluator {
+public:
+    bool IsMet(const Condition& c) const override { return ConditionService::Compare(c, LandProgress(c)); }
+};
+
+class PlayerLevelEvaluator final : public IConditionEvaluator {
+public:
+    bool IsMet(const Condition& c) const override { return ConditionService::Compare(c, AccountLevelLookup::CurrentLevel()); }
+};
+
+// No comparison: Expr and Value are not read by the next three.
+class GuideFinishedEvaluator final : public IConditionEvaluator {
+public:
+    bool IsMet(const Condition& c) const override { return GuideFinished(c); }
+};
+
+class ItemExistsEvaluator final : public IConditionEvaluator {
+public:
+    bool IsMet(const Condition& c) const override { return ItemStorageAccess::HasItem(c.CheckId); }
+};
+
+class EffectActivatedEvaluator final : public IConditionEvaluator {
+public:
+    bool IsMet(const Condition& c) const override { return Effects()->Find(c.CheckId) != nullptr; }
+};
+
+class AnimalDrawTimesEvaluator final : public IConditionEvaluator {
+public:
+    bool IsMet(const Condition& c) const override { return ConditionService::Compare(c, AnimalDrawTimes()); }
+};
+
+template <class T>
+const T* Single() {
+    static const T instance;
+    return &instance;
 }
 
+// One entry of the registry: how the kind is decided, which watcher follows it, its texts.
 struct ConditionKind {
-    bool (*evaluator)(const Condition&);
-    std::shared_ptr<ConditionWatcher> (*makeWatcher)();
+    const IConditionEvaluator* evaluator;
+    std::shared_ptr<ConditionWatcher> (*watcherType)();
     const ConditionService::IConditionDescriber* describer = nullptr;
 };
 
@@ -333,20 +383,14 @@ std::shared_ptr<ConditionWatcher> Make() {
 
 const engine::Dictionary<std::string, ConditionKind>& Registry() {
     static const engine::Dictionary<std::string, ConditionKind> registry = {
-        {"ele_lv", {[](const Condition& c) { return ConditionService::Compare(c, ElementLevel(c)); }, &Make<ElementLevelWatcher>,
-                    Describer<ElementLevelDescriber>()}},
-        {"tile_unlocked", {[](const Condition& c) { return ConditionService::Compare(c, TileState(c)); }, &Make<TileUnlockedWatcher>,
-                           Describer<TileUnlockedDescriber>()}},
-        {"land_pg", {[](const Condition& c) { return ConditionService::Compare(c, LandProgress(c)); }, &Make<LandProgressWatcher>,
-                     Describer<LandProgressDescriber>()}},
-        {"player_lv", {[](const Condition& c) { return ConditionService::Compare(c, AccountLevelLookup::CurrentLevel()); },
-                       &Make<PlayerLevelWatcher>, Describer<PlayerLevelDescriber>()}},
-        {"guide_finish", {&GuideFinished, &Make<MapKeyWatcher<GuideStateMap, &GuideStates>>}},
-        {"itemExist", {[](const Condition& c) { return ItemStorageAccess::HasItem(c.CheckId); }, &Make<ItemExistsWatcher>}},
-        {"effect_was_activated", {[](const Condition& c) { return Effects()->Find(c.CheckId) != nullptr; },
-                                  &Make<MapKeyWatcher<EffectMap, &Effects>>}},
-        {"animal_draw_times", {[](const Condition& c) { return ConditionService::Compare(c, AnimalDrawTimes()); },
-                               &Make<AnimalDrawTimesWatcher>}},
+        {"ele_lv", {Single<ElementLevelEvaluator>(), &Make<ElementLevelWatcher>, Single<ElementLevelDescriber>()}},
+        {"tile_unlocked", {Single<TileStateEvaluator>(), &Make<TileUnlockedWatcher>, Single<TileUnlockedDescriber>()}},
+        {"land_pg", {Single<LandProgressEvaluator>(), &Make<LandProgressWatcher>, Single<LandProgressDescriber>()}},
+        {"player_lv", {Single<PlayerLevelEvaluator>(), &Make<PlayerLevelWatcher>, Single<PlayerLevelDescriber>()}},
+        {"guide_finish", {Single<GuideFinishedEvaluator>(), &Make<GuideFinishedWatcher>}},
+        {"itemExist", {Single<ItemExistsEvaluator>(), &Make<ItemExistsWatcher>}},
+        {"effect_was_activated", {Single<EffectActivatedEvaluator>(), &Make<EffectActivatedWatcher>}},
+        {"animal_draw_times", {Single<AnimalDrawTimesEvaluator>(), &Make<AnimalDrawTimesWatcher>}},
     };
     return registry;
 }
@@ -427,7 +471,7 @@ void ConditionWatcher::Release() {
 
 bool ConditionService::IsMet(const Condition& c) {
     const ConditionKind* kind = KindOf(c);
-    return kind && kind->evaluator(c);
+    return kind && kind->evaluator->IsMet(c);
 }
 
 bool ConditionService::AreAllMet(const ConditionList& conditions) {
@@ -450,8 +494,8 @@ bool ConditionService::Compare(const Condition& c, int64_t actual) {
 bool ConditionService::Watch(const Condition& c, std::function<void()> onMet, std::shared_ptr<ConditionWatcher>& watcher) {
     watcher = nullptr;
     const ConditionKind* kind = KindOf(c);
-    if (!kind || kind->evaluator(c)) return false;
-    watcher = kind->makeWatcher();
+    if (!kind || kind->evaluator->IsMet(c)) return false;
+    watcher = kind->watcherType();
     watcher->Start(c, std::move(onMet));
     return true;
 }
@@ -468,9 +512,9 @@ bool ConditionService::WatchAll(const ConditionList& conditions, std::function<v
             group->watchers.emplace_back();
             continue;
         }
-        auto watcher = kind->makeWatcher();
+        auto watcher = kind->watcherType();
         group->watchers.push_back(watcher);
-        if (kind->evaluator(*c)) {
+        if (kind->evaluator->IsMet(*c)) {
             watcher->SetCondition(*c);  // idle until it lapses
             group->idle.push_back(std::move(watcher));
             continue;

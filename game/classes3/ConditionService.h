@@ -39,6 +39,13 @@ public:
     using Condition = ::Core::Model::Component::Condition::ConditionCfg;
     using ConditionList = std::vector<std::shared_ptr<Condition>>;
 
+    // Decides whether a condition of one kind holds.
+    class IConditionEvaluator {
+    public:
+        virtual ~IConditionEvaluator() = default;
+        virtual bool IsMet(const Condition&) const = 0;
+    };
+
     // The texts a view prints beside a condition; each is empty unless the kind gives one.
     class IConditionDescriber {
     public:

@@ -14,6 +14,7 @@
 #include "game/homeland/elements/WareHouseButtonInfo.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/CoreGameCanvas.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/survivalworld/StorageStateSwitcher.h"
 #include "model/Effect.h"
@@ -103,12 +104,14 @@ void BuildingStorage::OnPlayerLeave(CharacterPlayer* player) {
 
 void BuildingStorage::EnterFocus(const std::string& cameraPath) {
     BuildingEntity::EnterFocus(cameraPath);
+    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(true);
     if (headInfo) headInfo->GetGameObject()->SetActive(false);
     if (buttonInfo) buttonInfo->Hide();
 }
 
 void BuildingStorage::ExitFocus() {
     BuildingEntity::ExitFocus();
+    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(false);
     if (headInfo) headInfo->GetGameObject()->SetActive(true);
     if (buttonInfo) buttonInfo->Show();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ai/BehaviourTree.h"
+#include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -10,6 +11,7 @@
 #include "game/classes2/homeland/SummonedHarvest.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/Character.h"
+#include "game/survivalworld/logic/SummonedTasks.h"
 #include "game/survivalworld/logic/SummonedViewManager.h"
 #include "game/survivalworld/logic/SummonedViews.h"
 #include "model/RoleBird.h"
@@ -31,7 +33,12 @@ void SummonedBaseEntity::Init(std::shared_ptr<::Core::Model::WorldV2::RoleConfig
     Owner = engine::Ref<Character>(inFollowTarget);
     Model.Active.SetValue(true);
     behaviorTree = GetGameObject()->GetComponent<engine::BehaviourTree>();
-    if (behaviorTree) behaviorTree->EnableBehavior();
+    if (behaviorTree) {
+        summoned_tasks::RegisterAll();
+        if (!GetComponent<engine::BehaviourTreeRunner>()) GetGameObject()->AddComponent<engine::BehaviourTreeRunner>();
+        behaviorTree->SetVariable(summoned_tasks::kUnitVariable, static_cast<SummonedBaseEntity*>(this));
+        behaviorTree->EnableBehavior();
+    }
     OnAttackReleased = [this] { ReleaseAttack(); };
     OnAttackHit = [this] { ApplyHit(); };
 }
@@ -97,59 +104,6 @@ void SummonedStormyEntity::ApplyHit() {
     if (EleEntity* crop = entry.Get()) SummonedHarvest::HarvestAround(crop, GetAttr(public_::BasicAttrDamageRange));
 }
 
-bool SummonedStormyEntity::IsInAttackRange() const {
-    const EleEntity* target = Target.Get();
-    if (!target) return false;
-    const float range = GetAttr(public_::BasicAttrAttackRange);
-    const float d = HorizontalDistance(GetTransform()->Position(), target->GetTransform()->Position());
-    return d <= range || std::fabs(d - range) <= 0.1f;
-}
-
-void SummonedStormyEntity::MoveToAttackPosition(const Vector3& t) {
-    const Vector3 p = GetTransform()->Position();
-    const Vector3 d = HorizontalDirection(t, p);
-    const float r = GetAttr(public_::BasicAttrAttackRange);
-    Vector3 dest(t.x + d.x * r, p.y, t.z + d.z * r);
-    if (Character* owner = Owner.Get()) {
-        const Vector3 o = owner->GetTransform()->Position();
-        if (HorizontalDistance(dest, o) < 0.5f) dest = dest + HorizontalDirection(dest, t) * 1.0f;
-    }
-    Model.MoveDestination.SetValue(dest);
-    Model.LookTarget.SetValue(Vector3(t.x, p.y, t.z));
-}
-
-bool SummonedStormyEntity::ChargeStep(float deltaSeconds) {
-    chargeTimer_ -= deltaSeconds;
-    if (chargeTimer_ > 0) return !AttackReleased;
-    chargeTimer_ = kChargeSeconds;
-    AttackReleased = true;
-    ApplyHit();
-    return false;
-}
-
-void SummonedStormyEntity::Tick(float deltaSeconds) {
-    if (charging_) {
-        charging_ = ChargeStep(deltaSeconds);
-        return;
-    }
-    const double now = engine::Time::RealtimeSinceStartup();
-    if (GetAttr(public_::BasicAttrAttackInterval) <= now - LastAttackTime && FindTarget()) {
-        if (IsInAttackRange()) {
-            Attack();
-            charging_ = true;
-            chargeTimer_ = kChargeSeconds;
-        } else if (EleEntity* target = Target.Get()) {
-            MoveToAttackPosition(target->GetTransform()->Position());
-        }
-        return;
-    }
-    if (!IsNearOwner()) Follow();
-}
-
-void SummonedStormyEntity::Update() {
-    if (behaviorTree && behaviorTree->running) Tick(engine::Time::DeltaTime());
-}
-
 namespace {
 // Triggers named after the view states; the attack clip's event releases the shot.
 std::shared_ptr<const engine::AnimatorController> StormController() {
@@ -174,6 +128,7 @@ std::shared_ptr<const engine::AnimatorController> StormController() {
 void SummonedStormyEntity::BuildUnit(engine::GameObject& root) {
     auto* unit = root.AddComponent<SummonedStormyEntity>();
     root.AddComponent<engine::BehaviourTree>()->externalBehaviour = "summoned_stormy_tree";
+    root.AddComponent<engine::BehaviourTreeRunner>();
     auto* create = root.AddComponent<SummonedViewBaseCreateView>();
     auto* move = root.AddComponent<SummonedViewBaseMoveView>();
     auto* attack = root.AddComponent<SummonedViewBaseAttackView>();

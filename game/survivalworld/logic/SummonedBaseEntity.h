@@ -63,8 +63,6 @@ public:
 
 class SummonedStormyEntity : public SummonedBaseEntity {
 public:
-    static constexpr float kChargeSeconds = 1.5f;
-
     engine::Vector3 lastAttackPoint{0, 0, 0};
     std::deque<engine::Ref<EleEntity>> pendingHits;
 
@@ -74,24 +72,7 @@ public:
     void Attack() override;
     void ApplyHit() override;
 
-    // The unit's tree, one tick: while an attack charges, its charge; else, once the attack
-    // interval has passed and a target is found, attack it when in range or move to it; else
-    // follow the owner when out of its band.
-    void Tick(float deltaSeconds);
-    void Update() override;
-
-    // The tree's tasks.
-    bool IsInAttackRange() const;
-    // Destination at attack range on the unit's side of the target, off the owner.
-    void MoveToAttackPosition(const engine::Vector3& targetPosition);
-    // Running until released or the charge time is used up (then released and hit here).
-    bool ChargeStep(float deltaSeconds);
-    bool Charging() const { return charging_; }
-
-    // The unit's object: the entity, its tree, the views and the animator.
+    // The unit's object: the entity, its tree ("summoned_stormy_tree") and runner, the views and
+    // the animator.
     static void BuildUnit(engine::GameObject& root);
-
-private:
-    bool charging_ = false;
-    float chargeTimer_ = kChargeSeconds;
 };

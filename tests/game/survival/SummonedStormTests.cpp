@@ -7,8 +7,10 @@
 
 #include "SurvivalTestSupport.h"
 #include "engine/ai/BehaviourTree.h"
+#include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
@@ -22,6 +24,7 @@
 #include "game/survivalworld/CropEntity.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "game/survivalworld/logic/SummonedBaseEntity.h"
+#include "game/survivalworld/logic/SummonedTasks.h"
 #include "game/survivalworld/logic/SummonedViewManager.h"
 #include "game/survivalworld/logic/SummonedViews.h"
 #include "model/RoleBird.h"
@@ -277,17 +280,18 @@ TEST_F(SummonedUnitTest, TheAttackAnimationReleasesTheShotAndItsImpactHarvests) 
     unit->Attack();
     ProjectileView* projectile = views->projectileView;
     const int impacts = Sounds("stormy_impact");
+    const int attacks = Sounds("stormy_attack");
     for (int i = 0; i < 120 && !projectile->Flying(); ++i) Frames(1);
     ASSERT_TRUE(projectile->Flying());
     EXPECT_TRUE(unit->AttackReleased);
-    EXPECT_EQ(Sounds("stormy_attack"), 1);
+    EXPECT_EQ(Sounds("stormy_attack"), attacks + 1);
     EXPECT_EQ(projectile->targetPoint, unit->Model.AttackPoint.Value());
     BaseEffect* bullet = projectile->bullet.Get();
     recorder->requests.clear();
     for (int i = 0; i < 240 && projectile->Flying(); ++i) Frames(1);
     EXPECT_FALSE(projectile->Flying());
     EXPECT_EQ(Sounds("stormy_impact"), impacts + 1);
-    EXPECT_EQ(Sounds("stormy_attack"), 1);  // the animation released once
+    EXPECT_EQ(Sounds("stormy_attack"), attacks + 1);  // the animation released once
     EXPECT_EQ(bullet->recycles, 1);
     EXPECT_TRUE(Played("Cloud_VFX_Hit"));
     // The hit harvested the pending crop and its surroundings for the player.
@@ -347,21 +351,65 @@ TEST_F(SummonedUnitTest, DespawnMidFlightRecyclesTheBulletAndHitsNothing) {
     EXPECT_FALSE(object);
 }
 
+// The unit's own tree: an in-range crop is attacked at once; without the animation's release the
+// charge runs 1.5 s, then releases and hits itself.
 TEST_F(SummonedUnitTest, ChargeTimeOutAppliesTheHitItself) {
     SummonedStormyEntity* unit = MakeUnit({8, 1, 3.6f});
-    unit->Target = engine::Ref<EleEntity>(Element(301));
-    ASSERT_TRUE(unit->IsInAttackRange());
-    unit->Tick(0);  // interval 0 has passed, target found and in range: attack, charge
-    ASSERT_TRUE(unit->Charging());
+    auto* runner = unit->GetComponent<engine::BehaviourTreeRunner>();
+    ASSERT_NE(runner, nullptr);
+    unit->behaviorTree->EnableBehavior();
+    ASSERT_TRUE(runner->Load());
+    auto tick = [&](float dt) {
+        engine::Time::BeginFrame(dt);
+        return runner->Tick();
+    };
+    EXPECT_EQ(tick(0), engine::BehaviourStatus::Running);  // interval 0 passed, crop found in range
+    EXPECT_NE(dynamic_cast<CndAttackCharge*>(runner->RunningTask()), nullptr);
+    EXPECT_EQ(unit->Target.Get(), Element(301));
+    EXPECT_EQ(unit->pendingHits.size(), 1u);
+    EXPECT_FALSE(unit->AttackReleased);
     recorder->requests.clear();
-    unit->Tick(1.0f);
-    EXPECT_TRUE(unit->Charging());
+    EXPECT_EQ(tick(1.0f), engine::BehaviourStatus::Running);
     EXPECT_TRUE(recorder->requests.empty());
-    unit->Tick(0.6f);  // no release in 1.5 s: released and hit here
-    EXPECT_FALSE(unit->Charging());
+    EXPECT_EQ(tick(0.6f), engine::BehaviourStatus::Success);  // no release in 1.5 s: released and hit here
     EXPECT_TRUE(unit->AttackReleased);
     EXPECT_FALSE(recorder->requests.empty());
+    EXPECT_TRUE(unit->pendingHits.empty());
     unit->ApplyHit();  // a late hit without a pending crop does nothing
+}
+
+// Out of range the tree moves the unit to attack range and attacks once it is there; with no crop
+// to attack it keeps to its band around the player.
+TEST_F(SummonedUnitTest, TheTreeApproachesAttacksAndFollows) {
+    SummonedStormyEntity* unit = MakeUnit({8, 1, 8});
+    auto* runner = unit->GetComponent<engine::BehaviourTreeRunner>();
+    unit->behaviorTree->EnableBehavior();
+    ASSERT_TRUE(runner->Load());
+    engine::Time::BeginFrame(0);
+    EXPECT_EQ(runner->Tick(), engine::BehaviourStatus::Running);
+    EXPECT_NE(dynamic_cast<ActMoveToTarget*>(runner->RunningTask()), nullptr);
+    const Vector3 dest = unit->Model.MoveDestination.Value();  // range 1 on the unit's side of (8, 0, 2.6)
+    EXPECT_NEAR(dest.z, 3.6f, 1e-4f);
+    EXPECT_TRUE(unit->pendingHits.empty());
+    unit->GetTransform()->SetPosition(dest);  // arrived: the attack branch takes over
+    EXPECT_EQ(runner->Tick(), engine::BehaviourStatus::Running);
+    EXPECT_NE(dynamic_cast<CndAttackCharge*>(runner->RunningTask()), nullptr);
+    EXPECT_EQ(unit->pendingHits.size(), 1u);
+
+    runner->Stop();
+    unit->Target = engine::Ref<EleEntity>();
+    unit->Cfg->basicAttr.Set(public_::BasicAttrVisionRange, 0.0f);  // nothing to find
+    const Vector3 o = playerCharacter->GetTransform()->Position();
+    const struct {
+        float dx;
+        bool moved;
+    } cases[] = {{1.0f, false}, {0.3f, true}, {2.5f, true}};
+    for (const auto& c : cases) {
+        unit->Model.MoveDestination.SetValue({0, 0, 0});
+        unit->GetTransform()->SetPosition(o + Vector3(c.dx, 1, 0));
+        EXPECT_EQ(runner->Tick(), c.moved ? engine::BehaviourStatus::Success : engine::BehaviourStatus::Failure) << c.dx;
+        EXPECT_EQ(unit->Model.MoveDestination.Value().magnitude() > 0, c.moved) << c.dx;
+    }
 }
 
 TEST_F(SummonedUnitTest, FollowBandAttackRangeAndAttackPosition) {
@@ -384,13 +432,13 @@ TEST_F(SummonedUnitTest, FollowBandAttackRangeAndAttackPosition) {
     unit->Target = engine::Ref<EleEntity>(Element(301));  // (8, 0, 2.6)
     for (const auto& [dz, in] : std::vector<std::pair<float, bool>>{{1.05f, true}, {1.2f, false}}) {
         unit->GetTransform()->SetPosition({8, 3, 2.6f + dz});
-        EXPECT_EQ(unit->IsInAttackRange(), in) << dz;
+        EXPECT_EQ(CndTargetInAttackRange::IsInAttackRange(*unit), in) << dz;
     }
     // From (8, 1, 0) towards the plot the range point (8, 1, 1.6) is within 0.5 of the player at
     // (8, 0, 1.5): moved 1.0 on towards the plot.
     playerCharacter->GetTransform()->SetPosition({8, 0, 1.5f});
     unit->GetTransform()->SetPosition({8, 1, 0});
-    unit->MoveToAttackPosition({8, 0, 2.6f});
+    ActMoveToTarget::MoveToAttackPosition(*unit, {8, 0, 2.6f});
     const Vector3 dest = unit->Model.MoveDestination.Value();
     EXPECT_NEAR(dest.z, 2.6f, 1e-4f);
     EXPECT_FLOAT_EQ(dest.y, 1.0f);

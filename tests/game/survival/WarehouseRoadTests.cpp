@@ -3,12 +3,17 @@
 // count is never read), its "game.item.change" sets the bag, the claimed items fly to their
 // counter; a claim with nothing stored flies nothing.
 
+#include <algorithm>
+
 #include "tests/game/survival/SurvivalServerTest.h"
 
 #include "sandbox/game/WarehouseRoad.h"
 #include "game/survivalworld/BuildingStorage.h"
 #include "engine/ui/Text.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "game/survivalworld/StorageStateSwitcher.h"
 
 using sandbox::WarehouseRoad;
@@ -84,6 +89,26 @@ TEST_F(WarehouseRoadTest, WalkingInOffersOneDialogUntilLeaving) {
         building->OnPlayerLeave(road->Player());
         EXPECT_FALSE(building->PendingOpen());
     }
+    road->ExitSurvival();
+}
+
+// The slot preview hides the game canvas and the warehouse's panels until it is closed.
+TEST_F(WarehouseRoadTest, TheSlotPreviewHidesTheCanvasAndPanelsUntilClosed) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+    ASSERT_TRUE(road->EnterSurvival());
+    WarehouseRoad warehouse(*road, nullptr);
+    BuildingStorage* building = warehouse.Building();
+    ASSERT_NE(building, nullptr);
+    auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    canvas->calls.clear();
+    building->OpenSlotPreview();
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SetHidden(true)"), 1);
+    EXPECT_FALSE(building->HeadInfo()->GetGameObject()->ActiveSelf());
+    DialogUtil::CloseAll();
+    EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SetHidden(false)"), 1);
+    EXPECT_TRUE(building->HeadInfo()->GetGameObject()->ActiveSelf());
     road->ExitSurvival();
 }
 
