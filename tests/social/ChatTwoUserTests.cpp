@@ -1,9 +1,6 @@
 // Two players through the sandbox social service, both the real kit: A in this process, B in a
 // child process (tests/programs/chat_peer) with its own data folder and token.
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +29,8 @@
 #include "social/controller/SocialController.h"
 #include "social/protocol/SocialProto.h"
 #include "social/sdk/SocialSdk.h"
+#include "tests/programs/LineChild.h"
 
-extern char** environ;
 
 namespace sw = social_sdk_ws;
 namespace kit = Com::Vantor::SocialSdk;
@@ -107,74 +104,22 @@ protected:
     }
 
     void StartPeer() {
-        int in[2], out[2];
-        ASSERT_EQ(::pipe(in), 0);
-        ASSERT_EQ(::pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string seconds = std::to_string(kPeerSeconds), dir = (root_ / "b").string();
-        std::vector<std::string> args = {CHAT_PEER_PROGRAM, url, "tokB", kB, dir, seconds};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&peer_, CHAT_PEER_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        toPeer_ = in[1];
-        fromPeer_ = out[0];
-        buffer_.clear();
+        const std::string dir = (root_ / "b").string();
+        ASSERT_TRUE(peer_.Start({CHAT_PEER_PROGRAM, url, "tokB", kB, dir, std::to_string(kPeerSeconds)}));
         ASSERT_EQ(Ask("connected"), "yes");
     }
     // Waits for the peer to end (after "quit" or "crash").
     int WaitPeer() {
-        int status = 0;
         for (int i = 0; i < 500; ++i) {
-            if (::waitpid(peer_, &status, WNOHANG) == peer_) {
-                peer_ = 0;
-                ::close(toPeer_);
-                ::close(fromPeer_);
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
+            if (const auto status = peer_.TryWait()) return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
             PumpFor(0.05);
         }
         return -2;
     }
-    void StopPeer() {
-        if (!peer_) return;
-        ::kill(peer_, SIGKILL);
-        ::waitpid(peer_, nullptr, 0);
-        ::close(toPeer_);
-        ::close(fromPeer_);
-        peer_ = 0;
-    }
+    void StopPeer() { peer_.Kill(); }
     // One command, one answer line; A's frames run meanwhile.
     std::string Ask(const std::string& command) {
-        std::string line = command + "\n";
-        if (::write(toPeer_, line.data(), line.size()) != ssize_t(line.size())) return "<write failed>";
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            size_t nl = buffer_.find('\n');
-            if (nl != std::string::npos) {
-                std::string answer = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                return answer;
-            }
-            pollfd fd{fromPeer_, POLLIN, 0};
-            if (::poll(&fd, 1, 2) > 0) {
-                char chunk[4096];
-                ssize_t n = ::read(fromPeer_, chunk, sizeof chunk);
-                if (n <= 0) return "<peer ended>";
-                buffer_.append(chunk, size_t(n));
-            } else {
-                player.Tick(0.05f);
-            }
-        }
-        return "<timeout>";
+        return peer_.Ask(command, std::chrono::seconds(20), [this] { player.Tick(0.05f); }, 2);
     }
     // Asks again (the peer's frames running between) until the answer is `expected` or 10 s of
     // real time pass; returns the last answer.
@@ -187,10 +132,7 @@ protected:
         }
         return answer;
     }
-    void Tell(const std::string& command) {
-        std::string line = command + "\n";
-        ASSERT_EQ(::write(toPeer_, line.data(), line.size()), ssize_t(line.size()));
-    }
+    void Tell(const std::string& command) { ASSERT_TRUE(peer_.Send(command)); }
     // The peer's frames and ours for a while.
     void Both(double seconds) { EXPECT_EQ(Ask("pump " + std::to_string(seconds)), "ok"); }
     bool PinnedOnServer(const std::string& convId) {
@@ -226,9 +168,7 @@ protected:
 
 private:
     std::filesystem::path root_;
-    pid_t peer_ = 0;
-    int toPeer_ = -1, fromPeer_ = -1;
-    std::string buffer_;
+    LineChild peer_;
 };
 
 }  // namespace

@@ -1,9 +1,6 @@
 // A player's client killed for real (SIGKILL) after its requests left and the servers applied
 // them, before any answer came, then started again on the same data folder: the client is a
 // child process (tests/programs/shop_client), the servers live here and outlast it.
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +17,7 @@
 #include "sandbox/game/ShopScenario.h"
 #include "sandbox/shop/ShopService.h"
 #include "sandbox/ws/WsServer.h"
+#include "tests/programs/LineChild.h"
 
 namespace {
 
@@ -51,27 +49,8 @@ protected:
 
     // Starts the client, logs it in and lets the shop's login pushes and the bag reach it.
     void Start() {
-        int in[2], out[2];
-        ASSERT_EQ(::pipe(in), 0);
-        ASSERT_EQ(::pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {SHOP_CLIENT_PROGRAM, server_.WsUrl(), ws_.Url("/ws"), "tok-9",
-                                         std::to_string(kUser), dir_.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&child_, SHOP_CLIENT_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        buffer_.clear();
+        ASSERT_TRUE(child_.Start({SHOP_CLIENT_PROGRAM, server_.WsUrl(), ws_.Url("/ws"), "tok-9", std::to_string(kUser),
+                                  dir_.string()}));
         ASSERT_EQ(Ask("login"), "ok");
         for (const auto& m : shop_.LoginPushes()) server_.PushSequenced(kUser, m);
         server_.PushSequenced(kUser, shop_.BagSync());
@@ -79,35 +58,9 @@ protected:
         ASSERT_EQ(Ask("wait game.item.change 1"), "ok");
     }
     void Kill() {
-        if (!child_) return;
-        ::kill(child_, SIGKILL);
-        int status = 0;
-        ::waitpid(child_, &status, 0);
-        ::close(to_);
-        ::close(from_);
-        child_ = 0;
-        killedBySignal_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (const auto status = child_.Kill()) killedBySignal_ = WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;
     }
-    std::string Ask(const std::string& command) {
-        std::string line = command + "\n";
-        if (::write(to_, line.data(), line.size()) != ssize_t(line.size())) return "<write failed>";
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (size_t nl = buffer_.find('\n'); nl != std::string::npos) {
-                std::string answer = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                return answer;
-            }
-            pollfd fd{from_, POLLIN, 0};
-            if (::poll(&fd, 1, 50) > 0) {
-                char chunk[4096];
-                ssize_t n = ::read(from_, chunk, sizeof chunk);
-                if (n <= 0) return "<client ended>";
-                buffer_.append(chunk, size_t(n));
-            }
-        }
-        return "<timeout>";
-    }
+    std::string Ask(const std::string& command) { return child_.Ask(command, std::chrono::seconds(30)); }
     // The client's frames until `done` (10 s of real time at most).
     bool PumpUntil(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -147,9 +100,7 @@ protected:
     ShopScenario shop_;
     sandbox::WsServer ws_;
     std::unique_ptr<sandbox::ShopService> payments_;
-    pid_t child_ = 0;
-    int to_ = -1, from_ = -1;
-    std::string buffer_;
+    LineChild child_;
     bool killedBySignal_ = false;
 };
 
