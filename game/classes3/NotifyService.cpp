@@ -97,7 +97,7 @@ void NotifyService::ShowNotifyDialog(std::function<void()> onConfirm) {
     context.ConfirmText = engine::Localization::Get("Confirm");
     context.ShowCloseButton = true;  // a tap outside dismisses it
     context.OnConfirm = std::move(onConfirm);
-    CommonMsgDialog::Show(std::move(context));
+    CommonMsgDialog::ShowMessage(std::move(context));
 }
 
 bool NotifyService::HasAskedSystem() const { return engine::Prefs::Shared().GetInt(kAskedKey, 0) > 0; }

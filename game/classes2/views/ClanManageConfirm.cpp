@@ -41,9 +41,9 @@ CommonMsgContext ClanManageConfirm::KickContext(const std::string& groupId, cons
 }
 
 void ClanManageConfirm::ConfirmTransferLeader(const std::string& groupId, const Sdk::LocalUser& member) {
-    CommonMsgDialog::Show(TransferLeaderContext(groupId, member));
+    CommonMsgDialog::ShowMessage(TransferLeaderContext(groupId, member));
 }
 
 void ClanManageConfirm::ConfirmKick(const std::string& groupId, const Sdk::LocalUser& member) {
-    CommonMsgDialog::Show(KickContext(groupId, member));
+    CommonMsgDialog::ShowMessage(KickContext(groupId, member));
 }

@@ -199,7 +199,7 @@ void LoginSequence::ShowLoginFailed() {
     context.OnConfirm = [] { StartLogin(); };
     context.CancelText = Text("Cancel");
     context.OnCancel = [] { Quit(); };
-    LoginFailDialog::Show(std::move(context));
+    LoginFailDialog::ShowLoginFail(std::move(context));
 }
 
 void LoginSequence::ShowBadNetwork(std::function<void()> retry) {
@@ -213,7 +213,7 @@ void LoginSequence::ShowBadNetwork(std::function<void()> retry) {
         g_badNetworkOpen = false;
         if (retry) retry();
     };
-    LoginFailDialog::Show(std::move(context));
+    LoginFailDialog::ShowLoginFail(std::move(context));
 }
 
 void LoginSequence::RetryFromBadNetwork() {
@@ -241,7 +241,7 @@ void LoginSequence::ShowGameError(int32_t code) {
         context.OnConfirm = [] { StartLogin(); };
     }
     controller().Stop();
-    LoginFailDialog::Show(std::move(context));
+    LoginFailDialog::ShowLoginFail(std::move(context));
 }
 
 engine::Task<void> LoginSequence::EnterEmptyScene() {
@@ -287,7 +287,7 @@ engine::Task<void> LoginSequence::HandleDeleteCount() {
         context.ConfirmText = Text("RetryText");
         context.OnConfirm = [] { DeleteAccount(); };
         context.CancelText = Text("Cancel");
-        CommonMsgDialog::Show(std::move(context));
+        CommonMsgDialog::ShowMessage(std::move(context));
         co_return;
     }
     ++g_login;

@@ -25,7 +25,7 @@ void Ask(const char* messageKey, std::function<void()> positive, std::function<v
         if (std::exchange(*answered, true)) return;
         if (negative) negative();
     };
-    CommonMsgDialog::Show(std::move(context));
+    CommonMsgDialog::ShowMessage(std::move(context));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/features/battle_pass/BpRewardItem.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -62,8 +63,7 @@ void BpTierReward::SetData(std::shared_ptr<BpTierModel> model, BpRewardClick cli
     }
     RefreshFill();
     for (auto& pool : itemPools_)
-        for (auto& cell : pool)
-            if (cell) cell->GetGameObject()->SetActive(false);
+        if (pool) pool->HideAll();
     FillTrack(model_->Normal, tokenContainer.Get(), BpRewardTrack::Normal);
     FillTrack(model_->Advance, normalContainer.Get(), BpRewardTrack::Advance);
     if (model_->IsInAnim) ResetToLocked();
@@ -77,23 +77,13 @@ void BpTierReward::FillTrack(const std::shared_ptr<BpRewardViewModel>& reward, e
     const size_t templateIndex = static_cast<size_t>(reward->BpType) - 1;
     if (templateIndex >= itemPools_.size() || templateIndex >= displayTemplates.size()) return;
     auto& pool = itemPools_[templateIndex];
+    if (!pool) pool = std::make_unique<UiItemPool<BpRewardItem>>(displayTemplates[templateIndex]);
+    // Both pools were hidden for this row: taking one by one keeps a track's cells when both
+    // tracks draw from one template.
     const int n = reward->StageInfo.rewards_size();
-    // Take n cells of the pool, making the ones missing.
-    size_t next = 0;
     for (int i = 0; i < n; ++i) {
-        BpRewardItem* cell = nullptr;
-        while (next < pool.size() && !(cell = pool[next].Get())) ++next;
-        if (!cell) {
-            auto* go = engine::Instantiate(displayTemplates[templateIndex], container);
-            cell = go ? go->GetComponent<BpRewardItem>() : nullptr;
-            if (!cell && go) cell = go->AddComponent<BpRewardItem>();
-            if (!cell) continue;
-            pool.emplace_back(cell);
-            next = pool.size();
-        } else {
-            ++next;
-        }
-        cell->GetGameObject()->SetActive(true);
+        BpRewardItem* cell = pool->Take(container);
+        if (!cell) continue;
         cell->SetData(reward, reward->StageInfo.rewards(i));
         auto click = click_;
         auto tier = model_;
@@ -212,6 +202,9 @@ void BpTierReward::OnButtonShowBpBuy() {
     context->ActId = model_->ActId;
     DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kToast, ActivityBpUtils::GetPayDialogNameByActId(model_->ActId));
 }
+
+BpTierReward::BpTierReward() = default;
+BpTierReward::~BpTierReward() = default;
 
 void BpTierReward::OnDestroy() {
     if (unlockSeq_) unlockSeq_->Kill();

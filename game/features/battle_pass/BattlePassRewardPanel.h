@@ -21,6 +21,8 @@ class Text;
 }  // namespace engine::ui
 
 class BpRewardItem;
+template <class T>
+class UiItemPool;
 
 using BpRewardClick = std::function<void(const std::shared_ptr<BpRewardViewModel>&, const std::shared_ptr<BpTierModel>&)>;
 
@@ -35,6 +37,9 @@ public:
     engine::Ref<engine::ui::CanvasGroup> unlockMask;
     engine::Ref<engine::ui::RectTransform> content;
     std::vector<std::string> displayTemplates;  // 0: free track cell, 1: paid track cell
+
+    BpTierReward();
+    ~BpTierReward() override;
 
     // Fill amounts of fillImage and activetTerBg.
     float fillAmount = 0.0f;
@@ -66,7 +71,7 @@ private:
     std::shared_ptr<BpTierModel> model_;
     BpRewardClick click_;
     std::array<std::vector<BpRewardItem*>, 2> itemsByTrack_;
-    std::array<std::vector<engine::Ref<BpRewardItem>>, 2> itemPools_;
+    std::array<std::unique_ptr<UiItemPool<BpRewardItem>>, 2> itemPools_;  // by template, each made on first use
     engine::tween::SequencePtr unlockSeq_;
 };
 

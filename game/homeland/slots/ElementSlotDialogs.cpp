@@ -299,7 +299,7 @@ void ElementSlotOperateDialog::OnConfirmClick() {
         box.OnConfirm = [self] {
             if (auto* d = self.Get()) d->Apply();
         };
-        CommonMsgDialog::Show(std::move(box));
+        CommonMsgDialog::ShowMessage(std::move(box));
         return;
     }
     Apply();

@@ -61,9 +61,9 @@ FavorabilityMainTipDialog* FavorabilityMainTipDialog::Build(engine::GameObject* 
 }
 
 void FavorabilityMainTipDialog::OnDestroy() {
-    for (auto& t : tweens_)
-        if (t) t->Kill();
-    tweens_.clear();
+    for (auto* t : {&headSequence, &textSequence})
+        if (*t) (*t)->Kill();
+    if (outSchedule_) outSchedule_->Kill();
 }
 
 void FavorabilityMainTipDialog::Show() {
@@ -94,15 +94,16 @@ engine::tween::TweenPtr Scale(engine::ui::RectTransform* rect, float s, float du
 }  // namespace
 
 void FavorabilityMainTipDialog::PlayIn() {
+    if (headSequence) headSequence->Kill();
     auto seq = engine::tween::NewSequence();
-    if (headGo) seq->Append(MoveX(headGo.Get(), 0.0f, animDuration, Ease::OutQuad));
+    if (headGo) seq->Append(MoveX(headGo.Get(), 0.0f, animDuration, Ease::OutBack));
     if (headCanvasGroup) seq->Join(Fade(headCanvasGroup.Get(), 1.0f, animDuration, Ease::Linear));
     if (!headGo && !headCanvasGroup) seq->AppendInterval(animDuration);
     engine::Ref<FavorabilityMainTipDialog> self(this);
     seq->SetLink(this).OnComplete([self] {
         if (self) self->OnHeadIn();
     });
-    tweens_.push_back(seq);
+    headSequence = seq;
     AudioController::Instance().PlayOneShotSfx("Pop1", 1.0f);
 }
 
@@ -119,12 +120,13 @@ void FavorabilityMainTipDialog::ShowText() {
         dialogText->alignment = dialogContext->Text.find('\n') == std::string::npos ? engine::ui::TextAnchor::MiddleCenter
                                                                                       : engine::ui::TextAnchor::MiddleLeft;
     }
+    if (textSequence) textSequence->Kill();
     auto seq = engine::tween::NewSequence();
     seq->AppendInterval(0.2f);
     if (dialogCanvasGroup) seq->Append(Fade(dialogCanvasGroup.Get(), 1.0f, animDuration, Ease::OutQuad));
-    if (dialog) seq->Join(Scale(dialog.Get(), 1.0f, animDuration, Ease::OutQuad));
+    if (dialog) seq->Join(Scale(dialog.Get(), 1.0f, animDuration, Ease::OutBack));
     seq->SetLink(this);
-    tweens_.push_back(seq);
+    textSequence = seq;
 }
 
 void FavorabilityMainTipDialog::ScheduleOut() {
@@ -139,19 +141,21 @@ void FavorabilityMainTipDialog::ScheduleOut() {
         if (self) self->Close();
     });
     seq->SetLink(this);
-    tweens_.push_back(seq);
+    outSchedule_ = seq;
 }
 
 void FavorabilityMainTipDialog::PlayOut() {
+    for (auto* t : {&headSequence, &textSequence})
+        if (*t) (*t)->Kill();
     auto head = engine::tween::NewSequence();
-    if (headGo) head->Append(MoveX(headGo.Get(), -300.0f, animDuration, Ease::InQuad));
+    if (headGo) head->Append(MoveX(headGo.Get(), -300.0f, animDuration, Ease::InBack));
     if (headCanvasGroup) head->Join(Fade(headCanvasGroup.Get(), 0.0f, animDuration, Ease::Linear));
     head->SetLink(this);
-    tweens_.push_back(head);
+    headSequence = head;
     auto text = engine::tween::NewSequence();
     text->AppendInterval(0.2f);
     if (dialogCanvasGroup) text->Append(Fade(dialogCanvasGroup.Get(), 0.0f, animDuration, Ease::InQuad));
-    if (dialog) text->Join(Scale(dialog.Get(), 0.0f, animDuration, Ease::InQuad));
+    if (dialog) text->Join(Scale(dialog.Get(), 0.0f, animDuration, Ease::InBack));
     text->SetLink(this);
-    tweens_.push_back(text);
+    textSequence = text;
 }

@@ -17,6 +17,7 @@ class RectTransform;
 class Text;
 }  // namespace engine::ui
 namespace engine::tween {
+class Sequence;
 class Tween;
 }
 
@@ -48,6 +49,8 @@ public:
     engine::Ref<engine::ui::RectTransform> headGo;
     engine::Ref<engine::ui::RectTransform> dialog;
     int32_t initAnchorPos = -400;
+    std::shared_ptr<engine::tween::Sequence> headSequence;  // the head's slide
+    std::shared_ptr<engine::tween::Sequence> textSequence;  // the speech box's animation
     float animDuration = 0.4f;
 
     static FavorabilityMainTipDialog* Build(engine::GameObject* root);
@@ -62,5 +65,5 @@ private:
     void ShowText();
     void ScheduleOut();
     void PlayOut();
-    std::vector<std::shared_ptr<engine::tween::Tween>> tweens_;
+    std::shared_ptr<engine::tween::Tween> outSchedule_;
 };

@@ -170,7 +170,8 @@ void PhoneRotateTween::OnDestroy() {
 }
 
 void PhoneRotateTween::OnClick() {
-    if (EngineEventBus* bus = Bus()) bus->Publish(PhoneRotateEvt{GetGameObject()->GetTransform()->Position()});
+    rotateEvt.Position = GetGameObject()->GetTransform()->Position();
+    if (EngineEventBus* bus = Bus()) bus->Publish(rotateEvt);
 }
 
 void PhoneViewHolder::Open(const PhonePose& pose) {

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
+#include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/phone/PhoneService.h"
 
 class PhoneUIManager;
@@ -96,6 +97,7 @@ private:
 class PhoneRotateTween : public engine::Behaviour {
 public:
     engine::Ref<engine::ui::Button> btn;
+    PhoneRotateEvt rotateEvt;  // reused for each press
     void Awake() override;
     void OnDestroy() override;
     void OnClick();

@@ -22,6 +22,7 @@
 #include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/classes3/services/AnimalQuery.h"
+#include "game/features/ui/UIShinyScale.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/animals/AnimalDetailDialog.h"
 #include "game/views/animals/AnimalUpgradeDialog.h"
@@ -39,6 +40,15 @@
 using DrawPtr = ClawMachine::DrawPtr;
 
 namespace {
+// Runs or stops a shine; a running loop is left as it is.
+void SetShine(UIShinyScale* shine, bool on) {
+    if (!shine || on == shine->IsPlaying()) return;
+    if (on)
+        shine->Play();
+    else
+        shine->Stop();
+}
+
 
 const std::vector<DrawPtr>& Options(DrawType type) {
     static const std::vector<DrawPtr> none;
@@ -167,6 +177,14 @@ void AnimalListDialog::RegisterTemplates() {
         d->DrawCardBtnTrans = engine::Ref<engine::Transform>(draw->GetTransform());
         d->costView = engine::Ref<PurchaseCostView>(PurchaseCostView::Build(draw->GetTransform()));
         d->drawRedDot = engine::Ref<engine::GameObject>(Node("RedDot", draw->GetTransform(), {20, 20}));
+        // The shines wait for the refresh to say whether a draw is affordable.
+        auto shine = [](engine::GameObject* button) {
+            auto* s = button->AddComponent<UIShinyScale>();
+            s->playOnStart = false;
+            s->scaleTarget = engine::Ref<engine::Transform>(button->GetTransform());
+            return engine::Ref<UIShinyScale>(s);
+        };
+        d->uiShinyScale = shine(draw);
         auto* count = ButtonNode("DrawCount", t, d, &AnimalListDialog::OnButtonChangeDrawCount);
         d->drawTimesRoot = engine::Ref<engine::GameObject>(count);
         d->canDrawTimes = engine::Ref<engine::ui::Text>(Node("Text", draw->GetTransform(), {100, 40})->AddComponent<engine::ui::Text>());
@@ -177,6 +195,7 @@ void AnimalListDialog::RegisterTemplates() {
         auto* gacha = ButtonNode("RarityDraw", t, d, &AnimalListDialog::OnButtonOpenGacha);
         d->rarityDrawBtn = engine::Ref<engine::GameObject>(gacha);
         d->rarityDrawRedDot = engine::Ref<engine::GameObject>(Node("RedDot", gacha->GetTransform(), {20, 20}));
+        d->rarityUIShinyScale = shine(gacha);
     });
 }
 
@@ -270,6 +289,7 @@ void AnimalListDialog::RefreshCost() {
         costView->Show(public_::Item());
     }
     drawShine = shine;
+    SetShine(uiShinyScale.Get(), drawShine);
 }
 
 void AnimalListDialog::OnButtonDrawCardClick() {
@@ -331,10 +351,12 @@ void AnimalListDialog::RefreshDrawCountSwitch() {
 void AnimalListDialog::RefreshRedDots() {
     drawShine = ClawMachine::HasAffordableDraw(DrawType::Coin);
     if (drawRedDot) drawRedDot->SetActive(drawShine);
+    SetShine(uiShinyScale.Get(), drawShine);
     if (upgradeRedDot) upgradeRedDot->SetActive(AnimalQuery::HasMergeableAnimals());
     if (managementRedDot) managementRedDot->SetActive(AnimalQuery::HasSlotImprovement());
     rarityShine = ClawMachine::HasAffordableDraw(DrawType::Rare);
     if (rarityDrawRedDot) rarityDrawRedDot->SetActive(rarityShine);
+    SetShine(rarityUIShinyScale.Get(), rarityShine);
 }
 
 void AnimalListDialog::OnItemChanged(const ItemChangeEvent& e) {

@@ -24,6 +24,7 @@ namespace Core::Model::DrawCard {
 struct DrawCardInfo;
 }
 class PurchaseCostView;
+class UIShinyScale;
 struct ItemChangeEvent;
 struct DrawInfoChangedEvent;
 
@@ -65,6 +66,7 @@ public:
 
     engine::Ref<AnimalListPanel> animalListPanel;
     engine::Ref<PurchaseCostView> costView;
+    engine::Ref<UIShinyScale> uiShinyScale, rarityUIShinyScale;  // the draw and rarity-draw buttons' shine
     engine::Ref<engine::GameObject> drawRedDot, upgradeRedDot, managementRedDot, rarityDrawRedDot, rarityDrawBtn;
     engine::Ref<engine::Transform> DrawCardBtnTrans;
     engine::Ref<engine::ui::Text> canDrawTimes;

@@ -268,7 +268,7 @@ void AnimalUpgradePanel::OnCandidateClick(AnimalListItemData& card) {
         context.OnConfirm = [self = engine::Ref<AnimalUpgradePanel>(this), keep] {
             if (self && keep) self->Select(*keep);
         };
-        CommonMsgDialog::Show(std::move(context));
+        CommonMsgDialog::ShowMessage(std::move(context));
         return;
     }
     Select(card);

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/classes1/items/ItemAssets.h"
-#include "game/classes2/ViewInstanceList.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/features/resources/ResStars.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/arena/ArenaBattleReport.h"
@@ -92,26 +92,26 @@ void ArenaBattleInfoDialog::ShowTotals() {
 void ArenaBattleInfoDialog::ShowAnimals() {
     const auto& reply = dialogContext ? dialogContext->Result : response::ArenaFinishResp::default_instance();
     const int32_t top = ArenaBattleReport::TopOwnScore(reply.self());
-    FillColumn(myAnimalRoot.Get(), true, reply.self(), ownPool_, top);
-    FillColumn(otherAnimalRoot.Get(), false, reply.other(), otherPool_, top);
+    FillColumn(myAnimalRoot.Get(), true, reply.self(), ownPool, top);
+    FillColumn(otherAnimalRoot.Get(), false, reply.other(), otherPool, top);
 }
 
 void ArenaBattleInfoDialog::FillColumn(engine::Transform* root, bool own, const response::BattleInfo& side,
-                                       std::unique_ptr<ViewInstanceList<BattleInfoItem>>& pool, int32_t top) {
+                                       std::unique_ptr<UiItemPool<BattleInfoItem>>& pool, int32_t top) {
     if (!root) return;
     if (!pool) {
         if (!infoTemplate.IsValid()) {
             engine::Log::Warning("arena battle info: no row template");
             return;
         }
-        pool = std::make_unique<ViewInstanceList<BattleInfoItem>>(infoTemplate);
+        pool = std::make_unique<UiItemPool<BattleInfoItem>>(infoTemplate);
     }
-    const auto rows = pool->Prepare(side.animal_size(), root);
+    const auto rows = pool->TakeMany(size_t(side.animal_size()), root);
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i]) rows[i]->SetData(side.animal(int(i)), top, own);
 }
 
 std::vector<BattleInfoItem*> ArenaBattleInfoDialog::Rows(bool own) const {
-    const auto& pool = own ? ownPool_ : otherPool_;
-    return pool ? pool->GetUsed() : std::vector<BattleInfoItem*>{};
+    const auto& pool = own ? ownPool : otherPool;
+    return pool ? pool->Taken() : std::vector<BattleInfoItem*>{};
 }

@@ -23,7 +23,7 @@ class ResCardRarity;
 class ResStars;
 class WrappedSlider;
 template <class T>
-class ViewInstanceList;
+class UiItemPool;
 
 class ArenaBattleInfoContext : public DialogContext {
 public:
@@ -70,7 +70,7 @@ private:
     void ShowTotals();
     void ShowAnimals();
     void FillColumn(engine::Transform* root, bool own, const response::BattleInfo& side,
-                    std::unique_ptr<ViewInstanceList<BattleInfoItem>>& pool, int32_t top);
-    std::unique_ptr<ViewInstanceList<BattleInfoItem>> ownPool_, otherPool_;
+                    std::unique_ptr<UiItemPool<BattleInfoItem>>& pool, int32_t top);
+    std::unique_ptr<UiItemPool<BattleInfoItem>> ownPool, otherPool;  // each made on first use
     float bar_ = 0.5f;
 };

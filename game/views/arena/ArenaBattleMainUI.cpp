@@ -172,7 +172,7 @@ void ArenaBattleMainUI::Exit() {
         }
         ArenaBattleService::ExitBattle().Forget();
     };
-    CommonMsgDialog::Show(std::move(context));
+    CommonMsgDialog::ShowMessage(std::move(context));
 }
 
 void ArenaBattleMainUI::Bind(ArenaGame& game) {

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/ViewInstanceList.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/classes2/views/StageDisplay.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/GameData.h"
@@ -53,12 +53,11 @@ void ArenaStageRewardInfoDialog::OnChangeStage(int32_t offset) {
     arenaStageItem.ShowStageIcon(stage);
 
     const auto rewards = stage ? ArenaState::GetPeriodRewards(stage->start) : std::vector<public_::Item>{};
-    if (!rewardPool_ && rewardTemplate.IsValid())
-        rewardPool_ = std::make_unique<ViewInstanceList<BoxRewardItem>>(rewardTemplate);
-    if (rewardPool_) {
+    if (!rewardPool && rewardTemplate.IsValid()) rewardPool = std::make_unique<UiItemPool<BoxRewardItem>>(rewardTemplate);
+    if (rewardPool) {
         engine::Transform* parent = rewardDisplayContent ? rewardDisplayContent.Get() : GetTransform();
         engine::Ref<ArenaStageRewardInfoDialog> self(this);
-        const auto items = rewardPool_->Prepare(int(rewards.size()), parent);
+        const auto items = rewardPool->TakeMany(rewards.size(), parent);
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i])
                 items[i]->SetData(rewards[i], [self](BoxRewardItem* item) {
@@ -73,5 +72,5 @@ void ArenaStageRewardInfoDialog::OnChangeStage(int32_t offset) {
 }
 
 std::vector<BoxRewardItem*> ArenaStageRewardInfoDialog::Rewards() const {
-    return rewardPool_ ? rewardPool_->GetUsed() : std::vector<BoxRewardItem*>{};
+    return rewardPool ? rewardPool->Taken() : std::vector<BoxRewardItem*>{};
 }

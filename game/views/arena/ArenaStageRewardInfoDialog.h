@@ -18,7 +18,7 @@ class Text;
 class BoxRewardItem;
 class PlayerHeadItem;
 template <class T>
-class ViewInstanceList;
+class UiItemPool;
 
 // Packaged as data ("Dialog/ArenaStageRewardInfoDialog", with its reward item).
 class ArenaStageRewardInfoDialog : public Dialog<DialogContext> {
@@ -30,6 +30,7 @@ public:
     engine::Ref<engine::ui::Text> stageNameText, stageScoreRangeText;
     engine::Ref<engine::GameObject> preStageBtnObj, nextStageBtnObj;
     engine::Template rewardTemplate;  // BoxRewardItem
+    std::unique_ptr<UiItemPool<BoxRewardItem>> rewardPool;  // made on first use
 
     ArenaStageRewardInfoDialog();
     ~ArenaStageRewardInfoDialog() override;
@@ -47,7 +48,6 @@ protected:
 
 private:
     void InitStages();
-    std::unique_ptr<ViewInstanceList<BoxRewardItem>> rewardPool_;
     int32_t stageIndex_ = 0;
     int32_t playerStage_ = -1;
 };

@@ -35,56 +35,56 @@ bool AnchorOf(int32_t alignment, engine::ui::TextAnchor& anchor) {
 }
 }  // namespace
 
-void MsgBoxDialog::Show() {
+void CommonMsgDialog::Show() {
     if (!dialogContext) return;
     closedReported_ = false;
     const CommonMsgContext& c = *dialogContext;
-    SetText(titleText, c.Title);
-    SetText(messageText, c.Message);
-    if (engine::ui::TextAnchor anchor; messageText && AnchorOf(c.Alignment, anchor)) messageText->alignment = anchor;
+    SetText(titleTxt, c.Title);
+    SetText(msgTxt, c.Message);
+    if (engine::ui::TextAnchor anchor; msgTxt && AnchorOf(c.Alignment, anchor)) msgTxt->alignment = anchor;
     if (canvas && c.SortingOrder != -1) canvas->sortingOrder = c.SortingOrder;
-    SetText(confirmText, c.ConfirmText);
-    SetText(cancelText, c.CancelText);
-    ShowButton(confirmButton, !c.ConfirmText.empty());
-    ShowButton(cancelButton, !c.CancelText.empty());
-    ShowButton(closeButton, c.ShowCloseButton);
-    if (confirmButton) {
-        confirmButton->onClick.Clear();
-        confirmButton->onClick += engine::Delegate<void()>(this, &MsgBoxDialog::OnConfirmClick);
+    SetText(btnPositiveTxt, c.ConfirmText);
+    SetText(btnNegativeTxt, c.CancelText);
+    ShowButton(positiveBtn, !c.ConfirmText.empty());
+    ShowButton(negativeBtn, !c.CancelText.empty());
+    ShowButton(closeBtn, c.ShowCloseButton);
+    if (positiveBtn) {
+        positiveBtn->onClick.Clear();
+        positiveBtn->onClick += engine::Delegate<void()>(this, &CommonMsgDialog::OnPositiveBtnClick);
     }
-    if (cancelButton) {
-        cancelButton->onClick.Clear();
-        cancelButton->onClick += engine::Delegate<void()>(this, &MsgBoxDialog::OnCancelClick);
+    if (negativeBtn) {
+        negativeBtn->onClick.Clear();
+        negativeBtn->onClick += engine::Delegate<void()>(this, &CommonMsgDialog::OnNegativeBtnClick);
     }
-    if (closeButton) {
-        closeButton->onClick.Clear();
-        closeButton->onClick += engine::Delegate<void()>(this, &MsgBoxDialog::OnCloseClick);
+    if (closeBtn) {
+        closeBtn->onClick.Clear();
+        closeBtn->onClick += engine::Delegate<void()>(this, &CommonMsgDialog::OnCloseBtnClick);
     }
 }
 
-void MsgBoxDialog::OnConfirmClick() {
+void CommonMsgDialog::OnPositiveBtnClick() {
     auto context = dialogContext;
     if (!context || context->CloseOnConfirm) Close();
     if (context && context->OnConfirm) context->OnConfirm();
 }
 
-void MsgBoxDialog::OnCancelClick() {
+void CommonMsgDialog::OnNegativeBtnClick() {
     auto context = dialogContext;
     if (!context || context->CloseOnCancel) Close();
     if (context && context->OnCancel) context->OnCancel();
 }
 
-void MsgBoxDialog::OnCloseClick() {
+void CommonMsgDialog::OnCloseBtnClick() {
     auto context = dialogContext;
     Close();
     if (context && context->OnCloseButton) context->OnCloseButton();
 }
 
-void MsgBoxDialog::OnEmptyClick() {
-    if (dialogContext && (dialogContext->ShowCloseButton || !dialogContext->CancelText.empty())) OnCancelClick();
+void CommonMsgDialog::OnEmptyClick() {
+    if (dialogContext && (dialogContext->ShowCloseButton || !dialogContext->CancelText.empty())) OnNegativeBtnClick();
 }
 
-void MsgBoxDialog::Close() {
+void CommonMsgDialog::Close() {
     auto context = dialogContext;
     Dialog<CommonMsgContext>::Close();
     if (!context || closedReported_) return;
@@ -92,12 +92,12 @@ void MsgBoxDialog::Close() {
     if (context->OnClosed) context->OnClosed();
 }
 
-CommonMsgDialog* CommonMsgDialog::Show(CommonMsgContext context) {
+CommonMsgDialog* CommonMsgDialog::ShowMessage(CommonMsgContext context) {
     return DialogUtil::ShowDialog<CommonMsgDialog>(std::make_shared<CommonMsgContext>(std::move(context)),
                                                    DialogShowOption::kToast);
 }
 
-LoginFailDialog* LoginFailDialog::Show(CommonMsgContext context) {
+LoginFailDialog* LoginFailDialog::ShowLoginFail(CommonMsgContext context) {
     return DialogUtil::ShowDialog<LoginFailDialog>(std::make_shared<CommonMsgContext>(std::move(context)),
-                                                   DialogShowOption::kStack);
+                                                   DialogShowOption::kToast);
 }

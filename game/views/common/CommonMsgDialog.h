@@ -33,21 +33,25 @@ public:
     int32_t SortingOrder = -1;       // -1 keeps the canvas's order
 };
 
-// The widgets of a message box; either button closes the box, then runs its action.
-class MsgBoxDialog : public Dialog<CommonMsgContext> {
+// The message box as a toast over what is open; either button closes the box (unless its context
+// keeps it open), then runs its action.
+class CommonMsgDialog : public Dialog<CommonMsgContext> {
 public:
-    engine::Ref<engine::ui::Text> titleText;
-    engine::Ref<engine::ui::Text> messageText;
-    engine::Ref<engine::ui::Button> confirmButton;
-    engine::Ref<engine::ui::Text> confirmText;
-    engine::Ref<engine::ui::Button> cancelButton;
-    engine::Ref<engine::ui::Text> cancelText;
-    engine::Ref<engine::ui::Button> closeButton;
     engine::Ref<engine::ui::Canvas> canvas;
+    engine::Ref<engine::ui::Text> titleTxt;
+    engine::Ref<engine::ui::Text> msgTxt;
+    engine::Ref<engine::ui::Text> btnPositiveTxt;
+    engine::Ref<engine::ui::Text> btnNegativeTxt;
+    engine::Ref<engine::ui::Button> positiveBtn;
+    engine::Ref<engine::ui::Button> negativeBtn;
+    engine::Ref<engine::ui::Button> closeBtn;  // may be absent
 
-    void OnConfirmClick();
-    void OnCancelClick();
-    void OnCloseClick();
+    // Opens the box as a toast; none when the dialog cannot be loaded.
+    static CommonMsgDialog* ShowMessage(CommonMsgContext context);
+
+    void OnPositiveBtnClick();
+    void OnNegativeBtnClick();
+    void OnCloseBtnClick();
     // A tap on the area outside the box.
     void OnEmptyClick();
     void Close() override;
@@ -59,13 +63,8 @@ private:
     bool closedReported_ = false;
 };
 
-class CommonMsgDialog : public MsgBoxDialog {
+// The same box in the login flow's own layout.
+class LoginFailDialog : public CommonMsgDialog {
 public:
-    // Opens the box as a toast; none when the dialog cannot be loaded.
-    static CommonMsgDialog* Show(CommonMsgContext context);
-};
-
-class LoginFailDialog : public MsgBoxDialog {
-public:
-    static LoginFailDialog* Show(CommonMsgContext context);
+    static LoginFailDialog* ShowLoginFail(CommonMsgContext context);
 };

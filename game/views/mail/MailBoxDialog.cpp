@@ -379,7 +379,7 @@ void MailBoxDialog::OnDeleteAllReadClick() {
     context.ConfirmText = Localization::Get("Confirm");
     context.CancelText = Localization::Get("Cancel");
     context.OnConfirm = [] { MailRequests::Delete(); };
-    CommonMsgDialog::Show(std::move(context));
+    CommonMsgDialog::ShowMessage(std::move(context));
 }
 
 void MailBoxDialog::OnAppBackButton() {

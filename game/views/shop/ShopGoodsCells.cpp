@@ -9,7 +9,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/items/ItemAssets.h"
-#include "game/classes2/ViewInstanceList.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/AnimalQuery.h"
@@ -68,13 +68,13 @@ std::vector<RewardDisplayItem*> ShopGoodsBundleGift::TakeCells(int count) {
     engine::Transform* root = rewardItemRoot ? rewardItemRoot.Get() : GetTransform();
     if (!pool_) {
         EnsureRewardDisplayTemplate(rewardItemTemplate);
-        pool_ = std::make_unique<ViewInstanceList<RewardDisplayItem>>(engine::Template::Get(rewardItemTemplate));
+        pool_ = std::make_unique<UiItemPool<RewardDisplayItem>>(engine::Template::Get(rewardItemTemplate));
     }
-    return pool_->Prepare(count, root);
+    return pool_->TakeMany(size_t(std::max(count, 0)), root);
 }
 
 std::vector<RewardDisplayItem*> ShopGoodsBundleGift::RewardCells() const {
-    return pool_ ? pool_->GetUsed() : std::vector<RewardDisplayItem*>{};
+    return pool_ ? pool_->Taken() : std::vector<RewardDisplayItem*>{};
 }
 
 void ShopGoodsBundleGift::Init(const GoodsPtr& goods, PurchaseAction purchase) {

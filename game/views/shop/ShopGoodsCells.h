@@ -25,7 +25,7 @@ class Item;
 }
 class ResStars;
 template <class T>
-class ViewInstanceList;
+class UiItemPool;
 
 enum class GiftColour : int32_t { None = 0, Blue = 1, Orange = 2, Red = 3 };
 
@@ -56,7 +56,7 @@ public:
 
 protected:
     std::vector<RewardDisplayItem*> TakeCells(int count);
-    std::unique_ptr<ViewInstanceList<RewardDisplayItem>> pool_;
+    std::unique_ptr<UiItemPool<RewardDisplayItem>> pool_;
 };
 
 class ShopGoodsBundleDiscountGift : public ShopGoodsBundleGift {

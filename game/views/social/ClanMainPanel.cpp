@@ -147,7 +147,7 @@ void ClanMainBubble::OnClickQuit() {
     context.ConfirmText = engine::Localization::Get("Confirm");
     context.CancelText = engine::Localization::Get("Cancel");
     context.OnConfirm = [this] { Quit(); };
-    CommonMsgDialog::Show(std::move(context));
+    CommonMsgDialog::ShowMessage(std::move(context));
 }
 
 void ClanMainBubble::Quit() {

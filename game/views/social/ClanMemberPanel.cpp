@@ -8,7 +8,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/ViewInstanceList.h"
+#include "game/classes3/UiItemPool.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes2/services/SocialInfoCache.h"
@@ -158,10 +158,10 @@ void ClanMemberPanel::ShowMembers(const RoleTable& roles, const std::vector<sk::
             engine::Log::Error("clan members: no row template " + memberTemplate);
             return;
         }
-        itemPool = std::make_unique<ViewInstanceList<ClanMemberItem>>(engine::Template::Get(memberTemplate));
+        itemPool = std::make_unique<UiItemPool<ClanMemberItem>>(engine::Template::Get(memberTemplate));
     }
     engine::GameObject* parent = memberParent.Get() ? memberParent.Get() : GetGameObject();
-    const std::vector<ClanMemberItem*> rows = itemPool->Prepare(int(members.size()), parent->GetTransform());
+    const std::vector<ClanMemberItem*> rows = itemPool->TakeMany(members.size(), parent->GetTransform());
     for (size_t i = 0; i < rows.size(); ++i) {
         ClanMemberItem* item = rows[i];
         if (!item) continue;
@@ -173,7 +173,7 @@ void ClanMemberPanel::ShowMembers(const RoleTable& roles, const std::vector<sk::
 }
 
 std::vector<ClanMemberItem*> ClanMemberPanel::Rows() const {
-    return itemPool ? itemPool->GetUsed() : std::vector<ClanMemberItem*>{};
+    return itemPool ? itemPool->Taken() : std::vector<ClanMemberItem*>{};
 }
 
 // ---- ClanMemberMainPanel ----

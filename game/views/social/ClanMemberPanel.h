@@ -26,7 +26,7 @@ class Text;
 }  // namespace engine
 class StageDisplayItem;
 template <class T>
-class ViewInstanceList;
+class UiItemPool;
 
 class ClanMemberItem : public PlayerView {
 public:
@@ -95,7 +95,7 @@ protected:
     void OnShown() override { StartListening(); }
     void OnHidden() override { StopListening(); }
 
-    std::unique_ptr<ViewInstanceList<ClanMemberItem>> itemPool;
+    std::unique_ptr<UiItemPool<ClanMemberItem>> itemPool;
 
 private:
     bool listening_ = false;

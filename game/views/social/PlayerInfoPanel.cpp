@@ -109,7 +109,7 @@ void PlayerInfoPanel::OnDeleteClick() {
     context.ConfirmText = engine::Localization::Get("Confirm");
     context.CancelText = engine::Localization::Get("Cancel");
     context.OnConfirm = [this] { ConfirmDelete(); };
-    CommonMsgDialog::Show(std::move(context));
+    CommonMsgDialog::ShowMessage(std::move(context));
 }
 
 void PlayerInfoPanel::ConfirmDelete() {

@@ -25,6 +25,7 @@
 #include "game/features/animals/AnimalBase.h"
 #include "game/features/effects/BaseEffect.h"
 #include "game/features/render/ResRender.h"
+#include "game/features/ui/UIShinyScale.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/components/OneStarInfo.h"
@@ -194,6 +195,27 @@ TEST_F(AnimalListDialogTest, AShrunkOrEmptyOptionListIsClampedAndDrawsNothing) {
     d->OnButtonChangeDrawCount();
     EXPECT_EQ(Claws(), std::vector<int32_t>{101});
     EXPECT_EQ(d->drawOption, nullptr);
+}
+
+TEST_F(AnimalListDialogTest, TheDrawButtonShinesWhileADrawIsAffordable) {
+    Options({{1, 10}});
+    Hold(10);
+    AnimalListDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->uiShinyScale && d->rarityUIShinyScale);
+    d->RefreshAll();
+    EXPECT_TRUE(d->uiShinyScale->IsPlaying());
+    EXPECT_FALSE(d->rarityUIShinyScale->IsPlaying());  // no rarity draw offered
+    const int plays = d->uiShinyScale->Plays();
+    d->RefreshAll();
+    EXPECT_EQ(d->uiShinyScale->Plays(), plays);  // a running loop is not restarted
+
+    Hold(5);
+    d->RefreshAll();
+    EXPECT_FALSE(d->uiShinyScale->IsPlaying());
+    Hold(10);
+    d->RefreshAll();
+    EXPECT_TRUE(d->uiShinyScale->IsPlaying());
 }
 
 TEST_F(AnimalListDialogTest, ANewPoolStageShowsItsNewAnimalsOnce) {

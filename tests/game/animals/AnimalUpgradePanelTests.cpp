@@ -131,7 +131,7 @@ TEST_F(AnimalUpgradePanelTest, ADeployedSecondAnimalAsksTheBaseDoesNot) {
     Card(panel, 2).OnClick(Card(panel, 2));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(panel->selectedSlots.size(), 1u);
-    boxes[0]->OnConfirmClick();
+    boxes[0]->OnPositiveBtnClick();
     EXPECT_EQ(panel->selectedSlots.size(), 2u);
     EXPECT_TRUE(panel->normalMergeShown);
     EXPECT_FALSE(panel->quickMergeShown);

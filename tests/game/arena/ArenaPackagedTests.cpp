@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/io/Paths.h"
 #include "engine/render/RecordedEffects.h"
 #include "game/classes2/arena/ArenaBattleService.h"
@@ -74,6 +75,9 @@ TEST(ArenaPackagedDataTest, WithoutThePackagedSceneTheBattleDoesNotStart) {
     const auto empty = std::filesystem::temp_directory_path() / "arena_no_assets";
     std::filesystem::create_directories(empty);
     engine::Paths::SetResourcesPath(empty.string());
+    // The scene is read once: forget what an earlier test loaded.
+    engine::UnregisterTemplate(ArenaBattleService::kScene);
+    engine::UnregisterTemplate(ArenaSceneRoot::kAthleteTemplate);
     EXPECT_FALSE(ArenaSceneRoot::LoadPackaged());
     EXPECT_FALSE(ArenaSceneRoot::Register());
     engine::Paths::SetResourcesPath("");

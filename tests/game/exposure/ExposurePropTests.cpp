@@ -1,6 +1,7 @@
 // The prop: its model, the purchase dialog opened once the player stops steering, and the entity
 // kept until the server accepts the purchase.
 #include "engine/core/Log.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/input/Joystick.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes3/ConfigTables.h"
@@ -68,6 +69,8 @@ protected:
         ShopGoodsSync::GetData().ViewModelDict.Clear();
         ConfigTables::Reset();
         RequestSender::Instance().Reset();
+        // The bare upgrade dialog stood in for the packaged one: let the real recipe register again.
+        engine::UnregisterTemplate("Dialog/BuildingUpgradeDialog");
         ExposureTest::TearDown();
     }
     ExposureTriggerProp* PlaceProp(int32_t propId = kPropId) {

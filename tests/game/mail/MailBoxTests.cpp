@@ -209,7 +209,7 @@ TEST_F(MailBoxTest, DeleteAllReadAsksThenTheServerDropsTheReadMails) {
     ASSERT_TRUE(boxes[0]);
     EXPECT_EQ(boxes[0]->dialogContext->Message, "label_confirm_delete_all");
     EXPECT_EQ(Events().size(), 1u);
-    boxes[0]->OnConfirmClick();
+    boxes[0]->OnPositiveBtnClick();
     EXPECT_EQ(Events().back(), "mail.delete");
     Serve();
     EXPECT_TRUE(VisibleIds().empty());

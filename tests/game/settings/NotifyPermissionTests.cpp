@@ -79,7 +79,7 @@ TEST_F(NotifyPermissionTest, TheSystemIsAskedOnceThenItsSettingsOpen) {
         Answer(false);
         ASSERT_NE(Box(), nullptr) << call;
         EXPECT_TRUE(NotifyService::Instance().HasAskedSystem());
-        Box()->OnConfirmClick();
+        Box()->OnPositiveBtnClick();
         EXPECT_EQ(Calls(call), before + 1) << call;
         EXPECT_EQ(Box(), nullptr);
     }
@@ -100,7 +100,7 @@ TEST_F(NotifyPermissionTest, WithThePermissionTheEnablePromptTurnsTheSwitchOnAnd
     Answer(true);
     ASSERT_NE(Box(), nullptr);
     const size_t asked = NotifyService::Instance().permissionWaiters.size();
-    Box()->OnConfirmClick();
+    Box()->OnPositiveBtnClick();
     EXPECT_TRUE(GameOptions::GetNotifySwitch());
     EXPECT_EQ(NotifyService::Instance().permissionWaiters.size(), asked + 1);  // the registration asks
     EXPECT_EQ(Calls("CheckPermissionNotify") + Calls("OpenSettingNotify"), 0u);

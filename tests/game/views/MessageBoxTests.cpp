@@ -36,10 +36,10 @@ protected:
             auto* box = root.AddComponent<CommonMsgDialog>();
             box->canvas = engine::Ref<engine::ui::Canvas>(canvas);
             auto child = [&root](const char* name) { return engine::GameObject::Create(name, root.GetTransform()); };
-            box->messageText = engine::Ref<engine::ui::Text>(child("Message")->AddComponent<engine::ui::Text>());
-            box->confirmButton = engine::Ref<engine::ui::Button>(child("Confirm")->AddComponent<engine::ui::Button>());
-            box->cancelButton = engine::Ref<engine::ui::Button>(child("Cancel")->AddComponent<engine::ui::Button>());
-            box->closeButton = engine::Ref<engine::ui::Button>(child("Close")->AddComponent<engine::ui::Button>());
+            box->msgTxt = engine::Ref<engine::ui::Text>(child("Message")->AddComponent<engine::ui::Text>());
+            box->positiveBtn = engine::Ref<engine::ui::Button>(child("Confirm")->AddComponent<engine::ui::Button>());
+            box->negativeBtn = engine::Ref<engine::ui::Button>(child("Cancel")->AddComponent<engine::ui::Button>());
+            box->closeBtn = engine::Ref<engine::ui::Button>(child("Close")->AddComponent<engine::ui::Button>());
         });
     }
     void TearDown() override {
@@ -80,12 +80,12 @@ TEST_F(MessageBoxTest, ButtonsFollowTheirTextsAndATapOutsideCancelsOnlyWithAClos
         context.ConfirmText = c.confirm;
         context.CancelText = c.cancel;
         context.ShowCloseButton = c.closeButton;
-        auto* box = CommonMsgDialog::Show(context);
+        auto* box = CommonMsgDialog::ShowMessage(context);
         ASSERT_NE(box, nullptr);
         const std::string name = std::string(c.confirm) + "/" + c.cancel + "/" + (c.closeButton ? "x" : "-");
-        EXPECT_EQ(Shown(box->confirmButton), *c.confirm != 0) << name;
-        EXPECT_EQ(Shown(box->cancelButton), *c.cancel != 0) << name;
-        EXPECT_EQ(Shown(box->closeButton), c.closeButton) << name;
+        EXPECT_EQ(Shown(box->positiveBtn), *c.confirm != 0) << name;
+        EXPECT_EQ(Shown(box->negativeBtn), *c.cancel != 0) << name;
+        EXPECT_EQ(Shown(box->closeBtn), c.closeButton) << name;
         box->OnEmptyClick();
         EXPECT_EQ(IsOpen(box), !c.outsideCloses) << name;
         const std::vector<std::string> expected = c.outsideCloses ? std::vector<std::string>{"closed", "cancel"} : std::vector<std::string>{};
@@ -102,13 +102,13 @@ TEST_F(MessageBoxTest, AButtonThatDoesNotCloseKeepsTheBoxAndTheCloseButtonRunsIt
     context.ShowCloseButton = true;
     context.CloseOnConfirm = false;
     context.CloseOnCancel = false;
-    auto* box = CommonMsgDialog::Show(context);
+    auto* box = CommonMsgDialog::ShowMessage(context);
     ASSERT_NE(box, nullptr);
-    box->confirmButton->Click();
-    box->cancelButton->Click();
+    box->positiveBtn->Click();
+    box->negativeBtn->Click();
     EXPECT_TRUE(IsOpen(box));
     EXPECT_EQ(ran, (std::vector<std::string>{"confirm", "cancel"}));
-    box->closeButton->Click();
+    box->closeBtn->Click();
     EXPECT_FALSE(IsOpen(box));
     EXPECT_EQ(ran, (std::vector<std::string>{"confirm", "cancel", "closed", "close"}));
     box->Close();  // closed already: the close action does not run again
@@ -131,10 +131,10 @@ TEST_F(MessageBoxTest, SortingOrderAndAlignmentAreAppliedWhenShown) {
         CommonMsgContext context;
         context.SortingOrder = c.order;
         context.Alignment = c.alignment;
-        auto* box = CommonMsgDialog::Show(context);
+        auto* box = CommonMsgDialog::ShowMessage(context);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->canvas->sortingOrder, c.expectedOrder) << c.order;
-        EXPECT_EQ(box->messageText->alignment, c.expectedAnchor) << c.alignment;
+        EXPECT_EQ(box->msgTxt->alignment, c.expectedAnchor) << c.alignment;
         box->Close();
         player_->Tick(0.02f);
     }
