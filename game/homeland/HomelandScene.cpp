@@ -109,6 +109,9 @@ void BuildingParts(engine::GameObject& root, BuildingEntity* b, const Json& e, c
     b->triggerPoint->GetTransform()->SetLocalPosition(Vec(e.value("triggerPoint", Json()), {0, 0, -2}));
     b->upgradePre = site;
     b->upgradeCameraPath = e.value("focusCamera", std::string());
+    engine::GameObject* work = Child(root, "Construction");
+    b->interactable = work->AddComponent<Interactable>();
+    b->constructionWorkable = work->AddComponent<Workable>();
     engine::GameObject* mark = Child(root, "UpgradeEffect");
     b->upgradeEffectController = mark->AddComponent<UpgradeEffectController>();
     b->upgradeEffectController->upgradeEffectRoot = mark;

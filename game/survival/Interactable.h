@@ -40,6 +40,13 @@ private:
     std::vector<Character*> users_;
 };
 
+// A work place: exposes the Interactable on its object, taken when the component awakes.
+class Workable : public engine::Behaviour {
+public:
+    ::Interactable* Interactable = nullptr;
+    void Awake() override { Interactable = GetGameObject()->GetComponent<::Interactable>(); }
+};
+
 // A character's view sector.
 class Detector : public WrappedEngineBehaviour {
 public:

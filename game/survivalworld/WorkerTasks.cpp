@@ -347,7 +347,8 @@ void ActCharConstruction::SetField(std::string_view name, std::string_view value
 
 void ActCharConstruction::Begin() {
     auto* site = dynamic_cast<IConstructionSite*>(BoundElement(Npc()));
-    Interactable* target = site ? site->ConstructionWorkable() : nullptr;
+    Workable* work = site ? site->ConstructionWorkable() : nullptr;
+    Interactable* target = work ? work->Interactable : nullptr;
     if (!target) return;
     Npc()->RequestAction(ActionBasic::Find<ActionConstruction>(), target, true);
     SayText(Npc(), dialogueOnStart);

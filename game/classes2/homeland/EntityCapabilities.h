@@ -73,12 +73,12 @@ public:
     virtual std::vector<std::pair<int32_t, int32_t>> NextYield() const = 0;
 };
 
-// A building under construction: the interactable its workers work on.
-class Interactable;
+// A building under construction: the work place its workers work on.
+class Workable;
 class IConstructionSite {
 public:
     virtual ~IConstructionSite() = default;
-    virtual Interactable* ConstructionWorkable() = 0;
+    virtual Workable* ConstructionWorkable() = 0;
 };
 
 // What a ridden board can bump into: it reacts and answers whether it took the bump.

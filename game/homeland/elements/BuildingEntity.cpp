@@ -48,7 +48,14 @@ void UpgradeEffectController::StartWatching(BuildingEntity* owner) {
 }
 
 void UpgradeEffectController::Refresh() {
-    const auto* entry = entity ? entity->CurrentLevelEntry() : nullptr;
+    // Only levelled elements carry the mark.
+    if (!entity || !entity->Info || !entity->Info->attr ||
+        !ElementDataExtensions::HasCapability(*entity->Info->attr, public_::Capability_Level)) {
+        ClearWatches();
+        if (upgradeEffect) upgradeEffect->SetActive(false);
+        return;
+    }
+    const auto* entry = entity->CurrentLevelEntry();
     if (entry && !ConditionService::AreAllMet(entry->condList)) Watch(entry->condList);
     else ClearWatches();
     Evaluate();

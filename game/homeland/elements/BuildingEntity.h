@@ -21,6 +21,8 @@ class BuildingUpgrade;
 class BuildingEntity;
 class CameraSample;
 class CharacterPlayer;
+class Interactable;
+class Workable;
 struct BuildingUpgradeDialogContext;
 
 // Swaps the main home's model per level (meshes[0] is level 1).
@@ -55,6 +57,7 @@ class BuildingEntity : public EleEntity,
                        public IOperateRespHandler,
                        public IUnlockEffect,
                        public ILockedDisplay,
+                       public IConstructionSite,
                        public IHasUiRoot {
 public:
     engine::Transform* root = nullptr;
@@ -63,8 +66,10 @@ public:
     engine::GameObject* UiRoot() const override { return uiRoot; }
     engine::Template upgradePre;
     engine::GameObject* triggerPoint = nullptr;  // the interaction point's marker
-    std::string upgradeCameraPath;
+    Workable* constructionWorkable = nullptr;    // where workers build the site
     UpgradeEffectController* upgradeEffectController = nullptr;
+    std::string upgradeCameraPath;
+    Interactable* interactable = nullptr;
 
     BuildingUpgrade* UpgradeView = nullptr;
     CameraSample* FocusCamera = nullptr;
@@ -77,6 +82,7 @@ public:
     void OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) override;
     void PlayUnlock() override { PlayAppear(); }
     void ShowLocked() override;
+    Workable* ConstructionWorkable() override { return constructionWorkable; }
 
     virtual void PlayAppear();
     virtual void OnLevelChanged(int32_t level);

@@ -227,6 +227,14 @@ bool FarmGroupEntity::CanWork() const {
     return HomelandContext::Logic && HomelandContext::Logic->Storages().GetFreeSpace(0) > 0;
 }
 
+void FarmGroupEntity::OnFieldDialogClosed() {
+    if (FocusCamera) FocusCamera->Release(2.0f);
+    FocusCamera = nullptr;
+    if (engine::Joystick* j = engine::Joystick::TryFind("Movement")) j->Enable();
+    if (uiRoot) uiRoot->SetActive(true);
+    if (SeedId() < 1 && worker) PlayerEnterStep();
+}
+
 void FarmGroupEntity::ChooseCrop() {
     HomelandDialogs::RegisterTemplates();
     auto ctx = std::make_shared<FieldDialogContext>();
@@ -234,15 +242,7 @@ void FarmGroupEntity::ChooseCrop() {
     ctx->CellCount = totalCellCount;
     engine::Ref<FarmGroupEntity> self(this);
     ctx->OnRecipeChosen = [self](int32_t recipe) { if (auto* f = self.Get()) f->SowCrop(recipe); };
-    ctx->onCloseAction = [self] {
-        FarmGroupEntity* f = self.Get();
-        if (!f) return;
-        if (f->FocusCamera) f->FocusCamera->Release(2.0f);
-        f->FocusCamera = nullptr;
-        if (engine::Joystick* j = engine::Joystick::TryFind("Movement")) j->Enable();
-        if (f->uiRoot) f->uiRoot->SetActive(true);
-        if (f->SeedId() < 1 && f->worker) f->PlayerEnterStep();
-    };
+    ctx->onCloseAction = [self] { if (auto* f = self.Get()) f->OnFieldDialogClosed(); };
     DialogUtil::ShowDialog<FieldDialog>(ctx, DialogShowOption::kStack);
     if (CameraSample* cam = CameraSample::Spawn(craftingCameraPath, GetTransform()->Position())) FocusCamera = cam;
     if (CharacterPlayer* p = Player()) p->StopMovement();

@@ -66,6 +66,8 @@ public:
     void PlayerEnterStep();
     bool CanWork() const;
     void ChooseCrop();
+    // The focus ends; with no seed chosen and the player still there, the entry step runs again.
+    void OnFieldDialogClosed();
     void SowCrop(int32_t recipeId);
     void StartWork();
     // One working step of a character over the cells in its work sector (all cells without one).

@@ -24,25 +24,25 @@ void ProducingInfo::StopListening() {
 }
 
 void ProducingInfo::RefreshPrice() {
-    if (!model_.Slot) return;
-    const public_::Item price = CraftingQueueActions::SkipPrice(*model_.Slot);
+    if (!model_.slot) return;
+    const public_::Item price = CraftingQueueActions::SkipPrice(*model_.slot);
     if (price.count() == shownPrice) return;
     shownPrice = price.count();
     if (filledCostTips) filledCostTips->Show(price);
 }
 
-void ProducingInfo::Show(ProducingInfoData model, int32_t state) {
+void ProducingInfo::Show(ProducingModel model, int32_t state) {
     StopListening();
     model_ = std::move(model);
-    producingItem = model_.Recipe ? protocol::ItemKeyOf(model_.Recipe->outputItem) : 0;
-    if (model_.Recipe && item) item->Show(model_.Recipe->outputItem);
-    filledProducing = state == kCrafting && model_.Slot;
+    producingItem = model_.recipe ? protocol::ItemKeyOf(model_.recipe->outputItem) : 0;
+    if (model_.recipe && item) item->Show(model_.recipe->outputItem);
+    filledProducing = state == kCrafting && model_.slot;
     if (filledProducingView) filledProducingView->SetActive(filledProducing);
     shownPrice = -1;
     remainingSeconds = 0;
     if (!filledProducing) return;
     const int64_t left = std::min<int64_t>(
-        CraftingQueueActions::RemainingSeconds(model_.Slot->endTs, TimeKit::GetServerTime()), INT32_MAX);
+        CraftingQueueActions::RemainingSeconds(model_.slot->endTs, TimeKit::GetServerTime()), INT32_MAX);
     Tick(static_cast<int32_t>(left));
     if (left < 1) return;
     if (CountDownCenter* center = CountDownCenter::DefaultCenter()) {
@@ -68,9 +68,9 @@ void ProducingInfo::Tick(int32_t s) {
     }
 }
 
-void FarmGroupTopInfo::Show(FarmGroupTopInfoData model) {
+void FarmGroupTopInfo::Show(FarmGroupTopInfoModel model) {
     model_ = std::move(model);
-    const int32_t state = model_.Slot ? model_.Slot->state.Value() : 0;
-    if (producingInfo) producingInfo->Show({model_.Slot, model_.Recipe}, state);
-    onClick = model_.OnClick;
+    const int32_t state = model_.slot ? model_.slot->state.Value() : 0;
+    if (producingInfo) producingInfo->Show({model_.slot, model_.recipe}, state);
+    onClick = model_.onClick;
 }

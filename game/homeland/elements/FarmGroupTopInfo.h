@@ -15,15 +15,15 @@ class Text;
 class RewardDisplayItem;
 class PurchaseCostView;
 
-struct ProducingInfoData {
-    std::shared_ptr<homeland_model::ElementCraftingSlotData> Slot;  // its endTs gives the time left
-    const homeland_model::RecipeInfo* Recipe = nullptr;              // its outputItem is shown
+struct ProducingModel {
+    std::shared_ptr<homeland_model::ElementCraftingSlotData> slot;  // its endTs gives the time left
+    const homeland_model::RecipeInfo* recipe = nullptr;              // its outputItem is shown
 };
 
-struct FarmGroupTopInfoData {
-    std::shared_ptr<homeland_model::ElementCraftingSlotData> Slot;
-    const homeland_model::RecipeInfo* Recipe = nullptr;
-    std::function<void()> OnClick;  // the field offers to speed up its slot 0
+struct FarmGroupTopInfoModel {
+    std::shared_ptr<homeland_model::ElementCraftingSlotData> slot;
+    const homeland_model::RecipeInfo* recipe = nullptr;
+    std::function<void()> onClick;  // the field offers to speed up its slot 0
 };
 
 class ProducingInfo : public engine::Behaviour {
@@ -38,16 +38,16 @@ public:
     int64_t shownPrice = -1;  // the skip price shown, -1: none
 
     // `state`: the slot's state (0 without a slot).
-    void Show(ProducingInfoData model, int32_t state);
+    void Show(ProducingModel model, int32_t state);
     void Tick(int32_t secondsLeft);
-    const ProducingInfoData& Model() const { return model_; }
+    const ProducingModel& Model() const { return model_; }
     const std::string& CountdownKey() const { return key_; }
     void OnDestroy() override { StopListening(); }
 
 private:
     void StopListening();
     void RefreshPrice();
-    ProducingInfoData model_;
+    ProducingModel model_;
     std::string key_;
 };
 
@@ -56,12 +56,12 @@ public:
     ProducingInfo* producingInfo = nullptr;
     std::function<void()> onClick;
 
-    void Show(FarmGroupTopInfoData model);
+    void Show(FarmGroupTopInfoModel model);
     void OnClickBubble() {
         if (onClick) onClick();
     }
-    const FarmGroupTopInfoData& Model() const { return model_; }
+    const FarmGroupTopInfoModel& Model() const { return model_; }
 
 private:
-    FarmGroupTopInfoData model_;
+    FarmGroupTopInfoModel model_;
 };

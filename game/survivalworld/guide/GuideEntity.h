@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/classes1/TriggerRelay.h"
+#include "game/classes2/GuideEntityBase.h"
 #include "game/classes1/collect/MotionKit.h"
 
 class Bird;
@@ -19,7 +20,7 @@ class GuideBird;
 class PointBubbleBase;
 enum class GuideType : int32_t;
 
-class GuideEntity : public engine::Behaviour, public ITriggerListener {
+class GuideEntity : public GuideEntityBase, public ITriggerListener {
 public:
     static constexpr const char* kBottomEffect = "prop_effect_bottom";
     static constexpr float kBobHeight = 0.5f, kBobTime = 1.5f;

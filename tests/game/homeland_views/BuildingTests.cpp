@@ -4,12 +4,16 @@
 #include <cmath>
 
 #include "HomelandSceneFixture.h"
+#include "engine/ai/BehaviourTree.h"
+#include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/core/Transform.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/features/main_screen/LandIcons.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/survival/CharacterNPC.h"
+#include "game/survival/Interactable.h"
 #include "model/Component.h"
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
@@ -402,6 +406,60 @@ TEST_F(BuildingTest, TheUpgradeMarkWaitsForTheLevelsConditionsAndHearsThemChange
     lv.SetValue(lv.Value() - 1);
     EXPECT_TRUE(mark->ActiveSelf());  // no longer watching
     EXPECT_FALSE(home->upgradeEffectController->WatchingItems());
+}
+
+}  // namespace
+}  // namespace homeland_views_test
+
+namespace homeland_views_test {
+namespace {
+
+TEST_F(BuildingTest, AWorkerBoundToASiteBuildsOnItsWorkPlace) {
+    Enter();
+    auto* site = View<BuildingEntity>(kSite);
+    ASSERT_NE(site, nullptr);
+    IConstructionSite* asSite = site;
+    ASSERT_NE(asSite->ConstructionWorkable(), nullptr);
+    Interactable* work = asSite->ConstructionWorkable()->Interactable;
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work, site->interactable);
+
+    auto* go = engine::GameObject::Create("Worker");
+    go->SetActive(false);
+    go->AddComponent<engine::BehaviourTree>();
+    auto* worker = go->AddComponent<CharacterNPC>();
+    go->SetActive(true);
+    NpcSpawnArgs args;
+    args.Id = 900;
+    args.BindElementId = kSite;
+    worker->Init(args, {});
+    auto* runner = go->GetComponent<engine::BehaviourTreeRunner>();
+    ASSERT_NE(runner, nullptr);
+    std::string error;
+    ASSERT_TRUE(runner->LoadText(R"({"root": {"task": "ActCharConstruction"}})", &error)) << error;
+    runner->Tick();
+    const InteractionTask* request = worker->CurrentRequest();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->Target, work);
+}
+
+}  // namespace
+}  // namespace homeland_views_test
+
+namespace homeland_views_test {
+namespace {
+
+TEST_F(BuildingTest, OnlyALevelledElementCarriesTheUpgradeMark) {
+    Enter();
+    auto* home = View<BuildingMainHome>(kHome);
+    engine::GameObject* mark = home->upgradeEffectController->upgradeEffect;
+    ASSERT_TRUE(mark->ActiveSelf());  // affordable
+    home->Info->attr->capability &= ~1;
+    home->RefreshState();
+    EXPECT_FALSE(mark->ActiveSelf());
+    home->Info->attr->capability |= 1;
+    home->RefreshState();
+    EXPECT_TRUE(mark->ActiveSelf());
 }
 
 }  // namespace
