@@ -13,6 +13,7 @@
 #include "game/survival/HeadTipBubble.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterAnim.h"
+#include "game/survival/CharacterModelBindDict.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/Interactable.h"
 
@@ -24,7 +25,19 @@ std::vector<Character*>& Reg() {
 uint64_t g_order = 0;
 }  // namespace
 
-Character::Character() : vehicle_(std::make_unique<CharacterVehicle>(this)) {}
+Character::Character()
+    : vehicle_(std::make_unique<CharacterVehicle>(this)), modelBindDict_(std::make_unique<CharacterModelBindDict>()) {}
+
+namespace {
+void SetBoundObjectActive(CharacterModelBindDict& binds, bool active) {
+    engine::Transform* point = nullptr;
+    if (binds.TryGetValue(static_cast<int32_t>(CharacterBindPoint::FeetBackPoint), point) && point)
+        point->GetGameObject()->SetActive(active);
+}
+}  // namespace
+
+void Character::HideBoundObject() { SetBoundObjectActive(*modelBindDict_, false); }
+void Character::ShowBoundObject() { SetBoundObjectActive(*modelBindDict_, true); }
 
 Character::~Character() {
     if (initialised_) {

@@ -26,6 +26,8 @@ class CharacterVehicle;
 class HeadTipBubble;
 class HeadTipEmoji;
 struct VehicleSettings;
+class CharacterModelBindDict;
+class IEnvInteractable;
 
 // One thing to do: an action on a target, where to stand, and whether it resumes an interrupted one.
 struct InteractionTask {
@@ -127,6 +129,13 @@ public:
     static Character* Find(int32_t id);
     static const std::vector<Character*>& Registry();
 
+    // The model's bind points (bind-point number to transform), set by the object template.
+    CharacterModelBindDict& ModelBindDict() { return *modelBindDict_; }
+    // Switch off (on) the object at the feet-back bind point, if the model has one.
+    void HideBoundObject();
+    void ShowBoundObject();
+    IEnvInteractable* currentInteractable = nullptr;  // the ride or seat in use, or none
+
 protected:
     virtual std::unique_ptr<CharacterAttributes> CreateAttributes();
     virtual void OnInit() {}
@@ -164,4 +173,5 @@ private:
     float slowTickTimer_ = 0;
     uint64_t order_ = 0;  // registration order
     bool initialised_ = false;
+    std::unique_ptr<CharacterModelBindDict> modelBindDict_;
 };

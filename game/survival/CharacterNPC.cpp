@@ -227,7 +227,7 @@ void CharacterNPC::Update() {
         if (to.magnitude() > 0.1f) facing_ = to / to.magnitude();
     }
     if (pathfind_) pathfind_->SetSpeed(GetMoveSpeed());
-    if (facing_rotate_ && facing_.sqrMagnitude() > 0) {
+    if (facing_rotate && facing_.sqrMagnitude() > 0) {
         const engine::Quaternion want = engine::Quaternion::LookRotation(facing_, engine::Vector3::up);
         const engine::Quaternion now = GetTransform()->Rotation();
         GetTransform()->SetRotation(engine::Quaternion::RotateTowards(now, want, 250.0f * engine::Time::FixedDeltaTime()));

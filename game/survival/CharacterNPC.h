@@ -80,6 +80,7 @@ public:
     // The player-nearby area among the children, or none.
     PlayerProximityDetected* ProximityDetector() const { return proximity_; }
     bool insideEnvInteraction = false;
+    bool facing_rotate = true;  // whether the body turns towards its facing
 
     void BeginInteraction(Interactable* target, bool resumed) override;
     void InterruptWithAction(ActionBasic* action, Interactable* target, bool resumed) override;
@@ -120,7 +121,6 @@ private:
     bool navigating_ = false;
     engine::Vector3 destination_{};
     engine::Vector3 facing_{0, 0, 1};
-    bool facing_rotate_ = true;
     bool paused_ = false;
     double pauseDue_ = -1;
     std::function<void()> pauseCallback_;

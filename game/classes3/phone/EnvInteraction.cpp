@@ -1,20 +1,10 @@
 #include "game/classes3/phone/EnvInteraction.h"
 
-#include <map>
-
 #include "game/classes2/common/CharacterVehicle.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/CharacterPlayer.h"
-
-namespace {
-// Each character's `currentInteractable`.
-std::map<Character*, IEnvInteractable*>& InUse() {
-    static std::map<Character*, IEnvInteractable*> m;
-    return m;
-}
-}  // namespace
 
 void EnvInteractStrategy::Enter(Character* character, IEnvInteractable* interactable) {
     character->Vehicle().Dismount();
@@ -27,14 +17,19 @@ void EnvInteractStrategy::Exit(Character* character, IEnvInteractable* interacta
 }
 
 void NpcInteractStrategy::Enter(Character* character, IEnvInteractable* interactable) {
-    if (auto* npc = dynamic_cast<CharacterNPC*>(character))
+    if (auto* npc = dynamic_cast<CharacterNPC*>(character)) {
+        npc->HideBoundObject();
+        npc->facing_rotate = false;
         if (CharacterPathfind* path = npc->Pathfind()) path->SetAgentState(false, true);
+    }
     EnvInteractStrategy::Enter(character, interactable);
 }
 
 void NpcInteractStrategy::Exit(Character* character, IEnvInteractable* interactable) {
     EnvInteractStrategy::Exit(character, interactable);
     if (auto* npc = dynamic_cast<CharacterNPC*>(character)) {
+        npc->ShowBoundObject();
+        npc->facing_rotate = true;
         npc->SetFacing(npc->Forward());
         if (CharacterPathfind* path = npc->Pathfind()) path->SetAgentState(true, false);
     }
@@ -45,6 +40,7 @@ void PlayerInteractStrategy::Enter(Character* character, IEnvInteractable* inter
         player->StopMovement();
         player->LockJoystick();
         player->DisableController();
+        player->HideBoundObject();
     }
     interactable->OnPlayerEnter();
     EnvInteractStrategy::Enter(character, interactable);
@@ -56,26 +52,26 @@ void PlayerInteractStrategy::Exit(Character* character, IEnvInteractable* intera
     if (auto* player = dynamic_cast<CharacterPlayer*>(character)) {
         player->UnlockJoystick();
         player->EnableController();
+        player->ShowBoundObject();
     }
 }
 
 bool EnvInteraction::Begin(Character* character, IEnvInteractable* interactable) {
-    if (!character || !interactable || InUse().count(character) || !interactable->CanInteract(character)) return false;
-    InUse()[character] = interactable;
+    if (!character || !interactable || character->currentInteractable || !interactable->CanInteract(character))
+        return false;
+    character->currentInteractable = interactable;
     StrategyFor(character).Enter(character, interactable);
     return true;
 }
 
 void EnvInteraction::End(Character* character, IEnvInteractable* interactable) {
-    auto it = InUse().find(character);
-    if (it == InUse().end() || it->second != interactable) return;
+    if (!character || !interactable || character->currentInteractable != interactable) return;
     StrategyFor(character).Exit(character, interactable);
-    InUse().erase(character);
+    character->currentInteractable = nullptr;
 }
 
 IEnvInteractable* EnvInteraction::Current(Character* character) {
-    auto it = InUse().find(character);
-    return it == InUse().end() ? nullptr : it->second;
+    return character ? character->currentInteractable : nullptr;
 }
 
 EnvInteractStrategy& EnvInteraction::StrategyFor(Character* character) {

@@ -14,6 +14,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/survival/CharacterModelBindDict.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/characters/EnvInteractBasic.h"
@@ -206,6 +207,45 @@ TEST_F(EnvInteractionTest, OneObjectAtATimeAndOnlyItsOwnEnd) {
     EXPECT_TRUE(first->IsInteracting(a));
     EnvInteraction::End(a, first);
     EXPECT_EQ(EnvInteraction::Current(a), nullptr);
+}
+
+// The feet-back object (a skateboard's mount point) is hidden while riding, for either kind of
+// character; a non-player character stops turning and keeps the direction it had on the seat.
+TEST_F(EnvInteractionTest, RidersHideTheirFeetObjectAndNpcsStopTurning) {
+    auto* ride = MakeRide<EnvInteractGenericSit>({{0, 0, 0}, {3, 0, 0}});
+    auto* npc = MakeCharacter<CharacterNPC>({-1, 0, 0});
+    auto* player = MakeCharacter<CharacterPlayer>({4, 0, 0});
+    std::vector<engine::GameObject*> feet, hands;
+    for (Character* c : {static_cast<Character*>(npc), static_cast<Character*>(player)}) {
+        feet.push_back(engine::GameObject::Create("Feet", c->GetTransform()));
+        hands.push_back(engine::GameObject::Create("Hand", c->GetTransform()));
+        c->ModelBindDict()[static_cast<int32_t>(CharacterBindPoint::FeetBackPoint)] = feet.back()->GetTransform();
+        c->ModelBindDict()[static_cast<int32_t>(CharacterBindPoint::HandLeft)] = hands.back()->GetTransform();
+    }
+    ASSERT_TRUE(EnvInteraction::Begin(npc, ride));
+    ASSERT_TRUE(EnvInteraction::Begin(player, ride));
+    EXPECT_FALSE(npc->facing_rotate);
+    for (size_t i = 0; i < feet.size(); ++i) {
+        EXPECT_FALSE(feet[i]->ActiveSelf()) << i;
+        EXPECT_TRUE(hands[i]->ActiveSelf()) << i;
+    }
+    npc->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    EnvInteraction::End(npc, ride);
+    EnvInteraction::End(player, ride);
+    EXPECT_TRUE(npc->facing_rotate);
+    EXPECT_NEAR(npc->Facing().x, npc->Forward().x, 1e-5f);
+    EXPECT_NEAR(npc->Facing().z, npc->Forward().z, 1e-5f);
+    for (auto* f : feet) EXPECT_TRUE(f->ActiveSelf());
+}
+
+// Characters without bind points ride as before.
+TEST_F(EnvInteractionTest, NoBindPointsIsNoChange) {
+    auto* ride = MakeRide<EnvInteractGenericSit>({{0, 0, 0}});
+    auto* npc = MakeCharacter<CharacterNPC>({});
+    npc->ModelBindDict()[static_cast<int32_t>(CharacterBindPoint::FeetBackPoint)] = nullptr;
+    ASSERT_TRUE(EnvInteraction::Begin(npc, ride));
+    EnvInteraction::End(npc, ride);
+    EXPECT_EQ(EnvInteraction::Current(npc), nullptr);
 }
 
 }  // namespace
