@@ -48,6 +48,17 @@ const std::vector<IResourceCounter*>* CollectTargetRegistry::Targets(int32_t key
     return it == Lists().end() ? nullptr : &it->second;
 }
 
+void CollectTargetRegistry::NotifyTargets(int32_t key) {
+    const auto* now = Targets(key);
+    if (!now) return;
+    const std::vector<IResourceCounter*> snapshot = *now;
+    for (IResourceCounter* c : snapshot) {
+        now = Targets(key);
+        if (!now) return;
+        if (c && std::find(now->begin(), now->end(), c) != now->end() && c->IsActive()) c->CaptureTarget();
+    }
+}
+
 void CollectTargetRegistry::Clear() {
     Lists().clear();
     FallbackSlot() = nullptr;

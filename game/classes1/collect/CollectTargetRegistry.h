@@ -47,6 +47,9 @@ public:
     static IResourceCounter* Find(int32_t key);
     // The counters of a key, oldest first (none when the key has no list).
     static const std::vector<IResourceCounter*>* Targets(int32_t key);
+    // Items started flying to the key: CaptureTarget on each of its active counters, oldest
+    // first; a counter that a call removes is not called afterwards.
+    static void NotifyTargets(int32_t key);
     static void Clear();
     // The target of the keys no live counter takes (a reward bar's stand-in).
     static void SetFallback(IResourceCounter* counter);

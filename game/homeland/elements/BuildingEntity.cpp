@@ -127,7 +127,7 @@ void BuildingEntity::EnsureUpgradeView() {
     }
     if (UpgradeView && Data.basic && !UpgradeView->model) {
         auto model = std::make_unique<BuildingUpgradeModel>();
-        model->Data = Data;
+        model->Element = Data;
         model->Info = Info;
         model->SetLevelEntry(CurrentLevelEntry());
         UpgradeView->SetModel(std::move(model));

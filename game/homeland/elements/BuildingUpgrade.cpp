@@ -25,22 +25,22 @@ bool JoystickHeld() {
 }
 }  // namespace
 
-int32_t ElementUpgradeData::ElementId() const { return Data.basic ? Data.basic->id : 0; }
+int32_t ElementUpgradeData::ElementId() const { return Element.basic ? Element.basic->id : 0; }
 
 const UnlockInvestModel::InvestedAmounts* ElementUpgradeData::InvestedMap() const {
-    return Data.basic && Data.basic->levelStage ? &Data.basic->levelStage->investedResMap : nullptr;
+    return Element.basic && Element.basic->levelStage ? &Element.basic->levelStage->investedResMap : nullptr;
 }
 
 int32_t BuildingUpgradeModel::State() const {
-    if (!Info || !Info->attr || !Info->attr->level || Info->attr->level->levelV2.empty() || !Data.basic) return 0;
+    if (!Info || !Info->attr || !Info->attr->level || Info->attr->level->levelV2.empty() || !Element.basic) return 0;
     const auto& last = Info->attr->level->levelV2.back();
-    const int32_t lv = Data.basic->levelStage ? Data.basic->levelStage->lv.Value() : 0;
+    const int32_t lv = Element.basic->levelStage ? Element.basic->levelStage->lv.Value() : 0;
     if (!last || lv >= last->lv) return 0;
     return UpgradeEndTime() != 0 ? 2 : 1;
 }
 
 int64_t ElementUpgradeData::UpgradeEndTime() const {
-    return Data.basic && Data.basic->levelStage ? Data.basic->levelStage->endTime.Value() : 0;
+    return Element.basic && Element.basic->levelStage ? Element.basic->levelStage->endTime.Value() : 0;
 }
 
 void ConstructionLockInfo::Init(const BuildingUpgradeModel& model) {
@@ -85,7 +85,7 @@ void BuildingUpgrade::OnTipAreaEntered() {
 void BuildingUpgrade::ShowConstruction() {
     const bool upgradable = model && model->State() == 1;
     const bool upgrading = model && model->State() == 2;
-    const int32_t level = model && model->Data.basic && model->Data.basic->levelStage ? model->Data.basic->levelStage->lv.Value() : 0;
+    const int32_t level = model && model->Element.basic && model->Element.basic->levelStage ? model->Element.basic->levelStage->lv.Value() : 0;
     if (topInfo) {
         topInfo->costPanelShown = upgradable;
         topInfo->fillUpRootShown = upgradable && topInfo->fillUpRootShown;
@@ -196,7 +196,7 @@ UpgradeData::Amounts BuildingUpgrade::Lacking() const {
 void BuildingUpgrade::RefreshFillUp() {
     StopAllocation();
     canFill_ = false;
-    const int32_t level = model && model->Data.basic && model->Data.basic->levelStage ? model->Data.basic->levelStage->lv.Value() : 0;
+    const int32_t level = model && model->Element.basic && model->Element.basic->levelStage ? model->Element.basic->levelStage->lv.Value() : 0;
     if (active_ && model && model->State() == 1) canFill_ = !Lacking().Empty();
     if (level == 0 && canFill_ && playerInside_) {
         FillUpFlow();

@@ -19,7 +19,7 @@ class BuildingUpgradeTipArea;
 // An element's upgrade model: the invested amounts and end time of its level stage.
 class ElementUpgradeData : public UpgradeData {
 public:
-    ElementDataProfile Data;
+    ElementDataProfile Element;
     int32_t ElementId() const;
     const InvestedAmounts* InvestedMap() const override;
     // The level stage's invested amounts (none without the record).

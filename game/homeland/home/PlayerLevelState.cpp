@@ -26,14 +26,15 @@ void PlayerLevelState::OnRegister() {
         icon->sprite = sprite;
     }
     Init();
-    active = true;
+    CollectTargetRegistry::Register(kPlayerExp, this);
     watched_ = std::make_unique<ItemStorageSet>(ItemStorageAccess::GetAllStorages());
     ItemStorageSetObservers::RegisterAll(*watched_, handler_);
 }
 
 void PlayerLevelState::OnUnregister() {
     UiEntity::OnUnregister();
-    active = false;
+    CollectTargetRegistry::Remove(kPlayerExp, this);
+    active_ = false;
     if (watched_) ItemStorageSetObservers::UnregisterAll(*watched_, handler_);
     watched_.reset();
 }
@@ -42,8 +43,8 @@ void PlayerLevelState::OnItems(ItemStorageSetObservers::ItemMap& items) {
     if (items.Find(kPlayerExp)) RefreshIfChanged();
 }
 
-engine::Vector3 PlayerLevelState::TargetPosition() const {
-    if (positionOverride) return *positionOverride;
+engine::Vector3 PlayerLevelState::LandingPosition() {
+    if (positionOverride_) return *positionOverride_;
     return iconRect ? iconRect->GetTransform()->Position() : engine::Vector3{0, 0, 0};
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/ui/UiEntity.h"
 
@@ -22,7 +23,7 @@ class UIParticle;
 
 namespace CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts {
 
-class PlayerLevelState : public UiEntity {
+class PlayerLevelState : public UiEntity, public IResourceCounter {
 public:
     static constexpr int32_t kPlayerExp = 401;
 
@@ -43,10 +44,16 @@ public:
     // Init and the particle when the experience changed since the last refresh.
     void RefreshIfChanged();
 
-    // As a target of flying experience.
-    std::optional<engine::Vector3> positionOverride;
-    bool active = false;
-    engine::Vector3 TargetPosition() const;
+    // A target of flying experience while registered: every arrival refreshes it if it changed.
+    void SetLandingPoint(std::optional<engine::Vector3> point) override { positionOverride_ = point; }
+    std::optional<engine::Vector3> GetLandingPoint() const override { return positionOverride_; }
+    // The override, else the icon's world position, else zero.
+    engine::Vector3 LandingPosition() override;
+    bool IsActive() const override { return active_; }
+    void SetIsActive(bool active) override { active_ = active; }
+    bool Accepts() const override { return true; }
+    void CaptureTarget() override { RefreshIfChanged(); }
+    void RefreshNow() override { RefreshIfChanged(); }
 
 protected:
     void OnRegister() override;
@@ -55,6 +62,8 @@ protected:
 private:
     void OnItems(ItemStorageSetObservers::ItemMap& items);
     int64_t seenExp_ = -1;
+    std::optional<engine::Vector3> positionOverride_;
+    bool active_ = false;
     std::unique_ptr<ItemStorageSet> watched_;
     ItemStorageSetObservers::MapHandler handler_{this, &PlayerLevelState::OnItems};
 };

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes1/items/ResourceFlyCenter.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
@@ -423,7 +423,7 @@ void ElementSlotPreviewPanel::OnDestroy() {
 
 void ElementSlotPreviewPanel::OnItemChanged(const ItemChangeEvent& e) {
     if (e.info.source() != "warehouse.unlock.slot") return;
-    for (const auto& item : e.info.balance()) ResourceFlyCenter::NotifyTargets(protocol::ItemKeyOf(item));
+    for (const auto& item : e.info.balance()) CollectTargetRegistry::NotifyTargets(protocol::ItemKeyOf(item));
 }
 
 void ElementSlotPreviewPanel::Init(int32_t elementId) {

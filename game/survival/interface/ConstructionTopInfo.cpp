@@ -74,8 +74,8 @@ void ConstructionTopInfo::Bind(BuildingUpgradeModel* data) {
     data_ = data;
     dataAlive_ = data->AliveToken();
     levelCfg_ = data->LevelEntry();
-    if (data->Data.basic && data->Data.basic->levelStage) {
-        stage_ = data->Data.basic->levelStage;
+    if (data->Element.basic && data->Element.basic->levelStage) {
+        stage_ = data->Element.basic->levelStage;
         stage_->endTime.ViewRegister(engine::Delegate<void(int32_t)>(this, &ConstructionTopInfo::OnEndTimeChanged), this);
     }
     data->ProgressChanged.Add(engine::Delegate<void(int32_t, int64_t)>(this, &ConstructionTopInfo::OnShownItemChanged));
@@ -107,7 +107,7 @@ void ConstructionTopInfo::Unbind() {
 int32_t ConstructionTopInfo::ElementId() const {
     if (!data_) return 0;
     if (data_->Info && data_->Info->basic) return data_->Info->basic->id;
-    return data_->Data.basic ? data_->Data.basic->id : 0;
+    return data_->Element.basic ? data_->Element.basic->id : 0;
 }
 
 void ConstructionTopInfo::RefreshName(int32_t) {

@@ -80,8 +80,8 @@ void DecorationTopInfo::StepFade(float dt) {
 }
 
 void DecorationTopInfo::SetData(const BuildingUpgradeModel& data) {
-    if (!data.Data.basic) return;
-    const int32_t id = data.Data.basic->id;
+    if (!data.Element.basic) return;
+    const int32_t id = data.Element.basic->id;
     RefreshCosts(data);
     RefreshTexts(id);
     RefreshBuffIcon(id);

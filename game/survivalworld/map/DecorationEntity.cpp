@@ -104,7 +104,7 @@ void DecorationEntity::RefreshLevel() {
                 upgradeView = go ? go->GetComponentInChildren<DecorationUpgrade>(true) : nullptr;
                 if (upgradeView) {
                     auto m = std::make_unique<BuildingUpgradeModel>();
-                    m->Data = Data;
+                    m->Element = Data;
                     m->Info = Info;
                     const size_t index = static_cast<size_t>(std::clamp<int32_t>(level, 0, static_cast<int32_t>(levels->size()) - 1));
                     m->SetLevelEntry((*levels)[index].get());

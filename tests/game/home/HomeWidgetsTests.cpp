@@ -111,6 +111,35 @@ TEST_F(HomeWidgetsTest, AnExperienceChangePlaysTheParticleOnce) {
     EXPECT_EQ(level->particlePlays, 1);
 }
 
+// Open, the level is the experience's live fly target: a batch start refreshes it once, the
+// landing point is the override, else the icon; released, it leaves the registry.
+TEST_F(HomeWidgetsTest, TheOpenLevelReceivesFlyingExperience) {
+    auto* level = Level();
+    UiEntity* entity = level;
+    entity->Init();
+    EXPECT_EQ(CollectTargetRegistry::Find(PlayerLevelState::kPlayerExp), level);
+    EXPECT_TRUE(level->IsActive());
+    EXPECT_EQ(level->LandingPosition(), (engine::Vector3{0, 0, 0}));  // no icon
+    level->SetLandingPoint(engine::Vector3{1, 2, 3});
+    EXPECT_EQ(level->LandingPosition(), (engine::Vector3{1, 2, 3}));
+
+    entity->Release();  // stop watching the bag: only the flight refreshes
+    CollectTargetRegistry::Register(PlayerLevelState::kPlayerExp, level);
+    Give(AccountLevelLookup::ExpItemKey, 150);
+    EXPECT_EQ(level->particlePlays, 0);
+    CollectTargetRegistry::NotifyTargets(PlayerLevelState::kPlayerExp);
+    CollectTargetRegistry::NotifyTargets(PlayerLevelState::kPlayerExp);
+    EXPECT_EQ(level->particlePlays, 1);
+    EXPECT_EQ(level->shownLevel, 2);
+    CollectTargetRegistry::Remove(PlayerLevelState::kPlayerExp, level);
+
+    entity->Init();
+    entity->Release();
+    const auto* left = CollectTargetRegistry::Targets(PlayerLevelState::kPlayerExp);
+    EXPECT_TRUE(!left || std::find(left->begin(), left->end(), level) == left->end());
+    EXPECT_FALSE(level->IsActive());
+}
+
 class GainTipTest : public HomeWidgetsTest {
 protected:
     void SetUp() override {

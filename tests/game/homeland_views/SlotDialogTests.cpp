@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/views/components/RewardDisplayItem.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/items/ResourceFlyCenter.h"
+#include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
@@ -334,12 +334,20 @@ TEST_F(SlotDialogTest, SlotImprovementFollowsFreeSlotsAndTheBestIdleAnimal) {
 TEST_F(SlotDialogTest, TheSlotPurchasesBalancesStartTheirFlyTargets) {
     EventBus bus;
     ActivityEvents::SetBus(&bus);
-    struct Counter : IResourceFlyTarget {
+    struct Counter : IResourceCounter {
         int started = 0;
-        void FlyStarted() override { ++started; }
+        bool active = false;
+        void SetLandingPoint(std::optional<engine::Vector3>) override {}
+        std::optional<engine::Vector3> GetLandingPoint() const override { return std::nullopt; }
+        engine::Vector3 LandingPosition() override { return {}; }
+        bool IsActive() const override { return active; }
+        void SetIsActive(bool on) override { active = on; }
+        bool Accepts() const override { return true; }
+        void CaptureTarget() override { ++started; }
+        void RefreshNow() override {}
     } wood, stone;
-    ResourceFlyCenter::Register(kWood, &wood);
-    ResourceFlyCenter::Register(301, &stone);
+    CollectTargetRegistry::Register(kWood, &wood);
+    CollectTargetRegistry::Register(301, &stone);
     ElementSlotPreviewPanel* p = OpenPreview();
     ASSERT_NE(p, nullptr);
     struct Case {
@@ -356,8 +364,8 @@ TEST_F(SlotDialogTest, TheSlotPurchasesBalancesStartTheirFlyTargets) {
     }
     DialogUtil::CloseAll();
     Frames(1);
-    ResourceFlyCenter::Unregister(kWood, &wood);
-    ResourceFlyCenter::Unregister(301, &stone);
+    CollectTargetRegistry::Remove(kWood, &wood);
+    CollectTargetRegistry::Remove(301, &stone);
     ActivityEvents::SetBus(nullptr);
 }
 

@@ -175,10 +175,10 @@ protected:
     // hour, upgrading when `endTime` is set.
     static std::unique_ptr<BuildingUpgradeModel> Model(int32_t level, int32_t endTime, int32_t id = 500) {
         auto m = std::make_unique<BuildingUpgradeModel>();
-        m->Data.basic = std::make_shared<homeland_model::ElementData>();
-        m->Data.basic->id = id;
-        m->Data.basic->levelStage->lv.SetValue(level);
-        m->Data.basic->levelStage->endTime.SetValue(endTime);
+        m->Element.basic = std::make_shared<homeland_model::ElementData>();
+        m->Element.basic->id = id;
+        m->Element.basic->levelStage->lv.SetValue(level);
+        m->Element.basic->levelStage->endTime.SetValue(endTime);
         m->Info = std::make_shared<homeland_model::ElementInfoProfile>();
         m->Info->basic->id = id;
         m->Info->attr->modelId = "depot";
@@ -239,13 +239,13 @@ TEST_F(ConstructionTopInfoTest, ARebindDropsTheFormerDataHandlers) {
     auto b = Model(1, 0, 501);
     top->Init(b.get());
     a->countdownTick.Invoke(124);
-    a->Data.basic->levelStage->endTime.SetValue(0);
+    a->Element.basic->levelStage->endTime.SetValue(0);
     a->SetProgress(101, 100);
     EXPECT_EQ(progress->animated, 1);
     EXPECT_FALSE(Entry(top, 101)->Done());
     EXPECT_TRUE(top->costInfo->GetGameObject()->ActiveSelf());
     // The bound data's end time switches the timer bar on.
-    b->Data.basic->levelStage->endTime.SetValue(static_cast<int32_t>(kNow + 60));
+    b->Element.basic->levelStage->endTime.SetValue(static_cast<int32_t>(kNow + 60));
     EXPECT_TRUE(progress->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(top->costInfo->GetGameObject()->ActiveSelf());
     b->countdownTick.Invoke(60);
