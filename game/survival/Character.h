@@ -77,6 +77,11 @@ public:
     virtual void FacePoint(const engine::Vector3&) {}
     virtual void SetFacing(const engine::Vector3&) {}
     virtual void SlowUpdate() {}
+    // Item hooks: told of an item key gained or lost (with the amount) and of a reset; nothing
+    // calls them yet and every kind of character leaves them empty.
+    virtual void OnItemGained(int32_t /*itemKey*/, int64_t /*amount*/) {}
+    virtual void OnItemLost(int32_t /*itemKey*/, int64_t /*amount*/) {}
+    virtual void OnReset() {}
     // The skateboard: its handler, asked again whether the effect runs; getting on applies the
     // handling, both hooks are filled in by the player.
     CharacterVehicle& Vehicle() { return *vehicle_; }

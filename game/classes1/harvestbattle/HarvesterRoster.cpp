@@ -149,6 +149,9 @@ HarvesterView* HarvesterRoster::SpawnAi(HarvesterEntity& entity, bool reborn) {
 void HarvesterRoster::Clear() {
     for (auto& [uid, view] : views)
         if (view) view->Release();
+    // The harvesters go with their battle: the scene's next battle spawns its own.
+    for (auto& [uid, view] : views)
+        if (view) engine::Destroy(view->GetGameObject());
     views.Clear();
     characters.Clear();
 }

@@ -10,11 +10,9 @@ BaseEffect* BaseEffect::Play(const std::string& name, const engine::Vector3& pos
                              float scale) {
     EffectPool::Play(name, position, parent, scale);
     BaseEffect* effect = NamedTemplatePool<BaseEffect>::Get(name, parent);
-    if (!effect) {
-        effect = engine::GameObject::Create(name, parent)->AddComponent<BaseEffect>();
-        effect->isAutoRecycle = false;
-    }
+    if (!effect) effect = engine::GameObject::Create(name, parent)->AddComponent<BaseEffect>();
     effect->effectName = name;
+    effect->elapsed = 0;
     effect->SetSimulationSpeed(1);
     engine::Transform* t = effect->GetTransform();
     if (parent) {

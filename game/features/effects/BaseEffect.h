@@ -2,8 +2,9 @@
 // The base of the scene effects spawned by name. An instance is recycled `duration` seconds after
 // it plays (in every frame from then on while it stays active, when `isAutoRecycle`); the recycle
 // goes to `onRecycle` (the pool that spawned it) when set, else back to the named pool. The static
-// Play records the play in EffectPool::played and hands out an idle instance of that name, or a
-// new empty object carrying the effect (which does not recycle itself).
+// Play records the play in EffectPool::played and hands out an idle instance of that name, or,
+// without a template, a new empty object carrying the effect, recycled under the name like a
+// copy of one (so a name played all session long keeps reusing a few objects).
 #include <functional>
 #include <string>
 #include <utility>

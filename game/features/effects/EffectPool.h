@@ -1,10 +1,12 @@
 #pragma once
 // Pooled effects by template name: Spawn hands out an idle instance of the name (or a new one from
 // its template) whose recycling brings it back under that name, parked under an effect stocker.
-// The static Play records each play of the scene effects with where, the parent and the scale.
+// The static Play records the latest plays of the scene effects with where, the parent and the
+// scale (bounded: a session plays them without end).
+#include <cstddef>
 #include <string>
-#include <vector>
 
+#include "engine/base/RecentRecord.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -28,7 +30,12 @@ public:
         float scale = 1;
     };
     static void Play(std::string name, engine::Vector3 position, engine::Transform* parent, float scale) {
-        played.push_back({std::move(name), position, parent, scale});
+        Played& p = played.Next();
+        p.name = std::move(name);
+        p.position = position;
+        p.parent = parent;
+        p.scale = scale;
     }
-    static inline std::vector<Played> played;
+    static constexpr size_t kPlayedKept = 512;
+    static inline engine::RecentRecord<Played> played{kPlayedKept};
 };

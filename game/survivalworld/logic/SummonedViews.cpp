@@ -112,6 +112,8 @@ void ProjectileView::Fire(Vector3 point) {
     targetPoint = point;
     engine::Transform* self = SceneNode();
     bullet = engine::Ref<BaseEffect>(BaseEffect::Play(bulletEffect, self->Position(), nullptr, 1));
+    // The flight recycles the bullet (impact or stop), never its clock.
+    if (BaseEffect* b = bullet.Get()) b->isAutoRecycle = false;
     homing_ = false;
     Launch(self->Position() + self->Forward() * raceDis, raceDuration, false, nullptr);
 }

@@ -140,6 +140,26 @@ TEST_F(EffectPlayerTest, AnAttachedEffectFollowsItsParentUnlessTheParentIsOff) {
     EXPECT_FLOAT_EQ(world->GetTransform()->Position().x, 3);
 }
 
+TEST_F(EffectPlayerTest, AnUntemplatedNamePlayedAllSessionKeepsReusingItsObjectAndTheRecordStaysBounded) {
+    EffectPool::played.clear();
+    BaseEffect* first = BaseEffect::Play("Land_VFX_2101", {0, 0.5f, 0}, nullptr, 1);
+    ASSERT_NE(first, nullptr);
+    BaseEffect* second = BaseEffect::Play("Land_VFX_2101", {0, 0.5f, 0}, nullptr, 1);
+    EXPECT_NE(first, second);  // both still playing
+    for (int i = 0; i < 600; ++i) {
+        Run(first->duration + 0.1f);
+        BaseEffect* again = BaseEffect::Play("Land_VFX_2101", {static_cast<float>(i), 0, 0}, nullptr, 2);
+        EXPECT_TRUE(again == first || again == second) << i;
+        EXPECT_TRUE(again->GetGameObject()->ActiveSelf());
+        ASSERT_FLOAT_EQ(again->elapsed, 0) << i;  // a reused one gets its whole duration again
+    }
+    EXPECT_EQ(EffectPool::played.size(), EffectPool::kPlayedKept);
+    EXPECT_FLOAT_EQ(EffectPool::played.back().position.x, 599);
+    EXPECT_FLOAT_EQ(EffectPool::played.back().scale, 2);
+    EXPECT_FLOAT_EQ(EffectPool::played.front().position.x, 88);  // 602 plays, the latest 512 kept
+    EffectPool::played.clear();
+}
+
 TEST_F(EffectPlayerTest, UnknownNamesGiveNoEffectAndRecyclingNothingIsLogged) {
     engine::LogCapture log;
     EXPECT_EQ(player.PlayAt("NoSuchEffect", {}, 1, engine::Quaternion::identity), nullptr);

@@ -31,6 +31,7 @@
 #include "foundation/kit/CameraKit.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/classes1/harvestbattle/DebugCount.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
@@ -749,6 +750,44 @@ protected:
     }
 };
 
+TEST_F(HarvestQueriesTest, TheDebugLabelCountsItsAreaAndItsPulseEndsAtTheLabelsOwnLook) {
+    auto* area = engine::GameObject::Create("Area")->AddComponent<HarvestAreaTrigger>();
+    for (int i = 0; i < 3; ++i)
+        area->cellViews.push_back(engine::Ref<engine::Transform>(engine::GameObject::Create("Cell")->GetTransform()));
+    for (int i = 0; i < 2; ++i)
+        area->plantViews.push_back(engine::Ref<HarvestPlantView>(engine::GameObject::Create("Plant")->AddComponent<HarvestPlantView>()));
+    auto* object = engine::GameObject::Create("Count", engine::GameObject::Create("Canvas", area->GetTransform())->GetTransform());
+    auto* text = object->AddComponent<engine::ui::Text>();
+    text->GetTransform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+    auto* debug = object->AddComponent<DebugCount>();
+    debug->count = engine::Ref<engine::ui::Text>(text);
+    player->Tick(0.02f);
+    EXPECT_EQ(debug->Area(), area);
+    EXPECT_EQ(text->text, "53");
+    area->plantViews.pop_back();
+    player->Tick(0.02f);
+    EXPECT_EQ(text->text, "28");
+
+    auto run = [&](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f) player->Tick(0.02f);
+    };
+    debug->Play();
+    run(1.0f);
+    EXPECT_NEAR(text->GetTransform()->LocalScale().x, 1.5f, 1e-3f);
+    EXPECT_NEAR(text->color.g, 0, 1e-3f);
+    run(1.1f);
+    EXPECT_FLOAT_EQ(text->GetTransform()->LocalScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(text->color.g, 1);
+    // A pulse cut short by the next one: the label still ends at its own scale, white.
+    debug->Play();
+    run(0.5f);
+    debug->Play();
+    run(2.1f);
+    EXPECT_FLOAT_EQ(text->GetTransform()->LocalScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(text->color.r, 1);
+    EXPECT_FLOAT_EQ(text->color.b, 1);
+}
+
 TEST_F(HarvestQueriesTest, AreaWeightsAndEmptyPropPoints) {
     auto* area = engine::GameObject::Create("Area")->AddComponent<HarvestAreaTrigger>();
     for (int i = 0; i < 3; ++i)
@@ -1004,7 +1043,13 @@ TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
     ASSERT_EQ(own->bodies.size(), 1u);
     EXPECT_TRUE(own->bodies[0]->pile);
     EXPECT_FALSE(own->bodies[0]->pile->pickable);
+    // Clearing takes the harvesters away: a next battle starts without the last one's.
+    std::vector<engine::Ref<engine::GameObject>> spawned;
+    for (const auto& [uid, view] : roster.views) spawned.emplace_back(view->GetGameObject());
     roster.Clear();
+    player->Tick(0.02f);
+    EXPECT_EQ(roster.views.Count(), 0);
+    for (const auto& object : spawned) EXPECT_FALSE(object);
     loader.Unload();
 }
 
