@@ -165,7 +165,7 @@ void RoleManager::SyncSlotAnimals() {
         DestroyNpc(it->second);
         slotNpcs_.erase(it);
     }
-    if (!placed || slotNpcs_.size() == placed->Count()) return;  // every placed animal has its character
+    if (!placed || slotNpcs_.size() == static_cast<size_t>(placed->Count())) return;  // every placed animal has its character
     const auto& animals = GameData::User().animal;
     for (const auto& [animalId, elementId] : *placed) {
         if (slotNpcs_.count(animalId)) continue;

@@ -30,7 +30,7 @@ enum class ExchangeState : int32_t { Default = 0, Open = 1 };
 class ExchangeAnimMixer : public engine::Behaviour {
 public:
     engine::AnimationPlayer* mixer = nullptr;
-    engine::AnimationClip close{"close"}, open{"open"};
+    engine::AnimationClip close{"close", 1, {}}, open{"open", 1, {}};
     float closeFade = 0.25f, openFade = 0.25f;
     void Open();
     void Close();

@@ -31,7 +31,7 @@ public:
     std::string wishAudio = "SFX_ShellWishing_Wish";
     std::string wishOpenAudio = "SFX_ShellWishing_Open";
     engine::AnimationPlayer* animancer = nullptr;
-    engine::AnimationClip open{"open"}, opening{"opening"}, close{"close"}, closing{"closing"};
+    engine::AnimationClip open{"open", 1, {}}, opening{"opening", 1, {}}, close{"close", 1, {}}, closing{"closing", 1, {}};
     engine::GameObject* openTip = nullptr;
     engine::ui::Image* resImage = nullptr;
     int32_t resType = 0;  // the item key whose icon resImage shows
