@@ -43,7 +43,7 @@ ResultRef ThirdAction::TestRecord(int32_t authType) const {
     return result;
 }
 
-engine::Task<ResultRef> ThirdAction::Wait(ResultRef result, double timeoutSeconds, std::shared_ptr<void> keepAlive) {
+engine::Task<ResultRef> ThirdAction::Wait(ResultRef result, double timeoutSeconds, [[maybe_unused]] std::shared_ptr<void> keepAlive) {
     const double start = engine::Time::RealtimeSinceStartup();
     bool timedOut = false;
     co_await engine::WaitUntil([&] {

@@ -708,7 +708,7 @@ int32_t HomelandScenario::CropUpdate(UserData& user, const request::ElementOpera
     };
     std::vector<Offer> offers;
     for (int32_t id : ids) {
-        Offer offer{id};
+        Offer offer{id, 0, {}};
         const auto attr = AttrOf(*attrs_, (*land.elementMap.Find(id))->attrId);
         if (attr && attr->product && attr->productStage) {
             const auto& stages = attr->productStage->productStages;

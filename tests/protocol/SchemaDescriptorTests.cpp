@@ -52,7 +52,9 @@ TEST(SchemaDescriptor, FilesPackagesOptionsAndCounts) {
         EXPECT_EQ(c.file->enum_type_count(), c.enums);
         EXPECT_EQ(c.file->service_count(), 0);
         EXPECT_EQ(c.file->extension_count(), 0);
-        if (c.dependencies == 1) EXPECT_EQ(c.file->dependency(0), public_::Item::descriptor()->file());
+        if (c.dependencies == 1) {
+            EXPECT_EQ(c.file->dependency(0), public_::Item::descriptor()->file());
+        }
     }
 }
 

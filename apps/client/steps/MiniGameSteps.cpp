@@ -1,8 +1,8 @@
 // The mini-games: the race from the phone's mini-game list, ridden with the stick held towards a
 // guide on the track until the result panel shows (the settle request, the server's score, the
 // panel and the bag, then back to the land); photo mode at the homeland's perched birds and
-// fishing at its pond, a crafting job at its workshop, the go-to guidance of an item and a friend's
-// gift on its land, on the birds' own homeland scene.
+// fishing at its pond, a crafting job at its workshop, the go-to guidance of an item, a friend's
+// gift and a decoration's skin on its land, on the birds' own homeland scene.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -11,10 +11,13 @@
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
+#include "game/classes2/ItemStorageAccess.h"
 #include "game/classes1/guide/GoToRoad.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/crafting/CraftingSteps.h"
 #include "game/homeland/exposure/ExposureGiftRoad.h"
+#include "game/survivalworld/MapEntity.h"
+#include "game/survivalworld/map/DecorationEntity.h"
 #include "sandbox/game/BirdRoad.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/RaceRoad.h"
@@ -170,6 +173,44 @@ const StepRegistration kOpenGift{"open_gift", "open a friend's gift", 30.0, [](c
         if (gift.Current() == State::Searching) return run.Fail("no gift was placed on the land");
         if (gift.Current() != State::Granted) return run.Fail(gift.Summary());
         return run.Pass(gift.Summary());
+    };
+}};
+
+// {"step":"skin","element":208,"skin":12}: a decoration of the land previewed in a skin, then
+// dressed in it (bought first when not owned); the server's answers set the record's skin and
+// charge the bag.
+const StepRegistration kSkin{"skin", "dress a decoration", 30.0, [](const StepArgs& args) -> StepFn {
+    const int64_t element = args.Int("element", 208);
+    const int64_t skin = args.Int("skin", 12);
+    if (element <= 0 || element > INT32_MAX) throw ScriptError("\"element\" must be an element id");
+    if (skin <= 0 || skin > INT32_MAX) throw ScriptError("\"skin\" must be a skin id");
+    return [element, skin](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the land with");
+        Printed().clear();
+        sandbox::BirdRoad* road = BirdScene();
+        if (!road) return run.Fail("the homeland scene cannot be entered: " + Printed());
+        HomelandGame* game = road->Game();
+        if (!game || !game->mapEntity) return run.Fail("no elements on the homeland scene");
+        DecorationEntity* decoration = nullptr;
+        for (EleEntity* e : game->mapEntity->eleEntities)
+            if (e && e->id == element) decoration = dynamic_cast<DecorationEntity*>(e);
+        const std::string name = "skin: " + std::to_string(element);
+        if (!decoration) return run.Fail(name + " is no decoration of the land");
+        const int64_t coins = ItemStorageAccess::GetCount(kCoinKey);
+        decoration->PreviewSkin(int32_t(skin));
+        decoration->ApplySkin(int32_t(skin), true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int frames = 0; decoration->RecordSkin() != skin; ++frames) {
+            if (frames >= 1800 && std::chrono::steady_clock::now() > deadline) break;
+            Session::Get().frame();
+        }
+        const std::string bag =
+            " (coins " + std::to_string(coins) + " -> " + std::to_string(ItemStorageAccess::GetCount(kCoinKey)) + ")";
+        if (decoration->RecordSkin() != skin)
+            return run.Fail(name + " still wears " + std::to_string(decoration->RecordSkin()) + bag);
+        const std::string line = name + " wears " + std::to_string(skin) + bag;
+        engine::Log::Info("client: " + line);
+        return run.Pass(line);
     };
 }};
 

@@ -168,7 +168,7 @@ void ProsperityMainPanel::OnClaimStageChanged(int64_t stage) {
             std::function<void()> open;
             if (s == stage)
                 open = [rewards = range.rewards.value_or(std::vector<public_::Item>{})] {
-                    RewardPresenter::ShowRewardBox(rewards, {});
+                    RewardPresenter::ShowRewardBox(rewards, {}).Forget();
                 };
             holder->cell->PlayClaim(std::move(open));
         }

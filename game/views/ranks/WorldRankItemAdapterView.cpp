@@ -77,7 +77,7 @@ WorldRankItemView* WorldRankItemView::Build(engine::Transform* parent, const cha
 
 void SelfWorldRankItemView::Init(const WorldRankRowData& row, int32_t index) {
     WorldRankItemView::Init(row, index);
-    if (row.Rank == 0 && rankText && rankText->text != "-") rankText->text = "-";
+    if (row.Rank == 0 && rankText && rankText->text != "-") rankText->text.assign(1, '-');
 }
 
 SelfWorldRankItemView* SelfWorldRankItemView::BuildSelf(engine::Transform* parent, const char* name) {

@@ -120,7 +120,9 @@ TEST_F(PhysicsTest, AMeshColliderFollowsItsTransformAndItsChangedVertices) {
     for (const auto& c : moves) {
         m->GetTransform()->SetPosition(c.position);
         EXPECT_EQ(Physics::Raycast(down, &hit), c.hitAtOrigin) << c.position.x;
-        if (c.hitAtOrigin) EXPECT_NEAR(hit.point.y, c.height, 1e-4) << c.position.x;
+        if (c.hitAtOrigin) {
+            EXPECT_NEAR(hit.point.y, c.height, 1e-4) << c.position.x;
+        }
     }
     m->GetTransform()->SetPosition({0, 0, 0});
     mesh->vertices[4].y = 1;  // the middle vertex, neither count nor end changes
