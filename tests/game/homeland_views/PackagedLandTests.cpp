@@ -28,12 +28,12 @@
 namespace homeland_views_test {
 namespace {
 
-constexpr int32_t kCarousel = 211, kWheel = 212, kSeat = 213, kStage = 214;
+constexpr int32_t kCarousel = 211, kWheel = 212, kSeat = 213, kStage = 214, kLamp = 208;
 
 class PackagedRidesTest : public HomelandSceneTest {
 protected:
     void SetUp() override {
-        for (int32_t id : {kCarousel, kWheel, kSeat, kStage}) SeedElement(*user->landPool->detailMap.Item(kLand), id, 1, 1);
+        for (int32_t id : {kCarousel, kWheel, kSeat, kStage, kLamp}) SeedElement(*user->landPool->detailMap.Item(kLand), id, 1, 1);
         ConfigTables::Skins = Document<::Core::Model::WorldV2::ElementConfig::ElementSkinCfgBundle>("element_skin_config");
         Enter();
     }
@@ -80,7 +80,7 @@ TEST_F(PackagedRidesTest, EachRideWearsItsSkinWithItsSeatsCameraAndArea) {
         EXPECT_EQ(RideArea(c.id)->interact, ride) << c.id;
     }
     // The lamp stays a plain decoration.
-    auto* lamp = View<DecorationEntity>(208);
+    auto* lamp = View<DecorationEntity>(kLamp);
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ(lamp->GetGameObject()->GetComponent<EnvInteractBasic>(), nullptr);
 }
