@@ -194,7 +194,9 @@ TEST_F(TileRequirementTest, TheFrameShowsWhatStandsInTheWay) {
         EXPECT_FALSE(frame->fillUpRoot->ActiveSelf());
         const TileUpgradeState* displays[] = {nullptr, frame->coinState, frame->homeLevelState, frame->tileProgState, frame->playerLevelState};
         for (int d = kCoinDisplay; d <= kPlayerDisplay; ++d) EXPECT_EQ(Shown(displays[d]), d == c.display) << d;
-        if (c.display != kNoDisplay) EXPECT_EQ(TextOf(displays[c.display]), c.text);
+        if (c.display != kNoDisplay) {
+            EXPECT_EQ(TextOf(displays[c.display]), c.text);
+        }
         engine::DestroyImmediate(frame->GetGameObject());
     }
 }
