@@ -1,6 +1,8 @@
 #include "game/homeland/HomelandScene.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +12,7 @@
 #include "engine/io/Paths.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -66,6 +69,10 @@
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/actors/RandomArea.h"
+#include "game/survival/actors/DecorationViews.h"
+#include "game/survival/actors/EnvInteractBtn.h"
+#include "game/survival/actors/EnvTriggers.h"
+#include "game/survival/characters/EnvInteractBasic.h"
 #include "game/survival/minigames/BirdView.h"
 #include "game/features/fishing/FishPondTipIconController.h"
 
@@ -73,6 +80,8 @@ using Json = nlohmann::json;
 
 namespace {
 Json perches_ = Json::array();  // the perch clusters of the last description read
+Json reactions_ = Json::array();  // the land's reactions to the player (golden tree, bear)
+Json environment_ = Json::object();  // the names of the sun and the water the environment lights
 constexpr const char* kPlayerSkin = "homeland_player_skin";
 std::string playerSkin_;  // the player skin's template of the last description read, empty: none
 
@@ -98,6 +107,53 @@ TriggerRelay* Area(engine::GameObject& parent, float radius, ITriggerListener* l
     auto* relay = go->AddComponent<TriggerRelay>();
     relay->AddListener(listener);
     return relay;
+}
+
+// The ride component a decoration description names, or none.
+using RideMaker = EnvInteractBasic* (*)(engine::GameObject&);
+template <class T>
+EnvInteractBasic* MakeRide(engine::GameObject& root) {
+    return root.AddComponent<T>();
+}
+RideMaker RideFactory(const std::string& name) {
+    static const std::pair<const char*, RideMaker> rides[] = {
+        {"EnvInteractCarousel", &MakeRide<EnvInteractCarousel>},     {"EnvInteractDanceStage", &MakeRide<EnvInteractDanceStage>},
+        {"EnvInteractFerrisWheel", &MakeRide<EnvInteractFerrisWheel>}, {"EnvInteractShake", &MakeRide<EnvInteractShake>},
+        {"EnvInteractSwing", &MakeRide<EnvInteractSwing>},           {"EnvInteractGenericSit", &MakeRide<EnvInteractGenericSit>},
+    };
+    for (const auto& [ride, make] : rides)
+        if (name == ride) return make;
+    return nullptr;
+}
+
+engine::AnimationClip Clip(const Json& clips, const char* key) { return {clips.value(key, std::string()), 1.0f, {}}; }
+
+// A reaction of the land with its own trigger volume: the golden tree or the waving bear.
+void BuildReaction(engine::GameObject& scene, const Json& r) {
+    const std::string kind = r.value("kind", std::string());
+    if (kind != "EnvTriggerGoldenTree" && kind != "EnvTriggerWavingBear") {
+        engine::Log::Warning(std::string(HomelandScene::kSceneName) + ": reaction of unknown kind " + kind + " skipped");
+        return;
+    }
+    engine::GameObject* go = Child(scene, r.value("name", kind).c_str());
+    go->GetTransform()->SetPosition(Vec(r.value("position", Json())));
+    auto* volume = go->AddComponent<engine::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = r.value("radius", 2.0f);
+    auto* animation = go->AddComponent<engine::AnimationPlayer>();
+    const Json clips = r.value("clips", Json::object());
+    if (kind == "EnvTriggerGoldenTree") {
+        auto* tree = go->AddComponent<EnvTriggerGoldenTree>();
+        tree->animation = animation;
+        tree->down = Clip(clips, "down");
+        tree->rising = Clip(clips, "rising");
+        tree->risingIdle = Clip(clips, "risingIdle");
+    } else {
+        auto* bear = go->AddComponent<EnvTriggerWavingBear>();
+        bear->animation = animation;
+        bear->wave = Clip(clips, "wave");
+        bear->stop = Clip(clips, "stop");
+    }
 }
 
 void BuildingParts(engine::GameObject& root, BuildingEntity* b, const Json& e, const engine::Template& site) {
@@ -360,17 +416,64 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             recipe = [](engine::GameObject& root) { root.AddComponent<RoadEntity>(); };
         } else if (kind == "DecorationEntity") {
             const float radius = e.value("triggerRadius", 2.0f);
-            recipe = [radius](engine::GameObject& root) {
+            const std::string ride = e.value("ride", std::string());
+            if (!ride.empty() && !RideFactory(ride)) {
+                engine::Log::Warning(std::string(kSceneName) + ": decoration " + model + " of unknown ride " + ride + " stays a plain decoration");
+            }
+            const Json stage = e.value("propAnimation", Json());
+            const Json stageClip = e.value("stageClip", Json());
+            recipe = [radius, ride, stage, stageClip](engine::GameObject& root) {
                 auto* d = root.AddComponent<DecorationEntity>();
                 d->UIRoot = Child(root, "UIRoot");
                 d->virCamera = Child(root, "VirtualCamera", false);
-                Area(root, radius, d);
+                TriggerRelay* area = Area(root, radius, d);
+                auto* make = RideFactory(ride);
+                if (!make) return;
+                // The ride: the decoration's interactable and ride on its object, the close-up
+                // camera, and the area that offers the interaction button.
+                root.AddComponent<Interactable>();
+                EnvInteractBasic* interact = make(root);
+                interact->cinematicCamera = Child(root, "CinematicCamera", false);
+                engine::GameObject* reach = Child(root, "RideTrigger");
+                auto* sphere = reach->AddComponent<engine::SphereCollider>();
+                sphere->isTrigger = true;
+                sphere->radius = radius;
+                reach->AddComponent<EnvTriggerPlayer>()->interact = interact;
+                if (stage.is_object()) {
+                    // Made inactive so that the handler goes idle with its clips in place.
+                    engine::GameObject* prop = Child(root, "Prop", false);
+                    auto* mixer = prop->AddComponent<engine::AnimationPlayer>();
+                    auto* handler = prop->AddComponent<EnvInteractGenericAnimHandler>();
+                    handler->mixer = mixer;
+                    handler->play = stage.value("play", std::string());
+                    handler->idle = stage.value("idle", std::string());
+                    prop->SetActive(true);
+                }
+                if (stageClip.is_string()) {
+                    auto* lights = root.AddComponent<EnvTriggerDanceStage>();
+                    lights->animation = root.GetComponent<engine::AnimationPlayer>();
+                    if (!lights->animation) lights->animation = root.AddComponent<engine::AnimationPlayer>();
+                    lights->animClip = {stageClip.get<std::string>(), 1.0f, {}};
+                    area->AddListener(lights);
+                }
             };
-            // One model per skin; a skin already registered elsewhere keeps its model.
+            // One model per skin, its parts under "Mesh" and a seat anchor per point; a skin
+            // already registered elsewhere keeps its model.
+            const Json points = e.value("points", Json::array());
             for (const auto& skin : e.value("skins", Json::array())) {
                 const std::string path = ModelAssets::TemplatePath(skin.get<int32_t>());
-                if (!engine::Template::IsRegistered(path))
-                    engine::Template::Register(path, [](engine::GameObject& root) { Child(root, "Mesh"); });
+                if (engine::Template::IsRegistered(path)) continue;
+                engine::Template::Register(path, [points](engine::GameObject& root) {
+                    auto* base = root.AddComponent<DecorationBase>();
+                    base->meshRoot = Child(root, "Mesh");
+                    int n = 0;
+                    for (const auto& at : points) {
+                        engine::GameObject* point = Child(root, ("Point_" + std::to_string(n++)).c_str());
+                        point->GetTransform()->SetLocalPosition(Vec(at));
+                        base->playablePoint.push_back(point->GetTransform());
+                        base->interactPoint.push_back(point->GetTransform());
+                    }
+                });
             }
         } else {
             engine::Log::Warning(std::string(kSceneName) + ": element " + model + " of unknown kind " + kind + " skipped");
@@ -413,6 +516,8 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     for (const auto& r : doc.value("roles", Json::array()))
         if (r.is_string()) engine::Template::Register(r.get<std::string>(), [](engine::GameObject& root) { root.AddComponent<CharacterNPC>(); });
     perches_ = doc.value("perches", Json::array());
+    reactions_ = doc.value("reactions", Json::array());
+    environment_ = doc.value("environment", Json::object());
     if (const Json player = doc.value("player", Json()); player.is_object()) {
         const std::string name = player.value("template", std::string(kPlayerSkin));
         playerSkin_ = name;
@@ -456,6 +561,13 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     game->mapCreator->assetData = std::move(assets);
     game->mapManager = root->AddComponent<MapManager>();
     game->envManager = root->AddComponent<EnvironmentManager>();
+    if (const std::string sun = environment_.value("sun", std::string()); !sun.empty()) {
+        auto* light = Child(*root, sun.c_str())->AddComponent<engine::Light>();
+        light->type = engine::Light::Type::Directional;
+        game->envManager->sunlight = light;
+    }
+    if (const std::string water = environment_.value("water", std::string()); !water.empty())
+        game->envManager->waterRenderer = Child(*root, water.c_str())->AddComponent<engine::Renderer>();
     game->eleManager = root->AddComponent<ElementManager>();
     game->roleManager = root->AddComponent<RoleManager>();
     game->roleManager->player = player;
@@ -483,5 +595,6 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
         }
         cluster->Reset();
     }
+    for (const auto& r : reactions_) BuildReaction(*root, r);
     return game;
 }

@@ -16,7 +16,7 @@
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
-#include "game/survivalworld/StorageStateSwitcher.h"
+#include "game/survivalworld/map/StorageStateSwitcher.h"
 #include "model/Effect.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
@@ -174,8 +174,8 @@ void BuildingStorage::OnPlayerEnter(CharacterPlayer* player) {
     }
     if (buttonInfo) buttonInfo->Show();
     // Both marks on: neither dialog is offered.
-    const bool upgradeMark = stateSwitcher && stateSwitcher->upgradeReady;
-    const bool workerMark = stateSwitcher && stateSwitcher->workerHint;
+    const bool upgradeMark = stateSwitcher && stateSwitcher->upgradeShown;
+    const bool workerMark = stateSwitcher && stateSwitcher->quickAssignShown;
     engine::Ref<BuildingStorage> self(this);
     if (!upgrading && upgradeMark && !workerMark) {
         OpenWhenIdle([self] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
@@ -94,6 +95,34 @@ LandDetailData* LandOf(HomelandScenario::UserData& user) {
     if (!user.landPool) return nullptr;
     const auto* land = user.landPool->detailMap.Find(HomelandScenario::kLandId);
     return land && *land ? land->get() : nullptr;
+}
+
+// Whether the land meets a tile's unlock conditions: the land's progress count ("land_pg") and
+// other tiles' states ("tile_unlocked"); a condition of another kind is not met here.
+bool ConditionsMet(const LandDetailData& land, const M::Component::Unlock::UnlockCfg* cfg) {
+    if (!cfg) return true;
+    for (const auto& c : cfg->condList) {
+        if (!c || !c->Key) return false;
+        int64_t actual = 0;
+        if (*c->Key == "land_pg") {
+            actual = land.pgCnt.Value();
+        } else if (*c->Key == "tile_unlocked") {
+            const auto* t = land.tileMap.Find(c->CheckId);
+            actual = t && *t ? (*t)->state : 0;
+        } else {
+            return false;
+        }
+        const std::string expr = c->Expr ? *c->Expr : std::string();
+        const bool met = expr == ">"    ? actual > c->Value
+                         : expr == "<"  ? actual < c->Value
+                         : expr == ">=" ? actual >= c->Value
+                         : expr == "<=" ? actual <= c->Value
+                         : expr == "==" ? actual == c->Value
+                         : expr == "!=" ? actual != c->Value
+                                        : false;
+        if (!met) return false;
+    }
+    return true;
 }
 
 // Where an item is kept: the land's storage for an item of the homeland's land type, else the
@@ -643,6 +672,7 @@ int32_t HomelandScenario::UnlockTile(UserData& user, const request::ElementOpera
         const auto* t = land.tileMap.Find(id);
         const auto* info = land_->tileMap.Find(id);
         if (!t || !*t || (*t)->state != 0 || !info || !*info) continue;
+        if (!ConditionsMet(land, (*info)->unlockCfg.get())) return kNotAllowed;
         open.emplace_back(*t, (*info)->unlockCfg);
         if ((*info)->unlockCfg)
             for (const auto& [key, n] : (*info)->unlockCfg->requiredItems) cost[key] += n;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/ItemChangePusher.h"
@@ -33,7 +34,7 @@
 #include "game/survivalworld/CropEntity.h"
 #include "game/survivalworld/CropResProgressEntity.h"
 #include "game/survivalworld/MapEntity.h"
-#include "game/survivalworld/StorageStateSwitcher.h"
+#include "game/survivalworld/map/StorageStateSwitcher.h"
 #include "game/survivalworld/TileEntity.h"
 #include "model/ElementConfig.h"
 #include "model/UserData.h"
@@ -262,7 +263,20 @@ MapEntity* SurvivalScenario::Build() {
             engine::GameObject* head = Child(go, "HeadInfo", {0, 3, 0})->GetGameObject();
             storage->headInfo = head->AddComponent<WareHouseTopInfo>();
             storage->headInfo->careerRevenue = Child(head, "Revenue")->GetGameObject()->AddComponent<engine::ui::Text>();
-            storage->stateSwitcher = Child(go, "States")->GetGameObject()->AddComponent<StorageStateSwitcher>();
+            engine::GameObject* states = Child(go, "States")->GetGameObject();
+            storage->stateSwitcher = states->AddComponent<StorageStateSwitcher>();
+            for (const char* look : {"Empty", "Half", "Full"}) {
+                engine::GameObject* mesh = Child(states, look)->GetGameObject();
+                mesh->SetActive(false);
+                storage->stateSwitcher->stateSwitcherVMs.push_back({mesh, {}});
+            }
+            for (auto [field, name] : {std::pair{&StorageStateSwitcher::upgradeEffect, "UpgradeEffect"},
+                                       std::pair{&StorageStateSwitcher::upgradeRedDot, "UpgradeRedDot"},
+                                       std::pair{&StorageStateSwitcher::quickAssignRedDot, "QuickAssignRedDot"}}) {
+                engine::GameObject* dot = Child(states, name)->GetGameObject();
+                dot->SetActive(false);
+                storage->stateSwitcher->*field = dot;
+            }
             auto* buttons = Child(go, "ButtonInfo", {0, 2, 0})->GetGameObject()->AddComponent<WareHouseButtonInfo>();
             const char* names[] = {"Upgrade", "SlotOpt", "SpeedUp"};
             for (size_t k = 0; k < buttons->buttons.size(); ++k) {

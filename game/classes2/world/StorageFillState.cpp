@@ -10,6 +10,7 @@
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/classes3/services/GameData.h"
+#include "game/survivalworld/map/StorageStateSwitcher.h"
 #include "model/Animal.h"
 #include "model/UserData.h"
 #include "protocol/model/ItemKey.h"
@@ -91,7 +92,7 @@ void StorageFillState::ApplyFill(int64_t stored, int64_t capacity) {
     const StorageFillLevel level = LevelOf(stored, capacity);
     if (level == lastLevel_) return;
     lastLevel_ = level;
-    if (switcher_) switcher_->Switch(level);
+    if (switcher_) switcher_->SwitchTo(static_cast<int>(level));
 }
 
 void StorageFillState::RefreshUpgradeReady() {
@@ -105,9 +106,9 @@ void StorageFillState::RefreshUpgradeReady() {
             if (ItemStorageAccess::GetCount(key) + invested < item.count()) ready = false;
         }
     }
-    if (switcher_) switcher_->ShowUpgradeReady(ready);
+    if (switcher_) switcher_->SetUpgradeDot(ready);
 }
 
 void StorageFillState::RefreshWorkerHint() {
-    if (switcher_) switcher_->ShowWorkerHint(AnimalQuery::CanImproveSlot(Id()));
+    if (switcher_) switcher_->SetQuickAssignDot(AnimalQuery::CanImproveSlot(Id()));
 }

@@ -10,8 +10,11 @@
 #include "game/classes2/homeland/ElementDataProfile.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/survivalworld/StorageStateSwitcher.h"
 #include "proto/public/public.pb.h"
+
+class StorageStateSwitcher;
+
+enum class StorageFillLevel : int32_t { Default = -1, Empty = 0, Half = 1, Full = 2 };
 
 namespace Core::Model::Animal {
 struct AnimalDataBundle;

@@ -16,6 +16,7 @@
 #include "game/homeland/home/UiModuleEntity.h"
 #include "game/homeland/home/WorldChatView.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/survival/actors/EnvInteractBtn.h"
 
 void HomeCanvasTemplates::RegisterTypes() {
     static bool done = false;
@@ -64,6 +65,7 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ref("guideClick", &LandEntry::guideClick)
         .Listen("onClick", &Button::onClick, &LandEntry::OnClick);
     TemplateData::RegisterComponent<PhoneEntry>("PhoneEntry");
+    TemplateData::RegisterComponent<EnvInteractBtn>("EnvInteractBtn").Listen("onClick", &Button::onClick, &EnvInteractBtn::OnButtonClick);
     using CoreGamePlay::Peripheral::View::HomeMainUI::Main::Script::WorldChatView;
     TemplateData::RegisterComponent<WorldChatView>("WorldChatView")
         .Ref("animRoot", &WorldChatView::animRoot)

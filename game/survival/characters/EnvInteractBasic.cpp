@@ -71,11 +71,11 @@ bool EnvInteractPoints::IsTaken(const engine::Transform* point) const {
 void EnvInteractGenericAnimHandler::OnEnable() { ResetToIdle(); }
 
 void EnvInteractGenericAnimHandler::Play() {
-    if (mixer && !play.empty()) mixer->Play({play, 1, {}}, kFade);
+    if (mixer && !play.empty()) mixer->Play({play, 1.0f, {}}, kFade);
 }
 
 void EnvInteractGenericAnimHandler::ResetToIdle() {
-    if (mixer && !idle.empty()) mixer->Play({idle, 1, {}}, kFade);
+    if (mixer && !idle.empty()) mixer->Play({idle, 1.0f, {}}, kFade);
 }
 
 void EnvInteractBasic::Enter(Character* character) {

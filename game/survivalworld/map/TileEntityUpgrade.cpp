@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/base/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/input/Joystick.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+#include "game/classes1/items/ItemAssets.h"
+#include "game/classes2/AssetShortcuts.h"
+#include "game/classes2/homeland/HomelandContext.h"
+#include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
@@ -12,6 +21,7 @@
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
+#include "model/Component.h"
 #include "model/Land.h"
 #include "proto/game/request.pb.h"
 
@@ -19,6 +29,13 @@ namespace {
 bool JoystickHeld() {
     engine::Joystick* j = engine::Joystick::TryFind("Movement");
     return j && j->held();
+}
+
+void Show(engine::GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+void Show(engine::Component* c, bool shown) {
+    if (c) c->GetGameObject()->SetActive(shown);
 }
 }  // namespace
 
@@ -29,17 +46,128 @@ void TileEntityUpgrade::Init(std::unique_ptr<TileUnlockInvestModel> data) {
     RefreshState();
 }
 
+void TileUpgradeState::SetIcon(const std::string& path) { SetIconSprite(AssetShortcuts::LoadSprite(path)); }
+
+void TileUpgradeState::SetIconSprite(std::shared_ptr<engine::ui::Sprite> sprite) {
+    if (resourceIcon) resourceIcon->sprite = std::move(sprite);
+}
+
+void TileUpgradeState::ShowRemaining(int64_t shown, int64_t total) {
+    if (resourceText) resourceText->text = ItemAssets::ShortNumber(total - shown);
+}
+
+void TileEntityUpgrade::StopWatching() {
+    retired_.clear();
+    if (conditionWatcher) {
+        conditionWatcher->Stop();
+        retired_.push_back(std::move(conditionWatcher));
+    }
+    ConditionService::StopAll(tileWatchers);
+    for (auto& w : tileWatchers) retired_.push_back(std::move(w));
+    tileWatchers.clear();
+}
+
+void TileEntityUpgrade::ListenLandProgress(bool on) {
+    const auto& land = HomelandContext::LandDetail;
+    if (on == listeningProgress_ || !land || !land->Data) return;
+    const engine::Delegate<void(int32_t)> listener(this, &TileEntityUpgrade::ShowLandProgress);
+    if (on)
+        land->Data->pgCnt.ViewRegister(listener, this);
+    else
+        land->Data->pgCnt.ViewUnRegister(listener);
+    listeningProgress_ = on;
+}
+
 void TileEntityUpgrade::RefreshState() {
+    Show(fillUpRoot, false);
+    StopWatching();
+    blockingCondition = nullptr;
     if (!data_) {
         unlockState = TileUnlockState::None;
+        ShowStateFrames();
         return;
     }
-    bool prerequisite = false, blocked = false;
-    for (const auto& condition : data_->Entry.condList) {
-        if (!condition || ConditionService::IsMet(*condition)) continue;
-        (condition->Key == "tile_unlocked" ? prerequisite : blocked) = true;
+    ConditionService::ConditionList prerequisites;
+    for (const auto& c : data_->Entry.condList)
+        if (c && c->Key == "tile_unlocked") prerequisites.push_back(c);
+    engine::Ref<TileEntityUpgrade> self(this);
+    auto refresh = [self] {
+        if (TileEntityUpgrade* t = self.Get()) t->RefreshState();
+    };
+    if (ConditionService::WatchAll(prerequisites, refresh, tileWatchers)) {
+        unlockState = TileUnlockState::None;
+    } else {
+        for (const auto& c : data_->Entry.condList) {
+            if (!c || c->Key == "tile_unlocked" || ConditionService::IsMet(*c)) continue;
+            blockingCondition = c;
+            break;
+        }
+        if (blockingCondition && ConditionService::Watch(*blockingCondition, refresh, conditionWatcher)) {
+            unlockState = TileUnlockState::Conditions;
+            ShowCondition();
+        } else {
+            if (blockingCondition)
+                engine::Log::Warning("tile " + std::to_string(data_->TileId) + ": condition " + blockingCondition->Key.value_or("(none)") +
+                                     " cannot be watched; the cost is shown");
+            ListenLandProgress(false);
+            unlockState = TileUnlockState::Resources;
+            ShowCost();
+        }
     }
-    unlockState = prerequisite ? TileUnlockState::None : blocked ? TileUnlockState::Conditions : TileUnlockState::Resources;
+    ShowStateFrames();
+}
+
+void TileEntityUpgrade::ShowCondition() {
+    if (!blockingCondition) return;
+    const std::string key = blockingCondition->Key.value_or("");
+    const bool isLand = key == "land_pg", isPlayer = key == "player_lv";
+    if (isLand) {
+        if (tileProgState) tileProgState->SetIcon(ItemAssets::IconKey(1004, IconStyle::thin_outline));
+        const auto& land = HomelandContext::LandDetail;
+        ShowLandProgress(land && land->Data ? land->Data->pgCnt.Value() : 0);
+        ListenLandProgress(true);
+    } else {
+        if (isPlayer && playerLevelState) playerLevelState->SetIcon(ItemAssets::IconKey(401, IconStyle::normal));
+        const std::string value = std::to_string(blockingCondition->Value);
+        for (TileUpgradeState* state : {playerLevelState, homeLevelState})
+            if (state && state->resourceText) state->resourceText->text = value;
+    }
+    Show(homeLevelState, !isLand && !isPlayer);
+    Show(tileProgState, isLand);
+    Show(playerLevelState, isPlayer);
+}
+
+void TileEntityUpgrade::ShowLandProgress(int32_t count) {
+    if (!blockingCondition || !tileProgState || !tileProgState->resourceText) return;
+    tileProgState->resourceText->text = engine::Format("{0}/{1}", count, blockingCondition->Value);
+}
+
+void TileEntityUpgrade::ShowCost() {
+    if (!data_ || !coinState) return;
+    const auto [key, total] = data_->FirstCost();
+    coinState->SetIcon(ItemAssets::IconKey(key, IconStyle::thin_outline));
+    coinState->ShowRemaining(data_->investedShown[key], total);
+}
+
+void TileEntityUpgrade::ShowStateFrames() {
+    Show(coinState, unlockState == TileUnlockState::Resources);
+    if (whiteFrame) whiteFrame->GetGameObject()->SetActive(unlockState != TileUnlockState::None);
+    if (unlockState != TileUnlockState::Conditions)
+        for (TileUpgradeState* state : {homeLevelState, tileProgState, playerLevelState}) Show(state, false);
+}
+
+void TileEntityUpgrade::Release() {
+    EntityUpgrade::Release();
+    StopWatching();
+    retired_.clear();
+    ListenLandProgress(false);
+}
+
+void TileEntityUpgrade::OnDestroy() {
+    StopWatching();
+    retired_.clear();
+    ListenLandProgress(false);
+    EntityUpgrade::OnDestroy();
 }
 
 void TileEntityUpgrade::OnActorEnter(Character* actor) {
@@ -90,6 +218,7 @@ void TileEntityUpgrade::OnAllocationFrame(float) {
     const auto [key, total] = data_->FirstCost();
     if (total <= 0) return;
     const int64_t shown = data_->investedShown[key];
+    if (coinState) coinState->ShowRemaining(shown, total);
     const float progress = std::clamp(static_cast<float>(shown) / static_cast<float>(total), 0.0f, 1.0f);
     pitch = 1.0f + 2.0f * progress;
     const float now = static_cast<float>(engine::Time::GameTime());

@@ -4,16 +4,43 @@
 // shrinks from tickStart to tickEnd and a sound pitch rising from 1 to 3 as the tile fills. A loop
 // that runs dry while the player stands commits, shakes the frame and offers the fill-up. A tile
 // without a cost has nothing to pay and runs no loop.
+//
+// The frame shows what still stands in the way: nothing while a prerequisite tile is locked; the
+// first unmet other condition (the land's progress as "count/needed", the player level, or the
+// value of any other condition); else the remaining cost. Watchers move it on as conditions hold.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/classes1/TriggerRelay.h"
 #include "game/classes2/EntityUpgrade.h"
 #include "game/classes2/TileUnlockInvestModel.h"
 #include "game/classes2/homeland/ModelAliases.h"
+#include "game/classes3/ConditionService.h"
 #include "model/ElementConfig.h"
 
+namespace engine {
+class SpriteRenderer;
+namespace ui {
+class Sprite;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
 enum class TileUnlockState : int32_t { None = 0, Resources = 1, Conditions = 2 };
+
+// One requirement display of the frame: an icon and a text.
+class TileUpgradeState : public engine::Behaviour {
+public:
+    engine::SpriteRenderer* resourceIcon = nullptr;
+    engine::ui::Text* resourceText = nullptr;
+
+    // The sprite of that name (the default sprite when there is none).
+    void SetIcon(const std::string& path);
+    void SetIconSprite(std::shared_ptr<engine::ui::Sprite> sprite);
+    // What is left of `total`, in the short number format.
+    void ShowRemaining(int64_t shown, int64_t total);
+};
 
 class TileEntityUpgrade : public EntityUpgrade, public ITriggerListener {
 public:
@@ -26,12 +53,28 @@ public:
     float lastTick = 0;
     bool standing = false;
     TileUnlockState unlockState = TileUnlockState::None;
+    TileUpgradeState* coinState = nullptr;
+    TileUpgradeState* homeLevelState = nullptr;
+    TileUpgradeState* tileProgState = nullptr;
+    TileUpgradeState* playerLevelState = nullptr;
+    engine::SpriteRenderer* whiteFrame = nullptr;
+    engine::GameObject* fillUpRoot = nullptr;
+    std::shared_ptr<ConditionService::ConditionWatcher> conditionWatcher;
+    ConditionService::WatcherList tileWatchers;
+    // The first unmet condition other than "tile_unlocked"; none when there is none.
+    std::shared_ptr<ConditionService::Condition> blockingCondition;
     // The player's sound pitch as the loop sets it.
     float pitch = 1.0f;
 
     void Init(std::unique_ptr<TileUnlockInvestModel> data);
     TileUnlockInvestModel* Tile() const { return data_.get(); }
+    // The state and its displays from the conditions and the cost; also the watchers' callback.
     void RefreshState();
+    void Refresh() { RefreshState(); }
+    // Ends the loops and stops the watchers.
+    void Release() override;
+    // The land's progress against the blocking condition.
+    void ShowLandProgress(int32_t count);
 
     void OnActorEnter(Character* actor) override;
     void OnActorExit(Character* actor) override;
@@ -42,12 +85,22 @@ protected:
     void OnAllocationStart() override;
     void OnAllocationFrame(float dt) override;
     void OnAllocationEnd() override;
+    void OnDestroy() override;
 
 private:
+    void ShowCondition();
+    void ShowCost();
+    void ShowStateFrames();
+    void StopWatching();
+    void ListenLandProgress(bool on);
     void Commit(const UpgradeData::Amounts& pending, bool force);
     void OnPlayerSettled();
     void OnPlayerLeft();
     std::unique_ptr<TileUnlockInvestModel> data_;
     bool waitingStill_ = false;
     bool ticked_ = false;
+    bool listeningProgress_ = false;
+    // Watchers stopped by a refresh, kept until the next one: a refresh may run inside one's
+    // own callback.
+    ConditionService::WatcherList retired_;
 };

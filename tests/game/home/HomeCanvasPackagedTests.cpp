@@ -1,5 +1,6 @@
 // The home screen from its packaged template: every widget wired to its parts, the land entry
-// ready for the unlock guide, and the "Top" row filled from the resource page of its name.
+// ready for the unlock guide, the "Top" row filled from the resource page of its name, and the
+// ride button.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,7 @@
 #include "game/homeland/home/UiModuleEntity.h"
 #include "game/homeland/home/WorldChatView.h"
 #include "game/survival/CoreGameCanvas.h"
+#include "game/survival/actors/EnvInteractBtn.h"
 #include "model/Resource.h"
 
 namespace homeland_test {
@@ -95,6 +97,22 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     ASSERT_TRUE(button);
     button->onClick.Invoke();
     EXPECT_TRUE(log.Contains("BattlePassDialog_"));
+}
+
+// The ride button is the screen's own, outside the edge panels that slide out while riding; its
+// click goes to the button, which hides itself with nothing in reach.
+TEST_F(HomeCanvasPackagedTest, TheRideButtonStandsOutsideTheEdgePanels) {
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* ride = canvas->GetComponentInChildren<EnvInteractBtn>(true);
+    ASSERT_TRUE(ride);
+    EXPECT_EQ(ride->GetTransform()->Parent(), canvas->uiRoot->GetTransform());
+    EXPECT_EQ(EnvInteractBtn::Instance(), ride);
+    auto* button = ride->GetGameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->onClick.Count(), 1);
+    button->onClick.Invoke();  // nothing in reach, no player: nothing happens
+    EXPECT_EQ(ride->Interaction(), nullptr);
 }
 
 TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage) {

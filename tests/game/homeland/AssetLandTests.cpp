@@ -118,6 +118,25 @@ TEST_F(AssetLandTest, UnlockingTileTwoOpensTheWorkshopAndTheSite) {
     EXPECT_EQ(storages.GetCapacity(203), 100);
 }
 
+// Three spots for exposures, and the rides: decorations on the first tile.
+TEST_F(AssetLandTest, TheLandHoldsThreeExposureSpotsAndFourRides) {
+    int spots = 0;
+    for (const auto& [id, p] : detail_->ElementProfiles) spots += p && p->attr && p->attr->eleType == 9;
+    EXPECT_EQ(spots, 3);
+    struct Case {
+        int32_t id;
+        const char* model;
+    } cases[] = {{211, "ride_carousel"}, {212, "ride_ferris_wheel"}, {213, "ride_seat"}, {214, "ride_dance_stage"}};
+    for (const auto& c : cases) {
+        const auto* p = detail_->ElementProfiles.Find(c.id);
+        ASSERT_TRUE(p && *p && (*p)->attr && (*p)->basic) << c.id;
+        EXPECT_EQ((*p)->attr->modelId, c.model) << c.id;
+        EXPECT_EQ((*p)->attr->eleType, 7) << c.id;
+        EXPECT_TRUE((*p)->attr->tags.Contains("decoration")) << c.id;
+        EXPECT_EQ((*p)->basic->tileId, 1) << c.id;
+    }
+}
+
 // The land's pen, wishing building, exchange house and wandering crop, each with the parts its
 // view reads.
 TEST_F(AssetLandTest, TheLandHoldsItsPenWishingExchangeAndWanderingCrop) {

@@ -319,6 +319,31 @@ TEST_F(HomelandScenarioTest, CropClaimsAreBoundByTheServersProductStageAndTilesB
                                                           "landPool.detailMap.1001.tileMap.2"}));
 }
 
+// Tile 5 waits for the land's progress (three points) before its 20 wood are taken.
+TEST_F(HomelandScenarioTest, ATileBehindTheLandsProgressIsRefusedUntilItIsReached) {
+    const auto* info = scenario.Land().tileMap.Find(5);
+    ASSERT_TRUE(info && *info && (*info)->unlockCfg);
+    const auto& cfg = *(*info)->unlockCfg;
+    ASSERT_EQ(cfg.condList.size(), 1u);
+    EXPECT_EQ(cfg.condList[0]->Key.value_or(""), "land_pg");
+    EXPECT_EQ(cfg.requiredItems.GetValueOrDefault(kWood, 0), 20);
+    auto& land = *user.landPool->detailMap.Item(HomelandScenario::kLandId);
+    EXPECT_EQ(land.tileMap.Item(5)->state, 0);
+    for (int32_t progress : {0, 2}) {
+        land.pgCnt.SetValueWithoutEvent(progress);
+        auto out = Send({Op(public_::ElementOperateUnlockTile, {{5, {}}})});
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].errcode(), HomelandScenario::kNotAllowed) << progress;
+        EXPECT_EQ(HeldIn(user, kWood), 100);
+        EXPECT_EQ(land.tileMap.Item(5)->state, 0);
+    }
+    land.pgCnt.SetValueWithoutEvent(3);
+    auto out = Send({Op(public_::ElementOperateUnlockTile, {{5, {}}})});
+    EXPECT_EQ(out[0].errcode(), 1);
+    EXPECT_EQ(HeldIn(user, kWood), 80);
+    EXPECT_EQ(land.tileMap.Item(5)->state, 1);
+}
+
 // The island holding the homeland counts a point a tile; each threshold is granted once.
 TEST_F(HomelandScenarioTest, TileUnlocksRaiseTheIslandsProgressAndGrantEachThresholdOnce) {
     sandbox::IslandProgress::Seed(user, HomelandScenario::kLandId, 0, -1, 99);

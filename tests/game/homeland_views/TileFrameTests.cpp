@@ -1,11 +1,15 @@
 // The frame over a locked tile: the deposit loop's pacing and ticks, a tile with nothing to pay,
-// a loop that runs dry under the player, and a visit that never settles.
+// a loop that runs dry under the player, a visit that never settles, and the requirement that
+// the frame shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "HomelandSceneFixture.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "game/survivalworld/map/TileEntityUpgrade.h"
+#include "model/Component.h"
 
 namespace homeland_views_test {
 namespace {
@@ -122,6 +126,105 @@ TEST_F(TileFrameTest, LeavingBeforeLettingGoPaysNothing) {
     EXPECT_FALSE(frame->Allocating());
     EXPECT_TRUE(OperationsOf(public_::ElementOperateUnlockTile).empty());
     EXPECT_EQ(Held(kWood), 200);
+}
+
+using ConditionCfg = ::Core::Model::Component::Condition::ConditionCfg;
+
+std::shared_ptr<ConditionCfg> Condition(const char* key, int64_t value, int32_t checkId = 0, int32_t source = 0) {
+    auto c = std::make_shared<ConditionCfg>();
+    c->Key = key;
+    c->Expr = ">=";
+    c->Value = value;
+    c->CheckId = checkId;
+    c->Source = source;
+    return c;
+}
+
+// A frame with its four displays and its white frame.
+class TileRequirementTest : public TileFrameTest {
+protected:
+    TileEntityUpgrade* Frame(int64_t cost, std::vector<std::shared_ptr<ConditionCfg>> conditions) {
+        auto* go = engine::GameObject::Create("TileFrame");
+        auto* frame = go->AddComponent<TileEntityUpgrade>();
+        for (TileUpgradeState** state : {&frame->coinState, &frame->homeLevelState, &frame->tileProgState, &frame->playerLevelState}) {
+            auto* child = engine::GameObject::Create("State", go->GetTransform());
+            *state = child->AddComponent<TileUpgradeState>();
+            (*state)->resourceIcon = child->AddComponent<engine::SpriteRenderer>();
+            (*state)->resourceText = child->AddComponent<engine::ui::Text>();
+        }
+        frame->whiteFrame = engine::GameObject::Create("White", go->GetTransform())->AddComponent<engine::SpriteRenderer>();
+        frame->fillUpRoot = engine::GameObject::Create("FillUp", go->GetTransform());
+        auto data = std::make_unique<TileUnlockInvestModel>();
+        data->TileId = kLockedTile;
+        if (cost > 0) data->Entry.requiredItems.Set(kWood, cost);
+        data->Entry.condList = std::move(conditions);
+        frame->Init(std::move(data));
+        return frame;
+    }
+    static bool Shown(const engine::Component* c) { return c->GetGameObject()->ActiveSelf(); }
+    static const std::string& TextOf(const TileUpgradeState* s) { return s->resourceText->text; }
+    int32_t Source() { return Land().LandType; }
+};
+
+// Nothing while a prerequisite tile is locked; a blocking condition in its own display (the
+// land's progress as count/needed, the player level, any other by its value); else the cost.
+TEST_F(TileRequirementTest, TheFrameShowsWhatStandsInTheWay) {
+    enum Display { kNoDisplay, kCoinDisplay, kOtherDisplay, kProgressDisplay, kPlayerDisplay };
+    struct Case {
+        const char* name;
+        std::shared_ptr<ConditionCfg> condition;
+        TileUnlockState state;
+        Display display;
+        const char* text;
+    } cases[] = {
+        {"cost only", nullptr, TileUnlockState::Resources, kCoinDisplay, "20"},
+        {"prerequisite tile", Condition("tile_unlocked", 1, 5, Source()), TileUnlockState::None, kNoDisplay, ""},
+        {"player level", Condition("player_lv", 99), TileUnlockState::Conditions, kPlayerDisplay, "99"},
+        {"element level", Condition("ele_lv", 5, kHome, Source()), TileUnlockState::Conditions, kOtherDisplay, "5"},
+        {"land progress", Condition("land_pg", 3, 0, Source()), TileUnlockState::Conditions, kProgressDisplay, "0/3"},
+        {"met already", Condition("land_pg", 0, 0, Source()), TileUnlockState::Resources, kCoinDisplay, "20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<ConditionCfg>> conditions;
+        if (c.condition) conditions.push_back(c.condition);
+        TileEntityUpgrade* frame = Frame(20, conditions);
+        EXPECT_EQ(frame->unlockState, c.state);
+        EXPECT_EQ(Shown(frame->whiteFrame), c.state != TileUnlockState::None);
+        EXPECT_FALSE(frame->fillUpRoot->ActiveSelf());
+        const TileUpgradeState* displays[] = {nullptr, frame->coinState, frame->homeLevelState, frame->tileProgState, frame->playerLevelState};
+        for (int d = kCoinDisplay; d <= kPlayerDisplay; ++d) EXPECT_EQ(Shown(displays[d]), d == c.display) << d;
+        if (c.display != kNoDisplay) {
+            EXPECT_EQ(TextOf(displays[c.display]), c.text);
+        }
+        engine::DestroyImmediate(frame->GetGameObject());
+    }
+}
+
+// The progress text follows the land's count; once the count is reached the cost shows and the
+// text is no longer written.
+TEST_F(TileRequirementTest, TheLandsProgressLeadsToTheCost) {
+    auto& progress = Land().Data->pgCnt;
+    progress.SetValue(0);
+    TileEntityUpgrade* frame = Frame(20, {Condition("land_pg", 3, 0, Source())});
+    EXPECT_EQ(TextOf(frame->tileProgState), "0/3");
+    progress.SetValue(2);
+    EXPECT_EQ(TextOf(frame->tileProgState), "2/3");
+    EXPECT_EQ(frame->unlockState, TileUnlockState::Conditions);
+    progress.SetValue(3);
+    EXPECT_EQ(frame->unlockState, TileUnlockState::Resources);
+    EXPECT_TRUE(Shown(frame->coinState));
+    EXPECT_FALSE(Shown(frame->tileProgState));
+    const std::string shown = TextOf(frame->tileProgState);
+    progress.SetValue(5);
+    EXPECT_EQ(TextOf(frame->tileProgState), shown) << "no longer listening";
+    // The cost counts down as the player pays.
+    ItemStorageAccess::SetCount(kWood, 200);
+    frame->OnActorEnter(player);
+    Seconds(0.5f);
+    EXPECT_EQ(TextOf(frame->coinState), std::to_string(20 - frame->Tile()->investedShown[kWood]));
+    frame->OnActorExit(player);
+    engine::DestroyImmediate(frame->GetGameObject());
 }
 
 }  // namespace

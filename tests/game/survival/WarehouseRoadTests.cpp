@@ -14,7 +14,7 @@
 #include "game/survival/CoreGameCanvas.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "ui/dialogs/DialogUtil.h"
-#include "game/survivalworld/StorageStateSwitcher.h"
+#include "game/survivalworld/map/StorageStateSwitcher.h"
 
 using sandbox::WarehouseRoad;
 
@@ -77,13 +77,13 @@ TEST_F(WarehouseRoadTest, WalkingInOffersOneDialogUntilLeaving) {
     BuildingStorage* building = warehouse.Building();
     ASSERT_NE(building, nullptr);
     ASSERT_NE(building->stateSwitcher, nullptr);
-    EXPECT_FALSE(building->stateSwitcher->upgradeReady);  // the last level
+    EXPECT_FALSE(building->stateSwitcher->upgradeShown);  // the last level
     struct Case {
         bool upgradeMark, workerMark, offered;
     };
     for (const Case c : {Case{true, false, true}, {false, true, true}, {true, true, false}, {false, false, false}}) {
-        building->stateSwitcher->ShowUpgradeReady(c.upgradeMark);
-        building->stateSwitcher->ShowWorkerHint(c.workerMark);
+        building->stateSwitcher->SetUpgradeDot(c.upgradeMark);
+        building->stateSwitcher->SetQuickAssignDot(c.workerMark);
         building->OnPlayerEnter(road->Player());
         EXPECT_EQ(building->PendingOpen(), c.offered) << c.upgradeMark << c.workerMark;
         building->OnPlayerLeave(road->Player());
