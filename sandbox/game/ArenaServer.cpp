@@ -234,6 +234,21 @@ void ArenaServer::FillUser(UserData& user) const {
     ticket->type = kTicketKey % 100;
     ticket->count = tickets_;
     user.baseData->items.SetItem(kTicketKey, ticket);
+    // The athletes are the player's animals: the record owns them (an id it holds is kept).
+    if (!user.animal) return;
+    auto& bundle = *user.animal;
+    int32_t top = bundle.uniqueIncId.Value();
+    for (const auto& [id, model] : owned_) {
+        top = std::max(top, id);
+        if (bundle.animalMap.ContainsKey(id)) continue;
+        auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = model;
+        a->star = 1;
+        a->power.SetValueWithoutEvent(100);
+        bundle.animalMap.SetItem(id, std::move(a));
+    }
+    bundle.uniqueIncId.SetValueWithoutEvent(top);
 }
 
 ws_proto::GeneralMsgData ArenaServer::Reply(const std::string& event, const google::protobuf::MessageLite& body,
@@ -576,9 +591,16 @@ void ArenaServer::SetNow(int64_t now) {
     now_ = now;
 }
 
+void ArenaServer::Own(const ::Core::Model::Animal::AnimalDataBundle& animals) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, animal] : animals.animalMap)
+        if (animal) owned_[id] = animal->modelId;
+}
+
 void ArenaServer::Attach(GameServer& server, int32_t userId) {
     server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
-        if (from != userId) return;
+        if (from != userId || !IsArenaEvent(req.sendmsgreq().event())) return;
+        if (const auto user = server.User(userId); user && user->animal) Own(*user->animal);
         Deliver(server, userId, Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()));
     });
     server.Change(userId, [this](UserData& u) { FillUser(u); }, {});

@@ -23,6 +23,9 @@
 namespace Core::Model::Base {
 struct UserData;
 }
+namespace Core::Model::Animal {
+struct AnimalDataBundle;
+}
 
 namespace sandbox {
 class GameServer;
@@ -67,10 +70,14 @@ public:
 
     explicit ArenaServer(std::string selfId = "123", int64_t now = 1'700'000'000);
 
-    // The arena part of the player's record at login and the launch pushes ("game.arena.sync",
-    // "game.arena.battle.log.sync").
+    // The arena part of the player's record at login (its athletes among the record's animals)
+    // and the launch pushes ("game.arena.sync", "game.arena.battle.log.sync").
     void FillUser(UserData& user) const;
     std::vector<ws_proto::GeneralMsgData> LoginPushes() const;
+
+    // The animals of the player's record (shared with the other scenarios: drawn ones too) are
+    // athletes it may field; the ones of the season stay.
+    void Own(const ::Core::Model::Animal::AnimalDataBundle& animals);
 
     // One event request (a repeated operation gives nothing). Unknown events give nothing.
     Outcome Handle(const std::string& operation, const std::string& event, const std::string& data);
@@ -82,8 +89,8 @@ public:
     Outcome EndSeason();
     void SetNow(int64_t now);
 
-    // Installs the arena on a server for one user: its event requests are answered here, the
-    // launch pushes go out with PushLogin.
+    // Installs the arena on a server for one user: its event requests are answered here, on the
+    // animals its record holds then; the launch pushes go out with PushLogin.
     void Attach(GameServer& server, int32_t userId);
     void PushLogin(GameServer& server, int32_t userId);
     // Sends an outcome: its changes in one change push, then its messages.

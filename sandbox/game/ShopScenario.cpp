@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/msgpack/MessagePackSerializer.h"
+#include "model/Animal.h"
+#include "model/UserData.h"
 #include "proto/game/request.pb.h"
+#include "proto/protocol/dataSync.pb.h"
+#include "protocol/formatters/GeneratedResolver.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/GameServer.h"
 
@@ -39,7 +45,39 @@ const std::map<int32_t, std::vector<int32_t>> kPools = {{1, {10102, 10202}}, {2,
 
 int32_t ShopScenario::RarityOf(int32_t modelKey) { return modelKey / 10000; }
 
+namespace {
+template <class V>
+std::string Pack(const V& value) {
+    auto bytes = engine::MessagePackSerializer::Serialize(value);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Adds the drawn animals to the owner's bundle; the record changes the client is told.
+protocol::UserDataSync Adopt(::Core::Model::Animal::AnimalDataBundle& bundle, const std::vector<response::AnimalInfo>& drawn) {
+    namespace A = ::Core::Model::Animal;
+    protocol::UserDataSync sync;
+    int32_t top = bundle.uniqueIncId.Value();
+    for (const auto& d : drawn) {
+        auto a = std::make_shared<A::AnimalData>();
+        a->id = d.id();
+        a->modelId = d.modelid();
+        a->star = d.star();
+        top = std::max(top, d.id());
+        auto* item = sync.add_data_change_list();
+        item->set_pattern("animal.animalMap." + std::to_string(d.id()));
+        item->set_value(Pack(*a));
+        bundle.animalMap.SetItem(d.id(), std::move(a));
+    }
+    bundle.uniqueIncId.SetValueWithoutEvent(top);
+    auto* item = sync.add_data_change_list();
+    item->set_pattern("animal.uniqueIncId");
+    item->set_value(Pack(top));
+    return sync;
+}
+}  // namespace
+
 ShopScenario::ShopScenario(uint32_t seed, int64_t serverTime) : random_(seed) {
+    DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);  // record packing
     auto tab = [&](int32_t id, int32_t type, int32_t navbar, const std::string& style) {
         auto* t = tabs_.add_tabs();
         t->set_tabid(id);
@@ -206,12 +244,17 @@ ws_proto::GeneralMsgData ShopScenario::GoodsChange(int32_t goodsId) const {
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::Handle(const std::string& operation, const std::string& event,
                                                            const std::string& data) {
+    return Handle(operation, event, data, nullptr);
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::Handle(const std::string& operation, const std::string& event,
+                                                           const std::string& data, ::Core::Model::Base::UserData* owner) {
     std::lock_guard lock(mutex_);
     if (event != "shop.buy.goods" && event != "shop.multi.item.convert" && event != "claw.random.reward") return {};
     if (!operations_.insert(operation).second) return {};
     if (event == "shop.buy.goods") return Buy(data);
     if (event == "shop.multi.item.convert") return Convert(data);
-    return Draw(data);
+    return Draw(data, owner);
 }
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::Buy(const std::string& data) {
@@ -254,7 +297,7 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Convert(const std::string& d
     return {ItemChange("shop.item.convert", gained, {}), ItemChange("shop.item.convert.cost", {}, {Item(kGem, cost)})};
 }
 
-std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data) {
+std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data, ::Core::Model::Base::UserData* owner) {
     request::ClawRandomRewardReq req;
     if (!req.ParseFromString(data)) return {Refusal("claw.random.reward", kErrBadRequest)};
     const response::DrawCostInfo* draw = nullptr;
@@ -273,6 +316,9 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
     const bool empty = nextEmpty_, silent = nextSilent_;
     nextEmpty_ = nextSilent_ = false;
     response::AnimalInfoResp result;
+    auto* bundle = owner && owner->animal ? owner->animal.get() : nullptr;
+    // One numbering with what the record already owns (seeded animals, the arena's athletes).
+    if (bundle) nextAnimalId_ = std::max(nextAnimalId_, bundle->uniqueIncId.Value() + 1);
     if (!empty) {
         std::uniform_real_distribution<double> roll(0.0, 1.0);
         for (int32_t i = 0; i < draw->drawcnt(); ++i) {
@@ -296,6 +342,7 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
     }
     std::vector<response::AnimalInfo> got(result.animalinfo().begin(), result.animalinfo().end());
     auto change = ItemChange("random.claw.rare.animal", {}, {Item(protocol::ItemKeyOf(*cost), cost->count())}, got);
+    if (bundle && !got.empty()) change.set_datachange(Adopt(*bundle, got).SerializeAsString());
     if (silent) return {change};
     return {change, Message("game.claw.random.rare.animal.reward", result)};
 }
@@ -324,8 +371,9 @@ int32_t ShopScenario::GoodsOfSku(const std::string& sku) const {
 void ShopScenario::Attach(GameServer& server, int32_t userId) {
     server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
         if (from != userId) return;
-        for (const auto& msg : Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()))
-            server.PushSequenced(userId, msg);
+        server.Update(userId, [this, &req](::Core::Model::Base::UserData& user) {
+            return Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data(), &user);
+        });
     });
 }
 

@@ -5,6 +5,8 @@
 // draws by its seeded source at its configured rates and counts draws towards the counter
 // reward. Each operation acts once. No transport: the host hands requests in and sends the
 // returned messages (Attach wires it to a GameServer, sequenced for the reliable layer's pulls).
+// Given the user's record, drawn animals join its animal bundle: numbered on from its
+// uniqueIncId, their records ride on the draw's item change, so the game server reports them.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +19,10 @@
 
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
+
+namespace Core::Model::Base {
+struct UserData;
+}
 
 namespace sandbox {
 class GameServer;
@@ -66,6 +72,9 @@ public:
     // operation seen before, or another event, gives nothing.
     std::vector<ws_proto::GeneralMsgData> Handle(const std::string& operation, const std::string& event,
                                                  const std::string& data);
+    // ... with the user's record (null: none), which a draw's animals join.
+    std::vector<ws_proto::GeneralMsgData> Handle(const std::string& operation, const std::string& event,
+                                                 const std::string& data, ::Core::Model::Base::UserData* owner);
     // A store purchase the shop service verified: the goods' rewards, once per call.
     std::vector<ws_proto::GeneralMsgData> PurchaseVerified(int32_t goodsId);
     // The money goods sold under the sku, or 0.
@@ -86,14 +95,15 @@ public:
     // The rarity of an animal model key.
     static int32_t RarityOf(int32_t modelKey);
 
-    // Serves `userId`'s event requests of `server` and sends the results as sequenced pushes.
+    // Serves `userId`'s event requests of `server` on its record of the user and sends the
+    // results as sequenced pushes.
     void Attach(GameServer& server, int32_t userId);
 
 private:
     response::Goods* Find(int32_t goodsId);
     std::vector<ws_proto::GeneralMsgData> Buy(const std::string& data);
     std::vector<ws_proto::GeneralMsgData> Convert(const std::string& data);
-    std::vector<ws_proto::GeneralMsgData> Draw(const std::string& data);
+    std::vector<ws_proto::GeneralMsgData> Draw(const std::string& data, ::Core::Model::Base::UserData* owner);
     ws_proto::GeneralMsgData ItemChange(const std::string& source, const std::vector<public_::Item>& gained,
                                         const std::vector<public_::Item>& spent,
                                         const std::vector<response::AnimalInfo>& animals = {}) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <span>
 
 #include "data/datasync/DataSyncStartup.h"
@@ -196,6 +197,37 @@ TEST_F(ArenaServerTest, LayoutSavesAreCheckedAndRefreshesHaveADailyLimit) {
         EXPECT_EQ(server.Handle("r" + std::to_string(i), "arena.refresh.match.list", "").messages.at(0).errcode(), 1);
     EXPECT_EQ(server.Handle("r9", "arena.refresh.match.list", "").messages.at(0).errcode(), ArenaServer::kErrRefreshLimit);
     EXPECT_EQ(Start("901").messages.at(0).errcode(), ArenaServer::kErrUnknownOpponent);  // an old opponent
+}
+
+TEST_F(ArenaServerTest, TheAthletesAreTheRecordsAnimalsAndTheRecordsAnimalsMayBeFielded) {
+    Core::Model::Base::UserData user;
+    auto drawn = std::make_shared<Core::Model::Animal::AnimalData>();
+    drawn->id = 104;
+    drawn->modelId = 10102;
+    user.animal->animalMap.SetItem(104, drawn);
+    user.animal->uniqueIncId.SetValueWithoutEvent(104);
+    server.FillUser(user);
+    server.FillUser(user);  // again: nothing doubled, the record's own animal kept
+    const std::map<int32_t, int32_t> athletes{{7, 1001}, {8, 1002}, {9, 1003}, {11, 1004}, {104, 10102}};
+    EXPECT_EQ(static_cast<size_t>(user.animal->animalMap.Count()), athletes.size());
+    for (const auto& [id, model] : athletes) {
+        const auto* a = user.animal->animalMap.Find(id);
+        ASSERT_TRUE(a && *a) << id;
+        EXPECT_EQ((*a)->modelId, model) << id;
+    }
+    EXPECT_EQ(user.animal->uniqueIncId.Value(), 104);
+
+    request::ArenaSaveLayoutReq req;
+    req.set_layouttype(public_::LayoutType_Attack);
+    req.add_athleteids(104);
+    req.add_athleteids(7);
+    EXPECT_EQ(Send("arena.save.layout", req).messages.at(0).errcode(), ArenaServer::kErrBadLayout);  // not known yet
+    server.Own(*user.animal);
+    EXPECT_EQ(Send("arena.save.layout", req).messages.at(0).errcode(), 1);
+    const auto resp = Started();
+    ASSERT_EQ(resp.self().athletelist_size(), 2);
+    EXPECT_EQ(resp.self().athletelist(0).id(), 104);
+    EXPECT_EQ(resp.self().athletelist(0).modelid(), 10102);
 }
 
 TEST_F(ArenaServerTest, SeasonEndGrantsTheClaimOnce) {

@@ -1,5 +1,6 @@
 // The sandbox guest's animals: seeded by the game server's user setup, synchronised to the client
-// whole, read through the animal queries, and owned as far as the server's slot checks go.
+// whole, read through the animal queries, and owned as far as the server's slot checks go; the
+// arena's athletes and the shop's drawn animals join the same record.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,11 +14,14 @@
 #include "model/Element.h"
 #include "model/Land.h"
 #include "model/UserData.h"
+#include "proto/game/request.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
+#include "sandbox/game/ArenaServer.h"
 #include "sandbox/game/CraftingSeeds.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
+#include "sandbox/game/ShopScenario.h"
 
 namespace {
 
@@ -47,9 +51,23 @@ protected:
         m.set_event(GameMessageRouter::kUserDataSyncAll);
         m.set_data(std::string(bytes.begin(), bytes.end()));
         m.set_errcode(1);
+        Route(m);
+    }
+    static void Route(const ws_proto::GeneralMsgData& m) {
         GameMessageRouter router;
         router.Init();
         router.OnMessage(m);
+    }
+    static request::ElementOperateBatchReq Place(int32_t element, const std::vector<int32_t>& occupants) {
+        request::ElementOperateBatchReq batch;
+        auto* r = batch.add_batchlist();
+        r->set_behavior(public_::ElementOperateSlotUpdate);
+        r->set_operatefromid(kPlayer);
+        r->set_landid(HomelandScenario::kLandId);
+        auto& info = (*r->mutable_operatemap())[element];
+        info.set_eleid(element);
+        for (int32_t a : occupants) info.add_occupant(a);
+        return batch;
     }
 
     sandbox::GameServer server;
@@ -96,15 +114,7 @@ TEST_F(GuestAnimalsTest, TheServerLetsTheGuestPlaceOnlyItsSeededAnimals) {
         Core::Model::Base::UserData user;
         scenario.Seed(user, {});
         ASSERT_TRUE(Seeds::GiveAnimals(user));
-        request::ElementOperateBatchReq batch;
-        auto* r = batch.add_batchlist();
-        r->set_behavior(public_::ElementOperateSlotUpdate);
-        r->set_operatefromid(kPlayer);
-        r->set_landid(HomelandScenario::kLandId);
-        auto& info = (*r->mutable_operatemap())[kWarehouse];
-        info.set_eleid(kWarehouse);
-        for (int32_t a : c.occupants) info.add_occupant(a);
-        const auto out = scenario.Answer(user, batch.SerializeAsString());
+        const auto out = scenario.Answer(user, Place(kWarehouse, c.occupants).SerializeAsString());
         ASSERT_EQ(out.size(), 1u) << c.name;
         const auto& land = **user.landPool->detailMap.Find(HomelandScenario::kLandId);
         EXPECT_EQ(out[0].errcode(), c.code) << c.name;
@@ -116,6 +126,55 @@ TEST_F(GuestAnimalsTest, TheServerLetsTheGuestPlaceOnlyItsSeededAnimals) {
             EXPECT_EQ(land.animalInElementMap.Count(), 0) << c.name;
         }
     }
+}
+
+TEST_F(GuestAnimalsTest, TheArenasAthletesAndTheShopsDrawnAnimalsAreInTheOneRecord) {
+    sandbox::game::ArenaServer arena(std::to_string(kGuest));
+    sandbox::game::ShopScenario shop;
+    shop.Hold(sandbox::game::ShopScenario::kDrawTicket, 10);
+    server.Change(kGuest, [&](Core::Model::Base::UserData& u) { arena.FillUser(u); }, {});
+    SyncToClient();
+    request::ClawRandomRewardReq draw;
+    draw.set_clawid(sandbox::game::ShopScenario::kMultiDraw);
+    std::vector<ws_proto::GeneralMsgData> sent;
+    server.Update(kGuest, [&](Core::Model::Base::UserData& u) {
+        sent = shop.Handle("d1", "claw.random.reward", draw.SerializeAsString(), &u);
+        return sent;
+    });
+    ASSERT_EQ(shop.Animals().size(), 10u);
+    ASSERT_FALSE(sent.empty());
+    Route(sent[0]);  // the item change carries the drawn animals' records
+
+    const std::vector<int32_t> athletes{7, 8, 9, 11};
+    const auto user = server.User(kGuest);
+    using Bundle = const Core::Model::Animal::AnimalDataBundle*;
+    for (Bundle bundle : std::vector<Bundle>{user->animal.get(), &AnimalQuery::GetAnimalData()}) {
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_EQ(static_cast<size_t>(bundle->animalMap.Count()), Seeds::kAnimals.size() + athletes.size() + 10);
+        for (int32_t id : athletes) EXPECT_TRUE(bundle->animalMap.ContainsKey(id)) << id;
+        for (const auto& s : Seeds::kAnimals) EXPECT_TRUE(bundle->animalMap.ContainsKey(s.id)) << s.id;
+        // Drawn animals are numbered on from the record's last id: none takes an owned one.
+        for (size_t i = 0; i < shop.Animals().size(); ++i) {
+            const auto& d = shop.Animals()[i];
+            EXPECT_EQ(d.id(), 104 + static_cast<int32_t>(i));
+            const auto* a = bundle->animalMap.Find(d.id());
+            ASSERT_TRUE(a && *a) << d.id();
+            EXPECT_EQ((*a)->modelId, d.modelid());
+        }
+        EXPECT_EQ(bundle->uniqueIncId.Value(), 113);
+    }
+
+    // The homeland's slot checks read the same record.
+    int32_t code = 0;
+    server.Update(kGuest, [&](Core::Model::Base::UserData& u) {
+        code = scenario.Answer(u, Place(kWarehouse, {113, 7}).SerializeAsString()).at(0).errcode();
+        return std::vector<ws_proto::GeneralMsgData>{};
+    });
+    EXPECT_EQ(code, HomelandScenario::kOk);
+    const auto placed = server.User(kGuest);
+    const auto& land = **placed->landPool->detailMap.Find(HomelandScenario::kLandId);
+    ASSERT_NE(land.animalInElementMap.Find(113), nullptr);
+    EXPECT_EQ(*land.animalInElementMap.Find(7), kWarehouse);
 }
 
 TEST_F(GuestAnimalsTest, SeedingKeepsWhatTheRecordOwns) {
