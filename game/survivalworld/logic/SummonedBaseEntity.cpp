@@ -31,6 +31,7 @@ Vector3 HorizontalDirection(const Vector3& from, const Vector3& to) {
 void SummonedBaseEntity::Init(std::shared_ptr<::Core::Model::WorldV2::RoleConfig::RoleCfg> inCfg, Character* inFollowTarget) {
     Cfg = std::move(inCfg);
     Owner = engine::Ref<Character>(inFollowTarget);
+    Model.position.SetValue(GetTransform()->Position());
     Model.Active.SetValue(true);
     behaviorTree = GetGameObject()->GetComponent<engine::BehaviourTree>();
     if (behaviorTree) {
@@ -42,6 +43,8 @@ void SummonedBaseEntity::Init(std::shared_ptr<::Core::Model::WorldV2::RoleConfig
     OnAttackReleased = [this] { ReleaseAttack(); };
     OnAttackHit = [this] { ApplyHit(); };
 }
+
+void SummonedBaseEntity::Update() { Model.position.SetValue(GetTransform()->Position()); }
 
 float SummonedBaseEntity::GetAttr(public_::BasicAttr attr) const {
     if (!Cfg) return 0.0f;

@@ -24,14 +24,30 @@ class BehaviourTree;
 class Character;
 class EleEntity;
 
+// The homeland's rules know the same record by its lower-case names: `attackPoint`, `movePoint`
+// and `isAlive` are AttackPoint, MoveDestination and Active themselves; `position` is where the
+// unit stands, written by the unit at Init and at the start of each frame.
 class SummonedModel {
 public:
-    Vantor::Observables::Runtime::ObservableProperty<engine::Vector3> LookTarget;
+    template <class T>
+    using Observable = Vantor::Observables::Runtime::ObservableProperty<T>;
+
+    Observable<engine::Vector3> LookTarget;
     // Each new value starts an attack presentation.
-    Vantor::Observables::Runtime::ObservableProperty<engine::Vector3> AttackPoint;
-    Vantor::Observables::Runtime::ObservableProperty<engine::Vector3> MoveDestination;
+    Observable<engine::Vector3> AttackPoint;
+    Observable<engine::Vector3> MoveDestination;
     // True from Init until Despawn.
-    Vantor::Observables::Runtime::ObservableProperty<bool> Active;
+    Observable<bool> Active;
+    Observable<engine::Vector3> position;
+
+    Observable<engine::Vector3>& attackPoint = AttackPoint;
+    Observable<engine::Vector3>& movePoint = MoveDestination;
+    Observable<bool>& isAlive = Active;
+
+    SummonedModel() = default;
+    // The names refer to this object's own values: a copy would point into the original.
+    SummonedModel(const SummonedModel&) = delete;
+    SummonedModel& operator=(const SummonedModel&) = delete;
 };
 
 class SummonedBaseEntity : public engine::Behaviour {
@@ -47,6 +63,8 @@ public:
     std::function<void()> OnAttackReleased;  // the attack animation released the shot
 
     void Init(std::shared_ptr<::Core::Model::WorldV2::RoleConfig::RoleCfg> inCfg, Character* inFollowTarget);
+    // Model.position follows where the previous frame's move left the unit.
+    void Update() override;
     // The attribute of the configuration, 0 when absent.
     float GetAttr(public_::BasicAttr attr) const;
     float GetAttr(int32_t attr) const { return GetAttr(static_cast<public_::BasicAttr>(attr)); }

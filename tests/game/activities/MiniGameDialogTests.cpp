@@ -88,6 +88,7 @@ TEST(HarvestTexts, TimerAndPercent) {
     EXPECT_EQ(FormatHarvestTime(0), "0:00");
     EXPECT_EQ(HarvestSettlementDialog::FormatPercent(0.4567f), "45.7%");
     EXPECT_EQ(HarvestSettlementDialog::FormatPercent(1.0f), "100.0%");
+    EXPECT_EQ(HarvestSettlementDialog::FormatPercent(1.25f), "125.0%");
 }
 
 TEST_F(MiniGameTest, WinShowsRankAndTheServersScore) {

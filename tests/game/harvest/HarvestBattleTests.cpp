@@ -107,6 +107,26 @@ TEST_F(HarvestBattle, PlantsMakeBundlesAndLevels) {
     HarvesterEntity::OnLevelUp = nullptr;
 }
 
+TEST_F(HarvestBattle, SharesAndProgressPastTheWholeAreKept) {
+    StartInBattle();
+    auto& data = core->BattleData();
+    data.AddTotalPlants(400 - data.TotalPlants());
+    E(2)->AddPlants(2101, 500);  // regrown cells are cut again: more than the field holds
+    E(3)->AddPlants(2101, 440);
+    EXPECT_FLOAT_EQ(HarvestBattleQueries::Percent(&data, 2), 1.25f);
+    EXPECT_FLOAT_EQ(HarvestBattleQueries::Percent(&data, 3), 1.1f);
+    EXPECT_EQ(E(2)->Attributes().level, 6);
+    EXPECT_FLOAT_EQ(E(2)->LevelProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(E(3)->LevelProgress(), (440.0f - 330.0f) / 150.0f);  // past 35 + 70 + 100 + 125
+    E(1)->AddPlants(2101, 600);
+    const HarvestSettlementData s = HarvestBattleQueries::BuildSettlement(&data, HarvestResult::Win);
+    EXPECT_FLOAT_EQ(s.rankData.percent, 1.5f);
+    EXPECT_EQ(s.rankData.rank, 1);
+    HarvestBattleRules::HeadOn(3, 2);  // the larger share wins past 100 % too
+    EXPECT_EQ(HarvestBattleQueries::GetEntity(&data, 3), nullptr);
+    EXPECT_NE(HarvestBattleQueries::GetEntity(&data, 2), nullptr);
+}
+
 TEST_F(HarvestBattle, RankAndPercentOfADeadIdAndTheClock) {
     StartInBattle();
     EXPECT_EQ(HarvestBattleQueries::Rank(&core->BattleData(), 42), -1);
@@ -312,6 +332,62 @@ TEST_F(HarvestBattle, FieldCellsZonesAndRegrowth) {
     EXPECT_EQ(core->BattleData().TotalPlants(), cells - blocked);
 }
 
+TEST_F(HarvestBattle, ACellCutAt3sRegrowsInTheWindowWhileTheTipEmpties) {
+    StartInBattle();
+    auto& field = core->Field();
+    HarvestArea* area = nullptr;
+    for (auto& a : field.AreasList())
+        if (a.isReborn) area = &a;
+    ASSERT_TRUE(area);
+    const float cycle = area->lastRegrow;
+    while (core->BattleData().Elapsed() < 3) core->Tick(0.1f);
+    area->cells[0].plantType = 0;  // cut
+    area->cells[0].waiting = true;
+    float regrown = -1;
+    std::vector<std::pair<float, float>> fills;  // (elapsed, fill) while the tip shows
+    while (core->BattleData().Elapsed() < 10.45f) {
+        core->Tick(0.1f);
+        const float e = core->BattleData().Elapsed();
+        if (regrown < 0 && !area->cells[0].waiting) regrown = e;
+        if (area->tipShown) fills.emplace_back(e, area->tipFill);
+    }
+    EXPECT_GT(regrown - cycle, 8.5f);
+    EXPECT_LT(regrown - cycle, 8.65f);
+    EXPECT_EQ(area->cells[0].plantType, area->plantType);
+    ASSERT_GE(fills.size(), 10u);
+    EXPECT_FLOAT_EQ(fills[0].second, 1.0f);  // the first window frame shows the tip full
+    for (size_t i = 1; i < fills.size(); ++i)
+        EXPECT_NEAR(fills[i].second, (10 - (fills[i].first - cycle)) / 1.5f, 1e-4) << fills[i].first;
+    EXPECT_FALSE(area->tipShown);  // past 10 s the next cycle began
+    EXPECT_NEAR(area->lastRegrow - cycle, 10.0f, 0.11f);
+}
+
+TEST_F(HarvestBattle, WaterSlowsOnlyInBattleAndLeavingItEndsTheSlowDownInAnyState) {
+    StartInBattle();
+    auto& field = core->Field();
+    ASSERT_FALSE(field.Water().empty());
+    const auto& water = field.Water()[0].frame;
+    auto* v = field.View(1);
+    auto* buffs = E(1)->GetComponent<HarvestBuffComponent>();
+    const float dryX = v->x, dryZ = v->z;
+    ASSERT_FALSE(field.Water()[0].Contains(dryX, dryZ));
+    v->x = water.x;
+    v->z = water.z;
+    core->Tick(0.02f);
+    EXPECT_TRUE(buffs->Find(601));
+    core->OnClickExit();  // out of Battle while in the water
+    removed.clear();
+    v->x = dryX;
+    v->z = dryZ;
+    core->Tick(0.02f);
+    EXPECT_FALSE(buffs->Find(601));
+    EXPECT_EQ(removed, std::vector<int32_t>{601});
+    v->x = water.x;  // entering outside Battle slows nothing
+    v->z = water.z;
+    core->Tick(0.02f);
+    EXPECT_FALSE(buffs->Find(601));
+}
+
 TEST_F(HarvestBattle, ALongFrameOverTheWindowEndsTheCycle) {
     // A reborn area cut early: its regrowth window is 8.5..10 s after the cycle's start.
     StartInBattle();
@@ -364,6 +440,56 @@ TEST_F(HarvestBattle, TeleportResetsBaseSpeedKeepsBuffsAndHoldsThePair) {
     for (int i = 0; i < 32; ++i) core->Tick(0.1f);
     EXPECT_FALSE(E(1)->HasFlag(HarvestAttribute::Uncheckable));
     EXPECT_TRUE(tp[0].recordHarvestList.empty());
+}
+
+TEST_F(HarvestBattle, APointTogglesOnceInEachTenthSecondAndNeverInTransit) {
+    StartInBattle();
+    auto& tp = core->Field().Teleports();
+    ASSERT_EQ(tp.size(), 2u);
+    std::vector<std::vector<int>> draws(tp.size());
+    std::vector<bool> latch;
+    for (const auto& t : tp) latch.push_back(t.latch);
+    while (core->BattleData().Elapsed() < 65) {
+        const float e = core->BattleData().Elapsed();
+        const bool busy = e >= 25 && e < 35;  // a harvester in transit through the pair
+        for (auto& t : tp) t.recordHarvestList.assign(busy ? 1 : 0, 99);
+        core->Tick(0.1f);
+        for (size_t i = 0; i < tp.size(); ++i) {
+            if (latch[i] && !tp[i].latch) draws[i].push_back(static_cast<int>(core->BattleData().Elapsed()));
+            latch[i] = tp[i].latch;
+        }
+    }
+    for (const auto& d : draws) EXPECT_EQ(d, (std::vector<int>{10, 20, 40, 50, 60}));
+}
+
+TEST_F(HarvestBattle, QuitMidTeleportWithARespawnDueLeavesNothingToFire) {
+    StartInBattle();
+    auto& field = core->Field();
+    auto& tp = field.Teleports();
+    ASSERT_EQ(tp.size(), 2u);
+    for (auto& t : tp) t.timeRandomEnable = false;
+    HarvestBattleRules::Kill(2, 3);
+    ASSERT_EQ(core->RespawnsPending(), 1);
+    E(1)->GetComponent<AttributeComponent>()->Set(HarvestAttribute::BaseMoveSpeed, FixedPoint64(4.5f));
+    auto* v = field.View(1);
+    v->x = tp[0].zone.frame.x + 2.5f;
+    v->z = tp[0].zone.frame.z;
+    v->inputX = v->fx = -1;
+    v->inputZ = v->fz = 0;
+    for (int i = 0; i < 30 && !E(1)->HasFlag(HarvestAttribute::Uncheckable); ++i) core->Tick(0.02f);
+    ASSERT_TRUE(E(1)->HasFlag(HarvestAttribute::Uncheckable));  // through the pair, its 3 s running
+    core->Quit();
+    EXPECT_EQ(core->DelayedCount(), 0u);
+    EXPECT_EQ(core->RespawnsPending(), 0);
+    EXPECT_EQ(core->StateMachine().Current(), HS::None);
+    // The next battle runs its own course: six harvesters, points free, nothing late arriving.
+    counts.clear();
+    StartInBattle();
+    EXPECT_EQ(counts, (std::vector<int32_t>{2, 1, 0}));  // counted from 3 again
+    for (int i = 0; i < 250; ++i) core->Tick(0.02f);
+    EXPECT_EQ(core->BattleData().Participants().size(), 6u);
+    for (const auto& t : core->Field().Teleports()) EXPECT_TRUE(t.recordHarvestList.empty());
+    EXPECT_FALSE(E(core->BattleData().PlayerId())->HasFlag(HarvestAttribute::Uncheckable));
 }
 
 TEST_F(HarvestBattle, AStandingHarvestersTrailDoesNotPileUp) {
@@ -448,6 +574,40 @@ TEST_F(HarvestBattle, MendsPilesSpawnPointsAndComponentSlots) {
     auto* late = E(1)->AddComponent<Late>();
     EXPECT_EQ(E(1)->GetComponent<Late>(), late);
     EXPECT_TRUE(E(1)->GetComponent<AttributeComponent>());
+}
+
+TEST_F(HarvestBattle, AnAiChoosesAmongTheAreasWithinTenOnly) {
+    StartInBattle();
+    auto& field = core->Field();
+    const auto& areas = field.Areas();
+    ASSERT_FALSE(areas.empty());
+    size_t west = 0;
+    for (size_t i = 0; i < areas.size(); ++i)
+        if (areas[i].x < areas[west].x) west = i;
+    auto* ai = static_cast<FindResAiState*>(E(2)->AiStates()->Get(HarvesterAiStateId::FindResState));
+    ASSERT_TRUE(ai);
+    auto* v = field.View(2);
+    const struct {
+        const char* name;
+        float away, x, z;
+    } cases[] = {
+        {"exactly 10 west of the westmost area: its only candidate", 10.0f, 1, 0},
+        {"farther than 10 from every area: the direction stays", 10.5f, 0.6f, 0.8f},
+    };
+    for (const auto& c : cases) {
+        v->x = areas[west].x - c.away;
+        v->z = areas[west].z;
+        for (size_t j = 0; j < areas.size(); ++j) {
+            if (j != west) {
+                ASSERT_GT(std::hypot(areas[j].x - v->x, areas[j].z - v->z), 10.0f) << c.name;
+            }
+        }
+        v->inputX = 0.6f;
+        v->inputZ = 0.8f;
+        ai->ChooseTarget();
+        EXPECT_FLOAT_EQ(v->inputX, c.x) << c.name;
+        EXPECT_FLOAT_EQ(v->inputZ, c.z) << c.name;
+    }
 }
 
 TEST(HarvestAi, PickIndexAndRectangle) {

@@ -4,11 +4,18 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+#include "game/classes1/harvestbattle/CsvDataModelLoader.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestScene.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
 #include "game/features/audio/AudioController.h"
+#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "tests/engine/io/TempFolder.h"
 
 namespace {
 
@@ -66,6 +73,66 @@ TEST(HarvestSceneTest, TrailersAndLevelUpsReachTheViewsWhileTheSceneRuns) {
         HarvestSceneRoot::Seed.reset();
     }
     engine::Time::SetClock(saved);
+}
+
+// A map whose area table or layout is missing or broken: StartBattle names it and starts nothing;
+// the scene then goes back to the land.
+TEST(HarvestSceneTest, AMapThatCannotLoadStartsNothingAndTheSceneReturnsToTheLand) {
+    const std::string tablePath = CsvDataModelLoader::HarvestMapPath(3);
+    const std::string layoutPath = "HarvestMap/HarvestMap_3";
+    const auto table = engine::Resources::LoadText(tablePath);
+    const auto layout = engine::Resources::LoadText(layoutPath);
+    ASSERT_TRUE(table && layout);
+    iotest::TempFolder folder;
+    engine::Directory::Create(folder / "CsvDataModel");
+    engine::Directory::Create(folder / "HarvestMap");
+    engine::Paths::SetResourcesPath(folder.path());
+    const struct {
+        const char* name;
+        std::optional<std::string> table, layout;
+        std::string logged;
+    } cases[] = {
+        {"no area table", std::nullopt, layout, tablePath},
+        {"no layout", table, std::nullopt, layoutPath},
+        {"a layout that is not JSON", table, "{ not json", "no areas or no layout"},
+        {"an area table without rows", "[]", layout, "no areas or no layout"},
+    };
+    for (const auto& c : cases) {
+        engine::File::Delete(folder / (tablePath + ".json"));
+        engine::File::Delete(folder / (layoutPath + ".json"));
+        if (c.table) engine::File::WriteAllText(folder / (tablePath + ".json"), *c.table);
+        if (c.layout) engine::File::WriteAllText(folder / (layoutPath + ".json"), *c.layout);
+        engine::LogCapture log;
+        HarvestCoreMgr core(3);
+        EXPECT_FALSE(core.StartBattle(3)) << c.name;
+        EXPECT_EQ(core.StateMachine().Current(), HarvestGameState::None) << c.name;
+        EXPECT_TRUE(core.BattleData().Participants().empty()) << c.name;
+        EXPECT_TRUE(core.Field().Views().empty()) << c.name;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << c.name;
+    }
+
+    auto saved = engine::Time::ClockPtr();
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        int landed = 0;
+        HarvestSettlementDialog::EnterLandScene = [&](HarvestSettlementDialog::SceneDone done) {
+            ++landed;
+            done("");
+        };
+        HarvestSceneRoot::Seed = 4;
+        auto* root = engine::GameObject::Create(HarvestSceneRoot::kRootName)->AddComponent<HarvestSceneRoot>();
+        root->OnEnter();
+        EXPECT_FALSE(root->Core());
+        EXPECT_EQ(HarvestCoreMgr::Instance(), nullptr);
+        EXPECT_EQ(landed, 1);
+        for (int i = 0; i < 50; ++i) player.Tick(1.0f / 50);  // nothing of a battle runs
+        root->OnLeave();
+        engine::DestroyImmediate(root->GetGameObject());
+        HarvestSceneRoot::Seed.reset();
+        HarvestSettlementDialog::EnterLandScene = nullptr;
+    }
+    engine::Time::SetClock(saved);
+    engine::Paths::SetResourcesPath("");
 }
 
 }  // namespace

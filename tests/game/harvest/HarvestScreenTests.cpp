@@ -78,6 +78,16 @@ TEST_F(HarvestScreen, RowsFollowTheirRankWithMedalsAndOneDecimal) {
     EXPECT_NEAR(third->rankItem->anchoredPosition.x, 644, 0.01);
 }
 
+TEST_F(HarvestScreen, ARowShowsAShareBeyondTheWholeField) {
+    auto& data = core->BattleData();
+    data.AddTotalPlants(1000 - data.TotalPlants());
+    HarvestBattleQueries::GetEntity(&data, 2)->AddPlants(2101, 1250);  // regrown cells cut again
+    auto* row = Row(2);
+    row->Update();
+    EXPECT_EQ(row->percentText->text, "125.0%");
+    EXPECT_EQ(row->rankText->text, "1");
+}
+
 TEST_F(HarvestScreen, PropItemsFillOnTheBuffsDuration) {
     auto* root = GameObject::Create("PropItem");
     auto* item = root->AddComponent<HarvestPropItem>();
@@ -87,7 +97,20 @@ TEST_F(HarvestScreen, PropItemsFillOnTheBuffsDuration) {
     EXPECT_NEAR(item->sliderFill, 0.6f, 0.01f);
     item->Restart();  // a second of the type
     EXPECT_FLOAT_EQ(item->sliderFill, 1.0f);
-    EXPECT_FALSE(root->AddComponent<HarvestPropItem>()->Init(601));
+    const struct {
+        int32_t type;
+        const char* icon;  // none: no item
+    } icons[] = {{602, "Icon_Accelerate"}, {701, "Icon_Cutting_Disc"}, {1004, "Icon_Shield"},
+                 {601, nullptr},           {1003, nullptr},            {999, nullptr}};
+    for (const auto& c : icons) {
+        auto* other = root->AddComponent<HarvestPropItem>();
+        EXPECT_EQ(other->Init(c.type), c.icon != nullptr) << c.type;
+        EXPECT_STREQ(other->icon ? other->icon : "", c.icon ? c.icon : "") << c.type;
+    }
+    item->duration = 0;  // a buff row without a duration
+    item->Restart();
+    item->UpdateFill();
+    EXPECT_FLOAT_EQ(item->sliderFill, 0.0f);
 }
 
 }  // namespace

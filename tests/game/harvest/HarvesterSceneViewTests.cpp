@@ -1064,7 +1064,9 @@ TEST_F(HarvesterDriveTest, TheHeadHearsOnlyHarvesterLayersAndThePlateShowsTenths
     const struct {
         float share;
         const char* text;
-    } cases[] = {{0.1234f, "12.3"}, {0, "0.0"}, {1, "100.0"}, {0.005f, "0.5"}};
+    } cases[] = {{0.1234f, "12.3"}, {0, "0.0"}, {1, "100.0"}, {0.005f, "0.5"},
+                 // regrown cells cut again: a share past the whole field shows as it is
+                 {1.25f, "125.0"}, {3.1234f, "312.3"}};
     for (const auto& c : cases) EXPECT_EQ(HarvesterUIView::ShareText(c.share), c.text) << c.share;
 }
 

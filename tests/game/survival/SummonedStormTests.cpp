@@ -258,6 +258,24 @@ TEST_F(SummonedUnitTest, AppearsAndAttacksTwiceWithAFreshAttackEachTime) {
     EXPECT_EQ(unit->pendingHits.size(), 2u);
 }
 
+TEST_F(SummonedUnitTest, TheRulesNamesAreTheModelsOwnValuesAndPositionFollowsTheUnit) {
+    SummonedStormyEntity* unit = MakeUnit({8, 1, 5});
+    SummonedModel& m = unit->Model;
+    EXPECT_TRUE(m.isAlive.Value());
+    EXPECT_EQ(m.position.Value(), Vector3(8, 1, 5));
+    m.movePoint.SetValue({10, 1, 5});  // the move view watches the same value
+    EXPECT_EQ(m.MoveDestination.Value(), Vector3(10, 1, 5));
+    EXPECT_TRUE(views->summonedViewBaseMoveView->moving);
+    Frames(120);
+    EXPECT_LE(Vector3::Distance(m.position.Value(), {10, 1, 5}), 0.1f);
+    unit->Target = engine::Ref<EleEntity>(Element(301));
+    unit->Attack();
+    EXPECT_EQ(m.attackPoint.Value(), m.AttackPoint.Value());
+    EXPECT_NE(m.attackPoint.Value(), Vector3(0, 0, 0));
+    unit->Despawn();
+    EXPECT_FALSE(m.isAlive.Value());
+}
+
 TEST_F(SummonedUnitTest, ANearDestinationNeitherMovesNorChangesState) {
     SummonedStormyEntity* unit = MakeUnit({8, 1, 5});
     requested.clear();
