@@ -109,15 +109,37 @@ protected:
         std::lock_guard lock(mutex);
         return reports;
     }
-    // The synchronised sections and the land's crafting queues, byte for byte.
+    // The synchronised sections and the land's crafting queues.
     ::testing::AssertionResult SameAsServer() {
         const auto& mine = GameData::User();
         const auto theirs = server.User(kUserId);
-        if (!synced_sections::Same(mine, *theirs, kLand)) return ::testing::AssertionFailure() << "the synchronised sections differ";
+        if (!synced_sections::Same(mine, *theirs, kLand)) {
+            auto failure = ::testing::AssertionFailure() << "the synchronised sections differ:";
+            const auto a = synced_sections::Entries(mine.baseData->items), b = synced_sections::Entries(theirs->baseData->items);
+            for (const auto& [key, bytes] : a)
+                if (!b.count(key) || b.at(key) != bytes) failure << " item " << key;
+            for (const auto& [key, bytes] : b)
+                if (!a.count(key)) failure << " item " << key << " (server only)";
+            const auto& la = *mine.landPool->detailMap.Item(kLand);
+            const auto& lb = *theirs->landPool->detailMap.Item(kLand);
+            for (const auto& [id, e] : la.elementMap) {
+                const auto* other = lb.elementMap.Find(id);
+                if (!other || synced_sections::Pack(*e) != synced_sections::Pack(**other)) failure << " element " << id;
+            }
+            for (const auto& [id, t] : la.tileMap) {
+                const auto* other = lb.tileMap.Find(id);
+                if (!other || synced_sections::Pack(*t) != synced_sections::Pack(**other)) failure << " tile " << id;
+            }
+            if (synced_sections::Pack(mine.baseData->tempItems) != synced_sections::Pack(theirs->baseData->tempItems)) failure << " tempItems";
+            return failure;
+        }
         const auto queues = [](const ::Core::Model::Base::UserData& u) {
             return synced_sections::Entries((*u.landPool->detailMap.Find(kLand))->craftingQueueMap);
         };
-        if (queues(mine) != queues(*theirs)) return ::testing::AssertionFailure() << "the crafting queues differ";
+        // Every queue the server keeps, byte for byte (the client keeps empty ones of its own).
+        const auto a = queues(mine), b = queues(*theirs);
+        for (const auto& [id, bytes] : b)
+            if (!a.count(id) || a.at(id) != bytes) return ::testing::AssertionFailure() << "the crafting queue of " << id << " differs";
         return ::testing::AssertionSuccess();
     }
     int64_t ServerHeld(int32_t key) {
