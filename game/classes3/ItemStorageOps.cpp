@@ -81,12 +81,21 @@ int64_t ItemStorageOps::GetTotalCount(const Storage& storage, int32_t key) {
     return Saturated(GetRawCount(storage, key), GetTempCount(storage, key));
 }
 
+namespace {
+// A count of zero leaves no entry (the record the server keeps has none); the change is still
+// announced with its detail first.
+void SetTempCount(ItemStorageOps::Storage& storage, int32_t key, int64_t count) {
+    storage.TempItems().SetItem(key, count);
+    if (count == 0) storage.TempItems().Remove(key);
+}
+}  // namespace
+
 void ItemStorageOps::AddTempCount(Storage& storage, int32_t key, int64_t delta) {
-    storage.TempItems().SetItem(key, Saturated(GetTempCount(storage, key), delta));
+    SetTempCount(storage, key, Saturated(GetTempCount(storage, key), delta));
 }
 
 void ItemStorageOps::SubtractTempCount(Storage& storage, int32_t key, int64_t delta) {
-    storage.TempItems().SetItem(key, Saturated(GetTempCount(storage, key), Negated(delta)));
+    SetTempCount(storage, key, Saturated(GetTempCount(storage, key), Negated(delta)));
 }
 
 int64_t ItemStorageOps::GetCount(const ::Core::Model::Base::IItemStorage& storage, int32_t key) {

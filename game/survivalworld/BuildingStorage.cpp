@@ -103,15 +103,13 @@ void BuildingStorage::OnPlayerLeave(CharacterPlayer* player) {
 }
 
 void BuildingStorage::EnterFocus(const std::string& cameraPath) {
-    BuildingEntity::EnterFocus(cameraPath);
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(true);
+    BuildingEntity::EnterFocus(cameraPath);  // the canvas hides there
     if (headInfo) headInfo->GetGameObject()->SetActive(false);
     if (buttonInfo) buttonInfo->Hide();
 }
 
 void BuildingStorage::ExitFocus() {
-    BuildingEntity::ExitFocus();
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(false);
+    BuildingEntity::ExitFocus();  // the canvas comes back there
     if (headInfo) headInfo->GetGameObject()->SetActive(true);
     if (buttonInfo) buttonInfo->Show();
 }

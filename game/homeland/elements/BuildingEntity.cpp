@@ -15,6 +15,7 @@
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/CoreGameCanvas.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/views/homeland/HomelandDialogs.h"
 #include "model/ElementConfig.h"
@@ -230,6 +231,7 @@ void BuildingEntity::EnterFocus(const std::string& cameraPath) {
         FocusCamera = cam;
     if (CharacterPlayer* p = Player()) p->StopMovement();
     if (engine::Joystick* j = Movement()) j->Disable();
+    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(true);
     if (UpgradeView && UpgradeView->uiRoot) UpgradeView->uiRoot->SetActive(false);
     SetActive(uiRoot, false);
 }
@@ -240,6 +242,7 @@ void BuildingEntity::ExitFocus() {
         FocusCamera = nullptr;
     }
     if (engine::Joystick* j = Movement()) j->Enable();
+    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(false);
     if (UpgradeView && UpgradeView->uiRoot) UpgradeView->uiRoot->SetActive(true);
     SetActive(uiRoot, true);
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "game/classes1/ConditionWatcher.h"
 #include "game/classes3/ConditionService.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Component.h"
@@ -115,6 +120,50 @@ TEST_F(ConditionWatchTest, StoppedWatchersStaySilent) {
     watchers.clear();
     Give(202, 1);
     EXPECT_EQ(calls, 0);
+}
+
+// The component base: each Watch replaces the last, an empty list watches nothing, the bag is
+// heard once however often it is asked for (also while inactive), and nothing after StopAll or
+// the component's end.
+class CountingWatcher : public ConditionWatcher {
+public:
+    int calls = 0;
+
+protected:
+    void OnConditionsChanged() override { ++calls; }
+};
+
+TEST_F(ConditionWatchTest, TheWatcherBaseReplacesWatchesAndHearsTheBagOnce) {
+    auto element = AddElement(50, 1);
+    auto* go = engine::GameObject::Create("Watcher");
+    auto* w = go->AddComponent<CountingWatcher>();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        size_t watches;
+        bool items;
+        int calls;  // in total afterwards
+    };
+    const std::vector<Step> steps = {
+        {"an empty list", [&] { w->Watch({}); }, 0, false, 0},
+        {"a level", [&] { w->Watch({Make("ele_lv", ">=", 3, 50)}); }, 1, false, 0},
+        {"replaced by an item", [&] { w->Watch({Make("itemExist", "", 0, 203)}); }, 1, false, 0},
+        {"the old level is not heard", [&] { element->levelStage->lv.SetValue(3); }, 1, false, 0},
+        {"the item is", [&] { Give(203, 1); }, 1, false, 1},
+        {"the bag twice", [&] { w->WatchItems(), w->WatchItems(); }, 1, true, 1},
+        {"one call per change", [&] { Give(201, 1); }, 1, true, 2},
+        {"inactive, still heard", [&] { go->SetActive(false), Give(201, 1); }, 1, true, 3},
+        {"stopped", [&] { w->StopAll(), Give(201, 1), Give(203, 1); }, 0, false, 3},
+        {"the bag again", [&] { w->WatchItems(), Give(201, 1); }, 0, true, 4},
+    };
+    for (const auto& st : steps) {
+        st.act();
+        EXPECT_EQ(w->Watches(), st.watches) << st.what;
+        EXPECT_EQ(w->WatchingItems(), st.items) << st.what;
+        EXPECT_EQ(w->calls, st.calls) << st.what;
+    }
+    engine::DestroyImmediate(go);
+    Give(201, 1);  // no listener left behind
 }
 
 TEST_F(ConditionWatchTest, ModuleUnlock) {

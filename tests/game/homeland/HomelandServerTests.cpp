@@ -49,6 +49,7 @@
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/IslandProgress.h"
+#include "tests/game/homeland/SyncedSections.h"
 #include "model/Operations.h"
 #include "game/homeland/CraftingRoad.h"
 #include "model/ElementConfig.h"
@@ -685,40 +686,7 @@ protected:
         }
         return true;
     }
-    template <class V>
-    static std::string Pack(const V& value) {
-        auto bytes = engine::MessagePackSerializer::Serialize(value);
-        return std::string(bytes.begin(), bytes.end());
-    }
-    template <class Dict>
-    static std::map<int32_t, std::string> Entries(const Dict& dict) {
-        std::map<int32_t, std::string> out;
-        for (const auto& [key, value] : dict) out[key] = Pack(value);
-        return out;
-    }
-    template <class Dict>
-    static std::map<int32_t, std::string> Entries(const std::shared_ptr<Dict>& dict) { return dict ? Entries(*dict) : std::map<int32_t, std::string>{}; }
-    // The 16 synchronised sections; maps by content (a map's order depends on its history).
-    static bool Same(const UserData& a, const UserData& b) {
-        auto land = [](const UserData& u) {
-            std::map<int32_t, std::string> out;
-            const auto* d = u.landPool->detailMap.Find(HomelandScenario::kLandId);
-            if (!d || !*d) return out;
-            for (const auto& [id, e] : (*d)->elementMap) out[id] = Pack(*e);
-            for (const auto& [id, t] : (*d)->tileMap) out[100000 + id] = Pack(*t);
-            return out;
-        };
-        return Entries(a.baseData->items) == Entries(b.baseData->items) && land(a) == land(b) &&
-               Pack(a.baseData->tempItems) == Pack(b.baseData->tempItems) && Pack(*a.buff) == Pack(*b.buff) &&
-               Pack(*a.effect) == Pack(*b.effect) && Pack(*a.outputData) == Pack(*b.outputData) &&
-               Pack(*a.moduleGuide) == Pack(*b.moduleGuide) && Pack(*a.home) == Pack(*b.home) &&
-               Pack(*a.advertise) == Pack(*b.advertise) && Pack(*a.animal) == Pack(*b.animal) &&
-               Pack(*a.prosperityData) == Pack(*b.prosperityData) && Pack(*a.guildData) == Pack(*b.guildData) &&
-               Pack(*a.socialData) == Pack(*b.socialData) && Pack(*a.arena) == Pack(*b.arena) &&
-               Pack(*a.rewardCounter) == Pack(*b.rewardCounter) && Pack(*a.operationsLand) == Pack(*b.operationsLand) &&
-               Entries(a.landPool->metaMap) == Entries(b.landPool->metaMap);
-    }
-    bool SameAsServer() { return Same(GameData::User(), *server.User(kUser)); }
+    bool SameAsServer() { return synced_sections::Same(GameData::User(), *server.User(kUser), HomelandScenario::kLandId); }
     size_t BatchFrames() {
         size_t n = 0;
         for (const auto& req : server.EventRequests()) n += req.sendmsgreq().event() == "element.operate.batch.v2";

@@ -57,6 +57,12 @@ TEST(ItemStorageOpsTest, Bookkeeping) {
     EXPECT_EQ(ItemStorageOps::GetTotalCount(storage, 401), 3);
     ItemStorageOps::AddTempCount(storage, 502, 4);
     EXPECT_EQ(ItemStorageOps::GetTotalCount(storage, 502), 4);
+    // A reservation given back leaves no entry, as the server's record has none.
+    ItemStorageOps::AddTempCount(storage, 401, 2);
+    ItemStorageOps::SubtractTempCount(storage, 502, 4);
+    EXPECT_EQ(storage.tempItems.Find(401), nullptr);
+    EXPECT_EQ(storage.tempItems.Find(502), nullptr);
+    EXPECT_EQ(storage.tempItems.Count(), 0);
 }
 
 class ItemStorageAccessTest : public HomelandFixture {

@@ -1,6 +1,7 @@
 // Buildings and their construction sites in the packaged homeland, on a manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "HomelandSceneFixture.h"
@@ -13,6 +14,7 @@
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/survival/CharacterNPC.h"
+#include "game/survival/CoreGameCanvas.h"
 #include "game/survival/Interactable.h"
 #include "model/Component.h"
 #include "proto/game/response.pb.h"
@@ -74,9 +76,21 @@ TEST_F(BuildingTest, TheUpgradeDialogOpensOnlyWhenThePlayerStandsIdle) {
     Frames(1);
 
     // A non-player character causes nothing.
-    auto* npc = engine::GameObject::Create("Npc")->AddComponent<CharacterPlayer>();
-    npc->id = 0;
+    class Npc : public Character {
+    public:
+        int32_t Id() const override { return 9; }
+        bool IsMoving() const override { return false; }
+        bool IsNavigating() const override { return false; }
+        engine::Vector3 Velocity() const override { return {}; }
+        engine::Vector3 Forward() const override { return {0, 0, 1}; }
+    };
+    auto* npc = engine::GameObject::Create("Npc")->AddComponent<Npc>();
+    area->Enter(npc);
+    Frames(3);
     EXPECT_FALSE(home->PendingOpen());
+    EXPECT_FALSE(home->triggerPoint->ActiveSelf());
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<BuildingUpgradeDialog>());
+    area->Exit(npc);
 
     // Released and idle: the dialog, the focus camera at the trigger point, the joystick off.
     area->Enter(player);
@@ -460,6 +474,47 @@ TEST_F(BuildingTest, OnlyALevelledElementCarriesTheUpgradeMark) {
     home->Info->attr->capability |= 1;
     home->RefreshState();
     EXPECT_TRUE(mark->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace homeland_views_test
+
+namespace homeland_views_test {
+namespace {
+
+// The upgrade dialog's focus with the template's camera and with a camera asset that does not
+// exist: without one the live camera stays, the rest of the focus still runs.
+TEST_F(BuildingTest, TheFocusHidesTheInterfaceWithOrWithoutItsCamera) {
+    Enter();
+    auto* home = View<BuildingMainHome>(kHome);
+    auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    auto count = [&](const char* call) { return std::count(canvas->calls.begin(), canvas->calls.end(), call); };
+    const std::string packaged = home->upgradeCameraPath;
+    struct Case {
+        std::string path;
+        bool camera;
+    };
+    for (const Case& c : {Case{packaged, true}, Case{"Camera/NoSuchCamera", false}}) {
+        SCOPED_TRACE(c.path);
+        canvas->calls.clear();
+        engine::VirtualCamera* before = engine::VirtualCamera::Live();
+        home->upgradeCameraPath = c.path;
+        home->OpenUpgradeDialog();
+        BuildingUpgradeDialog* dialog = TopUpgradeDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(home->FocusCamera != nullptr, c.camera);
+        EXPECT_EQ(engine::VirtualCamera::Live() != before, c.camera);
+        EXPECT_FALSE(stick->enabledInput());
+        EXPECT_FALSE(home->uiRoot->ActiveSelf());
+        EXPECT_EQ(count("SetHidden(true)"), 1);
+        dialog->Close();
+        EXPECT_EQ(home->FocusCamera, nullptr);
+        EXPECT_TRUE(stick->enabledInput());
+        EXPECT_TRUE(home->uiRoot->ActiveSelf());
+        EXPECT_EQ(count("SetHidden(false)"), 1);
+        Seconds(2.5f);
+    }
 }
 
 }  // namespace

@@ -121,7 +121,12 @@ TEST_F(MapCreatorTest, GroupsByGroupTypeAndTheFirstOfTwoTemplates) {
     Element(21, 1, {2, 0, 0}, 0, 305);
     Element(22, 1, {4, 0, 0}, 0, 0);
     Element(23, 1, {6, 0, 0}, 0, 306);  // group type 6 has no template
+    creator->assetData.eleEntityPres.push_back(engine::Template::Get("t_deco"));  // one name twice
+    engine::LogCapture log;
     creator->Build(nullptr, &land);
+    // Both doubles are named in a warning; the first of each is used.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "two element templates named t_deco"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "group templates t_group5 and t_group5b share group type 5"));
     ASSERT_EQ(map->eleGroupEntities.size(), 1u);
     ElementGroupEntity* g = map->eleGroupEntities[0];
     EXPECT_EQ(g->groupId, 305);
