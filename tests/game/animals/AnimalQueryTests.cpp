@@ -163,3 +163,26 @@ TEST_F(AnimalQueryTest, StatsMarksAndTheUpgradeRequest) {
 }
 
 }  // namespace
+
+// Without a replacement the star rules come from the packaged role configuration.
+TEST(AnimalQueryConfigTest, StarRulesComeFromThePackagedRoleConfiguration) {
+    GameData::Reset();
+    AnimalQuery::RoleConfig = nullptr;
+    EXPECT_EQ(AnimalQuery::GetMaxStar(), 5);
+    const auto* rule = AnimalQuery::TryGetStarRule(3);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->ReqAnimalCnt, 2);
+    EXPECT_TRUE(AnimalQuery::IsMaterialStar(1, 1));
+    EXPECT_FALSE(AnimalQuery::IsMaterialStar(1, 2));
+    EXPECT_EQ(AnimalQuery::TryGetStarRule(5), nullptr);  // the highest star takes no upgrade
+    // Two one-star animals of one model make a pair.
+    for (int32_t id : {101, 103}) {
+        auto a = std::make_shared<Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = 802;
+        a->star = 1;
+        GameData::User().animal->animalMap.Set(id, a);
+    }
+    EXPECT_TRUE(AnimalQuery::HasMergeableAnimals());
+    GameData::Reset();
+}
