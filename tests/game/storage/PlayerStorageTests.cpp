@@ -177,7 +177,9 @@ TEST_F(PlayerStorageTest, TheServersAnswerToADiscardSetsTheCount) {
         EXPECT_EQ(Held(kWood), c.after);
         dialog->SelectTab(StorageTab::Normal);
         EXPECT_EQ(Keys(), c.after > 0 ? std::vector<int32_t>{kWood} : std::vector<int32_t>{});
-        if (c.after > 0) EXPECT_EQ(Panel().Cells()[0]->countText->text, std::to_string(c.after));
+        if (c.after > 0) {
+            EXPECT_EQ(Panel().Cells()[0]->countText->text, std::to_string(c.after));
+        }
     }
 }
 
