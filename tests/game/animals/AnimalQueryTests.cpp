@@ -4,6 +4,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "data/configurator/ConfigLoader.h"
+#include "engine/io/Resources.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/AnimalQuery.h"
@@ -166,6 +168,8 @@ TEST_F(AnimalQueryTest, StatsMarksAndTheUpgradeRequest) {
 
 // Without a replacement the star rules come from the packaged role configuration.
 TEST(AnimalQueryConfigTest, StarRulesComeFromThePackagedRoleConfiguration) {
+    const auto savedLoader = ConfigLoader::AssetFileLoader;
+    ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
     GameData::Reset();
     AnimalQuery::RoleConfig = nullptr;
     EXPECT_EQ(AnimalQuery::GetMaxStar(), 5);
@@ -184,5 +188,6 @@ TEST(AnimalQueryConfigTest, StarRulesComeFromThePackagedRoleConfiguration) {
         GameData::User().animal->animalMap.Set(id, a);
     }
     EXPECT_TRUE(AnimalQuery::HasMergeableAnimals());
+    ConfigLoader::AssetFileLoader = savedLoader;
     GameData::Reset();
 }

@@ -12,7 +12,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "data/configurator/ConfigLoader.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Prefs.h"
 #include "engine/l10n/Localization.h"
 #include "engine/net/Reachability.h"
@@ -172,9 +174,12 @@ TEST_F(SettingsTest, SensitiveWordsMatchLiterallyIgnoringCaseAndMask) {
     EXPECT_FALSE(SensitiveWords::Contains("anything"));  // an empty list matches nothing
     EXPECT_EQ(SensitiveWords::Mask("anything"), "anything");
     // Without a table of its own the configuration's packaged table is read.
+    const auto savedLoader = ConfigLoader::AssetFileLoader;
+    ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
     SensitiveWords::SetTable(nullptr);
     EXPECT_TRUE(SensitiveWords::Contains("my BadWord here"));
     EXPECT_FALSE(SensitiveWords::Contains("bad word"));
+    ConfigLoader::AssetFileLoader = savedLoader;
     EXPECT_EQ(LegalLinks::MakeLink("Terms", "https://t.example/"),
               "<color=#0076CF><link=\"https://t.example/\">Terms</link></color>");
 }

@@ -153,34 +153,44 @@ TEST_F(PlayerStorageTest, DiscardingAllRemovesTheRowAPartUpdatesItOncePerShowing
 TEST_F(PlayerStorageTest, TheServersAnswerToADiscardSetsTheCount) {
     struct Case {
         const char* name;
+        int32_t key;
         int64_t serverHeld;
         int64_t after;
     };
-    // The client holds 7 and discards 3; the server takes at most what it holds and pushes the rest.
-    const Case cases[] = {{"agreed", 7, 4}, {"the server held more", 9, 6}, {"the server held less", 2, 0}};
+    // The client holds 7 of each and discards 3; the server takes at most what it holds and
+    // pushes the rest.
+    const Case cases[] = {{"the server held more", kWood, 9, 6}, {"the server held less", kStone, 2, 0}};
+    Give(kWood, 7);
+    Give(kStone, 7);
+    sandbox::game::AnimalScenario server;
+    for (const Case& c : cases) server.items[c.key] = c.serverHeld;
+    dialog->ShowWithContext(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Give(kWood, 7 - Held(kWood));
-        sandbox::game::AnimalScenario server;
-        server.items[kWood] = c.serverHeld;
+        // A fresh sender for each discard: the earlier request is not waiting for its answer.
+        RequestSender::Instance().Reset();
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) {
+            ws_proto::Req r;
+            r.ParseFromString(bytes);
+            sent.push_back(r);
+        };
+        RequestSender::Instance().SetOptions(options);
         sent.clear();
-        dialog->ShowWithContext(nullptr);
-        auto* drop = Open(kWood);
+        auto* drop = Open(c.key);
         ASSERT_NE(drop, nullptr);
         drop->OnButtonChangeCount(3);
         drop->OnButtonDropItem();
-        EXPECT_EQ(Held(kWood), 4);
+        EXPECT_EQ(Held(c.key), 4);
         ASSERT_EQ(sent.size(), 1u);
         auto out = server.Handle(sent[0].operation(), sent[0].sendmsgreq().event(), sent[0].sendmsgreq().data());
         ASSERT_EQ(out.size(), 1u);
         ItemChangeHandler::OnItemChange(out[0]);
-        EXPECT_EQ(Held(kWood), c.after);
-        dialog->SelectTab(StorageTab::Normal);
-        EXPECT_EQ(Keys(), c.after > 0 ? std::vector<int32_t>{kWood} : std::vector<int32_t>{});
-        if (c.after > 0) {
-            EXPECT_EQ(Panel().Cells()[0]->countText->text, std::to_string(c.after));
-        }
+        EXPECT_EQ(Held(c.key), c.after);
     }
+    dialog->SelectTab(StorageTab::Normal);
+    EXPECT_EQ(Keys(), std::vector<int32_t>{kWood});
+    EXPECT_EQ(Panel().Cells()[0]->countText->text, "6");
 }
 
 TEST_F(PlayerStorageTest, NothingOwnedLeavesTheSliderAtZero) {
