@@ -32,6 +32,7 @@
 #include "sandbox/game/HarvestScenario.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/MailScenario.h"
+#include "sandbox/game/ProfileScenario.h"
 #include "sandbox/game/ProsperityScenario.h"
 #include "sandbox/game/RaceScenario.h"
 #include "sandbox/game/RoomScenario.h"
@@ -90,6 +91,31 @@ void PublishModels(ConfigServer& server) {
     server.SetControllerVersion(7);
 }
 
+response::ProfileInfo ProfileHead(const char* profile) {
+    response::ProfileInfo p;
+    p.set_profile(profile);
+    return p;
+}
+
+// The words of the packaged sensitive-word table ({"words": {"list": [...]}}); none when absent.
+std::vector<std::string> PackagedSensitiveWords() {
+    const std::string path = engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "sensitive_words.json";
+    std::vector<std::string> words;
+    if (!engine::File::Exists(path)) return words;
+    const nlohmann::json table = nlohmann::json::parse(engine::File::ReadAllText(path), nullptr, false);
+    const nlohmann::json* list = table.is_object() && table.contains("words") && table["words"].is_object() &&
+                                         table["words"].contains("list")
+                                     ? &table["words"]["list"]
+                                     : nullptr;
+    if (!list || !list->is_array()) {
+        std::fprintf(stderr, "sandbox: %s has no word list\n", path.c_str());
+        return words;
+    }
+    for (const auto& word : *list)
+        if (word.is_string()) words.push_back(word.get<std::string>());
+    return words;
+}
+
 }  // namespace
 
 struct SandboxHost::Impl {
@@ -123,6 +149,7 @@ struct SandboxHost::Impl {
     SocialWsServer social{options.ports.social};
     SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
     game::MailScenario mail;
+    game::ProfileScenario profile;
 
     uint64_t peerConnection = 0;
     std::atomic<int32_t> answered{0};
@@ -184,6 +211,13 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     // The game and social servers accept the tokens the account service issues.
     s.game.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
     s.mail.Serve(s.game);
+    // The first guest's renames and head changes, checked by the server's own rules and the
+    // packaged sensitive words.
+    s.profile.userId = std::to_string(kFirstGuest);
+    s.profile.nickname = "Player " + s.profile.userId;  // as the social service names the player
+    s.profile.unlocked = {ProfileHead("head_cat"), ProfileHead("head_dog")};
+    s.profile.words = PackagedSensitiveWords();
+    s.profile.Serve(s.game, kFirstGuest);
     // Every new user's record holds the homeland as the current land, with wood and stone for
     // an upgrade; the first guest's element operations are answered.
     s.homeland.Serve(s.game, kFirstGuest, {{kHomelandWood, 100}, {kHomelandStone, 20}});

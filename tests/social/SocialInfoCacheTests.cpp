@@ -11,8 +11,10 @@
 #include "game/classes3/services/GameData.h"
 #include "model/Social.h"
 #include "model/UserData.h"
+#include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "proto/public/public.pb.h"
+#include "sandbox/game/ProfileScenario.h"
 #include "social/SocialStoreFixture.h"
 
 namespace {
@@ -176,6 +178,29 @@ TEST_F(SocialInfoCacheTest, OwnChangesReachTheOwnRecordAndTheStoredExtra) {
     EXPECT_EQ(own.mainHomeLv.Value(), 9);
     EXPECT_EQ(SocialInfoCache::userExtras().Find(self)->MainHomeLv, 9);
     EXPECT_EQ(sdk::SocialSdk::Db().Get<LocalUserEx>(self)->MainHomeLv, 9);
+}
+
+TEST_F(SocialInfoCacheTest, TheServersAnswerToARenameOrHeadReachesTheOwnRecord) {
+    sandbox::game::ProfileScenario server;
+    server.userId = self;
+    server.nickname = "Old name";
+    server.mainHomeLv = 6;
+    response::ProfileInfo head;
+    head.set_profile("head_2");
+    server.unlocked = {head};
+    request::UserReq rename;
+    rename.set_nickname("New name");
+    request::UserReq character;
+    character.set_gender(0);
+    character.set_faceurl("head_2");
+    for (const auto& m : server.Handle("p_1", "user.update.name", rename.SerializeAsString())) router.Dispatch(m);
+    for (const auto& m : server.Handle("p_2", "user.update.character", character.SerializeAsString())) router.Dispatch(m);
+    auto& own = *GameData::User().social;
+    EXPECT_EQ(own.nickname.Value(), "New name");
+    EXPECT_EQ(own.profile.Value(), "head_2");
+    EXPECT_EQ(own.gender.Value(), 0);
+    EXPECT_EQ(own.mainHomeLv.Value(), 6);
+    EXPECT_EQ(changed, (std::vector<std::string>{self, self}));
 }
 
 TEST_F(SocialInfoCacheTest, ClanAnswersKeepProsperityInMemory) {

@@ -3,7 +3,9 @@
 #include "engine/base/Text.h"
 #include "engine/render/UrlOpener.h"
 #include "engine/text/Regex.h"
+#include "game/classes3/ConfigTables.h"
 #include "game/classes3/services/EventRequestFactory.h"
+#include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "model/SocialMail.h"
@@ -47,6 +49,7 @@ void SensitiveWords::SetTable(std::shared_ptr<Core::Model::Social::SensitiveWord
 
 const std::string& SensitiveWords::Pattern() {
     auto& s = Words();
+    if (!s.table) s.table = GameData::Config().sensitiveWords();
     if (s.pattern.empty() && s.table && s.table->words) {
         for (const auto& word : s.table->words->list) {
             if (word.empty()) continue;  // an empty alternative would match everything

@@ -18,11 +18,12 @@ public:
     static void UpdateCharacter(int32_t gender, const std::string& faceUrl);
 };
 
-// Words of the sensitive-word table, matched literally and ignoring case. An empty table matches
-// nothing.
+// Words of the sensitive-word table ("sensitive_words" of the configuration tables), matched
+// literally and ignoring case. An empty table matches nothing.
 class SensitiveWords {
 public:
-    // The table the pattern is built from; setting it drops the cached pattern.
+    // A table that replaces the configuration's (none: the configuration's again); setting it
+    // drops the cached pattern.
     static void SetTable(std::shared_ptr<Core::Model::Social::SensitiveWordsCfg> table);
     static const std::string& Pattern();
     static bool Contains(std::string_view text);

@@ -97,7 +97,11 @@ std::vector<uint8_t> MergeableFlags(const std::vector<AnimalQuery::Item>& items)
 Core::Model::Animal::AnimalDataBundle& AnimalQuery::GetAnimalData() { return *GameData::User().animal; }
 Core::Model::DrawCard::DrawCardDataBundle& AnimalQuery::GetDrawCardData() { return *GameData::User().drawCardInfo; }
 
-const AnimalStarConfig* AnimalQuery::GetStarConfig() { return RoleConfig ? RoleConfig->animalStarCfg.get() : nullptr; }
+const AnimalStarConfig* AnimalQuery::GetStarConfig() {
+    if (RoleConfig) return RoleConfig->animalStarCfg.get();
+    const auto roles = GameData::Config().role();  // kept by the configuration tables
+    return roles ? roles->animalStarCfg.get() : nullptr;
+}
 
 int32_t AnimalQuery::GetMaxStar() {
     const auto* cfg = GetStarConfig();

@@ -37,7 +37,7 @@ public:
     using Item = std::shared_ptr<AnimalListItemData>;
     using ItemSet = std::unordered_set<const AnimalListItemData*>;
 
-    // The role configuration (its animalStarCfg), set by the configuration loader.
+    // A role configuration (its animalStarCfg) that replaces the configuration tables' one.
     static inline std::shared_ptr<Core::Model::WorldV2::RoleConfig::RoleCfgBundle> RoleConfig;
 
     static Core::Model::Animal::AnimalDataBundle& GetAnimalData();

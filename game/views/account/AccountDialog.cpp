@@ -9,9 +9,14 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
+#include "game/classes3/connection/LoginSequence.h"
+#include "game/classes3/phone/PhoneService.h"
 #include "game/views/account/LoginPanel.h"
 #include "platform/account/LoginHelper.h"
 #include "ui/dialogs/DialogUtil.h"
+
+std::function<void()> AccountDialog::StartLogOut = [] { LoginSequence::DoLogOut().Forget(); };
+std::function<void()> AccountDialog::StartDeletion = [] { LoginSequence::DeleteAccount(); };
 
 using Vantor::Framework::Account::Core::LoginHelper;
 
@@ -46,7 +51,7 @@ void AccountDialog::OnLogOutClick() {
         TipManager::ShowTip(engine::Localization::Get("LoginFailMsg"));
         return;
     }
-    if (ClosePhone) ClosePhone();
+    PhoneService::Instance().HidePhone(nullptr, true);
     Close();
     if (StartLogOut) StartLogOut();
 }

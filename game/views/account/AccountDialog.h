@@ -27,11 +27,9 @@ public:
     engine::Ref<engine::ui::Text> userId;
     engine::Ref<engine::GameObject> bottomPanel;
 
-    // The login sequence's log-out and deletion and the phone's closing, wired by the client;
-    // without them they do nothing.
-    static inline std::function<void()> StartLogOut;
-    static inline std::function<void()> StartDeletion;
-    static inline std::function<void()> ClosePhone;
+    // The login sequence's log-out and account deletion, started in the background.
+    static std::function<void()> StartLogOut;
+    static std::function<void()> StartDeletion;
 
     static AccountDialog* Build(engine::GameObject* root);
     static AccountDialog* Open(AccountDialogMode mode, std::function<void()> onClose = nullptr);

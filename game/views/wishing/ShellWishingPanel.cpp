@@ -25,6 +25,7 @@
 #include "model/Item.h"
 #include "model/Social.h"
 #include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -187,6 +188,14 @@ void ShellWishingPanel::SendClaim() {
 }
 
 void ShellWishingPanel::OnClawReply(const ws_proto::GeneralMsgData& message) {
+    if (message.errcode() <= 1) {
+        // A grant that is not one leaves the batch as it is.
+        response::ItemChangeInfo granted;
+        if (!granted.ParseFromString(message.data())) {
+            engine::Log::Error("shell wishing: " + message.event() + " does not decode, ignored");
+            return;
+        }
+    }
     if (message.errcode() > 1) {
         // Refused: the batch was not granted, so its counts leave the pool.
         engine::Log::Warning("claw.counter.reward refused: " + std::to_string(message.errcode()));

@@ -4,6 +4,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "data/configurator/ConfigLoader.h"
+#include "engine/io/Resources.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/AnimalQuery.h"
@@ -163,3 +165,29 @@ TEST_F(AnimalQueryTest, StatsMarksAndTheUpgradeRequest) {
 }
 
 }  // namespace
+
+// Without a replacement the star rules come from the packaged role configuration.
+TEST(AnimalQueryConfigTest, StarRulesComeFromThePackagedRoleConfiguration) {
+    const auto savedLoader = ConfigLoader::AssetFileLoader;
+    ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
+    GameData::Reset();
+    AnimalQuery::RoleConfig = nullptr;
+    EXPECT_EQ(AnimalQuery::GetMaxStar(), 5);
+    const auto* rule = AnimalQuery::TryGetStarRule(3);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->ReqAnimalCnt, 2);
+    EXPECT_TRUE(AnimalQuery::IsMaterialStar(1, 1));
+    EXPECT_FALSE(AnimalQuery::IsMaterialStar(1, 2));
+    EXPECT_EQ(AnimalQuery::TryGetStarRule(5), nullptr);  // the highest star takes no upgrade
+    // Two one-star animals of one model make a pair.
+    for (int32_t id : {101, 103}) {
+        auto a = std::make_shared<Core::Model::Animal::AnimalData>();
+        a->id = id;
+        a->modelId = 802;
+        a->star = 1;
+        GameData::User().animal->animalMap.Set(id, a);
+    }
+    EXPECT_TRUE(AnimalQuery::HasMergeableAnimals());
+    ConfigLoader::AssetFileLoader = savedLoader;
+    GameData::Reset();
+}

@@ -12,7 +12,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "data/configurator/ConfigLoader.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Prefs.h"
 #include "engine/l10n/Localization.h"
 #include "engine/net/Reachability.h"
@@ -97,6 +99,8 @@ protected:
         };
         RequestSender::Instance().SetOptions(options);
         SensitiveWords::SetTable(Words({"bad", "c++", "(x)"}));
+        savedLogOut_ = AccountDialog::StartLogOut;
+        savedDeletion_ = AccountDialog::StartDeletion;
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
         Register<AccountDialog>("AccountDialog", [](engine::GameObject& root) { AccountDialog::Build(&root); });
         Register<AccountDeleteDialog>("AccountDeleteDialog", [](engine::GameObject& root) { AccountDeleteDialog::Build(&root); });
@@ -104,8 +108,9 @@ protected:
                                              [](engine::GameObject& root) { root.AddComponent<AccountDeleteConfirmDialog>(); });
     }
     void TearDown() override {
-        AccountDialog::StartLogOut = nullptr;
-        AccountDialog::StartDeletion = nullptr;
+        AccountDialog::StartLogOut = savedLogOut_;
+        AccountDialog::StartDeletion = savedDeletion_;
+        PhoneService::Instance().Reset();
         RequestSender::Instance().Reset();
         NotifyService::Instance().permissionWaiters.clear();
         SensitiveWords::SetTable(nullptr);
@@ -147,6 +152,7 @@ protected:
     std::vector<ws_proto::Req> sent;
     std::shared_ptr<engine::IClock> saved_;
     std::unique_ptr<engine::Player> player_;
+    std::function<void()> savedLogOut_, savedDeletion_;
 };
 
 TEST_F(SettingsTest, SensitiveWordsMatchLiterallyIgnoringCaseAndMask) {
@@ -167,6 +173,13 @@ TEST_F(SettingsTest, SensitiveWordsMatchLiterallyIgnoringCaseAndMask) {
     SensitiveWords::SetTable(Words({}));
     EXPECT_FALSE(SensitiveWords::Contains("anything"));  // an empty list matches nothing
     EXPECT_EQ(SensitiveWords::Mask("anything"), "anything");
+    // Without a table of its own the configuration's packaged table is read.
+    const auto savedLoader = ConfigLoader::AssetFileLoader;
+    ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
+    SensitiveWords::SetTable(nullptr);
+    EXPECT_TRUE(SensitiveWords::Contains("my BadWord here"));
+    EXPECT_FALSE(SensitiveWords::Contains("bad word"));
+    ConfigLoader::AssetFileLoader = savedLoader;
     EXPECT_EQ(LegalLinks::MakeLink("Terms", "https://t.example/"),
               "<color=#0076CF><link=\"https://t.example/\">Terms</link></color>");
 }
@@ -334,8 +347,16 @@ TEST_F(SettingsTest, AccountLogOutOfflineAndTipsMode) {
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"No connection"});
     EXPECT_EQ(logouts, 0);
     EXPECT_EQ(closes, 0);
+    // Online with the phone up: the phone goes down with the interface back, then the log-out.
+    auto& phone = PhoneService::Instance();
+    phone.Reset();
+    std::vector<bool> slides;
+    phone.slideInterface = [&](bool hide) { slides.push_back(hide); };
+    phone.isShown = true;
     engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     tips->OnLogOutClick();
+    EXPECT_FALSE(phone.isShown);
+    EXPECT_EQ(slides, std::vector<bool>{false});
     EXPECT_EQ(logouts, 1);
     EXPECT_EQ(closes, 1);
 }

@@ -6,12 +6,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes2/ItemStorageAccess.h"
+#include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/views/storage/PlayerStorageDialog.h"
 #include "game/views/storage/PlayerStorageEntry.h"
 #include "model/Resource.h"
 #include "proto/game/request.pb.h"
 #include "protocol/model/ItemKey.h"
+#include "sandbox/game/AnimalScenario.h"
 #include "tests/game/homeland/HomelandFixture.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -146,6 +148,49 @@ TEST_F(PlayerStorageTest, DiscardingAllRemovesTheRowAPartUpdatesItOncePerShowing
     EXPECT_EQ(Held(kStone), 0);
     EXPECT_EQ(Keys(), (std::vector<int32_t>{kWood}));
     EXPECT_EQ(Panel().countText->text, "Carried <color=#FFFFFF>4</color>/50");
+}
+
+TEST_F(PlayerStorageTest, TheServersAnswerToADiscardSetsTheCount) {
+    struct Case {
+        const char* name;
+        int32_t key;
+        int64_t serverHeld;
+        int64_t after;
+    };
+    // The client holds 7 of each and discards 3; the server takes at most what it holds and
+    // pushes the rest.
+    const Case cases[] = {{"the server held more", kWood, 9, 6}, {"the server held less", kStone, 2, 0}};
+    Give(kWood, 7);
+    Give(kStone, 7);
+    sandbox::game::AnimalScenario server;
+    for (const Case& c : cases) server.items[c.key] = c.serverHeld;
+    dialog->ShowWithContext(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh sender for each discard: the earlier request is not waiting for its answer.
+        RequestSender::Instance().Reset();
+        MessageSendOptions options;
+        options.OnSend = [this](const std::string& bytes) {
+            ws_proto::Req r;
+            r.ParseFromString(bytes);
+            sent.push_back(r);
+        };
+        RequestSender::Instance().SetOptions(options);
+        sent.clear();
+        auto* drop = Open(c.key);
+        ASSERT_NE(drop, nullptr);
+        drop->OnButtonChangeCount(3);
+        drop->OnButtonDropItem();
+        EXPECT_EQ(Held(c.key), 4);
+        ASSERT_EQ(sent.size(), 1u);
+        auto out = server.Handle(sent[0].operation(), sent[0].sendmsgreq().event(), sent[0].sendmsgreq().data());
+        ASSERT_EQ(out.size(), 1u);
+        ItemChangeHandler::OnItemChange(out[0]);
+        EXPECT_EQ(Held(c.key), c.after);
+    }
+    dialog->SelectTab(StorageTab::Normal);
+    EXPECT_EQ(Keys(), std::vector<int32_t>{kWood});
+    EXPECT_EQ(Panel().Cells()[0]->countText->text, "6");
 }
 
 TEST_F(PlayerStorageTest, NothingOwnedLeavesTheSliderAtZero) {

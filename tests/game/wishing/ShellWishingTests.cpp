@@ -185,6 +185,27 @@ TEST_F(ShellWishingTest, ARefusedClaimTakesItsBatchOutOfThePool) {
     EXPECT_EQ(protocol::ItemKeyOf(won[0]), kCoin);
 }
 
+TEST_F(ShellWishingTest, AReplyThatDoesNotDecodeLeavesTheBatchAsItIs) {
+    Give(kShell, 100);
+    panel->Init(model);
+    panel->OnClaimClick();
+    panel->FinishWishes();
+    ASSERT_EQ(sent.size(), 1u);
+    engine::LogCapture log;
+    ws_proto::GeneralMsgData truncated;
+    truncated.set_event("claw.counter.reward");
+    truncated.set_errcode(1);
+    truncated.set_data("\x0a\xff");
+    GameMessageRouter::Instance().OnMessage(truncated);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "claw.counter.reward does not decode"));
+    EXPECT_EQ(panel->pendingWishes, 1);
+    EXPECT_EQ(Pool(kCoin), 5);
+    panel->FinishWishes();
+    EXPECT_EQ(sent.size(), 1u);  // the claim is still the one on its way
+    Reply(1);
+    EXPECT_EQ(panel->pendingWishes, 0);
+}
+
 // The dialog over the configured counter: the pool's cells receive the flying rewards, the
 // close hands over what was won.
 class ShellWishingDialogTest : public ShellWishingTest {
