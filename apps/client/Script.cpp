@@ -142,7 +142,7 @@ const std::string& BuiltinScript() {
   {"step": "craft", "workshop": 307, "recipe": 1, "limit": 120},
   {"step": "goto", "item": 701},
   {"step": "open_gift"},
-  {"step": "skin", "element": 208, "skin": 12},
+  {"step": "skin", "element": 208, "skin": 11},
   {"step": "fish", "limit": 120},
   {"step": "shop", "what": "buy", "limit": 30},
   {"step": "draw", "count": 10, "limit": 30},
