@@ -2,20 +2,38 @@
 // score; and the sandbox's harvest settles beside the activity scenario.
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestRoad.h"
+#include "game/classes1/harvestbattle/HarvestScene.h"
+#include "game/classes1/harvestbattle/HarvesterRoster.h"
+#include "game/classes3/connection/SceneLoader.h"
 #include "game/classes3/rules/PushRouter.h"
 #include "game/classes3/services/GameplayRequests.h"
+#include "game/features/minigame/HarvestDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/HarvestScenario.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
+
+// The land the settlement's Quit reaches.
+struct TestLandRoot : engine::Behaviour, ISceneLifecycle {
+    static inline int entered = 0;
+    void OnEnter() override { ++entered; }
+    void OnLeave() override {}
+};
 
 class HarvestRoadTest : public ::testing::Test {
 protected:
@@ -91,6 +109,136 @@ TEST_F(HarvestRoadTest, AFullBattleSettlesItsRankAndShowsTheServersScore) {
     EXPECT_EQ(r2.plants, r.plants);
     EXPECT_EQ(r2.settleRank, r.settleRank);
     EXPECT_EQ(r2.kills, r.kills);
+}
+
+// The scene behind the phone: the exit's Quit while the player is in transit settles rank 0 once
+// and the settlement replaces the screen; its Again enters the scene anew, counting from 3 with
+// nothing of the last battle arriving; its Quit reaches the land with no battle object or
+// subscription left.
+TEST_F(HarvestRoadTest, TheSettlementsAgainCountsFromThreeAndItsQuitReachesTheLandAlsoMidTeleport) {
+    auto saved = engine::Time::ClockPtr();
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        SceneLoader::ResetState();
+        HarvestSceneRoot::Register();
+        engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
+        engine::SceneManager::RegisterScene("TestLand", [](engine::Scene&) {
+            auto* root = engine::GameObject::Create("TestLand");
+            root->SetTag(SceneLoader::kLifecycleTag);
+            root->AddComponent<TestLandRoot>();
+        });
+        TestLandRoot::entered = 0;
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        engine::Template::Register("Dialog/HarvestSettlementDialog", [](engine::GameObject& root) { root.AddComponent<HarvestSettlementDialog>(); });
+        engine::Template::Register("Dialog/PlayGameLoadingDialog", [](engine::GameObject& root) { root.AddComponent<PlayGameLoadingDialog>(); });
+        engine::Template::Register("Dialog/HarvestDialog", [](engine::GameObject& root) { root.AddComponent<HarvestDialog>(); });
+        auto load = [](const std::string& scene, HarvestSettlementDialog::SceneDone done) {
+            [](std::string name, HarvestSettlementDialog::SceneDone d) -> engine::Task<void> {
+                co_await SceneLoader::LoadScene(std::move(name));
+                d("");
+            }(scene, std::move(done)).Forget();
+        };
+        HarvestSettlementDialog::EnterScene = load;
+        HarvestSettlementDialog::EnterLandScene = [load](HarvestSettlementDialog::SceneDone done) { load("TestLand", std::move(done)); };
+        struct Counts {
+            std::vector<int32_t> values;
+            void On(const EventHarvestCountDown& e) { values.push_back(e.time); }
+        } counts;
+        bus.Subscribe<EventHarvestCountDown>(EventHandler<EventHarvestCountDown>(&counts, &Counts::On));
+        auto run = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * 50); ++i) player.Tick(0.02f);
+        };
+        auto settlement = [] { return dynamic_cast<HarvestSettlementDialog*>(DialogUtil::GetTopMostDialog()); };
+        // Into a teleport, then the exit's Quit while the player is in transit.
+        auto quitInTransit = [&](HarvestCoreMgr& core) {
+            auto& field = core.Field();
+            auto& tp = field.Teleports();
+            ASSERT_EQ(tp.size(), 2u);
+            for (auto& t : tp) t.timeRandomEnable = false, t.open = true, t.recordHarvestList.clear();
+            auto* v = field.View(core.BattleData().PlayerId());
+            ASSERT_NE(v, nullptr);
+            v->x = tp[0].zone.frame.x + 2.5f;
+            v->z = tp[0].zone.frame.z;
+            v->inputX = v->fx = -1;
+            v->inputZ = v->fz = 0;
+            auto* e = core.BattleData().Participants().at(core.BattleData().PlayerId()).get();
+            auto inTransit = [&] { return v->inTransfer || e->HasFlag(HarvestAttribute::Uncheckable); };
+            for (int i = 0; i < 30 && !inTransit(); ++i) player.Tick(0.02f);
+            ASSERT_TRUE(inTransit());  // through the pair or in it, its 3 s running
+            EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(HarvestDialog)));
+            core.OnClickExit();
+            core.OnClickQuit();
+        };
+        auto settled = [&](size_t i) {
+            request::GameplayCommonSettle s;
+            EXPECT_TRUE(s.ParseFromString(sent.at(i).sendmsgreq().data()));
+            return std::pair{static_cast<int32_t>(s.gametype()), s.rank()};
+        };
+
+        HarvestSceneRoot::Seed = 3;
+        [](std::string name) -> engine::Task<void> { co_await SceneLoader::LoadScene(std::move(name)); }(HarvestSceneRoot::kScene).Forget();
+        run(0.2f);
+        ASSERT_NE(HarvestSceneRoot::Current(), nullptr);
+        auto* core = HarvestSceneRoot::Current()->Core();
+        ASSERT_NE(core, nullptr);
+        run(3.5f);
+        EXPECT_EQ(counts.values, (std::vector<int32_t>{2, 1, 0}));
+        ASSERT_EQ(core->StateMachine().Current(), HarvestGameState::Battle);
+        quitInTransit(*core);
+        ASSERT_NE(settlement(), nullptr);
+        EXPECT_EQ(DialogUtil::Stack().size(), 1u);  // the settlement replaced the screen
+        EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(HarvestDialog)));
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(settled(0), (std::pair{2, 0}));
+        core->OnClickQuit();  // a second Quit settles nothing more
+        EXPECT_EQ(sent.size(), 1u);
+        Answer();
+        EXPECT_EQ(scores, std::vector<int64_t>{0});
+
+        // Again: the scene anew, counted from 3; the last battle's transit and respawns never land.
+        counts.values.clear();
+        settlement()->OnClickAgain();
+        run(0.2f);
+        ASSERT_NE(HarvestSceneRoot::Current(), nullptr);
+        core = HarvestSceneRoot::Current()->Core();
+        ASSERT_NE(core, nullptr);
+        EXPECT_EQ(core->StateMachine().Current(), HarvestGameState::CountDown);
+        run(3.5f);
+        EXPECT_EQ(counts.values, (std::vector<int32_t>{2, 1, 0}));
+        EXPECT_EQ(core->StateMachine().Current(), HarvestGameState::Battle);
+        EXPECT_EQ(core->BattleData().Participants().size(), 6u);
+        for (const auto& t : core->Field().Teleports()) EXPECT_TRUE(t.recordHarvestList.empty());
+        EXPECT_EQ(sent.size(), 1u);
+
+        // Quit in transit again, then the settlement's Quit: the land, nothing of the battle left.
+        quitInTransit(*core);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(settled(1), (std::pair{2, 0}));
+        ASSERT_NE(settlement(), nullptr);
+        settlement()->OnClickQuit();
+        run(0.5f);
+        EXPECT_EQ(SceneLoader::CurrentScene(), "TestLand");
+        EXPECT_EQ(TestLandRoot::entered, 1);
+        EXPECT_EQ(HarvestSceneRoot::Current(), nullptr);
+        EXPECT_EQ(HarvestCoreMgr::Instance(), nullptr);
+        EXPECT_EQ(HarvesterRoster::Current(), nullptr);
+        EXPECT_EQ(bus.HandlerCount<EventHarvestViewInit>(), 0);
+        EXPECT_EQ(bus.HandlerCount<EventHarvestCountDown>(), 1);  // this test's own
+        EXPECT_FALSE(HarvesterEntity::OnBundle);
+        EXPECT_FALSE(HarvesterEntity::OnLevelUp);
+        run(5);  // nothing late: no settle, no battle
+        EXPECT_EQ(sent.size(), 2u);
+        EXPECT_EQ(HarvestCoreMgr::Instance(), nullptr);
+
+        bus.Unsubscribe<EventHarvestCountDown>(EventHandler<EventHarvestCountDown>(&counts, &Counts::On));
+        HarvestSettlementDialog::EnterScene = nullptr;
+        HarvestSettlementDialog::EnterLandScene = nullptr;
+        HarvestSceneRoot::Seed.reset();
+        DialogUtil::Destroy();
+        SceneLoader::ResetState();
+    }
+    engine::Time::SetClock(saved);
 }
 
 TEST(HarvestScenarioTest, AnswersOnlyItsGameTypeAndTheActivityScenarioLeavesIt) {
