@@ -2,13 +2,18 @@
 // The change gate every observable announces through. Passing on, an announcement runs at once on
 // the caller's stack; while suppressed (a batch is being applied) the gate only collects the
 // observables that changed, each once, and releases them in first-collected order when the
-// outermost suppression ends. Main thread only.
+// outermost suppression ends. Each thread has a gate of its own: records made and dropped on a
+// server thread never touch the main thread's.
 #include <cstddef>
 #include <exception>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
+
+namespace engine {
+bool IsMainThread();
+}
 
 namespace Vantor::Observables::Runtime {
 
@@ -89,8 +94,9 @@ private:
         S().releasingMembers = std::move(outerMembers);
     }
 
-    static inline int suppressDepth_ = 0;
-    // Never destroyed: observables with static lifetime may still leave the gate at exit.
+    static inline thread_local int suppressDepth_ = 0;
+    // The main thread's gate is never destroyed: observables with static lifetime may still leave
+    // it at exit. Another thread's goes with the thread.
     struct State {
         std::vector<IBindableProperty*> set;
         std::unordered_set<IBindableProperty*> members;
@@ -99,8 +105,10 @@ private:
         std::unordered_set<IBindableProperty*> releasingMembers;
     };
     static State& S() {
-        static State* state = new State();
-        return *state;
+        static State* const main = new State();
+        if (engine::IsMainThread()) return *main;
+        thread_local State own;
+        return own;
     }
 };
 

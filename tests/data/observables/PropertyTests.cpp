@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "data/observables/ObservableProperty.h"
 #include "engine/core/GameObject.h"
@@ -201,6 +202,42 @@ TEST_F(PropertyTest, NestedSuppressionReleasesOnlyAtTheOutermostEnd) {
     PropertyObserver::SuppressEvent(false);  // unbalanced end: harmless
     p.SetValue(4);
     EXPECT_EQ(calls.Joined(), "3 4");
+}
+
+// A server thread makes, changes and drops records of its own while the main thread collects a
+// batch: neither thread's gate sees the other's observables.
+TEST_F(PropertyTest, AnotherThreadsObservablesStayOutOfTheMainThreadsBatch) {
+    Calls calls;
+    ObservableProperty<int32_t> p;
+    p.Register([&](int32_t v) { calls.Hit(std::to_string(v)); });
+    PropertyObserver::SuppressEvent(true);
+    p.SetValue(1);
+    size_t workerPending = 99;
+    bool workerSuppressed = true;
+    int workerHeard = 0;
+    std::thread worker([&] {
+        workerSuppressed = PropertyObserver::IsSuppressed();
+        for (int i = 0; i < 1000; ++i) {
+            ObservableProperty<int32_t> own;
+            own.Register([&](int32_t) { ++workerHeard; });
+            own.SetValue(i + 1);  // announced at once: this thread is not suppressed
+        }
+        PropertyObserver::SuppressEvent(true);
+        {
+            ObservableProperty<int32_t> dropped;
+            dropped.SetValue(5);  // collected on this thread, then dropped before the release
+        }
+        workerPending = PropertyObserver::PendingCount();
+        PropertyObserver::SuppressEvent(false);
+    });
+    worker.join();
+    EXPECT_FALSE(workerSuppressed);
+    EXPECT_EQ(workerHeard, 1000);
+    EXPECT_EQ(workerPending, 1u);  // its own collected one, nulled when dropped
+    EXPECT_EQ(PropertyObserver::PendingCount(), 1u);
+    EXPECT_TRUE(calls.seen.empty());
+    PropertyObserver::SuppressEvent(false);
+    EXPECT_EQ(calls.Joined(), "1");
 }
 
 TEST_F(PropertyTest, ReleaseLogsFailuresAndGoesOn) {
