@@ -105,7 +105,9 @@ std::vector<ws_proto::GeneralMsgData> WishingScenario::Handle(const std::string&
 
 void WishingScenario::Seed(::Core::Model::Base::UserData& user) const {
     if (!user.rewardCounter || user.rewardCounter->claimCounterMap.ContainsKey(counterId)) return;
-    user.rewardCounter->claimCounterMap.SetItem(counterId, CounterRecord(counterId, preRolled, nullptr));
+    auto record = CounterRecord(counterId, preRolled, nullptr);
+    record->showRuleId = showRuleId;
+    user.rewardCounter->claimCounterMap.SetItem(counterId, std::move(record));
 }
 
 std::vector<ws_proto::GeneralMsgData> WishingScenario::HandleOn(::Core::Model::Base::UserData& user,

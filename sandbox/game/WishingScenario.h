@@ -32,6 +32,7 @@ public:
     static constexpr int32_t kErrNoCounter = 40020;
 
     int32_t counterId = 4;
+    int32_t showRuleId = 0;                           // the counter's show rule in the record
     public_::Item cost;                               // per wish
     std::map<int32_t, int64_t> bag;                   // by item key, the cost items included
     std::vector<std::vector<public_::Item>> preRolled;

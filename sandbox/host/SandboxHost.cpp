@@ -75,8 +75,8 @@ void PublishModels(ConfigServer& server) {
         engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "common_activity_config.json";
     if (engine::File::Exists(activities)) server.Publish("common_activity_config", 2, engine::File::ReadAllText(activities), 0);
     else std::fprintf(stderr, "sandbox: %s is missing: no activity table published\n", activities.c_str());
-    // The draws' show rules, for the shop's rare draw.
-    server.Publish("draw_config", 1, game::ShopScenario::DrawConfigJson(), 0);
+    // The draws' show rules, for the shop's rare draw, with the shell-wishing counter.
+    server.Publish("draw_config", 1, SandboxHost::DrawConfigDocument(), 0);
     // The module table as packaged, with the phone's mail app.
     const std::string modules =
         engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "module_guide_config.json";
@@ -258,6 +258,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.animals.Serve(s.game, kFirstGuest);
     // The shell-wishing well: shells paid per wish, the rewards rolled in advance in the record.
     s.wishing.counterId = kWishingCounter;
+    s.wishing.showRuleId = kWishingRule;
     s.wishing.cost = protocol::ItemFromKey(kShell, kShellsPerWish);
     s.wishing.pool = {protocol::ItemFromKey(kHomelandWood, 1), protocol::ItemFromKey(kHomelandStone, 1)};
     s.wishing.RollNext();
@@ -399,6 +400,18 @@ game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
 HomelandScenario& SandboxHost::Homeland() { return impl_->homeland; }
 game::ActivityScenario& SandboxHost::Activities() { return impl_->activities; }
 game::ShopScenario& SandboxHost::Shop() { return impl_->shop; }
+
+std::string SandboxHost::DrawConfigDocument() {
+    nlohmann::json doc = nlohmann::json::parse(game::ShopScenario::DrawConfigJson());
+    const auto item = [](int32_t key, int64_t count) {
+        return nlohmann::json{{"Id", key / 100}, {"Type", key % 100}, {"Count", count}};
+    };
+    doc["counterReward"] = nlohmann::json::array({{{"id", kWishingCounter}, {"drawCost", item(kShell, kShellsPerWish)}}});
+    doc["counterRwdShowRule"] = {
+        {std::to_string(kWishingRule),
+         {{"totalPg", kWishingTotalPg}, {"rewardPool", nlohmann::json::array({item(kHomelandWood, 1), item(kHomelandStone, 1)})}}}};
+    return doc.dump();
+}
 game::AnimalScenario& SandboxHost::Animals() { return impl_->animals; }
 game::WishingScenario& SandboxHost::Wishing() { return impl_->wishing; }
 int32_t SandboxHost::Answered() const { return impl_->answered; }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "data/datasync/DataSyncStartup.h"
+#include "data/configurator/ConfigLoader.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 #include "engine/net/Reachability.h"
@@ -22,6 +23,7 @@
 #include "game/classes3/services/RequestSender.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "model/Animal.h"
+#include "model/DrawArena.h"
 #include "model/Item.h"
 #include "model/Social.h"
 #include "model/UserData.h"
@@ -181,6 +183,9 @@ TEST_F(SandboxHostAnimalsTest, AWishGrantsWhatTheHeldShellsPayForFromTheRecordsP
     const auto rolled = PreRolled(GameData::User());
     ASSERT_EQ(rolled.size(), 3u);  // the client holds the server's pre-rolled lists
     EXPECT_EQ(rolled, PreRolled(*host.Game().User(kUser)));
+    auto* counter = GameData::User().rewardCounter->claimCounterMap.Find(SandboxHost::kWishingCounter);
+    ASSERT_TRUE(counter && *counter);
+    EXPECT_EQ((*counter)->showRuleId, SandboxHost::kWishingRule);
 
     sandbox::game::ItemChangePusher pusher(host.Game());
     pusher.Grant(kUser, {{SandboxHost::kShell, 25}});
@@ -207,6 +212,25 @@ TEST_F(SandboxHostAnimalsTest, AWishGrantsWhatTheHeldShellsPayForFromTheRecordsP
     ASSERT_TRUE(Pump([&] { return PreRolled(GameData::User()) == PreRolled(*host.Game().User(kUser)); }));
     EXPECT_EQ(PreRolled(*after).size(), 3u);
     EXPECT_NE(PreRolled(*after), rolled);
+}
+
+// The published draw table keeps the shop's rare draw and adds the counter its cost and show rule.
+TEST(SandboxHostDrawConfigTest, TheCounterAndItsShowRuleAreInTheDrawTable) {
+    const std::string doc = SandboxHost::DrawConfigDocument();
+    auto config = ConfigLoader::Deserialize<Core::Model::DrawCard::DrawCardInfoBundle>(ConfigLoader::Bytes(doc.begin(), doc.end()));
+    ASSERT_TRUE(config);
+    ASSERT_EQ(config->drawShowCfg.Count(), 1);
+    for (const auto& [rule, show] : config->drawShowCfg) EXPECT_EQ(show->drawType, 1) << rule;
+    ASSERT_EQ(config->counterReward.size(), 1u);
+    const auto& counter = *config->counterReward[0];
+    EXPECT_EQ(counter.id, SandboxHost::kWishingCounter);
+    EXPECT_EQ(protocol::ItemKeyOf(counter.drawCost), SandboxHost::kShell);
+    EXPECT_EQ(counter.drawCost.count(), SandboxHost::kShellsPerWish);
+    auto* rule = config->counterRwdShowRule.Find(SandboxHost::kWishingRule);
+    ASSERT_TRUE(rule && *rule);
+    EXPECT_EQ((*rule)->totalPg, SandboxHost::kWishingTotalPg);
+    ASSERT_EQ((*rule)->rewardPool.size(), 2u);
+    EXPECT_EQ(protocol::ItemKeyOf((*rule)->rewardPool[0]), SandboxHost::kHomelandWood);
 }
 
 }  // namespace
