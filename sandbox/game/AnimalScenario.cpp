@@ -1,10 +1,19 @@
 #include "sandbox/game/AnimalScenario.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "data/datasync/DataSyncStartup.h"
+#include "engine/msgpack/MessagePackSerializer.h"
+#include "model/Animal.h"
+#include "model/Item.h"
+#include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
+#include "proto/protocol/dataSync.pb.h"
+#include "protocol/formatters/GeneratedResolver.h"
 #include "protocol/model/ItemKey.h"
+#include "sandbox/game/GameServer.h"
 
 namespace sandbox::game {
 
@@ -15,6 +24,12 @@ ws_proto::GeneralMsgData Message(const std::string& event, const std::string& da
     msg.set_data(data);
     msg.set_errcode(err);
     return msg;
+}
+
+template <class V>
+std::string Pack(const V& value) {
+    auto bytes = engine::MessagePackSerializer::Serialize(value);
+    return std::string(bytes.begin(), bytes.end());
 }
 }  // namespace
 
@@ -69,6 +84,69 @@ std::vector<ws_proto::GeneralMsgData> AnimalScenario::Handle(const std::string& 
     }
     animals = std::move(after);
     return {Message(event, resp.SerializeAsString())};
+}
+
+std::vector<ws_proto::GeneralMsgData> AnimalScenario::HandleOn(::Core::Model::Base::UserData& user,
+                                                               const std::string& operation, const std::string& event,
+                                                               const std::string& data) {
+    using ItemRecord = ::Core::Model::Component::Item::Item;
+    if (event != "animal.upgrade.star" && event != "item.destroy") return {};
+    if (!user.animal || !user.baseData) return Handle(operation, event, data);
+    auto& bundle = *user.animal;
+    animals.clear();
+    for (const auto& [id, a] : bundle.animalMap)
+        if (a) animals[id] = {a->modelId, a->star};
+    items.clear();
+    for (const auto& [key, item] : user.baseData->items)
+        if (item) items[key] = item->count;
+    std::vector<ws_proto::GeneralMsgData> out = Handle(operation, event, data);
+    if (out.empty() || out.front().errcode() != 1) return out;
+
+    protocol::UserDataSync sync;
+    if (event == "item.destroy") {
+        for (const auto& [key, count] : items) {
+            auto* held = user.baseData->items.Find(key);
+            if (!held || !*held || (*held)->count == count) continue;
+            auto record = std::make_shared<ItemRecord>(**held);
+            record->count = count;
+            user.baseData->items.SetItem(key, record);
+        }
+        return out;  // the client takes the balances of "game.item.change"
+    }
+    std::vector<int32_t> gone;
+    for (const auto& [id, a] : bundle.animalMap)
+        if (!animals.count(id)) gone.push_back(id);
+    for (int32_t id : gone) {
+        bundle.animalMap.Remove(id);
+        auto* item = sync.add_data_change_list();
+        item->set_pattern("animal.animalMap." + std::to_string(id));
+        item->set_value(std::string("\xC0", 1));  // a delete carries a nil value
+        item->set_is_delete(true);
+    }
+    for (const auto& [id, a] : animals) {
+        auto* held = bundle.animalMap.Find(id);
+        if (!held || !*held || (*held)->star == a.star) continue;
+        auto record = std::make_shared<::Core::Model::Animal::AnimalData>(**held);
+        record->star = a.star;
+        auto* item = sync.add_data_change_list();
+        item->set_pattern("animal.animalMap." + std::to_string(id));
+        item->set_value(Pack(*record));
+        bundle.animalMap.SetItem(id, std::move(record));
+        if (auto* known = bundle.animalModel.Find(a.model); known && *known)
+            (*known)->maxStar = std::max((*known)->maxStar, a.star);
+    }
+    if (sync.data_change_list_size() > 0) out.front().set_datachange(sync.SerializeAsString());
+    return out;
+}
+
+void AnimalScenario::Serve(sandbox::GameServer& server, int32_t player) {
+    DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);  // record packing
+    server.AddEventHandler([this, &server, player](int32_t from, const ws_proto::Req& req) {
+        if (from != player) return;
+        server.Update(from, [this, &req](::Core::Model::Base::UserData& user) {
+            return HandleOn(user, req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data());
+        });
+    });
 }
 
 }  // namespace sandbox::game

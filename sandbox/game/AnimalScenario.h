@@ -9,6 +9,8 @@
 // (the same event with kErrBadMerge, nothing applied). "item.destroy" (AddDestroyReq): each
 // item loses at most what is held; "game.item.change" gives the new balances. A repeated
 // operation gives nothing; a request that does not decode gives its event with kErrBadRequest.
+// Served on a game server, the animals and items are the user's own record, each accepted change
+// written back to it and carried to the client as the answer's record change.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -16,6 +18,13 @@
 #include <vector>
 
 #include "proto/general_proto_msg.pb.h"
+
+namespace Core::Model::Base {
+struct UserData;
+}
+namespace sandbox {
+class GameServer;
+}
 
 namespace sandbox::game {
 
@@ -40,6 +49,13 @@ public:
 
     std::vector<ws_proto::GeneralMsgData> Handle(const std::string& operation, const std::string& event,
                                                  const std::string& data);
+    // Handle on `user`'s animals and carried items (the maps above taken from the record first);
+    // what it changed is written back, the answer carrying the record change.
+    std::vector<ws_proto::GeneralMsgData> HandleOn(::Core::Model::Base::UserData& user, const std::string& operation,
+                                                   const std::string& event, const std::string& data);
+    // The requests of `player` answered on `server`'s record of them; the rules must not change
+    // once this runs.
+    void Serve(sandbox::GameServer& server, int32_t player);
 
 private:
     std::set<std::string> operations_;

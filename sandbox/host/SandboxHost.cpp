@@ -18,10 +18,12 @@
 #include "foundation/launcher/GameSettingsConfig.h"
 #include "model/UserData.h"
 #include "proto/social_proto_msg.pb.h"
+#include "protocol/model/ItemKey.h"
 #include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
 #include "sandbox/game/ActivityRoomScenario.h"
 #include "sandbox/game/ActivityScenario.h"
+#include "sandbox/game/AnimalScenario.h"
 #include "sandbox/game/ArenaServer.h"
 #include "sandbox/game/BirdScenario.h"
 #include "sandbox/game/ClanOrderScenario.h"
@@ -40,6 +42,7 @@
 #include "sandbox/game/SocialClanScenario.h"
 #include "sandbox/game/SocialGiftScenario.h"
 #include "sandbox/game/SurvivalScenario.h"
+#include "sandbox/game/WishingScenario.h"
 #include "sandbox/game/WorldRankScenario.h"
 #include "sandbox/http/HttpServer.h"
 #include "sandbox/social/SocialSeeds.h"
@@ -72,8 +75,8 @@ void PublishModels(ConfigServer& server) {
         engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "common_activity_config.json";
     if (engine::File::Exists(activities)) server.Publish("common_activity_config", 2, engine::File::ReadAllText(activities), 0);
     else std::fprintf(stderr, "sandbox: %s is missing: no activity table published\n", activities.c_str());
-    // The draws' show rules, for the shop's rare draw.
-    server.Publish("draw_config", 1, game::ShopScenario::DrawConfigJson(), 0);
+    // The draws' show rules, for the shop's rare draw, with the shell-wishing counter.
+    server.Publish("draw_config", 1, SandboxHost::DrawConfigDocument(), 0);
     // The module table as packaged, with the phone's mail app.
     const std::string modules =
         engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "module_guide_config.json";
@@ -116,6 +119,31 @@ std::vector<std::string> PackagedSensitiveWords() {
     return words;
 }
 
+// The star rules of the packaged role table ("animalStarCfg"): the highest star and, by the
+// target's star, the materials asked. None when absent.
+void PackagedStarRules(game::AnimalScenario& animals) {
+    const std::string path = engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "role_config.json";
+    if (!engine::File::Exists(path)) return;
+    const nlohmann::json table = nlohmann::json::parse(engine::File::ReadAllText(path), nullptr, false);
+    const nlohmann::json* cfg = table.is_object() && table.contains("animalStarCfg") ? &table["animalStarCfg"] : nullptr;
+    if (!cfg || !cfg->is_object()) {
+        std::fprintf(stderr, "sandbox: %s has no star rules\n", path.c_str());
+        return;
+    }
+    if (cfg->contains("AnimalMaxStar") && (*cfg)["AnimalMaxStar"].is_number_integer())
+        animals.maxStar = (*cfg)["AnimalMaxStar"].get<int32_t>();
+    if (!cfg->contains("AnimalStarReqRuleMap") || !(*cfg)["AnimalStarReqRuleMap"].is_object()) return;
+    for (const auto& [key, rule] : (*cfg)["AnimalStarReqRuleMap"].items()) {
+        if (!rule.is_object()) continue;
+        const auto integer = [&](const char* name) {
+            return rule.contains(name) && rule[name].is_number_integer() ? rule[name].get<int32_t>() : -1;
+        };
+        const int32_t star = integer("Star"), count = integer("ReqAnimalCnt"), material = integer("ReqAnimalStar");
+        if (star < 0 || count < 1 || material < 0) continue;
+        animals.rules[star] = {count, material};
+    }
+}
+
 }  // namespace
 
 struct SandboxHost::Impl {
@@ -150,6 +178,8 @@ struct SandboxHost::Impl {
     SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
     game::MailScenario mail;
     game::ProfileScenario profile;
+    game::AnimalScenario animals;
+    game::WishingScenario wishing;
 
     uint64_t peerConnection = 0;
     std::atomic<int32_t> answered{0};
@@ -218,6 +248,21 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.profile.unlocked = {ProfileHead("head_cat"), ProfileHead("head_dog")};
     s.profile.words = PackagedSensitiveWords();
     s.profile.Serve(s.game, kFirstGuest);
+    // The heads the first guest may choose, listed at each login.
+    s.game.AddLaunchPush([&s](int32_t userId) {
+        return userId == kFirstGuest ? std::vector<ws_proto::GeneralMsgData>{s.profile.ProfileListPush()}
+                                     : std::vector<ws_proto::GeneralMsgData>{};
+    });
+    // The first guest's star upgrades and discards on their own record, by the packaged rules.
+    PackagedStarRules(s.animals);
+    s.animals.Serve(s.game, kFirstGuest);
+    // The shell-wishing well: shells paid per wish, the rewards rolled in advance in the record.
+    s.wishing.counterId = kWishingCounter;
+    s.wishing.showRuleId = kWishingRule;
+    s.wishing.cost = protocol::ItemFromKey(kShell, kShellsPerWish);
+    s.wishing.pool = {protocol::ItemFromKey(kHomelandWood, 1), protocol::ItemFromKey(kHomelandStone, 1)};
+    s.wishing.RollNext();
+    s.wishing.Serve(s.game, kFirstGuest);
     // Every new user's record holds the homeland as the current land, with wood and stone for
     // an upgrade; the first guest's element operations are answered.
     s.homeland.Serve(s.game, kFirstGuest, {{kHomelandWood, 100}, {kHomelandStone, 20}});
@@ -227,6 +272,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
         CraftingSeeds::OpenWorkshop(user);
         CraftingSeeds::GiveAnimals(user);
         s.rooms.Seed(user, 0);  // the coins come from the mails
+        s.wishing.Seed(user);
     });
     // The animal rooms' furniture purchases.
     s.rooms.Attach(s.game);
@@ -354,6 +400,20 @@ game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
 HomelandScenario& SandboxHost::Homeland() { return impl_->homeland; }
 game::ActivityScenario& SandboxHost::Activities() { return impl_->activities; }
 game::ShopScenario& SandboxHost::Shop() { return impl_->shop; }
+
+std::string SandboxHost::DrawConfigDocument() {
+    nlohmann::json doc = nlohmann::json::parse(game::ShopScenario::DrawConfigJson());
+    const auto item = [](int32_t key, int64_t count) {
+        return nlohmann::json{{"Id", key / 100}, {"Type", key % 100}, {"Count", count}};
+    };
+    doc["counterReward"] = nlohmann::json::array({{{"id", kWishingCounter}, {"drawCost", item(kShell, kShellsPerWish)}}});
+    doc["counterRwdShowRule"] = {
+        {std::to_string(kWishingRule),
+         {{"totalPg", kWishingTotalPg}, {"rewardPool", nlohmann::json::array({item(kHomelandWood, 1), item(kHomelandStone, 1)})}}}};
+    return doc.dump();
+}
+game::AnimalScenario& SandboxHost::Animals() { return impl_->animals; }
+game::WishingScenario& SandboxHost::Wishing() { return impl_->wishing; }
 int32_t SandboxHost::Answered() const { return impl_->answered; }
 
 }  // namespace sandbox

@@ -21,6 +21,8 @@ class HttpServer;
 class SocialWsServer;
 namespace game {
 class ActivityScenario;
+class AnimalScenario;
+class WishingScenario;
 class ArenaServer;
 class MailScenario;
 class ShopScenario;
@@ -39,6 +41,12 @@ public:
     static constexpr int32_t kFirstGuest = 123;
     // The homeland's seeded stock (item keys and counts).
     static constexpr int32_t kHomelandWood = 201, kHomelandStone = 301;
+    // The shell-wishing counter, its cost item (shells) and the shells one wish takes.
+    static constexpr int32_t kWishingCounter = 4, kShell = 901, kShellsPerWish = 10;
+    // The counter's show rule: its progress bar's length and its pool (wood and stone).
+    static constexpr int32_t kWishingRule = 1, kWishingTotalPg = 10;
+    // The published "draw_config": the shop's draws with the counter and its show rule.
+    static std::string DrawConfigDocument();
     // What the peer answers to a line.
     static std::string AnswerTo(const std::string& line) { return "hello from " + std::string(kPeerName) + ": " + line; }
 
@@ -84,6 +92,8 @@ public:
     game::ActivityScenario& Activities();
     // The shop and draws; the first guest's purchases and draws answered.
     game::ShopScenario& Shop();
+    game::AnimalScenario& Animals();
+    game::WishingScenario& Wishing();
     // The arena's season, opponents and settlements; the first guest's arena requests answered.
     game::ArenaServer& Arena();
     // Friend gifts; the first guest's gifts answered.
