@@ -50,6 +50,13 @@ public:
     SummonedModel& operator=(const SummonedModel&) = delete;
 };
 
+namespace summoned {
+// Distance on the ground plane (y ignored).
+float HorizontalDistance(const engine::Vector3& a, const engine::Vector3& b);
+// (to.x - from.x, 0, to.z - from.z) normalised; zero when at most 0.00001 long.
+engine::Vector3 HorizontalDirection(const engine::Vector3& from, const engine::Vector3& to);
+}  // namespace summoned
+
 class SummonedBaseEntity : public engine::Behaviour {
 public:
     engine::BehaviourTree* behaviorTree = nullptr;

@@ -14,13 +14,8 @@ using engine::Vector3;
 
 namespace {
 BehaviourStatus Answer(bool holds) { return holds ? BehaviourStatus::Success : BehaviourStatus::Failure; }
-float HorizontalDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-// (to.x - from.x, 0, to.z - from.z) normalised; zero when at most 0.00001 long.
-Vector3 HorizontalDirection(const Vector3& from, const Vector3& to) {
-    const Vector3 d(to.x - from.x, 0, to.z - from.z);
-    const float len = d.magnitude();
-    return len <= 0.00001f ? Vector3(0, 0, 0) : d * (1.0f / len);
-}
+using summoned::HorizontalDirection;
+using summoned::HorizontalDistance;
 }  // namespace
 
 namespace summoned_tasks {
