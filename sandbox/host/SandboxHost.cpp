@@ -133,7 +133,8 @@ void PackagedStarRules(game::AnimalScenario& animals) {
     if (cfg->contains("AnimalMaxStar") && (*cfg)["AnimalMaxStar"].is_number_integer())
         animals.maxStar = (*cfg)["AnimalMaxStar"].get<int32_t>();
     if (!cfg->contains("AnimalStarReqRuleMap") || !(*cfg)["AnimalStarReqRuleMap"].is_object()) return;
-    for (const auto& [key, rule] : (*cfg)["AnimalStarReqRuleMap"].items()) {
+    for (const auto& entry : (*cfg)["AnimalStarReqRuleMap"].items()) {
+        const nlohmann::json& rule = entry.value();
         if (!rule.is_object()) continue;
         const auto integer = [&](const char* name) {
             return rule.contains(name) && rule[name].is_number_integer() ? rule[name].get<int32_t>() : -1;
