@@ -62,7 +62,8 @@ void BM_ProjectOnTrack(benchmark::State& state) {
     size_t i = 0;
     float last = 0;
     for (auto _ : state) {
-        last = s.Project(q[i++ & 4095], (i & 4095) == 1 ? 0.0f : last);
+        const size_t at = i++ & 4095;
+        last = s.Project(q[at], at == 0 ? 0.0f : last);
         benchmark::DoNotOptimize(last);
     }
 }

@@ -40,7 +40,7 @@ public:
         std::string body;
         std::string contentType = "application/json";
         // Extra reply headers (a redirect's Location, for example).
-        std::vector<std::pair<std::string, std::string>> headers;
+        std::vector<std::pair<std::string, std::string>> headers{};
         bool stall = false;   // never answer (the connection stays open until the server stops)
         int delayMs = 0;      // answer after this long
     };

@@ -231,7 +231,7 @@ TEST_F(ChatServiceTest, ReceivedOptionsDecideStorageConversationAndListener) {
         EXPECT_EQ(received.size(), c.passed ? 1u : 0u) << c.name;
         auto conv = ConversationDBUtil::GetLocalConversation("single_" + peer);
         EXPECT_EQ(conv.has_value(), c.passed) << c.name;
-        if (conv) EXPECT_EQ(conv->UnreadCount, c.unread) << c.name;
+        if (conv) { EXPECT_EQ(conv->UnreadCount, c.unread) << c.name; }
         EXPECT_TRUE(ChatDbUtil::GetLocalChatLog(peer, 1, 10, 0).size() == (c.stored == 2 ? 1u : 0u)) << c.name;
     }
 

@@ -165,9 +165,9 @@ TEST_F(ClanMainPanelTest, InviteBelowTheLimitOnly) {
         bubble->Setup(clan, Role(1, 0xFFFFFFFFu));
         bubble->OnClickInvite();
         ASSERT_EQ(RequestSender::Instance().queue().size(), c.queued);
-        if (c.queued) EXPECT_EQ(RequestSender::Instance().queue().front().sendmsgreq().event(), ClanMainBubble::kInviteEvent);
+        if (c.queued) { EXPECT_EQ(RequestSender::Instance().queue().front().sendmsgreq().event(), ClanMainBubble::kInviteEvent); }
         EXPECT_EQ(TipManager::Shown.size(), c.tips);
-        if (c.tips) EXPECT_EQ(TipManager::Shown.back(), engine::Localization::Format("label_ui_toast_guild_full_2"));
+        if (c.tips) { EXPECT_EQ(TipManager::Shown.back(), engine::Localization::Format("label_ui_toast_guild_full_2")); }
     }
 }
 

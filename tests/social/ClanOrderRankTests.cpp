@@ -111,7 +111,7 @@ protected:
         row->memberNumText = label("Members");
         row->rankIcon = engine::Ref<engine::ui::Image>(GameObject::Create("Medal", go->GetTransform())->AddComponent<engine::ui::Image>());
         row->clanIcon = engine::Ref<ClanAvatarFrame>(GameObject::Create("Face", go->GetTransform())->AddComponent<ClanAvatarFrame>());
-        for (int i = 0; i < 3; ++i) row->rankSprites[size_t(i)] = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"medal" + std::to_string(i + 1)});
+        for (int i = 0; i < 3; ++i) row->rankSprites[size_t(i)] = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"medal" + std::to_string(i + 1), {}, nullptr, {0.5f, 0.5f}, {}});
         return row;
     }
 };
@@ -184,7 +184,7 @@ TEST_F(ClanOrderRankTest, TheSandboxRanksClansByOrderScoreForThePanel) {
     ASSERT_EQ(panel.Items.size(), size_t(clans + 1));
     for (size_t i = 0; i < panel.Items.size(); ++i) {
         EXPECT_EQ(panel.Items[i].rank(), int32_t(i + 1));
-        if (i) EXPECT_LE(panel.Items[i].score(), panel.Items[i - 1].score()) << i;
+        if (i) { EXPECT_LE(panel.Items[i].score(), panel.Items[i - 1].score()) << i; }
     }
     EXPECT_EQ(panel.Items[0].score(), (clans - 1) * 10);
     EXPECT_EQ(self->clanName->text, "Clan7");
@@ -270,7 +270,7 @@ TEST_F(ClanOrderRankTest, TheRewardImageShowsTheFirstBoxOfTheRowsRewards) {
         for (const auto& r : c.rewards) *record.add_rewards() = r;
         row->ShowData(record);  // the row tells its widgets
         EXPECT_EQ(widget->rewardImage->GetGameObject()->ActiveSelf(), c.shown);
-        if (c.shown) EXPECT_EQ(widget->rewardImage->sprite->name, ItemIcons::GetIcon(8801)->name);
+        if (c.shown) { EXPECT_EQ(widget->rewardImage->sprite->name, ItemIcons::GetIcon(8801)->name); }
         EXPECT_EQ(widget->scoreImage->sprite->name, ItemIcons::GetIcon(ClanOrderClanRankWidget::kClanTokenKey)->name);
         EXPECT_EQ(widget->rewards.empty(), c.rewards.empty());
     }
@@ -452,8 +452,8 @@ TEST_F(ClanOrderRankTest, TheRankViewCountsDownOnlyWhileSelected) {
         view->Init();
         view->OnSelect();
         EXPECT_EQ(view->countDown->text == "ui_activity_common_function_time_finish", c.finished) << view->countDown->text;
-        if (!c.finished) EXPECT_EQ(view->countDown->text, TimeKit::TimeLeftFormat(c.end - now));
-        if (!c.finished) EXPECT_TRUE(CountDownCenter::DefaultCenter()->HasCountDown(ClanOrderRankView::kCountDownKey));
+        if (!c.finished) { EXPECT_EQ(view->countDown->text, TimeKit::TimeLeftFormat(c.end - now)); }
+        if (!c.finished) { EXPECT_TRUE(CountDownCenter::DefaultCenter()->HasCountDown(ClanOrderRankView::kCountDownKey)); }
         view->OnUnSelect();
         EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(ClanOrderRankView::kCountDownKey));
     }

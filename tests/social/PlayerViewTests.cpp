@@ -87,10 +87,10 @@ TEST_F(PlayerViewTest, MissingWidgetsAreSkippedAndTheOthersShown) {
         view->SetUser(User("u1", "Ann"), Extra("u1", 1));
         EXPECT_EQ(view->User().UserID, "u1");
         EXPECT_EQ(view->UserEx().Gender, 1);
-        if (mask & 1) EXPECT_EQ(view->userHead->currentUrl.value_or(""), "face/u1");
-        if (mask & 2) EXPECT_EQ(view->userName->nameText->text, "Ann");
-        if (mask & 4) EXPECT_EQ(view->OnlineState()->UserId(), "u1");
-        if (!(mask & 4)) EXPECT_EQ(view->OnlineState(), nullptr);
+        if (mask & 1) { EXPECT_EQ(view->userHead->currentUrl.value_or(""), "face/u1"); }
+        if (mask & 2) { EXPECT_EQ(view->userName->nameText->text, "Ann"); }
+        if (mask & 4) { EXPECT_EQ(view->OnlineState()->UserId(), "u1"); }
+        if (!(mask & 4)) { EXPECT_EQ(view->OnlineState(), nullptr); }
     }
 }
 

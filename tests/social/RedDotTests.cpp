@@ -43,7 +43,7 @@ TEST(SocialRedDot, HandleRedDotMapsKeysOntoTheTree) {
         ASSERT_NE(node, nullptr) << c.key << " -> " << c.path;
         EXPECT_EQ(node->SelfDotNum(), c.expected) << c.key;
         bool chat = std::string(c.key).find("Chat") != std::string::npos;
-        if (chat) EXPECT_EQ(DefaultSocialSdkSettings::chatRedDots().At(std::string(c.key)), c.unlocked.count(17) ? c.count : 0);
+        if (chat) { EXPECT_EQ(DefaultSocialSdkSettings::chatRedDots().At(std::string(c.key)), c.unlocked.count(17) ? c.count : 0); }
     }
     DefaultSocialSdkSettings::GetRedDotManager = nullptr;
     DefaultSocialSdkSettings::IsModuleUnlocked = nullptr;

@@ -84,7 +84,7 @@ TEST_F(EngineKitTest, CanvasGroupsAlphaLabelsAndNativeSize) {
     EngineKit::SetAlpha(&sprite, 0.25f);
     EXPECT_EQ(sprite.color.a, 0.25f);
 
-    image->sprite = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"icon", {200, 100}});
+    image->sprite = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"icon", {200, 100}, nullptr, {0.5f, 0.5f}, {}});
     struct Size {
         engine::Vector2 limits, size;
     } sizes[] = {{{-1, 100}, {200, 100}}, {{300, 300}, {200, 100}}, {{100, 100}, {100, 50}}, {{400, 20}, {40, 20}}};

@@ -103,7 +103,7 @@ TEST_F(AppInstanceTest, PermissionStateCompletesEveryWaiter) {
         callback_->OnGetNotifyPermissionState(state);
         for (auto& t : tasks) {
             ASSERT_EQ(t.IsCompleted(), granted.has_value());
-            if (granted) EXPECT_EQ(t.GetResult(), *granted);
+            if (granted) { EXPECT_EQ(t.GetResult(), *granted); }
         }
         EXPECT_EQ(NotifyService::Instance().permissionWaiters.size(), granted ? 0u : 3u);
     }

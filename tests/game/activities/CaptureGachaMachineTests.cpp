@@ -166,7 +166,7 @@ TEST_F(CaptureGachaMachineTest, TheMachineWorksAtLeastItsMinimumTimeAfterTheLeve
     for (const auto& c : cases) {
         Lever();
         Run(c.resultAfter);
-        if (c.resultAfter > 1.05f) EXPECT_FLOAT_EQ(machine->machineCamera->fieldOfView, 40) << c.resultAfter;
+        if (c.resultAfter > 1.05f) { EXPECT_FLOAT_EQ(machine->machineCamera->fieldOfView, 40) << c.resultAfter; }
         int shown = 0;
         machine->ShowResult({}, [&] { ++shown; });
         if (c.revealAfter > 0) {

@@ -229,10 +229,10 @@ TEST(ArenaScoreKeeperTest, ItemScoresAreFoundForEveryShapeOfRule) {
             EXPECT_EQ(keeper.ItemScore(key), score) << key;
             bool taken = false;
             for (const auto& [other, s] : c.scores) taken |= other == key - 1;
-            if (!taken) EXPECT_EQ(keeper.ItemScore(key - 1), 0) << key - 1;
+            if (!taken) { EXPECT_EQ(keeper.ItemScore(key - 1), 0) << key - 1; }
             taken = false;
             for (const auto& [other, s] : c.scores) taken |= other == key + 1;
-            if (!taken) EXPECT_EQ(keeper.ItemScore(key + 1), 0) << key + 1;
+            if (!taken) { EXPECT_EQ(keeper.ItemScore(key + 1), 0) << key + 1; }
         }
         for (int64_t foreign : {int64_t(INT32_MIN) - 1, int64_t(INT32_MAX) + 1101, std::numeric_limits<int64_t>::min(),
                                 std::numeric_limits<int64_t>::max(), int64_t(1101) + (int64_t(1) << 32)})

@@ -169,7 +169,7 @@ TEST_F(ArenaServerTest, RankPagesHoldTheSelfRowAtItsRank) {
         EXPECT_EQ(resp.list_size(), c.rows) << c.page;
         EXPECT_EQ(resp.pagecount(), 3);
         EXPECT_EQ(resp.page(), c.page);
-        if (c.rows) EXPECT_EQ(resp.list(0).rank(), (c.page - 1) * 100 + 1);
+        if (c.rows) { EXPECT_EQ(resp.list(0).rank(), (c.page - 1) * 100 + 1); }
         EXPECT_EQ(resp.self().rank(), 251);  // score 0 is below every listed player
     }
     request::ArenaRankReq clans;

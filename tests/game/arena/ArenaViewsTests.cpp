@@ -263,7 +263,7 @@ TEST(ArenaRankPlayerRowTest, ClanOnlyWhenItDecodesAndNamesEscaped) {
         EXPECT_EQ(row.ClanShown, c.shown);
         EXPECT_EQ(row.Name, "Player &lt;7&gt;");
         EXPECT_EQ(row.ScoreText, "450");
-        if (c.shown) EXPECT_EQ(row.ClanName, "&lt;b&gt;Farmers&lt;/b&gt;");
+        if (c.shown) { EXPECT_EQ(row.ClanName, "&lt;b&gt;Farmers&lt;/b&gt;"); }
     }
     EXPECT_FALSE(ArenaRankPlayerRow::Of(response::RankUserInfo(), false).StageShown);
 }

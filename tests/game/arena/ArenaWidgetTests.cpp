@@ -109,7 +109,7 @@ TEST_F(ArenaWidgetTest, FirstRowsSlideInOneAfterAnotherThenRowsAppearInPlace) {
     list->SetScrollOffset(0);
     for (int i = 0; i < list->VisibleItemsCount(); ++i) {
         auto* row = Row(list, list->GetBaseItemViewsHolder(i)->ItemIndex);
-        if (row) EXPECT_FLOAT_EQ(row->GetTransform()->LocalPosition().x, 0.f);
+        if (row) { EXPECT_FLOAT_EQ(row->GetTransform()->LocalPosition().x, 0.f); }
     }
     EXPECT_EQ(engine::tween::ActiveCount(), 0);
 }
@@ -129,7 +129,7 @@ TEST_F(ArenaWidgetTest, RowsShowMedalsNumbersEscapedNamesAndScores) {
         ASSERT_TRUE(row) << c.item;
         EXPECT_EQ(row->medal, c.medal) << c.item;
         EXPECT_EQ(row->rankText->Enabled(), c.medal < 0) << c.item;
-        if (c.medal < 0) EXPECT_EQ(row->rankText->text, c.rank) << c.item;
+        if (c.medal < 0) { EXPECT_EQ(row->rankText->text, c.rank) << c.item; }
         EXPECT_EQ(row->rankIcon->Enabled(), c.medal >= 0);
     }
     EXPECT_EQ(Row(list, 1)->playerName->text, "p&lt;1&gt;");

@@ -244,8 +244,8 @@ TEST(BirdModel, IdleDurationsAndFlightPaths) {
     for (const auto& c : paths) {
         const auto pts = BezierPath::SampleBySpacing(2, c.p0, c.p1, c.p2);
         ASSERT_EQ(pts.size(), c.points);
-        if (!pts.empty()) EXPECT_EQ(pts.back(), c.p2);  // the end kept, the start left out
-        if (pts.empty()) EXPECT_EQ(BezierPath::Length(pts), 0.0f);
+        if (!pts.empty()) { EXPECT_EQ(pts.back(), c.p2); }  // the end kept, the start left out
+        if (pts.empty()) { EXPECT_EQ(BezierPath::Length(pts), 0.0f); }
     }
     EXPECT_EQ(BezierPath::Evaluate({0, 0, 0}, {1, 2, 0}, {2, 0, 0}, 0.5f), (engine::Vector3{1, 1, 0}));
 }

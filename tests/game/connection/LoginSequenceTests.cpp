@@ -380,7 +380,7 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
         EXPECT_EQ(shown.ConfirmText, c.confirm);
         EXPECT_EQ(shown.CancelText.empty(), !c.cancel) << c.message;
         EXPECT_EQ(g_enters, 0);
-        if (c.failedDownload) EXPECT_GE(http.RequestCount("/status/500"), 1u);
+        if (c.failedDownload) { EXPECT_GE(http.RequestCount("/status/500"), 1u); }
         if (c.code == 333) {
             shown.OnConfirm();
             auto opened = platform->CallsNamed("OpenInMarket");
@@ -391,7 +391,7 @@ TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {
             shown.OnConfirm();
             EXPECT_EQ(quits, 1);
         }
-        if (c.code != 1) EXPECT_FALSE(GameChannel::Instance().IsConnected()) << c.code;
+        if (c.code != 1) { EXPECT_FALSE(GameChannel::Instance().IsConnected()) << c.code; }
     }
     PlatformAPI::SetAPI(nullptr);
 }

@@ -67,7 +67,7 @@ TEST(ArcMoverTest, OvershootHeldAtTheEndAndHomingTakesDistanceOverSpeed) {
     float elapsed = 0;
     while (!move.Step(0.05f)) {
         elapsed += 0.05f;
-        if (elapsed > 0.35f) EXPECT_NEAR(m.object->GetTransform()->Position().x, 5.0f, 1e-4);
+        if (elapsed > 0.35f) { EXPECT_NEAR(m.object->GetTransform()->Position().x, 5.0f, 1e-4); }
     }
     EXPECT_NEAR(elapsed, 0.5f, 0.051f);
     EXPECT_EQ(m.finished, 1);

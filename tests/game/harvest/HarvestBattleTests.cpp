@@ -215,8 +215,8 @@ TEST_F(HarvestBattle, FlagsDecideKillsAndCuts) {
             if (action == 1) HarvestBattleRules::HeadOn(victim, attacker);
             if (action == 2) HarvestBattleRules::GearHitsBody(attacker, victim, 0);
             const bool alive = E(victim) != nullptr;
-            if (action == 0) EXPECT_EQ(!alive, c.gearKills) << c.name;
-            if (action == 1) EXPECT_EQ(!alive, c.headOnKills) << c.name;
+            if (action == 0) { EXPECT_EQ(!alive, c.gearKills) << c.name; }
+            if (action == 1) { EXPECT_EQ(!alive, c.headOnKills) << c.name; }
             if (action == 2) {
                 ASSERT_TRUE(alive) << c.name;
                 EXPECT_EQ(E(victim)->Bundles().size() < before, c.cuts) << c.name;
@@ -325,7 +325,7 @@ TEST_F(HarvestBattle, FieldCellsZonesAndRegrowth) {
         for (const auto& c : a.cells) {
             ++cells;
             blocked += c.blocked;
-            if (c.blocked) EXPECT_EQ(c.plantType, 0);
+            if (c.blocked) { EXPECT_EQ(c.plantType, 0); }
         }
     EXPECT_EQ(cells, 54 * 16);
     EXPECT_GT(blocked, 0);

@@ -104,9 +104,9 @@ protected:
             cameras = HarvestSceneRoot::CreateCameras();
             mgr = root->AddComponent<HarvestViewMgr>();
         }
-        if (mgr) EXPECT_FALSE(mgr->FollowBattle(core));  // not before the battle starts
+        if (mgr) { EXPECT_FALSE(mgr->FollowBattle(core)); }  // not before the battle starts
         EXPECT_TRUE(core.StartBattle(map));
-        if (mgr) EXPECT_TRUE(mgr->Following());
+        if (mgr) { EXPECT_TRUE(mgr->Following()); }
         int frame = 0;
         while (core.StateMachine().Current() == HarvestGameState::CountDown ||
                (core.StateMachine().Current() == HarvestGameState::Battle && core.BattleData().Elapsed() < seconds)) {
@@ -193,8 +193,9 @@ TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailers
                 shownAt[id] = frames + 10;
             }
             it->second = level;
-            if (shownAt.count(id) && shownAt[id] == frames)
+            if (shownAt.count(id) && shownAt[id] == frames) {
                 EXPECT_GT(plate->lvUpEffect->GetTransform()->LocalScale().x, 0) << id << " at level " << level;
+            }
         }
         // Each transfer point open exactly when the field's is; a prop lies where the field has one.
         HarvestMapView* map = HarvestMapQueries::GetMapView();
@@ -219,7 +220,7 @@ TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailers
                             ++tips;
                             EXPECT_EQ(tip->GetGameObject()->ActiveSelf(), area.tipShown);
                             EXPECT_EQ(tip->Rotating(), area.tipShown);
-                            if (area.tipShown) EXPECT_FLOAT_EQ(tip->Progress()->fillAmount, area.tipFill);
+                            if (area.tipShown) { EXPECT_FLOAT_EQ(tip->Progress()->fillAmount, area.tipFill); }
                         }
                 EXPECT_EQ(tips, area.isReborn ? 1 : 0) << area.id;
                 for (const auto& cell : area.cells) {
@@ -240,7 +241,7 @@ TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailers
         for (const auto& t : core.Field().Teleports())
             for (const auto& p : map->TransferPoints()) {
                 const engine::Vector3 at = p->GetTransform()->Position();
-                if (t.zone.Contains(at.x, at.z)) EXPECT_EQ(p->IsOpen(), t.open);
+                if (t.zone.Contains(at.x, at.z)) { EXPECT_EQ(p->IsOpen(), t.open); }
             }
     };
     Play(3, 3, 119, true, check);

@@ -582,7 +582,7 @@ TEST_F(HarvestMapTest, AHeadEnteringAFreePointComesOutAtTheOppositeOne) {
     EXPECT_NEAR(attributes->Get(HarvestAttribute::BaseMoveSpeed).AsDouble(), 5.0, 1e-6);
     EXPECT_FALSE(ends[1]->PortalEffect()->ActiveSelf());  // the arrival's alert plays
 
-    Rig other = Make<CharacterHarvesterAi>(2, {0, 0, 0});
+    [[maybe_unused]] Rig other = Make<CharacterHarvesterAi>(2, {0, 0, 0});
     ends[1]->OnTriggerEnter(head(2));  // the pair is busy
     EXPECT_EQ(ends[1]->recordHarvestList, std::vector<int32_t>{pid});
     for (int i = 0; i < 30; ++i) player->Tick(0.02f);
@@ -1020,7 +1020,7 @@ TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
     EXPECT_EQ(cameras->playerCamera->lookAt.Get(), own->GetTransform());
     EXPECT_EQ(own->GetComponent<TurboCharacterManager>()->characterCamera.Get(), cameras->worldCamera->GetGameObject());
     for (const auto& [uid, view] : roster.views)
-        if (uid != core->BattleData().PlayerId()) EXPECT_FALSE(view->GetComponent<TurboCharacterManager>()->characterCamera) << uid;
+        if (uid != core->BattleData().PlayerId()) { EXPECT_FALSE(view->GetComponent<TurboCharacterManager>()->characterCamera) << uid; }
     auto* character = HarvesterQueries::GetCharacterHarvester(&roster, core->BattleData().PlayerId());
     ASSERT_NE(dynamic_cast<CharacterHarvesterPlayer*>(character), nullptr);
     ASSERT_TRUE(character->harvesterDetector);

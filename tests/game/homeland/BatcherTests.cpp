@@ -172,7 +172,7 @@ TEST(BatcherTest, ABatchOf1023BytesStaysAndTheCrossingRequestGoesOutWithIt) {
     grow.Add(small, {5});
     for (int32_t slot = 0; rec2.sent.empty() && slot < 400; ++slot) {
         grow.Add(Crop(106, 5, 2, {{slot, 1}}), {5});
-        if (rec2.sent.empty()) ASSERT_EQ(grow.TrackedSize(), grow.Batch().ByteSizeLong());
+        if (rec2.sent.empty()) { ASSERT_EQ(grow.TrackedSize(), grow.Batch().ByteSizeLong()); }
     }
     ASSERT_EQ(rec2.sent.size(), 1u);
     EXPECT_GT(rec2.sent[0].ByteSizeLong(), 1023u);
@@ -435,7 +435,7 @@ TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
                 ASSERT_EQ(a.TrackedSize(), b.TrackedSize()) << c.name << ", element " << id;
             }
             EXPECT_EQ(a.Orders(), b.Orders()) << c.name;
-            if (viewed) EXPECT_EQ(ElementOperateBatcher::Encode(a.Batch()), ElementOperateBatcher::Encode(b.Batch())) << c.name;
+            if (viewed) { EXPECT_EQ(ElementOperateBatcher::Encode(a.Batch()), ElementOperateBatcher::Encode(b.Batch())) << c.name; }
             a.Flush();
             b.Flush();
             EXPECT_EQ(fast, slow) << c.name;

@@ -119,7 +119,7 @@ TEST_F(CharacterMeshTest, ContentErrorsLeaveOnlyTheirRendererAsItWas) {
         skin_->ApplyGender(1);
         EXPECT_EQ(Target(0)->sharedMesh->name, c.meshes[0]) << c.what;
         EXPECT_EQ(Target(1)->sharedMesh->name, c.meshes[1]) << c.what;
-        if (c.meshes[0] == "default") EXPECT_TRUE(Target(0)->bones.empty()) << c.what;
+        if (c.meshes[0] == "default") { EXPECT_TRUE(Target(0)->bones.empty()) << c.what; }
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings) << c.what;
     }
 }

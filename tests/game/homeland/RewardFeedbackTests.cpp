@@ -95,7 +95,7 @@ TEST(RewardFeedbackTest, ExchangesFlyByIndexAndTheLastEndsInTheGainTipOfTheSum) 
         RewardFeedback::FlyItemChanges(items(std::vector<int64_t>(c.before, 1)), items(c.after), from);
         EXPECT_EQ(engine::EffectJournal::Names(engine::EffectJournal::Kind::Effect).size(), c.flights) << c.what;
         ASSERT_EQ(tips.size(), c.tip < 0 ? 0u : 1u) << c.what;
-        if (c.tip >= 0) EXPECT_EQ(tips[0].Amount, c.tip) << c.what;
+        if (c.tip >= 0) { EXPECT_EQ(tips[0].Amount, c.tip) << c.what; }
     }
     engine::DestroyImmediate(from);
     ActivityEvents::SetBus(nullptr);

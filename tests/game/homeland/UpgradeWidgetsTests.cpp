@@ -114,7 +114,7 @@ TEST_F(UpgradeWidgetsTest, ButtonStates) {
         EXPECT_EQ(button->upMark->ActiveSelf(), c.mark);
         EXPECT_EQ(button->btn->interactable, c.interactable);
         EXPECT_EQ(button->exDesc->GetGameObject()->ActiveSelf(), c.hint);
-        if (c.hint) EXPECT_FALSE(button->exDesc->text.empty());
+        if (c.hint) { EXPECT_FALSE(button->exDesc->text.empty()); }
         EXPECT_FLOAT_EQ(button->btnText->color.r, 0.1f * static_cast<float>(c.state));
     }
 }

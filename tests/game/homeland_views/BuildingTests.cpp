@@ -159,7 +159,7 @@ TEST_F(BuildingTest, SkippingTimeWithoutThePriceOffersTheFillUpAndSendsNothing) 
     // The shortage of the time price goes to the fill-up offer (a quick purchase of the currency).
     DialogBase* top = DialogUtil::GetTopMostDialog();
     EXPECT_TRUE(top || !TipManager::Shown.empty());
-    if (top) EXPECT_NE(dynamic_cast<BuyConfirmDialog*>(top), top);
+    if (top) { EXPECT_NE(dynamic_cast<BuyConfirmDialog*>(top), top); }
 }
 
 // An upgrade's and a skipped timer's costs reach the counters of their items; other answers don't.
@@ -268,10 +268,11 @@ TEST_F(SiteTest, FiveThousandMoveATenthThenHalfPerSecondNeverMoreThanHeld) {
         before = progress[i];
         if (step == 0) continue;
         const float elapsedAtMove = static_cast<float>(i) / 60.0f;
-        if (elapsedAtMove <= 0.5f - 1e-3f)
+        if (elapsedAtMove <= 0.5f - 1e-3f) {
             EXPECT_EQ(step, early) << i;
-        else if (elapsedAtMove > 0.5f + 1.0f / 60)
+        } else if (elapsedAtMove > 0.5f + 1.0f / 60) {
             EXPECT_TRUE(step == late || progress[i] == 3000) << i << " " << step;
+        }
     }
     EXPECT_LE(progress.back(), 3000);
     // Held shows the reservations; leaving mid-way sends what moved, removed from the bag once.

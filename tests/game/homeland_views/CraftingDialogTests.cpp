@@ -334,7 +334,7 @@ TEST_F(CraftingDialogTest, PagingWrapsAroundAndAnElementMissingFromTheListGoesTo
         EXPECT_EQ(d->PageIndex(), c.expectIndex);
         if (c.step < 0) d->OnClickLeft(); else d->OnClickRight();
         EXPECT_EQ(other->opened.size(), c.opens);
-        if (c.opens) EXPECT_EQ(other->opened[0], c.pages);
+        if (c.opens) { EXPECT_EQ(other->opened[0], c.pages); }
     }
     EntityRegistry::Unregister(other->id, other);
 }
@@ -349,7 +349,7 @@ TEST(CraftingFormatsTest, EqualCountdownKeysGiveEqualTexts) {
             const std::string after(CountdownFormat::Short(s + 1, b));
             if (CountdownFormat::ShortKey(s) == CountdownFormat::ShortKey(s + 1)) EXPECT_EQ(before, after) << s;
             else EXPECT_NE(CountdownFormat::ShortKey(s), CountdownFormat::ShortKey(s + 1));
-            if (before != after) EXPECT_NE(CountdownFormat::ShortKey(s), CountdownFormat::ShortKey(s + 1)) << s;
+            if (before != after) { EXPECT_NE(CountdownFormat::ShortKey(s), CountdownFormat::ShortKey(s + 1)) << s; }
         }
     }
     // From an hour on, a minute's seconds share one key; below it every second has its own.

@@ -198,7 +198,7 @@ TEST_F(SlotDialogTest, RemoveAndPickFollowThePlacedRule) {
         auto* d = OpenSlot(0, kA);
         ASSERT_NE(d, nullptr) << c.name;
         c.act(*d);
-        if (c.sent.empty()) EXPECT_EQ(d->Picked() == 0 || d->Picked() == kA, true) << c.name;
+        if (c.sent.empty()) { EXPECT_EQ(d->Picked() == 0 || d->Picked() == kA, true) << c.name; }
         d->OnConfirmClick();
         EXPECT_EQ(Updates(), c.sent) << c.name;
         EXPECT_EQ(DialogUtil::IsDialogShowing<ElementSlotOperateDialog>(), !c.sent.empty()) << c.name;

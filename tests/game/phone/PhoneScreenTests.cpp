@@ -204,7 +204,7 @@ TEST_F(PhoneScreenTest, StatusBarShowsLocalTimeAndBattery) {
     engine::SystemInfo::SetBatteryLevel(0.37f);
     player_->Tick(0.02f);
     const engine::DateTime local = engine::DateTime::Now();
-    char want[6];
+    char want[16];
     std::snprintf(want, sizeof want, "%02d:%02d", local.Hour(), local.Minute());
     EXPECT_EQ(ui->timeText->text, want);
     EXPECT_FLOAT_EQ(ui->batteryFill, 0.37f);

@@ -123,7 +123,7 @@ TEST_F(HenHopTest, TheWiderRangeMakesItFleeWithoutAHop) {
         range->OnTriggerEnter(go->AddComponent<engine::BoxCollider>());
         EXPECT_EQ(made->Agent()->flights - before, c.flights) << c.tag;
         EXPECT_EQ(made->clucks - clucks, c.flights) << c.tag;
-        if (c.flights) EXPECT_EQ(made->Agent()->lastThreat, (Vector3{3, 0, 0}));
+        if (c.flights) { EXPECT_EQ(made->Agent()->lastThreat, (Vector3{3, 0, 0})); }
     }
     EXPECT_EQ(made->hops, 0);
     EXPECT_EQ(made->mode, HenMode::Normal);

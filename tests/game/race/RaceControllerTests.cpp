@@ -167,11 +167,12 @@ TEST_F(RiderControllerTest, GroundStepWallAndSlopeChecks) {
         ASSERT_NE(capsule->sharedMaterial, nullptr);
         EXPECT_NEAR(capsule->sharedMaterial->dynamicFriction, c.friction, 1e-6f) << c.name;
         EXPECT_EQ(capsule->sharedMaterial->frictionCombine, engine::PhysicsMaterialCombine::Minimum);
-        if (c.wall) EXPECT_NEAR(m->wallNormal.magnitude(), 1, 1e-3f) << c.name;
-        if (c.slope) EXPECT_GT(m->forward.y, 0.01f) << c.name;  // uphill along the ground
+        if (c.wall) { EXPECT_NEAR(m->wallNormal.magnitude(), 1, 1e-3f) << c.name; }
+        if (c.slope) { EXPECT_GT(m->forward.y, 0.01f) << c.name; }  // uphill along the ground
         // On flat ground: six times gravity straight down; at a step along the ground (none on the flat).
-        if (c.grounded && !c.slope)
+        if (c.grounded && !c.slope) {
             EXPECT_EQ(m->gravityForce, c.step ? Vector3::zero : (Vector3{0, -6 * 9.81f, 0})) << c.name;
+        }
         engine::DestroyImmediate(floor->GetGameObject());
         if (block) engine::DestroyImmediate(block->GetGameObject());
         engine::DestroyImmediate(m->GetGameObject());

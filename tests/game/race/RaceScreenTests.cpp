@@ -389,7 +389,7 @@ TEST_F(TrackPartsTest, BadCowsAndBirdsAreLeftOutWithAWarning) {
     ASSERT_TRUE(real.has_value());
     nlohmann::json track = nlohmann::json::parse(*real);
     track["Cows"] = nlohmann::json::array();
-    for (const nlohmann::json mess : {nlohmann::json("heavy"), nlohmann::json(0), nlohmann::json(-1), nlohmann::json(2)})
+    for (const nlohmann::json& mess : {nlohmann::json("heavy"), nlohmann::json(0), nlohmann::json(-1), nlohmann::json(2)})
         track["Cows"].push_back({{"position", {0, 0, 20}}, {"Mess", mess}});
     track["BirdTable"] = nlohmann::json::array();
     iotest::TempFolder folder;

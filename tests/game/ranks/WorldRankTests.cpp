@@ -361,7 +361,7 @@ TEST(WorldRankItemViewTest, RowTexts) {
         EXPECT_EQ(view->nameText->text, c.shownName);
         EXPECT_EQ(view->levelText->text, c.points);
         EXPECT_EQ(view->rankNumber->ActiveSelf(), c.medal < 0);
-        if (c.medal < 0) EXPECT_EQ(view->rankText->text, c.rankText);
+        if (c.medal < 0) { EXPECT_EQ(view->rankText->text, c.rankText); }
         for (int i = 0; i < 3; ++i) EXPECT_EQ(view->rankImages[static_cast<size_t>(i)]->ActiveSelf(), i == c.medal);
     }
 }

@@ -92,7 +92,7 @@ TEST_F(AnimalBubbleTest, WhatABubbleShows) {
             EXPECT_TRUE(c.icons.count(icon)) << icon;
         }
         EXPECT_EQ(item->msg->GetGameObject()->ActiveSelf(), c.message);
-        if (c.message) EXPECT_EQ(item->msg->text, "hello");
+        if (c.message) { EXPECT_EQ(item->msg->text, "hello"); }
         EXPECT_NEAR(item->GetTransform()->Position().y, 3, 1e-4);
         EXPECT_NEAR(item->GetTransform()->Position().x, 4, 1e-4);
         // Ending the bubble early with nothing queued hides it.

@@ -66,7 +66,7 @@ TEST(RoomResidentBrain, DrawsRestOrOneOfTwoWalks) {
         EXPECT_FLOAT_EQ(state.timer, c.timer) << c.r;
         EXPECT_EQ(area.calls, c.calls) << c.r;
         ASSERT_EQ(state.path.size(), c.points) << "the old path is cleared, r " << c.r;
-        if (c.points == 2) EXPECT_EQ(state.path[1].x, state.path[0].x + 1) << "the second point is near the first";
+        if (c.points == 2) { EXPECT_EQ(state.path[1].x, state.path[0].x + 1) << "the second point is near the first"; }
     }
 }
 

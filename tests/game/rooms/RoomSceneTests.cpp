@@ -126,7 +126,7 @@ TEST_F(RoomSceneTest, TheReplayInterleavesTheGroupsAFifthOfASecondApart) {
     const int32_t order[] = {1, 4, 2, 5, 3};
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(started[i].first, order[i]);
-        if (i) EXPECT_NEAR(started[i].second - started[i - 1].second, 4, 1) << i;
+        if (i) { EXPECT_NEAR(started[i].second - started[i - 1].second, 4, 1) << i; }
     }
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(room->starEff->ActiveSelf());

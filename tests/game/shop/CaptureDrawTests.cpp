@@ -204,7 +204,7 @@ TEST_F(CaptureDrawTest, RatesGroupByRarityInRowsOfFour) {
 
     auto& panel = *engine::GameObject::Create("Rates")->AddComponent<GachaAnimalRatePanel>();
     panel.groupHeaders = headers;
-    panel.groupCtx = {{engine::Color::grey}, {engine::Color::green}};  // fewer contexts than rarities: clamped
+    panel.groupCtx = {{engine::Color::grey, "", ""}, {engine::Color::green, "", ""}};  // fewer contexts than rarities: clamped
     EXPECT_EQ(panel.HeaderOf(0).bgColor, engine::Color::green);
     EXPECT_EQ(panel.HeaderOf(0).Rate, "0.50%");
 
@@ -311,7 +311,7 @@ TEST_F(ShopTest, RateCellsHeadersAndTabsShowTheirModels) {
     cell->item = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(go->GetTransform()));
     auto* frame = engine::GameObject::Create("Frame", go->GetTransform())->AddComponent<ResCardRarity>();
     frame->image = engine::Ref<engine::ui::Image>(frame->GetGameObject()->AddComponent<engine::ui::Image>());
-    for (const char* name : {"r0", "r1", "r2"}) frame->sprites.push_back(std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{name, {1, 1}}));
+    for (const char* name : {"r0", "r1", "r2"}) frame->sprites.push_back(std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{name, {1, 1}, nullptr, {0.5f, 0.5f}, {}}));
     cell->rarity = engine::Ref<ResCardRarity>(frame);
     for (bool withItem : {true, false, true}) {
         GachaRateItemData data;
@@ -541,12 +541,12 @@ TEST_F(CaptureDrawTest, TheRatesDialogHeadsEachGroupsFirstRowWithItsBandAndHeigh
     for (const Row& r : {Row{0, "0.50%", 60}, Row{1, nullptr, 160}, Row{3, nullptr, 160}, Row{4, "12.50%", 60}, Row{5, nullptr, 160}}) {
         GachaRateGroup* g = header(r.index);
         EXPECT_EQ(g != nullptr, r.rate != nullptr) << r.index;
-        if (g && r.rate) EXPECT_EQ(g->rate->text, r.rate) << r.index;
+        if (g && r.rate) { EXPECT_EQ(g->rate->text, r.rate) << r.index; }
         EXPECT_FLOAT_EQ(grid->ItemSize(r.index), r.height) << r.index;
     }
     // Every row is made from the layout's row template.
     for (int row = 0; row < 6; ++row)
-        if (auto* h = grid->GetBaseItemViewsHolderIfVisible(row)) EXPECT_EQ(h->root->Name(), "GachaRateRow(Clone)") << row;
+        if (auto* h = grid->GetBaseItemViewsHolderIfVisible(row)) { EXPECT_EQ(h->root->Name(), "GachaRateRow(Clone)") << row; }
     // Empty cells take no place and hide; prize cells show.
     int shown = 0, empty = 0;
     for (auto* cell : grid->VisibleCells()) {

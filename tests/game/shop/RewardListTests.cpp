@@ -41,7 +41,7 @@ protected:
             auto* frame = engine::GameObject::Create("Rarity", r.GetTransform())->AddComponent<ResCardRarity>();
             frame->image = engine::Ref<engine::ui::Image>(frame->GetGameObject()->AddComponent<engine::ui::Image>());
             for (const char* name : {"none", "common", "rare", "epic"})
-                frame->sprites.push_back(std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{name, {64, 64}}));
+                frame->sprites.push_back(std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{name, {64, 64}, nullptr, {0.5f, 0.5f}, {}}));
             item->rarity = engine::Ref<ResCardRarity>(frame);
         });
     }
@@ -79,7 +79,7 @@ TEST_F(RewardListTest, RarestFirstThenStarModelAndIdEachPoppingInAfterThePreviou
 TEST_F(RewardListTest, ARarityPastTheFramesListShowsNone) {
     auto* frame = engine::GameObject::Create("Frame")->AddComponent<ResCardRarity>();
     auto* image = frame->GetGameObject()->AddComponent<engine::ui::Image>();
-    frame->sprites = {nullptr, std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"common", {1, 1}})};
+    frame->sprites = {nullptr, std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"common", {1, 1}, nullptr, {0.5f, 0.5f}, {}})};
     frame->SetRarity(1);
     ASSERT_NE(image->sprite, nullptr);
     EXPECT_EQ(image->sprite->name, "common");

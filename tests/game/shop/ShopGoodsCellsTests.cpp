@@ -84,7 +84,7 @@ TEST_F(GoodsCellsTest, ABundleShowsItsRewardsAndEitherTheDiscountOrTheLabel) {
         for (size_t i = 0; i < c.items; ++i) display.push_back(Item(kCoin + int32_t(i) * 100, 10));
         cell->Init(Model(1, c.discount, display), nullptr);
         EXPECT_EQ(cell->discountText->GetGameObject()->ActiveSelf(), c.badge) << c.discount;
-        if (c.badge) EXPECT_EQ(cell->discountText->text, c.number);
+        if (c.badge) { EXPECT_EQ(cell->discountText->text, c.number); }
         EXPECT_EQ(cell->label->ActiveSelf(), c.label) << c.discount;
         std::vector<int32_t> expected;
         for (const auto& item : display) expected.push_back(ItemKeys::KeyOf(item));
@@ -150,7 +150,7 @@ TEST_F(GoodsCellsTest, AGiftPackShowsItsFurtherItemsInItsSubCells) {
         for (size_t i = 0; i < 4; ++i) {
             const bool shown = i + 1 < items;
             EXPECT_EQ(cell->subItems[i]->GetGameObject()->ActiveSelf(), shown) << items << " " << i;
-            if (shown) EXPECT_EQ(cell->subItems[i]->Key(), ItemKeys::KeyOf(display[i + 1]));
+            if (shown) { EXPECT_EQ(cell->subItems[i]->Key(), ItemKeys::KeyOf(display[i + 1])); }
         }
     }
     EXPECT_EQ(cell->CountDownKey(), "pack_7");

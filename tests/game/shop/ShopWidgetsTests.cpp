@@ -72,7 +72,7 @@ TEST_F(WidgetsTest, ATabCountsDownToItsFirstWindowsRefreshAndLeavesWithTheWidget
     const int32_t listening = timer->ListenerCount();
     engine::DestroyImmediate(go);
     timer = center->Find("cd_3");
-    if (timer) EXPECT_EQ(timer->ListenerCount(), listening - 1) << "left with the widget";
+    if (timer) { EXPECT_EQ(timer->ListenerCount(), listening - 1) << "left with the widget"; }
 }
 
 TEST_F(WidgetsTest, ATabButtonTakesItsTextOneClickActionAndItsRedDot) {
@@ -195,7 +195,7 @@ TEST_F(WidgetsTest, TheSpendConfirmationActsOncePerShowingAndItsCloseRunsNothing
         EXPECT_EQ(confirmed, confirm ? 1 : 0);
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(Sounds().size(), sounds + (confirm ? 0u : 1u));
-        if (!confirm) EXPECT_EQ(Sounds().back(), BuyConfirmDialog::kCloseSound);
+        if (!confirm) { EXPECT_EQ(Sounds().back(), BuyConfirmDialog::kCloseSound); }
     }
 }
 

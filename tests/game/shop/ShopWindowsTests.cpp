@@ -128,11 +128,11 @@ TEST_F(ShopWindowsTest, AGoodsShowsItsLimitBadgeCountOrNameStarsAndUpgradeMark) 
         g->Discount = c.discount;
         item->Init(g, nullptr);
         EXPECT_EQ(item->limitObj->ActiveSelf(), c.limit) << c.what;
-        if (c.limit) EXPECT_EQ(item->limitText->text, c.limitText) << c.what;
+        if (c.limit) { EXPECT_EQ(item->limitText->text, c.limitText) << c.what; }
         EXPECT_EQ(item->discountObj->ActiveSelf(), c.badge) << c.what;
-        if (c.badge) EXPECT_EQ(item->discountText->text, c.badgeText) << c.what;
+        if (c.badge) { EXPECT_EQ(item->discountText->text, c.badgeText) << c.what; }
         EXPECT_EQ(item->rewardCount->GetGameObject()->ActiveSelf(), c.count) << c.what;
-        if (c.count) EXPECT_EQ(item->rewardCount->text, "x12.3K") << c.what;
+        if (c.count) { EXPECT_EQ(item->rewardCount->text, "x12.3K") << c.what; }
         EXPECT_EQ(item->rewardName->GetGameObject()->ActiveSelf(), c.name) << c.what;
         EXPECT_EQ(item->animalInfoRoot->ActiveSelf(), c.name) << c.what;
         if (c.name) {

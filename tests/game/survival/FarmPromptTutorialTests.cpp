@@ -119,7 +119,7 @@ TEST_F(FarmPromptTutorialTest, APromptClosedWithinASecondNeverShowsTheHand) {
     d->Close();
     EXPECT_FALSE(d->HandHintPending());
     Run(1.0f);
-    if (hand) EXPECT_FALSE(hand->GetGameObject()->ActiveSelf());
+    if (hand) { EXPECT_FALSE(hand->GetGameObject()->ActiveSelf()); }
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ TEST_F(FarmPromptTest, OnlyASeedBagWithASeedShowsTheSeedAndANamedIconReplacesThe
         engine::GameObject* seed = ChildStartingWith(d, "SeedIcon_");
         ASSERT_NE(seed, nullptr);
         EXPECT_EQ(seed->ActiveSelf(), c.seedShown);
-        if (c.seedShown) EXPECT_EQ(seed->Name(), "SeedIcon_" + std::to_string(c.seed));
+        if (c.seedShown) { EXPECT_EQ(seed->Name(), "SeedIcon_" + std::to_string(c.seed)); }
         DialogUtil::CloseAll();
     }
 }

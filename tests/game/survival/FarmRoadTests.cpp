@@ -238,7 +238,7 @@ TEST_F(FarmRoadTest, TheSummonedStormHarvestsTheFieldAsThePlayer) {
     EXPECT_NE(sent.find("from 106 300@3{0:9}"), std::string::npos) << sent;
     for (size_t at = sent.find("[op "); at != std::string::npos; at = sent.find("[op ", at + 1)) {
         const size_t from = sent.find(" from ", at);
-        if (from != std::string::npos && from < sent.find(']', at)) EXPECT_EQ(sent.compare(from, 10, " from 106 "), 0) << sent.substr(at, 40);
+        if (from != std::string::npos && from < sent.find(']', at)) { EXPECT_EQ(sent.compare(from, 10, " from 106 "), 0) << sent.substr(at, 40); }
     }
 
     road->ExitSurvival();

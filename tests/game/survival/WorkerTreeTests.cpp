@@ -666,7 +666,7 @@ TEST_F(WorkerDayTest, TheBoardReportsWhatTookItsBumpAndVibrates) {
         const auto sent = SentEvents("element.use");
         ASSERT_EQ(sent.size(), c.route.empty() ? 0u : 1u) << c.what;
         EXPECT_EQ(Haptics::pulses.size(), c.vibrates ? 1u : 0u) << c.what;
-        if (c.vibrates) EXPECT_EQ(Haptics::pulses[0].strength, 20) << c.what;
+        if (c.vibrates) { EXPECT_EQ(Haptics::pulses[0].strength, 20) << c.what; }
         if (c.route.empty()) continue;
         EXPECT_EQ(sent[0].route, c.route);
         request::ElementUseEquipCrashReq req;

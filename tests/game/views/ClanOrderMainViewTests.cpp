@@ -203,7 +203,7 @@ TEST_F(ClanOrderMainViewTest, AChestClaimsEveryReachedStageAndOpensThoseChestsOn
         for (int64_t t : {100, 200, 300}) {
             const bool open = std::find(c.opened.begin(), c.opened.end(), t) != c.opened.end();
             EXPECT_EQ(Clip(Cell(t)) == "Open", open) << t;
-            if (open) EXPECT_FALSE(Cell(t)->effectRoot->ActiveSelf()) << t;
+            if (open) { EXPECT_FALSE(Cell(t)->effectRoot->ActiveSelf()) << t; }
         }
     }
     // The last chest hides its separator; a claimable one glows and loops.
@@ -285,7 +285,7 @@ TEST_F(ClanOrderMainViewTest, ScrollCountdownExchangeAndRoomReward) {
         Seed(450, c.claimed, 6);
         Open();
         EXPECT_EQ(view->rewardAdapter->ScrollOffset() > 0, c.scrolled);
-        if (c.scrolled) EXPECT_NE(Cell(400), nullptr);
+        if (c.scrolled) { EXPECT_NE(Cell(400), nullptr); }
         // Scrolled to cell 3 of 6 the list is at its end: the right arrow hides, the left shows.
         EXPECT_EQ(view->rewardAdapter->leftPageTurnButtonView->ActiveSelf(), c.scrolled);
         EXPECT_EQ(view->rewardAdapter->rightPageTurnButtonView->ActiveSelf(), !c.scrolled);

@@ -398,8 +398,8 @@ TEST_F(ButtonTest, UgmLargeDragAbortsAndRestoresTheIdleLook) {
 TEST_F(ButtonTest, UgmCompanionNotInteractable) {
     auto* go = Widget("U", {100, 100}, {200, 100});
     auto* image = go->GetComponent<ui::Image>();
-    auto normal = std::make_shared<ui::Sprite>(ui::Sprite{"normal", {200, 100}});
-    auto disabled = std::make_shared<ui::Sprite>(ui::Sprite{"disabled", {200, 100}});
+    auto normal = std::make_shared<ui::Sprite>(ui::Sprite{"normal", {200, 100}, nullptr, {0.5f, 0.5f}, {}});
+    auto disabled = std::make_shared<ui::Sprite>(ui::Sprite{"disabled", {200, 100}, nullptr, {0.5f, 0.5f}, {}});
     image->sprite = normal;
     go->SetActive(false);
     auto* b = go->AddComponent<UGMButton>();

@@ -69,7 +69,7 @@ TEST_F(LinkTest, DistributionTable) {
         } else {
             EXPECT_TRUE(UrlOpener::Opened().empty());
         }
-        if (*c.logged) EXPECT_TRUE(log.Contains(c.logged));
+        if (*c.logged) { EXPECT_TRUE(log.Contains(c.logged)); }
     }
     // A huge id is refused, not parsed.
     LogCapture log;
