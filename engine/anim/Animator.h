@@ -158,6 +158,7 @@ public:
         if (auto* p = Find(hash)) p->intValue = v;
     }
     // Evaluates the machine now: Update(0) applies parameter changes within the frame.
+    using Behaviour::Update;
     void Update(float dt) {
         ++updates_;
         Advance(dt);

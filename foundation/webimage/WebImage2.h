@@ -103,6 +103,7 @@ private:
 
 class WebImageDownloadManager : public EngineSingleton<WebImageDownloadManager> {
 public:
+    using engine::Behaviour::Start;
     engine::Dictionary<std::string, std::shared_ptr<WebImageDownloader>> downloaders;
 
     void DownLoadSpriteFile(const std::string& url, IWebSpriteLoading* listener, bool saveCache, bool isClampWrapMode);

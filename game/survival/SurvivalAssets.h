@@ -5,7 +5,7 @@
 #include <memory>
 
 namespace engine {
-class AnimatorController;
+struct AnimatorController;
 }
 
 class SurvivalAssets {

@@ -143,7 +143,7 @@ void ClanOrderScenario::Attach(GameServer& server, int32_t userId, ActivityScena
             return std::vector<ws_proto::GeneralMsgData>{Change(user), reply};
         });
     });
-    server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
+    server.AddEventHandler([&server, userId](int32_t from, const ws_proto::Req& req) {
         if (from != userId || req.sendmsgreq().event() != "guild.rank.settlement") return;
         server.Update(userId, [&](Core::Model::Base::UserData& data) {
             auto& order = OrderRecord(data);

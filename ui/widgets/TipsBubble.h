@@ -174,6 +174,7 @@ class TextTipsBubbleOld : public TipsBubbleBaseOld {
 public:
     engine::Ref<engine::ui::RichText> tipText, titleText;
     float recordLineDis = 0;
+    using TipsBubbleBaseOld::ShowTips;
     TipsBubbleBase* ShowTips(const TextTipsBubbleCtx* ctx, engine::GameObject* target, float time = 5);
     void Awake() override;
 

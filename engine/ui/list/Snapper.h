@@ -32,7 +32,6 @@ private:
     void OnDragEnded();
     Ref<ListView> bound_;
     bool snapping_ = false;
-    bool wasDragging_ = false;
     float from_ = 0, to_ = 0, t_ = 0;
 };
 

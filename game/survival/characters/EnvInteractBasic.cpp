@@ -270,7 +270,7 @@ void EnvInteractGenericSit::OnEnter(Character* character) {
     motion->Append(engine::tween::DOJump(t, seat->Position(), 1.0f, 1, kJumpSeconds));
     const engine::Quaternion target = engine::Quaternion::Euler(euler);
     auto progress = std::make_shared<float>(0.0f);
-    motion->AppendCallback([t, progress] { *progress = 0; });
+    motion->AppendCallback([progress] { *progress = 0; });
     motion->Append(engine::tween::ToFloat([progress] { return *progress; },
                                           [t, target, progress](const float& k) {
                                               *progress = k;

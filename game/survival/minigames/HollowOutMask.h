@@ -25,6 +25,7 @@ public:
     void OnPopulateMesh(engine::ui::MeshBuilder& builder) override;
     // True when the mask takes a tap at a screen point (no target, or outside it).
     bool PassesRay(engine::Vector2 screenPoint, const engine::Camera* camera) const;
+    using engine::ui::Graphic::IsRaycastLocationValid;
     bool IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* camera) const override {
         return PassesRay(screenPoint, camera);
     }

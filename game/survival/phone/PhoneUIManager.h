@@ -15,7 +15,7 @@ namespace ui {
 class Button;
 class Image;
 class RectTransform;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace ui
 }  // namespace engine

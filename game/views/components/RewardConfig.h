@@ -5,7 +5,7 @@
 #include "engine/math/Color.h"
 
 namespace engine::ui {
-class Sprite;
+struct Sprite;
 }
 
 struct RewardConfig {

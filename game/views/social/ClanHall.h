@@ -61,6 +61,7 @@ private:
 
 class ClanHallDialog : public Dialog<ClanHallContext> {
 public:
+    using Dialog<ClanHallContext>::Open;
     engine::Ref<engine::ui::Text> clanIDText;
     engine::Ref<engine::ui::Text> clanNameText;
     engine::Ref<engine::ui::Text> clanIcon;

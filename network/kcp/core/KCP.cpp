@@ -11,8 +11,6 @@ namespace Vantor::Framework::Network::Kcp::Core {
 
 namespace {
 
-inline int32_t Diff(uint32_t later, uint32_t earlier) { return KCP::Diff(later, earlier); }
-
 inline uint8_t* Put32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);

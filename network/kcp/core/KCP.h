@@ -231,7 +231,7 @@ private:
 
     uint32_t conv, mtu, mss, state = 0;
     uint32_t snd_una = 0, snd_nxt = 0, rcv_nxt = 0;
-    uint32_t ts_recent = 0, ts_lastack = 0, ssthresh = IKCP_THRESH_INIT;
+    uint32_t ssthresh = IKCP_THRESH_INIT;
     int32_t rx_rttval = 0, rx_srtt = 0;
     uint32_t rx_rto = IKCP_RTO_DEF, rx_minrto = IKCP_RTO_MIN;
     uint32_t snd_wnd = IKCP_WND_SND, rcv_wnd = std::max(IKCP_WND_RCV, IKCP_WND_RCV_MIN), rmt_wnd = IKCP_WND_RCV, cwnd = 0, probe = 0;
