@@ -45,7 +45,9 @@
 #include "foundation/launcher/DontDestroyLoader.h"
 #include "foundation/launcher/FrameworkInit.h"
 #include "foundation/launcher/GameLauncher.h"
+#include "game/classes1/harvestbattle/HarvestScene.h"
 #include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/classes2/services/MiniGameSceneHooks.h"
 #include "game/classes3/connection/LoginSequence.h"
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/classes3/services/GameData.h"
@@ -264,6 +266,9 @@ int main(int argc, char** argv) {
     // The script is read whole before anything starts.
     RegisterScene();
     RegisterLoginScenes();
+    // The harvest mini-game's scene and the scene changes the mini-games' dialogs ask for.
+    HarvestSceneRoot::Register();
+    MiniGameSceneHooks::Install();
     std::vector<client::ScriptStep> steps;
     try {
         const auto script = line.Value("script");
