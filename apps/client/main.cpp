@@ -45,7 +45,9 @@
 #include "foundation/launcher/DontDestroyLoader.h"
 #include "foundation/launcher/FrameworkInit.h"
 #include "foundation/launcher/GameLauncher.h"
+#include "game/classes1/harvestbattle/HarvestScene.h"
 #include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/classes2/services/MiniGameSceneHooks.h"
 #include "game/classes3/connection/LoginSequence.h"
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/classes3/services/GameData.h"
@@ -53,6 +55,7 @@
 #include "game/views/LauncherSettings.h"
 #include "game/views/LocalStorageMono.h"
 #include "game/views/SplashPage.h"
+#include "game/views/activity/ActivityDialogTemplates.h"
 #include "game/views/account/LoginGroupDialog.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "game/views/common/CommonMsgDialog.h"
@@ -264,6 +267,11 @@ int main(int argc, char** argv) {
     // The script is read whole before anything starts.
     RegisterScene();
     RegisterLoginScenes();
+    // The harvest mini-game's scene, the scene changes the mini-games' dialogs ask for and the
+    // dialogs that come as packaged data.
+    HarvestSceneRoot::Register();
+    MiniGameSceneHooks::Install();
+    ActivityDialogTemplates::Install();
     std::vector<client::ScriptStep> steps;
     try {
         const auto script = line.Value("script");

@@ -206,6 +206,9 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "[41/60] leave survival mode ... ok ", "bag 1101=60 2101=35",
                                    "[42/60] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
                                    "race: exit to CoreScene_Homeland)", "[43/60] play the harvest battle ... ok ", "result: win; rank: 1;", "settle: {2, 1}; score: 120;",
+                                   "list: entered MiniGameScene_2, countdown 3 2 1 0; exit quit: settle {2, 0}, settlement lost, 0.0%, score 0; "
+                                   "again: entered MiniGameScene_2, countdown 3 2 1 0; exit quit: settle {2, 0}, settlement lost, 0.0%, score 0; "
+                                   "quit: back to CoreScene_Homeland, no battle left)",
                                    "[44/60] photograph birds ... ok ", "gameplay.bird.settle sent: ", "(the server's)",
                                    "[45/60] craft at a workshop ... ok ", "craft 307: dropped recipe 1; sent ElementOperateCrafting(307), answered code 1",
                                    "claim 307: sent ElementOperateCraftingClaimAll(307), answered code 1", "bag 601: 1)",

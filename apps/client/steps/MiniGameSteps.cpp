@@ -1,27 +1,53 @@
 // The mini-games: the race from the phone's mini-game list, ridden with the stick held towards a
 // guide on the track until the result panel shows (the settle request, the server's score, the
-// panel and the bag, then back to the land); photo mode at the homeland's perched birds and
-// fishing at its pond, a crafting job at its workshop, the go-to guidance of an item, a friend's
-// gift and a decoration's skin on its land, on the birds' own homeland scene.
+// panel and the bag, then back to the land); the harvest battle, played with a simple steering
+// policy (its settle and the server's score), then entered from the mini-game list and left by
+// its exit, its settlement's Again and Quit tapped (the scenes they reached); photo mode at the
+// homeland's perched birds and fishing at its pond, a crafting job at its workshop, the go-to
+// guidance of an item, a friend's gift and a decoration's skin on its land, on the birds' own
+// homeland scene.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "foundation/eventbus/EventBus.h"
+#include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/guide/GoToRoad.h"
+#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/classes1/harvestbattle/HarvestRoad.h"
+#include "game/classes1/harvestbattle/HarvestScene.h"
+#include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/classes3/connection/SceneLoader.h"
+#include "game/classes3/services/GameplayRequests.h"
+#include "game/features/minigame/GamePlayDialog.h"
+#include "game/features/minigame/HarvestDialog.h"
+#include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/crafting/CraftingSteps.h"
 #include "game/homeland/exposure/ExposureGiftRoad.h"
 #include "game/survivalworld/MapEntity.h"
 #include "game/survivalworld/map/DecorationEntity.h"
+#include "game/views/activity/ActivityEvents.h"
+#include "proto/game/request.pb.h"
+#include "proto/public/public.pb.h"
 #include "sandbox/game/BirdRoad.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/RaceRoad.h"
 #include "sandbox/host/SandboxHost.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace client {
 
@@ -42,6 +68,153 @@ const StepRegistration kRace{"race", "race", 300.0, [](const StepArgs&) -> StepF
         const bool back = road.Exit();
         if (!report.ok) return run.Fail(report.error + " (" + lines + ")");
         if (!back) return run.Fail("no way back from the race (" + lines + ")");
+        return run.Pass(lines);
+    };
+}};
+
+// Joins a report's lines for the step's line.
+std::string OneLine(std::string text) {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) text.replace(at, 1, "; ");
+    return text;
+}
+
+// Frames until `until` holds, for `seconds` of game time and at least `realSeconds` of real time
+// (the servers' threads answer in real time); whether it holds.
+bool FramesUntil(double seconds, double realSeconds, const std::function<bool()>& until) {
+    const double end = engine::Time::UnscaledTime() + seconds;
+    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!until()) {
+        if (engine::Time::UnscaledTime() >= end && std::chrono::steady_clock::now() >= realEnd) return false;
+        Session::Get().frame();
+    }
+    return true;
+}
+
+// The topmost live dialog of class T, or null.
+template <class T>
+T* Showing() {
+    const auto stack = DialogUtil::Stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (auto* dialog = dynamic_cast<T*>(*it)) return dialog;
+    return nullptr;
+}
+
+// Taps the button named `name` under the dialog; whether it took the tap.
+bool Tap(engine::Behaviour* dialog, const char* name) {
+    engine::Transform* child = dialog ? dialog->GetGameObject()->GetTransform()->Find(name) : nullptr;
+    auto* button = child ? child->GetGameObject()->GetComponent<engine::ui::Button>() : nullptr;
+    return button && button->Click();
+}
+
+// The harvest battle's scene played through its screens: entered, counted down, left by the
+// exit's Quit, settled. Prints what it saw; false (with the reason printed) when a screen is
+// missing or a change does not come.
+class HarvestScreens {
+public:
+    explicit HarvestScreens(std::function<void(const std::string&)> print) : print_(std::move(print)), sender_(GameplayRequests::Sender) {
+        if (EventBus* bus = ActivityEvents::Bus()) bus->Subscribe<EventHarvestCountDown>(EventHandler<EventHarvestCountDown>(this, &HarvestScreens::OnCount));
+        // The settles the screens send, read on their way out.
+        GameplayRequests::Sender = [this](ws_proto::Req req) {
+            request::GameplayCommonSettle settle;
+            if (settle.ParseFromString(req.sendmsgreq().data()))
+                settles_.push_back("{" + std::to_string(settle.gametype()) + ", " + std::to_string(settle.rank()) + "}");
+            if (sender_) sender_(std::move(req));
+        };
+    }
+    ~HarvestScreens() {
+        GameplayRequests::Sender = sender_;
+        if (EventBus* bus = ActivityEvents::Bus()) bus->Unsubscribe<EventHarvestCountDown>(EventHandler<EventHarvestCountDown>(this, &HarvestScreens::OnCount));
+    }
+    HarvestScreens(const HarvestScreens&) = delete;
+    HarvestScreens& operator=(const HarvestScreens&) = delete;
+
+    // After `enter` (a tap or a call that changes the scene): the scene entered and counted down,
+    // the battle quit from its exit, the settlement's score shown.
+    bool Play(const std::string& what, const std::function<bool()>& enter) {
+        counts_.clear();
+        settles_.clear();
+        if (!enter()) return Failed(what + ": not taken");
+        CountDownGameState* start = nullptr;
+        const bool entered = FramesUntil(10, 5, [&start] {
+            auto* root = HarvestSceneRoot::Current();
+            HarvestCoreMgr* core = root ? root->Core() : nullptr;
+            if (!core || core->StateMachine().Current() != HarvestGameState::CountDown || Showing<PlayGameLoadingDialog>()) return false;
+            start = static_cast<CountDownGameState*>(core->StateMachine().Get(HarvestGameState::CountDown));
+            return true;
+        });
+        if (!entered) return Failed(what + ": no battle entered (scene " + SceneLoader::CurrentScene() + ")");
+        std::string line = what + ": entered " + SceneLoader::CurrentScene() + ", countdown " + std::to_string(start ? start->count : -1);
+        const bool started = FramesUntil(5, 0, [] {
+            auto* core = HarvestCoreMgr::Instance();
+            return core && core->StateMachine().Current() == HarvestGameState::Battle;
+        });
+        for (int32_t count : counts_) line += " " + std::to_string(count);
+        if (!started) return Failed(line + "; no battle after it");
+        if (!Tap(Showing<HarvestDialog>(), "Exit")) return Failed(line + "; no exit to tap");
+        if (!Tap(Showing<HarvestExitConfirmDialog>(), "Quit")) return Failed(line + "; no exit confirmation to tap");
+        engine::Ref<HarvestSettlementDialog> settlement(Showing<HarvestSettlementDialog>());
+        if (!settlement) return Failed(line + "; exit quit, no settlement shown");
+        const bool scored = FramesUntil(10, 5, [&settlement] { return !settlement || (settlement->point && !settlement->point->text.empty()); });
+        if (!settlement) return Failed(line + "; the settlement closed by itself");
+        line += "; exit quit: settle";
+        for (const auto& settle : settles_) line += " " + settle;
+        line += ", settlement " + std::string(settlement->GameOver && settlement->GameOver->ActiveSelf() ? "lost" : "won") +
+                ", " + (settlement->infoPercent ? settlement->infoPercent->text : std::string()) + ", score " +
+                (scored ? settlement->point->text : std::string("none"));
+        print_(line);
+        return scored;
+    }
+
+private:
+    bool Failed(const std::string& line) {
+        print_(line);
+        return false;
+    }
+    void OnCount(const EventHarvestCountDown& e) { counts_.push_back(e.time); }
+
+    std::function<void(const std::string&)> print_;
+    std::function<void(ws_proto::Req)> sender_;
+    std::vector<int32_t> counts_;
+    std::vector<std::string> settles_;
+};
+
+// {"step":"harvest_battle","seconds":130,"seed":3,"map":3}: the battle played at once by the
+// harvest road (seconds of battle, then the exit's Quit) and settled; then the battle's scene from
+// the mini-game list, left by its exit; the settlement's Again (the scene anew) and, after its
+// exit, the settlement's Quit back to the land.
+const StepRegistration kHarvestBattle{"harvest_battle", "play the harvest battle", 120.0, [](const StepArgs& args) -> StepFn {
+    HarvestRoad::Options options;
+    options.seed = int32_t(args.Int("seed", 3));
+    options.mapId = int32_t(args.Int("map", 3));
+    options.seconds = args.Has("seconds") ? args.Number("seconds") : 130;
+    if (!(options.seconds > 0)) throw ScriptError("\"seconds\" must be above 0");
+    auto task = std::make_shared<std::unique_ptr<engine::Task<HarvestRoad::Report>>>();
+    return [task, options](StepRun& run) {
+        if (run.FirstFrame()) *task = std::make_unique<engine::Task<HarvestRoad::Report>>(HarvestRoad::Play(options));
+        if (!(*task)->IsCompleted()) return StepResult::Running;
+        const auto report = (*task)->GetResult();
+        std::string lines = OneLine(HarvestRoad::Format(report));
+        if (!report.ok) return run.Fail(report.error + " (" + lines + ")");
+        if (!Session::Get().frame) return run.Fail("no frame to drive the screens with (" + lines + ")");
+        auto print = [&lines](const std::string& line) {
+            engine::Log::Info("client: harvest: " + line);
+            lines += "; " + line;
+        };
+        const std::string land = LandSceneSwitcher::CurrentLandSceneName();
+        HarvestSceneRoot::Seed = options.seed;
+        HarvestScreens screens(print);
+        const bool played = screens.Play("list", [] {
+            GamePlayDialog::StartGame(public_::GameTypeCollect);
+            return true;
+        }) && screens.Play("again", [] { return Tap(Showing<HarvestSettlementDialog>(), "Again"); });
+        HarvestSceneRoot::Seed.reset();
+        if (!played) return run.Fail(lines);
+        if (!Tap(Showing<HarvestSettlementDialog>(), "Quit")) return run.Fail(lines + "; no settlement's Quit to tap");
+        const bool back = FramesUntil(10, 0, [&land] { return SceneLoader::CurrentScene() == land && !Showing<PlayGameLoadingDialog>(); });
+        print(std::string("quit: ") + (back ? "back to " : "still on ") + SceneLoader::CurrentScene() +
+              (HarvestCoreMgr::Instance() ? ", a battle left" : ", no battle left"));
+        if (!back || HarvestCoreMgr::Instance()) return run.Fail(lines);
         return run.Pass(lines);
     };
 }};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
@@ -14,11 +15,16 @@
 #include "game/classes1/harvestbattle/HarvestRoad.h"
 #include "game/classes1/harvestbattle/HarvestScene.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
+#include "game/classes2/services/MiniGameSceneHooks.h"
 #include "game/classes3/connection/SceneLoader.h"
+#include "game/classes3/services/GameData.h"
 #include "game/classes3/rules/PushRouter.h"
 #include "game/classes3/services/GameplayRequests.h"
+#include "game/features/minigame/GamePlayDialog.h"
 #include "game/features/minigame/HarvestDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/homeland/minigames/RuzadAzurUrazade.h"
+#include "model/UserData.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -237,6 +243,112 @@ TEST_F(HarvestRoadTest, TheSettlementsAgainCountsFromThreeAndItsQuitReachesTheLa
         HarvestSceneRoot::Seed.reset();
         DialogUtil::Destroy();
         SceneLoader::ResetState();
+    }
+    engine::Time::SetClock(saved);
+}
+
+// The application's own scene changes behind the settlement's buttons: Again enters the battle's
+// scene anew, Quit the scene of the player's current land, each closing the loading dialog once
+// entered; a change that fails tells its caller the error, or is logged when nobody waits on it.
+TEST_F(HarvestRoadTest, TheInstalledSceneChangesTakeAgainToTheBattleAndQuitToTheCurrentLand) {
+    auto saved = engine::Time::ClockPtr();
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        SceneLoader::ResetState();
+        GameData::Reset();
+        auto& pool = *GameData::User().landPool;
+        pool.currentLandType = 2;
+        auto meta = std::make_shared<Core::Model::WorldV2::Land::LandMetaData>();
+        meta->id = 1;
+        meta->landType = 2;
+        pool.metaMap.SetItem(1, meta);
+        HarvestSceneRoot::Register();
+        engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
+        engine::SceneManager::RegisterScene("CoreScene_Homeland", [](engine::Scene&) {
+            auto* root = engine::GameObject::Create("CoreScene_Homeland");
+            root->SetTag(SceneLoader::kLifecycleTag);
+            root->AddComponent<TestLandRoot>();
+        });
+        TestLandRoot::entered = 0;
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+        engine::Template::Register("Dialog/HarvestSettlementDialog", [](engine::GameObject& root) { root.AddComponent<HarvestSettlementDialog>(); });
+        engine::Template::Register("Dialog/PlayGameLoadingDialog", [](engine::GameObject& root) { root.AddComponent<PlayGameLoadingDialog>(); });
+        engine::Template::Register("Dialog/HarvestDialog", [](engine::GameObject& root) { root.AddComponent<HarvestDialog>(); });
+        std::vector<std::string> errors;  // the scene changes' own
+        const int sink = engine::Log::AddSink([&errors](const engine::LogEntry& e) {
+            if (e.level == engine::LogLevel::Error && e.text.find("scene") != std::string::npos) errors.push_back(e.text);
+        });
+        MiniGameSceneHooks::Install();
+        HarvestSceneRoot::Seed = 3;
+        auto run = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * 50); ++i) player.Tick(0.02f);
+        };
+        auto settlement = [] { return dynamic_cast<HarvestSettlementDialog*>(DialogUtil::GetTopMostDialog()); };
+        auto loading = [] { return DialogUtil::IsDialogShowing(typeid(PlayGameLoadingDialog)); };
+        // The battle's exit and its confirmation: the settlement shows.
+        auto quitBattle = [&] {
+            auto* root = HarvestSceneRoot::Current();
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(root->Core(), nullptr);
+            run(3.5f);
+            ASSERT_EQ(root->Core()->StateMachine().Current(), HarvestGameState::Battle);
+            root->Core()->OnClickExit();
+            root->Core()->OnClickQuit();
+            ASSERT_NE(settlement(), nullptr);
+        };
+
+        std::vector<std::string> heard;
+        HarvestSettlementDialog::EnterScene(HarvestSceneRoot::kScene, [&heard](const std::string& e) { heard.push_back(e); });
+        EXPECT_TRUE(heard.empty());  // heard once the scene is entered, not before
+        run(0.2f);
+        EXPECT_EQ(heard, std::vector<std::string>{""});
+        EXPECT_EQ(SceneLoader::CurrentScene(), HarvestSceneRoot::kScene);
+        quitBattle();
+
+        settlement()->OnClickAgain();
+        EXPECT_TRUE(loading());
+        run(0.2f);
+        EXPECT_FALSE(loading());
+        EXPECT_EQ(SceneLoader::CurrentScene(), HarvestSceneRoot::kScene);
+        ASSERT_NE(HarvestSceneRoot::Current(), nullptr);
+        ASSERT_NE(HarvestSceneRoot::Current()->Core(), nullptr);
+        EXPECT_EQ(HarvestSceneRoot::Current()->Core()->StateMachine().Current(), HarvestGameState::CountDown);
+        quitBattle();
+
+        settlement()->OnClickQuit();
+        EXPECT_TRUE(loading());
+        run(0.5f);
+        EXPECT_FALSE(loading());
+        EXPECT_EQ(SceneLoader::CurrentScene(), "CoreScene_Homeland");
+        EXPECT_EQ(TestLandRoot::entered, 1);
+        EXPECT_EQ(HarvestSceneRoot::Current(), nullptr);
+        EXPECT_EQ(HarvestCoreMgr::Instance(), nullptr);
+        EXPECT_EQ(sent.size(), 2u);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+
+        // A scene nobody registered: the caller hears why; without a caller the log says it.
+        heard.clear();
+        RuzadAzurUrazade::EnterScene("MiniGameScene_Missing", [&heard](const std::string& e) { heard.push_back(e); });
+        run(0.5f);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_NE(heard[0].find("MiniGameScene_Missing"), std::string::npos) << heard[0];
+        EXPECT_TRUE(errors.empty());
+        RuzadAzurUrazade::EnterScene("MiniGameScene_Missing", nullptr);
+        run(0.5f);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("scene change to MiniGameScene_Missing failed: ", 0), 0u) << errors[0];
+
+        engine::Log::RemoveSink(sink);
+        HarvestSettlementDialog::EnterScene = nullptr;
+        HarvestSettlementDialog::EnterLandScene = nullptr;
+        RuzadAzurUrazade::EnterScene = nullptr;
+        RuzadAzurUrazade::EnterLandScene = nullptr;
+        GamePlayDialog::LoadScene = nullptr;
+        HarvestSceneRoot::Seed.reset();
+        DialogUtil::Destroy();
+        SceneLoader::ResetState();
+        GameData::Reset();
     }
     engine::Time::SetClock(saved);
 }
