@@ -52,6 +52,7 @@
 #include "game/classes3/connection/SceneLoader.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/SocialStartup.h"
+#include "game/homeland/minigames/RaceScene.h"
 #include "game/views/LauncherSettings.h"
 #include "game/views/LocalStorageMono.h"
 #include "game/views/SplashPage.h"
@@ -267,8 +268,9 @@ int main(int argc, char** argv) {
     // The script is read whole before anything starts.
     RegisterScene();
     RegisterLoginScenes();
-    // The harvest mini-game's scene, the scene changes the mini-games' dialogs ask for and the
-    // dialogs that come as packaged data.
+    // The mini-games' scenes, the scene changes their dialogs ask for and the dialogs that come
+    // as packaged data.
+    RaceScene::Register();
     HarvestSceneRoot::Register();
     MiniGameSceneHooks::Install();
     ActivityDialogTemplates::Install();

@@ -83,6 +83,8 @@ void RaceRoad::Register() {
     RegisterDialog<PlayGameLoadingDialog>("PlayGameLoadingDialog");
     if (!engine::Template::IsRegistered(GamePlayDialog::kButtonTemplate))
         engine::Template::Register(GamePlayDialog::kButtonTemplate, [](engine::GameObject& root) { root.AddComponent<engine::ui::Button>(); });
+    // The application's own scene changes stand when it installed them; these serve a bare test.
+    if (GamePlayDialog::LoadScene && RuzadAzurUrazade::EnterScene && RuzadAzurUrazade::EnterLandScene) return;
     auto load = [](const std::string& scene, std::function<void(const std::string&)> done) { Load(scene, std::move(done)).Forget(); };
     GamePlayDialog::LoadScene = [load](const std::string& scene, GamePlayDialog::SceneDone done) {
         if (scene == RuzadAzurUrazade::SceneName() && SceneLoader::CurrentScene() != scene) g_landScene = SceneLoader::CurrentScene();
