@@ -1,10 +1,12 @@
 #include "sandbox/game/ShopScenario.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "model/Animal.h"
+#include "model/Item.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "proto/protocol/dataSync.pb.h"
@@ -41,6 +43,36 @@ ws_proto::GeneralMsgData Message(const std::string& event, const google::protobu
 // The server's rates: rarity -> probability, and the animal models of each rarity.
 const std::vector<std::pair<int32_t, double>> kRates = {{1, 0.6}, {2, 0.3}, {3, 0.1}};
 const std::map<int32_t, std::vector<int32_t>> kPools = {{1, {10102, 10202}}, {2, {20102}}, {3, {30102}}};
+
+// The Coin rule: its rates and, by the record's draw count, the models each stage draws from.
+struct CoinStage {
+    int32_t start, end;
+    std::vector<int32_t> models;
+};
+const std::vector<std::pair<int32_t, double>> kCoinRates = {{1, 0.7}, {2, 0.3}};
+const std::vector<CoinStage> kCoinStages = {{0, ShopScenario::kCoinStageStart, {10102, 10202}},
+                                            {ShopScenario::kCoinStageStart, ShopScenario::kCoinStageEnd, {10102, 10202, 20102}}};
+
+// A rarity of `rates` by a roll in [0, 1).
+int32_t RollRarity(const std::vector<std::pair<int32_t, double>>& rates, double r) {
+    for (const auto& [rarity, p] : rates) {
+        if (r < p) return rarity;
+        r -= p;
+    }
+    return rates.back().first;
+}
+
+std::string ItemJson(int32_t key) {
+    return "{\"Id\":" + std::to_string(key / 100) + ",\"Type\":" + std::to_string(key % 100) + ",\"Count\":1}";
+}
+std::string RatesJson(const std::vector<std::pair<int32_t, double>>& rates) {
+    std::string out;
+    for (const auto& [rarity, p] : rates) {
+        if (!out.empty()) out += ",";
+        out += "{\"rarity\":" + std::to_string(rarity) + ",\"probability\":" + std::to_string(p * 100) + "}";
+    }
+    return out;
+}
 }  // namespace
 
 int32_t ShopScenario::RarityOf(int32_t modelKey) { return modelKey / 10000; }
@@ -125,6 +157,14 @@ ShopScenario::ShopScenario(uint32_t seed, int64_t serverTime) : random_(seed) {
         *d->add_costs() = Item(kGem, 10 * count);
         *d->add_costs() = Item(kDrawTicket, count);
     }
+    for (auto [id, count, price] : std::vector<std::tuple<int32_t, int32_t, int64_t>>{{kCoinMultiDraw, 10, kCoinMultiDrawPrice},
+                                                                                     {kCoinSingleDraw, 1, kCoinDrawPrice}}) {
+        auto* d = draws_.add_drawinfo();
+        d->set_drawid(id);
+        d->set_drawcnt(count);
+        d->set_drawshowrule(kCoinDrawShowRule);
+        *d->add_costs() = Item(kCoin, price);
+    }
 }
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::LoginPushes() const {
@@ -134,18 +174,20 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::LoginPushes() const {
 }
 
 std::string ShopScenario::DrawConfigJson() {
-    std::string pool, rates;
+    std::string pool;
     for (const auto& [rarity, models] : kPools)
-        for (int32_t key : models) {
-            if (!pool.empty()) pool += ",";
-            pool += "{\"Id\":" + std::to_string(key / 100) + ",\"Type\":" + std::to_string(key % 100) + ",\"Count\":1}";
-        }
-    for (const auto& [rarity, p] : kRates) {
-        if (!rates.empty()) rates += ",";
-        rates += "{\"rarity\":" + std::to_string(rarity) + ",\"probability\":" + std::to_string(p * 100) + "}";
+        for (int32_t key : models) pool += (pool.empty() ? "" : ",") + ItemJson(key);
+    std::string stages;
+    for (const auto& stage : kCoinStages) {
+        std::string rewards;
+        for (int32_t key : stage.models) rewards += (rewards.empty() ? "" : ",") + ItemJson(key);
+        stages += std::string(stages.empty() ? "" : ",") + "{\"start\":" + std::to_string(stage.start) + ",\"end\":" +
+                  std::to_string(stage.end) + ",\"reward\":[" + rewards + "]}";
     }
     return "{\"drawShowCfg\":{\"" + std::to_string(kDrawShowRule) + "\":{\"rewardPool\":[{\"start\":0,\"end\":-1,\"reward\":[" + pool +
-           "]}],\"rewardProbability\":[{\"start\":0,\"end\":-1,\"rarityShow\":[" + rates + "]}],\"drawType\":1}}}";
+           "]}],\"rewardProbability\":[{\"start\":0,\"end\":-1,\"rarityShow\":[" + RatesJson(kRates) + "]}],\"drawType\":1},\"" +
+           std::to_string(kCoinDrawShowRule) + "\":{\"rewardPool\":[" + stages +
+           "],\"rewardProbability\":[{\"start\":0,\"end\":-1,\"rarityShow\":[" + RatesJson(kCoinRates) + "]}],\"drawType\":2}}}";
 }
 
 std::string ShopScenario::ResourceConfigJson() {
@@ -304,6 +346,7 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
     for (const auto& d : draws_.drawinfo())
         if (d.drawid() == req.clawid()) draw = &d;
     if (!draw) return {Refusal("claw.random.reward", kErrUnknownDraw)};
+    if (draw->drawshowrule() == kCoinDrawShowRule) return CoinDraw(*draw, owner);
     const public_::Item* cost = nullptr;
     for (const auto& c : draw->costs())
         if (bag_[protocol::ItemKeyOf(c)] >= c.count()) {
@@ -322,16 +365,7 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
     if (!empty) {
         std::uniform_real_distribution<double> roll(0.0, 1.0);
         for (int32_t i = 0; i < draw->drawcnt(); ++i) {
-            double r = roll(random_);
-            int32_t rarity = kRates.back().first;
-            for (const auto& [rar, p] : kRates) {
-                if (r < p) {
-                    rarity = rar;
-                    break;
-                }
-                r -= p;
-            }
-            const auto& pool = kPools.at(rarity);
+            const auto& pool = kPools.at(RollRarity(kRates, roll(random_)));
             response::AnimalInfo animal;
             animal.set_id(nextAnimalId_++);
             animal.set_star(1);
@@ -345,6 +379,78 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
     if (bundle && !got.empty()) change.set_datachange(Adopt(*bundle, got).SerializeAsString());
     if (silent) return {change};
     return {change, Message("game.claw.random.rare.animal.reward", result)};
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::CoinDraw(const response::DrawCostInfo& draw, ::Core::Model::Base::UserData* owner) {
+    using ItemRecord = ::Core::Model::Component::Item::Item;
+    if (!owner || !owner->baseData || !owner->animal) return {Refusal("claw.random.reward", kErrShort)};
+    auto& items = owner->baseData->items;
+    auto& bundle = *owner->animal;
+    const auto held = [&items](int32_t key) -> int64_t {
+        auto* item = items.Find(key);
+        return item && *item ? (*item)->count : 0;
+    };
+    const public_::Item* cost = nullptr;
+    for (const auto& c : draw.costs())
+        if (held(protocol::ItemKeyOf(c)) >= c.count()) {
+            cost = &c;
+            break;
+        }
+    if (!cost) return {Refusal("claw.random.reward", kErrShort)};
+    const int32_t times = bundle.animalDrawTimes.Value();
+    const CoinStage* stage = nullptr;
+    for (const auto& s : kCoinStages)
+        if (s.start <= times && times < s.end) stage = &s;
+    if (!stage) return {Refusal("claw.random.reward", kErrUnknownDraw)};
+
+    const int32_t costKey = protocol::ItemKeyOf(*cost);
+    const int64_t before = held(costKey);
+    auto record = std::make_shared<ItemRecord>();
+    if (auto* old = items.Find(costKey); old && *old) *record = **old;
+    record->id = costKey / 100;
+    record->type = costKey % 100;
+    record->count = before - cost->count();
+    items.SetItem(costKey, record);
+
+    const bool empty = nextEmpty_, silent = nextSilent_;
+    nextEmpty_ = nextSilent_ = false;
+    nextAnimalId_ = std::max(nextAnimalId_, bundle.uniqueIncId.Value() + 1);
+    response::AnimalInfoResp result;
+    if (!empty) {
+        std::uniform_real_distribution<double> roll(0.0, 1.0);
+        for (int32_t i = 0; i < draw.drawcnt(); ++i) {
+            // The rolled rarity's models of the stage; a stage without that rarity draws from all of it.
+            const int32_t rarity = RollRarity(kCoinRates, roll(random_));
+            std::vector<int32_t> pool;
+            for (int32_t key : stage->models)
+                if (RarityOf(key) == rarity) pool.push_back(key);
+            if (pool.empty()) pool = stage->models;
+            response::AnimalInfo animal;
+            animal.set_id(nextAnimalId_++);
+            animal.set_star(1);
+            animal.set_modelid(pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random_)]);
+            animals_.push_back(animal);
+            *result.add_animalinfo() = animal;
+        }
+    }
+    const std::vector<response::AnimalInfo> got(result.animalinfo().begin(), result.animalinfo().end());
+    protocol::UserDataSync sync = got.empty() ? protocol::UserDataSync() : Adopt(bundle, got);
+    bundle.animalDrawTimes.SetValueWithoutEvent(times + draw.drawcnt());
+    auto* drawn = sync.add_data_change_list();
+    drawn->set_pattern("animal.animalDrawTimes");
+    drawn->set_value(Pack(times + draw.drawcnt()));
+
+    response::ItemChangeInfo info;
+    info.set_source("random.claw.animal");
+    auto* c = info.add_changes();
+    *c->mutable_before() = Item(costKey, before);
+    *c->mutable_item() = Item(costKey, -cost->count());
+    *info.add_balance() = Item(costKey, record->count);
+    for (const auto& a : got) *info.add_animalinfo() = a;
+    auto change = Message("game.item.change", info);
+    change.set_datachange(sync.SerializeAsString());
+    if (silent) return {change};
+    return {change, Message("game.claw.random.animal.reward", result)};
 }
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::PurchaseVerified(int32_t goodsId) {

@@ -1,9 +1,11 @@
 #pragma once
 // The sandbox game server's shop and draws: a fixture catalogue (tabs of several shop types,
-// windows with countdowns, bundles, goods for coins, gems, free and for money), a recommendation
-// and two Rare draws, and the server's own rules: it prices from its own bag, grants, deducts,
-// draws by its seeded source at its configured rates and counts draws towards the counter
-// reward. Each operation acts once. No transport: the host hands requests in and sends the
+// windows with countdowns, bundles, goods for coins, gems, free and for money), a recommendation,
+// two Rare draws and two Coin draws, and the server's own rules: it prices from its own bag,
+// grants, deducts, draws by its seeded source at its configured rates and counts draws towards
+// the counter reward. A Coin draw is paid from the user's record (refused without one): its
+// animals come from the reward-pool stage of the record's draw count, which each animal raises.
+// Each operation acts once. No transport: the host hands requests in and sends the
 // returned messages (Attach wires it to a GameServer, sequenced for the reliable layer's pulls).
 // Given the user's record, drawn animals join its animal bundle: numbered on from its
 // uniqueIncId, their records ride on the draw's item change, so the game server reports them.
@@ -44,6 +46,12 @@ public:
     static constexpr int32_t kSingleDraw = 1;     // Rare, 1 animal
     static constexpr int32_t kMultiDraw = 2;      // Rare, 10 animals
     static constexpr int32_t kDrawShowRule = 11;
+    static constexpr int32_t kCoinSingleDraw = 3;  // Coin, 1 animal for 100 coins
+    static constexpr int32_t kCoinMultiDraw = 4;   // Coin, 10 animals for 900 coins
+    static constexpr int32_t kCoinDrawShowRule = 12;
+    static constexpr int64_t kCoinDrawPrice = 100, kCoinMultiDrawPrice = 900;
+    // The Coin rule's pool stages by the record's draw count: [0, 10) and from 10 on.
+    static constexpr int32_t kCoinStageStart = 10, kCoinStageEnd = 1'000'000;
     static constexpr int32_t kCounterId = 1;
     // Refusal codes (error codes of the replies).
     static constexpr int32_t kErrUnknownGoods = 50001;
@@ -57,7 +65,7 @@ public:
     // Pushed after login: "game.shop.tab.sync", "game.shop.goods.sync", "game.resource.recommend",
     // "game.draw.info".
     std::vector<ws_proto::GeneralMsgData> LoginPushes() const;
-    // The configuration the server publishes for its shop: "draw_config" (the draw rule's pools
+    // The configuration the server publishes for its shop: "draw_config" (the draw rules' pools
     // and rarity probabilities, in percent, as the server draws) and "basic_resource_cfg" (the
     // quick purchase offers: coins by the gem goods), as JSON documents; and the
     // "game.config.sync" data (an encoded ConfigSyncData) naming both, served under `baseUrl`
@@ -104,6 +112,7 @@ private:
     std::vector<ws_proto::GeneralMsgData> Buy(const std::string& data);
     std::vector<ws_proto::GeneralMsgData> Convert(const std::string& data);
     std::vector<ws_proto::GeneralMsgData> Draw(const std::string& data, ::Core::Model::Base::UserData* owner);
+    std::vector<ws_proto::GeneralMsgData> CoinDraw(const response::DrawCostInfo& draw, ::Core::Model::Base::UserData* owner);
     ws_proto::GeneralMsgData ItemChange(const std::string& source, const std::vector<public_::Item>& gained,
                                         const std::vector<public_::Item>& spent,
                                         const std::vector<response::AnimalInfo>& animals = {}) const;

@@ -45,7 +45,7 @@ public:
     static constexpr int32_t kWishingCounter = 4, kShell = 901, kShellsPerWish = 10;
     // The counter's show rule: its progress bar's length and its pool (wood and stone).
     static constexpr int32_t kWishingRule = 1, kWishingTotalPg = 10;
-    // The published "draw_config": the shop's draws with the counter and its show rule.
+    // The published "draw_config": the shop's draws (Rare and Coin) with the counter and its show rule.
     static std::string DrawConfigDocument();
     // What the peer answers to a line.
     static std::string AnswerTo(const std::string& line) { return "hello from " + std::string(kPeerName) + ": " + line; }
