@@ -262,6 +262,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.wishing.showRuleId = kWishingRule;
     s.wishing.cost = protocol::ItemFromKey(kShell, kShellsPerWish);
     s.wishing.pool = {protocol::ItemFromKey(kHomelandWood, 1), protocol::ItemFromKey(kHomelandStone, 1)};
+    s.wishing.startingCost = kStartingShells;
     s.wishing.RollNext();
     s.wishing.Serve(s.game, kFirstGuest);
     // Every new user's record holds the homeland as the current land, with wood and stone for
@@ -273,7 +274,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
         CraftingSeeds::OpenWorkshop(user);
         CraftingSeeds::GiveAnimals(user);
         s.rooms.Seed(user, 0);  // the coins come from the mails
-        s.wishing.Seed(user);
+        s.wishing.Seed(user);  // with the starting shells
     });
     // The animal rooms' furniture purchases.
     s.rooms.Attach(s.game);

@@ -1,6 +1,6 @@
 // The sandbox host's own game server over the real connection: the heads listed at login, a star
-// upgrade, a discard and a shell wish, each applied to the server's record of the player and
-// followed by the client's copy of it.
+// upgrade, a discard and a shell wish on the record's starting shells, each applied to the
+// server's record of the player and followed by the client's copy of it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,7 +34,6 @@
 #include "protocol/formatters/GeneratedResolver.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/GameServer.h"
-#include "sandbox/game/ItemChangePusher.h"
 #include "sandbox/game/ShopScenario.h"
 #include "sandbox/host/SandboxHost.h"
 
@@ -188,10 +187,11 @@ TEST_F(SandboxHostAnimalsTest, AWishGrantsWhatTheHeldShellsPayForFromTheRecordsP
     ASSERT_TRUE(counter && *counter);
     EXPECT_EQ((*counter)->showRuleId, SandboxHost::kWishingRule);
 
-    sandbox::game::ItemChangePusher pusher(host.Game());
-    pusher.Grant(kUser, {{SandboxHost::kShell, 25}});
-    ASSERT_TRUE(Pump([&] { return CountOf(GameData::User(), SandboxHost::kShell) == 25; }));
+    // The record starts with its shells: the well has something to spend in a real run.
+    ASSERT_EQ(SandboxHost::kStartingShells, 25);
+    EXPECT_EQ(CountOf(GameData::User(), SandboxHost::kShell), 25);
     const auto before = host.Game().User(kUser);
+    ASSERT_EQ(CountOf(*before, SandboxHost::kShell), 25);
 
     request::ClawCounterRewardReq wish;  // three asked, two paid for
     wish.set_id(SandboxHost::kWishingCounter);
