@@ -84,6 +84,22 @@ std::string Pack(const V& value) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+int64_t RecordCount(const ::Core::Model::Base::UserData& user, int32_t key) {
+    if (!user.baseData) return 0;
+    auto* held = user.baseData->items.Find(key);
+    return held && *held ? (*held)->count : 0;
+}
+
+void SetRecordCount(::Core::Model::Base::UserData& user, int32_t key, int64_t count) {
+    if (!user.baseData) return;
+    auto record = std::make_shared<::Core::Model::Component::Item::Item>();
+    if (auto* old = user.baseData->items.Find(key); old && *old) *record = **old;
+    record->id = key / 100;
+    record->type = key % 100;
+    record->count = count;
+    user.baseData->items.SetItem(key, std::move(record));
+}
+
 // Adds the drawn animals to the owner's bundle; the record changes the client is told.
 protocol::UserDataSync Adopt(::Core::Model::Animal::AnimalDataBundle& bundle, const std::vector<response::AnimalInfo>& drawn) {
     namespace A = ::Core::Model::Animal;
@@ -208,10 +224,23 @@ std::string ShopScenario::ConfigSync(const std::string& baseUrl, int32_t version
 }
 
 ws_proto::GeneralMsgData ShopScenario::BagSync() const {
-    std::lock_guard lock(mutex_);
     response::ItemChangeInfo info;
     info.set_source("login");
-    for (const auto& [key, count] : bag_) *info.add_balance() = Item(key, count);
+    GameServer* server = nullptr;
+    int32_t userId = 0;
+    std::set<int32_t> keys;
+    {
+        std::lock_guard lock(mutex_);
+        if (!server_) {
+            for (const auto& [key, count] : bag_) *info.add_balance() = Item(key, count);
+            return Message("game.item.change", info);
+        }
+        server = server_;
+        userId = userId_;
+        keys = dealt_;
+    }
+    const auto user = server->User(userId);  // not under the shop's lock: the server calls in with its own held
+    for (int32_t key : keys) *info.add_balance() = Item(key, RecordCount(*user, key));
     return Message("game.item.change", info);
 }
 
@@ -227,9 +256,35 @@ void ShopScenario::SetBuyLeft(int32_t goodsId, int32_t left) {
 }
 
 int64_t ShopScenario::Count(int32_t key) const {
-    std::lock_guard lock(mutex_);
-    auto it = bag_.find(key);
-    return it == bag_.end() ? 0 : it->second;
+    GameServer* server = nullptr;
+    int32_t userId = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!server_) {
+            auto it = bag_.find(key);
+            return it == bag_.end() ? 0 : it->second;
+        }
+        server = server_;
+        userId = userId_;
+    }
+    return RecordCount(*server->User(userId), key);
+}
+
+void ShopScenario::Hold(int32_t key, int64_t count) {
+    GameServer* server = nullptr;
+    int32_t userId = 0;
+    {
+        std::lock_guard lock(mutex_);
+        bag_[key] = count;
+        dealt_.insert(key);
+        server = server_;
+        userId = userId_;
+    }
+    if (server)
+        server->Update(userId, [key, count](::Core::Model::Base::UserData& user) {
+            SetRecordCount(user, key, count);
+            return std::vector<ws_proto::GeneralMsgData>{};
+        });
 }
 
 int32_t ShopScenario::BuyLeft(int32_t goodsId) const {
@@ -294,9 +349,28 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Handle(const std::string& op
     std::lock_guard lock(mutex_);
     if (event != "shop.buy.goods" && event != "shop.multi.item.convert" && event != "claw.random.reward") return {};
     if (!operations_.insert(operation).second) return {};
-    if (event == "shop.buy.goods") return Buy(data);
-    if (event == "shop.multi.item.convert") return Convert(data);
-    return Draw(data, owner);
+    return OnBag(server_ ? owner : nullptr, [&] {
+        if (event == "shop.buy.goods") return Buy(data);
+        if (event == "shop.multi.item.convert") return Convert(data);
+        return Draw(data, owner);
+    });
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::OnBag(::Core::Model::Base::UserData* record,
+                                                          const std::function<std::vector<ws_proto::GeneralMsgData>()>& op) {
+    if (!record || !record->baseData) return op();
+    bag_.clear();
+    for (const auto& [key, item] : record->baseData->items)
+        if (item) bag_[key] = item->count;
+    const std::map<int32_t, int64_t> before = bag_;
+    auto out = op();
+    for (const auto& [key, count] : bag_) {
+        auto was = before.find(key);
+        if (was != before.end() && was->second == count) continue;
+        SetRecordCount(*record, key, count);
+        dealt_.insert(key);
+    }
+    return out;
 }
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::Buy(const std::string& data) {
@@ -382,17 +456,11 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
 }
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::CoinDraw(const response::DrawCostInfo& draw, ::Core::Model::Base::UserData* owner) {
-    using ItemRecord = ::Core::Model::Component::Item::Item;
     if (!owner || !owner->baseData || !owner->animal) return {Refusal("claw.random.reward", kErrShort)};
-    auto& items = owner->baseData->items;
     auto& bundle = *owner->animal;
-    const auto held = [&items](int32_t key) -> int64_t {
-        auto* item = items.Find(key);
-        return item && *item ? (*item)->count : 0;
-    };
     const public_::Item* cost = nullptr;
     for (const auto& c : draw.costs())
-        if (held(protocol::ItemKeyOf(c)) >= c.count()) {
+        if (RecordCount(*owner, protocol::ItemKeyOf(c)) >= c.count()) {
             cost = &c;
             break;
         }
@@ -404,13 +472,9 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::CoinDraw(const response::Dra
     if (!stage) return {Refusal("claw.random.reward", kErrUnknownDraw)};
 
     const int32_t costKey = protocol::ItemKeyOf(*cost);
-    const int64_t before = held(costKey);
-    auto record = std::make_shared<ItemRecord>();
-    if (auto* old = items.Find(costKey); old && *old) *record = **old;
-    record->id = costKey / 100;
-    record->type = costKey % 100;
-    record->count = before - cost->count();
-    items.SetItem(costKey, record);
+    const int64_t before = RecordCount(*owner, costKey);
+    SetRecordCount(*owner, costKey, before - cost->count());
+    dealt_.insert(costKey);
 
     const bool empty = nextEmpty_, silent = nextSilent_;
     nextEmpty_ = nextSilent_ = false;
@@ -445,7 +509,7 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::CoinDraw(const response::Dra
     auto* c = info.add_changes();
     *c->mutable_before() = Item(costKey, before);
     *c->mutable_item() = Item(costKey, -cost->count());
-    *info.add_balance() = Item(costKey, record->count);
+    *info.add_balance() = Item(costKey, before - cost->count());
     for (const auto& a : got) *info.add_animalinfo() = a;
     auto change = Message("game.item.change", info);
     change.set_datachange(sync.SerializeAsString());
@@ -454,7 +518,24 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::CoinDraw(const response::Dra
 }
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::PurchaseVerified(int32_t goodsId) {
-    std::lock_guard lock(mutex_);
+    GameServer* server = nullptr;
+    int32_t userId = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!server_) return PurchaseLocked(goodsId);
+        server = server_;
+        userId = userId_;
+    }
+    std::vector<ws_proto::GeneralMsgData> out;
+    server->Update(userId, [&](::Core::Model::Base::UserData& user) {
+        std::lock_guard lock(mutex_);
+        out = OnBag(&user, [&] { return PurchaseLocked(goodsId); });
+        return std::vector<ws_proto::GeneralMsgData>{};
+    });
+    return out;
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::PurchaseLocked(int32_t goodsId) {
     response::Goods* goods = Find(goodsId);
     if (!goods || goods->sku().empty() || goods->buyleft() < 1) return {};
     std::vector<public_::Item> gained;
@@ -475,6 +556,11 @@ int32_t ShopScenario::GoodsOfSku(const std::string& sku) const {
 }
 
 void ShopScenario::Attach(GameServer& server, int32_t userId) {
+    {
+        std::lock_guard lock(mutex_);
+        server_ = &server;
+        userId_ = userId;
+    }
     server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
         if (from != userId) return;
         server.Update(userId, [this, &req](::Core::Model::Base::UserData& user) {

@@ -74,7 +74,8 @@ public:
     static std::string ResourceConfigJson();
     static std::string ConfigSync(const std::string& baseUrl, int32_t version = 1);
     // The whole bag as balances ("game.item.change" from "login", no changes): what a client
-    // that starts again learns of the server's counts.
+    // that starts again learns of the server's counts (attached: the record's counts of the
+    // items the shop held or dealt in).
     ws_proto::GeneralMsgData BagSync() const;
     // An event request ("shop.buy.goods", "shop.multi.item.convert", "claw.random.reward"); an
     // operation seen before, or another event, gives nothing.
@@ -92,9 +93,11 @@ public:
     void ScriptNextDraw(bool emptyResult, bool silent);
     // How many coins a conversion of one unit costs the server (it may differ from the client's table).
     void SetConvertRate(int64_t coinsPerUnit) { convertRate_ = coinsPerUnit; }
-    void Hold(int32_t key, int64_t count) { bag_[key] = count; }
+    // Sets the bag's count of `key` (attached: the user's record's).
+    void Hold(int32_t key, int64_t count);
     void SetBuyLeft(int32_t goodsId, int32_t left);
 
+    // The bag's count of `key` (attached: the user's record's).
     int64_t Count(int32_t key) const;
     int32_t BuyLeft(int32_t goodsId) const;
     int64_t CounterProgress() const { return counter_; }
@@ -104,7 +107,9 @@ public:
     static int32_t RarityOf(int32_t modelKey);
 
     // Serves `userId`'s event requests of `server` on its record of the user and sends the
-    // results as sequenced pushes.
+    // results as sequenced pushes. From then on the bag is the record's items: purchases,
+    // conversions, draws and verified purchases charge and grant there, so the client's bag
+    // and the shop agree. Call before the server runs the user's requests.
     void Attach(GameServer& server, int32_t userId);
 
 private:
@@ -112,6 +117,10 @@ private:
     std::vector<ws_proto::GeneralMsgData> Buy(const std::string& data);
     std::vector<ws_proto::GeneralMsgData> Convert(const std::string& data);
     std::vector<ws_proto::GeneralMsgData> Draw(const std::string& data, ::Core::Model::Base::UserData* owner);
+    // Runs `op` on the bag; with a record (attached), on the record's items, written back after.
+    std::vector<ws_proto::GeneralMsgData> OnBag(::Core::Model::Base::UserData* record,
+                                                const std::function<std::vector<ws_proto::GeneralMsgData>()>& op);
+    std::vector<ws_proto::GeneralMsgData> PurchaseLocked(int32_t goodsId);
     std::vector<ws_proto::GeneralMsgData> CoinDraw(const response::DrawCostInfo& draw, ::Core::Model::Base::UserData* owner);
     ws_proto::GeneralMsgData ItemChange(const std::string& source, const std::vector<public_::Item>& gained,
                                         const std::vector<public_::Item>& spent,
@@ -120,6 +129,9 @@ private:
     static ws_proto::GeneralMsgData Refusal(const std::string& event, int32_t code);
 
     mutable std::mutex mutex_;
+    GameServer* server_ = nullptr;  // attached: the bag is this user's record
+    int32_t userId_ = 0;
+    std::set<int32_t> dealt_;       // attached: the keys the shop held or changed
     response::ShopTabResp tabs_;
     response::ShopGoodsResp goods_;
     response::DrawInfo draws_;

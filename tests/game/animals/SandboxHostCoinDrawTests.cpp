@@ -21,6 +21,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/rules/ClawMachine.h"
+#include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/classes3/settings/GameSettings.h"
@@ -240,6 +241,47 @@ TEST_F(SandboxHostCoinDrawTest, TheTenDrawGivesTenAnimalsOfTheTableInTheListDial
         EXPECT_TRUE(models.count(a.modelid())) << a.modelid();
     }
     EXPECT_EQ(drawn, 10);
+}
+
+// The shop's purchases, draws and verified purchases pay and grant on the player's record, so the
+// client's bag, the record and the shop's counts agree.
+TEST_F(SandboxHostCoinDrawTest, TheShopPaysAndGrantsOnThePlayersRecord) {
+    ASSERT_NO_FATAL_FAILURE(Connect(250));
+    const auto before = host.Game().User(kUser);
+    const int64_t coins = CountOf(*before, ShopScenario::kCoin), gems = CountOf(*before, ShopScenario::kGem);
+    const int32_t bought = 501;  // what the coin goods give
+    const int64_t items = CountOf(*before, bought);
+    EXPECT_EQ(host.Shop().Count(ShopScenario::kCoin), coins);
+
+    request::BugGoodsReq buy;
+    auto* goods = buy.add_goods();
+    goods->set_id(ShopScenario::kCoinGoods);
+    goods->set_count(1);
+    sender.Enqueue(EventRequestFactory::Create("shop.buy.goods", &buy));
+    ASSERT_TRUE(Pump([&] { return CountOf(GameData::User(), bought) == items + 3; }));
+    for (const auto& m : host.Shop().PurchaseVerified(ShopScenario::kMoneyGoods)) host.Game().PushSequenced(kUser, m);
+    ASSERT_TRUE(Pump([&] { return CountOf(GameData::User(), ShopScenario::kGem) == gems + 100; }));
+    request::ClawRandomRewardReq rare;  // paid in gems
+    rare.set_clawid(ShopScenario::kSingleDraw);
+    sender.Enqueue(EventRequestFactory::Create("claw.random.reward", &rare));
+    ASSERT_TRUE(Pump([&] { return CountOf(GameData::User(), ShopScenario::kGem) == gems + 90; }));
+
+    const auto after = host.Game().User(kUser);
+    const struct {
+        int32_t key;
+        int64_t expected;
+    } rows[] = {{ShopScenario::kCoin, coins - 100}, {bought, items + 3}, {ShopScenario::kGem, gems + 90}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(CountOf(*after, row.key), row.expected) << row.key;
+        EXPECT_EQ(CountOf(GameData::User(), row.key), row.expected) << row.key;
+        EXPECT_EQ(host.Shop().Count(row.key), row.expected) << row.key;
+    }
+    // Stocking the shop stocks the record; the bag's sync carries the record's counts.
+    host.Shop().Hold(ShopScenario::kGem, 7);
+    EXPECT_EQ(CountOf(*host.Game().User(kUser), ShopScenario::kGem), 7);
+    host.Game().PushSequenced(kUser, host.Shop().BagSync());
+    ASSERT_TRUE(Pump([&] { return CountOf(GameData::User(), ShopScenario::kGem) == 7; }));
+    EXPECT_EQ(CountOf(GameData::User(), ShopScenario::kCoin), coins - 100);
 }
 
 // The server's rules for a coin draw, on a record of its own.
