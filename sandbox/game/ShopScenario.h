@@ -1,14 +1,15 @@
 #pragma once
 // The sandbox game server's shop and draws: a fixture catalogue (tabs of several shop types,
 // windows with countdowns, bundles, goods for coins, gems, free and for money), a recommendation,
-// two Rare draws and two Coin draws, and the server's own rules: it prices from its own bag,
-// grants, deducts, draws by its seeded source at its configured rates and counts draws towards
-// the counter reward. A Coin draw is paid from the user's record (refused without one): its
-// animals come from the reward-pool stage of the record's draw count, which each animal raises.
-// Each operation acts once. No transport: the host hands requests in and sends the
-// returned messages (Attach wires it to a GameServer, sequenced for the reliable layer's pulls).
-// Given the user's record, drawn animals join its animal bundle: numbered on from its
-// uniqueIncId, their records ride on the draw's item change, so the game server reports them.
+// two Rare draws and two Coin draws, and the server's own rules: it prices from its bag (its
+// own, or once attached the user's record), grants, deducts, draws by its seeded source at its
+// configured rates and counts Rare draws towards the counter reward. A Coin draw is paid from
+// the user's record (refused without one): its animals come from the reward-pool stage of the
+// record's draw count, which each draw raises by its count. Each operation acts once. No
+// transport: the host hands requests in and sends the returned messages (Attach wires it to a
+// GameServer, sequenced for the reliable layer's pulls). Given the user's record, drawn animals
+// join its animal bundle: numbered on from its uniqueIncId, their records ride on the draw's
+// item change, so the game server reports them.
 #include <cstdint>
 #include <functional>
 #include <map>
