@@ -1,10 +1,12 @@
 #include "sandbox/game/ShopScenario.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "model/Animal.h"
+#include "model/Item.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "proto/protocol/dataSync.pb.h"
@@ -41,6 +43,36 @@ ws_proto::GeneralMsgData Message(const std::string& event, const google::protobu
 // The server's rates: rarity -> probability, and the animal models of each rarity.
 const std::vector<std::pair<int32_t, double>> kRates = {{1, 0.6}, {2, 0.3}, {3, 0.1}};
 const std::map<int32_t, std::vector<int32_t>> kPools = {{1, {10102, 10202}}, {2, {20102}}, {3, {30102}}};
+
+// The Coin rule: its rates and, by the record's draw count, the models each stage draws from.
+struct CoinStage {
+    int32_t start, end;
+    std::vector<int32_t> models;
+};
+const std::vector<std::pair<int32_t, double>> kCoinRates = {{1, 0.7}, {2, 0.3}};
+const std::vector<CoinStage> kCoinStages = {{0, ShopScenario::kCoinStageStart, {10102, 10202}},
+                                            {ShopScenario::kCoinStageStart, ShopScenario::kCoinStageEnd, {10102, 10202, 20102}}};
+
+// A rarity of `rates` by a roll in [0, 1).
+int32_t RollRarity(const std::vector<std::pair<int32_t, double>>& rates, double r) {
+    for (const auto& [rarity, p] : rates) {
+        if (r < p) return rarity;
+        r -= p;
+    }
+    return rates.back().first;
+}
+
+std::string ItemJson(int32_t key) {
+    return "{\"Id\":" + std::to_string(key / 100) + ",\"Type\":" + std::to_string(key % 100) + ",\"Count\":1}";
+}
+std::string RatesJson(const std::vector<std::pair<int32_t, double>>& rates) {
+    std::string out;
+    for (const auto& [rarity, p] : rates) {
+        if (!out.empty()) out += ",";
+        out += "{\"rarity\":" + std::to_string(rarity) + ",\"probability\":" + std::to_string(p * 100) + "}";
+    }
+    return out;
+}
 }  // namespace
 
 int32_t ShopScenario::RarityOf(int32_t modelKey) { return modelKey / 10000; }
@@ -50,6 +82,22 @@ template <class V>
 std::string Pack(const V& value) {
     auto bytes = engine::MessagePackSerializer::Serialize(value);
     return std::string(bytes.begin(), bytes.end());
+}
+
+int64_t RecordCount(const ::Core::Model::Base::UserData& user, int32_t key) {
+    if (!user.baseData) return 0;
+    auto* held = user.baseData->items.Find(key);
+    return held && *held ? (*held)->count : 0;
+}
+
+void SetRecordCount(::Core::Model::Base::UserData& user, int32_t key, int64_t count) {
+    if (!user.baseData) return;
+    auto record = std::make_shared<::Core::Model::Component::Item::Item>();
+    if (auto* old = user.baseData->items.Find(key); old && *old) *record = **old;
+    record->id = key / 100;
+    record->type = key % 100;
+    record->count = count;
+    user.baseData->items.SetItem(key, std::move(record));
 }
 
 // Adds the drawn animals to the owner's bundle; the record changes the client is told.
@@ -125,6 +173,14 @@ ShopScenario::ShopScenario(uint32_t seed, int64_t serverTime) : random_(seed) {
         *d->add_costs() = Item(kGem, 10 * count);
         *d->add_costs() = Item(kDrawTicket, count);
     }
+    for (auto [id, count, price] : std::vector<std::tuple<int32_t, int32_t, int64_t>>{{kCoinMultiDraw, 10, kCoinMultiDrawPrice},
+                                                                                     {kCoinSingleDraw, 1, kCoinDrawPrice}}) {
+        auto* d = draws_.add_drawinfo();
+        d->set_drawid(id);
+        d->set_drawcnt(count);
+        d->set_drawshowrule(kCoinDrawShowRule);
+        *d->add_costs() = Item(kCoin, price);
+    }
 }
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::LoginPushes() const {
@@ -134,18 +190,20 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::LoginPushes() const {
 }
 
 std::string ShopScenario::DrawConfigJson() {
-    std::string pool, rates;
+    std::string pool;
     for (const auto& [rarity, models] : kPools)
-        for (int32_t key : models) {
-            if (!pool.empty()) pool += ",";
-            pool += "{\"Id\":" + std::to_string(key / 100) + ",\"Type\":" + std::to_string(key % 100) + ",\"Count\":1}";
-        }
-    for (const auto& [rarity, p] : kRates) {
-        if (!rates.empty()) rates += ",";
-        rates += "{\"rarity\":" + std::to_string(rarity) + ",\"probability\":" + std::to_string(p * 100) + "}";
+        for (int32_t key : models) pool += (pool.empty() ? "" : ",") + ItemJson(key);
+    std::string stages;
+    for (const auto& stage : kCoinStages) {
+        std::string rewards;
+        for (int32_t key : stage.models) rewards += (rewards.empty() ? "" : ",") + ItemJson(key);
+        stages += std::string(stages.empty() ? "" : ",") + "{\"start\":" + std::to_string(stage.start) + ",\"end\":" +
+                  std::to_string(stage.end) + ",\"reward\":[" + rewards + "]}";
     }
     return "{\"drawShowCfg\":{\"" + std::to_string(kDrawShowRule) + "\":{\"rewardPool\":[{\"start\":0,\"end\":-1,\"reward\":[" + pool +
-           "]}],\"rewardProbability\":[{\"start\":0,\"end\":-1,\"rarityShow\":[" + rates + "]}],\"drawType\":1}}}";
+           "]}],\"rewardProbability\":[{\"start\":0,\"end\":-1,\"rarityShow\":[" + RatesJson(kRates) + "]}],\"drawType\":1},\"" +
+           std::to_string(kCoinDrawShowRule) + "\":{\"rewardPool\":[" + stages +
+           "],\"rewardProbability\":[{\"start\":0,\"end\":-1,\"rarityShow\":[" + RatesJson(kCoinRates) + "]}],\"drawType\":2}}}";
 }
 
 std::string ShopScenario::ResourceConfigJson() {
@@ -166,10 +224,23 @@ std::string ShopScenario::ConfigSync(const std::string& baseUrl, int32_t version
 }
 
 ws_proto::GeneralMsgData ShopScenario::BagSync() const {
-    std::lock_guard lock(mutex_);
     response::ItemChangeInfo info;
     info.set_source("login");
-    for (const auto& [key, count] : bag_) *info.add_balance() = Item(key, count);
+    GameServer* server = nullptr;
+    int32_t userId = 0;
+    std::set<int32_t> keys;
+    {
+        std::lock_guard lock(mutex_);
+        if (!server_) {
+            for (const auto& [key, count] : bag_) *info.add_balance() = Item(key, count);
+            return Message("game.item.change", info);
+        }
+        server = server_;
+        userId = userId_;
+        keys = dealt_;
+    }
+    const auto user = server->User(userId);  // not under the shop's lock: the server calls in with its own held
+    for (int32_t key : keys) *info.add_balance() = Item(key, RecordCount(*user, key));
     return Message("game.item.change", info);
 }
 
@@ -185,9 +256,35 @@ void ShopScenario::SetBuyLeft(int32_t goodsId, int32_t left) {
 }
 
 int64_t ShopScenario::Count(int32_t key) const {
-    std::lock_guard lock(mutex_);
-    auto it = bag_.find(key);
-    return it == bag_.end() ? 0 : it->second;
+    GameServer* server = nullptr;
+    int32_t userId = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!server_) {
+            auto it = bag_.find(key);
+            return it == bag_.end() ? 0 : it->second;
+        }
+        server = server_;
+        userId = userId_;
+    }
+    return RecordCount(*server->User(userId), key);
+}
+
+void ShopScenario::Hold(int32_t key, int64_t count) {
+    GameServer* server = nullptr;
+    int32_t userId = 0;
+    {
+        std::lock_guard lock(mutex_);
+        bag_[key] = count;
+        dealt_.insert(key);
+        server = server_;
+        userId = userId_;
+    }
+    if (server)
+        server->Update(userId, [key, count](::Core::Model::Base::UserData& user) {
+            SetRecordCount(user, key, count);
+            return std::vector<ws_proto::GeneralMsgData>{};
+        });
 }
 
 int32_t ShopScenario::BuyLeft(int32_t goodsId) const {
@@ -252,9 +349,28 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Handle(const std::string& op
     std::lock_guard lock(mutex_);
     if (event != "shop.buy.goods" && event != "shop.multi.item.convert" && event != "claw.random.reward") return {};
     if (!operations_.insert(operation).second) return {};
-    if (event == "shop.buy.goods") return Buy(data);
-    if (event == "shop.multi.item.convert") return Convert(data);
-    return Draw(data, owner);
+    return OnBag(server_ ? owner : nullptr, [&] {
+        if (event == "shop.buy.goods") return Buy(data);
+        if (event == "shop.multi.item.convert") return Convert(data);
+        return Draw(data, owner);
+    });
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::OnBag(::Core::Model::Base::UserData* record,
+                                                          const std::function<std::vector<ws_proto::GeneralMsgData>()>& op) {
+    if (!record || !record->baseData) return op();
+    bag_.clear();
+    for (const auto& [key, item] : record->baseData->items)
+        if (item) bag_[key] = item->count;
+    const std::map<int32_t, int64_t> before = bag_;
+    auto out = op();
+    for (const auto& [key, count] : bag_) {
+        auto was = before.find(key);
+        if (was != before.end() && was->second == count) continue;
+        SetRecordCount(*record, key, count);
+        dealt_.insert(key);
+    }
+    return out;
 }
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::Buy(const std::string& data) {
@@ -304,6 +420,7 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
     for (const auto& d : draws_.drawinfo())
         if (d.drawid() == req.clawid()) draw = &d;
     if (!draw) return {Refusal("claw.random.reward", kErrUnknownDraw)};
+    if (draw->drawshowrule() == kCoinDrawShowRule) return CoinDraw(*draw, owner);
     const public_::Item* cost = nullptr;
     for (const auto& c : draw->costs())
         if (bag_[protocol::ItemKeyOf(c)] >= c.count()) {
@@ -322,16 +439,7 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
     if (!empty) {
         std::uniform_real_distribution<double> roll(0.0, 1.0);
         for (int32_t i = 0; i < draw->drawcnt(); ++i) {
-            double r = roll(random_);
-            int32_t rarity = kRates.back().first;
-            for (const auto& [rar, p] : kRates) {
-                if (r < p) {
-                    rarity = rar;
-                    break;
-                }
-                r -= p;
-            }
-            const auto& pool = kPools.at(rarity);
+            const auto& pool = kPools.at(RollRarity(kRates, roll(random_)));
             response::AnimalInfo animal;
             animal.set_id(nextAnimalId_++);
             animal.set_star(1);
@@ -347,8 +455,87 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
     return {change, Message("game.claw.random.rare.animal.reward", result)};
 }
 
+std::vector<ws_proto::GeneralMsgData> ShopScenario::CoinDraw(const response::DrawCostInfo& draw, ::Core::Model::Base::UserData* owner) {
+    if (!owner || !owner->baseData || !owner->animal) return {Refusal("claw.random.reward", kErrShort)};
+    auto& bundle = *owner->animal;
+    const public_::Item* cost = nullptr;
+    for (const auto& c : draw.costs())
+        if (RecordCount(*owner, protocol::ItemKeyOf(c)) >= c.count()) {
+            cost = &c;
+            break;
+        }
+    if (!cost) return {Refusal("claw.random.reward", kErrShort)};
+    const int32_t times = bundle.animalDrawTimes.Value();
+    const CoinStage* stage = nullptr;
+    for (const auto& s : kCoinStages)
+        if (s.start <= times && times < s.end) stage = &s;
+    if (!stage) return {Refusal("claw.random.reward", kErrUnknownDraw)};
+
+    const int32_t costKey = protocol::ItemKeyOf(*cost);
+    const int64_t before = RecordCount(*owner, costKey);
+    SetRecordCount(*owner, costKey, before - cost->count());
+    dealt_.insert(costKey);
+
+    const bool empty = nextEmpty_, silent = nextSilent_;
+    nextEmpty_ = nextSilent_ = false;
+    nextAnimalId_ = std::max(nextAnimalId_, bundle.uniqueIncId.Value() + 1);
+    response::AnimalInfoResp result;
+    if (!empty) {
+        std::uniform_real_distribution<double> roll(0.0, 1.0);
+        for (int32_t i = 0; i < draw.drawcnt(); ++i) {
+            // The rolled rarity's models of the stage; a stage without that rarity draws from all of it.
+            const int32_t rarity = RollRarity(kCoinRates, roll(random_));
+            std::vector<int32_t> pool;
+            for (int32_t key : stage->models)
+                if (RarityOf(key) == rarity) pool.push_back(key);
+            if (pool.empty()) pool = stage->models;
+            response::AnimalInfo animal;
+            animal.set_id(nextAnimalId_++);
+            animal.set_star(1);
+            animal.set_modelid(pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random_)]);
+            animals_.push_back(animal);
+            *result.add_animalinfo() = animal;
+        }
+    }
+    const std::vector<response::AnimalInfo> got(result.animalinfo().begin(), result.animalinfo().end());
+    protocol::UserDataSync sync = got.empty() ? protocol::UserDataSync() : Adopt(bundle, got);
+    bundle.animalDrawTimes.SetValueWithoutEvent(times + draw.drawcnt());
+    auto* drawn = sync.add_data_change_list();
+    drawn->set_pattern("animal.animalDrawTimes");
+    drawn->set_value(Pack(times + draw.drawcnt()));
+
+    response::ItemChangeInfo info;
+    info.set_source("random.claw.animal");
+    auto* c = info.add_changes();
+    *c->mutable_before() = Item(costKey, before);
+    *c->mutable_item() = Item(costKey, -cost->count());
+    *info.add_balance() = Item(costKey, before - cost->count());
+    for (const auto& a : got) *info.add_animalinfo() = a;
+    auto change = Message("game.item.change", info);
+    change.set_datachange(sync.SerializeAsString());
+    if (silent) return {change};
+    return {change, Message("game.claw.random.animal.reward", result)};
+}
+
 std::vector<ws_proto::GeneralMsgData> ShopScenario::PurchaseVerified(int32_t goodsId) {
-    std::lock_guard lock(mutex_);
+    GameServer* server = nullptr;
+    int32_t userId = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!server_) return PurchaseLocked(goodsId);
+        server = server_;
+        userId = userId_;
+    }
+    std::vector<ws_proto::GeneralMsgData> out;
+    server->Update(userId, [&](::Core::Model::Base::UserData& user) {
+        std::lock_guard lock(mutex_);
+        out = OnBag(&user, [&] { return PurchaseLocked(goodsId); });
+        return std::vector<ws_proto::GeneralMsgData>{};
+    });
+    return out;
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::PurchaseLocked(int32_t goodsId) {
     response::Goods* goods = Find(goodsId);
     if (!goods || goods->sku().empty() || goods->buyleft() < 1) return {};
     std::vector<public_::Item> gained;
@@ -369,6 +556,11 @@ int32_t ShopScenario::GoodsOfSku(const std::string& sku) const {
 }
 
 void ShopScenario::Attach(GameServer& server, int32_t userId) {
+    {
+        std::lock_guard lock(mutex_);
+        server_ = &server;
+        userId_ = userId;
+    }
     server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
         if (from != userId) return;
         server.Update(userId, [this, &req](::Core::Model::Base::UserData& user) {

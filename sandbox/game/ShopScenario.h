@@ -1,12 +1,15 @@
 #pragma once
 // The sandbox game server's shop and draws: a fixture catalogue (tabs of several shop types,
-// windows with countdowns, bundles, goods for coins, gems, free and for money), a recommendation
-// and two Rare draws, and the server's own rules: it prices from its own bag, grants, deducts,
-// draws by its seeded source at its configured rates and counts draws towards the counter
-// reward. Each operation acts once. No transport: the host hands requests in and sends the
-// returned messages (Attach wires it to a GameServer, sequenced for the reliable layer's pulls).
-// Given the user's record, drawn animals join its animal bundle: numbered on from its
-// uniqueIncId, their records ride on the draw's item change, so the game server reports them.
+// windows with countdowns, bundles, goods for coins, gems, free and for money), a recommendation,
+// two Rare draws and two Coin draws, and the server's own rules: it prices from its bag (its
+// own, or once attached the user's record), grants, deducts, draws by its seeded source at its
+// configured rates and counts Rare draws towards the counter reward. A Coin draw is paid from
+// the user's record (refused without one): its animals come from the reward-pool stage of the
+// record's draw count, which each draw raises by its count. Each operation acts once. No
+// transport: the host hands requests in and sends the returned messages (Attach wires it to a
+// GameServer, sequenced for the reliable layer's pulls). Given the user's record, drawn animals
+// join its animal bundle: numbered on from its uniqueIncId, their records ride on the draw's
+// item change, so the game server reports them.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,6 +47,12 @@ public:
     static constexpr int32_t kSingleDraw = 1;     // Rare, 1 animal
     static constexpr int32_t kMultiDraw = 2;      // Rare, 10 animals
     static constexpr int32_t kDrawShowRule = 11;
+    static constexpr int32_t kCoinSingleDraw = 3;  // Coin, 1 animal for 100 coins
+    static constexpr int32_t kCoinMultiDraw = 4;   // Coin, 10 animals for 900 coins
+    static constexpr int32_t kCoinDrawShowRule = 12;
+    static constexpr int64_t kCoinDrawPrice = 100, kCoinMultiDrawPrice = 900;
+    // The Coin rule's pool stages by the record's draw count: [0, 10) and from 10 on.
+    static constexpr int32_t kCoinStageStart = 10, kCoinStageEnd = 1'000'000;
     static constexpr int32_t kCounterId = 1;
     // Refusal codes (error codes of the replies).
     static constexpr int32_t kErrUnknownGoods = 50001;
@@ -57,7 +66,7 @@ public:
     // Pushed after login: "game.shop.tab.sync", "game.shop.goods.sync", "game.resource.recommend",
     // "game.draw.info".
     std::vector<ws_proto::GeneralMsgData> LoginPushes() const;
-    // The configuration the server publishes for its shop: "draw_config" (the draw rule's pools
+    // The configuration the server publishes for its shop: "draw_config" (the draw rules' pools
     // and rarity probabilities, in percent, as the server draws) and "basic_resource_cfg" (the
     // quick purchase offers: coins by the gem goods), as JSON documents; and the
     // "game.config.sync" data (an encoded ConfigSyncData) naming both, served under `baseUrl`
@@ -66,7 +75,8 @@ public:
     static std::string ResourceConfigJson();
     static std::string ConfigSync(const std::string& baseUrl, int32_t version = 1);
     // The whole bag as balances ("game.item.change" from "login", no changes): what a client
-    // that starts again learns of the server's counts.
+    // that starts again learns of the server's counts (attached: the record's counts of the
+    // items the shop held or dealt in).
     ws_proto::GeneralMsgData BagSync() const;
     // An event request ("shop.buy.goods", "shop.multi.item.convert", "claw.random.reward"); an
     // operation seen before, or another event, gives nothing.
@@ -84,9 +94,11 @@ public:
     void ScriptNextDraw(bool emptyResult, bool silent);
     // How many coins a conversion of one unit costs the server (it may differ from the client's table).
     void SetConvertRate(int64_t coinsPerUnit) { convertRate_ = coinsPerUnit; }
-    void Hold(int32_t key, int64_t count) { bag_[key] = count; }
+    // Sets the bag's count of `key` (attached: the user's record's).
+    void Hold(int32_t key, int64_t count);
     void SetBuyLeft(int32_t goodsId, int32_t left);
 
+    // The bag's count of `key` (attached: the user's record's).
     int64_t Count(int32_t key) const;
     int32_t BuyLeft(int32_t goodsId) const;
     int64_t CounterProgress() const { return counter_; }
@@ -96,7 +108,9 @@ public:
     static int32_t RarityOf(int32_t modelKey);
 
     // Serves `userId`'s event requests of `server` on its record of the user and sends the
-    // results as sequenced pushes.
+    // results as sequenced pushes. From then on the bag is the record's items: purchases,
+    // conversions, draws and verified purchases charge and grant there, so the client's bag
+    // and the shop agree. Call before the server runs the user's requests.
     void Attach(GameServer& server, int32_t userId);
 
 private:
@@ -104,6 +118,11 @@ private:
     std::vector<ws_proto::GeneralMsgData> Buy(const std::string& data);
     std::vector<ws_proto::GeneralMsgData> Convert(const std::string& data);
     std::vector<ws_proto::GeneralMsgData> Draw(const std::string& data, ::Core::Model::Base::UserData* owner);
+    // Runs `op` on the bag; with a record (attached), on the record's items, written back after.
+    std::vector<ws_proto::GeneralMsgData> OnBag(::Core::Model::Base::UserData* record,
+                                                const std::function<std::vector<ws_proto::GeneralMsgData>()>& op);
+    std::vector<ws_proto::GeneralMsgData> PurchaseLocked(int32_t goodsId);
+    std::vector<ws_proto::GeneralMsgData> CoinDraw(const response::DrawCostInfo& draw, ::Core::Model::Base::UserData* owner);
     ws_proto::GeneralMsgData ItemChange(const std::string& source, const std::vector<public_::Item>& gained,
                                         const std::vector<public_::Item>& spent,
                                         const std::vector<response::AnimalInfo>& animals = {}) const;
@@ -111,6 +130,9 @@ private:
     static ws_proto::GeneralMsgData Refusal(const std::string& event, int32_t code);
 
     mutable std::mutex mutex_;
+    GameServer* server_ = nullptr;  // attached: the bag is this user's record
+    int32_t userId_ = 0;
+    std::set<int32_t> dealt_;       // attached: the keys the shop held or changed
     response::ShopTabResp tabs_;
     response::ShopGoodsResp goods_;
     response::DrawInfo draws_;

@@ -104,6 +104,14 @@ std::vector<ws_proto::GeneralMsgData> WishingScenario::Handle(const std::string&
 }
 
 void WishingScenario::Seed(::Core::Model::Base::UserData& user) const {
+    const int32_t costKey = protocol::ItemKeyOf(cost);
+    if (startingCost > 0 && user.baseData && !user.baseData->items.ContainsKey(costKey)) {
+        auto held = std::make_shared<ItemRecord>();
+        held->id = costKey / 100;
+        held->type = costKey % 100;
+        held->count = startingCost;
+        user.baseData->items.SetItem(costKey, std::move(held));
+    }
     if (!user.rewardCounter || user.rewardCounter->claimCounterMap.ContainsKey(counterId)) return;
     auto record = CounterRecord(counterId, preRolled, nullptr);
     record->showRuleId = showRuleId;

@@ -39,11 +39,13 @@ public:
     std::vector<public_::Item> pool;                  // what the next lists are rolled from
     int32_t listSize = 3;
     uint32_t seed = 7;
+    int64_t startingCost = 0;                         // the cost items a new record starts with
 
     std::vector<ws_proto::GeneralMsgData> Handle(const std::string& operation, const std::string& event,
                                                  const std::string& data);
     void RollNext();
-    // Writes the counter with the pre-rolled rewards into `user`'s record unless it holds it.
+    // Writes the counter with the pre-rolled rewards into `user`'s record unless it holds it, and
+    // `startingCost` of the cost item unless the record holds some.
     void Seed(::Core::Model::Base::UserData& user) const;
     // Handle on `user`'s bag and counter (taken from the record first); what it changed is written back and
     // announced with the new balances and the counter's next list.

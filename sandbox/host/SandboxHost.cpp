@@ -75,7 +75,7 @@ void PublishModels(ConfigServer& server) {
         engine::Paths::ResourcesPath() + "/" + ConfigLoader::FilePrefix + "common_activity_config.json";
     if (engine::File::Exists(activities)) server.Publish("common_activity_config", 2, engine::File::ReadAllText(activities), 0);
     else std::fprintf(stderr, "sandbox: %s is missing: no activity table published\n", activities.c_str());
-    // The draws' show rules, for the shop's rare draw, with the shell-wishing counter.
+    // The draws' show rules, for the shop's rare and coin draws, with the shell-wishing counter.
     server.Publish("draw_config", 1, SandboxHost::DrawConfigDocument(), 0);
     // The module table as packaged, with the phone's mail app.
     const std::string modules =
@@ -262,6 +262,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.wishing.showRuleId = kWishingRule;
     s.wishing.cost = protocol::ItemFromKey(kShell, kShellsPerWish);
     s.wishing.pool = {protocol::ItemFromKey(kHomelandWood, 1), protocol::ItemFromKey(kHomelandStone, 1)};
+    s.wishing.startingCost = kStartingShells;
     s.wishing.RollNext();
     s.wishing.Serve(s.game, kFirstGuest);
     // Every new user's record holds the homeland as the current land, with wood and stone for
@@ -273,7 +274,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
         CraftingSeeds::OpenWorkshop(user);
         CraftingSeeds::GiveAnimals(user);
         s.rooms.Seed(user, 0);  // the coins come from the mails
-        s.wishing.Seed(user);
+        s.wishing.Seed(user);  // with the starting shells
     });
     // The animal rooms' furniture purchases.
     s.rooms.Attach(s.game);
@@ -293,7 +294,8 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.harvest.Serve(s.game, kFirstGuest, &s.activities);
     // The guides each player started ("guide.save").
     s.guides.Attach(s.game);
-    // The shop's catalogue and bag reach the client from the steps; its requests are answered.
+    // The shop's catalogue and bag reach the client from the steps; its requests are answered
+    // (the coin draws on the first guest's record).
     s.shop.Attach(s.game, kFirstGuest);
     // The arena's season and athletes in the first guest's record, its state pushed at each launch.
     s.arena.SetNow(s.game.ServerTime());  // the season runs on the game server's clock

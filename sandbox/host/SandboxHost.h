@@ -43,9 +43,11 @@ public:
     static constexpr int32_t kHomelandWood = 201, kHomelandStone = 301;
     // The shell-wishing counter, its cost item (shells) and the shells one wish takes.
     static constexpr int32_t kWishingCounter = 4, kShell = 901, kShellsPerWish = 10;
+    // The shells every new user's record starts with: two wishes and a half.
+    static constexpr int64_t kStartingShells = 25;
     // The counter's show rule: its progress bar's length and its pool (wood and stone).
     static constexpr int32_t kWishingRule = 1, kWishingTotalPg = 10;
-    // The published "draw_config": the shop's draws with the counter and its show rule.
+    // The published "draw_config": the shop's draws (Rare and Coin) with the counter and its show rule.
     static std::string DrawConfigDocument();
     // What the peer answers to a line.
     static std::string AnswerTo(const std::string& line) { return "hello from " + std::string(kPeerName) + ": " + line; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
@@ -20,6 +21,7 @@
 #include "proto/general_proto_msg.pb.h"
 #include "sandbox/game/CaptureMachineRoad.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/ItemChangePusher.h"
 #include "sandbox/game/ShopScenario.h"
 #include "sandbox/host/SandboxHost.h"
 
@@ -204,6 +206,66 @@ const StepRegistration kCapture{"capture", "play the capture machine", 60.0, [](
         const auto report = road.Draw(ShopScenario::kSingleDraw);
         if (!report.ok) return run.Fail(report.error + " (" + lines + ")");
         return run.Pass(lines);
+    };
+}};
+
+// {"step": "coindraw"}: the animal hub's single coin draw, paid from the player's record, which the
+// sandbox first gives the price (later steps keep their coins); the animal is the server's.
+const StepRegistration kCoinDraw{"coindraw", "draw an animal for coins", 30.0, [](const StepArgs&) -> StepFn {
+    enum class Phase { Seed, Draw, Wait };
+    struct State {
+        Phase phase = Phase::Seed;
+        int64_t coins = 0;
+        uint64_t sub = 0;
+        bool answered = false;
+        std::vector<std::string> animals;
+        ~State() {
+            if (sub) GameMessageRouter::Instance().Unsubscribe("game.claw.random.animal.reward", sub);
+        }
+    };
+    auto state = std::make_shared<State>();
+    return [state](StepRun& run) {
+        auto* host = run.Sandbox();
+        if (!host) return run.Pass("skipped: no embedded sandbox to offer the coin draw");
+        State& s = *state;
+        if (s.phase == Phase::Seed) {
+            for (const auto& m : host->Shop().LoginPushes()) host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, m);
+            sandbox::game::ItemChangePusher(host->Game())
+                .Grant(sandbox::SandboxHost::kFirstGuest, {{ShopScenario::kCoin, ShopScenario::kCoinDrawPrice}}, response::NoShow);
+            s.phase = Phase::Draw;
+            return StepResult::Running;
+        }
+        if (s.phase == Phase::Draw) {
+            // Until the draws and the server's count of coins arrived.
+            if (!ClawMachine::GetFirstDraw(DrawType::Coin) ||
+                ItemStorageAccess::GetCount(ShopScenario::kCoin) !=
+                    sandbox::game::ItemChangePusher(host->Game()).Count(sandbox::SandboxHost::kFirstGuest, ShopScenario::kCoin))
+                return StepResult::Running;
+            s.coins = ItemStorageAccess::GetCount(ShopScenario::kCoin);
+            std::weak_ptr<State> weak = state;
+            s.sub = GameMessageRouter::Instance().Subscribe("game.claw.random.animal.reward", [weak](const ws_proto::GeneralMsgData& m) {
+                auto state = weak.lock();
+                if (!state) return;
+                state->answered = true;
+                response::AnimalInfoResp resp;
+                if (resp.ParseFromString(m.data()))
+                    for (const auto& a : resp.animalinfo()) state->animals.push_back(std::to_string(a.id()) + ":" + std::to_string(a.modelid()));
+            });
+            ClawMachine::RequestRandomReward(ShopScenario::kCoinSingleDraw);
+            s.phase = Phase::Wait;
+            return StepResult::Running;
+        }
+        const int64_t coins = ItemStorageAccess::GetCount(ShopScenario::kCoin);
+        if (!s.answered || coins == s.coins) return StepResult::Running;
+        GameMessageRouter::Instance().Unsubscribe("game.claw.random.animal.reward", s.sub);
+        s.sub = 0;
+        std::string list;
+        for (const auto& a : s.animals) list += (list.empty() ? "" : " ") + a;
+        const std::string detail = "claw.random.reward " + std::to_string(ShopScenario::kCoinSingleDraw) + " -> " +
+                                   std::to_string(s.animals.size()) + " animal(s) [" + list + "]; coins " + std::to_string(s.coins) +
+                                   " -> " + std::to_string(coins);
+        if (s.animals.size() != 1 || coins != s.coins - ShopScenario::kCoinDrawPrice) return run.Fail(detail);
+        return run.Pass(detail);
     };
 }};
 

@@ -1,6 +1,6 @@
 // The sandbox host's own game server over the real connection: the heads listed at login, a star
-// upgrade, a discard and a shell wish, each applied to the server's record of the player and
-// followed by the client's copy of it.
+// upgrade, a discard and a shell wish on the record's starting shells, each applied to the
+// server's record of the player and followed by the client's copy of it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,7 +34,7 @@
 #include "protocol/formatters/GeneratedResolver.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/GameServer.h"
-#include "sandbox/game/ItemChangePusher.h"
+#include "sandbox/game/ShopScenario.h"
 #include "sandbox/host/SandboxHost.h"
 
 namespace {
@@ -187,10 +187,11 @@ TEST_F(SandboxHostAnimalsTest, AWishGrantsWhatTheHeldShellsPayForFromTheRecordsP
     ASSERT_TRUE(counter && *counter);
     EXPECT_EQ((*counter)->showRuleId, SandboxHost::kWishingRule);
 
-    sandbox::game::ItemChangePusher pusher(host.Game());
-    pusher.Grant(kUser, {{SandboxHost::kShell, 25}});
-    ASSERT_TRUE(Pump([&] { return CountOf(GameData::User(), SandboxHost::kShell) == 25; }));
+    // The record starts with its shells: the well has something to spend in a real run.
+    ASSERT_EQ(SandboxHost::kStartingShells, 25);
+    EXPECT_EQ(CountOf(GameData::User(), SandboxHost::kShell), 25);
     const auto before = host.Game().User(kUser);
+    ASSERT_EQ(CountOf(*before, SandboxHost::kShell), 25);
 
     request::ClawCounterRewardReq wish;  // three asked, two paid for
     wish.set_id(SandboxHost::kWishingCounter);
@@ -214,13 +215,23 @@ TEST_F(SandboxHostAnimalsTest, AWishGrantsWhatTheHeldShellsPayForFromTheRecordsP
     EXPECT_NE(PreRolled(*after), rolled);
 }
 
-// The published draw table keeps the shop's rare draw and adds the counter its cost and show rule.
+// The published draw table holds the shop's rare and coin draws and the counter's cost and show rule.
 TEST(SandboxHostDrawConfigTest, TheCounterAndItsShowRuleAreInTheDrawTable) {
     const std::string doc = SandboxHost::DrawConfigDocument();
     auto config = ConfigLoader::Deserialize<Core::Model::DrawCard::DrawCardInfoBundle>(ConfigLoader::Bytes(doc.begin(), doc.end()));
     ASSERT_TRUE(config);
-    ASSERT_EQ(config->drawShowCfg.Count(), 1);
-    for (const auto& [rule, show] : config->drawShowCfg) EXPECT_EQ(show->drawType, 1) << rule;
+    ASSERT_EQ(config->drawShowCfg.Count(), 2);
+    auto* rare = config->drawShowCfg.Find(sandbox::game::ShopScenario::kDrawShowRule);
+    auto* coin = config->drawShowCfg.Find(sandbox::game::ShopScenario::kCoinDrawShowRule);
+    ASSERT_TRUE(rare && *rare && coin && *coin);
+    EXPECT_EQ((*rare)->drawType, 1);
+    EXPECT_EQ((*coin)->drawType, 2);
+    // The coin rule's stages by the draw count, the second adding a model.
+    ASSERT_EQ((*coin)->rewardPool.size(), 2u);
+    EXPECT_EQ((*coin)->rewardPool[0]->start, 0);
+    EXPECT_EQ((*coin)->rewardPool[0]->end, sandbox::game::ShopScenario::kCoinStageStart);
+    EXPECT_EQ((*coin)->rewardPool[1]->start, sandbox::game::ShopScenario::kCoinStageStart);
+    EXPECT_GT((*coin)->rewardPool[1]->reward.size(), (*coin)->rewardPool[0]->reward.size());
     ASSERT_EQ(config->counterReward.size(), 1u);
     const auto& counter = *config->counterReward[0];
     EXPECT_EQ(counter.id, SandboxHost::kWishingCounter);
