@@ -147,6 +147,7 @@ const std::string& BuiltinScript() {
   {"step": "shop", "what": "buy", "limit": 30},
   {"step": "draw", "count": 10, "limit": 30},
   {"step": "capture", "limit": 60},
+  {"step": "coindraw", "limit": 30},
   {"step": "arena", "limit": 300},
   {"step": "tasks", "limit": 30},
   {"step": "room", "limit": 30},
