@@ -456,7 +456,13 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Draw(const std::string& data
 }
 
 std::vector<ws_proto::GeneralMsgData> ShopScenario::CoinDraw(const response::DrawCostInfo& draw, ::Core::Model::Base::UserData* owner) {
-    if (!owner || !owner->baseData || !owner->animal) return {Refusal("claw.random.reward", kErrShort)};
+    // A refusal also answers the result event with no animals, which closes the client's waiting
+    // result dialog.
+    const auto refuse = [](int32_t code) {
+        return std::vector<ws_proto::GeneralMsgData>{Refusal("claw.random.reward", code),
+                                                     Message("game.claw.random.animal.reward", response::AnimalInfoResp{})};
+    };
+    if (!owner || !owner->baseData || !owner->animal) return refuse(kErrShort);
     auto& bundle = *owner->animal;
     const public_::Item* cost = nullptr;
     for (const auto& c : draw.costs())
@@ -464,12 +470,12 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::CoinDraw(const response::Dra
             cost = &c;
             break;
         }
-    if (!cost) return {Refusal("claw.random.reward", kErrShort)};
+    if (!cost) return refuse(kErrShort);
     const int32_t times = bundle.animalDrawTimes.Value();
     const CoinStage* stage = nullptr;
     for (const auto& s : kCoinStages)
         if (s.start <= times && times < s.end) stage = &s;
-    if (!stage) return {Refusal("claw.random.reward", kErrUnknownDraw)};
+    if (!stage) return refuse(kErrUnknownDraw);
 
     const int32_t costKey = protocol::ItemKeyOf(*cost);
     const int64_t before = RecordCount(*owner, costKey);

@@ -213,6 +213,23 @@ TEST_F(SandboxHostCoinDrawTest, TheHubsCoinDrawIsPaidFromTheRecordAndShowsTheSer
     EXPECT_EQ(CountOf(*host.Game().User(kUser), ShopScenario::kCoin), coins - ShopScenario::kCoinDrawPrice);
 }
 
+// The server's record short of the price while the client still counts enough: the draw is
+// refused and the result dialog waiting for it closes instead of waiting for ever.
+TEST_F(SandboxHostCoinDrawTest, ARefusedDrawClosesTheWaitingResultDialog) {
+    ASSERT_NO_FATAL_FAILURE(Connect(ShopScenario::kCoinDrawPrice));
+    const std::set<int32_t> owned = AnimalIds(*host.Game().User(kUser));
+    host.Shop().Hold(ShopScenario::kCoin, 0);  // not told to the client
+    auto* hub = DialogUtil::ShowDialog<AnimalListDialog>(nullptr);
+    ASSERT_NE(hub, nullptr);
+    hub->OnButtonDrawCardClick();
+    auto* result = dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog()) == nullptr; }));
+    EXPECT_EQ(refusals, std::vector<int32_t>{ShopScenario::kErrShort});
+    EXPECT_EQ(AnimalIds(*host.Game().User(kUser)), owned);
+    EXPECT_EQ(host.Game().User(kUser)->animal->animalDrawTimes.Value(), 0);
+}
+
 TEST_F(SandboxHostCoinDrawTest, TheTenDrawGivesTenAnimalsOfTheTableInTheListDialog) {
     ASSERT_NO_FATAL_FAILURE(Connect(ShopScenario::kCoinMultiDrawPrice));
     const int64_t coins = CountOf(*host.Game().User(kUser), ShopScenario::kCoin);
@@ -307,15 +324,19 @@ TEST(ShopCoinDrawTest, ChargesTheRecordOnceRefusesShortAndDrawsFromTheCountsStag
     // The same operation again acts not at all; another one short of the price is refused.
     EXPECT_TRUE(shop.Handle("a", "claw.random.reward", ClawRequest(ShopScenario::kCoinSingleDraw), &user).empty());
     auto shortOf = shop.Handle("b", "claw.random.reward", ClawRequest(ShopScenario::kCoinSingleDraw), &user);
-    ASSERT_EQ(shortOf.size(), 1u);
+    ASSERT_EQ(shortOf.size(), 2u);
     EXPECT_EQ(shortOf[0].errcode(), ShopScenario::kErrShort);
+    response::AnimalInfoResp nothing;
+    EXPECT_EQ(shortOf[1].event(), "game.claw.random.animal.reward");  // closes the client's result dialog
+    ASSERT_TRUE(nothing.ParseFromString(shortOf[1].data()));
+    EXPECT_EQ(nothing.animalinfo_size(), 0);
     EXPECT_EQ(CountOf(user, ShopScenario::kCoin), 50);
     EXPECT_EQ(AnimalIds(user).size(), 1u);
     EXPECT_EQ(user.animal->animalDrawTimes.Value(), 1);
 
     // Without a record there is nothing to pay from.
     auto none = shop.Handle("c", "claw.random.reward", ClawRequest(ShopScenario::kCoinSingleDraw), nullptr);
-    ASSERT_EQ(none.size(), 1u);
+    ASSERT_EQ(none.size(), 2u);
     EXPECT_EQ(none[0].errcode(), ShopScenario::kErrShort);
 
     // From the stage's start on, its added model can come; every model is one of the stage's.
