@@ -13,18 +13,12 @@
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "protocol/model/ItemKey.h"
+#include "sandbox/game/GameMessage.h"
 #include "sandbox/game/GameServer.h"
 
 namespace sandbox::game {
 
 namespace {
-ws_proto::GeneralMsgData Message(const std::string& event, const std::string& data, int32_t err = 1) {
-    ws_proto::GeneralMsgData msg;
-    msg.set_event(event);
-    msg.set_data(data);
-    msg.set_errcode(err);
-    return msg;
-}
 
 template <class V>
 std::string Pack(const V& value) {
@@ -39,7 +33,7 @@ std::vector<ws_proto::GeneralMsgData> AnimalScenario::Handle(const std::string& 
     if (!operations_.insert(operation).second) return {};
     if (event == "item.destroy") {
         request::AddDestroyReq req;
-        if (!req.ParseFromString(data)) return {Message(event, "", kErrBadRequest)};
+        if (!req.ParseFromString(data)) return {GameMessage(event, "", kErrBadRequest)};
         response::ItemChangeInfo change;
         change.set_changetype(response::NoShow);
         change.set_source("item.destroy");
@@ -54,25 +48,25 @@ std::vector<ws_proto::GeneralMsgData> AnimalScenario::Handle(const std::string& 
             *c->mutable_item() = protocol::ItemFromKey(key, -taken);
             *change.add_balance() = protocol::ItemFromKey(key, held - taken);
         }
-        return {Message("game.item.change", change.SerializeAsString())};
+        return {GameMessage("game.item.change", change.SerializeAsString())};
     }
     request::AnimalUpgradeStarReq req;
-    if (!req.ParseFromString(data)) return {Message(event, "", kErrBadRequest)};
+    if (!req.ParseFromString(data)) return {GameMessage(event, "", kErrBadRequest)};
     // Check every record against the state as the earlier records leave it.
     std::map<int32_t, Animal> after = animals;
     response::AnimalInfoResp resp;
     for (const auto& update : req.updateanimalstar()) {
         auto target = after.find(update.animalid());
-        if (target == after.end() || target->second.star >= maxStar) return {Message(event, "", kErrBadMerge)};
+        if (target == after.end() || target->second.star >= maxStar) return {GameMessage(event, "", kErrBadMerge)};
         auto rule = rules.find(target->second.star);
         if (rule == rules.end() || update.consumeanimal_size() != rule->second.count)
-            return {Message(event, "", kErrBadMerge)};
+            return {GameMessage(event, "", kErrBadMerge)};
         std::set<int32_t> seen{update.animalid()};
         for (int32_t id : update.consumeanimal()) {
             auto material = after.find(id);
             if (!seen.insert(id).second || material == after.end() || material->second.model != target->second.model ||
                 material->second.star != rule->second.materialStar)
-                return {Message(event, "", kErrBadMerge)};
+                return {GameMessage(event, "", kErrBadMerge)};
         }
         for (int32_t id : update.consumeanimal()) after.erase(id);
         target = after.find(update.animalid());
@@ -83,7 +77,7 @@ std::vector<ws_proto::GeneralMsgData> AnimalScenario::Handle(const std::string& 
         info->set_star(target->second.star);
     }
     animals = std::move(after);
-    return {Message(event, resp.SerializeAsString())};
+    return {GameMessage(event, resp.SerializeAsString())};
 }
 
 std::vector<ws_proto::GeneralMsgData> AnimalScenario::HandleOn(::Core::Model::Base::UserData& user,

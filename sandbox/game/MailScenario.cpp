@@ -7,6 +7,7 @@
 #include "proto/game/request.pb.h"
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/model/ItemKey.h"
+#include "sandbox/game/GameMessage.h"
 #include "sandbox/game/GameServer.h"
 
 namespace sandbox::game {
@@ -62,20 +63,12 @@ MailScenario::MailScenario(int32_t userId, int64_t now) : userId_(userId), now_(
     for (auto* m : {&notice, &reward, &model, &other, &expired}) mails_[m->mailid()] = *m;
 }
 
-ws_proto::GeneralMsgData MailScenario::Message(const std::string& event, const std::string& data, int32_t err) {
-    ws_proto::GeneralMsgData msg;
-    msg.set_event(event);
-    msg.set_data(data);
-    msg.set_errcode(err);
-    return msg;
-}
-
 ws_proto::GeneralMsgData MailScenario::SyncPush() const {
     std::lock_guard lock(mutex_);
     response::MailSync sync;
     for (const auto& [id, mail] : mails_)
         if (mail.receiverid() == "all" || mail.receiverid() == std::to_string(userId_)) *sync.add_maillist() = mail;
-    return Message("mail.sync", sync.SerializeAsString());
+    return GameMessage("mail.sync", sync.SerializeAsString());
 }
 
 ws_proto::GeneralMsgData MailScenario::AddMail(const response::MailItem& mail) {
@@ -84,7 +77,7 @@ ws_proto::GeneralMsgData MailScenario::AddMail(const response::MailItem& mail) {
     response::MailChange change;
     change.set_optype(public_::OpType_Add);
     *change.add_mailitem() = mail;
-    return Message("mail.change", change.SerializeAsString());
+    return GameMessage("mail.change", change.SerializeAsString());
 }
 
 bool MailScenario::Visible(const response::MailItem& mail) const {
@@ -108,10 +101,10 @@ std::vector<ws_proto::GeneralMsgData> MailScenario::Handle(const std::string& op
             }
         }
         if (change.mailitem_size() == 0) return {};
-        return {Message("mail.change", change.SerializeAsString())};
+        return {GameMessage("mail.change", change.SerializeAsString())};
     }
     request::MailClaim claim;
-    if (!claim.ParseFromString(data)) return {Message("mail.claim", "", kErrBadRequest)};
+    if (!claim.ParseFromString(data)) return {GameMessage("mail.claim", "", kErrBadRequest)};
     change.set_optype(public_::OpType_Update);
     response::MailClaimResp granted;
     for (auto& [id, mail] : mails_) {
@@ -126,9 +119,9 @@ std::vector<ws_proto::GeneralMsgData> MailScenario::Handle(const std::string& op
         *change.add_mailitem() = mail;
     }
     std::vector<ws_proto::GeneralMsgData> out;
-    if (change.mailitem_size() > 0) out.push_back(Message("mail.change", change.SerializeAsString()));
+    if (change.mailitem_size() > 0) out.push_back(GameMessage("mail.change", change.SerializeAsString()));
     const bool known = claim.mailid() == 0 || mails_.count(claim.mailid());
-    out.push_back(Message("mail.claim", granted.SerializeAsString(), known ? 1 : kErrNoMail));
+    out.push_back(GameMessage("mail.claim", granted.SerializeAsString(), known ? 1 : kErrNoMail));
     return out;
 }
 

@@ -53,7 +53,6 @@ public:
 
 private:
     bool Visible(const response::MailItem& mail) const;
-    static ws_proto::GeneralMsgData Message(const std::string& event, const std::string& data, int32_t err = 1);
 
     int32_t userId_;
     int64_t now_;

@@ -4,20 +4,11 @@
 
 #include "engine/base/Text.h"
 #include "proto/game/request.pb.h"
+#include "sandbox/game/GameMessage.h"
 #include "sandbox/game/GameServer.h"
 #include "social/protocol/SocialProto.h"
 
 namespace sandbox::game {
-
-namespace {
-ws_proto::GeneralMsgData Message(const std::string& event, const std::string& data, int32_t err = 1) {
-    ws_proto::GeneralMsgData msg;
-    msg.set_event(event);
-    msg.set_data(data);
-    msg.set_errcode(err);
-    return msg;
-}
-}  // namespace
 
 int32_t ProfileScenario::Measure(std::string_view name) {
     int32_t measure = 0;
@@ -48,14 +39,14 @@ ws_proto::GeneralMsgData ProfileScenario::InfoPush() const {
     detail->set_mainhomelv(mainHomeLv);
     detail->set_nickname(nickname);
     detail->set_faceurl(faceUrl);
-    return Message("game.user.info.change", change.SerializeAsString());
+    return GameMessage("game.user.info.change", change.SerializeAsString());
 }
 
 ws_proto::GeneralMsgData ProfileScenario::ProfileListPush() const {
     response::UserProfileListResp list;
     for (const auto& p : unlocked) *list.add_unlocklist() = p;
     for (const auto& p : locked) *list.add_locklist() = p;
-    return Message("game.user.profile.list", list.SerializeAsString());
+    return GameMessage("game.user.profile.list", list.SerializeAsString());
 }
 
 std::vector<ws_proto::GeneralMsgData> ProfileScenario::Handle(const std::string& operation, const std::string& event,
@@ -64,18 +55,18 @@ std::vector<ws_proto::GeneralMsgData> ProfileScenario::Handle(const std::string&
     std::lock_guard lock(mutex_);
     if (!operations_.insert(operation).second) return {};
     request::UserReq req;
-    if (!req.ParseFromString(data)) return {Message(event, "", kErrBadRequest)};
+    if (!req.ParseFromString(data)) return {GameMessage(event, "", kErrBadRequest)};
     if (event == "user.update.name") {
         const std::string& name = req.nickname();
-        if (!engine::text::IsValidUtf8(name)) return {Message(event, "", kErrBadRequest)};
+        if (!engine::text::IsValidUtf8(name)) return {GameMessage(event, "", kErrBadRequest)};
         const int32_t measure = Measure(name);
-        if (measure < kMinMeasure || measure > kMaxMeasure) return {Message(event, "", kErrNameMeasure)};
-        if (HasSensitiveWord(name)) return {Message(event, "", kErrNameWord)};
+        if (measure < kMinMeasure || measure > kMaxMeasure) return {GameMessage(event, "", kErrNameMeasure)};
+        if (HasSensitiveWord(name)) return {GameMessage(event, "", kErrNameWord)};
         nickname = name;
         return {InfoPush()};
     }
-    if (req.gender() != 0 && req.gender() != 1) return {Message(event, "", kErrGender)};
-    if (!Unlocked(req.faceurl())) return {Message(event, "", kErrLockedHead)};
+    if (req.gender() != 0 && req.gender() != 1) return {GameMessage(event, "", kErrGender)};
+    if (!Unlocked(req.faceurl())) return {GameMessage(event, "", kErrLockedHead)};
     gender = req.gender();
     faceUrl = req.faceurl();
     return {InfoPush()};

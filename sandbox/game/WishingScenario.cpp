@@ -8,6 +8,7 @@
 #include "model/Item.h"
 #include "model/Social.h"
 #include "model/UserData.h"
+#include "sandbox/game/GameMessage.h"
 #include "sandbox/game/GameServer.h"
 
 #include "proto/game/request.pb.h"
@@ -19,13 +20,6 @@
 namespace sandbox::game {
 
 namespace {
-ws_proto::GeneralMsgData Message(const std::string& event, const std::string& data, int32_t err = 1) {
-    ws_proto::GeneralMsgData msg;
-    msg.set_event(event);
-    msg.set_data(data);
-    msg.set_errcode(err);
-    return msg;
-}
 
 namespace DrawCard = ::Core::Model::DrawCard;
 using ItemRecord = ::Core::Model::Component::Item::Item;
@@ -84,8 +78,8 @@ std::vector<ws_proto::GeneralMsgData> WishingScenario::Handle(const std::string&
     if (event != "claw.counter.reward") return {};
     if (!operations_.insert(operation).second) return {};
     request::ClawCounterRewardReq req;
-    if (!req.ParseFromString(data)) return {Message(event, "", kErrBadRequest)};
-    if (req.id() != counterId) return {Message(event, "", kErrNoCounter)};
+    if (!req.ParseFromString(data)) return {GameMessage(event, "", kErrBadRequest)};
+    if (req.id() != counterId) return {GameMessage(event, "", kErrNoCounter)};
     const int32_t costKey = protocol::ItemKeyOf(cost);
     const int64_t held = bag[costKey];
     const int64_t affordable = cost.count() > 0 ? held / cost.count() : 0;
@@ -100,7 +94,7 @@ std::vector<ws_proto::GeneralMsgData> WishingScenario::Handle(const std::string&
     bag[costKey] -= granted * cost.count();
     *change.add_balance() = protocol::ItemFromKey(costKey, bag[costKey]);
     if (granted > 0) RollNext();
-    return {Message(event, change.SerializeAsString())};
+    return {GameMessage(event, change.SerializeAsString())};
 }
 
 void WishingScenario::Seed(::Core::Model::Base::UserData& user) const {
@@ -168,7 +162,7 @@ std::vector<ws_proto::GeneralMsgData> WishingScenario::HandleOn(::Core::Model::B
         *c->mutable_item() = protocol::ItemFromKey(key, count - held);
         *change.add_balance() = protocol::ItemFromKey(key, count);
     }
-    if (change.balance_size() > 0) out.push_back(Message("game.item.change", change.SerializeAsString()));
+    if (change.balance_size() > 0) out.push_back(GameMessage("game.item.change", change.SerializeAsString()));
     return out;
 }
 
