@@ -61,6 +61,7 @@ public:
     using UserData = ::Core::Model::Base::UserData;
     static constexpr int32_t kLandType = 2;
     static constexpr int32_t kLandId = 1001;
+    static constexpr int32_t kTileItem = 1004;  // the land's progress, not a bag item
     static constexpr int kMaxRequests = 256;
     static constexpr size_t kMaxBatchBytes = 64 * 1024;
     // Refusal codes (the push's errCode).
