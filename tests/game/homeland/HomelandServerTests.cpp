@@ -851,6 +851,40 @@ TEST_P(HomelandServerTest, AnUpgradeFinishedByBothClocksEndsOneLevelUp) {
     EXPECT_TRUE(SameAsServer());
 }
 
+// Tiles 2, 3 and 4 opened through the client raise the land's progress on both sides, so tile 5
+// (behind three points) opens as well; a request for it before that is refused.
+TEST_P(HomelandServerTest, OpenedTilesRaiseTheLandsProgressOnBothSidesUntilTileFiveOpens) {
+    const auto progress = [](const UserData& u) { return u.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->pgCnt.Value(); };
+    const auto state = [](const UserData& u, int32_t tile) {
+        return u.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->tileMap.Find(tile)->get()->state;
+    };
+    struct Step {
+        int32_t tile;
+        std::map<int32_t, int64_t> cost;
+        int32_t errcode;
+        int32_t progress;
+    } steps[] = {{2, {{kWood, 20}}, 1, 1},
+                 {3, {}, 1, 2},
+                 {5, {{kWood, 20}}, HomelandScenario::kNotAllowed, 2},
+                 {4, {{kWood, 10}, {kStone, 5}}, 1, 3},
+                 {5, {{kWood, 20}}, 1, 4}};
+    int expected = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.tile);
+        dispatcher->Submit(Op(public_::ElementOperateUnlockTile, {{s.tile, s.cost}}));
+        ++expected;
+        ASSERT_TRUE(Pump([&] { return answers == expected; }));
+        Pump([] { return false; }, 0.05);
+        EXPECT_EQ(scenario.ErrCodes().back(), s.errcode);
+        EXPECT_EQ(progress(*server.User(kUser)), s.progress);
+        EXPECT_EQ(progress(GameData::User()), s.progress);
+    }
+    EXPECT_EQ(state(GameData::User(), 5), 1);
+    EXPECT_EQ(state(*server.User(kUser), 5), 1);
+    EXPECT_EQ(ClientHeld(kWood), 50);
+    EXPECT_TRUE(SameAsServer());
+}
+
 // The home's level-up on the server's clock leaves both sides with the capacity its level adds.
 TEST_P(HomelandServerTest, AHomeLevelUpLeavesBothSidesWithOneCapacity) {
     LevelHomeUp(true);
