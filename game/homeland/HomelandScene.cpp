@@ -247,10 +247,11 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     });
     assets.islandEntityPre = engine::Template::Get(island);
     // The unlock frame of a locked tile: the white frame, the four requirement displays, the
-    // fill-up bubble (hidden) and a trigger over the plot.
+    // fill-up bubble (hidden) and a trigger a little wider than the plot (6 units), so that the
+    // player reaches it from the open side.
     const Json frameDesc = doc.value("tileFrame", Json::object());
     const std::string frameName = frameDesc.value("name", std::string("tile_unlock_frame"));
-    const engine::Vector3 frameSize = Vec(frameDesc.value("triggerSize", Json()), {6, 2, 6});
+    const engine::Vector3 frameSize = Vec(frameDesc.value("triggerSize", Json()), {8, 2, 8});
     engine::Template::Register(frameName, [frameSize](engine::GameObject& root) {
         auto* frame = root.AddComponent<TileEntityUpgrade>();
         frame->whiteFrame = Child(root, "WhiteFrame")->AddComponent<engine::SpriteRenderer>();

@@ -7,10 +7,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
 #include "engine/input/Joystick.h"
-#include "game/classes1/collect/CollectManager.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/AssetShortcuts.h"
@@ -22,8 +21,8 @@
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes3/ConditionService.h"
 #include "game/homeland/EleEntity.h"
-#include "game/homeland/elements/ViewFx.h"
 #include "game/features/CharacterAudioManager.h"
+#include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterModelBindDict.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survivalworld/PointBubbleBase.h"
@@ -290,7 +289,6 @@ void TileEntityUpgrade::OnAllocationFrame(float) {
     const int64_t* pendingFound = data_->toInvest.Find(key);
     const int64_t pending = pendingFound ? *pendingFound : 0;
     if (coinState) coinState->ShowRemaining(shown, total);
-    CollectManager::Instance().RefreshTargets(key);
     if (pending > 0 && !deployEffect) {
         deployEffect = std::make_unique<ResourceDeployer>();
         deployEffect->SetResourceKey(key);

@@ -9,6 +9,7 @@
 #include "engine/core/TemplateRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "game/features/CharacterAudioManager.h"
 #include "game/survivalworld/PointBubbleBase.h"
 #include "game/survivalworld/TileEntity.h"
 #include "game/survivalworld/map/TileEntityUpgrade.h"
@@ -77,6 +78,7 @@ TEST_F(TileFrameTest, SmallCostsArePacedLargerOnesMoveEveryFrame) {
 
 TEST_F(TileFrameTest, TicksQuickenAndThePitchRisesAsTheTileFills) {
     ItemStorageAccess::SetCount(kWood, 1000);
+    auto* audio = player->GetGameObject()->AddComponent<CharacterAudioManager>();
     TileEntityUpgrade* frame = Frame(400);
     frame->OnActorEnter(player);
     std::vector<float> ticks;
@@ -90,6 +92,9 @@ TEST_F(TileFrameTest, TicksQuickenAndThePitchRisesAsTheTileFills) {
         seen = n;
         maxPitch = std::max(maxPitch, frame->pitch);
         EXPECT_GE(frame->pitch, 1.0f);
+        if (frame->Allocating()) {
+            EXPECT_FLOAT_EQ(audio->PitchValue(), frame->pitch);
+        }
     }
     ASSERT_GE(ticks.size(), 10u);
     EXPECT_NEAR(ticks[1] - ticks[0], 0.15f, 0.01f);
@@ -97,6 +102,12 @@ TEST_F(TileFrameTest, TicksQuickenAndThePitchRisesAsTheTileFills) {
     EXPECT_LE(maxPitch, 3.0f);
     EXPECT_GT(maxPitch, 2.8f);
     EXPECT_EQ(frame->Tile()->investedShown[kWood], 400);
+    for (const auto& e : engine::EffectJournal::Entries())
+        if (e.kind == engine::EffectJournal::Kind::Sound && e.name == TileEntityUpgrade::kTick) {
+            EXPECT_FLOAT_EQ(e.value, 1.0f) << "ticks play at full volume";
+        }
+    frame->OnActorExit(player);
+    EXPECT_FLOAT_EQ(audio->PitchValue(), 1.0f);
 }
 
 // No required item, or one of amount 0: nothing to divide by, no loop, nothing sent.
@@ -364,6 +375,13 @@ TEST_F(LockedTileTest, RunningDryOffersWhatTheCostStillMisses) {
     ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
     EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 15);
     frame->OnActorExit(player);
+    // The fill-up bubble offers the same.
+    DialogUtil::CloseAll();
+    ASSERT_EQ(dynamic_cast<QuickFillUpDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+    frame->fillUpBubble->ClickAction();
+    fill = dynamic_cast<QuickFillUpDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 15);
 }
 
 // While items move, their models fly from the player to the frame every 120 ms; the flight stops
