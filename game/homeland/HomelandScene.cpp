@@ -60,6 +60,8 @@
 #include "game/survivalworld/ElementManager.h"
 #include "game/survivalworld/IslandEntity.h"
 #include "game/survivalworld/MapEntity.h"
+#include "game/survivalworld/PointBubbleBase.h"
+#include "game/survivalworld/map/TileEntityUpgrade.h"
 #include "game/survivalworld/MapManager.h"
 #include "game/survivalworld/SummonedManager.h"
 #include "game/survivalworld/TileEntity.h"
@@ -244,9 +246,41 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         i->rootElement = Child(root, "Elements")->GetTransform();
     });
     assets.islandEntityPre = engine::Template::Get(island);
+    // The unlock frame of a locked tile: the white frame, the four requirement displays, the
+    // fill-up bubble (hidden) and a trigger a little wider than the plot (6 units), so that the
+    // player reaches it from the open side.
+    const Json frameDesc = doc.value("tileFrame", Json::object());
+    const std::string frameName = frameDesc.value("name", std::string("tile_unlock_frame"));
+    const engine::Vector3 frameSize = Vec(frameDesc.value("triggerSize", Json()), {8, 2, 8});
+    engine::Template::Register(frameName, [frameSize](engine::GameObject& root) {
+        auto* frame = root.AddComponent<TileEntityUpgrade>();
+        frame->whiteFrame = Child(root, "WhiteFrame")->AddComponent<engine::SpriteRenderer>();
+        const std::pair<TileUpgradeState**, const char*> states[] = {{&frame->coinState, "CoinState"},
+                                                                     {&frame->homeLevelState, "HomeLevelState"},
+                                                                     {&frame->tileProgState, "TileProgState"},
+                                                                     {&frame->playerLevelState, "PlayerLevelState"}};
+        for (const auto& [state, name] : states) {
+            engine::GameObject* display = Child(root, name, false);
+            *state = display->AddComponent<TileUpgradeState>();
+            (*state)->resourceIcon = Child(*display, "Icon")->AddComponent<engine::SpriteRenderer>();
+            (*state)->resourceText = Child(*display, "Text")->AddComponent<engine::ui::Text>();
+        }
+        frame->fillUpRoot = Child(root, "FillUp", false);
+        frame->fillUpBubble = Child(*frame->fillUpRoot, "Bubble")->AddComponent<PointBubbleBase>();
+        engine::GameObject* area = Child(root, "Trigger");
+        auto* box = area->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = frameSize;
+        area->AddComponent<TriggerRelay>()->AddListener(frame);
+    });
+    const engine::Template frameTemplate = engine::Template::Get(frameName);
     for (const auto& t : doc.value("tiles", Json::array())) {
         const std::string name = t.get<std::string>();
-        engine::Template::Register(name, [](engine::GameObject& root) { root.AddComponent<TileEntity>(); });
+        engine::Template::Register(name, [frameTemplate](engine::GameObject& root) {
+            auto* tile = root.AddComponent<TileEntity>();
+            tile->root = Child(root, "Root")->GetTransform();
+            tile->tileUpgradePre = frameTemplate;
+        });
         assets.tileEntityPres.push_back(engine::Template::Get(name));
     }
     const Json site = doc.value("site", Json::object());

@@ -5,9 +5,12 @@
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "model/Animal.h"
 #include "model/AnimalFormatters.h"
+#include "model/Item.h"
+#include "model/Shop.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "proto/protocol/dataSync.pb.h"
+#include "protocol/model/ItemKey.h"
 #include "sandbox/game/GameServer.h"
 
 namespace sandbox::game {
@@ -23,6 +26,19 @@ std::shared_ptr<AdvertiseData> Record(GameServer::UserData& user, int32_t type) 
     return data;
 }
 }  // namespace
+
+std::map<int32_t, AdvertScenario::Advert> AdvertScenario::FromTable(const Core::Model::Advertise::AdvertiseCfgBundle& table) {
+    std::map<int32_t, Advert> out;
+    for (const auto& [type, cfg] : table.advertiseMap) {
+        if (!cfg) continue;
+        Advert advert;
+        advert.dailyCnt = cfg->dailyCnt;
+        for (const auto& item : cfg->rewards)
+            if (item && item->count > 0) advert.rewards.emplace_back(protocol::ItemKeyOf(item->id, item->type), item->count);
+        out[type] = std::move(advert);
+    }
+    return out;
+}
 
 void AdvertScenario::Serve(GameServer& server, int32_t userId, std::map<int32_t, Advert> adverts) {
     adverts_ = std::move(adverts);

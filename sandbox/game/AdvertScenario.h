@@ -11,6 +11,10 @@
 
 #include "sandbox/game/ItemChangePusher.h"
 
+namespace Core::Model::Advertise {
+struct AdvertiseCfgBundle;
+}
+
 namespace sandbox {
 class GameServer;
 }
@@ -30,6 +34,9 @@ public:
     // Seeds the user's advert records on the server (pushed with the next login) and serves
     // "advertise.view". The scenario and the server must outlive the connection.
     void Serve(GameServer& server, int32_t userId, std::map<int32_t, Advert> adverts);
+    // The placements of an advert table, open and unwatched (rewards without a positive count
+    // are left out).
+    static std::map<int32_t, Advert> FromTable(const ::Core::Model::Advertise::AdvertiseCfgBundle& table);
     size_t Grants() const;
     size_t Refusals() const;
 

@@ -192,6 +192,11 @@ bool LevelUp(LandDetailData& land, const M::WorldV2::ElementConfig::ElementAttrI
     return step != 0;
 }
 
+const std::string& ProgressPath() {
+    static const std::string path = "landPool.detailMap." + std::to_string(HomelandScenario::kLandId) + ".pgCnt";
+    return path;
+}
+
 const std::string& CapacityPath() {
     static const std::string path = "landPool.detailMap." + std::to_string(HomelandScenario::kLandId) + ".maxCapacity";
     return path;
@@ -683,20 +688,35 @@ int32_t HomelandScenario::UnlockTile(UserData& user, const request::ElementOpera
         SetHeld(user, *res_, key, Held(user, *res_, key) - n);
         diff.items.insert(key);
     }
+    // Each opened tile raises the land's progress by one; tile items among its rewards count
+    // there too instead of entering the bag.
+    const int32_t progressBefore = land.pgCnt.Value();
     for (auto& [tile, cfg] : open) {
         tile->state = 1;
+        land.pgCnt.SetValueWithoutEvent(land.pgCnt.Value() + 1);
         auto& unlocked = *resp.add_unlockelementlist();
         unlocked.set_id(tile->id);
-        if (cfg)
+        auto& detail = *resp.add_resplist();
+        detail.set_id(tile->id);
+        if (cfg) {
+            for (const auto& [key, n] : cfg->requiredItems)
+                if (n > 0) *detail.add_costs() = protocol::ItemFromKey(key, n);
             for (const auto& reward : cfg->unlockRewards) {
                 if (!reward || reward->count <= 0) continue;
                 const int32_t key = protocol::ItemKeyOf(reward->id, reward->type);
-                SetHeld(user, *res_, key, Held(user, *res_, key) + reward->count);
                 *unlocked.add_items() = protocol::ItemFromKey(key, reward->count);
+                if (key == kTileItem) {
+                    const int64_t raised = std::min<int64_t>(int64_t{land.pgCnt.Value()} + reward->count, std::numeric_limits<int32_t>::max());
+                    land.pgCnt.SetValueWithoutEvent(static_cast<int32_t>(raised));
+                    continue;
+                }
+                SetHeld(user, *res_, key, Held(user, *res_, key) + reward->count);
                 diff.items.insert(key);
             }
+        }
         diff.tiles.insert(tile->id);
     }
+    if (land.pgCnt.Value() != progressBefore) diff.records[ProgressPath()] = Pack(land.pgCnt.Value());
     IslandProgress::OnTilesUnlocked(user, kLandId, static_cast<int32_t>(open.size()),
                                     [&](int32_t key, int64_t count) {
                                         SetHeld(user, *res_, key, Held(user, *res_, key) + count);

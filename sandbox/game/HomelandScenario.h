@@ -6,7 +6,8 @@
 // Each "element.operate.batch.v2" batch (at most 256 requests, 64 KiB) is checked against that
 // record: the land, a player role as `operateFromId`, the element and tile ids. Upgrades
 // (investments up to the configured cost, the upgrade started when it is paid, finished by this
-// server's clock), time skips, tile unlocks and stores are recomputed from the server's stock;
+// server's clock), time skips, tile unlocks and stores are recomputed from the server's stock
+// (each opened tile raises the land's progress `pgCnt` by one);
 // crafting (recipe, costs, slots and workers from the configuration, end times on this server's
 // clock; a fill pays what is missing at the configured conversion), its cancels, speed-ups (the
 // configured price of the time left) and claims (outputs from the recipe), idle rewards (the
@@ -61,6 +62,7 @@ public:
     using UserData = ::Core::Model::Base::UserData;
     static constexpr int32_t kLandType = 2;
     static constexpr int32_t kLandId = 1001;
+    static constexpr int32_t kTileItem = 1004;  // the land's progress, not a bag item
     static constexpr int kMaxRequests = 256;
     static constexpr size_t kMaxBatchBytes = 64 * 1024;
     // Refusal codes (the push's errCode).

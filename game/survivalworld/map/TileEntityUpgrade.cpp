@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/AssetShortcuts.h"
@@ -19,8 +21,11 @@
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes3/ConditionService.h"
 #include "game/homeland/EleEntity.h"
+#include "game/features/CharacterAudioManager.h"
 #include "game/homeland/elements/ViewFx.h"
+#include "game/survival/CharacterModelBindDict.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survivalworld/PointBubbleBase.h"
 #include "model/Component.h"
 #include "model/Land.h"
 #include "proto/game/request.pb.h"
@@ -43,7 +48,30 @@ void TileEntityUpgrade::Init(std::unique_ptr<TileUnlockInvestModel> data) {
     data_ = std::move(data);
     if (data_) data_->SetLevelEntry(&data_->Entry);
     EntityUpgrade::Init(data_.get());
+    if (fillUpBubble) {
+        fillUpBubble->ClickAction = [ref = engine::Ref<TileEntityUpgrade>(this)] {
+            if (TileEntityUpgrade* self = ref.Get()) self->OpenFillUp();
+        };
+    }
     RefreshState();
+}
+
+void TileEntityUpgrade::Refresh() {
+    if (data_ && !Allocating())
+        for (const auto& [key, required] : data_->Entry.requiredItems) data_->SetProgress(key, data_->Invested(key));
+    RefreshState();
+}
+
+void TileEntityUpgrade::Dismiss() {
+    if (dismissed_) return;
+    dismissed_ = true;
+    Release();
+    engine::Ref<engine::GameObject> go(GetGameObject());
+    engine::tween::DOScale(GetTransform(), {0, 0, 0}, kDismissTime)
+        ->OnComplete([go] {
+            if (go) engine::Destroy(go.Get());
+        })
+        .SetLink(GetGameObject());
 }
 
 void TileUpgradeState::SetIcon(const std::string& path) { SetIconSprite(AssetShortcuts::LoadSprite(path)); }
@@ -157,13 +185,20 @@ void TileEntityUpgrade::ShowStateFrames() {
 }
 
 void TileEntityUpgrade::Release() {
+    standing = false;
+    waitingStill_ = false;
     EntityUpgrade::Release();
+    StopDeployEffect();
+    SetPlayerPitch(1.0f);
+    visitor_ = nullptr;
+    Show(fillUpRoot, false);
     StopWatching();
     retired_.clear();
     ListenLandProgress(false);
 }
 
 void TileEntityUpgrade::OnDestroy() {
+    StopDeployEffect();
     StopWatching();
     retired_.clear();
     ListenLandProgress(false);
@@ -171,7 +206,8 @@ void TileEntityUpgrade::OnDestroy() {
 }
 
 void TileEntityUpgrade::OnActorEnter(Character* actor) {
-    if (!dynamic_cast<CharacterPlayer*>(actor) || unlockState == TileUnlockState::None) return;
+    if (!dynamic_cast<CharacterPlayer*>(actor) || unlockState == TileUnlockState::None || !Active()) return;
+    visitor_ = actor;
     waitingStill_ = true;  // Update settles the player once the joystick is let go
 }
 
@@ -193,7 +229,7 @@ void TileEntityUpgrade::OnPlayerSettled() {
     if (standing) return;
     standing = true;
     if (unlockState == TileUnlockState::Conditions)
-        ViewFx::Punch(GetGameObject(), 0.3f);
+        ShakeFrame();
     else
         StartAllocation();
 }
@@ -201,8 +237,40 @@ void TileEntityUpgrade::OnPlayerSettled() {
 void TileEntityUpgrade::OnPlayerLeft() {
     if (!standing) return;
     standing = false;
+    Show(fillUpRoot, false);
     StopAllocation();
-    pitch = 1.0f;
+    SetPlayerPitch(1.0f);
+    StopDeployEffect();
+}
+
+void TileEntityUpgrade::SetPlayerPitch(float value) {
+    pitch = value;
+    Character* player = visitor_.Get();
+    auto* audio = player ? player->GetGameObject()->GetComponent<CharacterAudioManager>() : nullptr;
+    if (!audio) return;
+    if (value == 1.0f)
+        audio->ResetPitch();
+    else
+        audio->pitchValue = value;
+}
+
+engine::Vector3 TileEntityUpgrade::LaunchPosition() const {
+    Character* player = visitor_.Get();
+    if (!player) return GetTransform()->Position();
+    engine::Transform* point = nullptr;
+    if (player->ModelBindDict().TryGetValue(kLaunchPoint, point) && point) return point->Position();
+    return player->GetTransform()->Position();
+}
+
+void TileEntityUpgrade::ShakeFrame() {
+    engine::GameObject* target = whiteFrame ? whiteFrame->GetGameObject() : GetGameObject();
+    ViewFx::PlayEffect(kShake, target, {}, 0.3f);
+}
+
+void TileEntityUpgrade::StopDeployEffect() {
+    if (!deployEffect) return;
+    deployEffect->Stop();
+    deployEffect.reset();
 }
 
 void TileEntityUpgrade::OnAllocationStart() {
@@ -218,24 +286,51 @@ void TileEntityUpgrade::OnAllocationFrame(float) {
     const auto [key, total] = data_->FirstCost();
     if (total <= 0) return;
     const int64_t shown = data_->investedShown[key];
+    const int64_t* pendingFound = data_->toInvest.Find(key);
+    const int64_t pending = pendingFound ? *pendingFound : 0;
     if (coinState) coinState->ShowRemaining(shown, total);
+    if (pending > 0 && !deployEffect) {
+        deployEffect = std::make_unique<ResourceDeployer>();
+        deployEffect->SetResourceKey(key);
+        const engine::Vector3 target = (whiteFrame ? whiteFrame->GetTransform() : GetTransform())->Position();
+        engine::Ref<TileEntityUpgrade> self(this);
+        deployEffect
+            ->StartDeployment(
+                [self] {
+                    const TileEntityUpgrade* t = self.Get();
+                    return t ? t->LaunchPosition() : engine::Vector3{};
+                },
+                target, nullptr, kDeployIntervalMs)
+            .Forget();
+    } else if (shown >= total && deployEffect) {
+        deployEffect->Stop();
+    }
     const float progress = std::clamp(static_cast<float>(shown) / static_cast<float>(total), 0.0f, 1.0f);
-    pitch = 1.0f + 2.0f * progress;
+    SetPlayerPitch(1.0f + 2.0f * progress);
     const float now = static_cast<float>(engine::Time::GameTime());
     if (!ticked_ || tickStart + progress * (-2.5f * tickSpan) <= now - lastTick) {
         ticked_ = true;
         lastTick = now;
-        ViewFx::PlaySound(kTick, "player", pitch);
+        ViewFx::PlaySound(kTick, "player", 1.0f);
     }
 }
 
 void TileEntityUpgrade::OnAllocationEnd() {
-    pitch = 1.0f;
+    SetPlayerPitch(1.0f);
+    StopDeployEffect();
     if (!standing || !data_ || data_->State() != 1) return;
     // Dry while the player stands: what moved is committed; shake and offer the rest.
-    ViewFx::PlayEffect(kShake, GetGameObject(), {}, 0.3f);
+    ShakeFrame();
+    OpenFillUp();
+}
+
+void TileEntityUpgrade::OpenFillUp() {
+    if (!Active() || !data_ || data_->State() != 1) return;
     QuickFillUp::ItemSet need;
-    for (const auto& [key, amount] : data_->Entry.requiredItems) need[key] = amount - data_->Invested(key) - data_->toInvest[key];
+    for (const auto& [key, amount] : data_->Entry.requiredItems) {
+        const int64_t paid = std::max(data_->investedShown[key], data_->Invested(key));
+        if (amount > paid) need[key] = amount - paid;
+    }
     const QuickFillUp::ItemSet lacking = QuickFillUp::ComputeLacking(need);
     if (lacking.Count() == 0 || !QuickFillUp::CanFillUp(lacking)) return;
     QuickFillUp::FillUp(lacking, [ref = engine::Ref<TileEntityUpgrade>(this)] {

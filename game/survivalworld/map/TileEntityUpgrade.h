@@ -8,11 +8,15 @@
 // The frame shows what still stands in the way: nothing while a prerequisite tile is locked; the
 // first unmet other condition (the land's progress as "count/needed", the player level, or the
 // value of any other condition); else the remaining cost. Watchers move it on as conditions hold.
+// While items move, their models fly from the player to the frame, one every 120 ms, until the
+// shown amount reaches the cost.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "game/classes1/TriggerRelay.h"
+#include "game/classes2/common/ResourceDeployer.h"
 #include "game/classes2/EntityUpgrade.h"
 #include "game/classes2/TileUnlockInvestModel.h"
 #include "game/classes2/homeland/ModelAliases.h"
@@ -42,10 +46,16 @@ public:
     void ShowRemaining(int64_t shown, int64_t total);
 };
 
+class PointBubbleBase;
+class Character;
+
 class TileEntityUpgrade : public EntityUpgrade, public ITriggerListener {
 public:
     static constexpr const char* kTick = "Tick";
     static constexpr const char* kShake = "Shake";
+    static constexpr int32_t kDeployIntervalMs = 120;
+    static constexpr int32_t kLaunchPoint = 3;  // the player's head bind point
+    static constexpr float kDismissTime = 0.3f;
     float tickStart = 0.15f;
     float tickEnd = 0.05f;
     int32_t pacingLimit = 20;
@@ -59,6 +69,9 @@ public:
     TileUpgradeState* playerLevelState = nullptr;
     engine::SpriteRenderer* whiteFrame = nullptr;
     engine::GameObject* fillUpRoot = nullptr;
+    PointBubbleBase* fillUpBubble = nullptr;
+    // The running flight of item models; kept once stopped until the visit's effects end.
+    std::unique_ptr<ResourceDeployer> deployEffect;
     std::shared_ptr<ConditionService::ConditionWatcher> conditionWatcher;
     ConditionService::WatcherList tileWatchers;
     // The first unmet condition other than "tile_unlocked"; none when there is none.
@@ -70,9 +83,16 @@ public:
     TileUnlockInvestModel* Tile() const { return data_.get(); }
     // The state and its displays from the conditions and the cost; also the watchers' callback.
     void RefreshState();
-    void Refresh() { RefreshState(); }
+    // The shown amounts from the tile's record (unless a loop runs), then the state.
+    void Refresh();
     // Ends the loops and stops the watchers.
     void Release() override;
+    // The tile opened: released, shrunk to nothing in 0.3 s, then destroyed.
+    void Dismiss();
+    // The quick fill-up offer for what the cost still misses; paying it commits as a fill.
+    void OpenFillUp();
+    void ShakeFrame();
+    void StopDeployEffect();
     // The land's progress against the blocking condition.
     void ShowLandProgress(int32_t count);
 
@@ -96,7 +116,11 @@ private:
     void Commit(const UpgradeData::Amounts& pending, bool force);
     void OnPlayerSettled();
     void OnPlayerLeft();
+    void SetPlayerPitch(float value);
+    engine::Vector3 LaunchPosition() const;
     std::unique_ptr<TileUnlockInvestModel> data_;
+    engine::Ref<Character> visitor_;
+    bool dismissed_ = false;
     bool waitingStill_ = false;
     bool ticked_ = false;
     bool listeningProgress_ = false;

@@ -2,9 +2,12 @@
 // items and the strip hidden until their display conditions hold.
 #include <climits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/configurator/ConfigLoader.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
@@ -182,6 +185,46 @@ TEST_F(PropStateViewTest, TheLastAdvertOfTheDayRemovesTheFreeMarkUnlessAFreeOffe
     push.set_errcode(1);
     GameMessageRouter::Instance().OnMessage(push);
     EXPECT_TRUE(Speed()->freeHit->ActiveSelf());
+}
+
+// The packaged strip: the home group's props in order, each with its effect row, and the advert
+// row (three a day) that marks them free while watches are left.
+TEST_F(PropStateViewTest, ThePackagedStripLoadsWithItsEffectAndAdvertRows) {
+    ConfigTables::Reset();
+    ConfigLoader::ClearCache();
+    ConfigLoader::AssetFileLoader = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        for (const std::string& file : {name + ".json", std::string(ConfigLoader::FilePrefix) + name + ".json"}) {
+            const std::string path = engine::Paths::ResolveUnder(engine::Paths::ResourcesPath(), file);
+            if (engine::File::Exists(path)) return engine::File::ReadAllBytes(path);
+        }
+        return std::nullopt;
+    };
+    GameData::Config().resource();
+    GameData::Config().props();
+    ASSERT_NE(ConfigTables::Res, nullptr);
+    ASSERT_NE(ConfigTables::Props, nullptr);
+    auto advert = Advert(true, 2);
+    Open();
+    ASSERT_EQ(view->ActiveItems(), 2u);
+    struct Row {
+        int32_t prop;
+        int32_t seconds;
+        Effect::EffectType effect;
+    } rows[] = {{kSpeed, 600, Effect::EffectType::RoleSpeedUp}, {kSummon, 3600, Effect::EffectType::Summoned}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].prop);
+        const auto& model = view->Item(i)->Model();
+        ASSERT_NE(model.Prop, nullptr);
+        EXPECT_EQ(model.Prop->id, rows[i].prop);
+        EXPECT_EQ(model.Prop->propsEffectTime, rows[i].seconds);
+        EXPECT_EQ(model.Prop->adViewType, kAdType);
+        ASSERT_NE(model.Effect, nullptr);
+        EXPECT_EQ(model.Effect->effectType, rows[i].effect);
+        EXPECT_TRUE(view->Item(i)->freeHit->ActiveSelf());
+    }
+    EXPECT_EQ(view->Item(1)->Model().Effect->summonedCreatureId, 1);
+    advert->cnt.SetValue(3);
+    EXPECT_FALSE(Speed()->freeHit->ActiveSelf());
 }
 
 TEST_F(PropStateViewTest, HiddenItemsHideTheStripUntilOneHolds) {

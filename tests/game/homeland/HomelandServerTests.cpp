@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -317,7 +318,8 @@ TEST_F(HomelandScenarioTest, CropClaimsAreBoundByTheServersProductStageAndTilesB
     EXPECT_EQ(HeldIn(user, kWood), 82);
     EXPECT_EQ(HeldIn(user, 101), 50);
     EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.201",
-                                                          "landPool.detailMap.1001.tileMap.2"}));
+                                                          "landPool.detailMap.1001.tileMap.2",
+                                                          "landPool.detailMap.1001.pgCnt"}));
 }
 
 // Tile 5 waits for the land's progress (three points) before its 20 wood are taken.
@@ -345,6 +347,43 @@ TEST_F(HomelandScenarioTest, ATileBehindTheLandsProgressIsRefusedUntilItIsReache
     EXPECT_EQ(land.tileMap.Item(5)->state, 1);
 }
 
+// Each opened tile raises the land's progress by one, pushed with the tile; once tiles 2, 3 and
+// 4 are open, tile 5 opens. The answer names each opened tile with its cost.
+TEST_F(HomelandScenarioTest, OpeningTilesRaisesTheLandsProgressUntilTileFiveOpens) {
+    auto& land = *user.landPool->detailMap.Item(HomelandScenario::kLandId);
+    auto progressPushed = [](const ws_proto::GeneralMsgData& msg) -> std::optional<int32_t> {
+        protocol::UserDataSync sync;
+        if (!sync.ParseFromString(msg.datachange())) return std::nullopt;
+        for (const auto& change : sync.data_change_list())
+            if (change.pattern() == "landPool.detailMap.1001.pgCnt")
+                return engine::MessagePackSerializer::Deserialize<int32_t>(
+                    std::vector<uint8_t>(change.value().begin(), change.value().end()));
+        return std::nullopt;
+    };
+    struct Step {
+        int32_t tile;
+        int32_t errcode;
+        int32_t progress;
+    } steps[] = {{5, HomelandScenario::kNotAllowed, 0}, {2, 1, 1}, {3, 1, 2}, {5, HomelandScenario::kNotAllowed, 2},
+                 {4, 1, 3}, {5, 1, 4}, {5, 1, 4}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.tile);
+        const int32_t before = land.pgCnt.Value();
+        auto out = Send({Op(public_::ElementOperateUnlockTile, {{s.tile, {}}})});
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].errcode(), s.errcode);
+        EXPECT_EQ(land.pgCnt.Value(), s.progress);
+        EXPECT_EQ(progressPushed(out[0]), s.progress != before ? std::optional<int32_t>(s.progress) : std::nullopt);
+        if (s.progress == before) continue;
+        response::ElementOperateBatchResp answer;
+        ASSERT_TRUE(answer.ParseFromString(out[0].data()));
+        ASSERT_EQ(answer.resplist(0).resplist_size(), 1);
+        EXPECT_EQ(answer.resplist(0).resplist(0).id(), s.tile);
+    }
+    EXPECT_EQ(land.tileMap.Item(5)->state, 1);
+    EXPECT_EQ(HeldIn(user, kWood), 100 - 20 - 10 - 20);
+}
+
 // The island holding the homeland counts a point a tile; each threshold is granted once.
 TEST_F(HomelandScenarioTest, TileUnlocksRaiseTheIslandsProgressAndGrantEachThresholdOnce) {
     sandbox::IslandProgress::Seed(user, HomelandScenario::kLandId, 0, -1, 99);
@@ -352,11 +391,12 @@ TEST_F(HomelandScenarioTest, TileUnlocksRaiseTheIslandsProgressAndGrantEachThres
     ASSERT_EQ(out.size(), 1u);
     const std::string path = "operationsLand.activityLands.12.landProgress." + std::to_string(HomelandScenario::kLandId);
     EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.201",
-                                                          "landPool.detailMap.1001.tileMap.2", path}));
+                                                          "landPool.detailMap.1001.tileMap.2",
+                                                          "landPool.detailMap.1001.pgCnt", path}));
     EXPECT_EQ(HeldIn(user, 101), 50 + 20);  // the tile's reward and the 100 threshold's
     protocol::UserDataSync sync;
     ASSERT_TRUE(sync.ParseFromString(out[0].datachange()));
-    const auto& value = sync.data_change_list(3).value();
+    const auto& value = sync.data_change_list(4).value();
     auto prog = engine::MessagePackSerializer::Deserialize<Core::Model::WorldOperations::OperationsLandProgData>(
         std::vector<uint8_t>(value.begin(), value.end()));
     EXPECT_EQ(prog.currentPg.Value(), 100);
@@ -808,6 +848,40 @@ TEST_P(HomelandServerTest, AnUpgradeFinishedByBothClocksEndsOneLevelUp) {
     Pump([] { return false; }, 0.1);
     EXPECT_EQ(ElementIn(GameData::User(), kWarehouse)->levelStage->lv.Value(), 2);
     EXPECT_EQ(ElementIn(*server.User(kUser), kWarehouse)->levelStage->lv.Value(), 2);
+    EXPECT_TRUE(SameAsServer());
+}
+
+// Tiles 2, 3 and 4 opened through the client raise the land's progress on both sides, so tile 5
+// (behind three points) opens as well; a request for it before that is refused.
+TEST_P(HomelandServerTest, OpenedTilesRaiseTheLandsProgressOnBothSidesUntilTileFiveOpens) {
+    const auto progress = [](const UserData& u) { return u.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->pgCnt.Value(); };
+    const auto state = [](const UserData& u, int32_t tile) {
+        return u.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->tileMap.Find(tile)->get()->state;
+    };
+    struct Step {
+        int32_t tile;
+        std::map<int32_t, int64_t> cost;
+        int32_t errcode;
+        int32_t progress;
+    } steps[] = {{2, {{kWood, 20}}, 1, 1},
+                 {3, {}, 1, 2},
+                 {5, {{kWood, 20}}, HomelandScenario::kNotAllowed, 2},
+                 {4, {{kWood, 10}, {kStone, 5}}, 1, 3},
+                 {5, {{kWood, 20}}, 1, 4}};
+    int expected = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.tile);
+        dispatcher->Submit(Op(public_::ElementOperateUnlockTile, {{s.tile, s.cost}}));
+        ++expected;
+        ASSERT_TRUE(Pump([&] { return answers == expected; }));
+        Pump([] { return false; }, 0.05);
+        EXPECT_EQ(scenario.ErrCodes().back(), s.errcode);
+        EXPECT_EQ(progress(*server.User(kUser)), s.progress);
+        EXPECT_EQ(progress(GameData::User()), s.progress);
+    }
+    EXPECT_EQ(state(GameData::User(), 5), 1);
+    EXPECT_EQ(state(*server.User(kUser), 5), 1);
+    EXPECT_EQ(ClientHeld(kWood), 50);
     EXPECT_TRUE(SameAsServer());
 }
 

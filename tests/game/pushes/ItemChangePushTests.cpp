@@ -6,10 +6,15 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "data/datasync/DataSyncStartup.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
 #include "engine/net/Reachability.h"
+#include "model/Shop.h"
 #include "data/configurator/ConfigLoader.h"
 #include "game/classes3/AdvertService.h"
 #include "game/classes3/connection/GameChannel.h"
@@ -190,6 +195,57 @@ TEST_P(ItemChangePushTest, AdvertsGrantWhileTheServersCountIsBelowTheDailyCount)
     EXPECT_EQ(adverts.Grants(), 3u);
     EXPECT_EQ(ItemStorageAccess::GetCount(kCoin), 150);
     EXPECT_EQ(pusher.Count(kUser, kCoin), 150);
+
+    RequestSender::Instance().Reset();
+    RequestSender::Instance().SetOptions(MessageSendOptions{});
+    channel.onResponse = nullptr;
+    server.SetEventHandler(nullptr);
+    ConfigLoader::AssetFileLoader = previous;
+    ConfigLoader::ClearCache();
+}
+
+// The packaged advert row of the prop strip (placement 5: three a day, one long-lasting prop
+// each): every watch sends one "advertise.view", granted while the server's count is below three.
+TEST_P(ItemChangePushTest, ThePackagedAdvertRowGrantsItsPropWhileTheDailyCountLasts) {
+    constexpr int32_t kPlacement = 5, kLongProp = 90205;
+    auto previous = ConfigLoader::AssetFileLoader;
+    ConfigLoader::ClearCache();
+    ConfigLoader::AssetFileLoader = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        for (const std::string& file : {name + ".json", std::string(ConfigLoader::FilePrefix) + name + ".json"}) {
+            const std::string path = engine::Paths::ResolveUnder(engine::Paths::ResourcesPath(), file);
+            if (engine::File::Exists(path)) return engine::File::ReadAllBytes(path);
+        }
+        return std::nullopt;
+    };
+    const auto table = AdvertService::GetAdvertConfig();
+    ASSERT_NE(table, nullptr);
+    std::shared_ptr<Core::Model::Advertise::AdvertiseCfg> row;
+    ASSERT_TRUE(AdvertService::TryGetAdvertConfig(kPlacement, row));
+    EXPECT_EQ(row->dailyCnt, 3);
+    channel.onResponse = [](const ws_proto::Resp& r) { RequestSender::Instance().OnResponse(r); };
+    MessageSendOptions options;
+    options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+    RequestSender::Instance().SetOptions(options);
+    sandbox::game::AdvertScenario adverts;
+    adverts.Serve(server, kUser, sandbox::game::AdvertScenario::FromTable(*table));
+    const int synced = pushes["UserDataSyncAll"];
+    server.PushUserDataSyncAll(kUser);
+    ASSERT_TRUE(Pump([&] { return pushes["UserDataSyncAll"] > synced; }));
+    ASSERT_TRUE(AdvertService::CanWatch(kPlacement));
+    const auto views = [this] {
+        size_t n = 0;
+        for (const auto& req : server.EventRequests()) n += req.sendmsgreq().event() == "advertise.view";
+        return n;
+    };
+
+    for (int i = 0; i < 4; ++i) AdvertService::RecordWatched(kPlacement);  // the fourth is not offered
+    ASSERT_TRUE(WaitChanges(3));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(views(), 3u);
+    EXPECT_EQ(adverts.Grants(), 3u);
+    EXPECT_EQ(adverts.Refusals(), 0u);
+    EXPECT_EQ(ItemStorageAccess::GetCount(kLongProp), 3);
+    EXPECT_FALSE(AdvertService::CanWatch(kPlacement));
 
     RequestSender::Instance().Reset();
     RequestSender::Instance().SetOptions(MessageSendOptions{});

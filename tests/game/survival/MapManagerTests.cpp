@@ -150,7 +150,7 @@ TEST_F(MapSceneTest, ANonFiniteTileIsRefusedAndTheRestBuilds) {
     EXPECT_EQ(HomelandContext::MapData->Tiles().ContainsKey(1), true);
 }
 
-class DetailRecorder : public TileEntity, public IOperateRespHandler {
+class DetailRecorder : public TileEntity {
 public:
     int details = 0;
     void OnOperateResp(const response::ElementOperateResp&, const response::OperateDetailResp&) override { ++details; }
