@@ -384,6 +384,10 @@ void SurvivalScenario::SetTileCell(LandDetail& land, int32_t id, int32_t cellX, 
     auto profile = std::make_shared<homeland_model::TileInfoProfile>();
     profile->basic = std::make_shared<::Core::Model::WorldV2::LandConfig::TileInfo>();
     profile->basic->id = id;
+    // The cell's centre in the land's configuration units, so an index built from the profiles
+    // finds the same cell.
+    const float scale = land.ScaleFactor > 0 ? land.ScaleFactor : 1.0f;
+    profile->basic->worldPos = {CellCentre(cellX) / scale, 0.0f, CellCentre(cellZ) / scale};
     profile->attr = std::make_shared<::Core::Model::WorldV2::LandTile::TileAttrInfo>();
     if (visibleWhenLocked) profile->attr->tags.Add(std::string("visible_when_locked"));
     land.TileProfiles[id] = std::move(profile);

@@ -35,6 +35,7 @@ void LandDetailIndexer::BuildTileGridIndex(LandDetail& detail) {
         const auto position = MapGrid::ToVector(profile->basic->worldPos, detail.ScaleFactor);
         std::string key = MapGrid::CellKey(position);
         if (const int32_t* first = detail.TileByGridKey.Find(key)) {
+            if (*first == id) continue;  // indexed already
             engine::Log::Warning("Tiles " + std::to_string(*first) + " and " + std::to_string(id) +
                                  " share grid cell " + key + "; tile " + std::to_string(*first) + " keeps it.");
             continue;
