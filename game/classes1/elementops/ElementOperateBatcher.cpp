@@ -639,6 +639,15 @@ struct ElementOperateBatcher::PendingCrop {
         return true;
     }
 
+    [[gnu::flatten]] bool AppendNext(const CropEntry& e, std::vector<int32_t>& order) {
+        uint32_t slot = 0;
+        const size_t size = PutRaw(e.id, *e.info, e.afterState, slot);  // raws keep the runs' order
+        if (size == 0) return false;
+        order.push_back(e.id);
+        index.push_back({e.id, slot});
+        body += size;
+        return true;
+    }
     // TryFold of a completion with its entries resolved.
     [[gnu::always_inline]] bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
         if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
@@ -646,14 +655,9 @@ struct ElementOperateBatcher::PendingCrop {
         if (entries.size() == 1) {  // the usual harvest: one look-up
             const CropEntry& e = entries[0];
             uint32_t slot = 0;
-            if (index.empty() || index.back().first < e.id) {  // the next element of a pass: appended
-                if (const size_t size = PutRaw(e.id, *e.info, e.afterState, slot)) {  // raws keep index's order
-                    order.push_back(e.id);
-                    index.push_back({e.id, slot});
-                    body += size;
-                    FoldOutputsOf(next, &c);
-                    return true;
-                }
+            if ((index.empty() || index.back().first < e.id) && AppendNext(e, order)) {  // the next element of a pass: appended
+                FoldOutputsOf(next, &c);
+                return true;
             }
             auto at = Locate(e.id);
             if (at != index.end() && at->first == e.id) {
