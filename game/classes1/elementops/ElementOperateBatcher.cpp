@@ -347,8 +347,10 @@ struct ElementOperateBatcher::PendingCrop {
     bool isFill = false;
     std::vector<Info> infos;  // slots beyond `used` are spares, their capacity kept
     size_t used = 0;
-    // Element id -> slot, by id; trivially copyable, so an insertion is one memmove. A slot with
-    // kRaw set names a raw element, else an Info.
+    // Element id -> slot; trivially copyable, so an insertion is one memmove. A slot with kRaw
+    // set names a raw element, else an Info. The slots are sorted by id, or from `tailAt` on
+    // hold a second rising run of ids the first does not hold (a pass that started over), merged
+    // into the first before anything but a one-element harvest reads them.
     struct Slot {
         int32_t first;
         uint32_t second;
@@ -356,6 +358,8 @@ struct ElementOperateBatcher::PendingCrop {
     };
     static constexpr uint32_t kRaw = 0x80000000u;
     std::vector<Slot> index;
+    size_t tailAt = 0;         // 0: no second run
+    std::vector<Slot> merged;  // Normalize's, its capacity kept
     // An element added once and not folded into since, with at most one key in each map and no
     // occupants (a harvest): its map entry is written once, as the batch encodes it, into `raw`.
     // It becomes an Info when the same id is folded again.
@@ -373,6 +377,31 @@ struct ElementOperateBatcher::PendingCrop {
     size_t body = 0;  // encoded size of the entry
     std::vector<std::pair<const request::OperateElementInfo*, size_t>> scratch;  // TryFold's, reused
 
+    bool HasTail() const { return tailAt != 0; }
+    // Merges the second run into the first.
+    [[gnu::noinline]] void Normalize() {
+        if (!HasTail()) return;
+        merged.resize(index.size());
+        const auto mid = index.begin() + static_cast<std::ptrdiff_t>(tailAt);
+        std::merge(index.begin(), mid, mid, index.end(), merged.begin());
+        index.swap(merged);
+        tailAt = 0;
+    }
+    // The slot of `id` in [b, e), sorted, or null; an id outside the range costs no search.
+    [[gnu::always_inline]] static Slot* Search(Slot* b, Slot* e, int32_t id) {
+        if (b == e || id < b->first || id > (e - 1)->first) return nullptr;
+        Slot* it = std::lower_bound(b, e, id, [](const Slot& s, int32_t key) { return s.first < key; });
+        return it->first == id ? it : nullptr;
+    }
+    [[gnu::noinline]] bool InFirstRun(int32_t id) { return Search(index.data(), index.data() + tailAt, id) != nullptr; }
+    // The element's slot in either run, or null.
+    Slot* FindSlot(int32_t id) {
+        Slot* const base = index.data();
+        if (!HasTail()) return Search(base, base + index.size(), id);
+        if (Slot* s = Search(base + tailAt, base + index.size(), id)) return s;
+        return Search(base, base + tailAt, id);
+    }
+    // Without a second run.
     std::vector<Slot>::iterator Locate(int32_t id) {
         if (!index.empty() && index.back().first < id) return index.end();  // ids mostly come in rising
         return std::lower_bound(index.begin(), index.end(), id, [](const auto& e, int32_t key) { return e.first < key; });
@@ -496,7 +525,7 @@ struct ElementOperateBatcher::PendingCrop {
         return infos[slot];
     }
 
-    // A new element of the entry, or one folded into the element held.
+    // A new element of the entry, or one folded into the element held. Without a second run.
     void AddNew(std::vector<Slot>::iterator at, int32_t id, const request::OperateElementInfo& m, int32_t after,
                 std::vector<int32_t>& order) {
         order.push_back(id);
@@ -554,6 +583,7 @@ struct ElementOperateBatcher::PendingCrop {
         behavior = r.behavior(), operateFromId = r.operatefromid(), landId = r.landid(), isFill = r.isfill();
         used = 0;
         index.clear();
+        tailAt = 0;
         raws.clear();
         rawUsed = 0;
         auto add = [&](int32_t id, const request::OperateElementInfo& info, int32_t after) {
@@ -587,6 +617,7 @@ struct ElementOperateBatcher::PendingCrop {
     bool TryFold(const request::ElementOperateReq& next, std::vector<int32_t>& order, const std::vector<int32_t>& nextOrder,
                  const CropCompletion* c = nullptr, bool exact = false) {
         if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
+        Normalize();
         for (const auto& [id, info] : next.operatemap()) {
             const Info* found = Find(id);
             if (found && found->state != info.state()) return false;
@@ -639,31 +670,53 @@ struct ElementOperateBatcher::PendingCrop {
         return true;
     }
 
+    // Appends a one-element harvest as a raw element; false, with nothing changed, where it
+    // cannot be raw. Its own calls inlined: the usual harvest's whole write.
+    [[gnu::flatten]] bool AppendNext(const CropEntry& e, std::vector<int32_t>& order) {
+        uint32_t slot = 0;
+        const size_t size = PutRaw(e.id, *e.info, e.afterState, slot);  // raws keep the runs' order
+        if (size == 0) return false;
+        order.push_back(e.id);
+        index.push_back({e.id, slot});
+        body += size;
+        return true;
+    }
+    // A one-element harvest that is not the next element of the last run: folded into the element
+    // held, the first of a second run, or added in order.
+    [[gnu::noinline]] bool FoldOne(const CropEntry& e, std::vector<int32_t>& order) {
+        if (Slot* held = FindSlot(e.id)) {
+            Info& prev = Counted(*held);
+            if (prev.state != e.info->state()) return false;
+            FoldInto(prev, e.id, *e.info, e.afterState);
+            return true;
+        }
+        if (!HasTail() && !index.empty() && index.back().first > e.id) {  // a pass that started over
+            uint32_t slot = 0;
+            if (const size_t size = PutRaw(e.id, *e.info, e.afterState, slot)) {
+                tailAt = index.size();
+                rawInOrder = false;  // raws keep the runs' order, no longer the index's
+                order.push_back(e.id);
+                index.push_back({e.id, slot});
+                body += size;
+                return true;
+            }
+        }
+        Normalize();
+        AddNew(Locate(e.id), e.id, *e.info, e.afterState, order);
+        return true;
+    }
+
     // TryFold of a completion with its entries resolved.
     [[gnu::always_inline]] bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
         if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
         const auto& entries = *c.entries;
         if (entries.size() == 1) {  // the usual harvest: one look-up
             const CropEntry& e = entries[0];
-            uint32_t slot = 0;
-            if (index.empty() || index.back().first < e.id) {  // the next element of a pass: appended
-                if (const size_t size = PutRaw(e.id, *e.info, e.afterState, slot)) {  // raws keep index's order
-                    order.push_back(e.id);
-                    index.push_back({e.id, slot});
-                    body += size;
-                    FoldOutputsOf(next, &c);
-                    return true;
-                }
-            }
-            auto at = Locate(e.id);
-            if (at != index.end() && at->first == e.id) {
-                Info& prev = Counted(*at);
-                if (prev.state != e.info->state()) return false;
-                FoldInto(prev, e.id, *e.info, e.afterState);
-            } else {
-                AddNew(at, e.id, *e.info, e.afterState, order);
-            }
+            // The next element of the last run (one the first run does not hold): appended.
+            if (!(index.empty() || index.back().first < e.id) || (HasTail() && InFirstRun(e.id)) || !AppendNext(e, order))
+                if (!FoldOne(e, order)) return false;
         } else {
+            Normalize();
             for (const auto& e : entries)
                 if (const Info* prev = Find(e.id); prev && prev->state != e.info->state()) return false;
             for (const auto& e : entries) {
@@ -680,7 +733,8 @@ struct ElementOperateBatcher::PendingCrop {
 
     // Appends the entry as one element of ElementOperateBatchReq.batchList, as the batch's
     // deterministic encoding would write it.
-    void EncodeFramed(Out& out) const {
+    void EncodeFramed(Out& out) {
+        Normalize();
         PutTag(out, 1, 2);
         PutVarint(out, body);
         PutInt(out, 1, behavior);
@@ -724,6 +778,7 @@ struct ElementOperateBatcher::PendingCrop {
     }
 
     void Write(request::ElementOperateReq& r) {
+        Normalize();
         r.set_behavior(behavior), r.set_operatefromid(operateFromId), r.set_landid(landId), r.set_isfill(isFill);
         auto& map = *r.mutable_operatemap();
         for (const auto& [id, slot] : index) {

@@ -43,10 +43,16 @@ I TruncClamped(float v) {
 
 // ---- PlayerStorage ----
 
-bool PlayerStorage::IsLimited() const {
-    auto d = Detail();
-    return d && d->OperationRule && d->OperationRule->resLimitType == 1 && !d->OperationRule->filterItem.Empty();
+namespace {
+// The land's rule while its resource limit is on, else null.
+[[gnu::always_inline]] inline const MapOperationRule* LimitRule() {
+    const LandDetail* d = Detail();
+    const MapOperationRule* rule = d ? d->OperationRule.get() : nullptr;
+    return rule && rule->resLimitType == 1 && !rule->filterItem.Empty() ? rule : nullptr;
 }
+}  // namespace
+
+bool PlayerStorage::IsLimited() const { return LimitRule() != nullptr; }
 
 int64_t PlayerStorage::GetCapacity(int32_t) {
     if (!IsLimited()) return kMax;
@@ -72,8 +78,10 @@ int64_t PlayerStorage::GetHeld(int32_t, int32_t key) { return std::max<int64_t>(
 void PlayerStorage::Add(int32_t owner, int32_t key, int64_t count) {
     if (count <= 0) return;
     // Only the limited resources share the land's capacity; other items go in whole.
-    if (IsLimited() && Detail()->OperationRule->filterItem.Contains(key)) count = std::min(count, GetFreeSpace(owner));
-    if (count <= 0) return;
+    if (const auto* rule = LimitRule(); rule && rule->filterItem.Contains(key)) {
+        count = std::min(count, GetFreeSpace(owner));
+        if (count <= 0) return;
+    }
     if (auto* s = ItemStorageSet::Player().StorageOf(key)) ItemStorageOps::AddCount(*s, key, count);
 }
 

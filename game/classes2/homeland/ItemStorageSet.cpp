@@ -5,15 +5,18 @@
 #include "model/Resource.h"
 #include "model/UserData.h"
 
-int32_t ItemStorageSet::LandTypeOf(int32_t itemKey) {
-    const auto& res = ConfigTables::Res;
-    if (!res) return 0;
-    const auto* model = res->assetsModel.Find(itemKey);
+namespace {
+[[gnu::always_inline]] inline int32_t LandTypeOfKey(int32_t itemKey) {
+    const auto* res = ConfigTables::Res.get();
+    const auto* model = res ? res->assetsModel.Find(itemKey) : nullptr;
     return model && *model ? (*model)->landType : 0;
 }
+}  // namespace
+
+int32_t ItemStorageSet::LandTypeOf(int32_t itemKey) { return LandTypeOfKey(itemKey); }
 
 ::Core::Model::Base::IItemStorage* ItemStorageSet::StorageOf(int32_t itemKey) const {
-    const int32_t landType = LandTypeOf(itemKey);
+    const int32_t landType = LandTypeOfKey(itemKey);
     if (landType == 0) return Base.get();
     const auto* land = Lands.Find(landType);
     return land ? land->get() : nullptr;
@@ -25,11 +28,6 @@ std::vector<::Core::Model::Base::IItemStorage*> ItemStorageSet::All() const {
     for (const auto& [type, storage] : Lands)
         if (storage) all.push_back(storage.get());
     return all;
-}
-
-ItemStorageSet& ItemStorageSet::Player() {
-    static ItemStorageSet set;
-    return set;
 }
 
 ItemStorageSet ItemStorageSet::FromUser(const ::Core::Model::Base::UserData& user) {

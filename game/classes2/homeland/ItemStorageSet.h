@@ -38,7 +38,10 @@ public:
     std::vector<::Core::Model::Base::IItemStorage*> All() const;
 
     // The player's set.
-    static ItemStorageSet& Player();
+    static ItemStorageSet& Player() {
+        static ItemStorageSet set;
+        return set;
+    }
     // The base data and the detail of each current land of the user (a land without details is
     // left out); a snapshot, not updated afterwards.
     static ItemStorageSet FromUser(const ::Core::Model::Base::UserData& user);

@@ -172,7 +172,9 @@ TEST(BatcherTest, ABatchOf1023BytesStaysAndTheCrossingRequestGoesOutWithIt) {
     grow.Add(small, {5});
     for (int32_t slot = 0; rec2.sent.empty() && slot < 400; ++slot) {
         grow.Add(Crop(106, 5, 2, {{slot, 1}}), {5});
-        if (rec2.sent.empty()) { ASSERT_EQ(grow.TrackedSize(), grow.Batch().ByteSizeLong()); }
+        if (rec2.sent.empty()) {
+            ASSERT_EQ(grow.TrackedSize(), grow.Batch().ByteSizeLong());
+        }
     }
     ASSERT_EQ(rec2.sent.size(), 1u);
     EXPECT_GT(rec2.sent[0].ByteSizeLong(), 1023u);
@@ -401,6 +403,9 @@ TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
         {"a wrapped pass reaching an element of the first", {5, 6, 7, 1, 2, 6, 3, 8}},
         {"a wrapped pass going back below its own", {5, 6, 1, 2, 0, 3, 7}},
         {"a pass that wraps twice", {5, 6, 3, 4, 1, 2}},
+        {"a wrapped pass harvesting its own element again", {5, 6, 1, 2, 2, 3}},
+        {"a wrapped pass running past the first", {5, 6, 1, 2, 7, 8}},
+        {"a wrapped pass between the first's elements", {3, 5, 1, 4, 6, 5}},
         {"a wrap onto an element with two slots", {3, 4, 1, 2}, 1},
         {"a wrapped pass's second element with two slots", {3, 4, 1, 2}, 2},
         {"a pass that wraps onto its first element", {3, 4, 3, 5}},
@@ -435,7 +440,9 @@ TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
                 ASSERT_EQ(a.TrackedSize(), b.TrackedSize()) << c.name << ", element " << id;
             }
             EXPECT_EQ(a.Orders(), b.Orders()) << c.name;
-            if (viewed) { EXPECT_EQ(ElementOperateBatcher::Encode(a.Batch()), ElementOperateBatcher::Encode(b.Batch())) << c.name; }
+            if (viewed) {
+                EXPECT_EQ(ElementOperateBatcher::Encode(a.Batch()), ElementOperateBatcher::Encode(b.Batch())) << c.name;
+            }
             a.Flush();
             b.Flush();
             EXPECT_EQ(fast, slow) << c.name;
