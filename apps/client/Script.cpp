@@ -143,6 +143,7 @@ const std::string& BuiltinScript() {
   {"step": "goto", "item": 701},
   {"step": "open_gift"},
   {"step": "skin", "element": 208, "skin": 11},
+  {"step": "tile", "until": 5, "limit": 60},
   {"step": "fish", "limit": 120},
   {"step": "shop", "what": "buy", "limit": 30},
   {"step": "draw", "count": 10, "limit": 30},

@@ -16,7 +16,11 @@ bool OpenWorkshop(::Core::Model::Base::UserData& user) {
     if (!land || !*land) return false;
     const auto* tile = (*land)->tileMap.Find(kWorkshopTile);
     if (!tile || !*tile) return false;
-    (*tile)->state = 1;
+    // An opened tile counts towards the land's progress, as the server counts each unlock.
+    if ((*tile)->state != 1) {
+        (*tile)->state = 1;
+        (*land)->pgCnt.SetValueWithoutEvent((*land)->pgCnt.Value() + 1);
+    }
     if ((*land)->maxCapacity.Value() < kMainHomeCapacity) (*land)->maxCapacity.SetValueWithoutEvent(kMainHomeCapacity);
     if (const auto* e = (*land)->elementMap.Find(kWorkshop); e && *e && (*e)->levelStage && (*e)->levelStage->lv.Value() < 1)
         (*e)->levelStage->lv.SetValueWithoutEvent(1);

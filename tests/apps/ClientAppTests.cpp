@@ -175,66 +175,73 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
 
     // One line per step as it starts and as it ends, then the summary.
     at = 0;
-    for (const std::string line : {"[ 1/61] login as guest ...\n", "[ 1/61] login as guest ... ok ",
-                                   "[ 2/61] wait for scene ... ok ", "[ 3/61] play the homeland guide ... ok ", "guide.save [27]; unlock dialog shown; confirm tapped;",
+    for (const std::string line : {"[ 1/62] login as guest ...\n", "[ 1/62] login as guest ... ok ",
+                                   "[ 2/62] wait for scene ... ok ", "[ 3/62] play the homeland guide ... ok ", "guide.save [27]; unlock dialog shown; confirm tapped;",
                                    "land entry tapped; entered CoreScene_Homeland; server guideState 27=1)",
-                                   "[ 4/61] wait for scene ... ok ", "[ 5/61] check ... ok ", "(land_type = 2)",
-                                   "[ 6/61] synchronise the configuration ... ok ",
-                                   "[ 7/61] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
-                                   "[ 8/61] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
-                                   "[ 9/61] chat ... ok ", "(2002 answered 'Hi Player 123! You said: hello Mira')",
-                                   "[10/61] list the conversations ... ok ", "(2 conversation(s): Mira (2002): 'Hi Player 123! You said: hello Mira', unread 1; ",
+                                   "[ 4/62] wait for scene ... ok ", "[ 5/62] check ... ok ", "(land_type = 2)",
+                                   "[ 6/62] synchronise the configuration ... ok ",
+                                   "[ 7/62] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
+                                   "[ 8/62] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
+                                   "[ 9/62] chat ... ok ", "(2002 answered 'Hi Player 123! You said: hello Mira')",
+                                   "[10/62] list the conversations ... ok ", "(2 conversation(s): Mira (2002): 'Hi Player 123! You said: hello Mira', unread 1; ",
                                    "Robin (9001): 'hello from Robin: hello there', unread ",
-                                   "[11/61] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
-                                   "[12/61] claim ... ok ", "(coins 0 -> 100)", "[13/61] check ... ok ",
-                                   "[14/61] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
-                                   "[15/61] upgrade a building ... ok ",
+                                   "[11/62] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
+                                   "[12/62] claim ... ok ", "(coins 0 -> 100)", "[13/62] check ... ok ",
+                                   "[14/62] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
+                                   "[15/62] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
-                                   "[16/61] check ... ok ", "(wood = 20)", "[17/61] harvest ... ok ",
-                                   "[18/61] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
-                                   "[19/61] player data equals the server's ... ok ",
-                                   "[20/61] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
-                                   "[21/61] move ... ok ", "prompt tool 803", "[22/61] act ... ok ", "(act: confirm tool 803 seed 1101",
-                                   "[28/61] move ... ok ", "answer: [op 1 300+1101x3", "[30/61] act ... ok ",
-                                   "answer: [op 1 400+2101x5]", "[37/61] move ... ok ", "stages 300:3 301:3 302:3 303:3 304:3 305:3 306:3 307:3 308:3 309:3",
-                                   "[38/61] summon the storm ... ok ", "batch sent: [op 1 from 106 300@3{0:1}", "answer: [op 1 300+1101x3",
+                                   "[16/62] check ... ok ", "(wood = 20)", "[17/62] harvest ... ok ",
+                                   "[18/62] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
+                                   "[19/62] player data equals the server's ... ok ",
+                                   "[20/62] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[21/62] move ... ok ", "prompt tool 803", "[22/62] act ... ok ", "(act: confirm tool 803 seed 1101",
+                                   "[28/62] move ... ok ", "answer: [op 1 300+1101x3", "[30/62] act ... ok ",
+                                   "answer: [op 1 400+2101x5]", "[37/62] move ... ok ", "stages 300:3 301:3 302:3 303:3 304:3 305:3 306:3 307:3 308:3 309:3",
+                                   "[38/62] summon the storm ... ok ", "batch sent: [op 1 from 106 300@3{0:1}", "answer: [op 1 300+1101x3",
                                    "storm 1: worked 10.0 s; stages ", "; answered: stages ", "bag 1101=60 ",
-                                   "[39/61] claim at the warehouse ... ok ", "batch sent: [op 15 from 106 500@0]",
+                                   "[39/62] claim at the warehouse ... ok ", "batch sent: [op 15 from 106 500@0]",
                                    "push game.item.change: 2101=35 (no show)", "answer: [op 15 500+2101x30]", "ClaimIdleRwd sent: warehouse 500 from 106",
                                    "claimed 30 of 2101; icons flown: 5; counter 2101: 35; bag 2101=35",
-                                   "[40/61] use the phone ... ok ", "(phone: up, apps Mail, front PhoneMainDialog(Clone) | phone: Mail -> front MailBoxDialog(Clone) | phone: down)",
-                                   "[41/61] leave survival mode ... ok ", "bag 1101=60 2101=35",
-                                   "[42/61] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
-                                   "race: exit to CoreScene_Homeland)", "[43/61] play the harvest battle ... ok ", "result: win; rank: 1;", "settle: {2, 1}; score: 120;",
+                                   "[40/62] use the phone ... ok ", "(phone: up, apps Mail, front PhoneMainDialog(Clone) | phone: Mail -> front MailBoxDialog(Clone) | phone: down)",
+                                   "[41/62] leave survival mode ... ok ", "bag 1101=60 2101=35",
+                                   "[42/62] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
+                                   "race: exit to CoreScene_Homeland)", "[43/62] play the harvest battle ... ok ", "result: win; rank: 1;", "settle: {2, 1}; score: 120;",
                                    "list: entered MiniGameScene_2, countdown 3 2 1 0; exit quit: settle {2, 0}, settlement lost, 0.0%, score 0; "
                                    "again: entered MiniGameScene_2, countdown 3 2 1 0; exit quit: settle {2, 0}, settlement lost, 0.0%, score 0; "
                                    "quit: back to CoreScene_Homeland, no battle left)",
-                                   "[44/61] photograph birds ... ok ", "gameplay.bird.settle sent: ", "(the server's)",
-                                   "[45/61] craft at a workshop ... ok ", "craft 307: dropped recipe 1; sent ElementOperateCrafting(307), answered code 1",
+                                   "[44/62] photograph birds ... ok ", "gameplay.bird.settle sent: ", "(the server's)",
+                                   "[45/62] craft at a workshop ... ok ", "craft 307: dropped recipe 1; sent ElementOperateCrafting(307), answered code 1",
                                    "claim 307: sent ElementOperateCraftingClaimAll(307), answered code 1", "bag 601: 1)",
-                                   "[46/61] guide to an item's source ... ok ", "(goto item 701: points at 602)",
-                                   "[47/61] open a friend's gift ... ok ", "user.gift.claim [gift_1] -> granted; bag 101: ",
-                                   "[48/61] dress a decoration ... ok ", "(skin: 208 wears 11 (coins ",
-                                   "[49/61] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", "birds: left",
-                                   "[50/61] shop ... ok ",
+                                   "[46/62] guide to an item's source ... ok ", "(goto item 701: points at 602)",
+                                   "[47/62] open a friend's gift ... ok ", "user.gift.claim [gift_1] -> granted; bag 101: ",
+                                   "[48/62] dress a decoration ... ok ", "(skin: 208 wears 11 (coins ",
+                                   "[49/62] open the land's locked tiles ... ok ", "(locked tiles: 3 (cost 0), 4 (cost 10), 5 (land progress 1/3); land progress 1;",
+                                   "; tile 3: frame cost 0; standing sends nothing, unlock sent for it; sent ElementOperateUnlockTile 3 {}; "
+                                   "answer code 1, unlocked [3]; frame dismissed; land progress 2; no cost item",
+                                   "; tile 4: frame cost 10; sent ElementOperateUnlockTile 4 {201: 10, 301: 5}; answer code 1, unlocked [4]; "
+                                   "frame dismissed; land progress 3; bag 201: ",
+                                   "; tile 5: frame cost 20; sent ElementOperateUnlockTile 5 {201: 20}; answer code 1, unlocked [5]; "
+                                   "frame dismissed; land progress 4; bag 201: ",
+                                   "[50/62] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", "birds: left",
+                                   "[51/62] shop ... ok ",
                                    "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
-                                   "[51/61] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
-                                   "[52/61] play the capture machine ... ok ", "request: claw.random.reward 1; reply: 1 animal(s) [",
-                                   "[53/61] draw an animal for coins ... ok ", "claw.random.reward 3 -> 1 animal(s) [",
-                                   "[54/61] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
+                                   "[52/62] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
+                                   "[53/62] play the capture machine ... ok ", "request: claw.random.reward 1; reply: 1 animal(s) [",
+                                   "[54/62] draw an animal for coins ... ok ", "claw.random.reward 3 -> 1 animal(s) [",
+                                   "[55/62] play an arena battle ... ok ", "arena request arena.battle.finish", "arena opponent 901",
                                    "arena stage ",
-                                   "[55/61] claim a task and join a room activity ... ok ", "request: activity.claim {claimType 1, actId task1, pid 1, taskId 1, taskStage 3}",
+                                   "[56/62] claim a task and join a room activity ... ok ", "request: activity.claim {claimType 1, actId task1, pid 1, taskId 1, taskStage 3}",
                                    "task 1 claimed 3 of 3", "join sent: activity.join {actId ladybug2, templateType 2}", "own #30 Player",
-                                   "[56/61] furnish an animal room ... ok ", "reply: placed room 1 furniture 1; records: room 1 claim 0 placed [1]; bag: coins ",
-                                   "[57/61] claim a prosperity range ... ok ", "(prosperity: 250, claimed stage 0, reached stage 2;", "reply: claimed stage 2",
-                                   "[58/61] page the island ranking ... ok ", "island rank: page 1 of 3: #1 ", "island rank: 45 row(s) in 3 page(s), 3 request(s)",
-                                   "[59/61] open the clan order's ranking ... ok ", "(guild.order.rank page 1 of 1: 1. Willow Row (12 members) 910; 2. clan 30001 (5 members) 640;",
+                                   "[57/62] furnish an animal room ... ok ", "reply: placed room 1 furniture 1; records: room 1 claim 0 placed [1]; bag: coins ",
+                                   "[58/62] claim a prosperity range ... ok ", "(prosperity: 250, claimed stage 0, reached stage 2;", "reply: claimed stage 2",
+                                   "[59/62] page the island ranking ... ok ", "island rank: page 1 of 3: #1 ", "island rank: 45 row(s) in 3 page(s), 3 request(s)",
+                                   "[60/62] open the clan order's ranking ... ok ", "(guild.order.rank page 1 of 1: 1. Willow Row (12 members) 910; 2. clan 30001 (5 members) 640;",
                                    "own clan: rank 2, shown as 'clan 30001' 640)",
-                                   "[60/61] claim the clan order's stages ... ok ",
+                                   "[61/62] claim the clan order's stages ... ok ",
                                    "(clan order: progress 250, claimed 0, stages [100, 200, 300]; tap: chest 200; request: activity.claim "
                                    "{claimType 1, taskClaim{taskId 2, taskStage 2}}; reply: claimed up to 200; chests: 100 Open_Idle, "
                                    "200 Open_Idle, 300 Close_Idle; bag: coins ", " (+30))",
-                                   "[61/61] log out ... ok ", "summary", "61 of 61 steps passed", "(--fast)"}) {
+                                   "[62/62] log out ... ok ", "summary", "62 of 62 steps passed", "(--fast)"}) {
         SCOPED_TRACE(line);
         size_t i = first.output.find(line, at);
         ASSERT_NE(i, std::string::npos) << first.output;
@@ -349,7 +356,7 @@ TEST_F(ClientAppTest, ServerConfigThatDoesNotWorkFailsTheStart) {
 TEST_F(ClientAppTest, BuiltInSessionPassesOnTheRealClock) {
     RunResult r = RunClient(Dirs());
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("61 of 61 steps passed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("62 of 62 steps passed"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("(real clock)"), std::string::npos) << r.output;
 }
 
@@ -366,7 +373,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     EXPECT_NE(again.output.find("client: returning user 123 (stored login)"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("client: the sandbox registered 0 new guest account(s)"), std::string::npos)
         << again.output;
-    EXPECT_NE(again.output.find("61 of 61 steps passed"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("62 of 62 steps passed"), std::string::npos) << again.output;
 }
 
 TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
@@ -420,7 +427,7 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the capture machine)"), std::string::npos) << out;
     EXPECT_NE(out.find("(skipped: no embedded sandbox to raise the prosperity)"), std::string::npos) << out;
-    EXPECT_NE(out.find("61 of 61 steps passed"), std::string::npos) << out;
+    EXPECT_NE(out.find("62 of 62 steps passed"), std::string::npos) << out;
 }
 
 TEST_F(ClientAppTest, SandboxRefusesBadOrTakenPorts) {

@@ -4,11 +4,13 @@
 // policy (its settle and the server's score), then entered from the mini-game list and left by
 // its exit, its settlement's Again and Quit tapped (the scenes they reached); photo mode at the
 // homeland's perched birds and fishing at its pond, a crafting job at its workshop, the go-to
-// guidance of an item, a friend's gift and a decoration's skin on its land, on the birds' own
-// homeland scene.
+// guidance of an item, a friend's gift, a decoration's skin and the locked tiles on its land, on
+// the birds' own homeland scene.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,27 +26,41 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/classes1/TriggerRelay.h"
 #include "game/classes1/guide/GoToRoad.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestRoad.h"
 #include "game/classes1/harvestbattle/HarvestScene.h"
 #include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/SceneLoader.h"
+#include "game/classes3/services/GameData.h"
 #include "game/classes3/services/GameplayRequests.h"
 #include "game/features/minigame/GamePlayDialog.h"
 #include "game/features/minigame/HarvestDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/homeland/EleEntity.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/crafting/CraftingSteps.h"
 #include "game/homeland/exposure/ExposureGiftRoad.h"
+#include "game/survival/CharacterPlayer.h"
 #include "game/survivalworld/MapEntity.h"
+#include "game/survivalworld/TileEntity.h"
 #include "game/survivalworld/map/DecorationEntity.h"
+#include "game/survivalworld/map/TileEntityUpgrade.h"
 #include "game/views/activity/ActivityEvents.h"
+#include "model/Land.h"
+#include "model/UserData.h"
 #include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "proto/public/public.pb.h"
 #include "sandbox/game/BirdRoad.h"
+#include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
+#include "sandbox/game/ItemChangePusher.h"
 #include "sandbox/game/RaceRoad.h"
 #include "sandbox/host/SandboxHost.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -384,6 +400,203 @@ const StepRegistration kSkin{"skin", "dress a decoration", 30.0, [](const StepAr
         const std::string line = name + " wears " + std::to_string(skin) + bag;
         engine::Log::Info("client: " + line);
         return run.Pass(line);
+    };
+}};
+
+// What a tile's frame shows: the display in view and its text.
+std::string Requirement(const TileEntityUpgrade* frame) {
+    const std::pair<const TileUpgradeState*, const char*> displays[] = {{frame->coinState, "cost"},
+                                                                        {frame->tileProgState, "land progress"},
+                                                                        {frame->playerLevelState, "player level"},
+                                                                        {frame->homeLevelState, "condition"}};
+    for (const auto& [display, name] : displays)
+        if (display && display->GetGameObject()->ActiveSelf() && display->resourceText)
+            return std::string(name) + " " + display->resourceText->text;
+    return "nothing";
+}
+
+std::string Items(const std::map<int32_t, int64_t>& items) {
+    std::string out;
+    for (const auto& [key, n] : items) out += (out.empty() ? "" : ", ") + std::to_string(key) + ": " + std::to_string(n);
+    return "{" + out + "}";
+}
+
+std::map<int32_t, int64_t> Cost(const TileEntityUpgrade* frame) {
+    std::map<int32_t, int64_t> cost;
+    if (const TileUnlockInvestModel* tile = frame->Tile())
+        for (const auto& [key, n] : tile->Entry.requiredItems)
+            if (n > 0) cost[key] = n;
+    return cost;
+}
+
+// The tile unlocks among the batches the server received from `from` on.
+std::string TileRequestsSince(sandbox::GameServer& server, size_t& from) {
+    const auto requests = server.EventRequests();
+    std::string out;
+    for (; from < requests.size(); ++from) {
+        const auto& req = requests[from].sendmsgreq();
+        request::ElementOperateBatchReq batch;
+        if (req.event() != "element.operate.batch.v2" || !batch.ParseFromString(req.data())) continue;
+        for (const auto& op : batch.batchlist()) {
+            if (op.behavior() != public_::ElementOperateUnlockTile) continue;
+            for (const auto& [id, info] : op.operatemap()) {
+                const std::map<int32_t, int64_t> invest(info.investmap().begin(), info.investmap().end());
+                out += (out.empty() ? "" : " + ") + public_::ElementOperate_Name(op.behavior()) + " " + std::to_string(id) + " " +
+                       Items(invest) + (op.isfill() ? " fill" : "");
+            }
+        }
+    }
+    return out.empty() ? "nothing" : out;
+}
+
+int32_t LandProgress() {
+    const auto& pool = GameData::User().landPool;
+    const auto* land = pool ? pool->detailMap.Find(sandbox::HomelandScenario::kLandId) : nullptr;
+    return land && *land ? (*land)->pgCnt.Value() : -1;
+}
+
+// {"step":"tile","until":5}: the land's locked tiles opened as the player does, lowest id first
+// among those whose frame asks for items: the player stands in the frame's trigger and lets the
+// cost flow in; the deposits go to the server as the unlock, whose answer dismisses the frame.
+// The sandbox first tops the bag up to what the frames ask. Passes once tile `until` is open.
+const StepRegistration kTile{"tile", "open the land's locked tiles", 60.0, [](const StepArgs& args) -> StepFn {
+    const int64_t until = args.Int("until", 5);
+    if (until <= 0 || until > INT32_MAX) throw ScriptError("\"until\" must be a tile id");
+    return [until](StepRun& run) {
+        if (!Session::Get().frame) return run.Fail("no frame to drive the land with");
+        sandbox::SandboxHost* host = run.Sandbox();
+        if (!host) return run.Pass("skipped: no embedded sandbox to answer the tiles");
+        Printed().clear();
+        sandbox::BirdRoad* road = BirdScene();
+        if (!road) return run.Fail("the homeland scene cannot be entered: " + Printed());
+        HomelandGame* game = road->Game();
+        CharacterPlayer* player = road->Player();
+        if (!game || !game->mapEntity || !player) return run.Fail("no tiles or player on the homeland scene");
+        const auto tiles = [game] {
+            std::vector<TileEntity*> out;
+            for (TileEntity* t : game->mapEntity->tileEntities)
+                if (t) out.push_back(t);
+            std::sort(out.begin(), out.end(), [](const TileEntity* a, const TileEntity* b) { return a->id < b->id; });
+            return out;
+        };
+        const auto frames = [](double seconds, const std::function<bool()>& until) { return FramesUntil(seconds, seconds / 2, until); };
+
+        // What the locked frames ask, against the server's bag; only what is missing is granted.
+        std::map<int32_t, int64_t> need;
+        std::string locked;
+        for (TileEntity* t : tiles()) {
+            const TileEntityUpgrade* frame = t->Upgrade();
+            if (!frame) continue;
+            locked += (locked.empty() ? "" : ", ") + std::to_string(t->id) + " (" + Requirement(frame) + ")";
+            for (const auto& [key, n] : Cost(frame)) need[key] += n;
+        }
+        Print("locked tiles: " + (locked.empty() ? std::string("none") : locked) + "; land progress " + std::to_string(LandProgress()));
+        const int32_t user = sandbox::SandboxHost::kFirstGuest;
+        sandbox::game::ItemChangePusher pusher(host->Game());
+        sandbox::game::ItemChangePusher::Gains grants;
+        for (const auto& [key, n] : need)
+            if (const int64_t held = pusher.Count(user, key); held < n) grants.emplace_back(key, n - held);
+        if (!grants.empty()) {
+            pusher.Grant(user, grants, response::NoShow);
+            std::string granted;
+            for (const auto& [key, n] : grants) granted += (granted.empty() ? "" : ", ") + std::to_string(key) + " +" + std::to_string(n);
+            const bool arrived = frames(10, [&] {
+                for (const auto& [key, n] : grants)
+                    if (ItemStorageAccess::GetCount(key) != pusher.Count(user, key)) return false;
+                return true;
+            });
+            Print("granted " + granted + (arrived ? "" : " (not arrived)"));
+        }
+
+        // The server's batch answers in order: each one's code and the tiles it unlocked.
+        struct Answer {
+            int32_t code = 0;
+            std::vector<int32_t> unlocked;
+        };
+        auto answers = std::make_shared<std::vector<Answer>>();
+        const uint64_t sub = GameMessageRouter::Instance().Subscribe("element.operate.batch.v2", [answers](const ws_proto::GeneralMsgData& m) {
+            Answer& a = answers->emplace_back();
+            a.code = m.errcode();
+            response::ElementOperateBatchResp batch;
+            if (!batch.ParseFromString(m.data())) return;
+            for (const auto& r : batch.resplist())
+                for (const auto& u : r.unlockelementlist()) a.unlocked.push_back(u.id());
+        });
+        // The first answer from `from` on that unlocks `tile` or refuses; none yet: null.
+        const auto answerFor = [answers](size_t from, int32_t tile) -> const Answer* {
+            for (size_t i = from; i < answers->size(); ++i) {
+                const Answer& a = (*answers)[i];
+                if (a.code != 1 || std::find(a.unlocked.begin(), a.unlocked.end(), tile) != a.unlocked.end()) return &a;
+            }
+            return nullptr;
+        };
+        size_t seen = host->Game().EventRequests().size();
+        std::string failure;
+        for (;;) {
+            // The lowest locked tile whose frame asks for its cost (a free one the lowest of all).
+            TileEntity* next = nullptr;
+            for (TileEntity* t : tiles())
+                if (t->Upgrade() && t->Upgrade()->unlockState == TileUnlockState::Resources) {
+                    next = t;
+                    break;
+                }
+            if (!next) break;
+            TileEntityUpgrade* frame = next->Upgrade();
+            const int32_t id = next->id;
+            const auto cost = Cost(frame);
+            const int32_t costKey = cost.empty() ? 0 : cost.begin()->first;
+            const int64_t bagBefore = costKey ? ItemStorageAccess::GetCount(costKey) : 0;
+            std::string line = "tile " + std::to_string(id) + ": frame " + Requirement(frame);
+            engine::Ref<TriggerRelay> relay(frame->GetGameObject()->GetComponentInChildren<TriggerRelay>(true));
+            if (!relay) {
+                failure = line + "; no trigger";
+                break;
+            }
+            player->GetTransform()->SetPosition(frame->GetTransform()->Position());
+            const size_t answered = answers->size();
+            relay->Enter(player);
+            frames(cost.empty() ? 0.5 : 10, [&] { return answerFor(answered, id) != nullptr; });
+            if (cost.empty() && !answerFor(answered, id)) {
+                // A frame that asks nothing runs no deposit loop and sends nothing: its unlock is
+                // sent as the frame's own commit would send it.
+                line += "; standing sends " + TileRequestsSince(host->Game(), seen);
+                request::OperateElementInfo info;
+                info.set_eleid(id);
+                ElementDataExtensions::SendOperate(public_::ElementOperateUnlockTile, EleEntity::PlayerId(), info, false);
+                line += ", unlock sent for it";
+                frames(10, [&] { return answerFor(answered, id) != nullptr; });
+            }
+            line += "; sent " + TileRequestsSince(host->Game(), seen);
+            const Answer* answer = answerFor(answered, id);
+            if (!answer) {
+                if (relay) relay->Exit(player);
+                failure = line + "; no answer";
+                break;
+            }
+            const int32_t code = answer->code;
+            std::string unlocked;
+            for (int32_t u : answer->unlocked) unlocked += (unlocked.empty() ? "" : " ") + std::to_string(u);
+            line += "; answer code " + std::to_string(code) + ", unlocked [" + unlocked + "]";
+            const bool dismissed = frames(5, [&] { return next->IsUnlocked() && !next->Upgrade(); });
+            if (relay) relay->Exit(player);
+            line += std::string(dismissed ? "; frame dismissed" : "; frame kept") + "; land progress " + std::to_string(LandProgress());
+            line += costKey ? "; bag " + std::to_string(costKey) + ": " + std::to_string(bagBefore) + " -> " +
+                                  std::to_string(ItemStorageAccess::GetCount(costKey))
+                            : "; no cost item";
+            Print(line);
+            if (code != 1 || !dismissed) {
+                failure = Printed();
+                break;
+            }
+        }
+        GameMessageRouter::Instance().Unsubscribe("element.operate.batch.v2", sub);
+        if (!failure.empty()) return run.Fail(failure == Printed() ? failure : Printed() + "; " + failure);
+        TileEntity* target = nullptr;
+        for (TileEntity* t : tiles())
+            if (t->id == until) target = t;
+        if (!target) return run.Fail(Printed() + "; no tile " + std::to_string(until) + " on the land");
+        if (!target->IsUnlocked()) return run.Fail(Printed() + "; tile " + std::to_string(until) + " still locked");
+        return run.Pass(Printed());
     };
 }};
 

@@ -48,6 +48,7 @@
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/CraftingSeeds.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/IslandProgress.h"
 #include "tests/game/homeland/SyncedSections.h"
@@ -382,6 +383,25 @@ TEST_F(HomelandScenarioTest, OpeningTilesRaisesTheLandsProgressUntilTileFiveOpen
     }
     EXPECT_EQ(land.tileMap.Item(5)->state, 1);
     EXPECT_EQ(HeldIn(user, kWood), 100 - 20 - 10 - 20);
+}
+
+// The workshop's tile opened by the seed counts like an unlocked one, once however often seeded:
+// tiles 3 and 4 then bring tile 5 within reach.
+TEST_F(HomelandScenarioTest, TheSeededWorkshopTileCountsTowardsTheLandsProgress) {
+    auto& land = *user.landPool->detailMap.Item(HomelandScenario::kLandId);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(sandbox::CraftingSeeds::OpenWorkshop(user));
+        EXPECT_EQ(land.tileMap.Item(sandbox::CraftingSeeds::kWorkshopTile)->state, 1);
+        EXPECT_EQ(land.pgCnt.Value(), 1);
+    }
+    for (int32_t tile : {3, 4, 5}) {
+        SCOPED_TRACE(tile);
+        auto out = Send({Op(public_::ElementOperateUnlockTile, {{tile, {}}})});
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].errcode(), 1);
+    }
+    EXPECT_EQ(land.tileMap.Item(5)->state, 1);
+    EXPECT_EQ(land.pgCnt.Value(), 4);
 }
 
 // The island holding the homeland counts a point a tile; each threshold is granted once.
