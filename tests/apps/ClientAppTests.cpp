@@ -216,7 +216,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "[47/62] open a friend's gift ... ok ", "user.gift.claim [gift_1] -> granted; bag 101: ",
                                    "[48/62] dress a decoration ... ok ", "(skin: 208 wears 11 (coins ",
                                    "[49/62] open the land's locked tiles ... ok ", "(locked tiles: 3 (cost 0), 4 (cost 10), 5 (land progress 1/3); land progress 1;",
-                                   "; tile 3: frame cost 0; standing sends nothing, unlock sent for it; sent ElementOperateUnlockTile 3 {}; "
+                                   "; tile 3: frame cost 0; sent ElementOperateUnlockTile 3 {}; "
                                    "answer code 1, unlocked [3]; frame dismissed; land progress 2; no cost item",
                                    "; tile 4: frame cost 10; sent ElementOperateUnlockTile 4 {201: 10, 301: 5}; answer code 1, unlocked [4]; "
                                    "frame dismissed; land progress 3; bag 201: ",

@@ -32,7 +32,6 @@
 #include "game/classes1/harvestbattle/HarvestRoad.h"
 #include "game/classes1/harvestbattle/HarvestScene.h"
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/services/LandSceneSwitcher.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/SceneLoader.h"
@@ -555,17 +554,7 @@ const StepRegistration kTile{"tile", "open the land's locked tiles", 60.0, [](co
             player->GetTransform()->SetPosition(frame->GetTransform()->Position());
             const size_t answered = answers->size();
             relay->Enter(player);
-            frames(cost.empty() ? 0.5 : 10, [&] { return answerFor(answered, id) != nullptr; });
-            if (cost.empty() && !answerFor(answered, id)) {
-                // A frame that asks nothing runs no deposit loop and sends nothing: its unlock is
-                // sent as the frame's own commit would send it.
-                line += "; standing sends " + TileRequestsSince(host->Game(), seen);
-                request::OperateElementInfo info;
-                info.set_eleid(id);
-                ElementDataExtensions::SendOperate(public_::ElementOperateUnlockTile, EleEntity::PlayerId(), info, false);
-                line += ", unlock sent for it";
-                frames(10, [&] { return answerFor(answered, id) != nullptr; });
-            }
+            frames(10, [&] { return answerFor(answered, id) != nullptr; });
             line += "; sent " + TileRequestsSince(host->Game(), seen);
             const Answer* answer = answerFor(answered, id);
             if (!answer) {

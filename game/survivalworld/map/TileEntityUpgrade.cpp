@@ -228,10 +228,13 @@ void TileEntityUpgrade::Update() {
 void TileEntityUpgrade::OnPlayerSettled() {
     if (standing) return;
     standing = true;
-    if (unlockState == TileUnlockState::Conditions)
+    if (unlockState == TileUnlockState::Conditions) {
         ShakeFrame();
-    else
+    } else if (unlockState == TileUnlockState::Resources && NothingOwed()) {
+        SendUnlock({}, false);  // nothing to pay: no loop, the unlock alone
+    } else {
         StartAllocation();
+    }
 }
 
 void TileEntityUpgrade::OnPlayerLeft() {
@@ -345,6 +348,20 @@ void TileEntityUpgrade::Commit(const UpgradeData::Amounts& pending, bool force) 
     int64_t sum = 0;
     for (const auto& [key, amount] : pending) sum += amount;
     if (sum <= 0 && !force) return;
+    SendUnlock(pending, force);
+}
+
+bool TileEntityUpgrade::NothingOwed() const {
+    if (!data_) return false;
+    for (const auto& [key, amount] : data_->Entry.requiredItems) {
+        const auto shown = data_->investedShown.Find(key);
+        if (amount > std::max(shown ? *shown : int64_t{0}, data_->Invested(key))) return false;
+    }
+    return true;
+}
+
+void TileEntityUpgrade::SendUnlock(const UpgradeData::Amounts& pending, bool force) {
+    if (!data_) return;
     request::OperateElementInfo info;
     info.set_eleid(data_->TileId);
     for (const auto& [key, amount] : pending) (*info.mutable_investmap())[key] = amount;

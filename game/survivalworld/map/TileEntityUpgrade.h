@@ -114,6 +114,9 @@ private:
     void StopWatching();
     void ListenLandProgress(bool on);
     void Commit(const UpgradeData::Amounts& pending, bool force);
+    void SendUnlock(const UpgradeData::Amounts& pending, bool force);
+    // Every required amount is paid (or none is required).
+    bool NothingOwed() const;
     void OnPlayerSettled();
     void OnPlayerLeft();
     void SetPlayerPitch(float value);

@@ -110,8 +110,10 @@ TEST_F(TileFrameTest, TicksQuickenAndThePitchRisesAsTheTileFills) {
     EXPECT_FLOAT_EQ(audio->PitchValue(), 1.0f);
 }
 
-// No required item, or one of amount 0: nothing to divide by, no loop, nothing sent.
+// No required item, or one of amount 0: nothing to divide by, no loop; settling on it sends the
+// unlock alone, with nothing invested.
 TEST_F(TileFrameTest, ATileWithoutACostRunsNoLoop) {
+    size_t sent = 0;
     for (bool listed : {false, true}) {
         SCOPED_TRACE(listed);
         TileEntityUpgrade* frame = Frame(0);
@@ -124,7 +126,10 @@ TEST_F(TileFrameTest, ATileWithoutACostRunsNoLoop) {
         EXPECT_FALSE(frame->Allocating());
         EXPECT_FLOAT_EQ(frame->pitch, 1.0f);
         frame->OnActorExit(player);
-        EXPECT_TRUE(OperationsOf(public_::ElementOperateUnlockTile).empty());
+        const auto ops = OperationsOf(public_::ElementOperateUnlockTile);
+        ASSERT_EQ(ops.size(), ++sent);
+        EXPECT_TRUE(ops.back().operatemap().at(kLockedTile).investmap().empty());
+        EXPECT_FALSE(ops.back().isfill());
         EXPECT_EQ(Held(kWood), 200);
         engine::DestroyImmediate(frame->GetGameObject());
     }
