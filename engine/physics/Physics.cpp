@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <LinearMath/btQuickprof.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -26,8 +27,17 @@ void StepHook(float dt) {
     if (RigidBodyWorld::BodyCount() > 0) RigidBodyWorld::Step(dt);
 }
 
+// Bullet times every zone of its steps with its built-in profiler (a clock read and a thread
+// look-up each); nothing reads those timings here.
+void NoProfileZoneEnter(const char*) {}
+void NoProfileZoneLeave() {}
+
 struct HookInstaller {
-    HookInstaller() { Player::SetFixedStepHook(&StepHook); }
+    HookInstaller() {
+        Player::SetFixedStepHook(&StepHook);
+        btSetCustomEnterProfileZoneFunc(&NoProfileZoneEnter);
+        btSetCustomLeaveProfileZoneFunc(&NoProfileZoneLeave);
+    }
 };
 
 }  // namespace
@@ -41,7 +51,6 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::SyncAll() {
     for (Collider* c : colliders)
         if (!c->isStatic) SyncCollider(c);
-    world.updateAabbs();
 }
 
 bool ColliderLive(const Collider* c) {
@@ -54,21 +63,32 @@ void SyncCollider(Collider* c) {
     Transform* t = c->GetTransform();
     const Vector3 scale = t->LossyScale();
     const Vector3 abs{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    btVector3 scaling;
     if (b->kind == Collider::Body::Kind::Sphere) {
         const float s = std::max({abs.x, abs.y, abs.z});
-        b->shape->setLocalScaling(btVector3(s, s, s));
+        scaling = btVector3(s, s, s);
     } else if (b->kind == Collider::Body::Kind::Capsule) {
         const float r = std::max(abs.x, abs.z);
-        b->shape->setLocalScaling(btVector3(r, abs.y, r));
+        scaling = btVector3(r, abs.y, r);
     } else {
-        b->shape->setLocalScaling(Bt(abs));
+        scaling = Bt(abs);
     }
     const Vector3 origin = t->TransformPoint(b->center);
     const Quaternion q = t->Rotation();
     btTransform tr;
     tr.setOrigin(Bt(origin));
     tr.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
-    b->object.setWorldTransform(tr);
+    // A collider that did not move keeps its bounds in the broadphase.
+    bool moved = false;
+    if (!(b->shape->getLocalScaling() == scaling)) {
+        b->shape->setLocalScaling(scaling);
+        moved = true;
+    }
+    if (!(b->object.getWorldTransform() == tr)) {
+        b->object.setWorldTransform(tr);
+        moved = true;
+    }
+    if (moved && b->inWorld) PhysicsWorld::Get().world.updateSingleAabb(&b->object);
 }
 
 namespace {
