@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
@@ -52,11 +53,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(int labelWidth = 28, int ratioWidth = 5) : labelWidth_(labelWidth), ratioWidth_(ratioWidth) {}
 
+    // With repetitions a benchmark's time is the median of its repetitions.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-            counters_[r.benchmark_name()] = r.counters;
+            std::string name = r.benchmark_name();  // without its "/repeats:N"
+            if (const size_t at = name.find("/repeats:"); at != std::string::npos) {
+                const size_t end = name.find('/', at + 1);
+                name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+            }
+            auto& all = repetitions_[name];
+            all.push_back(r.GetAdjustedRealTime());
+            std::vector<double> sorted = all;
+            std::sort(sorted.begin(), sorted.end());
+            const size_t n = sorted.size();
+            times_[name] = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+            counters_[name] = r.counters;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -95,6 +107,7 @@ public:
 private:
     int labelWidth_, ratioWidth_;
     std::map<std::string, double> times_;
+    std::map<std::string, std::vector<double>> repetitions_;
     std::map<std::string, benchmark::UserCounters> counters_;
 };
 

@@ -64,6 +64,16 @@ void Frame(benchmark::State& state, bool withPhone) {
 
 void BM_SurvivalFrame(benchmark::State& state) { Frame(state, false); }
 void BM_SurvivalFramePhoneUp(benchmark::State& state) { Frame(state, true); }
+// Each frame builds its world anew, and a run after another one pays for the heap that one left
+// (a tenth or more). The two alternate, five runs each; the ratio compares their medians.
+BENCHMARK(BM_SurvivalFrame);
+BENCHMARK(BM_SurvivalFramePhoneUp);
+BENCHMARK(BM_SurvivalFrame);
+BENCHMARK(BM_SurvivalFramePhoneUp);
+BENCHMARK(BM_SurvivalFrame);
+BENCHMARK(BM_SurvivalFramePhoneUp);
+BENCHMARK(BM_SurvivalFrame);
+BENCHMARK(BM_SurvivalFramePhoneUp);
 BENCHMARK(BM_SurvivalFrame);
 BENCHMARK(BM_SurvivalFramePhoneUp);
 
