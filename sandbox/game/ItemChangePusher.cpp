@@ -7,10 +7,9 @@
 #include "model/UserData.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/RecordItems.h"
 
 namespace sandbox::game {
-
-using ItemRecord = Core::Model::Component::Item::Item;
 
 uint32_t ItemChangePusher::Grant(int32_t userId, const Gains& gains, response::ChangeType type,
                                  const std::string& source) {
@@ -19,17 +18,13 @@ uint32_t ItemChangePusher::Grant(int32_t userId, const Gains& gains, response::C
     info.set_source(source);
     server_.Update(userId, [&](GameServer::UserData& user) {
         for (const auto& [key, amount] : gains) {
-            auto record = std::make_shared<ItemRecord>();
-            if (auto* held = user.baseData->items.Find(key); held && *held) *record = **held;
-            record->id = key / 100;
-            record->type = key % 100;
-            const int64_t before = record->count;
-            record->count = std::max<int64_t>(0, before + amount);
-            user.baseData->items.SetItem(key, record);
+            const int64_t before = RecordCount(user, key);
+            const int64_t after = std::max<int64_t>(0, before + amount);
+            SetRecordCount(user, key, after);
             auto* change = info.add_changes();
             *change->mutable_before() = protocol::ItemFromKey(key, before);
-            *change->mutable_item() = protocol::ItemFromKey(key, record->count - before);
-            *info.add_balance() = protocol::ItemFromKey(key, record->count);
+            *change->mutable_item() = protocol::ItemFromKey(key, after - before);
+            *info.add_balance() = protocol::ItemFromKey(key, after);
         }
         return std::vector<ws_proto::GeneralMsgData>{};
     });
@@ -69,9 +64,7 @@ bool ItemChangePusher::RepushLast(int32_t userId) {
 }
 
 int64_t ItemChangePusher::Count(int32_t userId, int32_t key) {
-    auto user = server_.User(userId);
-    auto* held = user->baseData->items.Find(key);
-    return held && *held ? (*held)->count : 0;
+    return RecordCount(*server_.User(userId), key);
 }
 
 void ItemChangePusher::PushStatEvent(int32_t userId, const std::string& facebook, const std::string& firebase,

@@ -13,6 +13,7 @@
 #include "protocol/formatters/GeneratedResolver.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/RecordItems.h"
 
 namespace sandbox::game {
 
@@ -82,22 +83,6 @@ template <class V>
 std::string Pack(const V& value) {
     auto bytes = engine::MessagePackSerializer::Serialize(value);
     return std::string(bytes.begin(), bytes.end());
-}
-
-int64_t RecordCount(const ::Core::Model::Base::UserData& user, int32_t key) {
-    if (!user.baseData) return 0;
-    auto* held = user.baseData->items.Find(key);
-    return held && *held ? (*held)->count : 0;
-}
-
-void SetRecordCount(::Core::Model::Base::UserData& user, int32_t key, int64_t count) {
-    if (!user.baseData) return;
-    auto record = std::make_shared<::Core::Model::Component::Item::Item>();
-    if (auto* old = user.baseData->items.Find(key); old && *old) *record = **old;
-    record->id = key / 100;
-    record->type = key % 100;
-    record->count = count;
-    user.baseData->items.SetItem(key, std::move(record));
 }
 
 // Adds the drawn animals to the owner's bundle; the record changes the client is told.

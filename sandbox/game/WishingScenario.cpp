@@ -10,6 +10,7 @@
 #include "model/UserData.h"
 #include "sandbox/game/GameMessage.h"
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/RecordItems.h"
 
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -99,13 +100,7 @@ std::vector<ws_proto::GeneralMsgData> WishingScenario::Handle(const std::string&
 
 void WishingScenario::Seed(::Core::Model::Base::UserData& user) const {
     const int32_t costKey = protocol::ItemKeyOf(cost);
-    if (startingCost > 0 && user.baseData && !user.baseData->items.ContainsKey(costKey)) {
-        auto held = std::make_shared<ItemRecord>();
-        held->id = costKey / 100;
-        held->type = costKey % 100;
-        held->count = startingCost;
-        user.baseData->items.SetItem(costKey, std::move(held));
-    }
+    if (startingCost > 0 && user.baseData && !user.baseData->items.ContainsKey(costKey)) SetRecordCount(user, costKey, startingCost);
     if (!user.rewardCounter || user.rewardCounter->claimCounterMap.ContainsKey(counterId)) return;
     auto record = CounterRecord(counterId, preRolled, nullptr);
     record->showRuleId = showRuleId;
@@ -151,12 +146,7 @@ std::vector<ws_proto::GeneralMsgData> WishingScenario::HandleOn(::Core::Model::B
         auto was = before.find(key);
         const int64_t held = was == before.end() ? 0 : was->second;
         if (held == count) continue;
-        auto record = std::make_shared<ItemRecord>();
-        if (auto* old = user.baseData->items.Find(key); old && *old) *record = **old;
-        record->id = key / 100;
-        record->type = key % 100;
-        record->count = count;
-        user.baseData->items.SetItem(key, record);
+        SetRecordCount(user, key, count);
         auto* c = change.add_changes();
         *c->mutable_before() = protocol::ItemFromKey(key, held);
         *c->mutable_item() = protocol::ItemFromKey(key, count - held);

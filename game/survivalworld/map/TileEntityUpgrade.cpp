@@ -331,7 +331,7 @@ void TileEntityUpgrade::OpenFillUp() {
     if (!Active() || !data_ || data_->State() != 1) return;
     QuickFillUp::ItemSet need;
     for (const auto& [key, amount] : data_->Entry.requiredItems) {
-        const int64_t paid = std::max(data_->investedShown[key], data_->Invested(key));
+        const int64_t paid = Paid(key);
         if (amount > paid) need[key] = amount - paid;
     }
     const QuickFillUp::ItemSet lacking = QuickFillUp::ComputeLacking(need);
@@ -351,12 +351,15 @@ void TileEntityUpgrade::Commit(const UpgradeData::Amounts& pending, bool force) 
     SendUnlock(pending, force);
 }
 
+int64_t TileEntityUpgrade::Paid(int32_t key) const {
+    const auto shown = data_->investedShown.Find(key);
+    return std::max(shown ? *shown : int64_t{0}, data_->Invested(key));
+}
+
 bool TileEntityUpgrade::NothingOwed() const {
     if (!data_) return false;
-    for (const auto& [key, amount] : data_->Entry.requiredItems) {
-        const auto shown = data_->investedShown.Find(key);
-        if (amount > std::max(shown ? *shown : int64_t{0}, data_->Invested(key))) return false;
-    }
+    for (const auto& [key, amount] : data_->Entry.requiredItems)
+        if (amount > Paid(key)) return false;
     return true;
 }
 

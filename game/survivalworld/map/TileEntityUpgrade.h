@@ -115,6 +115,8 @@ private:
     void ListenLandProgress(bool on);
     void Commit(const UpgradeData::Amounts& pending, bool force);
     void SendUnlock(const UpgradeData::Amounts& pending, bool force);
+    // What moved of an item so far: the larger of the shown and the invested amount.
+    int64_t Paid(int32_t key) const;
     // Every required amount is paid (or none is required).
     bool NothingOwed() const;
     void OnPlayerSettled();
