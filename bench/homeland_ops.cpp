@@ -37,6 +37,9 @@ using namespace homeland_model;
 using namespace ::Core::Model::WorldV2::ElementConfig;
 constexpr int32_t kPlayer = 106, kCorn = 701;
 constexpr int kElements = 10000, kProducers = 2000;
+// The producers a crop update bench and its baseline harvest, in the same order: the same records
+// written, the same caches warm.
+constexpr int kHarvested = 64;
 
 struct World {
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
@@ -126,7 +129,7 @@ void BM_HarvestIntoRecords(benchmark::State& state) {
     auto& map = HomelandContext::LandDetail->LocalData->eleProduct->productMap;
     int i = 0;
     for (auto _ : state) {
-        const int32_t id = 1000 + (i++ % kElements);
+        const int32_t id = 1000 + (i++ % kHarvested);
         auto& slot = map.Item(id)->productInfoMap.Item(0);
         slot->productCnt.SetValue(slot->productCnt.Value() + 1);
         ::ItemStorageOps::Add(*w.base, slot->resId, slot->preResCnt);
@@ -142,14 +145,14 @@ void BM_SubmitCropUpdate(benchmark::State& state) {
     dispatcher.Attach(&logic);
     std::vector<request::ElementOperateReq> reqs;
     std::vector<std::vector<int32_t>> orders;  // made once: the loop measures Submit alone
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < kHarvested; ++i) {
         reqs.push_back(Harvest(1000 + i, 2));
         orders.push_back({1000 + i});
     }
     int i = 0;
     const long before = bench::Allocations();
     for (auto _ : state) {
-        const auto n = static_cast<size_t>(i++ % 64);
+        const auto n = static_cast<size_t>(i++ % kHarvested);
         dispatcher.Submit(reqs[n], orders[n]);
     }
     bench::SetAllocationCounter(state, "allocs/op", before);
