@@ -53,6 +53,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/SocialStartup.h"
 #include "game/homeland/minigames/RaceScene.h"
+#include "game/survival/SurvivalAssets.h"
 #include "game/views/LauncherSettings.h"
 #include "game/views/LocalStorageMono.h"
 #include "game/views/SplashPage.h"
@@ -268,12 +269,13 @@ int main(int argc, char** argv) {
     // The script is read whole before anything starts.
     RegisterScene();
     RegisterLoginScenes();
-    // The mini-games' scenes, the scene changes their dialogs ask for and the dialogs that come
-    // as packaged data.
+    // The mini-games' scenes, the scene changes their dialogs ask for, the dialogs and the land
+    // scenes' models that come as packaged data.
     RaceScene::Register();
     HarvestSceneRoot::Register();
     MiniGameSceneHooks::Install();
     ActivityDialogTemplates::Install();
+    SurvivalAssets::RegisterTemplates();
     std::vector<client::ScriptStep> steps;
     try {
         const auto script = line.Value("script");

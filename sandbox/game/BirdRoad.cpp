@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/math/Quaternion.h"
@@ -186,6 +187,9 @@ bool BirdRoad::Enter() {
     SurvivalAssets::RegisterTemplates();
     FarmEnterDialog::RegisterTemplate();
     if (engine::Screen::width() <= 0 || engine::Screen::height() <= 0) engine::Screen::SetResolution(1080, 1920);
+    // The land scene's on-screen joystick: the player's lock and the farm dialogs' wait use it.
+    if (!engine::Joystick::TryFind("Movement"))
+        engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>()->joystickName = "Movement";
     // The player, holding its tools in the left hand.
     auto* go = engine::GameObject::Create("Player");
     go->SetActive(false);

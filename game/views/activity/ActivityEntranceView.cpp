@@ -145,6 +145,16 @@ ActivityEntranceView* ActivityEntranceView::Build(engine::Transform* parent) {
     view->stateBgImage = engine::Ref<engine::ui::Image>(node("StateBg")->AddComponent<engine::ui::Image>());
     view->iconImage = engine::Ref<engine::ui::Image>(node("Icon")->AddComponent<engine::ui::Image>());
     view->activityStateText = engine::Ref<engine::ui::Text>(node("State")->AddComponent<engine::ui::Text>());
+    // The packaged entrance's pictures, one set per activity type.
+    auto sprite = [](ActivityType type, const char* part) {
+        auto s = std::make_shared<engine::ui::Sprite>();
+        s->name = "activity_entrance_" + std::to_string(static_cast<int32_t>(type)) + "_" + part;
+        return s;
+    };
+    using T = ActivityType;
+    for (T type : {T::ActiveTaskAct, T::LadybugBlitz, T::WarehouseFind, T::BellRoundup, T::LuckyDuck, T::FeatherShot, T::ArenaBp,
+                   T::Prosperity, T::SocialOrderMemberRank, T::SocialOrder, T::ActivityLandRank, T::ActivityLandBp})
+        view->infoDict.Set(type, {sprite(type, "bg"), sprite(type, "state_bg"), sprite(type, "icon")});
     return view;
 }
 

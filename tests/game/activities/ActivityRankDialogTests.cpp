@@ -425,10 +425,19 @@ TEST_F(ActivityEntranceTest, AppearsOnlyOnTheFirstInitAndMissingPicturesAreLogge
     EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 0);
     for (int i = 0; i < 30; ++i) player_->Tick(0.02f);
     EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 1);
+    // The packaged entrance has pictures for its type.
+    ASSERT_TRUE(view->bgImage->sprite && view->iconImage->sprite && view->stateBgImage->sprite);
+    EXPECT_EQ(view->bgImage->sprite->name, "activity_entrance_6_bg");
+    EXPECT_EQ(view->iconImage->sprite->name, "activity_entrance_6_icon");
+    EXPECT_EQ(view->stateBgImage->sprite->name, "activity_entrance_6_state_bg");
+    EXPECT_FALSE(log.Contains("ActivityType ="));
+    // A type without pictures: logged, the pictures kept.
+    view->infoDict.Remove(ActivityEntranceView::ActivityType::FeatherShot);
     view->Init(ActivityEntranceView::ActivityType::FeatherShot, record);
     EXPECT_EQ(view->Appears(), 1);
     EXPECT_FLOAT_EQ(view->GetGameObject()->GetTransform()->LocalScale().x, 1);
     EXPECT_TRUE(log.Contains("ActivityType = 6"));
+    EXPECT_EQ(view->bgImage->sprite->name, "activity_entrance_6_bg");
     view->button->Click();
     view->button->Click();  // the handler is added once: one dialog
     EXPECT_EQ(DialogUtil::Stack().size(), 1u);
