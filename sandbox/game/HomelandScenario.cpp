@@ -670,38 +670,72 @@ int32_t HomelandScenario::ReduceTs(UserData& user, const request::ElementOperate
 int32_t HomelandScenario::UnlockTile(UserData& user, const request::ElementOperateReq& req,
                                      response::ElementOperateResp& resp, Diff& diff) {
     LandDetailData& land = *LandOf(user);
-    // Unknown, already unlocked and repeated ids are left out; the others are paid for together.
-    std::vector<std::pair<std::shared_ptr<M::WorldV2::LandTile::TileData>, std::shared_ptr<M::Component::Unlock::UnlockCfg>>> open;
-    std::map<int32_t, int64_t> cost;
+    // As the client's rule: each tile takes what is offered of its cost, bounded by what is still
+    // missing and by the stock; it opens once its whole cost is in (a fill pays the rest). Unknown,
+    // already unlocked and repeated ids are left out. Checked in full first: a refused request
+    // changes nothing.
+    struct Step {
+        std::shared_ptr<M::WorldV2::LandTile::TileData> tile;
+        std::shared_ptr<M::Component::Unlock::UnlockCfg> cfg;
+        std::map<int32_t, int64_t> take;
+        bool opens = true;
+    };
+    std::vector<Step> steps;
+    std::map<int32_t, int64_t> left;  // the stock after the steps so far
+    auto stock = [&](int32_t key) -> int64_t& {
+        auto it = left.find(key);
+        return it != left.end() ? it->second : left.emplace(key, Held(user, *res_, key)).first->second;
+    };
     for (int32_t id : Keys(req.operatemap())) {
         const auto* t = land.tileMap.Find(id);
         const auto* info = land_->tileMap.Find(id);
         if (!t || !*t || (*t)->state != 0 || !info || !*info) continue;
         if (!ConditionsMet(land, (*info)->unlockCfg.get())) return kNotAllowed;
-        open.emplace_back(*t, (*info)->unlockCfg);
-        if ((*info)->unlockCfg)
-            for (const auto& [key, n] : (*info)->unlockCfg->requiredItems) cost[key] += n;
-    }
-    for (const auto& [key, n] : cost)
-        if (Held(user, *res_, key) < n) return kNotEnough;
-    for (const auto& [key, n] : cost) {
-        SetHeld(user, *res_, key, Held(user, *res_, key) - n);
-        diff.items.insert(key);
+        Step step{*t, (*info)->unlockCfg, {}, true};
+        if (step.cfg) {
+            const auto& invested = step.tile->investedResMap;
+            const auto& offered = req.operatemap().at(id).investmap();
+            for (const auto& [key, need] : step.cfg->requiredItems) {
+                const int64_t missing = need - invested.GetValueOrDefault(key, 0);
+                if (missing < 1) continue;
+                const auto o = offered.find(key);
+                int64_t& held = stock(key);
+                int64_t take = std::min({o == offered.end() ? int64_t{0} : o->second, missing, held});
+                if (take < 0) take = 0;
+                if (take < missing && req.isfill()) {  // the rest paid now, or the request refused
+                    if (held < missing) return kNotEnough;
+                    take = missing;
+                }
+                if (take > 0) step.take[key] = take, held -= take;
+                if (take < missing) step.opens = false;
+            }
+        }
+        steps.push_back(std::move(step));
     }
     // Each opened tile raises the land's progress by one; tile items among its rewards count
     // there too instead of entering the bag.
     const int32_t progressBefore = land.pgCnt.Value();
-    for (auto& [tile, cfg] : open) {
-        tile->state = 1;
+    int32_t opened = 0;
+    for (auto& step : steps) {
+        auto& tile = *step.tile;
+        auto& detail = *resp.add_resplist();
+        detail.set_id(tile.id);
+        for (const auto& [key, n] : step.take) {
+            SetHeld(user, *res_, key, Held(user, *res_, key) - n);
+            tile.investedResMap.SetItem(key, tile.investedResMap.GetValueOrDefault(key, 0) + n);
+            *detail.add_costs() = protocol::ItemFromKey(key, n);
+            diff.items.insert(key);
+        }
+        if (!step.take.empty()) diff.tiles.insert(tile.id);
+        if (!step.opens) continue;
+        tile.investedResMap.Clear();
+        tile.state = 1;
+        ++opened;
         land.pgCnt.SetValueWithoutEvent(land.pgCnt.Value() + 1);
         auto& unlocked = *resp.add_unlockelementlist();
-        unlocked.set_id(tile->id);
-        auto& detail = *resp.add_resplist();
-        detail.set_id(tile->id);
-        if (cfg) {
-            for (const auto& [key, n] : cfg->requiredItems)
-                if (n > 0) *detail.add_costs() = protocol::ItemFromKey(key, n);
-            for (const auto& reward : cfg->unlockRewards) {
+        unlocked.set_id(tile.id);
+        if (step.cfg)
+            for (const auto& reward : step.cfg->unlockRewards) {
                 if (!reward || reward->count <= 0) continue;
                 const int32_t key = protocol::ItemKeyOf(reward->id, reward->type);
                 *unlocked.add_items() = protocol::ItemFromKey(key, reward->count);
@@ -713,11 +747,10 @@ int32_t HomelandScenario::UnlockTile(UserData& user, const request::ElementOpera
                 SetHeld(user, *res_, key, Held(user, *res_, key) + reward->count);
                 diff.items.insert(key);
             }
-        }
-        diff.tiles.insert(tile->id);
+        diff.tiles.insert(tile.id);
     }
     if (land.pgCnt.Value() != progressBefore) diff.records[ProgressPath()] = Pack(land.pgCnt.Value());
-    IslandProgress::OnTilesUnlocked(user, kLandId, static_cast<int32_t>(open.size()),
+    IslandProgress::OnTilesUnlocked(user, kLandId, opened,
                                     [&](int32_t key, int64_t count) {
                                         SetHeld(user, *res_, key, Held(user, *res_, key) + count);
                                         diff.items.insert(key);
@@ -1186,11 +1219,10 @@ std::set<int32_t> HomelandScenario::AdvanceCrafting(UserData& user) {
 void HomelandScenario::Touched(const request::ElementOperateReq& req, Diff& diff) {
     for (const auto& [key, n] : req.outputmap()) diff.items.insert(key);
     for (const auto& [id, info] : req.operatemap()) {
-        if (req.behavior() == public_::ElementOperateUnlockTile) {
-            diff.tiles.insert(id);
-            continue;
-        }
-        diff.elements.insert(id);
+        if (req.behavior() == public_::ElementOperateUnlockTile)
+            diff.tiles.insert(id);  // its deposits, and below the items they came from
+        else
+            diff.elements.insert(id);
         for (const auto& [key, n] : info.investmap()) diff.items.insert(key);
         for (const auto& [key, n] : info.outputmap()) diff.items.insert(key);
     }

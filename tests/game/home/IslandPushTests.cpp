@@ -104,7 +104,9 @@ protected:
         op.set_behavior(public_::ElementOperateUnlockTile);
         op.set_operatefromid(106);
         op.set_landid(kLand);
-        (*op.mutable_operatemap())[2].set_eleid(2);
+        auto& tile = (*op.mutable_operatemap())[2];
+        tile.set_eleid(2);
+        (*tile.mutable_investmap())[201] = 20;  // the tile's cost
         request::ElementOperateBatchReq batch;
         *batch.add_batchlist() = op;
         return scenario_.Answer(server_, batch.SerializeAsString());

@@ -311,7 +311,7 @@ TEST_F(HomelandScenarioTest, CropClaimsAreBoundByTheServersProductStageAndTilesB
     EXPECT_EQ(HeldIn(user, kCorn), 0);
 
     // Tile 2 costs 20 wood and gives 50 of item 101; tile 1 is open already, 77 is unknown.
-    out = Send({Op(public_::ElementOperateUnlockTile, {{2, {}}, {1, {}}, {77, {}}})});
+    out = Send({Op(public_::ElementOperateUnlockTile, {{2, {{kWood, 100}, {kStone, 100}}}, {1, {}}, {77, {}}})});
     response::ElementOperateBatchResp answer;
     ASSERT_TRUE(answer.ParseFromString(out[0].data()));
     ASSERT_EQ(answer.resplist(0).unlockelementlist_size(), 1);
@@ -321,6 +321,56 @@ TEST_F(HomelandScenarioTest, CropClaimsAreBoundByTheServersProductStageAndTilesB
     EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.201",
                                                           "landPool.detailMap.1001.tileMap.2",
                                                           "landPool.detailMap.1001.pgCnt"}));
+}
+
+// Tile 2's 20 wood come in as they are offered, at most what is missing and what is held: a part
+// stays on the tile (pushed with it) until the rest arrives; a fill pays what is missing, or is
+// refused whole while the stock is short.
+TEST_F(HomelandScenarioTest, ATilesCostComesInAsOfferedAndAFillPaysTheRest) {
+    auto& tile = *user.landPool->detailMap.Item(HomelandScenario::kLandId)->tileMap.Item(2);
+    auto unlock = [&](std::map<int32_t, int64_t> offer, bool fill) {
+        auto op = Op(public_::ElementOperateUnlockTile, {{2, std::move(offer)}});
+        op.set_isfill(fill);
+        auto out = Send({op});
+        EXPECT_EQ(out.size(), 1u);
+        return out.empty() ? ws_proto::GeneralMsgData() : out[0];
+    };
+    const std::vector<std::string> paths{"baseData.items.201", "landPool.detailMap.1001.tileMap.2"};
+    struct Step {
+        const char* what;
+        std::map<int32_t, int64_t> offer;
+        bool fill;
+        int64_t stock;  // wood held before the step
+        int32_t errcode;
+        int64_t woodAfter, invested;
+        int32_t state;
+        bool pushed;
+    } steps[] = {
+        {"a part", {{kWood, 5}}, false, 100, 1, 95, 5, 0, true},
+        {"nothing offered", {}, false, 95, 1, 95, 5, 0, false},
+        {"a negative offer", {{kWood, -7}}, false, 95, 1, 95, 5, 0, false},
+        {"more than is held", {{kWood, 50}}, false, 3, 1, 0, 8, 0, true},
+        {"a fill, short", {}, true, 11, HomelandScenario::kNotEnough, 11, 8, 0, false},
+        {"a fill", {{kWood, 2}}, true, 100, 1, 88, 0, 1, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        ItemStorageOps::SetCount(*user.baseData, kWood, s.stock);
+        const auto out = unlock(s.offer, s.fill);
+        EXPECT_EQ(out.errcode(), s.errcode);
+        EXPECT_EQ(HeldIn(user, kWood), s.woodAfter);
+        EXPECT_EQ(tile.investedResMap.GetValueOrDefault(kWood, 0), s.invested);
+        EXPECT_EQ(tile.state, s.state);
+        if (s.errcode != 1) continue;
+        const auto patterns = Patterns(out);
+        if (!s.pushed) {
+            EXPECT_EQ(patterns, std::vector<std::string>{});
+            continue;
+        }
+        for (const auto& path : paths) {
+            EXPECT_NE(std::find(patterns.begin(), patterns.end(), path), patterns.end()) << path;
+        }
+    }
 }
 
 // Tile 5 waits for the land's progress (three points) before its 20 wood are taken.
@@ -335,14 +385,14 @@ TEST_F(HomelandScenarioTest, ATileBehindTheLandsProgressIsRefusedUntilItIsReache
     EXPECT_EQ(land.tileMap.Item(5)->state, 0);
     for (int32_t progress : {0, 2}) {
         land.pgCnt.SetValueWithoutEvent(progress);
-        auto out = Send({Op(public_::ElementOperateUnlockTile, {{5, {}}})});
+        auto out = Send({Op(public_::ElementOperateUnlockTile, {{5, {{kWood, 100}, {kStone, 100}}}})});
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].errcode(), HomelandScenario::kNotAllowed) << progress;
         EXPECT_EQ(HeldIn(user, kWood), 100);
         EXPECT_EQ(land.tileMap.Item(5)->state, 0);
     }
     land.pgCnt.SetValueWithoutEvent(3);
-    auto out = Send({Op(public_::ElementOperateUnlockTile, {{5, {}}})});
+    auto out = Send({Op(public_::ElementOperateUnlockTile, {{5, {{kWood, 100}, {kStone, 100}}}})});
     EXPECT_EQ(out[0].errcode(), 1);
     EXPECT_EQ(HeldIn(user, kWood), 80);
     EXPECT_EQ(land.tileMap.Item(5)->state, 1);
@@ -370,7 +420,7 @@ TEST_F(HomelandScenarioTest, OpeningTilesRaisesTheLandsProgressUntilTileFiveOpen
     for (const auto& s : steps) {
         SCOPED_TRACE(s.tile);
         const int32_t before = land.pgCnt.Value();
-        auto out = Send({Op(public_::ElementOperateUnlockTile, {{s.tile, {}}})});
+        auto out = Send({Op(public_::ElementOperateUnlockTile, {{s.tile, {{kWood, 100}, {kStone, 100}}}})});
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].errcode(), s.errcode);
         EXPECT_EQ(land.pgCnt.Value(), s.progress);
@@ -396,7 +446,7 @@ TEST_F(HomelandScenarioTest, TheSeededWorkshopTileCountsTowardsTheLandsProgress)
     }
     for (int32_t tile : {3, 4, 5}) {
         SCOPED_TRACE(tile);
-        auto out = Send({Op(public_::ElementOperateUnlockTile, {{tile, {}}})});
+        auto out = Send({Op(public_::ElementOperateUnlockTile, {{tile, {{kWood, 100}, {kStone, 100}}}})});
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].errcode(), 1);
     }
@@ -407,7 +457,7 @@ TEST_F(HomelandScenarioTest, TheSeededWorkshopTileCountsTowardsTheLandsProgress)
 // The island holding the homeland counts a point a tile; each threshold is granted once.
 TEST_F(HomelandScenarioTest, TileUnlocksRaiseTheIslandsProgressAndGrantEachThresholdOnce) {
     sandbox::IslandProgress::Seed(user, HomelandScenario::kLandId, 0, -1, 99);
-    auto out = Send({Op(public_::ElementOperateUnlockTile, {{2, {}}})});
+    auto out = Send({Op(public_::ElementOperateUnlockTile, {{2, {{kWood, 100}, {kStone, 100}}}})});
     ASSERT_EQ(out.size(), 1u);
     const std::string path = "operationsLand.activityLands.12.landProgress." + std::to_string(HomelandScenario::kLandId);
     EXPECT_EQ(Patterns(out[0]), (std::vector<std::string>{"baseData.items.101", "baseData.items.201",
@@ -425,7 +475,7 @@ TEST_F(HomelandScenarioTest, TileUnlocksRaiseTheIslandsProgressAndGrantEachThres
     EXPECT_EQ(prog.progressReward.AsVector()[1]->claimState.Value(), 0);
 
     // The same tile again: already open, no point and no second grant.
-    out = Send({Op(public_::ElementOperateUnlockTile, {{2, {}}})});
+    out = Send({Op(public_::ElementOperateUnlockTile, {{2, {{kWood, 100}, {kStone, 100}}}})});
     EXPECT_EQ(HeldIn(user, 101), 70);
     EXPECT_EQ(Patterns(out[0]), std::vector<std::string>{});
     EXPECT_EQ(user.operationsLand->activityLands.Find(12)->get()->landProgress.Find(HomelandScenario::kLandId)->get()->currentPg.Value(), 100);
