@@ -102,9 +102,24 @@ inline bool PumpUntil(engine::Player& player, const std::function<bool()>& done,
 
 }  // namespace sandbox_link
 
-struct SandboxGameLink {
-    using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
-    using LoginHelper = Vantor::Framework::Account::Core::LoginHelper;
+// What a fixture on the link holds: its frame loop, the server, the login, the configuration
+// loader it replaced, the count of full syncs and the connection's singletons.
+struct SandboxLinkParts {
+    using LoginUserInfo = sandbox_link::LoginUserInfo;
+    using LoginHelper = sandbox_link::LoginHelper;
+
+    std::unique_ptr<engine::Player> player;
+    sandbox::GameServer server;
+    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    ConfigLoader::FileLoader savedLoader;
+    int syncAll = 0;
+    // The client's side of the connection.
+    GameChannel& channel = GameChannel::Instance();
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    RequestSender& sender = RequestSender::Instance();
+};
+
+struct SandboxGameLink : SandboxLinkParts {
 
     // The player `userId` with token "tok-<userId>", the packaged assets as configuration files.
     void Open(int32_t userId) {
@@ -142,12 +157,4 @@ struct SandboxGameLink {
     }
 
     std::shared_ptr<engine::IClock> savedClock;
-    std::unique_ptr<engine::Player> player;
-    sandbox::GameServer server;
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
-    ConfigLoader::FileLoader savedLoader;
-    int syncAll = 0;
 };
