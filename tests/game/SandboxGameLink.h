@@ -43,12 +43,13 @@ inline void StartNetwork() {
 }
 
 // The player `userId` with token "tok-<userId>": accepted by the server, stored as the login, the
-// client's WebSocket pointed at the server.
-inline void SignIn(sandbox::GameServer& server, const std::shared_ptr<LoginUserInfo>& login, int32_t userId) {
+// client's game connection pointed at `url` (empty: the server's WebSocket).
+inline void SignIn(sandbox::GameServer& server, const std::shared_ptr<LoginUserInfo>& login, int32_t userId,
+                   const std::string& url = {}) {
     const std::string token = "tok-" + std::to_string(userId);
     server.AcceptToken(token, userId);
     GameSettingsConfig settings = GameSettings::Config();
-    settings.UrlWs = server.WsUrl();
+    settings.UrlWs = url.empty() ? server.WsUrl() : url;
     GameSettings::Override(settings);
     login->userId = userId;
     login->token = token;
