@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "HomelandSceneFixture.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Transform.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
