@@ -4,15 +4,63 @@ namespace Com::Vantor::EngineBase {
 
 namespace {
 
-template <class Element>
-void FitWidth(Element& e, float nativeW, float nativeH) {
-    auto* rect = e.GetRectTransform();
-    const float w = rect->rect().width;
-    rect->sizeDelta = {nativeW, nativeH};
-    if (nativeW > 0) rect->sizeDelta = {w, w * nativeH / nativeW};
-}
+using webimage_detail::CompleteLoad;
+using webimage_detail::FailLoad;
+using webimage_detail::FitWidth;
 
 WebImageDownloadManager* Manager() { return WebImageDownloadManager::Instance(); }
+
+// What an element of one picture kind asks of the managers.
+template <class Listener, class Picture>
+struct PictureKind {
+    void (WebImageDownloadManager::*clear)(Listener*);
+    Picture (WebImageCacheManager::*fromCache)(const std::string& url, const std::string& cacheUrl);
+    void (WebImageDownloadManager::*download)(const std::string& url, Listener*, bool saveCache);
+};
+
+constexpr PictureKind<IWebSpriteLoading, Sprite> kSprites{&WebImageDownloadManager::ClearSpriteCallback,
+                                                          &WebImageCacheManager::LoadCacheSprite,
+                                                          &WebImageDownloadManager::DownLoadSpriteFile};
+constexpr PictureKind<IWebTexture2DLoading, Texture> kTextures{&WebImageDownloadManager::ClearTextureCallback,
+                                                               &WebImageCacheManager::LoadCacheTexture2D,
+                                                               &WebImageDownloadManager::DownLoadTexture2DFile};
+
+// Shows the picture of newUrl on the element: show(picture) puts a picture on it.
+template <class Element, class Listener, class Picture, class Show>
+void SetWebPicture(Element& e, const PictureKind<Listener, Picture>& kind, const std::string& newUrl, Picture defaultPicture,
+                   Show&& show) {
+    if (newUrl.empty()) {
+        if (e.isInRequest) {
+            if (auto* m = Manager()) (m->*kind.clear)(&e);
+            e.isInRequest = false;
+        }
+        show(std::move(defaultPicture));
+        e.url = newUrl;
+        if (e.onDownloadComplete) e.onDownloadComplete(false);
+        return;
+    }
+    if (newUrl != e.url) {
+        e.isInRequest = true;
+        e.url = newUrl;
+        auto* m = Manager();
+        if (m) (m->*kind.clear)(&e);
+        auto& cache = WebImageCacheManager::Instance();
+        const std::string cacheUrl = cache.GetLocalCacheUrl(newUrl);
+        Picture cached = (cache.*kind.fromCache)(newUrl, cacheUrl);
+        if (!engine::IsAlive(cached)) {
+            if (engine::IsAlive(defaultPicture)) show(std::move(defaultPicture));
+            if (m)
+                webimage_detail::DownloadLocalFirst(newUrl, cacheUrl, [&](const std::string& from, bool saveCache) {
+                    (m->*kind.download)(from, &e, saveCache);
+                });
+            return;
+        }
+        show(std::move(cached));
+        if (e.onDownloadComplete) e.onDownloadComplete(true);
+        return;
+    }
+    if (!e.isInRequest && e.onDownloadComplete) e.onDownloadComplete(true);
+}
 
 }  // namespace
 
@@ -22,54 +70,17 @@ void WebImage::SetImageSprite(Sprite picture) {
 }
 
 void WebImage::SetWebSprite(const std::string& newUrl, Sprite defaultSprite) {
-    if (newUrl.empty()) {
-        if (isInRequest) {
-            if (auto* m = Manager()) m->ClearSpriteCallback(this);
-            isInRequest = false;
-        }
-        SetImageSprite(std::move(defaultSprite));
-        url = newUrl;
-        if (onDownloadComplete) onDownloadComplete(false);
-        return;
-    }
-    if (newUrl != url) {
-        isInRequest = true;
-        url = newUrl;
-        auto* m = Manager();
-        if (m) m->ClearSpriteCallback(this);
-        auto& cache = WebImageCacheManager::Instance();
-        const std::string cacheUrl = cache.GetLocalCacheUrl(newUrl);
-        Sprite cached = cache.LoadCacheSprite(newUrl, cacheUrl);
-        if (!engine::IsAlive(cached)) {
-            if (engine::IsAlive(defaultSprite)) SetImageSprite(std::move(defaultSprite));
-            if (m) {
-                if (!cacheUrl.empty())
-                    m->DownLoadSpriteFile(cacheUrl, this, false);
-                else
-                    m->DownLoadSpriteFile(newUrl, this, true);
-            }
-            return;
-        }
-        SetImageSprite(std::move(cached));
-        if (onDownloadComplete) onDownloadComplete(true);
-        return;
-    }
-    if (!isInRequest && onDownloadComplete) onDownloadComplete(true);
+    SetWebPicture(*this, kSprites, newUrl, std::move(defaultSprite), [this](Sprite s) { SetImageSprite(std::move(s)); });
 }
 
 void WebImage::OnLoadComplete(Sprite picture) {
     if (!IsAlive()) return;
-    isInRequest = false;
-    const bool ok = engine::IsAlive(picture);
-    if (ok) SetImageSprite(std::move(picture));
-    if (onDownloadComplete) onDownloadComplete(ok);
+    CompleteLoad(*this, std::move(picture), [this](Sprite s) { SetImageSprite(std::move(s)); });
 }
 
 void WebImage::OnLoadFail(const std::string&) {
     if (!IsAlive()) return;
-    isInRequest = false;
-    url.clear();
-    if (onDownloadComplete) onDownloadComplete(false);
+    FailLoad(*this);
 }
 
 void WebImage::OnDestroy() {
@@ -84,54 +95,17 @@ void WebRawImage::SetImageTexture(Texture picture) {
 }
 
 void WebRawImage::SetWebTexture(const std::string& newUrl, Texture defaultTexture) {
-    if (newUrl.empty()) {
-        if (isInRequest) {
-            if (auto* m = Manager()) m->ClearTextureCallback(this);
-            isInRequest = false;
-        }
-        SetImageTexture(std::move(defaultTexture));
-        url = newUrl;
-        if (onDownloadComplete) onDownloadComplete(false);
-        return;
-    }
-    if (newUrl != url) {
-        isInRequest = true;
-        url = newUrl;
-        auto* m = Manager();
-        if (m) m->ClearTextureCallback(this);
-        auto& cache = WebImageCacheManager::Instance();
-        const std::string cacheUrl = cache.GetLocalCacheUrl(newUrl);
-        Texture cached = cache.LoadCacheTexture2D(newUrl, cacheUrl);
-        if (!engine::IsAlive(cached)) {
-            if (engine::IsAlive(defaultTexture)) SetImageTexture(std::move(defaultTexture));
-            if (m) {
-                if (!cacheUrl.empty())
-                    m->DownLoadTexture2DFile(cacheUrl, this, false);
-                else
-                    m->DownLoadTexture2DFile(newUrl, this, true);
-            }
-            return;
-        }
-        SetImageTexture(std::move(cached));
-        if (onDownloadComplete) onDownloadComplete(true);
-        return;
-    }
-    if (!isInRequest && onDownloadComplete) onDownloadComplete(true);
+    SetWebPicture(*this, kTextures, newUrl, std::move(defaultTexture), [this](Texture t) { SetImageTexture(std::move(t)); });
 }
 
 void WebRawImage::OnLoadComplete(Texture picture) {
     if (!IsAlive()) return;
-    isInRequest = false;
-    const bool ok = engine::IsAlive(picture);
-    if (ok) SetImageTexture(std::move(picture));
-    if (onDownloadComplete) onDownloadComplete(ok);
+    CompleteLoad(*this, std::move(picture), [this](Texture t) { SetImageTexture(std::move(t)); });
 }
 
 void WebRawImage::OnLoadFail(const std::string&) {
     if (!IsAlive()) return;
-    isInRequest = false;
-    url.clear();
-    if (onDownloadComplete) onDownloadComplete(false);
+    FailLoad(*this);
 }
 
 void WebRawImage::OnDestroy() {

@@ -273,15 +273,9 @@ void WebImageDownloadManager::ClearDownloadingIfExists(IWebTexture2DLoading* lis
     }
 }
 
-namespace {
-template <class Element>
-void FitWidth(Element& e, float nativeW, float nativeH) {
-    auto* rect = e.GetRectTransform();
-    const float w = rect->rect().width;
-    rect->sizeDelta = {nativeW, nativeH};
-    if (nativeW > 0) rect->sizeDelta = {w, w * nativeH / nativeW};
-}
-}  // namespace
+using webimage_detail::CompleteLoad;
+using webimage_detail::FailLoad;
+using webimage_detail::FitWidth;
 
 void WebImage::SetImageSprite(Sprite picture) {
     sprite = std::move(picture);
@@ -320,17 +314,10 @@ void WebImage::SetWebSprite(const std::string& newUrl, Sprite defaultSprite, boo
 }
 
 void WebImage::OnLoadComplete(Sprite picture) {
-    isInRequest = false;
-    const bool ok = engine::IsAlive(picture);
-    if (ok) SetImageSprite(std::move(picture));
-    if (onDownloadComplete) onDownloadComplete(ok);
+    CompleteLoad(*this, std::move(picture), [this](Sprite s) { SetImageSprite(std::move(s)); });
 }
 
-void WebImage::OnLoadFail() {
-    isInRequest = false;
-    url.clear();
-    if (onDownloadComplete) onDownloadComplete(false);
-}
+void WebImage::OnLoadFail() { FailLoad(*this); }
 
 void WebImage::OnDestroy() {
     if (auto* m = WebImageDownloadManager::Instance()) m->ClearDownloadingIfExists(static_cast<IWebSpriteLoading*>(this));
@@ -358,11 +345,9 @@ void WebRawImage::SetWebTexture(const std::string& newUrl, Texture defaultTextur
         if (!cached) {
             if (engine::IsAlive(defaultTexture)) SetImageTexture(std::move(defaultTexture));
             if (!m) return;
-            const std::string local = cache.GetLocalCacheUrl(newUrl);
-            if (!local.empty())
-                m->DownLoadTexture2DFile(local, this, false);
-            else
-                m->DownLoadTexture2DFile(newUrl, this, true);
+            webimage_detail::DownloadLocalFirst(newUrl, cache.GetLocalCacheUrl(newUrl), [&](const std::string& from, bool saveCache) {
+                m->DownLoadTexture2DFile(from, this, saveCache);
+            });
             return;
         }
         SetImageTexture(std::move(cached));
@@ -373,17 +358,10 @@ void WebRawImage::SetWebTexture(const std::string& newUrl, Texture defaultTextur
 }
 
 void WebRawImage::OnLoadComplete(Texture picture) {
-    isInRequest = false;
-    const bool ok = engine::IsAlive(picture);
-    if (ok) SetImageTexture(std::move(picture));
-    if (onDownloadComplete) onDownloadComplete(ok);
+    CompleteLoad(*this, std::move(picture), [this](Texture t) { SetImageTexture(std::move(t)); });
 }
 
-void WebRawImage::OnLoadFail() {
-    isInRequest = false;
-    url.clear();
-    if (onDownloadComplete) onDownloadComplete(false);
-}
+void WebRawImage::OnLoadFail() { FailLoad(*this); }
 
 void WebRawImage::OnDestroy() {
     if (auto* m = WebImageDownloadManager::Instance()) m->ClearDownloadingIfExists(static_cast<IWebTexture2DLoading*>(this));

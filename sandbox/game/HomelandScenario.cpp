@@ -312,6 +312,56 @@ ElementCraftingData* QueueOf(LandDetailData& land, int32_t id) {
     return q && *q ? q->get() : nullptr;
 }
 
+// A slot of an element's crafting queue that a batch names.
+struct QueueSlot {
+    int32_t id;
+    ElementCraftingData* queue;
+    int32_t index;
+
+    const std::shared_ptr<ElementCraftingSlotData>& Entry() const { return queue->slotQueue[static_cast<size_t>(index)]; }
+};
+
+// Finds slot `index` of element id's queue: kUnknownId without the element or its queue,
+// kNotAllowed for an index outside the queue, else kOk. With `settled`, the queue first catches up
+// with the clock `now`; an id whose queue that changed goes into settled.
+int32_t FindSlot(LandDetailData& land, int32_t id, int32_t index, const Attrs& attrs, int64_t now, std::set<int32_t>* settled,
+                 QueueSlot& slot) {
+    ElementCraftingData* queue = land.elementMap.ContainsKey(id) ? QueueOf(land, id) : nullptr;
+    if (!queue) return HomelandScenario::kUnknownId;
+    if (settled && RefreshQueue(*queue, attrs, now)) settled->insert(id);
+    if (index < 0 || index >= queue->slotQueue.Count()) return HomelandScenario::kNotAllowed;
+    slot = {id, queue, index};
+    return HomelandScenario::kOk;
+}
+
+// Whether the user holds every cost.
+bool Affords(HomelandScenario::UserData& user, const Res& res, const std::map<int32_t, int64_t>& costs) {
+    for (const auto& [key, n] : costs)
+        if (Held(user, res, key) < n) return false;
+    return true;
+}
+
+// Adds n of the item to the user's stock; the key goes into `changed`.
+void Give(HomelandScenario::UserData& user, const Res& res, int32_t key, int64_t n, std::set<int32_t>& changed) {
+    SetHeld(user, res, key, Held(user, res, key) + n);
+    changed.insert(key);
+}
+
+// A new entry of the answer, for element or tile id.
+response::OperateDetailResp& AddDetail(response::ElementOperateResp& resp, int32_t id) {
+    auto& detail = *resp.add_resplist();
+    detail.set_id(id);
+    return detail;
+}
+
+// Takes the costs from the user's stock; the keys go into `changed`.
+void Pay(HomelandScenario::UserData& user, const Res& res, const std::map<int32_t, int64_t>& costs, std::set<int32_t>& changed) {
+    for (const auto& [key, n] : costs) {
+        SetHeld(user, res, key, Held(user, res, key) - n);
+        changed.insert(key);
+    }
+}
+
 // What a client that applied `req` locally may have changed beyond what the request names: the
 // outputs of the element's recipes, its queue, its bag and the items it stores or exchanges.
 template <class D>
@@ -601,12 +651,10 @@ int32_t HomelandScenario::Upgrade(UserData& user, const request::ElementOperateR
         for (const auto& [key, n] : step.take) spent[key] += n;
         steps.push_back(std::move(step));
     }
-    for (const auto& [key, n] : spent)
-        if (Held(user, *res_, key) < n) return kNotEnough;
+    if (!Affords(user, *res_, spent)) return kNotEnough;
     for (auto& step : steps) {
         auto& stage = *step.element->levelStage;
-        auto& detail = *resp.add_resplist();
-        detail.set_id(step.element->id);
+        auto& detail = AddDetail(resp, step.element->id);
         for (const auto& [key, n] : step.take) {
             if (n <= 0) continue;
             SetHeld(user, *res_, key, Held(user, *res_, key) - n);
@@ -652,16 +700,13 @@ int32_t HomelandScenario::ReduceTs(UserData& user, const request::ElementOperate
         prices[step.currency] += step.price;
         steps.push_back(std::move(step));
     }
-    for (const auto& [key, n] : prices)
-        if (Held(user, *res_, key) < n) return kNotEnough;
+    if (!Affords(user, *res_, prices)) return kNotEnough;
     for (auto& step : steps) {
         auto& e = *step.element;
         SetHeld(user, *res_, step.currency, Held(user, *res_, step.currency) - step.price);
         diff.items.insert(step.currency);
         if (LevelUp(land, AttrOf(*attrs_, e.attrId).get(), e)) diff.records[CapacityPath()] = Pack(land.maxCapacity.Value());
-        auto& detail = *resp.add_resplist();
-        detail.set_id(e.id);
-        *detail.add_costs() = protocol::ItemFromKey(step.currency, step.price);
+        *AddDetail(resp, e.id).add_costs() = protocol::ItemFromKey(step.currency, step.price);
         diff.elements.insert(e.id);
     }
     return kOk;
@@ -718,8 +763,7 @@ int32_t HomelandScenario::UnlockTile(UserData& user, const request::ElementOpera
     int32_t opened = 0;
     for (auto& step : steps) {
         auto& tile = *step.tile;
-        auto& detail = *resp.add_resplist();
-        detail.set_id(tile.id);
+        auto& detail = AddDetail(resp, tile.id);
         for (const auto& [key, n] : step.take) {
             SetHeld(user, *res_, key, Held(user, *res_, key) - n);
             tile.investedResMap.SetItem(key, tile.investedResMap.GetValueOrDefault(key, 0) + n);
@@ -744,17 +788,13 @@ int32_t HomelandScenario::UnlockTile(UserData& user, const request::ElementOpera
                     land.pgCnt.SetValueWithoutEvent(static_cast<int32_t>(raised));
                     continue;
                 }
-                SetHeld(user, *res_, key, Held(user, *res_, key) + reward->count);
-                diff.items.insert(key);
+                Give(user, *res_, key, reward->count, diff.items);
             }
         diff.tiles.insert(tile.id);
     }
     if (land.pgCnt.Value() != progressBefore) diff.records[ProgressPath()] = Pack(land.pgCnt.Value());
     IslandProgress::OnTilesUnlocked(user, kLandId, opened,
-                                    [&](int32_t key, int64_t count) {
-                                        SetHeld(user, *res_, key, Held(user, *res_, key) + count);
-                                        diff.items.insert(key);
-                                    },
+                                    [&](int32_t key, int64_t count) { Give(user, *res_, key, count, diff.items); },
                                     diff.records);
     return kOk;
 }
@@ -765,12 +805,8 @@ int32_t HomelandScenario::Store(UserData& user, const request::ElementOperateReq
     for (int32_t id : Keys(req.operatemap()))
         for (const auto& [key, n] : req.operatemap().at(id).outputmap())
             if (n > 0) removed[key] += n;
-    for (const auto& [key, n] : removed)
-        if (Held(user, *res_, key) < n) return kNotEnough;
-    for (const auto& [key, n] : removed) {
-        SetHeld(user, *res_, key, Held(user, *res_, key) - n);
-        diff.items.insert(key);
-    }
+    if (!Affords(user, *res_, removed)) return kNotEnough;
+    Pay(user, *res_, removed, diff.items);
     for (int32_t id : Keys(req.operatemap())) resp.add_resplist()->set_id(id);
     return kOk;
 }
@@ -829,8 +865,7 @@ int32_t HomelandScenario::CropUpdate(UserData& user, const request::ElementOpera
         }
         offers.push_back(std::move(offer));
     }
-    auto& first = *resp.add_resplist();
-    first.set_id(ids.empty() ? 0 : ids.front());
+    auto& first = AddDetail(resp, ids.empty() ? 0 : ids.front());
     for (int32_t id : ids)
         if (id != first.id()) resp.add_resplist()->set_id(id);
     // The land's limited items share its capacity: a claim takes at most the room left, and stock
@@ -918,16 +953,11 @@ int32_t HomelandScenario::Crafting(UserData& user, const request::ElementOperate
         if (!Price(*res_, key, n - fromStock, currency, price)) return kNotEnough;
         paid[currency] += price;
     }
-    for (const auto& [key, n] : paid)
-        if (Held(user, *res_, key) < n) return kNotEnough;
-    for (const auto& [key, n] : paid) {
-        SetHeld(user, *res_, key, Held(user, *res_, key) - n);
-        diff.items.insert(key);
-    }
+    if (!Affords(user, *res_, paid)) return kNotEnough;
+    Pay(user, *res_, paid, diff.items);
     bool firstStep = true;
     for (auto& step : steps) {
-        auto& detail = *resp.add_resplist();
-        detail.set_id(step.id);
+        auto& detail = AddDetail(resp, step.id);
         // Without a fill each entry names its recipe's costs; a fill's payment is named once.
         for (const auto& [key, n] : req.isfill() ? (firstStep ? paid : std::map<int32_t, int64_t>{}) : step.costs)
             if (n > 0) *detail.add_costs() = protocol::ItemFromKey(key, n);
@@ -953,22 +983,18 @@ int32_t HomelandScenario::Crafting(UserData& user, const request::ElementOperate
 int32_t HomelandScenario::CancelCrafting(UserData& user, const request::ElementOperateReq& req,
                                          response::ElementOperateResp& resp, Diff& diff) {
     LandDetailData& land = *LandOf(user);
-    struct Step {
-        int32_t id;
-        ElementCraftingData* queue;
-        int32_t index;
+    struct Step : QueueSlot {
         std::map<int32_t, int64_t> refund;
     };
     std::vector<Step> steps;
     for (int32_t id : Keys(req.operatemap())) {
-        ElementCraftingData* queue = land.elementMap.ContainsKey(id) ? QueueOf(land, id) : nullptr;
-        if (!queue) return kUnknownId;
-        const int32_t index = req.operatemap().at(id).slotindex();
-        if (index < 0 || index >= queue->slotQueue.Count()) return kNotAllowed;
-        const auto& entry = queue->slotQueue[static_cast<size_t>(index)];
+        QueueSlot slot;
+        if (int32_t code = FindSlot(land, id, req.operatemap().at(id).slotindex(), *attrs_, now_, nullptr, slot); code != kOk)
+            return code;
+        const auto& entry = slot.Entry();
         const RecipeInfo* recipe = entry ? RecipeOf(*attrs_, entry->recipeId) : nullptr;
         if (!recipe) return kNotAllowed;
-        Step step{id, queue, index, {}};
+        Step step{slot, {}};
         for (const auto& item : recipe->costItems) {  // the recipe's costs times the entry's count
             int64_t n;
             if (!Multiply(item.count(), entry->count, n)) return kNotAllowed;
@@ -977,13 +1003,11 @@ int32_t HomelandScenario::CancelCrafting(UserData& user, const request::ElementO
         steps.push_back(std::move(step));
     }
     for (auto& step : steps) {
-        auto& detail = *resp.add_resplist();
-        detail.set_id(step.id);
+        auto& detail = AddDetail(resp, step.id);
         for (const auto& [key, n] : step.refund) {
             if (n <= 0) continue;
-            SetHeld(user, *res_, key, Held(user, *res_, key) + n);
+            Give(user, *res_, key, n, diff.items);
             *detail.add_products() = protocol::ItemFromKey(key, n);
-            diff.items.insert(key);
         }
         step.queue->slotQueue.RemoveAt(step.index);
         RefreshQueue(*step.queue, *attrs_, now_);
@@ -995,40 +1019,32 @@ int32_t HomelandScenario::CancelCrafting(UserData& user, const request::ElementO
 int32_t HomelandScenario::SpeedCrafting(UserData& user, const request::ElementOperateReq& req,
                                         response::ElementOperateResp& resp, Diff& diff) {
     LandDetailData& land = *LandOf(user);
-    struct Step {
-        int32_t id;
-        ElementCraftingData* queue;
-        int32_t index;
+    struct Step : QueueSlot {
         int32_t currency;
         int64_t price;
     };
     std::vector<Step> steps;
     std::map<int32_t, int64_t> prices;
     for (int32_t id : Keys(req.operatemap())) {
-        ElementCraftingData* queue = land.elementMap.ContainsKey(id) ? QueueOf(land, id) : nullptr;
-        if (!queue) return kUnknownId;
-        if (RefreshQueue(*queue, *attrs_, now_)) diff.crafting.insert(id);
-        const int32_t index = req.operatemap().at(id).slotindex();
-        if (index < 0 || index >= queue->slotQueue.Count()) return kNotAllowed;
-        const auto& entry = queue->slotQueue[static_cast<size_t>(index)];
+        QueueSlot slot;
+        if (int32_t code = FindSlot(land, id, req.operatemap().at(id).slotindex(), *attrs_, now_, &diff.crafting, slot); code != kOk)
+            return code;
+        const auto& entry = slot.Entry();
         if (!entry || entry->state.Value() != kCrafting) return kNotAllowed;
         // The time left on this server's clock, at the time item's price.
         const int64_t left = std::clamp<int64_t>(entry->endTs - now_, 0, std::numeric_limits<int32_t>::max());
-        Step step{id, queue, index, 0, 0};
+        Step step{slot, 0, 0};
         if (!Price(*res_, kTimeItem, left, step.currency, step.price)) return kNotAllowed;
         prices[step.currency] += step.price;
         steps.push_back(step);
     }
-    for (const auto& [key, n] : prices)
-        if (Held(user, *res_, key) < n) return kNotEnough;
+    if (!Affords(user, *res_, prices)) return kNotEnough;
     for (auto& step : steps) {
         SetHeld(user, *res_, step.currency, Held(user, *res_, step.currency) - step.price);
         diff.items.insert(step.currency);
-        step.queue->slotQueue[static_cast<size_t>(step.index)]->state.SetValueWithoutEvent(kFinish);
+        step.Entry()->state.SetValueWithoutEvent(kFinish);
         RefreshQueue(*step.queue, *attrs_, now_);
-        auto& detail = *resp.add_resplist();
-        detail.set_id(step.id);
-        *detail.add_costs() = protocol::ItemFromKey(step.currency, step.price);
+        *AddDetail(resp, step.id).add_costs() = protocol::ItemFromKey(step.currency, step.price);
         diff.crafting.insert(step.id);
     }
     return kOk;
@@ -1037,43 +1053,35 @@ int32_t HomelandScenario::SpeedCrafting(UserData& user, const request::ElementOp
 int32_t HomelandScenario::ClaimCrafting(UserData& user, const request::ElementOperateReq& req,
                                         response::ElementOperateResp& resp, Diff& diff) {
     LandDetailData& land = *LandOf(user);
-    struct Step {
-        int32_t id;
-        ElementCraftingData* queue;
-        int32_t index;
+    struct Step : QueueSlot {
         int64_t count;
         public_::Item item;
     };
     std::vector<Step> steps;
     for (int32_t id : Keys(req.operatemap())) {
-        ElementCraftingData* queue = land.elementMap.ContainsKey(id) ? QueueOf(land, id) : nullptr;
-        if (!queue) return kUnknownId;
-        if (RefreshQueue(*queue, *attrs_, now_)) diff.crafting.insert(id);  // this server's clock first
         const auto& info = req.operatemap().at(id);
-        const int32_t index = info.slotindex();
-        if (index < 0 || index >= queue->slotQueue.Count() || info.recipecnt() < 1) return kNotAllowed;
-        const auto& entry = queue->slotQueue[static_cast<size_t>(index)];
+        QueueSlot slot;  // on this server's clock first
+        if (int32_t code = FindSlot(land, id, info.slotindex(), *attrs_, now_, &diff.crafting, slot); code != kOk) return code;
+        if (info.recipecnt() < 1) return kNotAllowed;
+        const auto& entry = slot.Entry();
         if (!entry || entry->state.Value() != kFinish || entry->count < info.recipecnt()) return kNotAllowed;
         const RecipeInfo* recipe = RecipeOf(*attrs_, entry->recipeId);
         int64_t count;
         if (!recipe || !Multiply(recipe->outputItem.count(), info.recipecnt(), count)) return kNotAllowed;
         public_::Item item = recipe->outputItem;
         item.set_count(count);
-        steps.push_back({id, queue, index, info.recipecnt(), item});
+        steps.push_back({slot, info.recipecnt(), item});
     }
     for (auto& step : steps) {
         const int32_t key = protocol::ItemKeyOf(step.item);
-        SetHeld(user, *res_, key, Held(user, *res_, key) + step.item.count());
-        diff.items.insert(key);
-        const auto& entry = step.queue->slotQueue[static_cast<size_t>(step.index)];
+        Give(user, *res_, key, step.item.count(), diff.items);
+        const auto& entry = step.Entry();
         entry->count -= step.count;
         if (entry->count < 1) {
             step.queue->slotQueue.RemoveAt(step.index);
             RefreshQueue(*step.queue, *attrs_, now_);
         }
-        auto& detail = *resp.add_resplist();
-        detail.set_id(step.id);
-        *detail.add_products() = step.item;
+        *AddDetail(resp, step.id).add_products() = step.item;
         diff.crafting.insert(step.id);
     }
     return kOk;
@@ -1100,16 +1108,14 @@ int32_t HomelandScenario::CraftingClaimAll(UserData& user, const request::Elemen
             public_::Item item = recipe->outputItem;
             item.set_count(count);
             const int32_t key = protocol::ItemKeyOf(item);
-            SetHeld(user, *res_, key, Held(user, *res_, key) + count);
-            diff.items.insert(key);
+            Give(user, *res_, key, count, diff.items);
             items.push_back(item);
             queue.slotQueue.RemoveAt(i);
         }
         RefreshQueue(queue, *attrs_, now_);
         TouchedByConfig(user, *attrs_, *res_, req, diff);
         if (items.empty()) continue;
-        auto& detail = *resp.add_resplist();
-        detail.set_id(id);
+        auto& detail = AddDetail(resp, id);
         for (const auto& item : items) *detail.add_products() = item;
     }
     return kOk;
@@ -1122,8 +1128,7 @@ int32_t HomelandScenario::ClaimIdleReward(UserData& user, const request::Element
         if (!land.elementMap.ContainsKey(id)) return kUnknownId;
     const int64_t unit = res_->idleCfg ? res_->idleCfg->warehouseIdleRateUnits : 0;
     for (int32_t id : Keys(req.operatemap())) {
-        auto& detail = *resp.add_resplist();
-        detail.set_id(id);
+        auto& detail = AddDetail(resp, id);
         diff.bags.insert(id);
         const auto& element = **land.elementMap.Find(id);
         const auto* found = land.elementBagMap.Find(id);
@@ -1185,8 +1190,7 @@ int32_t HomelandScenario::Exchange(UserData& user, const request::ElementOperate
     for (int32_t id : Keys(req.operatemap()))
         if (!land.elementMap.ContainsKey(id)) return kUnknownId;
     for (int32_t id : Keys(req.operatemap())) {
-        auto& detail = *resp.add_resplist();
-        detail.set_id(id);
+        auto& detail = AddDetail(resp, id);
         const auto attr = AttrOf(*attrs_, (*land.elementMap.Find(id))->attrId);
         if (!attr || !attr->exchange) continue;
         // Everything held of each exchanged item, at the configured reward per unit.

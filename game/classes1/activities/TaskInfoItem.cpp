@@ -179,101 +179,70 @@ void TaskInfoItem::ApplyAllClaimed() {
     Show(StarParticle, false);
     Show(IconBg, false);
     Show(taskIcon, false);
-    Show(claim, false);
-    Show(claimed, false);
-    Show(rewardIcon, false);
-    Show(rewardCount, false);
-    Show(taskClaimMask, false);
+    ShowClaimParts();
     if (claimButton) claimButton->onClick.Clear();
 }
 
-void TaskInfoItem::ApplyInProgress() {
-    style_ = TaskRowStyle::InProgress;
-    Show(uiShiny, false);
-    if (taskBgSprites[0]) SetSprite(taskBg, taskBgSprites[0]);
+void TaskInfoItem::ApplyProgressLook(TaskRowStyle style) {
+    style_ = style;
+    const bool claimable = style == TaskRowStyle::Claimable;
+    const bool full = style != TaskRowStyle::InProgress;
+    const size_t look = claimable ? 1 : 0;
+    Show(uiShiny, claimable);
+    if (taskBgSprites[look]) SetSprite(taskBg, taskBgSprites[look]);
     Show(finishIcon, false);
     Show(taskType, true);
     Show(taskDescription, true);
     Show(progressValue, true);
-    SetColor(taskType, titleUnCompleteTextColor);
+    SetColor(taskType, claimable ? titleCompleteTextColor : titleUnCompleteTextColor);
     Show(progressSlider, true);
-    if (progressSlider) progressSlider->SetValue(0);
-    SetText(progressValue, "0/0");
-    Show(progressFinish, false);
-    Show(GlowParticle, false);
-    Show(StarParticle, false);
+    if (progressSlider) progressSlider->SetValue(full ? 1.0f : 0.0f);
+    SetText(progressValue, full ? Fraction(maxProgress_, maxProgress_) : std::string("0/0"));
+    Show(progressFinish, full);
+    Show(GlowParticle, claimable);
+    Show(StarParticle, claimable);
     Show(IconBg, true);
-    if (IconBgSprites[0]) SetSprite(IconBg, IconBgSprites[0]);
+    if (IconBgSprites[look]) SetSprite(IconBg, IconBgSprites[look]);
+}
+
+void TaskInfoItem::ShowClaimParts() {
+    Show(claim, style_ == TaskRowStyle::Claimable);
+    Show(claimed, style_ == TaskRowStyle::Claimed);
+    Show(rewardIcon, style_ == TaskRowStyle::InProgress);
+    Show(rewardCount, style_ == TaskRowStyle::InProgress);
+    Show(taskClaimMask, style_ == TaskRowStyle::Claimed);
+}
+
+void TaskInfoItem::ApplyInProgress() {
+    ApplyProgressLook(TaskRowStyle::InProgress);
     Show(finishRewardCount, false);
-    Show(claim, false);
-    Show(claimed, false);
     const auto* stage = TaskStages::Next(row_.TaskConfig->stageRwd, row_.TaskData->ClaimStage.Value());
     if (const auto* item = FirstItem(stage)) {
         SetSpriteNamed(rewardIcon, engine::Format("icon_digital_{0}", protocol::ItemKeyOf(*item)));
         SetText(rewardCount, engine::Format("{0}", item->count()));
     }
-    Show(rewardIcon, true);
-    Show(rewardCount, true);
-    Show(taskClaimMask, false);
+    ShowClaimParts();
 }
 
 void TaskInfoItem::ApplyClaimable() {
-    style_ = TaskRowStyle::Claimable;
-    Show(uiShiny, true);
-    if (taskBgSprites[1]) SetSprite(taskBg, taskBgSprites[1]);
-    Show(finishIcon, false);
-    Show(taskType, true);
-    Show(taskDescription, true);
-    Show(progressValue, true);
-    SetColor(taskType, titleCompleteTextColor);
-    Show(progressSlider, true);
-    if (progressSlider) progressSlider->SetValue(1);
-    SetText(progressValue, Fraction(maxProgress_, maxProgress_));
-    Show(progressFinish, true);
-    Show(GlowParticle, true);
-    Show(StarParticle, true);
-    Show(IconBg, true);
-    if (IconBgSprites[1]) SetSprite(IconBg, IconBgSprites[1]);
+    ApplyProgressLook(TaskRowStyle::Claimable);
     if (const auto* item = FirstItem(TaskStages::Next(row_.TaskConfig->stageRwd, row_.TaskData->ClaimStage.Value()))) {
         SetText(finishRewardCount, engine::Format("x{0}", item->count()));
         Show(finishRewardCount, true);
     }
     ShowRewardIcon();
-    Show(claim, true);
-    Show(claimed, false);
-    Show(rewardIcon, false);
-    Show(rewardCount, false);
-    Show(taskClaimMask, false);
+    ShowClaimParts();
     Squash();
 }
 
 void TaskInfoItem::ApplyClaimed() {
-    style_ = TaskRowStyle::Claimed;
-    Show(uiShiny, false);
-    if (taskBgSprites[0]) SetSprite(taskBg, taskBgSprites[0]);
-    Show(finishIcon, false);
-    Show(taskType, true);
-    Show(taskDescription, true);
-    Show(progressValue, true);
-    SetColor(taskType, titleUnCompleteTextColor);
-    Show(progressSlider, true);
-    if (progressSlider) progressSlider->SetValue(1);
-    SetText(progressValue, Fraction(maxProgress_, maxProgress_));
-    Show(progressFinish, true);
-    Show(GlowParticle, false);
-    Show(StarParticle, false);
-    Show(IconBg, true);
-    if (IconBgSprites[0]) SetSprite(IconBg, IconBgSprites[0]);
+    ApplyProgressLook(TaskRowStyle::Claimed);
     if (const auto* item = FirstItem(TaskStages::Last(row_.TaskConfig->stageRwd))) {
         SetText(finishRewardCount, engine::Format("x{0}", item->count()));
     }
     Show(finishRewardCount, true);
     ShowRewardIcon();
-    Show(claim, false);
-    Show(claimed, true);
-    Show(rewardIcon, false);
-    Show(rewardCount, false);
-    Show(taskClaimMask, true);
+    ShowClaimParts();
     if (claimButton) claimButton->onClick.Clear();
 }
 

@@ -91,6 +91,10 @@ private:
     void ApplyInProgress();
     void ApplyClaimable();
     void ApplyClaimed();
+    // The progress part every row with a task shows in that style.
+    void ApplyProgressLook(TaskRowStyle style);
+    // The claim button, the claimed mark and the next reward, as the row's style shows them.
+    void ShowClaimParts();
     void ShowRewardIcon();
     void Squash();
 

@@ -12,7 +12,7 @@
 #include "model/DrawArena.h"
 #include "sandbox/game/CaptureMachineRoad.h"
 #include "sandbox/game/ShopScenario.h"
-#include "tests/game/shop/ShopFixture.h"
+#include "tests/game/shop/CaptureDrawFixture.h"
 
 namespace shop_test {
 namespace {
@@ -20,50 +20,13 @@ namespace {
 using sandbox::CaptureMachineRoad;
 using sandbox::game::ShopScenario;
 
-class CaptureMachineRoadTest : public ShopTest {
+class CaptureMachineRoadTest : public CaptureDrawFixture {
 protected:
-    void SetUp() override {
-        ShopTest::SetUp();
-        auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
-        auto rule = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
-        rule->drawType = int32_t(DrawType::Rare);
-        config->drawShowCfg.Set(ShopScenario::kDrawShowRule, rule);
-        ClawMachine::SetDrawConfig(config);
-        for (int32_t model : {10102, 10202, 20102, 30102}) {
-            auto assets = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
-            assets->rarity = ShopScenario::RarityOf(model);
-            ConfigTables::Res->assetsModel.Set(model, assets);
-        }
-        router.Init();
-        Deliver(server.LoginPushes());
-    }
-    void TearDown() override {
-        ClawMachine::SetDrawConfig(nullptr);
-        ShopTest::TearDown();
-    }
-    void Deliver(const std::vector<ws_proto::GeneralMsgData>& messages) {
-        for (const auto& m : messages) router.OnMessage(m);
-    }
-    void Frame() {
-        player_->Tick(0.02f);
-        auto& sender = RequestSender::Instance();
-        while (sender.QueueLength() > 0) {
-            ws_proto::Req req = sender.queue().front();
-            ++requests;
-            Deliver(server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()));
-            ws_proto::Resp ack;
-            ack.set_operation(req.operation());
-            sender.OnResponse(ack);
-        }
-    }
     CaptureMachineRoad Road() {
         return CaptureMachineRoad([this] { Frame(); }, [this](const std::string& line) { lines.push_back(line); });
     }
 
-    ShopScenario server;
-    GameMessageRouter& router = GameMessageRouter::Instance();
     std::vector<std::string> lines;
-    int requests = 0;
 };
 
 TEST_F(CaptureMachineRoadTest, TheServersAnimalsDropAsCapsulesOfTheirRarity) {

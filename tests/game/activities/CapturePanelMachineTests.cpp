@@ -23,7 +23,7 @@
 #include "game/views/animals/RewardListDialog.h"
 #include "model/DrawArena.h"
 #include "sandbox/game/ShopScenario.h"
-#include "tests/game/shop/ShopFixture.h"
+#include "tests/game/shop/CaptureDrawFixture.h"
 
 namespace shop_test {
 namespace {
@@ -31,22 +31,10 @@ namespace {
 using sandbox::game::ShopScenario;
 using State = CaptureGachaPanel::State;
 
-class CapturePanelMachineTest : public ShopTest {
+class CapturePanelMachineTest : public CaptureDrawFixture {
 protected:
     void SetUp() override {
-        ShopTest::SetUp();
-        auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
-        auto rule = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
-        rule->drawType = int32_t(DrawType::Rare);
-        config->drawShowCfg.Set(ShopScenario::kDrawShowRule, rule);
-        ClawMachine::SetDrawConfig(config);
-        for (int32_t model : {10102, 10202, 20102, 30102}) {
-            auto assets = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
-            assets->rarity = ShopScenario::RarityOf(model);
-            ConfigTables::Res->assetsModel.Set(model, assets);
-        }
-        router.Init();
-        Deliver(server.LoginPushes());
+        CaptureDrawFixture::SetUp();
         CaptureGachaScene::RegisterTemplates();
         auto* go = engine::GameObject::Create("CapturePanel");
         panel = go->AddComponent<CaptureGachaPanel>();
@@ -55,22 +43,7 @@ protected:
     }
     void TearDown() override {
         if (panel) engine::DestroyImmediate(panel->GetGameObject());
-        ClawMachine::SetDrawConfig(nullptr);
-        ShopTest::TearDown();
-    }
-    void Deliver(const std::vector<ws_proto::GeneralMsgData>& messages) {
-        for (const auto& m : messages) router.OnMessage(m);
-    }
-    void Frame() {
-        player_->Tick(0.02f);
-        auto& sender = RequestSender::Instance();
-        while (sender.QueueLength() > 0) {
-            ws_proto::Req req = sender.queue().front();
-            Deliver(server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()));
-            ws_proto::Resp ack;
-            ack.set_operation(req.operation());
-            sender.OnResponse(ack);
-        }
+        CaptureDrawFixture::TearDown();
     }
     // Frames until `done` (at most 30 s of them); true when it came.
     bool RunUntil(const std::function<bool()>& done) {
@@ -80,16 +53,9 @@ protected:
         }
         return done();
     }
-    ClawMachine::DrawPtr Draw(int32_t id) {
-        for (const auto& d : *ClawMachine::GetDraws(DrawType::Rare))
-            if (d->drawId == id) return d;
-        return nullptr;
-    }
     CaptureGachaMachine* Machine() const { return panel->content3D->gachaMachine.Get(); }
     bool Shown(const std::type_info& type) const { return DialogUtil::IsDialogShowing(type); }
 
-    ShopScenario server;
-    GameMessageRouter& router = GameMessageRouter::Instance();
     CaptureGachaPanel* panel = nullptr;
 };
 

@@ -9,16 +9,14 @@
 #include <thread>
 
 #include "HomelandSceneFixture.h"
-#include "engine/net/Reachability.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/homeland/crafting/CraftingSteps.h"
-#include "network/kcp/ThreadMediator.h"
 #include "sandbox/game/CraftingSeeds.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
+#include "tests/game/SandboxGameLink.h"
 
 namespace homeland_views_test {
 namespace {
@@ -29,30 +27,16 @@ constexpr int32_t kUser = 5, kOutput = 601;
 class CraftRoadTest : public HomelandSceneTest {
 protected:
     void SetUp() override {
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
+        sandbox_link::StartNetwork();
         scenario.Serve(server, kUser);
         server.SetUserSetup([this](::Core::Model::Base::UserData& u) {
             scenario.Seed(u, {{201, 100}, {301, 20}});
             sandbox::CraftingSeeds::OpenWorkshop(u);
         });
-        server.AcceptToken("tok-5", kUser);
         server.SetServerTime(scenario.Now());
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        auto login = LoginHelper::GetLoginUserInfo();
-        login->token = "tok-5";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::SignIn(server, LoginHelper::GetLoginUserInfo(), kUser);
         GameData::Reset();
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
+        sandbox_link::Wire(syncAll);
         channel.Connect(LoginHelper::GetLoginUserInfo());
         ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
         ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
@@ -61,23 +45,10 @@ protected:
     }
     void TearDown() override {
         if (game && game->Live()) game->Exit();
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
+        sandbox_link::Unwire(server, [this] { Pump([] { return false; }, 0.05); });
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frames->Tick(1.0f / 60.0f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(1000));
-        }
-        return true;
+        return sandbox_link::PumpUntil(*frames, done, seconds, 1.0f / 60.0f, std::chrono::microseconds(1000));
     }
     // Game time in frames of at most 0.1 s, the connection served between them.
     void Advance(float seconds) {

@@ -4,28 +4,22 @@
 // server in a batch and is answered; leaving reports and saves the local store.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include "HomelandSceneFixture.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Transform.h"
-#include "engine/net/Reachability.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
-#include "game/classes3/services/WsGameConnection.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/homeland/HomelandSteps.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
 #include "game/survival/Interactable.h"
 #include "game/views/homeland/HomelandDialogs.h"
-#include "network/kcp/ThreadMediator.h"
 #include "proto/game/response.pb.h"
 #include "sandbox/game/GameServer.h"
+#include "tests/game/homeland_views/HomelandLinkFixture.h"
 
 namespace homeland_views_test {
 namespace {
@@ -82,62 +76,19 @@ struct HomelandServerSide {
     }
 };
 
-class PlayableLoopTest : public HomelandSceneTest, public ::testing::WithParamInterface<std::string> {
+class PlayableLoopTest : public HomelandLinkTest {
 protected:
     void SetUp() override {
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
+        sandbox_link::StartNetwork();
         side.Serve(server, 5);  // before the user's record is made
-        server.AcceptToken("tok-5", 5);
         server.SetServerTime(kNow);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
-        // The frames step a manual clock (10 s at a time for the growth); the link's ping and
-        // resend timers stay on real time, as the server's do.
-        WsGameConnection::TransportClock = std::make_shared<engine::RealClock>();
-        GameSettings::Override(settings);
-        auto login = LoginHelper::GetLoginUserInfo();
-        login->token = "tok-5";
-        LoginHelper::SaveUserInfo(login);
-        GameData::Reset();
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        Link(5);
         router.Subscribe("element.operate.batch.v2", [this](const ws_proto::GeneralMsgData& m) {
             response::ElementOperateResp resp;
             if (!resp.ParseFromString(m.data())) return;
             acks.push_back(resp.behavior());
             if (game) game->HandleOperateResp(resp);
         });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
-        LocalUserDataStore::AddAfterSave([this] { ++saves; });
-        FarmGroupEntity::WarehouseHasRoom = [] { return true; };
-    }
-    void TearDown() override {
-        FarmGroupEntity::WarehouseHasRoom = nullptr;
-        if (game && game->Live()) game->Exit();
-        WsGameConnection::TransportClock = nullptr;
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
-    }
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frames->Tick(1.0f / 60.0f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(2000));
-        }
-        return true;
     }
     // Releasing "Movement" sends what waits.
     void Flush() {
@@ -146,14 +97,8 @@ protected:
     }
     size_t Acked(public_::ElementOperate b) const { return std::count(acks.begin(), acks.end(), b); }
 
-    sandbox::GameServer server;
     HomelandServerSide side;
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
     std::vector<int32_t> acks;
-    int syncAll = 0;
-    int saves = 0;
 };
 
 TEST_P(PlayableLoopTest, EnterUpgradeBuildSowHarvestAndLeave) {

@@ -3,26 +3,21 @@
 // data changes, the client's synchronised sections encode to the server's bytes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
-#include <thread>
 
 #include "HomelandSceneFixture.h"
-#include "engine/net/Reachability.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
-#include "game/classes3/services/WsGameConnection.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/homeland/HomelandSteps.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/homeland/elements/FarmGroupEntity.h"
 #include "game/survival/Interactable.h"
-#include "network/kcp/ThreadMediator.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "tests/game/homeland/SyncedSections.h"
+#include "tests/game/homeland_views/HomelandLinkFixture.h"
 
 namespace homeland_views_test {
 namespace {
@@ -30,12 +25,10 @@ namespace {
 using sandbox::HomelandScenario;
 using Vantor::Framework::Account::Core::LoginHelper;
 
-class SandboxLoopTest : public HomelandSceneTest, public ::testing::WithParamInterface<std::string> {
+class SandboxLoopTest : public HomelandLinkTest {
 protected:
     void SetUp() override {
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
+        sandbox_link::StartNetwork();
         scenario.Serve(server, kUserId);
         // The scenario's record of land 1001 with the scene's open tiles and stock.
         server.SetUserSetup([this](::Core::Model::Base::UserData& u) {
@@ -49,49 +42,10 @@ protected:
             std::lock_guard lock(mutex);
             reports.push_back(event);
         });
-        server.AcceptToken("tok-5", kUserId);
         server.SetServerTime(scenario.Now());
         ServerClock::ClearSync();  // the server's clock, from the login on
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
-        WsGameConnection::TransportClock = std::make_shared<engine::RealClock>();
-        GameSettings::Override(settings);
-        auto login = LoginHelper::GetLoginUserInfo();
-        login->token = "tok-5";
-        LoginHelper::SaveUserInfo(login);
-        GameData::Reset();
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        Link(kUserId);
         router.Subscribe("element.operate.batch.v2", [this](const ws_proto::GeneralMsgData&) { ++answers; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
-        LocalUserDataStore::AddAfterSave([this] { ++saves; });
-        FarmGroupEntity::WarehouseHasRoom = [] { return true; };
-    }
-    void TearDown() override {
-        FarmGroupEntity::WarehouseHasRoom = nullptr;
-        if (game && game->Live()) game->Exit();
-        WsGameConnection::TransportClock = nullptr;
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
-    }
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frames->Tick(1.0f / 60.0f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(2000));
-        }
-        return true;
     }
     // Sends what waits and pumps until the server has taken a batch since the last settle,
     // nothing is queued and every batch taken is answered.
@@ -153,16 +107,10 @@ protected:
     }
 
     static constexpr int32_t kUserId = 5;
-    sandbox::GameServer server;
     HomelandScenario scenario;
     std::mutex mutex;
     std::vector<std::string> reports;
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
-    int syncAll = 0;
     int answers = 0;
-    int saves = 0;
     size_t settled = 0;
 };
 

@@ -17,10 +17,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/net/Reachability.h"
 #include "engine/ui/DumpTree.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "foundation/kit/TimeKit.h"
 #include "game/classes1/race/RaceController.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
@@ -30,12 +28,9 @@
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/classes3/services/GameplayRequests.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/homeland/minigames/RuzadAzurUrazade.h"
 #include "game/homeland/minigames/TurboGameResult.h"
 #include "model/UserData.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/GameServer.h"
@@ -43,10 +38,9 @@
 #include "sandbox/game/RaceScenario.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/game/SandboxGameLink.h"
 
 using sandbox::RaceRoad;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
 namespace {
 
@@ -57,7 +51,7 @@ public:
     void OnLeave() override {}
 };
 
-class RaceRoadTest : public ::testing::Test {
+class RaceRoadTest : public ::testing::Test, protected SandboxLinkParts {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
@@ -69,17 +63,9 @@ protected:
         auto* bus = busObject->AddComponent<EngineEventBus>();
         busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
         engine::DontDestroyOnLoad(busObject);
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        server.AcceptToken("tok-5", 5);
+        sandbox_link::StartNetwork();
         server.SetServerTime(1'700'000'000);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 5;
-        login->token = "tok-5";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::SignIn(server, login, 5);
         RequestSender::Instance().Reset();
         savedLoader = ConfigLoader::AssetFileLoader;
         ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
@@ -87,14 +73,7 @@ protected:
         GameData::Reset();
         GameplayRankUtil::ResetForTests();
         TurboGameResult::ResetForTests();
-        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
+        sandbox_link::Wire(syncAll);
         GameplayRequests::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
         activities.Serve(server, 5);
         sandbox::game::ServeRace(server, 5, &activities, race);
@@ -113,16 +92,8 @@ protected:
     void TearDown() override {
         road.reset();
         RuzadAzurUrazade::fixedTrack.reset();
-        server.SetEventHandler(nullptr);
         GameplayRequests::Sender = nullptr;
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
+        sandbox_link::Unwire(server, [this] { Pump([] { return false; }, 0.05); });
         GameData::Reset();
         ConfigLoader::AssetFileLoader = savedLoader;
         ConfigLoader::ClearCache();
@@ -138,14 +109,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player->Tick(0.002f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return sandbox_link::PumpUntil(*player, done, seconds, 0.002f, std::chrono::milliseconds(2));
     }
     void LoginAndLand() {
         channel.Connect(login);
@@ -168,18 +132,10 @@ protected:
     }
 
     std::shared_ptr<engine::ManualClock> clock;
-    std::unique_ptr<engine::Player> player;
-    sandbox::GameServer server;
     sandbox::game::ActivityScenario activities;
     sandbox::game::RaceScenario race;
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
     std::unique_ptr<RaceRoad> road;
     std::vector<std::string> lines;
-    int syncAll = 0;
-    ConfigLoader::FileLoader savedLoader;
 };
 
 TEST_F(RaceRoadTest, HeldToTheGuideThePlayerWinsAndTheServerGrantsItsScoreOnce) {

@@ -17,11 +17,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/io/Resources.h"
-#include "engine/net/Reachability.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "foundation/kit/TimeKit.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/services/ClanOrderSettlement.h"
 #include "game/classes2/rewards/RewardPresenter.h"
@@ -34,7 +32,6 @@
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/features/audio/AudioController.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/survival/interface/TopInfoSlider.h"
@@ -50,8 +47,6 @@
 #include "game/views/clan_order/ClanOrderMainView.h"
 #include "model/Social.h"
 #include "model/UserData.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/ActivityScenario.h"
@@ -65,16 +60,15 @@
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/game/SandboxGameLink.h"
 
 using sandbox::game::RoomScenario;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
 namespace {
 
 class ToastDialog : public DialogBase {};
 
-class RoomPurchaseTest : public ::testing::Test {
+class RoomPurchaseTest : public ::testing::Test, protected SandboxLinkParts {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
@@ -85,32 +79,17 @@ protected:
         auto* bus = busObject->AddComponent<EngineEventBus>();
         busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
         engine::DontDestroyOnLoad(busObject);
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
+        sandbox_link::StartNetwork();
         server.SetUserSetup([this](Core::Model::Base::UserData& u) { rooms.Seed(u, 1000); });
-        server.AcceptToken("tok-5", 5);
         server.SetServerTime(1'700'000'000);
         rooms.Attach(server);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 5;
-        login->token = "tok-5";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::SignIn(server, login, 5);
         RequestSender::Instance().Reset();
         savedLoader = ConfigLoader::AssetFileLoader;
         ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
         ConfigLoader::ClearCache();
         GameData::Reset();
-        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
+        sandbox_link::Wire(syncAll);
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
         engine::Template::Register("Dialog/NotEnoughResTipsDialog", [this](engine::GameObject& root) {
@@ -123,15 +102,7 @@ protected:
     }
     void TearDown() override {
         if (panel) engine::DestroyImmediate(panel->GetGameObject());
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
+        sandbox_link::Unwire(server, [this] { Pump([] { return false; }, 0.05); });
         ItemStorageSet::Player() = ItemStorageSet();
         GameData::Reset();
         ConfigLoader::AssetFileLoader = savedLoader;
@@ -146,14 +117,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player->Tick(0.002f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return sandbox_link::PumpUntil(*player, done, seconds, 0.002f, std::chrono::milliseconds(2));
     }
     // Game time, with the link served between frames.
     void Run(double seconds) {
@@ -219,20 +183,13 @@ protected:
     }
 
     std::shared_ptr<engine::ManualClock> clock;
-    std::unique_ptr<engine::Player> player;
-    sandbox::GameServer server;
     RoomScenario rooms;
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
-    ConfigLoader::FileLoader savedLoader;
     RoomBuildingPanel* panel = nullptr;
     std::vector<int32_t> reveals;
     std::vector<public_::Item> treasure;
     int32_t treasureBox = 0;
     float treasureAt = -1;
-    int syncAll = 0, toasts = 0;
+    int toasts = 0;
 };
 
 TEST_F(RoomPurchaseTest, EachPurchaseMovesOnlyOnTheServersPlacement) {

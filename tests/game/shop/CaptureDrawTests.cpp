@@ -8,7 +8,7 @@
 #include "game/features/capture_draw/CaptureGachaPanel.h"
 #include "model/DrawArena.h"
 #include "sandbox/game/ShopScenario.h"
-#include "tests/game/shop/ShopFixture.h"
+#include "tests/game/shop/CaptureDrawFixture.h"
 
 namespace shop_test {
 namespace {
@@ -16,63 +16,31 @@ namespace {
 using sandbox::game::ShopScenario;
 using State = CaptureGachaPanel::State;
 
-class CaptureDrawTest : public ShopTest {
+class CaptureDrawTest : public CaptureDrawFixture {
 protected:
     void SetUp() override {
-        ShopTest::SetUp();
-        auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
-        auto rule = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
-        rule->drawType = int32_t(DrawType::Rare);
-        config->drawShowCfg.Set(ShopScenario::kDrawShowRule, rule);
-        ClawMachine::SetDrawConfig(config);
-        for (int32_t model : {10102, 10202, 20102, 30102}) {
-            auto assets = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
-            assets->rarity = ShopScenario::RarityOf(model);
-            ConfigTables::Res->assetsModel.Set(model, assets);
-        }
-        router.Init();
-        Deliver(server.LoginPushes());
+        CaptureDrawFixture::SetUp();
         panel = engine::GameObject::Create("CapturePanel")->AddComponent<CaptureGachaPanel>();
         panel->onStartWork = [this] { ++started; };
         panel->onStopWithoutResult = [this] { ++stopped; };
     }
     void TearDown() override {
         engine::DestroyImmediate(panel->GetGameObject());
-        ClawMachine::SetDrawConfig(nullptr);
-        ShopTest::TearDown();
+        CaptureDrawFixture::TearDown();
     }
-    void Deliver(const std::vector<ws_proto::GeneralMsgData>& messages) {
+    void Deliver(const std::vector<ws_proto::GeneralMsgData>& messages) override {
         for (const auto& m : messages) {
             router.OnMessage(m);
             if (m.event() == CaptureGachaPanel::kResultRoute) lastResult = m;
-        }
-    }
-    void Serve() {
-        auto& sender = RequestSender::Instance();
-        while (sender.QueueLength() > 0) {
-            ws_proto::Req req = sender.queue().front();
-            ++requests;
-            Deliver(server.Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()));
-            ws_proto::Resp ack;
-            ack.set_operation(req.operation());
-            sender.OnResponse(ack);
         }
     }
     void Both(int32_t key, int64_t count) {
         Hold(key, count);
         server.Hold(key, count);
     }
-    ClawMachine::DrawPtr Draw(int32_t id) {
-        for (const auto& d : *ClawMachine::GetDraws(DrawType::Rare))
-            if (d->drawId == id) return d;
-        return nullptr;
-    }
-
-    ShopScenario server;
-    GameMessageRouter& router = GameMessageRouter::Instance();
     CaptureGachaPanel* panel = nullptr;
     ws_proto::GeneralMsgData lastResult;
-    int started = 0, stopped = 0, requests = 0;
+    int started = 0, stopped = 0;
 };
 
 TEST_F(CaptureDrawTest, AShortCostFailsWithoutStartingTheMachine) {

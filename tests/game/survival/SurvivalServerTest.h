@@ -19,10 +19,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/net/Reachability.h"
 #include "engine/ui/DumpTree.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "foundation/kit/TimeKit.h"
 #include "game/classes1/elementops/ElementOperateBatcher.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes1/land/LandRegistry.h"
@@ -34,7 +32,6 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/LocalStorage.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/features/farm/FarmEnterDialog.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
@@ -43,21 +40,18 @@
 #include "game/survivalworld/CropResProgressEntity.h"
 #include "model/RoleBird.h"
 #include "model/UserData.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/SurvivalRoad.h"
 #include "sandbox/game/SurvivalScenario.h"
+#include "tests/game/SandboxGameLink.h"
 
 using sandbox::SurvivalRoad;
 using sandbox::SurvivalScenario;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
-class SurvivalServerTest : public ::testing::Test {
+class SurvivalServerTest : public ::testing::Test, protected SandboxLinkParts {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
@@ -68,17 +62,9 @@ protected:
         auto* busObject = engine::GameObject::Create("Bus");
         bus = busObject->AddComponent<EngineEventBus>();
         busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        server.AcceptToken("tok-5", 5);
+        sandbox_link::StartNetwork();
         server.SetServerTime(1'700'000'000);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 5;
-        login->token = "tok-5";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::SignIn(server, login, 5);
         LandRegistry::Reset();
         RequestSender::Instance().Reset();
         LocalUserDataStore::ClearHandlers();
@@ -86,28 +72,13 @@ protected:
         // The player's id is a player role: its crop updates go to the server.
         ConfigTables::Roles = std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>();
         ConfigTables::Roles->playerRoleCfg.Set(SurvivalRoad::kPlayerId, std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfg>());
-        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
+        sandbox_link::Wire(syncAll);
         scenario.Serve(server, 5);
         road = std::make_unique<SurvivalRoad>([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
     }
     void TearDown() override {
         road.reset();
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Settle(0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
+        sandbox_link::Unwire(server, [this] { Settle(0.05); });
         GameData::Reset();
         ConfigTables::Roles.reset();
         engine::NavMesh::Clear();
@@ -121,14 +92,7 @@ protected:
     }
     // Frames on the manual clock while the network catches up, until done (false on time-out).
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player->Tick(0.002f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return sandbox_link::PumpUntil(*player, done, seconds, 0.002f, std::chrono::milliseconds(2));
     }
     void Settle(double seconds) {
         Pump([] { return false; }, seconds);
@@ -140,16 +104,9 @@ protected:
     }
 
     std::shared_ptr<engine::ManualClock> clock;
-    std::unique_ptr<engine::Player> player;
-    sandbox::GameServer server;
     SurvivalScenario scenario;
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
     std::unique_ptr<SurvivalRoad> road;
     std::vector<std::string> lines;
     EngineEventBus* bus = nullptr;
-    int syncAll = 0;
 };
 
