@@ -223,10 +223,11 @@ inline void ListMasks(const char* p, size_t n, uint64_t& commas, uint64_t& escap
 #if defined(__SSE2__)
     const __m128i comma = _mm_set1_epi8(','), escape = _mm_set1_epi8('\\');
     uint64_t c = 0, e = 0;
+#pragma GCC unroll 4  // each lane shifted by a constant
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-        c |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
-        e |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, escape)))) << (16 * i);
+        c |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
+        e |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, escape)))) << (16 * i);
     }
 #else
     uint64_t c = 0, e = 0;
@@ -653,10 +654,11 @@ inline void BlockMasks(const char* p, uint64_t& commas, uint64_t& quotes) {
 #if defined(__SSE2__)
     const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
     uint64_t c = 0, q = 0;
+#pragma GCC unroll 4  // each lane shifted by a constant
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        c |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
-        q |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * i);
+        c |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
+        q |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * i);
     }
     commas = c;
     quotes = q;
@@ -677,11 +679,12 @@ inline void BlockMasksAndBreaks(const char* p, uint64_t& commas, uint64_t& quote
     const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
     uint64_t c = 0, q = 0, b = 0;
+#pragma GCC unroll 4  // each lane shifted by a constant
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        c |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
-        q |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * i);
-        b |= static_cast<uint64_t>(static_cast<uint16_t>(
+        c |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
+        q |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * i);
+        b |= static_cast<uint64_t>(static_cast<unsigned>(
                  _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)))))
              << (16 * i);
     }
