@@ -24,19 +24,21 @@ namespace Combine {
 
 namespace {
 
-// The writable properties of `type` outside the growth columns; one list per type and column set.
-std::shared_ptr<const std::vector<const engine::MemberDescriptor*>> HandedOn(const engine::TypeDescriptor& type,
-                                                                             const std::set<std::string>& included) {
-    static std::map<const engine::TypeDescriptor*, std::pair<std::set<std::string>,
-                                                             std::shared_ptr<const std::vector<const engine::MemberDescriptor*>>>>
+// The writable properties of `type` outside the growth columns: one list per type and column set,
+// kept for the run (records hold them; the column sets only grow, so there are few).
+const CombineModel::MergePass::Properties* HandedOn(const engine::TypeDescriptor& type,
+                                                   const std::set<std::string>& included) {
+    using Properties = CombineModel::MergePass::Properties;
+    static std::map<const engine::TypeDescriptor*, std::vector<std::pair<std::set<std::string>, std::unique_ptr<const Properties>>>>
         cache;
-    auto& entry = cache[&type];
-    if (entry.second && entry.first == included) return entry.second;
-    auto list = std::make_shared<std::vector<const engine::MemberDescriptor*>>();
+    auto& lists = cache[&type];
+    for (auto it = lists.rbegin(); it != lists.rend(); ++it)  // the latest first
+        if (it->first == included) return it->second.get();
+    auto list = std::make_unique<Properties>();
     for (const auto& member : type.Members())
         if (member.CanWrite() && member.CanRead() && !included.count(member.Name())) list->push_back(&member);
-    entry = {included, list};
-    return list;
+    lists.emplace_back(included, std::move(list));
+    return lists.back().second.get();
 }
 
 // Sets `to`'s property `m` from `from`'s property `p` (same name; `source` is a basic record).
@@ -65,7 +67,7 @@ inline void CopyBytes(char* to, const char* from, size_t n) {
 
 // How each of `properties` is written to the growth type, from the property of each name in
 // `propertyInfos` (none when absent).
-void BuildTargets(CombineModel::MergePass& pass, const std::shared_ptr<const CombineModel::MergePass::Properties>& properties,
+void BuildTargets(CombineModel::MergePass& pass, const CombineModel::MergePass::Properties* properties,
                   const std::map<std::string, const engine::MemberDescriptor*>& propertyInfos) {
     pass.targets.clear();
     pass.targets.reserve(properties->size());
@@ -94,14 +96,14 @@ void CombineModel::Append(CombineModel* model, const engine::TypeDescriptor& sel
     if (!dict) {
         engine::Box copy = selfType.New();
         selfType.Copy(copy.Get(), dynamic_cast<const void*>(this));
-        std::shared_ptr<const MergePass::Properties> properties;
+        const MergePass::Properties* properties;
         if (pass) {
             if (!pass->handedOn) pass->handedOn = HandedOn(selfType, includedField);
             properties = pass->handedOn;
         } else {
             properties = HandedOn(selfType, includedField);
         }
-        dict.emplace(Values{std::move(properties), std::move(copy)});
+        dict.emplace(Values{properties, std::move(copy)});
     }
     const auto& properties = *dict->properties;
     if (propertyInfos) {

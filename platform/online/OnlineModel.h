@@ -106,7 +106,7 @@ public:
     // The values a basic record hands on (built at its first merge): the properties, and a copy
     // of the record holding their values at that moment.
     struct Values {
-        std::shared_ptr<const std::vector<const engine::MemberDescriptor*>> properties;
+        const std::vector<const engine::MemberDescriptor*>* properties = nullptr;  // kept for the run
         engine::Box copy;
     };
     std::optional<Values> dict;
@@ -125,8 +125,8 @@ public:
             const engine::TypeDescriptor* type = nullptr;
             size_t bytes = 0;
         };
-        std::shared_ptr<const Properties> handedOn;
-        std::shared_ptr<const Properties> targetsFor;  // the list `targets` was built for
+        const Properties* handedOn = nullptr;
+        const Properties* targetsFor = nullptr;  // the list `targets` was built for
         std::vector<Target> targets;
     };
 
