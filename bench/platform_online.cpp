@@ -160,6 +160,18 @@ void BM_GetModelDict(benchmark::State& state) {
 
 BENCHMARK(BM_HandSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+// Each run builds its records anew on the heap the runs before it left, and the merge's three
+// allocations per row feel that heap far more than the copies' one: with all copies' runs first,
+// the merge's median went from 1.8 to 3.8 ms between runs of this program (the copies' from 0.48
+// to 0.62). The two alternate, five runs each; the ratio compares their medians.
+BENCHMARK(BM_HandCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetModelDict)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetModelDict)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetModelDict)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetModelDict)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetModelDict)->Unit(benchmark::kMillisecond);
 

@@ -223,10 +223,11 @@ inline void ListMasks(const char* p, size_t n, uint64_t& commas, uint64_t& escap
 #if defined(__SSE2__)
     const __m128i comma = _mm_set1_epi8(','), escape = _mm_set1_epi8('\\');
     uint64_t c = 0, e = 0;
+#pragma GCC unroll 4  // each lane shifted by a constant
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-        c |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
-        e |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, escape)))) << (16 * i);
+        c |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
+        e |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, escape)))) << (16 * i);
     }
 #else
     uint64_t c = 0, e = 0;
@@ -653,10 +654,11 @@ inline void BlockMasks(const char* p, uint64_t& commas, uint64_t& quotes) {
 #if defined(__SSE2__)
     const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
     uint64_t c = 0, q = 0;
+#pragma GCC unroll 4  // each lane shifted by a constant
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        c |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
-        q |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * i);
+        c |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
+        q |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * i);
     }
     commas = c;
     quotes = q;
@@ -668,6 +670,32 @@ inline void BlockMasks(const char* p, uint64_t& commas, uint64_t& quotes) {
     }
     commas = c;
     quotes = q;
+#endif
+}
+
+// BlockMasks, and bits where p[k] is a line feed or a carriage return.
+inline void BlockMasksAndBreaks(const char* p, uint64_t& commas, uint64_t& quotes, uint64_t& breaks) {
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    uint64_t c = 0, q = 0, b = 0;
+#pragma GCC unroll 4  // each lane shifted by a constant
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        c |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
+        q |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * i);
+        b |= static_cast<uint64_t>(static_cast<unsigned>(
+                 _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)))))
+             << (16 * i);
+    }
+    commas = c;
+    quotes = q;
+    breaks = b;
+#else
+    BlockMasks(p, commas, quotes);
+    uint64_t b = 0;
+    for (size_t i = 0; i < 64; ++i) b |= static_cast<uint64_t>(p[i] == '\n' || p[i] == '\r') << i;
+    breaks = b;
 #endif
 }
 
@@ -696,32 +724,82 @@ public:
     // (the cells before it are given). Bytes from the line's start up to limit may be read.
     size_t Split(std::string_view line, const char* limit, bool& open) {
         const size_t len = line.size();
-        if (cells_.size() < len + 1) cells_.resize(len + 1);  // at most one cell per byte, plus one
-        if (arena_.size() < len) arena_.resize(len);          // never moves while the row is read
         const size_t words = (len + 63) / 64;
-        if (masks_.size() < 3 * words) masks_.resize(3 * words);
-        uint64_t* const commas = masks_.data();
-        uint64_t* const quotes = commas + words;
-        uint64_t* const closers = quotes + words;  // a double quote before a comma or the end
+        Reserve(words);
         for (size_t w = 0; w < words; ++w) {
             const size_t base = w * 64;
             if (limit - (line.data() + base) >= 64) {
-                BlockMasks(line.data() + base, commas[w], quotes[w]);
+                BlockMasks(line.data() + base, commas_[w], quotes_[w]);
                 if (len - base < 64) {
                     const uint64_t keep = ~(~uint64_t{0} << (len - base));
-                    commas[w] &= keep;
-                    quotes[w] &= keep;
+                    commas_[w] &= keep;
+                    quotes_[w] &= keep;
                 }
             } else {
                 char block[64] = {};
                 std::memcpy(block, line.data() + base, len - base);
-                BlockMasks(block, commas[w], quotes[w]);
+                BlockMasks(block, commas_[w], quotes_[w]);
             }
         }
+        return Cells(line, words, open);
+    }
+
+    // Split of the line that starts at `start` and ends at the first LF or CR at or after it, or
+    // at `end` (the text's end, which bounds every read); the line's length in `len`. The line's
+    // end is found in the same pass over its bytes as the cells' marks.
+    size_t SplitLine(const char* start, const char* end, size_t& len, bool& open) {
+        const size_t size = static_cast<size_t>(end - start);
+        size_t words = 0;
+        len = size;
+        for (size_t base = 0; base < size; base += 64) {
+            if (words == commas_.size()) Reserve(2 * words + 2);
+            uint64_t c, q, b;
+            const size_t avail = size - base;
+            if (avail >= 64) {
+                BlockMasksAndBreaks(start + base, c, q, b);
+            } else {
+                char block[64] = {};
+                std::memcpy(block, start + base, avail);
+                BlockMasksAndBreaks(block, c, q, b);
+                b |= ~uint64_t{0} << avail;  // the text's end ends the line
+            }
+            ++words;
+            if (b) {
+                const size_t at = static_cast<size_t>(std::countr_zero(b));
+                len = base + at;
+                const uint64_t keep = ~(~uint64_t{0} << at);  // at < 64
+                commas_[words - 1] = c & keep;
+                quotes_[words - 1] = q & keep;
+                break;
+            }
+            commas_[words - 1] = c;
+            quotes_[words - 1] = q;
+        }
+        words = (len + 63) / 64;  // a line ending on a block's boundary has no bits in the next
+        return Cells(std::string_view(start, len), words, open);
+    }
+    const std::string_view* Cells() const noexcept { return cells_.data(); }
+
+private:
+    void Reserve(size_t words) {
+        if (commas_.size() < words) {
+            commas_.resize(words);
+            quotes_.resize(words);
+            closers_.resize(words);
+        }
+    }
+
+    // The cells of line from the comma and quote masks of its `words` words.
+    size_t Cells(std::string_view line, size_t words, bool& open) {
+        const size_t len = line.size();
+        if (cells_.size() < len + 1) cells_.resize(len + 1);  // at most one cell per byte, plus one
+        if (arena_.size() < len) arena_.resize(len);          // never moves while the row is read
+        const uint64_t* const commas = commas_.data();
+        const uint64_t* const quotes = quotes_.data();
+        uint64_t* const closers = closers_.data();  // a double quote before a comma or the end
         for (size_t w = 0; w < words; ++w)
             closers[w] = quotes[w] & ((commas[w] >> 1) | (w + 1 < words ? commas[w + 1] << 63 : 0));
         if (len && line[len - 1] == '"') closers[(len - 1) >> 6] |= uint64_t{1} << ((len - 1) & 63);
-
         std::string_view* const cells = cells_.data();
         char* const written = arena_.data();
         size_t n = 0, used = 0, s = 0;
@@ -775,12 +853,10 @@ public:
             }
         }
     }
-    const std::string_view* Cells() const noexcept { return cells_.data(); }
 
-private:
     std::vector<std::string_view> cells_;
     std::string arena_;
-    std::vector<uint64_t> masks_;
+    std::vector<uint64_t> commas_, quotes_, closers_;
 };
 
 // One cell into its member.
@@ -940,8 +1016,21 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
     plans.reserve(columns.size());
     for (const engine::MemberDescriptor* m : columns) plans.push_back(PlanFor(m));
     Scratch scratch;
-    while (nextLine(line, number)) {
-        const size_t n = splitter.Split(line, content.data() + content.size(), open);
+    const char* const text = content.data();
+    // The break at pos (CR LF is one) and the line number after it.
+    auto skipBreak = [&] {
+        pos += text[pos] == '\r' && pos + 1 < content.size() && text[pos + 1] == '\n' ? 2 : 1;
+        ++lineNo;
+    };
+    for (;;) {
+        // As nextLine, with the line's end found by the splitter.
+        while (pos < content.size() && (text[pos] == '\n' || text[pos] == '\r')) skipBreak();
+        if (pos >= content.size()) break;
+        number = lineNo;
+        size_t length = 0;
+        const size_t n = splitter.SplitLine(text + pos, text + content.size(), length, open);
+        pos += length;
+        if (pos < content.size()) skipBreak();
         const std::string_view* const cells = splitter.Cells();
         if (open)
             throw engine::FormatException("Table line " + std::to_string(number) +

@@ -49,25 +49,25 @@ template <class T>
     constexpr int maxScale = std::is_same_v<T, float> ? 10 : 22;       // 10^k exact in T
     static constexpr T pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
-    const bool negative = i == 1;
-    uint64_t m = 0;
-    int digits = 0, scale = 0;
-    bool point = false;
-    if (i >= t.size() || static_cast<unsigned char>(t[i] - '0') > 9) return false;
-    for (; i < t.size(); ++i) {
-        const unsigned d = static_cast<unsigned char>(t[i]) - '0';
-        if (d <= 9) {
-            m = m * 10 + d;
-            ++digits;
-            scale += point;
-        } else if (t[i] == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
+    // The integer digits, then the fraction's after a point: each run in a loop of its own.
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    const char* const first = p;
+    uint64_t m = 0;  // wraps only past maxDigits digits, which are declined
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) m = m * 10 + d;
+    if (p == first) return false;
+    size_t scale = 0;
+    if (p < end) {
+        if (*p != '.') return false;
+        const char* const fraction = ++p;
+        for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) m = m * 10 + d;
+        scale = static_cast<size_t>(p - fraction);
+        if (p != end || scale == 0) return false;  // another byte, or nothing after the point
     }
-    if (t.back() == '.' || digits > maxDigits || scale > maxScale) return false;
+    const size_t digits = static_cast<size_t>(end - first) - (scale ? 1 : 0);
+    if (digits > static_cast<size_t>(maxDigits) || scale > static_cast<size_t>(maxScale)) return false;
     T v = static_cast<T>(m);
     if (scale) v /= pow10[scale];
     out = negative ? -v : v;

@@ -1,5 +1,7 @@
 #include "platform/online/OnlineModel.h"
 
+#include <cstring>
+
 #include "engine/io/File.h"
 #include "engine/platform/ProtectedStore.h"
 
@@ -22,67 +24,111 @@ namespace Combine {
 
 namespace {
 
-// The writable properties of `type` outside the growth columns; one list per type and column set.
-std::shared_ptr<const std::vector<const engine::MemberDescriptor*>> HandedOn(const engine::TypeDescriptor& type,
-                                                                             const std::set<std::string>& included) {
-    static std::map<const engine::TypeDescriptor*, std::pair<std::set<std::string>,
-                                                             std::shared_ptr<const std::vector<const engine::MemberDescriptor*>>>>
+// The writable properties of `type` outside the growth columns: one list per type and column set,
+// kept for the run (records hold them; the column sets only grow, so there are few).
+const CombineModel::MergePass::Properties* HandedOn(const engine::TypeDescriptor& type,
+                                                   const std::set<std::string>& included) {
+    using Properties = CombineModel::MergePass::Properties;
+    static std::map<const engine::TypeDescriptor*, std::vector<std::pair<std::set<std::string>, std::unique_ptr<const Properties>>>>
         cache;
-    auto& entry = cache[&type];
-    if (entry.second && entry.first == included) return entry.second;
-    auto list = std::make_shared<std::vector<const engine::MemberDescriptor*>>();
+    auto& lists = cache[&type];
+    for (auto it = lists.rbegin(); it != lists.rend(); ++it)  // the latest first
+        if (it->first == included) return it->second.get();
+    auto list = std::make_unique<Properties>();
     for (const auto& member : type.Members())
         if (member.CanWrite() && member.CanRead() && !included.count(member.Name())) list->push_back(&member);
-    entry = {included, list};
-    return list;
+    lists.emplace_back(included, std::move(list));
+    return lists.back().second.get();
+}
+
+// Sets `to`'s property `m` from `from`'s property `p` (same name; `source` is a basic record).
+void CopyProperty(const engine::MemberDescriptor& p, const engine::MemberDescriptor& m, const void* source,
+                  void* target) {
+    void* to = m.Address(target);
+    const void* from = p.Address(source);
+    if (to && from && &m.Type() == &p.Type()) {
+        m.Type().Copy(to, from);
+    } else {
+        engine::Box value = p.Get(source);
+        m.Set(target, value.Get());
+    }
+}
+
+// A number's bytes, with the common sizes inline.
+inline void CopyBytes(char* to, const char* from, size_t n) {
+    switch (n) {
+        case 1: std::memcpy(to, from, 1); break;
+        case 2: std::memcpy(to, from, 2); break;
+        case 4: std::memcpy(to, from, 4); break;
+        case 8: std::memcpy(to, from, 8); break;
+        default: std::memcpy(to, from, n);
+    }
+}
+
+// How each of `properties` is written to the growth type, from the property of each name in
+// `propertyInfos` (none when absent).
+void BuildTargets(CombineModel::MergePass& pass, const CombineModel::MergePass::Properties* properties,
+                  const std::map<std::string, const engine::MemberDescriptor*>& propertyInfos) {
+    pass.targets.clear();
+    pass.targets.reserve(properties->size());
+    for (const auto* p : *properties) {
+        CombineModel::MergePass::Target t;
+        if (auto it = propertyInfos.find(p->Name()); it != propertyInfos.end()) t.member = it->second;
+        if (t.member && t.member->DirectOffset() >= 0 && p->DirectOffset() >= 0 && &t.member->Type() == &p->Type() &&
+            t.member->Type().CanCopy()) {
+            t.to = t.member->DirectOffset();
+            t.from = p->DirectOffset();
+            t.type = &p->Type();
+            const engine::TypeKind kind = t.type->Kind();
+            if (kind >= engine::TypeKind::Bool && kind <= engine::TypeKind::Double) t.bytes = t.type->Size();
+        }
+        pass.targets.push_back(t);
+    }
+    pass.targetsFor = properties;
 }
 
 }  // namespace
 
 void CombineModel::Append(CombineModel* model, const engine::TypeDescriptor& selfType,
                           const engine::TypeDescriptor& modelType, const std::set<std::string>& includedField,
-                          std::map<std::string, const engine::MemberDescriptor*>* propertyInfos,
-                          std::vector<const engine::MemberDescriptor*>* targets) {
+                          std::map<std::string, const engine::MemberDescriptor*>* propertyInfos, MergePass* pass) {
     if (!model) return;
     if (!dict) {
         engine::Box copy = selfType.New();
         selfType.Copy(copy.Get(), dynamic_cast<const void*>(this));
-        dict = Values{HandedOn(selfType, includedField), std::move(copy)};
+        const MergePass::Properties* properties;
+        if (pass) {
+            if (!pass->handedOn) pass->handedOn = HandedOn(selfType, includedField);
+            properties = pass->handedOn;
+        } else {
+            properties = HandedOn(selfType, includedField);
+        }
+        dict.emplace(Values{properties, std::move(copy)});
     }
     const auto& properties = *dict->properties;
     if (propertyInfos) {
         if (propertyInfos->empty())
             for (const auto* p : properties)
                 if (const auto* m = modelType.FindMember(p->Name())) (*propertyInfos)[p->Name()] = m;
-        bool cached = targets && targets->size() == properties.size();
-        for (size_t i = 0; cached && i < properties.size(); ++i)
-            cached = !(*targets)[i] || (*targets)[i]->Name() == properties[i]->Name();
-        if (targets && !cached) {
-            targets->clear();
-            for (const auto* p : properties) {
-                auto it = propertyInfos->find(p->Name());
-                targets->push_back(it == propertyInfos->end() ? nullptr : it->second);
-            }
-        }
         void* target = dynamic_cast<void*>(model);
         const void* source = dict->copy.Get();
-        for (size_t i = 0; i < properties.size(); ++i) {
-            const engine::MemberDescriptor* p = properties[i];
-            const engine::MemberDescriptor* m = nullptr;
-            if (targets) {
-                m = (*targets)[i];
-            } else if (auto it = propertyInfos->find(p->Name()); it != propertyInfos->end()) {
-                m = it->second;
+        if (pass) {
+            if (pass->targetsFor != dict->properties) BuildTargets(*pass, dict->properties, *propertyInfos);
+            char* to = static_cast<char*>(target);
+            const char* from = static_cast<const char*>(source);
+            for (size_t i = 0; i < properties.size(); ++i) {
+                const MergePass::Target& t = pass->targets[i];
+                if (t.bytes)
+                    CopyBytes(to + t.to, from + t.from, t.bytes);
+                else if (t.type)
+                    t.type->Copy(to + t.to, from + t.from);
+                else if (t.member)
+                    CopyProperty(*properties[i], *t.member, source, target);
             }
-            if (!m) continue;
-            void* to = m->Address(target);
-            const void* from = p->Address(source);
-            if (to && from && &m->Type() == &p->Type()) {
-                m->Type().Copy(to, from);
-            } else {
-                engine::Box value = p->Get(source);
-                m->Set(target, value.Get());
-            }
+        } else {
+            for (const auto* p : properties)
+                if (auto it = propertyInfos->find(p->Name()); it != propertyInfos->end())
+                    CopyProperty(*p, *it->second, source, target);
         }
     }
     model->intact = true;

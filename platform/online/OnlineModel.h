@@ -3,6 +3,7 @@
 // "growth" tables merged from their "basic" records over the reflection descriptors; one blob of
 // configuration bytes cached between runs. Record types are described with ENGINE_REFLECT (CSV
 // binding and merging walk their members). Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -105,19 +106,34 @@ public:
     // The values a basic record hands on (built at its first merge): the properties, and a copy
     // of the record holding their values at that moment.
     struct Values {
-        std::shared_ptr<const std::vector<const engine::MemberDescriptor*>> properties;
+        const std::vector<const engine::MemberDescriptor*>* properties = nullptr;  // kept for the run
         engine::Box copy;
     };
     std::optional<Values> dict;
     int32_t GetModelKey() const override { return Id; }
 
+    // What one merge pass (a GetModel or GetModelDict call) keeps from record to record: the
+    // handed-on properties for the growth columns as they stand, taken when the first record
+    // builds its values, and how each entry of one such list is written to the growth type.
+    struct MergePass {
+        using Properties = std::vector<const engine::MemberDescriptor*>;
+        struct Target {
+            const engine::MemberDescriptor* member = nullptr;  // of the growth type; null: none of that name
+            // Byte offsets in the growth and the basic record and their common type when both
+            // are plain data members of one type (type null otherwise); `bytes` for numbers.
+            std::ptrdiff_t to = 0, from = 0;
+            const engine::TypeDescriptor* type = nullptr;
+            size_t bytes = 0;
+        };
+        const Properties* handedOn = nullptr;
+        const Properties* targetsFor = nullptr;  // the list `targets` was built for
+        std::vector<Target> targets;
+    };
+
     // Merges this basic record's values into `model` (a growth record of type `modelType`).
-    // `targets`, when given, caches the property of `modelType` for each entry of `dict` (the
-    // entries of one basic type always come in the same order).
     void Append(CombineModel* model, const engine::TypeDescriptor& selfType, const engine::TypeDescriptor& modelType,
                 const std::set<std::string>& includedField,
-                std::map<std::string, const engine::MemberDescriptor*>* propertyInfos,
-                std::vector<const engine::MemberDescriptor*>* targets = nullptr);
+                std::map<std::string, const engine::MemberDescriptor*>* propertyInfos, MergePass* pass = nullptr);
 };
 
 // Reflects the Id of a CombineModel record: ENGINE_REFLECT(Growth, ONLINE_MODEL_ID, ENGINE_FIELD(level)).
@@ -129,7 +145,6 @@ class CombineModelExt {
 public:
     static inline std::set<std::string> includedField;
     static inline std::map<std::string, const engine::MemberDescriptor*> propertyInfos;
-    static inline std::vector<const engine::MemberDescriptor*> targets;
 
     static void ParseGrowth(std::string_view data) {
         if (data.empty()) throw engine::ArgumentException("Error: arguments is null");
@@ -162,24 +177,30 @@ public:
     static std::shared_ptr<T> GetModel(int32_t id, const std::function<int32_t(int32_t)>& id2TypeFunc = {}) {
         auto model = OnlineModelGetter<T>::GetModel(id);
         if (!model || model->intact) return model;
-        Merge(*model, id2TypeFunc ? id2TypeFunc(id) : id);
+        CombineModel::MergePass pass;
+        Merge(*model, id2TypeFunc ? id2TypeFunc(id) : id, pass);
         return model;
     }
     static std::optional<typename OnlineModelGetter<T>::Dict>& GetModelDict(
         const std::function<int32_t(const T&)>& model2TypeFunc = {}) {
         auto& dict = OnlineModelGetter<T>::modelDict;
         if (!dict) return dict;
+        CombineModel::MergePass pass;
         for (auto& [key, model] : *dict) {
             if (!model || model->intact) continue;
-            Merge(*model, model2TypeFunc ? model2TypeFunc(*model) : model->Id);
+            Merge(*model, model2TypeFunc ? model2TypeFunc(*model) : model->Id, pass);
         }
         return dict;
     }
 
 private:
-    static void Merge(T& model, int32_t basicKey) {
-        auto basic = OnlineModelGetter<TB>::GetModel(basicKey);
-        if (basic) basic->Append(&model, engine::TypeOf<TB>(), engine::TypeOf<T>(), includedField, &propertyInfos, &targets);
+    static void Merge(T& model, int32_t basicKey, CombineModel::MergePass& pass) {
+        // The table keeps the basic record alive for the merge: no reference count taken.
+        auto& basics = OnlineModelGetter<TB>::modelDict;
+        if (!basics || basics->Count() == 0) return;
+        const std::shared_ptr<TB>* basic = basics->Find(basicKey);
+        if (basic && *basic)
+            (*basic)->Append(&model, engine::TypeOf<TB>(), engine::TypeOf<T>(), includedField, &propertyInfos, &pass);
     }
     static std::string Trim(std::string_view s) {
         while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);

@@ -510,6 +510,74 @@ TEST(CsvText, SplittersMatchReferenceReaders) {
     }
 }
 
+struct Texts {
+    std::string a, b, c;
+};
+ENGINE_REFLECT(Texts, ENGINE_FIELD(a), ENGINE_FIELD(b), ENGINE_FIELD(c))
+
+// Whole tables whose rows end (LF, CR, CR LF, blank lines, the text's end) anywhere around the
+// row scanner's 64-byte blocks: the records and line numbers the reference splitters give.
+TEST(CsvText, TableRowsEndWhereTheReferenceSplitsLines) {
+    std::mt19937_64 rng(29);
+    const std::vector<std::string> breaks = {"\n", "\r", "\r\n", "\n\n", "\r\n\r\n", "\n\r"};
+    for (int round = 0; round < 4000; ++round) {
+        std::string table = "a,b,c";
+        for (size_t r = rng() % 4 + 1; r > 0; --r) {
+            table += breaks[rng() % breaks.size()];
+            // lengths around one and two blocks, and short ones
+            const size_t sizes[] = {rng() % 8, 62 + rng() % 5, 126 + rng() % 5, rng() % 200};
+            const size_t size = sizes[rng() % 4];
+            for (size_t k = 0; k < size; ++k) table += ",,\"ab"[rng() % 5];
+        }
+        if (rng() % 2) table += breaks[rng() % breaks.size()];
+        SCOPED_TRACE(table);
+
+        // Reference: lines split at LF and CR (CR LF one break), empty ones dropped.
+        std::vector<std::pair<int, std::string>> lines;
+        int number = 1;
+        std::string current;
+        for (size_t i = 0; i <= table.size(); ++i) {
+            if (i == table.size() || table[i] == '\n' || table[i] == '\r') {
+                if (!current.empty()) lines.emplace_back(number, current);
+                current.clear();
+                if (i < table.size() && table[i] == '\r' && i + 1 < table.size() && table[i + 1] == '\n') ++i;
+                ++number;
+            } else {
+                current += table[i];
+            }
+        }
+        std::vector<Texts> expected;
+        std::string error;
+        for (size_t l = 1; l < lines.size() && error.empty(); ++l) {
+            const auto cells = ReferenceCells(lines[l].second);
+            if (!cells || cells->size() < 3) {
+                error = "Table line " + std::to_string(lines[l].first) + (cells ? ", column " : ": a quoted field");
+                break;
+            }
+            expected.push_back({(*cells)[0], (*cells)[1], (*cells)[2]});
+        }
+
+        std::vector<Texts> read;
+        std::string thrown;
+        try {
+            read = CsvHelper::ReadContent<Texts>(table, '#');
+        } catch (const engine::Exception& e) {
+            thrown = e.what();
+        }
+        if (!error.empty()) {
+            ASSERT_EQ(thrown.substr(0, error.size()), error);
+            continue;
+        }
+        ASSERT_EQ(thrown, "");
+        ASSERT_EQ(read.size(), expected.size());
+        for (size_t r = 0; r < read.size(); ++r) {
+            ASSERT_EQ(read[r].a, expected[r].a);
+            ASSERT_EQ(read[r].b, expected[r].b);
+            ASSERT_EQ(read[r].c, expected[r].c);
+        }
+    }
+}
+
 // List cells of exactly 64 bytes (one mask word) ending in an empty piece, read directly and the
 // general way.
 TEST_F(CsvRead, FullWordListCellsEndingInAComma) {

@@ -33,6 +33,39 @@ struct Growth : CombineModel {
 };
 ENGINE_REFLECT(Growth, ONLINE_MODEL_ID, ENGINE_FIELD(level), ENGINE_FIELD(cost), ENGINE_FIELD(icon), ENGINE_FIELD(speed))
 
+// Every kind of member a merge copies: numbers of each width, text, a list, one value reached
+// only through accessors, and a growth column (`level`).
+struct WideBasic : CombineModel {
+    int32_t level = 0;
+    std::string icon;
+    bool flag = false;
+    int16_t small = 0;
+    float speed = 0;
+    double ratio = 0;
+    int64_t big = 0;
+    std::vector<int32_t> steps;
+    int32_t hidden = 0;
+};
+ENGINE_REFLECT(WideBasic, ONLINE_MODEL_ID, ENGINE_FIELD(level), ENGINE_FIELD(icon), ENGINE_FIELD(flag),
+               ENGINE_FIELD(small), ENGINE_FIELD(speed), ENGINE_FIELD(ratio), ENGINE_FIELD(big), ENGINE_FIELD(steps),
+               ENGINE_PROPERTY(power, [](const Self_& m) { return m.hidden; }, [](Self_& m, int32_t v) { m.hidden = v; }))
+
+// The same names in another order, so that no member sits where the basic record has it.
+struct WideGrowth : CombineModel {
+    std::vector<int32_t> steps;
+    int64_t big = 0;
+    double ratio = 0;
+    float speed = 0;
+    int16_t small = 0;
+    bool flag = false;
+    std::string icon;
+    int32_t level = 0;
+    int32_t hidden = 0;
+};
+ENGINE_REFLECT(WideGrowth, ONLINE_MODEL_ID, ENGINE_FIELD(level), ENGINE_FIELD(icon), ENGINE_FIELD(flag),
+               ENGINE_FIELD(small), ENGINE_FIELD(speed), ENGINE_FIELD(ratio), ENGINE_FIELD(big), ENGINE_FIELD(steps),
+               ENGINE_PROPERTY(power, [](const Self_& m) { return m.hidden; }, [](Self_& m, int32_t v) { m.hidden = v; }))
+
 }  // namespace test_online
 
 using namespace test_online;
@@ -86,6 +119,94 @@ TEST(OnlineModelTest, GrowthRecordsTakeTheirBasicValuesExceptTheirOwnColumns) {
     EXPECT_EQ(lone->icon, "tree.png");
     EXPECT_EQ(lone->level, 3);
     EXPECT_THROW(Ext::ParseGrowth(""), engine::ArgumentException);
+}
+
+using WideExt = CombineModelExt<WideGrowth, WideBasic>;
+
+std::shared_ptr<WideBasic> MakeWideBasic(int32_t id) {
+    auto b = std::make_shared<WideBasic>();
+    b->Id = id;
+    b->level = 1000 + id;
+    b->icon = "basic_icon_" + std::to_string(id) + "_long_enough_to_leave_the_string";
+    b->flag = id % 2 == 1;
+    b->small = static_cast<int16_t>(-300 - id);
+    b->speed = 0.5f + float(id);
+    b->ratio = 1.0 / (3.0 + id);
+    b->big = (int64_t{1} << 40) + id;
+    b->steps = {id, id + 1, id + 2};
+    b->hidden = 7 * id;
+    return b;
+}
+
+std::shared_ptr<WideGrowth> MakeWideGrowth(int32_t id) {
+    auto g = std::make_shared<WideGrowth>();
+    g->Id = id;
+    g->level = id;
+    return g;
+}
+
+void ExpectMergedFrom(const WideGrowth& g, const WideBasic& b, int32_t ownLevel) {
+    EXPECT_TRUE(g.intact);
+    EXPECT_EQ(g.level, ownLevel);
+    EXPECT_EQ(g.icon, b.icon);
+    EXPECT_EQ(g.flag, b.flag);
+    EXPECT_EQ(g.small, b.small);
+    EXPECT_EQ(g.speed, b.speed);
+    EXPECT_EQ(g.ratio, b.ratio);
+    EXPECT_EQ(g.big, b.big);
+    EXPECT_EQ(g.steps, b.steps);
+    EXPECT_EQ(g.hidden, b.hidden);
+}
+
+void ResetWide(std::set<std::string> growthColumns) {
+    WideExt::includedField = std::move(growthColumns);
+    WideExt::propertyInfos.clear();
+    OnlineModelGetter<WideBasic>::modelDict.reset();
+    OnlineModelGetter<WideGrowth>::modelDict.reset();
+}
+
+TEST(OnlineModelTest, MergesCopyEveryKindOfMemberByOneLookupOrAWholePass) {
+    ResetWide({"Id", "level"});
+    for (int32_t id = 1; id <= 6; ++id) {
+        OnlineModelGetter<WideBasic>::SetModel(MakeWideBasic(id));
+        OnlineModelGetter<WideGrowth>::SetModel(MakeWideGrowth(id));
+    }
+    auto one = WideExt::GetModel(3);
+    ExpectMergedFrom(*one, *OnlineModelGetter<WideBasic>::GetModel(3), 3);
+    ASSERT_TRUE(WideExt::GetModelDict());
+    for (int32_t id = 1; id <= 6; ++id)
+        ExpectMergedFrom(*OnlineModelGetter<WideGrowth>::GetModel(id), *OnlineModelGetter<WideBasic>::GetModel(id), id);
+}
+
+TEST(OnlineModelTest, EachBasicRecordHandsOnTheValuesOfItsFirstMerge) {
+    // Basic 1 builds its values before `icon` became a growth column, basic 2 after; one pass then
+    // merges growth records from both in turn.
+    ResetWide({"Id", "level"});
+    auto first = MakeWideBasic(1), second = MakeWideBasic(2);
+    OnlineModelGetter<WideBasic>::SetModel(first);
+    OnlineModelGetter<WideBasic>::SetModel(second);
+    const auto basicOf = [](const WideGrowth& g) { return g.Id % 2 ? 1 : 2; };
+    OnlineModelGetter<WideGrowth>::SetModel(MakeWideGrowth(11));
+    WideExt::GetModel(11, [](int32_t id) { return id % 2 ? 1 : 2; });
+    const WideBasic firstAtMerge = *first;
+    first->icon = "changed after its first merge";
+    first->speed = -1;
+    first->steps.clear();
+
+    WideExt::includedField.insert("icon");
+    for (int32_t id = 12; id <= 17; ++id) OnlineModelGetter<WideGrowth>::SetModel(MakeWideGrowth(id));
+    WideExt::GetModelDict(basicOf);
+    for (int32_t id = 11; id <= 17; ++id) {
+        SCOPED_TRACE(id);
+        const auto g = OnlineModelGetter<WideGrowth>::GetModel(id);
+        if (id % 2) {
+            ExpectMergedFrom(*g, firstAtMerge, id);
+        } else {
+            WideBasic expected = *second;
+            expected.icon.clear();  // a growth column when basic 2 read its values
+            ExpectMergedFrom(*g, expected, id);
+        }
+    }
 }
 
 TEST(OnlineModelTest, RaggedAndQuotedTablesFailClearlyOrReadTheirCells) {
