@@ -129,7 +129,9 @@ void ListView::ApplyContent() {
     c->anchoredPosition = {0, scroll_};
 }
 
-void ListView::Place(AbstractViewsHolder* h) {
+// Place, TakeHolder and LastStartBefore serve only the visibility pass, which runs on every
+// offset change: they are inlined into it.
+[[gnu::always_inline]] inline void ListView::Place(AbstractViewsHolder* h) {
     RectTransform* r = h->rectTransform.Get();
     if (!r) return;
     BaseParams& p = P();
@@ -141,7 +143,7 @@ void ListView::Place(AbstractViewsHolder* h) {
     r->anchoredPosition = {(p.padding.left - p.padding.right) * 0.5f, -start};
 }
 
-AbstractViewsHolder* ListView::TakeHolder(std::vector<AbstractViewsHolder*>& from, int kind) {
+[[gnu::always_inline]] inline AbstractViewsHolder* ListView::TakeHolder(std::vector<AbstractViewsHolder*>& from, int kind) {
     for (size_t i = from.size(); i-- > 0;) {
         AbstractViewsHolder* h = from[i];
         if (h->kind != kind) continue;
@@ -191,8 +193,7 @@ template <bool kStrictly>
 }
 }  // namespace
 
-// Only the visibility pass calls it: defined inline, so that the pass has no call per edge.
-inline int ListView::LastStartBefore(float offset, bool strictly, int hint) const {
+[[gnu::always_inline]] inline int ListView::LastStartBefore(float offset, bool strictly, int hint) const {
     return strictly ? LastStartBeforeIn<true>(starts_, offset, hint) : LastStartBeforeIn<false>(starts_, offset, hint);
 }
 
