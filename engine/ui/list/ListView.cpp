@@ -70,15 +70,20 @@ void ListView::Init() {
     OnInitialized();
 }
 
-float ListView::ContentSize() const {
-    auto& p = P();
-    if (sizes_.empty()) return p.padding.start + p.padding.end;
-    return starts_.back() + sizes_.back() + p.padding.end;
+namespace {
+// The content's size: the padding around the laid out items. Every offset change reads it.
+inline float ContentSizeOf(const BaseParams& p, const std::vector<float>& starts, const std::vector<float>& sizes) {
+    if (sizes.empty()) return p.padding.start + p.padding.end;
+    return starts.back() + sizes.back() + p.padding.end;
 }
+}  // namespace
+
+float ListView::ContentSize() const { return ContentSizeOf(P(), starts_, sizes_); }
 
 float ListView::MaxScroll() const {
-    if (P().loopItems) return std::numeric_limits<float>::infinity();
-    return std::max(0.0f, ContentSize() - ViewportSize());
+    const BaseParams& p = P();
+    if (p.loopItems) return std::numeric_limits<float>::infinity();
+    return std::max(0.0f, ContentSizeOf(p, starts_, sizes_) - ViewportSize());
 }
 
 float ListView::CycleLength() const {
@@ -120,11 +125,13 @@ void ListView::ApplyContent() {
     c->anchorMin = {0, 1};
     c->anchorMax = {1, 1};
     c->pivot = {0.5f, 1};
-    c->sizeDelta = {0, ContentSize()};
+    c->sizeDelta = {0, ContentSizeOf(p, starts_, sizes_)};
     c->anchoredPosition = {0, scroll_};
 }
 
-void ListView::Place(AbstractViewsHolder* h) {
+// Place, TakeHolder and LastStartBefore serve only the visibility pass, which runs on every
+// offset change: they are inlined into it.
+[[gnu::always_inline]] inline void ListView::Place(AbstractViewsHolder* h) {
     RectTransform* r = h->rectTransform.Get();
     if (!r) return;
     BaseParams& p = P();
@@ -132,10 +139,11 @@ void ListView::Place(AbstractViewsHolder* h) {
     r->anchorMax = {1, 1};
     r->pivot = {0.5f, 1};
     r->sizeDelta = {-(p.padding.left + p.padding.right), sizes_[static_cast<size_t>(h->ItemIndex)]};
-    r->anchoredPosition = {(p.padding.left - p.padding.right) * 0.5f, -HolderStart(h)};
+    const float start = p.loopItems ? HolderStart(h) : starts_[static_cast<size_t>(h->virtualIndex)];
+    r->anchoredPosition = {(p.padding.left - p.padding.right) * 0.5f, -start};
 }
 
-AbstractViewsHolder* ListView::TakeHolder(std::vector<AbstractViewsHolder*>& from, int kind) {
+[[gnu::always_inline]] inline AbstractViewsHolder* ListView::TakeHolder(std::vector<AbstractViewsHolder*>& from, int kind) {
     for (size_t i = from.size(); i-- > 0;) {
         AbstractViewsHolder* h = from[i];
         if (h->kind != kind) continue;
@@ -163,9 +171,12 @@ void ListView::Recycle(AbstractViewsHolder* h) {
 // upper_bound (lower_bound) over the starts, minus one. A scroll moves the answer by a row or two,
 // so a short walk from the last pass's answer comes first (the search's branches are its cost);
 // only an answer bracketed by the walk is taken, anything else goes to the search.
-int ListView::LastStartBefore(float offset, bool strictly, int hint) const {
-    const int n = static_cast<int>(starts_.size());
-    auto before = [&](int i) { return strictly ? starts_[static_cast<size_t>(i)] < offset : starts_[static_cast<size_t>(i)] <= offset; };
+namespace {
+template <bool kStrictly>
+[[gnu::always_inline]] inline int LastStartBeforeIn(const std::vector<float>& startsOf, float offset, int hint) {
+    const float* starts = startsOf.data();
+    const int n = static_cast<int>(startsOf.size());
+    auto before = [&](int i) { return kStrictly ? starts[i] < offset : starts[i] <= offset; };
     constexpr int kWalk = 4;
     if (hint >= 0 && hint < n) {
         int i = hint;
@@ -177,9 +188,13 @@ int ListView::LastStartBefore(float offset, bool strictly, int hint) const {
                 if (before(--i)) return i;
         }
     }
-    auto it = strictly ? std::lower_bound(starts_.begin(), starts_.end(), offset)
-                       : std::upper_bound(starts_.begin(), starts_.end(), offset);
-    return static_cast<int>(it - starts_.begin()) - 1;
+    auto it = kStrictly ? std::lower_bound(starts, starts + n, offset) : std::upper_bound(starts, starts + n, offset);
+    return static_cast<int>(it - starts) - 1;
+}
+}  // namespace
+
+[[gnu::always_inline]] inline int ListView::LastStartBefore(float offset, bool strictly, int hint) const {
+    return strictly ? LastStartBeforeIn<true>(starts_, offset, hint) : LastStartBeforeIn<false>(starts_, offset, hint);
 }
 
 void ListView::ComputeVisibility(bool rebindAll) {
@@ -220,7 +235,21 @@ void ListView::ComputeVisibility(bool rebindAll) {
         lastHint_ = last;
         // Holders that left the range are reused first, without being switched off and on.
         leaving_.clear();
-        {
+        if (!loop && !visible_.empty() &&
+            visible_.back()->virtualIndex - visible_.front()->virtualIndex == static_cast<int>(visible_.size()) - 1) {
+            // Outside a loop the holders stand in item order (the passes and the count changes
+            // keep them so), and first to last without a gap they are one run of items: those
+            // leaving are the ones before `first` and after `last` (`last` < n).
+            AbstractViewsHolder** v = visible_.data();
+            const size_t count = visible_.size();
+            size_t lo = 0, hi = count;
+            while (lo < hi && v[lo]->virtualIndex < first) ++lo;
+            while (hi > lo && v[hi - 1]->virtualIndex > last) --hi;
+            for (size_t k = 0; k < lo; ++k) leaving_.push_back(v[k]);
+            for (size_t k = hi; k < count; ++k) leaving_.push_back(v[k]);
+            if (lo > 0) std::copy(v + lo, v + hi, v);
+            visible_.resize(hi - lo);
+        } else {
             size_t keep = 0;
             for (AbstractViewsHolder* h : visible_) {
                 if (h->virtualIndex >= first && h->virtualIndex <= last && h->ItemIndex < n)
@@ -410,7 +439,7 @@ double ListView::GetNormalizedPosition() const {
         if (f < 0) f += 1.0;
         return 1.0 - f;
     }
-    const float max = MaxScroll();
+    const float max = std::max(0.0f, ContentSizeOf(P(), starts_, sizes_) - ViewportSize());
     if (max <= 0) return 1.0;
     return 1.0 - static_cast<double>(scroll_) / max;
 }

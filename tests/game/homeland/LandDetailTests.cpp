@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "game/classes1/TileGrid.h"
@@ -120,6 +124,63 @@ TEST_F(LandDetailTest, ElementIndices) {
     for (const auto& [region, byType] : detail_->ElementsByRegionAndType)
         for (const auto& [type, ids] : byType)
             for (int32_t id : ids) EXPECT_NE(id, 303);
+}
+
+using SetTable = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
+SetTable InOrder(const engine::Dictionary<int32_t, engine::HashSet<int32_t>>& table) {
+    SetTable rows;
+    for (const auto& [key, ids] : table) rows.emplace_back(key, ids.ToVector());
+    return rows;
+}
+
+// Many profiles, with holes of every kind and entries reused after removals (the table's order
+// is then not its insertion order): every table holds its keys and ids in profile table order.
+TEST_F(LandDetailTest, ElementIndicesFollowProfileOrderOverALargeLand) {
+    for (int32_t g = 0; g < 6; ++g) detail_->ElementGroups.Set(g, std::make_shared<ElementGroupInfo>());
+    for (int32_t t = 0; t < 40; ++t) AddTileProfile(1000 + t, t % 5);
+    detail_->TileProfiles.Set(1040, nullptr);
+    detail_->TileProfiles.Set(1041, std::make_shared<TileInfoProfile>());  // no basic record
+    for (int32_t i = 0; i < 600; ++i) {
+        auto p = AddProfile(5000 + i, i % 7, 1000 + (i * 7) % 45);  // tiles 1040..1044: no region
+        p->basic->groupId = i % 8;                                   // groups 6 and 7: none
+        if (i % 3 == 0) p->basic->unlock->ids = {1000 + i % 11, 1000 + (i + 5) % 11};
+        if (i % 5 == 0) p->basic->unlock->eleIds = {5000 + (i + 1) % 600};
+        if (i % 13 == 0) p->basic->unlock.reset();
+        if (i % 17 == 0) p->attr.reset();
+    }
+    detail_->ElementProfiles.Set(5003, nullptr);
+    detail_->ElementProfiles.At(5004)->basic.reset();
+    for (int32_t id : {5010, 5200, 5333}) detail_->ElementProfiles.Remove(id);
+    AddProfile(7001, 2, 1001)->basic->unlock->eleIds = {5001};  // takes a removed entry's place
+    AddProfile(7002, 3, 1002);
+
+    LandDetail expected;
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> regionRows;  // (region, type, id)
+    for (const auto& [id, profile] : detail_->ElementProfiles) {
+        if (!profile || !profile->basic) continue;
+        const auto& basic = *profile->basic;
+        if (basic.unlock) {
+            for (int32_t tile : basic.unlock->ids) expected.ElementsByRequiredTile[tile].Add(id);
+            for (int32_t ele : basic.unlock->eleIds) expected.ElementsByRequiredElement[ele].Add(id);
+        }
+        if (detail_->ElementGroups.ContainsKey(basic.groupId)) expected.ElementsByGroup[basic.groupId].Add(id);
+        expected.ElementsByTile[basic.tileId].Add(id);
+        const auto* tile = detail_->TileProfiles.Find(basic.tileId);
+        if (profile->attr && tile && *tile && (*tile)->basic)
+            expected.ElementsByRegionAndType[(*tile)->basic->regionId][profile->attr->eleType].push_back(id);
+    }
+    LandDetailIndexer::BuildElementIndices(*detail_);
+
+    EXPECT_EQ(InOrder(detail_->ElementsByRequiredTile), InOrder(expected.ElementsByRequiredTile));
+    EXPECT_EQ(InOrder(detail_->ElementsByRequiredElement), InOrder(expected.ElementsByRequiredElement));
+    EXPECT_EQ(InOrder(detail_->ElementsByGroup), InOrder(expected.ElementsByGroup));
+    EXPECT_EQ(InOrder(detail_->ElementsByTile), InOrder(expected.ElementsByTile));
+    std::vector<std::tuple<int32_t, int32_t, std::vector<int32_t>>> byRegion, expectedByRegion;
+    for (const auto& [region, byType] : detail_->ElementsByRegionAndType)
+        for (const auto& [type, ids] : byType) byRegion.emplace_back(region, type, ids);
+    for (const auto& [region, byType] : expected.ElementsByRegionAndType)
+        for (const auto& [type, ids] : byType) expectedByRegion.emplace_back(region, type, ids);
+    EXPECT_EQ(byRegion, expectedByRegion);
 }
 
 TEST_F(LandDetailTest, TileGridIndexFirstTileKeepsASharedCell) {

@@ -315,3 +315,46 @@ TEST_F(ListTest, HoldersKeepTheirKindAndRecycledOnesAreOffOrParked) {
         Tick();
     }
 }
+
+// Items inserted or removed around and inside the view, then scrolled a row at a time both
+// ways: after each step the holders are the items in view, in order, each showing its model.
+TEST_F(ListTest, EditsInAndAroundTheViewThenRowByRowScrolls) {
+    struct Case {
+        const char* name;
+        int at;      // first visible row before the edit
+        int index;   // where the edit applies
+        int count;   // items inserted (> 0) or removed (< 0)
+    } cases[] = {
+        {"insert before the view", 40, 10, 3},   {"insert inside the view", 40, 44, 2},
+        {"insert after the view", 40, 80, 5},    {"remove inside the view", 40, 43, -3},
+        {"remove across the top", 40, 38, -4},   {"remove the whole view", 40, 39, -12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestList* list = Ready(200);
+        list->SetScrollOffset(100.0f * static_cast<float>(c.at));
+        auto& data = *list->Data;
+        if (c.count > 0) {
+            std::vector<int> added;
+            for (int k = 0; k < c.count; ++k) added.push_back(-1 - k);
+            data.InsertItems(c.index, added);
+        } else {
+            data.RemoveItems(c.index, -c.count);
+        }
+        auto check = [&](float offset) {
+            list->SetScrollOffset(offset);
+            const float top = list->ScrollOffset(), bottom = top + list->ViewportSize();
+            std::vector<int> expected;
+            for (int i = 0; i < data.Count(); ++i)
+                if (list->ItemStart(i) < bottom && list->ItemStart(i) + list->ItemSize(i) > top) expected.push_back(i);
+            ASSERT_EQ(VisibleIndexes(list), expected) << "offset " << offset;
+            for (int v = 0; v < list->VisibleItemsCount(); ++v) {
+                const auto* h = list->GetItemViewsHolder(v);
+                ASSERT_EQ(h->cell->value, data[h->ItemIndex]) << "offset " << offset;
+            }
+        };
+        const float from = list->ScrollOffset();
+        for (int step = 1; step <= 15; ++step) check(from + 100.0f * static_cast<float>(step));
+        for (int step = 15; step >= -15; --step) check(std::max(0.0f, from + 100.0f * static_cast<float>(step) - 50.0f));
+    }
+}
