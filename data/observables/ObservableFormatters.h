@@ -7,6 +7,7 @@
 // changes the read makes.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
 
 private:
     static void ReadScalar(std::span<const uint8_t> bytes, int32_t maxDepth, void* target) {
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            // A positive fixint (the usual change value) fits every integer type.
+            if (bytes.size() == 1 && bytes[0] <= 0x7f && maxDepth > 0) {
+                static_cast<Property*>(target)->SetValue(static_cast<T>(bytes[0]));
+                return;
+            }
+        }
         engine::MessagePackReader reader(bytes, maxDepth);
         engine::MessagePackReader::DepthScope depth(reader);
         static_cast<Property*>(target)->SetValue(engine::detail::ScalarFormatter<T>::Read(reader));

@@ -731,6 +731,50 @@ TEST_F(DataSyncTest, LastMemberWriteFollowsTheCurrentOptions) {
     PropertyObserver::SuppressEvent(false);
 }
 
+// The lean pass writes a one-byte positive number straight into an integer observable; on both
+// sides of that byte, in 32 and 64 bits, it gives what the general walk's read gives (a value or
+// the same failure). Flags and floats take the reader either way.
+TEST_F(DataSyncTest, LastMemberNumbersMatchTheGeneralRead) {
+    struct Case {
+        const char* path;
+        Bytes value;
+        bool fails;
+        int64_t expected;  // the member's value after the write
+    };
+    const Case cases[] = {
+        {"base.lv", {0x00}, false, 0},         {"base.lv", {0x7F}, false, 127},
+        {"base.lv", {0xCC, 0x80}, false, 128}, {"base.lv", {0xFF}, false, -1},
+        {"base.lv", {0xD0, 0x80}, false, -128}, {"base.g", {0x7F}, false, 127},
+        {"base.g", {0xE0}, false, -32},        {"base.g", {0xCD, 0x01, 0x00}, false, 256},
+        {"base.vip", {0x01}, true, 0},         {"base.speed", {0x05}, false, 5},
+    };
+    const auto read = [](const UserData& u, std::string_view path) -> int64_t {
+        const auto& b = *u.baseData;
+        if (path == "base.lv") return b.lv.Value();
+        if (path == "base.g") return b.gold.Value();
+        if (path == "base.vip") return b.vip.Value();
+        return static_cast<int64_t>(b.speed.Value());
+    };
+    PropertyObserver::SuppressEvent(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " <- " + std::to_string(c.value[0]));
+        for (const bool lean : {true, false}) {
+            DataSyncer::UseFastWalk(lean);
+            UserData u;
+            bool failed = false;
+            try {
+                DataSyncer::ExecuteSync(u, c.path, c.value, false);
+            } catch (const DataSyncException&) {
+                failed = true;
+            }
+            EXPECT_EQ(failed, c.fails) << (lean ? "lean" : "general");
+            EXPECT_EQ(read(u, c.path), c.expected) << (lean ? "lean" : "general");
+        }
+    }
+    DataSyncer::UseFastWalk(true);
+    PropertyObserver::SuppressEvent(false);
+}
+
 }  // namespace
 
 namespace {
