@@ -203,6 +203,16 @@ void ListView::ComputeVisibility(bool rebindAll) {
         return;
     }
     inPass_ = true;
+    // A holder taken for an item: placed, shown and bound.
+    auto Show = [this](AbstractViewsHolder* h) {
+        Place(h);
+        if (h->parked) {
+            h->parked = false;
+            if (h->root) h->root->GetTransform()->SetLocalScale({1, 1, 1});
+        }
+        if (h->root && !h->root->ActiveSelf()) h->root->SetActive(true);
+        UpdateViewsHolderBase(h);
+    };
     for (int pass = 0; pass < 3; ++pass) {
         twinPass_ = false;
         const int n = GetItemsCount();
@@ -235,6 +245,7 @@ void ListView::ComputeVisibility(bool rebindAll) {
         lastHint_ = last;
         // Holders that left the range are reused first, without being switched off and on.
         leaving_.clear();
+        bool shifted = false;
         if (!loop && !visible_.empty() &&
             visible_.back()->virtualIndex - visible_.front()->virtualIndex == static_cast<int>(visible_.size()) - 1) {
             // Outside a loop the holders stand in item order (the passes and the count changes
@@ -242,13 +253,37 @@ void ListView::ComputeVisibility(bool rebindAll) {
             // leaving are the ones before `first` and after `last` (`last` < n).
             AbstractViewsHolder** v = visible_.data();
             const size_t count = visible_.size();
-            size_t lo = 0, hi = count;
-            while (lo < hi && v[lo]->virtualIndex < first) ++lo;
-            while (hi > lo && v[hi - 1]->virtualIndex > last) --hi;
-            for (size_t k = 0; k < lo; ++k) leaving_.push_back(v[k]);
-            for (size_t k = hi; k < count; ++k) leaving_.push_back(v[k]);
-            if (lo > 0) std::copy(v + lo, v + hi, v);
-            visible_.resize(hi - lo);
+            const int runFirst = v[0]->virtualIndex, runLast = v[count - 1]->virtualIndex;
+            // A scroll by one row: the holder leaving at one end is the one the other end takes
+            // (the only one leaving, of the new item's kind); it moves across without the lists.
+            if (!rebindAll && !placeAll_ && last - first == runLast - runFirst &&
+                (first == runFirst + 1 || first == runFirst - 1)) {
+                const bool down = first == runFirst + 1;
+                const int item = down ? last : first;
+                AbstractViewsHolder* h = down ? v[0] : v[count - 1];
+                if (ItemKind(item) == h->kind) {
+                    if (down) {
+                        std::copy(v + 1, v + count, v);
+                        v[count - 1] = h;
+                    } else {
+                        std::copy_backward(v, v + count - 1, v + count);
+                        v[0] = h;
+                    }
+                    h->ItemIndex = item;
+                    h->virtualIndex = item;
+                    Show(h);
+                    shifted = true;
+                }
+            }
+            if (!shifted) {
+                size_t lo = 0, hi = count;
+                while (lo < hi && v[lo]->virtualIndex < first) ++lo;
+                while (hi > lo && v[hi - 1]->virtualIndex > last) --hi;
+                for (size_t k = 0; k < lo; ++k) leaving_.push_back(v[k]);
+                for (size_t k = hi; k < count; ++k) leaving_.push_back(v[k]);
+                if (lo > 0) std::copy(v + lo, v + hi, v);
+                visible_.resize(hi - lo);
+            }
         } else {
             size_t keep = 0;
             for (AbstractViewsHolder* h : visible_) {
@@ -261,7 +296,7 @@ void ListView::ComputeVisibility(bool rebindAll) {
         }
         // Holders for the new items, in order.
         size_t vi = 0;
-        for (int i = first; i <= last; ++i) {
+        for (int i = shifted ? last + 1 : first; i <= last; ++i) {
             const int item = loop ? ((i % n) + n) % n : i;
             if (vi < visible_.size() && visible_[vi]->virtualIndex == i) {
                 // The holders kept hold consecutive indexes in order (each pass leaves them so):
@@ -295,13 +330,7 @@ void ListView::ComputeVisibility(bool rebindAll) {
             h->ItemIndex = item;
             h->virtualIndex = i;
             visible_.insert(visible_.begin() + static_cast<std::ptrdiff_t>(vi++), h);
-            Place(h);
-            if (h->parked) {
-                h->parked = false;
-                if (h->root) h->root->GetTransform()->SetLocalScale({1, 1, 1});
-            }
-            if (h->root && !h->root->ActiveSelf()) h->root->SetActive(true);
-            UpdateViewsHolderBase(h);
+            Show(h);
         }
         for (AbstractViewsHolder* h : leaving_) Recycle(h);
         leaving_.clear();
