@@ -26,7 +26,7 @@
 namespace engine {
 class SpriteRenderer;
 namespace ui {
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace ui
 }  // namespace engine
@@ -79,6 +79,7 @@ public:
     // The player's sound pitch as the loop sets it.
     float pitch = 1.0f;
 
+    using EntityUpgrade::Init;
     void Init(std::unique_ptr<TileUnlockInvestModel> data);
     TileUnlockInvestModel* Tile() const { return data_.get(); }
     // The state and its displays from the conditions and the cost; also the watchers' callback.
