@@ -649,32 +649,9 @@ size_t CountNewlines(std::string_view s) {
     return count;
 }
 
-// Bits k set where p[k] is a comma and where it is a double quote, for 64 bytes.
-inline void BlockMasks(const char* p, uint64_t& commas, uint64_t& quotes) {
-#if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
-    uint64_t c = 0, q = 0;
-#pragma GCC unroll 4  // each lane shifted by a constant
-    for (int i = 0; i < 4; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        c |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * i);
-        q |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * i);
-    }
-    commas = c;
-    quotes = q;
-#else
-    uint64_t c = 0, q = 0;
-    for (size_t i = 0; i < 64; ++i) {
-        c |= static_cast<uint64_t>(p[i] == ',') << i;
-        q |= static_cast<uint64_t>(p[i] == '"') << i;
-    }
-    commas = c;
-    quotes = q;
-#endif
-}
-
-// BlockMasks, and bits where p[k] is a line feed or a carriage return.
-inline void BlockMasksAndBreaks(const char* p, uint64_t& commas, uint64_t& quotes, uint64_t& breaks) {
+// Bits k set where p[k] is a comma, where it is a double quote and where it is a line feed or a
+// carriage return, for 64 bytes.
+[[gnu::always_inline]] inline void BlockMasksAndBreaks(const char* p, uint64_t& commas, uint64_t& quotes, uint64_t& breaks) {
 #if defined(__SSE2__)
     const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
@@ -688,15 +665,23 @@ inline void BlockMasksAndBreaks(const char* p, uint64_t& commas, uint64_t& quote
                  _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)))))
              << (16 * i);
     }
+#else
+    uint64_t c = 0, q = 0, b = 0;
+    for (size_t i = 0; i < 64; ++i) {
+        c |= static_cast<uint64_t>(p[i] == ',') << i;
+        q |= static_cast<uint64_t>(p[i] == '"') << i;
+        b |= static_cast<uint64_t>(p[i] == '\n' || p[i] == '\r') << i;
+    }
+#endif
     commas = c;
     quotes = q;
     breaks = b;
-#else
-    BlockMasks(p, commas, quotes);
-    uint64_t b = 0;
-    for (size_t i = 0; i < 64; ++i) b |= static_cast<uint64_t>(p[i] == '\n' || p[i] == '\r') << i;
-    breaks = b;
-#endif
+}
+
+// The comma and quote masks alone (the unused break mask is not computed once inlined).
+inline void BlockMasks(const char* p, uint64_t& commas, uint64_t& quotes) {
+    uint64_t breaks;
+    BlockMasksAndBreaks(p, commas, quotes, breaks);
 }
 
 // The first set bit at or after position p of a bit row of `words` words, or npos.
@@ -959,17 +944,18 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
     // Lines: split at LF and CR, empty pieces dropped; each keeps its 1-based line number.
     size_t pos = 0;
     int lineNo = 1;
+    // The break at pos (CR LF is one) and the line number after it.
+    auto skipBreak = [&] {
+        pos += content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n' ? 2 : 1;
+        ++lineNo;
+    };
     auto nextLine = [&](std::string_view& line, int& number) -> bool {
         while (pos < content.size()) {
             const size_t stop = FindLineBreak(content, pos);
             line = content.substr(pos, stop - pos);
             number = lineNo;
             pos = stop;
-            if (pos < content.size()) {
-                if (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n') ++pos;
-                ++pos;
-                ++lineNo;
-            }
+            if (pos < content.size()) skipBreak();
             if (!line.empty()) return true;
         }
         return false;
@@ -1017,11 +1003,6 @@ void CsvHelper::ReadInto(const TypeDescriptor& type, std::string_view content, c
     for (const engine::MemberDescriptor* m : columns) plans.push_back(PlanFor(m));
     Scratch scratch;
     const char* const text = content.data();
-    // The break at pos (CR LF is one) and the line number after it.
-    auto skipBreak = [&] {
-        pos += text[pos] == '\r' && pos + 1 < content.size() && text[pos + 1] == '\n' ? 2 : 1;
-        ++lineNo;
-    };
     for (;;) {
         // As nextLine, with the line's end found by the splitter.
         while (pos < content.size() && (text[pos] == '\n' || text[pos] == '\r')) skipBreak();

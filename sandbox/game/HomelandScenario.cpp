@@ -770,7 +770,7 @@ int32_t HomelandScenario::UnlockTile(UserData& user, const request::ElementOpera
             *detail.add_costs() = protocol::ItemFromKey(key, n);
             diff.items.insert(key);
         }
-        if (!step.take.empty()) diff.tiles.insert(tile.id);
+        if (!step.take.empty() || step.opens) diff.tiles.insert(tile.id);
         if (!step.opens) continue;
         tile.investedResMap.Clear();
         tile.state = 1;
@@ -790,7 +790,6 @@ int32_t HomelandScenario::UnlockTile(UserData& user, const request::ElementOpera
                 }
                 Give(user, *res_, key, reward->count, diff.items);
             }
-        diff.tiles.insert(tile.id);
     }
     if (land.pgCnt.Value() != progressBefore) diff.records[ProgressPath()] = Pack(land.pgCnt.Value());
     IslandProgress::OnTilesUnlocked(user, kLandId, opened,

@@ -468,7 +468,7 @@ double ListView::GetNormalizedPosition() const {
         if (f < 0) f += 1.0;
         return 1.0 - f;
     }
-    const float max = std::max(0.0f, ContentSizeOf(P(), starts_, sizes_) - ViewportSize());
+    const float max = MaxScroll();
     if (max <= 0) return 1.0;
     return 1.0 - static_cast<double>(scroll_) / max;
 }
