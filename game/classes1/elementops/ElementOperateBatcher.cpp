@@ -706,15 +706,19 @@ struct ElementOperateBatcher::PendingCrop {
         return true;
     }
 
+    // A one-element harvest folded into the entry: appended as the next element of the last run,
+    // or folded into the element held, or placed in order.
+    [[gnu::always_inline]] bool FoldHarvest(const CropEntry& e, std::vector<int32_t>& order) {
+        if (!(index.empty() || index.back().first < e.id) || (HasTail() && InFirstRun(e.id)) || !AppendNext(e, order))
+            return FoldOne(e, order);
+        return true;
+    }
     // TryFold of a completion with its entries resolved.
     [[gnu::always_inline]] bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
         if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
         const auto& entries = *c.entries;
         if (entries.size() == 1) {  // the usual harvest: one look-up
-            const CropEntry& e = entries[0];
-            // The next element of the last run (one the first run does not hold): appended.
-            if (!(index.empty() || index.back().first < e.id) || (HasTail() && InFirstRun(e.id)) || !AppendNext(e, order))
-                if (!FoldOne(e, order)) return false;
+            if (!FoldHarvest(entries[0], order)) return false;
         } else {
             Normalize();
             for (const auto& e : entries)
@@ -963,6 +967,27 @@ void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& reque
         size_ += lastFramed_;
     }
     if (size_ > MaxBatchBytes) Flush();
+}
+
+void ElementOperateBatcher::AddHarvest(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
+                                       const CropEntry& entry, const std::vector<std::pair<int32_t, int64_t>>& outputs) {
+    PendingCrop& p = *pending_;
+    if (p.active && cropMerger_ && cropMergerGeneration_ == ElementOperateMergerRegistry::Generation() &&
+        request.behavior() == public_::ElementOperateCropUpdate && p.behavior == request.behavior() &&
+        p.operateFromId == request.operatefromid() && !request.isfill() && p.FoldHarvest(entry, orders_.back())) {
+        p.FoldOutputs(outputs);
+        size_ -= lastFramed_;
+        lastBody_ = p.body;
+        lastFramed_ = Framed(lastBody_);
+        size_ += lastFramed_;
+        if (size_ > MaxBatchBytes) Flush();
+        return;
+    }
+    const std::vector<CropEntry> entries{entry};
+    CropCompletion completion;
+    completion.outputs = &outputs;
+    completion.entries = &entries;
+    AddCompleted(request, order, completion);
 }
 
 void ElementOperateBatcher::Flush() {

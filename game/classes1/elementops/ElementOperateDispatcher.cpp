@@ -186,7 +186,7 @@ void ElementOperateDispatcher::Submit(const Req& request, const std::vector<int3
         if (const auto& map = request.operatemap(); order.size() == 1 && map.size() == 1) {
             const auto only = map.begin();
             if (only->first == order[0]) {
-                CropUpdateInPlace(request, order, &only->second);  // the usual harvest of one element
+                HarvestOne(request, order, only->second);  // the usual harvest of one element
                 return;
             }
         }
@@ -355,10 +355,12 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk,
     // The owner's storage, looked up at the first product (the storages outlive the operation).
     IElementStorage* storage = nullptr;
     bool storageKnown = false;
+    const bool single = walk.size() == 1;
     for (int32_t id : walk) {  // each id of the map once
         const auto& info = only ? *only : r.operatemap().size() == 1 ? r.operatemap().begin()->second : r.operatemap().at(id);
-        entries_.push_back({id, &info, info.afterstate()});
-        products.HarvestAndAdvance(id, info.influencemap(), taken_);
+        const auto* stage = products.HarvestAndAdvance(id, info.influencemap(), taken_);
+        // One element: the stage it is left in is read now (nothing else of the walk can move it).
+        entries_.push_back({id, &info, single && stage ? stage->stage.Value() : info.afterstate()});
         response::OperateDetailResp* detail = resp ? &AddDetail(*resp, id) : nullptr;
         for (const auto& [key, count] : taken_) {
             if (detail) *detail->add_products() = protocol::ItemFromKey(key, count);
@@ -373,8 +375,9 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk,
             DynamicOutputCalculator::AddItemOutput("ele_crop_product", landType, protocol::ItemFromKey(key, count), *outputs);
         }
     }
-    for (auto& e : entries_)
-        if (const auto* stage = ElementDataExtensions::FindProductStage(e.id)) e.afterState = stage->stage.Value();
+    if (!single)  // a later element of a group can still move an earlier one's stage
+        for (auto& e : entries_)
+            if (const auto* stage = ElementDataExtensions::FindProductStage(e.id)) e.afterState = stage->stage.Value();
     if (bus) {
         if (resp) bus->Publish(LocalOperateResultEvent{resp});
         if (!outputs && bus->HandlerCount<LocalOutputEvent>() > 0) {  // subscribed since (by the result or a record's observer)
@@ -389,6 +392,35 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk,
     completion.outputs = &flatOutputs_;
     completion.entries = &entries_;
     batcher_.AddCompleted(r, walk, completion);
+}
+
+// CropUpdateInPlace of a one-element request where nobody listens for its local result or
+// outputs, no outputs are given and no dynamic output is active, as the player harvests.
+void ElementOperateDispatcher::HarvestOne(const Req& r, const Walk& walk, const request::OperateElementInfo& info) {
+    EventBus* bus = Bus();
+    if ((bus && (bus->HandlerCount<LocalOperateResultEvent>() > 0 || bus->HandlerCount<LocalOutputEvent>() > 0)) ||
+        !r.outputmap().empty() || !IsPlayerRole(r.operatefromid()) || DynamicOutputCalculator::AnyActive()) {
+        CropUpdateInPlace(r, walk, &info);
+        return;
+    }
+    const int32_t id = walk[0];
+    const auto* stage = logic_->Products().HarvestAndAdvance(id, info.influencemap(), taken_);
+    const ElementOperateBatcher::CropEntry entry{id, &info, stage ? stage->stage.Value() : info.afterstate()};
+    flatOutputs_.clear();
+    if (!taken_.empty()) {
+        IElementStorage* storage = nullptr;
+        logic_->Storages().TryGetStorage(r.operatefromid(), storage);
+        for (const auto& [key, count] : taken_) {
+            AddCount(flatOutputs_, key, count);
+            if (storage) StoreProduct(*storage, r.operatefromid(), key, count);
+        }
+    }
+    if (bus && bus->HandlerCount<LocalOutputEvent>() > 0) {  // subscribed since (by a record's observer)
+        auto& outputs = FreshOutputs();
+        for (const auto& [key, count] : flatOutputs_) outputs[key] = count;
+        bus->Publish(LocalOutputEvent{&outputs});
+    }
+    batcher_.AddHarvest(r, walk, entry, flatOutputs_);
 }
 
 void ElementOperateDispatcher::OnUpgrade(Req& r, const Walk& walk, Resp& resp) {

@@ -60,6 +60,8 @@ private:
     // `only`: the request's one entry, when its map holds one and the walk names it.
     void CropUpdateInPlace(const request::ElementOperateReq& r, const Walk& walk,
                            const request::OperateElementInfo* only = nullptr);
+    // The usual harvest: the one element of the request's map, named by the one-id walk.
+    void HarvestOne(const request::ElementOperateReq& r, const Walk& walk, const request::OperateElementInfo& info);
     void OnUpgrade(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
     void OnStore(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
     void OnExchange(request::ElementOperateReq& r, const Walk& walk, Resp& resp);
