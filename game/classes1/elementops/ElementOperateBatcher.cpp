@@ -229,6 +229,15 @@ void PutCounts(Out& out, int field, const Counts<V>& counts) {
 
 // Pointer-style varint writing and reading for the raw elements' hot path.
 [[gnu::always_inline]] inline char* WriteVarint(char* p, uint64_t v) {
+    if (v < 0x80) {  // most states, keys and counts
+        *p = static_cast<char>(v);
+        return p + 1;
+    }
+    if (v < 0x4000) {  // most element ids
+        p[0] = static_cast<char>(v | 0x80);
+        p[1] = static_cast<char>(v >> 7);
+        return p + 2;
+    }
     while (v >= 0x80) {
         *p++ = static_cast<char>(v | 0x80);
         v >>= 7;
@@ -366,6 +375,7 @@ struct ElementOperateBatcher::PendingCrop {
     struct Raw {
         uint32_t at, size;  // of the whole map entry in `raw`
         uint32_t bodyAt;    // where the element's own fields begin, from `at`
+        uint32_t unused;    // a power-of-two size: the count of raws is a shift
     };
     std::vector<Raw> raws;
     std::vector<char> raw;  // beyond rawUsed, spare capacity
@@ -497,7 +507,7 @@ struct ElementOperateBatcher::PendingCrop {
             p = WriteInt(p, 0x58, m.recipecnt());
         }
         p = WriteInt(p, 0x60, after);
-        const auto n = static_cast<size_t>(p - body);
+        const auto n = std::min(static_cast<size_t>(p - body), kLongest);  // never more; the bound tells the compiler
         const size_t value = 2 + idSize + VSize(n) + n;
         if (const size_t shift = VSize(n) - 1 + VSize(value) - 1) {
             std::memmove(body + shift, body, n);
@@ -512,7 +522,7 @@ struct ElementOperateBatcher::PendingCrop {
         WriteVarint(q, n);
         const auto size = static_cast<size_t>(body + n - at);
         slot = kRaw | static_cast<uint32_t>(raws.size());
-        raws.push_back({static_cast<uint32_t>(rawUsed), static_cast<uint32_t>(size), static_cast<uint32_t>(body - at)});
+        raws.push_back({static_cast<uint32_t>(rawUsed), static_cast<uint32_t>(size), static_cast<uint32_t>(body - at), 0});
         rawUsed += size;
         return size;
     }
@@ -970,12 +980,12 @@ void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& reque
 }
 
 void ElementOperateBatcher::AddHarvest(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
-                                       const CropEntry& entry, const std::vector<std::pair<int32_t, int64_t>>& outputs) {
+                                       const CropEntry& entry, const std::vector<std::pair<int32_t, int64_t>>& products) {
     PendingCrop& p = *pending_;
     if (p.active && cropMerger_ && cropMergerGeneration_ == ElementOperateMergerRegistry::Generation() &&
         request.behavior() == public_::ElementOperateCropUpdate && p.behavior == request.behavior() &&
         p.operateFromId == request.operatefromid() && !request.isfill() && p.FoldHarvest(entry, orders_.back())) {
-        p.FoldOutputs(outputs);
+        p.FoldOutputs(products);
         size_ -= lastFramed_;
         lastBody_ = p.body;
         lastFramed_ = Framed(lastBody_);
@@ -984,6 +994,14 @@ void ElementOperateBatcher::AddHarvest(const request::ElementOperateReq& request
         return;
     }
     const std::vector<CropEntry> entries{entry};
+    std::vector<std::pair<int32_t, int64_t>> outputs;  // by key, each once
+    for (const auto& [key, count] : products) {
+        auto it = std::lower_bound(outputs.begin(), outputs.end(), key, [](const auto& e, int32_t k) { return e.first < k; });
+        if (it != outputs.end() && it->first == key)
+            it->second = Sum<int64_t>(it->second, count);
+        else
+            outputs.insert(it, {key, count});
+    }
     CropCompletion completion;
     completion.outputs = &outputs;
     completion.entries = &entries;

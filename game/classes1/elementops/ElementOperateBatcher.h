@@ -84,10 +84,11 @@ public:
     // As Add of `request` with `completion` written into it, without making that request.
     void AddCompleted(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
                       const CropCompletion& completion);
-    // AddCompleted of a request whose map holds the one element `entry` names, `outputs` its
-    // whole outputMap (by item key, sorted).
+    // AddCompleted of a request whose map holds the one element `entry` names and whose outputMap
+    // is empty before the rules, with the products they gave (item keys and counts, in any order,
+    // a key maybe more than once).
     void AddHarvest(const request::ElementOperateReq& request, const std::vector<int32_t>& order, const CropEntry& entry,
-                    const std::vector<std::pair<int32_t, int64_t>>& outputs);
+                    const std::vector<std::pair<int32_t, int64_t>>& products);
     // `request` with `completion` written into it.
     static void Complete(const request::ElementOperateReq& request, const CropCompletion& completion,
                          request::ElementOperateReq& out);

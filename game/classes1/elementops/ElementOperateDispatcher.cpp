@@ -406,21 +406,18 @@ void ElementOperateDispatcher::HarvestOne(const Req& r, const Walk& walk, const 
     const int32_t id = walk[0];
     const auto* stage = logic_->Products().HarvestAndAdvance(id, info.influencemap(), taken_);
     const ElementOperateBatcher::CropEntry entry{id, &info, stage ? stage->stage.Value() : info.afterstate()};
-    flatOutputs_.clear();
     if (!taken_.empty()) {
         IElementStorage* storage = nullptr;
-        logic_->Storages().TryGetStorage(r.operatefromid(), storage);
-        for (const auto& [key, count] : taken_) {
-            AddCount(flatOutputs_, key, count);
-            if (storage) StoreProduct(*storage, r.operatefromid(), key, count);
-        }
+        if (logic_->Storages().TryGetStorage(r.operatefromid(), storage))
+            for (const auto& [key, count] : taken_) StoreProduct(*storage, r.operatefromid(), key, count);
     }
     if (bus && bus->HandlerCount<LocalOutputEvent>() > 0) {  // subscribed since (by a record's observer)
         auto& outputs = FreshOutputs();
-        for (const auto& [key, count] : flatOutputs_) outputs[key] = count;
+        for (const auto& [key, count] : taken_)
+            outputs[key] = static_cast<int64_t>(static_cast<uint64_t>(outputs[key]) + static_cast<uint64_t>(count));
         bus->Publish(LocalOutputEvent{&outputs});
     }
-    batcher_.AddHarvest(r, walk, entry, flatOutputs_);
+    batcher_.AddHarvest(r, walk, entry, taken_);
 }
 
 void ElementOperateDispatcher::OnUpgrade(Req& r, const Walk& walk, Resp& resp) {
