@@ -747,8 +747,19 @@ struct ElementOperateBatcher::PendingCrop {
 
     // Appends the entry as one element of ElementOperateBatchReq.batchList, as the batch's
     // deterministic encoding would write it.
+    // A pass that started over, every element raw and in raw's order, its second run wholly
+    // below the first: the batch holds the second run's bytes, then the first's.
+    bool PassStartedOver() const {
+        if (!HasTail() || used != 0 || raws.size() != index.size() || !(index.back().first < index.front().first))
+            return false;
+        for (size_t i = 0; i < index.size(); ++i)
+            if (index[i].second != (kRaw | static_cast<uint32_t>(i))) return false;
+        return true;
+    }
+    // Leaves the entry's runs unmerged where a pass started over: the batch leaves with it.
     void EncodeFramed(Out& out) {
-        Normalize();
+        const bool startedOver = PassStartedOver();
+        if (!startedOver) Normalize();
         PutTag(out, 1, 2);
         PutVarint(out, body);
         PutInt(out, 1, behavior);
@@ -756,7 +767,11 @@ struct ElementOperateBatcher::PendingCrop {
         // Raw elements that lie in `raw` one after the other, as they mostly do, are copied at once;
         // all of it while every element is raw and in order.
         size_t runAt = 0, runSize = rawInOrder ? rawUsed : 0;
-        const size_t walked = rawInOrder ? 0 : index.size();
+        if (startedOver) {
+            runAt = raws[tailAt].at;
+            runSize = rawUsed - runAt;
+        }
+        const size_t walked = rawInOrder || startedOver ? 0 : index.size();
         auto copyRun = [&] {
             std::memcpy(out.p, raw.data() + runAt, runSize);
             out.p += runSize;
@@ -783,6 +798,11 @@ struct ElementOperateBatcher::PendingCrop {
             info.Encode(out);
         }
         if (runSize > 0) copyRun();
+        if (startedOver) {  // the first run
+            runAt = 0;
+            runSize = raws[tailAt].at;
+            copyRun();
+        }
         PutInt(out, 4, landId);
         PutCounts(out, 5, outputs);
         if (isFill) {
@@ -993,8 +1013,10 @@ void ElementOperateBatcher::AddHarvest(const request::ElementOperateReq& request
         if (size_ > MaxBatchBytes) Flush();
         return;
     }
-    const std::vector<CropEntry> entries{entry};
-    std::vector<std::pair<int32_t, int64_t>> outputs;  // by key, each once
+    auto& entries = harvestEntries_;
+    entries.assign(1, entry);
+    auto& outputs = harvestOutputs_;  // by key, each once
+    outputs.clear();
     for (const auto& [key, count] : products) {
         auto it = std::lower_bound(outputs.begin(), outputs.end(), key, [](const auto& e, int32_t k) { return e.first < k; });
         if (it != outputs.end() && it->first == key)

@@ -130,6 +130,8 @@ private:
     std::unique_ptr<PendingCrop> pending_;
     mutable std::unique_ptr<request::ElementOperateBatchReq> view_;
     std::unique_ptr<request::ElementOperateReq> completed_;  // AddCompleted's rare full path
+    std::vector<CropEntry> harvestEntries_;                     // AddHarvest's completion, reused
+    std::vector<std::pair<int32_t, int64_t>> harvestOutputs_;
     uint64_t cropMergerGeneration_ = 0;  // the registry generation cropMerger_ was looked up in
     bool cropMerger_ = false;             // CropUpdate's merger is a CropUpdateMerger
 };

@@ -85,9 +85,11 @@ void ElementProductLogic::AdvanceIfFinished(int32_t elementId) {
 }
 
 ProductStageData* ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken) {
-    taken.clear();
     const auto* profile = ElementDataExtensions::FindProfile(elementId);
-    if (!profile) return ElementDataExtensions::FindProductStage(elementId);
+    if (!profile) {
+        taken.clear();
+        return ElementDataExtensions::FindProductStage(elementId);
+    }
     const auto type = ElementGroupInfo::ToGroupType(profile->basic ? profile->basic->groupId : 0);
     IProductGroup* group = type >= 0 && type < 3 ? byType_[type] : byType_[public_::GroupTypeNone];
     // The stage the take walked is still the element's: its walk already relies on the records

@@ -7,8 +7,10 @@
 #include "model/UserData.h"
 
 namespace {
+// Out of line, so that Current's usual path is the guard's one test.
+[[gnu::noinline]] std::shared_ptr<GameData::UserData> NewUser() { return std::make_shared<GameData::UserData>(); }
 std::shared_ptr<GameData::UserData>& Current() {
-    static std::shared_ptr<GameData::UserData> user = std::make_shared<GameData::UserData>();
+    static std::shared_ptr<GameData::UserData> user = NewUser();
     return user;
 }
 std::shared_ptr<ConfigTables>& Tables() {

@@ -377,8 +377,9 @@ TEST(BatcherTest, RandomRunsEncodeAsFoldedMessagesWould) {
     ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
 }
 
-// Passes of one-element harvests through the resolved-entries path, in the id orders a player's
-// walk gives, against folding the completed protobuf messages with the crop merger.
+// Passes of one-element harvests through the resolved-entries path and the harvest path, in the
+// id orders a player's walk gives, against folding the completed protobuf messages with the crop
+// merger.
 TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
     class Reference final : public IElementOperateMerger {  // the merger, seen through another type
     public:
@@ -419,9 +420,10 @@ TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
     const auto reference = std::make_shared<Reference>();
     for (const auto& c : cases) {
         for (const bool viewed : {false, true}) {  // the pending batch read back before it leaves, or not
-            std::vector<std::string> fast, slow;
+            std::vector<std::string> fast, slow, harvested;
             ElementOperateBatcher a([&](ws_proto::Req req) { fast.push_back(req.sendmsgreq().data()); });
             ElementOperateBatcher b([&](ws_proto::Req req) { slow.push_back(req.sendmsgreq().data()); });
+            ElementOperateBatcher h([&](ws_proto::Req req) { harvested.push_back(req.sendmsgreq().data()); });
             for (int32_t id : c.ids) {
                 ElementOperateReq r = Crop(106, id, 2, {{0, 1}});
                 if (id == c.twoKeys) (*(*r.mutable_operatemap())[id].mutable_influencemap())[1] = 1;
@@ -435,17 +437,23 @@ TEST(BatcherTest, HarvestPassesInAnyIdOrderSendWhatFoldedMessagesWould) {
                 ElementOperateBatcher::Complete(r, completion, completed);
                 ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, crop);
                 a.AddCompleted(r, order, completion);
+                h.AddHarvest(r, order, entries[0], {{701, 1}, {701, 1}});  // one key twice: summed
                 ElementOperateMergerRegistry::Register(public_::ElementOperateCropUpdate, reference);
                 b.Add(completed, order);
                 ASSERT_EQ(a.TrackedSize(), b.TrackedSize()) << c.name << ", element " << id;
+                ASSERT_EQ(h.TrackedSize(), b.TrackedSize()) << c.name << ", element " << id;
             }
             EXPECT_EQ(a.Orders(), b.Orders()) << c.name;
+            EXPECT_EQ(h.Orders(), b.Orders()) << c.name;
             if (viewed) {
                 EXPECT_EQ(ElementOperateBatcher::Encode(a.Batch()), ElementOperateBatcher::Encode(b.Batch())) << c.name;
+                EXPECT_EQ(ElementOperateBatcher::Encode(h.Batch()), ElementOperateBatcher::Encode(b.Batch())) << c.name;
             }
             a.Flush();
             b.Flush();
+            h.Flush();
             EXPECT_EQ(fast, slow) << c.name;
+            EXPECT_EQ(harvested, slow) << c.name;
             EXPECT_EQ(fast.size(), c.ids.size() > 40 ? 2u : 1u) << c.name;
         }
     }
