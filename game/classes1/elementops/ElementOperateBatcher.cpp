@@ -375,7 +375,7 @@ struct ElementOperateBatcher::PendingCrop {
     struct Raw {
         uint32_t at, size;  // of the whole map entry in `raw`
         uint32_t bodyAt;    // where the element's own fields begin, from `at`
-        uint32_t unused;    // a power-of-two size: the count of raws is a shift
+        uint32_t unused;    // 16 bytes: the count of raws is a shift
     };
     std::vector<Raw> raws;
     std::vector<char> raw;  // beyond rawUsed, spare capacity
@@ -745,8 +745,6 @@ struct ElementOperateBatcher::PendingCrop {
         return true;
     }
 
-    // Appends the entry as one element of ElementOperateBatchReq.batchList, as the batch's
-    // deterministic encoding would write it.
     // A pass that started over, every element raw and in raw's order, its second run wholly
     // below the first: the batch holds the second run's bytes, then the first's.
     bool PassStartedOver() const {
@@ -756,7 +754,9 @@ struct ElementOperateBatcher::PendingCrop {
             if (index[i].second != (kRaw | static_cast<uint32_t>(i))) return false;
         return true;
     }
-    // Leaves the entry's runs unmerged where a pass started over: the batch leaves with it.
+    // Appends the entry as one element of ElementOperateBatchReq.batchList, as the batch's
+    // deterministic encoding would write it. Where a pass started over its runs stay unmerged
+    // (the batch leaves with it).
     void EncodeFramed(Out& out) {
         const bool startedOver = PassStartedOver();
         if (!startedOver) Normalize();
