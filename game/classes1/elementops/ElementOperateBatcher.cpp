@@ -1017,13 +1017,7 @@ void ElementOperateBatcher::AddHarvest(const request::ElementOperateReq& request
     entries.assign(1, entry);
     auto& outputs = harvestOutputs_;  // by key, each once
     outputs.clear();
-    for (const auto& [key, count] : products) {
-        auto it = std::lower_bound(outputs.begin(), outputs.end(), key, [](const auto& e, int32_t k) { return e.first < k; });
-        if (it != outputs.end() && it->first == key)
-            it->second = Sum<int64_t>(it->second, count);
-        else
-            outputs.insert(it, {key, count});
-    }
+    AddCounts(outputs, products);
     CropCompletion completion;
     completion.outputs = &outputs;
     completion.entries = &entries;
