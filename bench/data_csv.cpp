@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
     // process: every run measures the read itself. (The baseline allocates nothing.)
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Small chunks freed into glibc's fast bins are merged only at a later large request: the
+    // chunks of the previous result (three a row), freed while the timer is paused, would be merged
+    // inside the next read (about a sixth of it), which a read at start-up never meets. Without
+    // fast bins each free merges its chunk at once, outside the timed read.
+    mallopt(M_MXFAST, 0);
 #endif
     return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& r) {
         r.PrintRatio("ReadContent / plain split", "BM_ReadContent", "BM_PlainSplit", 4.0);
