@@ -622,11 +622,15 @@ struct ElementOperateBatcher::PendingCrop {
         for (const auto& [k, v] : outputs) body += CountEntrySize(k, v);
     }
 
+    // The pending entry can take `next` in: same behaviour and actor, and not a fill.
+    bool Takes(const request::ElementOperateReq& next) const {
+        return active && behavior == next.behavior() && operateFromId == next.operatefromid() && !next.isfill();
+    }
     // CropUpdateMerger::TryFold over the plain counts.
     // `exact`: nextOrder names each id of next's map once.
     bool TryFold(const request::ElementOperateReq& next, std::vector<int32_t>& order, const std::vector<int32_t>& nextOrder,
                  const CropCompletion* c = nullptr, bool exact = false) {
-        if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
+        if (!Takes(next)) return false;
         Normalize();
         for (const auto& [id, info] : next.operatemap()) {
             const Info* found = Find(id);
@@ -725,7 +729,7 @@ struct ElementOperateBatcher::PendingCrop {
     }
     // TryFold of a completion with its entries resolved.
     [[gnu::always_inline]] bool FoldEntries(const request::ElementOperateReq& next, std::vector<int32_t>& order, const CropCompletion& c) {
-        if (!active || behavior != next.behavior() || operateFromId != next.operatefromid() || next.isfill()) return false;
+        if (!Takes(next)) return false;
         const auto& entries = *c.entries;
         if (entries.size() == 1) {  // the usual harvest: one look-up
             if (!FoldHarvest(entries[0], order)) return false;
@@ -889,44 +893,48 @@ void ElementOperateBatcher::Add(const request::ElementOperateReq& request, const
     IElementOperateMerger* merger = nullptr;
     const bool mergeable = ElementOperateMergerRegistry::TryGetMerger(request.behavior(), merger);
     auto* crop = mergeable ? dynamic_cast<CropUpdateMerger*>(merger) : nullptr;
-    auto resize = [this](size_t body) {
-        size_ -= lastFramed_;
-        lastBody_ = body;
-        lastFramed_ = Framed(lastBody_);
-        size_ += lastFramed_;
-    };
     bool folded = false;
     if (crop && pending_->active) {
         // The entry's new size from what the fold changed, not a recount of the entry.
         folded = pending_->TryFold(request, orders_.back(), order);
-        if (folded) resize(pending_->body);
+        if (folded) LastEntryIs(pending_->body);
     } else if (mergeable) {
         Settle();
         if (batch_->batchlist_size() > 0) {
             folded = merger->TryFold(*batch_->mutable_batchlist(batch_->batchlist_size() - 1), orders_.back(), request, order);
-            if (folded) resize(batch_->batchlist(batch_->batchlist_size() - 1).ByteSizeLong());
+            if (folded) LastEntryIs(batch_->batchlist(batch_->batchlist_size() - 1).ByteSizeLong());
         }
     }
     if (!folded) {
-        Settle();
-        std::vector<int32_t> kept;
-        if (!spareOrders_.empty()) {
-            kept = std::move(spareOrders_.back());
-            spareOrders_.pop_back();
-        }
-        kept.assign(order.begin(), order.end());
-        orders_.push_back(std::move(kept));
+        BeginEntry(order);
         if (crop) {
             pending_->Start(request);
-            lastBody_ = pending_->body;
+            LastEntryIs(pending_->body);
         } else {
             *batch_->add_batchlist() = request;
-            lastBody_ = request.ByteSizeLong();
+            LastEntryIs(request.ByteSizeLong());
         }
-        lastFramed_ = Framed(lastBody_);
-        size_ += lastFramed_;
     }
     if (size_ > MaxBatchBytes || !mergeable) Flush();
+}
+
+void ElementOperateBatcher::BeginEntry(const std::vector<int32_t>& order) {
+    Settle();
+    std::vector<int32_t> kept;
+    if (!spareOrders_.empty()) {
+        kept = std::move(spareOrders_.back());
+        spareOrders_.pop_back();
+    }
+    kept.assign(order.begin(), order.end());
+    orders_.push_back(std::move(kept));
+    lastBody_ = lastFramed_ = 0;  // the entry before stays counted
+}
+
+[[gnu::always_inline]] inline void ElementOperateBatcher::LastEntryIs(size_t body) {
+    size_ -= lastFramed_;
+    lastBody_ = body;
+    lastFramed_ = Framed(lastBody_);
+    size_ += lastFramed_;
 }
 
 void ElementOperateBatcher::Complete(const request::ElementOperateReq& request, const CropCompletion& completion,
@@ -951,14 +959,8 @@ void ElementOperateBatcher::Complete(const request::ElementOperateReq& request, 
 
 void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
                                          const CropCompletion& completion) {
-    if (cropMergerGeneration_ != ElementOperateMergerRegistry::Generation()) {
-        IElementOperateMerger* merger = nullptr;
-        cropMerger_ = ElementOperateMergerRegistry::TryGetMerger(public_::ElementOperateCropUpdate, merger) &&
-                      dynamic_cast<CropUpdateMerger*>(merger);
-        cropMergerGeneration_ = ElementOperateMergerRegistry::Generation();
-    }
     // The pending plain entry takes it as it is; anything else goes through Add.
-    if (request.behavior() != public_::ElementOperateCropUpdate || !cropMerger_ ||
+    if (request.behavior() != public_::ElementOperateCropUpdate || !CropMergerIsPlain() ||
         (!pending_->active && batch_->batchlist_size() > 0)) {
         if (!completed_) completed_ = std::make_unique<request::ElementOperateReq>();
         Complete(request, completion, *completed_);
@@ -977,39 +979,31 @@ void ElementOperateBatcher::AddCompleted(const request::ElementOperateReq& reque
                 if (order[j] == order[i]) exact = false;
         folded = pending_->TryFold(request, orders_.back(), order, &completion, exact);
     }
-    if (folded) {
-        size_ -= lastFramed_;
-        lastBody_ = pending_->body;
-        lastFramed_ = Framed(lastBody_);
-        size_ += lastFramed_;
-    } else {
-        Settle();
-        std::vector<int32_t> kept;
-        if (!spareOrders_.empty()) {
-            kept = std::move(spareOrders_.back());
-            spareOrders_.pop_back();
-        }
-        kept.assign(order.begin(), order.end());
-        orders_.push_back(std::move(kept));
+    if (!folded) {
+        BeginEntry(order);
         pending_->Start(request, &completion);
-        lastBody_ = pending_->body;
-        lastFramed_ = Framed(lastBody_);
-        size_ += lastFramed_;
     }
+    LastEntryIs(pending_->body);
     if (size_ > MaxBatchBytes) Flush();
+}
+
+[[gnu::always_inline]] inline bool ElementOperateBatcher::CropMergerIsPlain() {
+    if (cropMergerGeneration_ != ElementOperateMergerRegistry::Generation()) {
+        IElementOperateMerger* merger = nullptr;
+        cropMerger_ = ElementOperateMergerRegistry::TryGetMerger(public_::ElementOperateCropUpdate, merger) &&
+                      dynamic_cast<CropUpdateMerger*>(merger);
+        cropMergerGeneration_ = ElementOperateMergerRegistry::Generation();
+    }
+    return cropMerger_;
 }
 
 void ElementOperateBatcher::AddHarvest(const request::ElementOperateReq& request, const std::vector<int32_t>& order,
                                        const CropEntry& entry, const std::vector<std::pair<int32_t, int64_t>>& products) {
     PendingCrop& p = *pending_;
-    if (p.active && cropMerger_ && cropMergerGeneration_ == ElementOperateMergerRegistry::Generation() &&
-        request.behavior() == public_::ElementOperateCropUpdate && p.behavior == request.behavior() &&
-        p.operateFromId == request.operatefromid() && !request.isfill() && p.FoldHarvest(entry, orders_.back())) {
+    if (request.behavior() == public_::ElementOperateCropUpdate && CropMergerIsPlain() && p.Takes(request) &&
+        p.FoldHarvest(entry, orders_.back())) {
         p.FoldOutputs(products);
-        size_ -= lastFramed_;
-        lastBody_ = p.body;
-        lastFramed_ = Framed(lastBody_);
-        size_ += lastFramed_;
+        LastEntryIs(p.body);
         if (size_ > MaxBatchBytes) Flush();
         return;
     }

@@ -115,6 +115,12 @@ private:
     void ResetBatch();
     // Moves the pending crop update into batch_.
     void Settle();
+    // CropUpdate's merger is a CropUpdateMerger (looked up again after the registry changed).
+    bool CropMergerIsPlain();
+    // A new last entry, its order kept beside it (the pending crop update settled first).
+    void BeginEntry(const std::vector<int32_t>& order);
+    // The last entry's encoded size is now `body`: the tracked size follows.
+    void LastEntryIs(size_t body);
 
     Sink sink_;
     // The pending batch lives on an arena that is reset when the batch leaves: entries, their maps
