@@ -111,7 +111,7 @@ const std::string& BuiltinScript() {
   {"step": "claim", "what": "battle_pass", "limit": 10},
   {"step": "upgrade", "element": 107, "wood": 80, "stone": 20, "limit": 10},
   {"step": "expect", "value": "wood", "equals": 20},
-  {"step": "harvest", "element": 502, "limit": 10},
+  {"step": "harvest", "element": 402, "units": 2, "limit": 10},
   {"step": "plant", "field": 602, "recipe": 2, "limit": 20},
   {"step": "match_server_data"},
   {"step": "enter_survival", "limit": 10},

@@ -191,6 +191,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "[15/62] upgrade a building ... ok ",
                                    "(building 107 lv 1, wood 100, stone 20 -> building 107 lv 1 (upgrading), wood 20, stone 0)",
                                    "[16/62] check ... ok ", "(wood = 20)", "[17/62] harvest ... ok ",
+                                   "(element 402, 260 items held -> element 402, 26",  // one or two rolled units taken
                                    "[18/62] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
                                    "[19/62] player data equals the server's ... ok ",
                                    "[20/62] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
@@ -289,6 +290,7 @@ TEST_F(ClientAppTest, BadScriptsAreRefusedBeforeAnythingStarts) {
         {"[{\"step\": \"chat\"}]", "script.json:1: chat: missing \"text\""},
         {"[{\"step\": \"goto\", \"item\": 0}]", "script.json:1: goto: \"item\" must be an item key"},
         {"[{\"step\": \"skin\", \"skin\": -3}]", "script.json:1: skin: \"skin\" must be a skin id"},
+        {"[{\"step\": \"harvest\", \"units\": -1}]", "script.json:1: harvest: \"units\" must be a count"},
         {"{\"step\": \"login_guest\"}", "script.json:1: a script is a JSON list of steps"},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // update's harvest, each sent in a batch, answered by the sandbox's homeland and printed with the
 // player's stock and the element before and after.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes1/land/LandDetailBuilder.h"
+#include "game/classes2/homeland/ElementProductLogic.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
@@ -70,6 +72,8 @@ struct Land {
         logic = std::make_shared<HomelandLogic>();
         HomelandContext::Logic = logic;
         logic->Init();
+        // As the land's load does: each element's rules start (products roll, timers run).
+        for (const auto& [id, profile] : detail->ElementProfiles) logic->Products().InitElement(id);
         dispatcher = std::make_shared<ElementOperateDispatcher>();
         HomelandContext::Dispatcher = dispatcher;
         dispatcher->Attach(logic.get());
@@ -169,16 +173,25 @@ const StepRegistration kUpgrade{"upgrade", "upgrade a building", 10.0, [](const 
                    show, show);
 }};
 
-// {"step":"harvest","element":502}: a crop update of an element: what its products give.
+// {"step":"harvest","element":402,"units":2}: a crop update of a producer taking `units` of its
+// first product slot: what its products give.
 const StepRegistration kHarvest{"harvest", "harvest", 10.0, [](const StepArgs& args) -> StepFn {
-    const int32_t element = int32_t(args.Int("element", 502));
+    const int32_t element = int32_t(args.Int("element", 402));
+    const int64_t units = args.Int("units", 2);
+    if (units < 0 || units > std::numeric_limits<int32_t>::max()) throw ScriptError("\"units\" must be a count");
     auto items = [] {
         int64_t n = 0;
         for (const auto& [key, item] : GameData::User().baseData->items) n += item ? item->count : 0;
         return n;
     };
     auto show = [element, items] { return "element " + std::to_string(element) + ", " + std::to_string(items()) + " items held"; };
-    return Operate([=] { return Request(public_::ElementOperateCropUpdate, element); }, show, show);
+    return Operate(
+        [=] {
+            auto r = Request(public_::ElementOperateCropUpdate, element);
+            (*(*r.mutable_operatemap())[element].mutable_influencemap())[0] = static_cast<int32_t>(units);
+            return r;
+        },
+        show, show);
 }};
 
 // {"step":"plant","field":602,"recipe":2}: sows a field, lets the server's clock grow it, claims
