@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/platform/ProtectedStore.h"
 
@@ -108,8 +109,18 @@ void CombineModel::Append(CombineModel* model, const engine::TypeDescriptor& sel
     const auto& properties = *dict->properties;
     if (propertyInfos) {
         if (propertyInfos->empty())
-            for (const auto* p : properties)
-                if (const auto* m = modelType.FindMember(p->Name())) (*propertyInfos)[p->Name()] = m;
+            for (const auto* p : properties) {
+                const auto* m = modelType.FindMember(p->Name());
+                if (!m) continue;
+                // A value is handed on only to a member of its own type: a setter takes an
+                // instance of the type it declares.
+                if (&m->Type() != &p->Type()) {
+                    engine::Log::Warning("Online model: '" + p->Name() + "' of " + selfType.Name() + " is not handed on to " +
+                                         modelType.Name() + ", whose member of that name has another type.");
+                    continue;
+                }
+                (*propertyInfos)[p->Name()] = m;
+            }
         void* target = dynamic_cast<void*>(model);
         const void* source = dict->copy.Get();
         if (pass) {

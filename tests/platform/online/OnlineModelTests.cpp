@@ -66,6 +66,16 @@ ENGINE_REFLECT(WideGrowth, ONLINE_MODEL_ID, ENGINE_FIELD(level), ENGINE_FIELD(ic
                ENGINE_FIELD(small), ENGINE_FIELD(speed), ENGINE_FIELD(ratio), ENGINE_FIELD(big), ENGINE_FIELD(steps),
                ENGINE_PROPERTY(power, [](const Self_& m) { return m.hidden; }, [](Self_& m, int32_t v) { m.hidden = v; }))
 
+// `icon` and `cost` by the basic record's names, with other types.
+struct MismatchedGrowth : CombineModel {
+    int32_t level = 0;
+    int32_t icon = 0;
+    std::string cost;
+    float speed = 0;
+};
+ENGINE_REFLECT(MismatchedGrowth, ONLINE_MODEL_ID, ENGINE_FIELD(level), ENGINE_FIELD(icon), ENGINE_FIELD(cost),
+               ENGINE_FIELD(speed))
+
 }  // namespace test_online
 
 using namespace test_online;
@@ -206,6 +216,38 @@ TEST(OnlineModelTest, EachBasicRecordHandsOnTheValuesOfItsFirstMerge) {
             expected.icon.clear();  // a growth column when basic 2 read its values
             ExpectMergedFrom(*g, expected, id);
         }
+    }
+}
+
+TEST(OnlineModelTest, AMemberOfTheSameNameAndAnotherTypeKeepsItsOwnValue) {
+    using MismatchedExt = CombineModelExt<MismatchedGrowth, Basic>;
+    for (const bool wholePass : {false, true}) {
+        SCOPED_TRACE(wholePass);
+        MismatchedExt::includedField = {"Id", "level"};
+        MismatchedExt::propertyInfos.clear();
+        OnlineModelGetter<Basic>::modelDict.reset();
+        OnlineModelGetter<MismatchedGrowth>::modelDict.reset();
+        auto b = std::make_shared<Basic>();
+        b->Id = 5;
+        b->cost = 40;
+        b->icon = "a_basic_icon_name_long_enough_to_leave_the_string_buffer";
+        b->speed = 2.5f;
+        OnlineModelGetter<Basic>::SetModel(b);
+        auto g = std::make_shared<MismatchedGrowth>();
+        g->Id = 5;
+        g->level = 3;
+        g->icon = 9;
+        g->cost = "own";
+        OnlineModelGetter<MismatchedGrowth>::SetModel(g);
+        if (wholePass)
+            ASSERT_TRUE(MismatchedExt::GetModelDict());
+        else
+            ASSERT_TRUE(MismatchedExt::GetModel(5));
+        EXPECT_TRUE(g->intact);
+        EXPECT_EQ(g->level, 3);
+        EXPECT_EQ(g->speed, 2.5f);  // the same type: handed on
+        EXPECT_EQ(g->icon, 9);
+        EXPECT_EQ(g->cost, "own");
     }
 }
 
