@@ -199,8 +199,7 @@ void GameConversationDialog::Close() {
     }
     seq->SetLink(GetGameObject());
     auto* g = canvasGroup.Get();
-    engine::Ref<GameConversationDialog> self(this);
-    auto finish = [self] {
+    auto finish = [self = engine::Ref<GameConversationDialog>(this)] {
         if (!self) return;
         auto context = self->dialogContext;
         self->Dialog<ConversationContext>::Close();
