@@ -36,7 +36,8 @@ public:
     static void Invoke(IBindableProperty* property) {
         if (!property) return;
         if (suppressDepth_ > 0) {
-            if (S().members.insert(property).second) S().set.push_back(property);
+            State& s = S();
+            if (s.members.insert(property).second) s.set.push_back(property);
             return;
         }
         property->ReleaseEvent();
@@ -60,27 +61,26 @@ public:
     // Observables collected so far (for inspection).
     static size_t PendingCount() noexcept { return S().set.size(); }
 
-    // Drops a dying observable from the collected set.
+    // Drops a dying observable from the collected set. A thread whose gate never collected has
+    // none to look at.
     static void Forget(IBindableProperty* property) noexcept {
-        if (!S().members.empty() && S().members.erase(property))
-            for (auto& p : S().set)
-                if (p == property) p = nullptr;
-        if (!S().releasingMembers.empty() && S().releasingMembers.erase(property))
-            for (auto& p : S().releasing)
-                if (p == property) p = nullptr;
+        State* s = state_;
+        if (!s || (s->members.empty() && s->releasingMembers.empty())) return;
+        Forget(*s, property);
     }
 
 private:
     static void Release() {
         // Walk a detached copy: observables collected by listeners wait for the next release.
-        std::vector<IBindableProperty*> outer = std::move(S().releasing);
-        std::unordered_set<IBindableProperty*> outerMembers = std::move(S().releasingMembers);
-        S().releasing = std::move(S().set);
-        S().releasingMembers = std::move(S().members);
-        S().set.clear();
-        S().members.clear();
-        for (size_t i = 0; i < S().releasing.size(); ++i) {
-            IBindableProperty* p = S().releasing[i];
+        State& s = S();
+        std::vector<IBindableProperty*> outer = std::move(s.releasing);
+        std::unordered_set<IBindableProperty*> outerMembers = std::move(s.releasingMembers);
+        s.releasing = std::move(s.set);
+        s.releasingMembers = std::move(s.members);
+        s.set.clear();
+        s.members.clear();
+        for (size_t i = 0; i < s.releasing.size(); ++i) {
+            IBindableProperty* p = s.releasing[i];
             if (!p) continue;
             try {
                 p->ReleaseEvent();
@@ -90,8 +90,8 @@ private:
                 engine::Log::Exception(std::current_exception());
             }
         }
-        S().releasing = std::move(outer);
-        S().releasingMembers = std::move(outerMembers);
+        s.releasing = std::move(outer);
+        s.releasingMembers = std::move(outerMembers);
     }
 
     static inline thread_local int suppressDepth_ = 0;
@@ -104,11 +104,31 @@ private:
         std::vector<IBindableProperty*> releasing;
         std::unordered_set<IBindableProperty*> releasingMembers;
     };
+    // This thread's gate, found once per thread.
+    static inline thread_local State* state_ = nullptr;
     static State& S() {
+        if (State* s = state_) [[likely]]
+            return *s;
+        return Bind();
+    }
+    [[gnu::noinline]] static State& Bind() {
         static State* const main = new State();
-        if (engine::IsMainThread()) return *main;
-        thread_local State own;
-        return own;
+        if (engine::IsMainThread()) return *(state_ = main);
+        thread_local Own own;
+        return *(state_ = &own.state);
+    }
+    // Another thread's gate; once it is gone with its thread, dying observables find none.
+    struct Own {
+        State state;
+        ~Own() { state_ = nullptr; }
+    };
+    [[gnu::noinline]] static void Forget(State& s, IBindableProperty* property) noexcept {
+        if (!s.members.empty() && s.members.erase(property))
+            for (auto& p : s.set)
+                if (p == property) p = nullptr;
+        if (!s.releasingMembers.empty() && s.releasingMembers.erase(property))
+            for (auto& p : s.releasing)
+                if (p == property) p = nullptr;
     }
 };
 
