@@ -42,17 +42,17 @@ inline void StartNetwork() {
     ThreadMediator::Setup();
 }
 
-// The player `userId` with token "tok-<userId>": accepted by the server, stored as the login, the
-// client's game connection pointed at `url` (empty: the server's WebSocket).
+// The player `userId` with `token` (empty: "tok-<userId>"): accepted by the server, stored as the
+// login, the client's game connection pointed at `url` (empty: the server's WebSocket).
 inline void SignIn(sandbox::GameServer& server, const std::shared_ptr<LoginUserInfo>& login, int32_t userId,
-                   const std::string& url = {}) {
-    const std::string token = "tok-" + std::to_string(userId);
-    server.AcceptToken(token, userId);
+                   const std::string& url = {}, const std::string& token = {}) {
+    const std::string accepted = token.empty() ? "tok-" + std::to_string(userId) : token;
+    server.AcceptToken(accepted, userId);
     GameSettingsConfig settings = GameSettings::Config();
     settings.UrlWs = url.empty() ? server.WsUrl() : url;
     GameSettings::Override(settings);
     login->userId = userId;
-    login->token = token;
+    login->token = accepted;
     LoginHelper::SaveUserInfo(login);
 }
 

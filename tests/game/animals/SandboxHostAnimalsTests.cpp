@@ -7,13 +7,11 @@
 #include <functional>
 #include <map>
 #include <vector>
-#include <thread>
 
 #include "data/datasync/DataSyncStartup.h"
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
-#include "engine/net/Reachability.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
@@ -21,14 +19,11 @@
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
 #include "model/Item.h"
 #include "model/Social.h"
 #include "model/UserData.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
@@ -36,12 +31,11 @@
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/ShopScenario.h"
 #include "sandbox/host/SandboxHost.h"
+#include "tests/game/SandboxGameLink.h"
 
 namespace {
 
 using sandbox::SandboxHost;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 using UserData = Core::Model::Base::UserData;
 
 constexpr int32_t kUser = SandboxHost::kFirstGuest;
@@ -67,52 +61,24 @@ class SandboxHostAnimalsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        host.Game().AcceptToken("tok-host", kUser);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = host.GameWsUrl();
-        GameSettings::Override(settings);
-        login->userId = kUser;
-        login->token = "tok-host";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::StartNetwork();
+        sandbox_link::SignIn(host.Game(), login, kUser, host.GameWsUrl(), "tok-host");
         GameData::Reset();
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        sandbox_link::Wire(syncAll);
         router.Subscribe("game.user.profile.list", [this](const ws_proto::GeneralMsgData& m) {
             heads.ParseFromString(m.data());
             ++headLists;
         });
         for (const char* event : {"animal.upgrade.star", "claw.counter.reward"})
             router.Subscribe(event, [this, event](const ws_proto::GeneralMsgData& m) { answers.emplace_back(event, m.errcode()); });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
     }
     void TearDown() override {
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
+        sandbox_link::Unwire(host.Game(), [this] { Pump([] { return false; }, 0.05); });
         ItemStorageSet::Player().Base.reset();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
         GameData::Reset();
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player.Tick(0.002f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(2000));
-        }
-        return true;
+        return sandbox_link::PumpUntil(player, done, seconds, 0.002f, std::chrono::microseconds(2000));
     }
     void Connect() {
         channel.Connect(login);
@@ -122,7 +88,7 @@ protected:
 
     engine::Player player{std::make_shared<engine::ManualClock>()};
     SandboxHost host{SandboxHost::Options{}};
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    std::shared_ptr<sandbox_link::LoginUserInfo> login = std::make_shared<sandbox_link::LoginUserInfo>();
     GameChannel& channel = GameChannel::Instance();
     GameMessageRouter& router = GameMessageRouter::Instance();
     RequestSender& sender = RequestSender::Instance();

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <functional>
 #include <set>
-#include <thread>
 
 #include "data/configurator/ConfigLoader.h"
 #include "data/datasync/DataSyncStartup.h"
@@ -14,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/io/Resources.h"
-#include "engine/net/Reachability.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes3/connection/GameChannel.h"
@@ -24,7 +22,6 @@
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/views/animals/AnimalListDialog.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/RewardListDialog.h"
@@ -32,8 +29,6 @@
 #include "model/DrawArena.h"
 #include "model/Item.h"
 #include "model/UserData.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
@@ -42,6 +37,7 @@
 #include "sandbox/game/ItemChangePusher.h"
 #include "sandbox/game/ShopScenario.h"
 #include "sandbox/host/SandboxHost.h"
+#include "tests/game/SandboxGameLink.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -49,8 +45,6 @@ namespace {
 
 using sandbox::SandboxHost;
 using sandbox::game::ShopScenario;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 using UserData = Core::Model::Base::UserData;
 
 constexpr int32_t kUser = SandboxHost::kFirstGuest;
@@ -91,59 +85,31 @@ protected:
         auto* bus = busObject->AddComponent<EngineEventBus>();
         busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
         busObject_ = busObject;
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        host.Game().AcceptToken("tok-host", kUser);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = host.GameWsUrl();
-        GameSettings::Override(settings);
-        login->userId = kUser;
-        login->token = "tok-host";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::StartNetwork();
+        sandbox_link::SignIn(host.Game(), login, kUser, host.GameWsUrl(), "tok-host");
         savedLoader_ = ConfigLoader::AssetFileLoader;
         ConfigLoader::AssetFileLoader = [](const std::string& name) { return engine::Resources::LoadBytes(name); };
         ConfigLoader::ClearCache();
         GameData::Reset();
         ClawMachine::SetDrawConfig(PublishedDrawTable());  // as the configuration server publishes it
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        sandbox_link::Wire(syncAll);
         router.Subscribe("claw.random.reward", [this](const ws_proto::GeneralMsgData& m) { refusals.push_back(m.errcode()); });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
         AnimalListDialog::RegisterTemplates();
     }
     void TearDown() override {
         DialogUtil::Destroy();
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
+        sandbox_link::Unwire(host.Game(), [this] { Pump([] { return false; }, 0.05); });
         ClawMachine::SetDrawConfig(nullptr);
         ItemStorageSet::Player().Base.reset();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
         GameData::Reset();
         ConfigLoader::AssetFileLoader = savedLoader_;
         ConfigLoader::ClearCache();
         if (busObject_) engine::DestroyImmediate(busObject_);
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player.Tick(0.002f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(2000));
-        }
-        return true;
+        return sandbox_link::PumpUntil(player, done, seconds, 0.002f, std::chrono::microseconds(2000));
     }
     // Logs in, takes the shop's draws and gives the record `coins` more coins.
     void Connect(int64_t coins) {
@@ -162,7 +128,7 @@ protected:
 
     engine::Player player{std::make_shared<engine::ManualClock>()};
     SandboxHost host{SandboxHost::Options{}};
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    std::shared_ptr<sandbox_link::LoginUserInfo> login = std::make_shared<sandbox_link::LoginUserInfo>();
     GameChannel& channel = GameChannel::Instance();
     GameMessageRouter& router = GameMessageRouter::Instance();
     RequestSender& sender = RequestSender::Instance();

@@ -5,21 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "../homeland_views/HomelandSceneFixture.h"
-#include "engine/net/Reachability.h"
 #include "engine/render/Screen.h"
 #include "game/classes1/birds/HomelandBird.h"
 #include "game/classes2/world/BirdOperations.h"
 #include "game/classes3/connection/GameChannel.h"
-#include "game/classes3/connection/GameMessageRouter.h"
-#include "game/classes3/settings/GameSettings.h"
-#include "network/kcp/ThreadMediator.h"
 #include "sandbox/game/BirdRoad.h"
 #include "sandbox/game/BirdScenario.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
+#include "tests/game/SandboxGameLink.h"
 
 namespace homeland_views_test {
 namespace {
@@ -29,27 +25,13 @@ using Vantor::Framework::Account::Core::LoginHelper;
 class BirdRoadTest : public HomelandSceneTest {
 protected:
     void SetUp() override {
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
+        sandbox_link::StartNetwork();
         homeland.Serve(server, 5, {{201, 100}});
         birds.Serve(server, homeland, 5);
-        server.AcceptToken("tok-5", 5);
         server.SetServerTime(kNow);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        auto login = LoginHelper::GetLoginUserInfo();
-        login->token = "tok-5";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::SignIn(server, LoginHelper::GetLoginUserInfo(), 5);
         GameData::Reset();
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
+        sandbox_link::Wire(syncAll);
         BirdOperations::Sender = [this](ws_proto::Req r) { sender.Enqueue(std::move(r)); };
         ConfigTables::Birds = Document<::Core::Model::WorldV2::BirdConfig::BirdCfgBundle>("bird_config");
         engine::Screen::SetResolution(1080, 1920);
@@ -60,26 +42,14 @@ protected:
     void TearDown() override {
         road.reset();
         BirdOperations::Sender = nullptr;
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
+        sandbox_link::Unwire(server, [this] { Pump([] { return false; }, 0.05); });
     }
     void Frame() {
         frames->Tick(1.0f / 60.0f);
         channel.DispatchMessageQueue();
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return sandbox_link::PumpUntil(*frames, done, seconds, 1.0f / 60.0f, std::chrono::milliseconds(2));
     }
     std::string Lines() const {
         std::string out;
@@ -96,7 +66,6 @@ protected:
     sandbox::HomelandScenario homeland;
     sandbox::BirdScenario birds;
     GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
     RequestSender& sender = RequestSender::Instance();
     std::unique_ptr<sandbox::BirdRoad> road;
     std::vector<std::string> lines;

@@ -19,7 +19,6 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/msgpack/MessagePackSerializer.h"
-#include "engine/net/Reachability.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/LaunchChecks.h"
@@ -29,7 +28,6 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/classes3/services/WsGameConnection.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
 #include "network/kcp/ThreadMediator.h"
@@ -40,6 +38,7 @@
 #include "sandbox/game/GameServer.h"
 #include "sandbox/kcp/KcpPeer.h"
 #include "sandbox/ws/WsServer.h"
+#include "tests/game/SandboxGameLink.h"
 
 using Vantor::Framework::Account::Core::LoginHelper;
 using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
@@ -77,16 +76,8 @@ protected:
         DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
     }
     void SetUp() override {
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        server.AcceptToken("tok-123", 123);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 123;
-        login->token = "tok-123";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::StartNetwork();
+        sandbox_link::SignIn(server, login, 123, GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl());
         GameData::Reset();
         SetAnalyticsObserver([this](const std::string& name, const std::optional<std::string>& p, const auto&) {
             analytics.push_back(name + (p ? "=" + *p : std::string()));

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/core/Clock.h"
@@ -15,11 +14,9 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/l10n/Localization.h"
-#include "engine/net/Reachability.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "foundation/kit/TimeKit.h"
 #include "game/classes2/common/GuideTargets.h"
 #include "game/classes2/homeland/AccountLevelLookup.h"
 #include "game/classes2/homeland/HomelandContext.h"
@@ -32,7 +29,6 @@
 #include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/features/guide/CommonGuideDialog.h"
 #include "game/features/guide/GameConversationDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
@@ -48,19 +44,16 @@
 #include "protocol/model/json/DocumentJson.h"
 #include "model/Social.h"
 #include "model/UserData.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/GuideScenario.h"
+#include "tests/game/SandboxGameLink.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
 using sandbox::game::GuideScenario;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
 template <class T>
 T* Showing() {
@@ -109,58 +102,29 @@ protected:
     CoreGameCanvas* canvas = nullptr;
 };
 
-class HomeGuideServerTest : public HomeScreenBase {
+class HomeGuideServerTest : public HomeScreenBase, protected SandboxLinkParts {
 protected:
     void SetUp() override {
+        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        server.AcceptToken("tok-123", 123);
+        sandbox_link::StartNetwork();
         server.SetServerTime(1'700'000'000);
         server.SetUserSetup([](sandbox::GameServer::UserData& u) { GuideScenario::Seed(u); });
         guides.Attach(server);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 123;
-        login->token = "tok-123";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::SignIn(server, login, 123);
         GameData::Reset();
-        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
-        router.Init();
+        sandbox_link::Wire(syncAll);
         router.SetTarget(GameData::UserPtr());
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
         SetUpScreen();
     }
     void TearDown() override {
         TearDownScreen();
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
+        sandbox_link::Unwire(server, [this] { Pump([] { return false; }, 0.05); });
         router.SetTarget(nullptr);
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
         GameData::Reset();
     }
     bool Pump(const std::function<bool()>& done, double seconds = 20) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player.Tick(0.02f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(1000));
-        }
-        return true;
+        return sandbox_link::PumpUntil(*player, done, seconds, 0.02f, std::chrono::microseconds(1000));
     }
     void Login() {
         const int before = syncAll;
@@ -168,14 +132,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return syncAll > before && ServerClock::IsSynced(); }));
     }
 
-    engine::Player player{std::make_shared<engine::ManualClock>()};
-    sandbox::GameServer server;
     GuideScenario guides;
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
-    int syncAll = 0;
 };
 
 TEST_F(HomeGuideServerTest, TheExperiencePushPlaysTheUnlockAndTheTapEntersTheHomeland) {

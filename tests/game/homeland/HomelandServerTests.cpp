@@ -10,7 +10,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "data/configurator/ConfigLoader.h"
 #include "data/datasync/DataSyncStartup.h"
@@ -20,8 +19,6 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/msgpack/MessagePackSerializer.h"
-#include "engine/net/Reachability.h"
-#include "foundation/kit/TimeKit.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes1/land/LandDetailBuilder.h"
 #include "game/classes2/homeland/HomelandContext.h"
@@ -36,14 +33,11 @@
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "model/Element.h"
 #include "model/Land.h"
 #include "model/LandConfig.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
 #include "proto/general_proto_msg.pb.h"
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
@@ -51,6 +45,7 @@
 #include "sandbox/game/CraftingSeeds.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/IslandProgress.h"
+#include "tests/game/SandboxGameLink.h"
 #include "tests/game/homeland/SyncedSections.h"
 #include "model/Operations.h"
 #include "game/homeland/CraftingRoad.h"
@@ -58,8 +53,6 @@
 #include "protocol/model/ItemKey.h"
 
 using sandbox::HomelandScenario;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
 namespace {
 
@@ -708,40 +701,26 @@ TEST_F(HomelandScenarioTest, BadBatchesAreIgnoredAndPushFaultsApply) {
 }
 
 // The client's side over a real connection.
-class HomelandServerTest : public ::testing::TestWithParam<std::string> {
+class HomelandServerTest : public ::testing::TestWithParam<std::string>, protected SandboxLinkParts {
 protected:
     static void SetUpTestSuite() {
         DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
     }
     void SetUp() override {
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
+        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        sandbox_link::StartNetwork();
         scenario.Serve(server, kUser, {{kWood, 100}, {kStone, 20}});
-        server.AcceptToken("tok-5", kUser);
         server.SetServerTime(scenario.Now());
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = kUser;
-        login->token = "tok-5";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::SignIn(server, login, kUser, GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl());
         GameData::Reset();
-        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
         ConfigLoader::ClearCache();
         ConfigLoader::AssetFileLoader = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
             const std::string path = engine::Paths::ResourcesPath() + "/" + name + ".json";
             if (!engine::File::Exists(path)) return std::nullopt;
             return engine::File::ReadAllBytes(path);
         };
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        sandbox_link::Wire(syncAll);
         router.Subscribe("element.operate.batch.v2", [this](const ws_proto::GeneralMsgData&) { ++answers; });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
 
         channel.Connect(login);
         ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
@@ -750,19 +729,11 @@ protected:
     void TearDown() override {
         if (dispatcher) dispatcher->Detach();
         if (logic) logic->Release();
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
+        sandbox_link::Unwire(server, [this] { Pump([] { return false; }, 0.05); });
         HomelandContext::Reset();
         ItemStorageSet::Player() = ItemStorageSet();
         ConfigLoader::AssetFileLoader = nullptr;
         ConfigLoader::ClearCache();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
         GameData::Reset();
         ConfigTables::Reset();
     }
@@ -787,14 +758,7 @@ protected:
         dispatcher->Attach(logic.get());
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10, float dt = 0.002f) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player.Tick(dt);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(2000));
-        }
-        return true;
+        return sandbox_link::PumpUntil(*player, done, seconds, dt, std::chrono::microseconds(2000));
     }
     bool SameAsServer() { return synced_sections::Same(GameData::User(), *server.User(kUser), HomelandScenario::kLandId); }
     size_t BatchFrames() {
@@ -811,7 +775,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return answers == 1; }));
         ASSERT_EQ(scenario.ErrCodes(), (std::vector<int32_t>{1}));
         if (clientClockFirst)
-            for (int i = 0; i < 310; ++i) player.Tick(1.0f);
+            for (int i = 0; i < 310; ++i) player->Tick(1.0f);
         scenario.SetNow(server, kUser, scenario.Now() + 301);
         ASSERT_TRUE(Pump([&] { return ElementIn(GameData::User(), kHome)->levelStage->lv.Value() == 2; }));
         Pump([] { return false; }, 0.1);
@@ -821,16 +785,9 @@ protected:
         EXPECT_TRUE(SameAsServer());
     }
 
-    engine::Player player{std::make_shared<engine::ManualClock>()};
-    sandbox::GameServer server;
     HomelandScenario scenario;
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
     std::shared_ptr<HomelandLogic> logic;
     std::shared_ptr<ElementOperateDispatcher> dispatcher;
-    int syncAll = 0;
     int answers = 0;
 };
 
@@ -912,7 +869,7 @@ TEST_P(HomelandServerTest, AnUpgradeFinishedByBothClocksEndsOneLevelUp) {
     ASSERT_TRUE(Pump([&] { return answers == 1; }));
     EXPECT_EQ(scenario.ErrCodes(), (std::vector<int32_t>{1}));
     // The client's clock first: two minutes of frames.
-    for (int i = 0; i < 130; ++i) player.Tick(1.0f);
+    for (int i = 0; i < 130; ++i) player->Tick(1.0f);
     scenario.SetNow(server, kUser, scenario.Now() + 121);
     ASSERT_TRUE(Pump([&] { return ElementIn(GameData::User(), kWarehouse)->levelStage->endTime.Value() == 0; }));
     Pump([] { return false; }, 0.1);

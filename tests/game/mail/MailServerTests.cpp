@@ -5,94 +5,55 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
-#include "engine/net/Reachability.h"
-#include "foundation/kit/TimeKit.h"
 #include "game/classes2/services/RedDotService.h"
-#include "game/classes3/connection/GameChannel.h"
-#include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/MailRequests.h"
 #include "game/classes3/services/MailStore.h"
-#include "game/classes3/services/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "model/Item.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
-#include "network/kcp/ThreadMediator.h"
-#include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "protocol/model/ItemKey.h"
 #include "proto/game/response.pb.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/MailScenario.h"
+#include "tests/game/SandboxGameLink.h"
 
 namespace {
 
 using sandbox::game::MailScenario;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
 constexpr int64_t kNow = 1'700'000'000;
 
-class MailServerTest : public ::testing::Test {
+class MailServerTest : public ::testing::Test, protected SandboxLinkParts {
 protected:
     void SetUp() override {
+        player = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        server.AcceptToken("tok-123", 123);
+        sandbox_link::StartNetwork();
         server.SetServerTime(kNow);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 123;
-        login->token = "tok-123";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::SignIn(server, login, 123);
         GameData::Reset();
         RedDotService::Instance().Reset();
-        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        sandbox_link::Wire(syncAll);
         router.Subscribe("mail.claim", [this](const ws_proto::GeneralMsgData& m) {
             response::MailClaimResp resp;
             resp.ParseFromString(m.data());
             answers.push_back(resp);
         });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
         mail.Serve(server);
     }
     void TearDown() override {
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
+        sandbox_link::Unwire(server, [this] { Pump([] { return false; }, 0.05); });
         GameData::Reset();
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player.Tick(0.002f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(2000));
-        }
-        return true;
+        return sandbox_link::PumpUntil(*player, done, seconds, 0.002f, std::chrono::microseconds(2000));
     }
     int64_t Coins() {
         auto* held = GameData::User().baseData->items.Find(protocol::ItemKeyOf(MailScenario::kCoinId, MailScenario::kCoinType));
@@ -100,15 +61,8 @@ protected:
     }
     int32_t RedDot() { return RedDotService::Instance().GetCount(MailStore::RedDotPath()); }
 
-    engine::Player player{std::make_shared<engine::ManualClock>()};
-    sandbox::GameServer server;
     MailScenario mail{123, kNow};
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
-    GameChannel& channel = GameChannel::Instance();
-    GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
     std::vector<response::MailClaimResp> answers;
-    int syncAll = 0;
 };
 
 TEST_F(MailServerTest, ClaimAllOverTheConnectionGrantsOnceAndTheBagFollows) {

@@ -13,20 +13,18 @@
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
-#include "engine/net/Reachability.h"
 #include "model/Shop.h"
 #include "data/configurator/ConfigLoader.h"
 #include "game/classes3/AdvertService.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
-#include "game/classes3/settings/GameSettings.h"
-#include "network/kcp/ThreadMediator.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/AdvertScenario.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/ItemChangePusher.h"
+#include "tests/game/SandboxGameLink.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace {
@@ -45,16 +43,8 @@ protected:
     }
     void SetUp() override {
         ShopTest::SetUp();
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        server.AcceptToken("tok-12", kUser);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = kUser;
-        login->token = "tok-12";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::StartNetwork();
+        sandbox_link::SignIn(server, login, kUser, GetParam() == "kcp" ? server.KcpUrl() : server.WsUrl());
         router.Init();
         channel.onPush = [this](const ws_proto::GeneralMsgData& m) {
             router.OnMessage(m);

@@ -7,19 +7,17 @@
 #include <thread>
 
 #include "data/datasync/DataSyncStartup.h"
-#include "engine/net/Reachability.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "model/DrawArena.h"
-#include "network/kcp/ThreadMediator.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/ShopScenario.h"
+#include "tests/game/SandboxGameLink.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace shop_test {
@@ -36,16 +34,8 @@ protected:
     }
     void SetUp() override {
         ShopTest::SetUp();
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        server.AcceptToken("tok-9", 9);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 9;
-        login->token = "tok-9";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::StartNetwork();
+        sandbox_link::SignIn(server, login, 9);
         router.Init();
         channel.onPush = [this](const ws_proto::GeneralMsgData& m) {
             router.OnMessage(m);

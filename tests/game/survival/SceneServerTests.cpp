@@ -6,29 +6,23 @@
 #include <chrono>
 #include <functional>
 #include <set>
-#include <thread>
 
 #include "SurvivalTestSupport.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/net/Reachability.h"
-#include "foundation/kit/TimeKit.h"
 #include "game/classes3/connection/GameChannel.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/GameData.h"
-#include "game/classes3/settings/GameSettings.h"
 #include "game/survivalworld/MapEntity.h"
 #include "game/survivalworld/TileEntity.h"
-#include "network/kcp/ThreadMediator.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/SurvivalScenario.h"
+#include "tests/game/SandboxGameLink.h"
 
 using namespace survivaltest;
 using sandbox::SurvivalScenario;
-using Vantor::Framework::Account::Core::LoginHelper;
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
 namespace {
 
@@ -43,21 +37,11 @@ std::string Describe(const std::vector<ws_proto::Req>& requests) {
 class SceneServerTest : public SceneTest {
 protected:
     void SetUp() override {
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ThreadMediator::RunPending();
-        ThreadMediator::Setup();
-        server.AcceptToken("tok-5", 5);
+        sandbox_link::StartNetwork();
         server.SetServerTime(kNow);
-        GameSettingsConfig settings = GameSettings::Config();
-        settings.UrlWs = server.WsUrl();
-        GameSettings::Override(settings);
-        login->userId = 5;
-        login->token = "tok-5";
-        LoginHelper::SaveUserInfo(login);
+        sandbox_link::SignIn(server, login, 5);
         GameData::Reset();
-        TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); });
-        router.Init();
-        router.Subscribe("UserDataSyncAll", [this](const auto&) { ++syncAll; });
+        sandbox_link::Wire(syncAll);
         // The server's answers to each batch (the scene subscribes to them itself).
         router.Subscribe("element.operate.batch.v2", [this](const ws_proto::GeneralMsgData& m) {
             response::ElementOperateBatchResp batch;
@@ -65,11 +49,6 @@ protected:
             ++pushes;
             for (const auto& resp : batch.resplist()) answers.push_back(resp);
         });
-        channel.onPush = [this](const ws_proto::GeneralMsgData& m) { router.OnMessage(m); };
-        channel.onResponse = [this](const ws_proto::Resp& r) { sender.OnResponse(r); };
-        MessageSendOptions options;
-        options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
-        sender.SetOptions(options);
         scenario.Serve(server, 5);
 
         fixture = SurvivalScenario::Build();
@@ -79,27 +58,12 @@ protected:
     }
     void TearDown() override {
         if (game->Live()) game->Exit();
-        server.SetEventHandler(nullptr);
-        sender.Reset();
-        channel.Close();
-        Pump([] { return false; }, 0.05);
-        channel.onPush = nullptr;
-        channel.onResponse = nullptr;
-        router.Init();
-        LoginHelper::DeleteUserInfo();
-        ServerClock::Instance().Reset();
+        sandbox_link::Unwire(server, [this] { Pump([] { return false; }, 0.05); });
         GameData::Reset();
         engine::NavMesh::Clear();
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            player->Tick(0.002f);
-            channel.DispatchMessageQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(2000));
-        }
-        return true;
+        return sandbox_link::PumpUntil(*player, done, seconds, 0.002f, std::chrono::microseconds(2000));
     }
     size_t BatchFrames() {
         size_t n = 0;
@@ -128,10 +92,9 @@ protected:
 
     sandbox::GameServer server;
     SurvivalScenario scenario;
-    std::shared_ptr<LoginUserInfo> login = std::make_shared<LoginUserInfo>();
+    std::shared_ptr<sandbox_link::LoginUserInfo> login = std::make_shared<sandbox_link::LoginUserInfo>();
     GameChannel& channel = GameChannel::Instance();
     GameMessageRouter& router = GameMessageRouter::Instance();
-    RequestSender& sender = RequestSender::Instance();
     std::vector<response::ElementOperateResp> answers;
     MapEntity* fixture = nullptr;
     int syncAll = 0;
