@@ -42,12 +42,13 @@ const CombineModel::MergePass::Properties* HandedOn(const engine::TypeDescriptor
     return lists.back().second.get();
 }
 
-// Sets `to`'s property `m` from `from`'s property `p` (same name; `source` is a basic record).
+// Sets `to`'s property `m` from `from`'s property `p` (same name and type; `source` is a basic
+// record).
 void CopyProperty(const engine::MemberDescriptor& p, const engine::MemberDescriptor& m, const void* source,
                   void* target) {
     void* to = m.Address(target);
     const void* from = p.Address(source);
-    if (to && from && &m.Type() == &p.Type()) {
+    if (to && from) {
         m.Type().Copy(to, from);
     } else {
         engine::Box value = p.Get(source);
@@ -67,7 +68,7 @@ inline void CopyBytes(char* to, const char* from, size_t n) {
 }
 
 // How each of `properties` is written to the growth type, from the property of each name in
-// `propertyInfos` (none when absent).
+// `propertyInfos` (of the same type; none when absent).
 void BuildTargets(CombineModel::MergePass& pass, const CombineModel::MergePass::Properties* properties,
                   const std::map<std::string, const engine::MemberDescriptor*>& propertyInfos) {
     pass.targets.clear();
@@ -75,8 +76,7 @@ void BuildTargets(CombineModel::MergePass& pass, const CombineModel::MergePass::
     for (const auto* p : *properties) {
         CombineModel::MergePass::Target t;
         if (auto it = propertyInfos.find(p->Name()); it != propertyInfos.end()) t.member = it->second;
-        if (t.member && t.member->DirectOffset() >= 0 && p->DirectOffset() >= 0 && &t.member->Type() == &p->Type() &&
-            t.member->Type().CanCopy()) {
+        if (t.member && t.member->DirectOffset() >= 0 && p->DirectOffset() >= 0 && t.member->Type().CanCopy()) {
             t.to = t.member->DirectOffset();
             t.from = p->DirectOffset();
             t.type = &p->Type();

@@ -152,7 +152,8 @@ StepFn Operate(std::function<request::ElementOperateReq()> make, std::function<s
 }
 
 request::ElementOperateReq Request(public_::ElementOperate behaviour, int32_t element,
-                                   const std::map<int32_t, int64_t>& invest = {}) {
+                                   const std::map<int32_t, int64_t>& invest = {},
+                                   const std::map<int32_t, int32_t>& influence = {}) {
     request::ElementOperateReq r;
     r.set_behavior(behaviour);
     r.set_operatefromid(kPlayerRole);
@@ -160,6 +161,7 @@ request::ElementOperateReq Request(public_::ElementOperate behaviour, int32_t el
     auto& info = (*r.mutable_operatemap())[element];
     info.set_eleid(element);
     for (const auto& [key, n] : invest) (*info.mutable_investmap())[key] = n;
+    for (const auto& [slot, n] : influence) (*info.mutable_influencemap())[slot] = n;
     return r;
 }
 
@@ -185,13 +187,7 @@ const StepRegistration kHarvest{"harvest", "harvest", 10.0, [](const StepArgs& a
         return n;
     };
     auto show = [element, items] { return "element " + std::to_string(element) + ", " + std::to_string(items()) + " items held"; };
-    return Operate(
-        [=] {
-            auto r = Request(public_::ElementOperateCropUpdate, element);
-            (*(*r.mutable_operatemap())[element].mutable_influencemap())[0] = static_cast<int32_t>(units);
-            return r;
-        },
-        show, show);
+    return Operate([=] { return Request(public_::ElementOperateCropUpdate, element, {}, {{0, int32_t(units)}}); }, show, show);
 }};
 
 // {"step":"plant","field":602,"recipe":2}: sows a field, lets the server's clock grow it, claims
