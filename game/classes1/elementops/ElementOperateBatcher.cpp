@@ -480,8 +480,28 @@ struct ElementOperateBatcher::PendingCrop {
         // fields and three map entries.
         constexpr size_t kLongest = 3 + 2 * 2 + 10 + 8 * 11 + 3 * 24;
         if (rawUsed + kLongest > raw.size()) raw.resize(std::max(raw.size() * 2, rawUsed + 4 * kLongest));
-        const size_t idSize = I32Size(id);
         char* const at = raw.data() + rawUsed;
+        if (influence.size() == 1 && invest.empty() && output.empty() && m.eleid() == id &&
+            (m.groupid() | m.skinid() | m.slotindex() | m.recipeid()) == 0 && m.recipecnt() == 0) {
+            // The usual harvest: the id (two bytes), its state, after-state and one influence
+            // entry (one byte each): 20 bytes of fixed layout.
+            const auto& [k, v] = *influence.begin();
+            const auto u = static_cast<uint32_t>(id);
+            const auto state = static_cast<uint32_t>(m.state());
+            if (u - 0x80 < 0x4000 - 0x80 && static_cast<uint32_t>(k) < 0x80 && static_cast<uint32_t>(v) < 0x80 &&
+                state - 1 < 0x7f && static_cast<uint32_t>(after) - 1 < 0x7f) {
+                const char lo = static_cast<char>(u | 0x80), hi = static_cast<char>(u >> 7);
+                const char bytes[20] = {0x1a, 18, 0x08, lo, hi, 0x12, 13, 0x08, lo, hi, 0x22, 4, 0x08,
+                                        static_cast<char>(k), 0x10, static_cast<char>(v), 0x38,
+                                        static_cast<char>(state), 0x60, static_cast<char>(after)};
+                std::memcpy(at, bytes, sizeof bytes);
+                slot = kRaw | static_cast<uint32_t>(raws.size());
+                raws.push_back({static_cast<uint32_t>(rawUsed), 20, 7, 0});
+                rawUsed += 20;
+                return 20;
+            }
+        }
+        const size_t idSize = I32Size(id);
         // The fields go where they are with one-byte lengths in the header, moved on if not.
         char* body = at + 5 + idSize;
         char* p = body;

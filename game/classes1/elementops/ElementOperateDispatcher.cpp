@@ -153,10 +153,14 @@ void ElementOperateDispatcher::Detach() {
 void ElementOperateDispatcher::Flush() { batcher_.Flush(); }
 void ElementOperateDispatcher::OnPlayerInteractionEnd(const OperateFlushEvent&) { batcher_.Flush(); }
 
-bool ElementOperateDispatcher::IsPlayerRole(int32_t id) {
+namespace {
+[[gnu::always_inline]] inline bool PlayerRole(int32_t id) {
     const auto& roles = ConfigTables::Roles;
     return roles && roles->playerRoleCfg.ContainsKey(id);
 }
+}  // namespace
+
+bool ElementOperateDispatcher::IsPlayerRole(int32_t id) { return PlayerRole(id); }
 
 void ElementOperateDispatcher::Submit(const Req& request) {
     std::vector<int32_t> order;
@@ -251,7 +255,8 @@ void ElementOperateDispatcher::StoreProduct(int32_t owner, int32_t key, int64_t 
         StoreProduct(*storage, owner, key, count);
 }
 
-void ElementOperateDispatcher::StoreProduct(IElementStorage& storage, int32_t owner, int32_t key, int64_t count) {
+[[gnu::always_inline]] inline void ElementOperateDispatcher::StoreProduct(IElementStorage& storage, int32_t owner, int32_t key,
+                                                                         int64_t count) {
     const auto& res = ConfigTables::Res;
     if (res) {
         const auto* conv = res->productConvert.Find(key);
@@ -396,10 +401,11 @@ void ElementOperateDispatcher::CropUpdateInPlace(const Req& r, const Walk& walk,
 
 // CropUpdateInPlace of a one-element request where nobody listens for its local result or
 // outputs, no outputs are given and no dynamic output is active, as the player harvests.
-void ElementOperateDispatcher::HarvestOne(const Req& r, const Walk& walk, const request::OperateElementInfo& info) {
+[[gnu::always_inline]] inline void ElementOperateDispatcher::HarvestOne(const Req& r, const Walk& walk,
+                                                                       const request::OperateElementInfo& info) {
     EventBus* bus = Bus();
     if ((bus && (bus->HandlerCount<LocalOperateResultEvent>() > 0 || bus->HandlerCount<LocalOutputEvent>() > 0)) ||
-        !r.outputmap().empty() || !IsPlayerRole(r.operatefromid()) || DynamicOutputCalculator::AnyActive()) {
+        !r.outputmap().empty() || !PlayerRole(r.operatefromid()) || DynamicOutputCalculator::AnyActive()) {
         CropUpdateInPlace(r, walk, &info);
         return;
     }

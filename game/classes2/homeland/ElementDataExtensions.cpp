@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes2/ItemStorageAccess.h"
+#include "game/classes2/homeland/ElementLookups.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/ItemConversion.h"
@@ -54,16 +55,9 @@ ElementData* ElementDataExtensions::FindElementData(int32_t id) {
     return d && d->Data ? Find<ElementData>(d->Data->elementMap, id) : nullptr;
 }
 
-ElementInfoProfile* ElementDataExtensions::FindProfile(int32_t id) {
-    auto* d = Detail();
-    return d ? Find<ElementInfoProfile>(d->ElementProfiles, id) : nullptr;
-}
+ElementInfoProfile* ElementDataExtensions::FindProfile(int32_t id) { return element_lookups::FindProfile(id); }
 
-ProductStageData* ElementDataExtensions::FindProductStage(int32_t id) {
-    auto* d = Detail();
-    return d && d->LocalData && d->LocalData->eleProduct ? Find<ProductStageData>(d->LocalData->eleProduct->productMap, id)
-                                                         : nullptr;
-}
+ProductStageData* ElementDataExtensions::FindProductStage(int32_t id) { return element_lookups::FindProductStage(id); }
 
 bool ElementDataExtensions::CanInteract(int32_t id) {
     std::shared_ptr<ElementInfoProfile> profile;

@@ -1,6 +1,7 @@
 #include "game/classes2/homeland/ElementProductLogic.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/util/InputTextUtil.h"
@@ -35,6 +36,10 @@ ElementProductLogic::ElementProductLogic() {
     groups_[public_::GroupTypeProduct] = std::make_unique<RandomProductGroup>();
     static_assert(public_::GroupType_MAX < 3, "byType_ holds every group type");
     for (auto& [type, group] : groups_) byType_[type] = group.get();
+    // The harvest runs their take inline: neither may have one of its own.
+    static_assert(std::is_same_v<decltype(&SingleProductGroup::Take), decltype(&ProductGroupBase::Take)> &&
+                  std::is_same_v<decltype(&StageProductGroup::Take), decltype(&ProductGroupBase::Take)>);
+    baseTake_[public_::GroupTypeNone] = baseTake_[public_::GroupTypeStage] = true;
 }
 ElementProductLogic::~ElementProductLogic() = default;
 
@@ -82,23 +87,6 @@ bool ElementProductLogic::TryStopProducing(int32_t elementId) {
 void ElementProductLogic::AdvanceIfFinished(int32_t elementId) {
     IProductGroup* group = nullptr;
     if (TryGetGroup(elementId, group) && group->IsFinished(elementId)) group->NextStage(elementId);
-}
-
-ProductStageData* ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken) {
-    const auto* profile = ElementDataExtensions::FindProfile(elementId);
-    if (!profile) {
-        taken.clear();
-        return ElementDataExtensions::FindProductStage(elementId);
-    }
-    const auto type = ElementGroupInfo::ToGroupType(profile->basic ? profile->basic->groupId : 0);
-    IProductGroup* group = type >= 0 && type < 3 ? byType_[type] : byType_[public_::GroupTypeNone];
-    // The stage the take walked is still the element's: its walk already relies on the records
-    // staying put while it writes the counts. Moving on to the next stage may replace records.
-    bool open = false;
-    ProductStageData* data = group->Take(*profile, elementId, takeMap, taken, open);
-    if (data && (open || !group->IsFinished(elementId, *data))) return data;
-    if (data || group->IsFinished(elementId)) group->NextStage(elementId);
-    return ElementDataExtensions::FindProductStage(elementId);
 }
 
 bool ElementProductLogic::IsGrowing(const ProductStageData& data) { return TimeKit::GetServerTime() < data.endTime.Value(); }

@@ -80,4 +80,5 @@ public:
 private:
     std::map<public_::GroupType, std::unique_ptr<IProductGroup>> groups_;
     IProductGroup* byType_[3] = {};  // groups_ by type value, for the look-up per harvest
+    bool baseTake_[3] = {};  // those of them whose take is the base groups' (inlined in the harvest)
 };

@@ -8,6 +8,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementLookups.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
@@ -181,7 +182,7 @@ ElementStorageLogic::~ElementStorageLogic() = default;
 
 bool ElementStorageLogic::TryGetStorage(int32_t owner, IElementStorage*& storage) const {
     storage = nullptr;
-    const auto* profile = ElementDataExtensions::FindProfile(owner);
+    const auto* profile = element_lookups::FindProfile(owner);
     if (!profile || !profile->attr) return false;
     switch (profile->attr->eleType) {
         case public_::ElementTypePlayer: storage = const_cast<PlayerStorage*>(&player_); return true;

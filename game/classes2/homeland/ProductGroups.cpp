@@ -7,6 +7,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/util/InputTextUtil.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/classes2/homeland/ElementLookups.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/TimerService.h"
@@ -31,7 +32,7 @@ std::shared_ptr<ProductStageData> StageOf(int32_t id) {
     return data;
 }
 // Without a shared copy, for the read-mostly paths of a harvest.
-ProductStageData* StageAt(int32_t id) { return ElementDataExtensions::FindProductStage(id); }
+ProductStageData* StageAt(int32_t id) { return element_lookups::FindProductStage(id); }
 [[gnu::always_inline]] inline const ProductStageDetailCfg* StageCfg(const ElementInfoProfile& profile, int32_t stage) {
     if (!profile.attr || !profile.attr->productStage) return nullptr;
     const auto* cfg = profile.attr->productStage->productStages.Find(stage);
@@ -74,7 +75,8 @@ void TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeM
                std::vector<public_::Item>& products) {
     TakeUnits(data, takeMap, give, [&](int32_t key, int64_t count) { products.push_back(protocol::ItemFromKey(key, count)); });
 }
-bool TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give, ElementProductLogic::Taken& taken) {
+[[gnu::always_inline]] inline bool TakeUnits(ProductStageData& data, const ElementProductLogic::TakeMap& takeMap, bool give,
+                                             ElementProductLogic::Taken& taken) {
     return TakeUnits(data, takeMap, give, [&](int32_t key, int64_t count) { taken.emplace_back(key, count); });
 }
 }  // namespace
@@ -142,9 +144,10 @@ void ProductGroupBase::Harvest(int32_t elementId, const ElementProductLogic::Tak
     TakeUnits(*data, takeMap, cfg->isProductFlag, products);
 }
 
-ProductStageData* ProductGroupBase::Take(const ElementInfoProfile& profile, int32_t elementId,
-                                        const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken,
-                                        bool& open) {
+namespace {
+[[gnu::always_inline]] inline ProductStageData* BaseTake(const ElementInfoProfile& profile, int32_t elementId,
+                                                         const ElementProductLogic::TakeMap& takeMap,
+                                                         ElementProductLogic::Taken& taken, bool& open) {
     taken.clear();
     open = false;
     if (!profile.attr || !profile.attr->product || !profile.attr->productStage) return nullptr;  // not a producer
@@ -154,6 +157,33 @@ ProductStageData* ProductGroupBase::Take(const ElementInfoProfile& profile, int3
     if (!cfg) return data;
     open = TakeUnits(*data, takeMap, cfg->isProductFlag, taken);
     return data;
+}
+}  // namespace
+
+ProductStageData* ProductGroupBase::Take(const ElementInfoProfile& profile, int32_t elementId,
+                                        const ElementProductLogic::TakeMap& takeMap, ElementProductLogic::Taken& taken,
+                                        bool& open) {
+    return BaseTake(profile, elementId, takeMap, taken, open);
+}
+
+// Here, beside the groups' take, so that the base groups' take is inlined.
+[[gnu::flatten]] ProductStageData* ElementProductLogic::HarvestAndAdvance(int32_t elementId, const TakeMap& takeMap, Taken& taken) {
+    const auto* profile = element_lookups::FindProfile(elementId);
+    if (!profile) {
+        taken.clear();
+        return ElementDataExtensions::FindProductStage(elementId);
+    }
+    auto type = ElementGroupInfo::ToGroupType(profile->basic ? profile->basic->groupId : 0);
+    if (type < 0 || type >= 3) type = public_::GroupTypeNone;
+    IProductGroup* group = byType_[type];
+    // The stage the take walked is still the element's: its walk already relies on the records
+    // staying put while it writes the counts. Moving on to the next stage may replace records.
+    bool open = false;
+    ProductStageData* data = baseTake_[type] ? BaseTake(*profile, elementId, takeMap, taken, open)
+                                             : group->Take(*profile, elementId, takeMap, taken, open);
+    if (data && (open || !group->IsFinished(elementId, *data))) return data;
+    if (data || group->IsFinished(elementId)) group->NextStage(elementId);
+    return ElementDataExtensions::FindProductStage(elementId);
 }
 
 bool ProductGroupBase::IsFinished(int32_t elementId) {
