@@ -171,7 +171,7 @@ ProductStageData* ProductGroupBase::Take(const ElementInfoProfile& profile, int3
     const auto* profile = element_lookups::FindProfile(elementId);
     if (!profile) {
         taken.clear();
-        return ElementDataExtensions::FindProductStage(elementId);
+        return StageAt(elementId);
     }
     auto type = ElementGroupInfo::ToGroupType(profile->basic ? profile->basic->groupId : 0);
     if (type < 0 || type >= 3) type = public_::GroupTypeNone;
@@ -183,7 +183,7 @@ ProductStageData* ProductGroupBase::Take(const ElementInfoProfile& profile, int3
                                              : group->Take(*profile, elementId, takeMap, taken, open);
     if (data && (open || !group->IsFinished(elementId, *data))) return data;
     if (data || group->IsFinished(elementId)) group->NextStage(elementId);
-    return ElementDataExtensions::FindProductStage(elementId);
+    return StageAt(elementId);
 }
 
 bool ProductGroupBase::IsFinished(int32_t elementId) {
