@@ -14,7 +14,7 @@
 #include "engine/core/Player.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/util/CountdownFormat.h"
+#include "game/kit/CountdownFormat.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes3/ConfigTables.h"

@@ -26,7 +26,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"

@@ -60,7 +60,7 @@
 #include "game/views/activity/ActivityDialogTemplates.h"
 #include "game/views/account/LoginGroupDialog.h"
 #include "game/views/camera/ViewCameraManager.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "model/UserData.h"
 #include "network/kcp/ThreadMediator.h"
 #include "platform/DesktopAPI.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "game/classes1/items/ItemIcons.h"
-#include "game/features/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "protocol/model/ItemKey.h"
 

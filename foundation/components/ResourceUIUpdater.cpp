@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/LongTween.h"
 #include "game/classes1/items/ItemIcons.h"
-#include "game/classes2/CompactNumber.h"
+#include "game/kit/CompactNumber.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "protocol/model/ItemKey.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "game/views/common/AnimatedDialog.h"
+#include "game/kit/ui/AnimatedDialog.h"
 
 namespace engine::ui {
 class Text;

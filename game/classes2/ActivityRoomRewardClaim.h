@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/classes2/GameModeModule.h"
+#include "game/kit/GameModeModule.h"
 
 namespace ws_proto {
 class GeneralMsgData;

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "game/classes2/GameModeModule.h"
+#include "game/kit/GameModeModule.h"
 #include "game/classes3/rules/GuideManager.h"
 
 class AdventureGuides : public GameModeModule {

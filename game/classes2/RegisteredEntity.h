@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/Dictionary.h"
-#include "game/classes2/LifecycleBehaviour.h"
+#include "game/kit/LifecycleBehaviour.h"
 
 class RegisteredEntity;
 

@@ -9,7 +9,7 @@
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/RequestSender.h"
 #include "game/features/settings/GameOptions.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "proto/game/request.pb.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen camera button: hidden when registered, then shown and hidden as the player enters
 // and leaves photo spots, while the camera module is open.
-#include "game/classes2/LifecycleBehaviour.h"
+#include "game/kit/LifecycleBehaviour.h"
 
 struct CameraEntryVisibilityEvent;
 class EventBus;

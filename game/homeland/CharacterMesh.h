@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/features/audio/EngineSerializedDictionary.h"
+#include "game/kit/EngineSerializedDictionary.h"
 
 namespace engine {
 class SkinnedMeshRenderer;

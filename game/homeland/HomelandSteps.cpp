@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes2/homeland/HomelandLogic.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/homeland/HomelandGame.h"

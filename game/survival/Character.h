@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "game/classes1/ITriggerOccupant.h"
+#include "game/kit/ITriggerOccupant.h"
 #include "game/survival/CharacterData.h"
 
 class ActionBasic;

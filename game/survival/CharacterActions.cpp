@@ -8,7 +8,7 @@
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/classes2/common/CharacterVehicle.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/classes3/phone/EnvInteraction.h"
 #include "game/features/farm/BackItemManager.h"
 #include "game/features/farm/FarmEnterDialog.h"

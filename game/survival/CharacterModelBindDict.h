@@ -2,7 +2,7 @@
 // Bind points of a character model: bind-point number to transform.
 #include <cstdint>
 
-#include "game/features/audio/EngineSerializedDictionary.h"
+#include "game/kit/EngineSerializedDictionary.h"
 
 namespace engine {
 class Transform;

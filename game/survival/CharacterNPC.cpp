@@ -13,7 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShapes.h"
 #include "game/classes1/character/CharacterAttributes.h"
-#include "game/features/effects/EffectPool.h"
+#include "game/kit/EffectPool.h"
 #include "game/features/farm/BackItemManager.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterAnim.h"

@@ -4,8 +4,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/classes2/AssetShortcuts.h"
-#include "game/features/effects/BaseEffect.h"
+#include "game/kit/AssetShortcuts.h"
+#include "game/kit/BaseEffect.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolControllerBase.h"
 

@@ -18,7 +18,7 @@
 #include "game/classes3/PushNotifyHandler.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/phone/PhoneService.h"
-#include "game/features/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/homeland/home/EnvironmentManager.h"
 #include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/InteractBubbleManager.h"

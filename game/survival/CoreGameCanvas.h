@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "engine/math/Vector2.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/kit/UiEntity.h"
 
 namespace engine {
 namespace ui {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
-#include "game/classes1/PhysicsQuery.h"
+#include "game/kit/PhysicsQuery.h"
 #include "game/survival/Character.h"
 
 bool Interactable::InRange(const engine::Vector3& p, float range) const {

@@ -13,7 +13,7 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/features/farm/FarmEnterDialog.h"
 #include "game/features/main_screen/LandIcons.h"
 #include "game/survival/Character.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "engine/core/Ref.h"

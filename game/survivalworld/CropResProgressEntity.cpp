@@ -10,7 +10,7 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementProductLogic.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/features/farm/BackItemManager.h"
 #include "game/features/farm/ModelAssets.h"
 #include "game/features/reward_display/RewardAnimator.h"

@@ -13,7 +13,7 @@
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/interface/ExchangeHouseTopInfo.h"
-#include "game/views/components/BubbleTipDisplay.h"
+#include "game/kit/ui/BubbleTipDisplay.h"
 #include "model/Effect.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"

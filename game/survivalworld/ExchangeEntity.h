@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/StateSwitcher.h"

@@ -3,7 +3,7 @@
 // The running game reads neither; they travel with the map asset.
 #include <cstdint>
 
-#include "game/features/audio/EngineSerializedDictionary.h"
+#include "game/kit/EngineSerializedDictionary.h"
 
 class EleMaxIdDict : public EngineSerializedDictionary<int32_t, int32_t> {};    // ElementType -> id
 class GroupMaxIdDict : public EngineSerializedDictionary<int32_t, int32_t> {};  // GroupType -> id

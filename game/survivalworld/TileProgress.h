@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "game/classes1/collect/CollectTargetRegistry.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/kit/UiEntity.h"
 
 namespace engine {
 class ParticleSystem;

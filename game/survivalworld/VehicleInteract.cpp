@@ -5,7 +5,7 @@
 #include "engine/tween/TweenEffects.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/classes2/world/ElementEventRequests.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/CharacterNPC.h"
 

@@ -8,7 +8,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/views/clan_order/ClanOrderMainView.h"
 #include "game/views/clan_order/ClanOrderRewardAdapter.h"
-#include "game/views/components/SpineAnimController.h"
+#include "game/kit/ui/SpineAnimController.h"
 #include "model/Activity.h"
 #include "proto/general_proto_msg.pb.h"
 

@@ -15,7 +15,7 @@
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/MapGrid.h"

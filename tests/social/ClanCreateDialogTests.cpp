@@ -8,7 +8,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/classes3/LanguagePack.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/ClanCreateDialog.h"
 #include "model/SocialMail.h"
 #include "proto/game/request.pb.h"

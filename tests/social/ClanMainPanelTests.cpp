@@ -14,7 +14,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/ClanMemberPanel.h"
 #include "game/views/social/ClanMainPanel.h"
 #include "model/SocialMail.h"

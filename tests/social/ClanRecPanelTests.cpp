@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/views/ClanViewData.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/ClanRecPanel.h"
 #include "game/views/social/SearchBar.h"
 #include "model/SocialMail.h"

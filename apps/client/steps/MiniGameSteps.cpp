@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes1/guide/GoToRoad.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestRoad.h"

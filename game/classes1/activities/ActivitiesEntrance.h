@@ -4,7 +4,7 @@
 // open, hidden and kept for a later opening when it closes.
 #include "engine/base/Dictionary.h"
 #include "engine/core/Ref.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/kit/UiEntity.h"
 #include "protocol/model/activity/ActivityType.h"
 
 class ActivityEntranceView;

@@ -5,7 +5,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 
 namespace {
 engine::tween::TweenPtr ScaleIn(engine::Transform* t, float duration, float overshoot) {

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/reward_display/RewardAnimator.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMsgHandler.h"

@@ -10,7 +10,7 @@
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/activities/TaskRow.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/kit/UiEntity.h"
 
 namespace engine::ui {
 class Image;

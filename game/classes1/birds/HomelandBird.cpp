@@ -8,7 +8,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes1/birds/PointPlacement.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/world/BirdOperations.h"

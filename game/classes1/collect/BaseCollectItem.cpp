@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "game/features/AudioController.h"
+#include "game/kit/AudioController.h"
 
 engine::tween::TweenPtr BaseCollectItem::CreatePathTween(PositionGetter start, PositionGetter end,
                                                          engine::Transform* transform) {

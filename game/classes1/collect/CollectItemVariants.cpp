@@ -3,8 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/classes1/items/ItemIcons.h"
-#include "game/features/effects/BaseEffect.h"
-#include "game/features/effects/EffectPlayer.h"
+#include "game/kit/BaseEffect.h"
+#include "game/kit/EffectPlayer.h"
 
 void DefaultCollectItem::Setup(std::shared_ptr<CollectRequest> request) {
     BaseCollectItem::Setup(request);

@@ -12,7 +12,7 @@
 #include "game/classes1/collect/BaseCollectItem.h"
 #include "game/classes1/collect/BaseCollectItem3d.h"
 #include "game/classes1/items/ItemAssets.h"
-#include "game/classes2/ViewInstanceList.h"
+#include "game/kit/ViewInstanceList.h"
 #include "game/classes2/homeland/HomelandContext.h"
 
 const char* KnownItemName(int32_t key) {

@@ -10,7 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/ParticleModules.h"
-#include "game/features/effects/BaseEffect.h"
+#include "game/kit/BaseEffect.h"
 
 namespace engine {
 class ParticleSystem;

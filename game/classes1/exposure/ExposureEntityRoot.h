@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/classes2/LifecycleBehaviour.h"
+#include "game/kit/LifecycleBehaviour.h"
 
 namespace Core::Model::Exposure {
 struct ExposureData;

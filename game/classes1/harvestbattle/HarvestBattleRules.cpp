@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/classes1/harvestbattle/HarvestBuff.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/features/settings/GameOptions.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/kit/CameraKit.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
-#include "game/features/audio/AudioController.h"
-#include "game/features/effects/BaseEffect.h"
+#include "game/kit/AudioController.h"
+#include "game/kit/BaseEffect.h"
 
 namespace {
 

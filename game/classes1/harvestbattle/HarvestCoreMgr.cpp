@@ -10,7 +10,7 @@
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestViewMgr.h"
 #include "game/classes3/services/GameplayRequests.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/classes1/util/ClockUtils.h"
+#include "game/kit/ClockUtils.h"
 
 class RaceUtils {
 public:

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "game/classes1/util/ClockUtils.h"
+#include "game/kit/ClockUtils.h"
 #include "game/classes2/views/race/AIBehaviourTree.h"
 #include "game/classes3/race/RacerParts.h"
 #include "game/homeland/minigames/CharacterView.h"

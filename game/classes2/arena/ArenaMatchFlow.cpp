@@ -9,7 +9,7 @@
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/arena/ArenaNpcRoster.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
 #include "proto/game/response.pb.h"
 

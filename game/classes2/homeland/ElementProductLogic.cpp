@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/util/InputTextUtil.h"
+#include "game/kit/InputTextUtil.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RandomSource.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/util/InputTextUtil.h"
+#include "game/kit/InputTextUtil.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementLookups.h"
 #include "game/classes2/homeland/HomelandContext.h"

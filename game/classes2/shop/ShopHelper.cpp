@@ -12,7 +12,7 @@
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/EventRequestFactory.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/shop/ShopTemplates.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/views/activity/ActivityEvents.h"

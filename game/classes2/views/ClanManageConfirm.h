@@ -4,7 +4,7 @@
 // arrives through the social service's notifications.
 #include <string>
 
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 
 namespace Com::Vantor::SocialSdk {
 struct LocalUser;

@@ -25,7 +25,7 @@
 #include "game/classes3/settings/GameSettings.h"
 #include "game/views/SplashPage.h"
 #include "game/views/account/LoginGroupDialog.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "platform/AnalyticsUtil.h"
 #include "platform/PlatformAPI.h"

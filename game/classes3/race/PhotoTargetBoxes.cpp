@@ -10,9 +10,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/classes1/birds/HomelandBird.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/camera/SceneCameraManager.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/survival/minigames/BirdView.h"
 #include "game/survival/minigames/SelectGridBox.h"
 

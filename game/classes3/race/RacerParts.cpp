@@ -13,8 +13,8 @@
 #include "game/classes1/race/AnimalRoadBlock.h"
 #include "game/classes1/race/Racer.h"
 #include "game/classes2/views/race/RaceStateMachine.h"
-#include "game/features/audio/AudioController.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/AudioController.h"
+#include "game/kit/Haptics.h"
 #include "game/homeland/minigames/CharacterView.h"
 
 namespace {

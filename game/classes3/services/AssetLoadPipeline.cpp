@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "game/classes2/AssetShortcuts.h"
+#include "game/kit/AssetShortcuts.h"
 
 engine::Task<engine::Ref<engine::Object>> AssetLoadPipeline::InternalLoadAsset(std::string address,
                                                                               engine::CancellationToken ctk) {

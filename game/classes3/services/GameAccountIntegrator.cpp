@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/l10n/Localization.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "platform/PlatformAPI.h"
 
 namespace {

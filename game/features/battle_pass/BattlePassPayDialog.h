@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/features/battle_pass/BpRewardItem.h"
-#include "game/views/common/AnimatedDialog.h"
+#include "game/kit/ui/AnimatedDialog.h"
 
 namespace Core::Model::ShopGoods {
 struct GoodsViewModel;

@@ -18,7 +18,7 @@
 #include "foundation/kit/AnimationKit.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/capture_draw/WallBounce.h"
 #include "game/views/camera/ViewCameraManager.h"
 

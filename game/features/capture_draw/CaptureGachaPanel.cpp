@@ -16,7 +16,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/capture_draw/CaptureGachaMachine.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/animals/DrawResultDialogs.h"

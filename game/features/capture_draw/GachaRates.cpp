@@ -11,7 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "game/views/animals/ResCardRarity.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/rules/ClawMachine.h"

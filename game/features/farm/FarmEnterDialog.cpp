@@ -8,7 +8,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/services/UserStorage.h"
-#include "game/features/ui/UIShinyScale.h"
+#include "game/kit/UIShinyScale.h"
 #include "game/features/guide/CommonGuideDialog.h"
 
 namespace {

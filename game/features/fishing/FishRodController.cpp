@@ -4,7 +4,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/tween/Tween.h"
-#include "game/features/effects/EffectPool.h"
+#include "game/kit/EffectPool.h"
 #include "game/survival/CharacterPlayer.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"

@@ -8,8 +8,8 @@
 
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
-#include "game/classes1/TriggerRelay.h"
-#include "game/views/components/BubbleTipDisplay.h"
+#include "game/kit/TriggerRelay.h"
+#include "game/kit/ui/BubbleTipDisplay.h"
 
 namespace engine {
 namespace ui {

@@ -16,7 +16,7 @@
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "engine/ui/Graphic.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -10,7 +10,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/CollectionKit.h"
 #include "game/classes3/GameAnalytics.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "proto/general_proto_msg.pb.h"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/features/reward_display/ClaimRewardFuncBar.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 ProsperityMainReward* ProsperityMainReward::Build(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create("ProsperityMainReward", parent);

@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes1/items/ItemIcons.h"
-#include "game/classes2/ViewInstanceList.h"
-#include "game/features/bubbles/TipsBubbleBase.h"
+#include "game/kit/ViewInstanceList.h"
+#include "game/kit/TipsBubbleBase.h"
 
 void ResAcqDistributionItem::SetData(int32_t assetId, const ResAcqDistribution& channel) {
     if (resIcon) ItemIcons::SetIcon(resIcon.Get(), assetId);

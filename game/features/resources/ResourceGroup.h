@@ -13,7 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/tween/Tween.h"
 #include "foundation/components/ResourceUIUpdater.h"
-#include "game/classes2/ViewInstanceList.h"
+#include "game/kit/ViewInstanceList.h"
 #include "game/classes3/ConditionService.h"
 
 namespace engine::ui {

@@ -6,7 +6,7 @@
 #include "game/classes1/items/ItemMainType.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/features/shop/PurchaseCostViews.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Shop.h"
 
 void ShopStarResItem::SetItem(const public_::Item& shown) {

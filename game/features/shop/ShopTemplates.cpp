@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/features/resources/ResStars.h"
 #include "game/features/shop/ShopPanel.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/views/shop/ShopWidgets.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
-#include "game/classes1/util/CountdownFormat.h"
+#include "game/kit/CountdownFormat.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 using namespace homeland_model;
 

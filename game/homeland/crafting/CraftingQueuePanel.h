@@ -10,7 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/classes2/views/ViewPool.h"
+#include "game/kit/ViewPool.h"
 
 namespace engine::ui {
 class Image;

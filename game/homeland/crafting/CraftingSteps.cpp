@@ -7,7 +7,7 @@
 #include "engine/base/Format.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes2/ItemStorageAccess.h"

@@ -3,7 +3,7 @@
 // walks out; other characters and staying do nothing. The only receiver of its own area.
 #include <functional>
 
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 
 class ActorTriggerListener : public engine::Behaviour, public ITriggerListener {
 public:

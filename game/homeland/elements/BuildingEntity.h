@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/Template.h"
-#include "game/classes1/ConditionWatcher.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/ConditionWatcher.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/EntityUpgrade.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/EntityUpgrade.h"
 #include "game/classes2/homeland/ElementDataProfile.h"
 

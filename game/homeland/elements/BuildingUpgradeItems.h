@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/classes2/views/ViewPool.h"
+#include "game/kit/ViewPool.h"
 
 namespace engine::ui {
 class Image;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/classes1/ConditionWatcher.h"
+#include "game/kit/ConditionWatcher.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/views/components/RewardConfig.h"
+#include "game/kit/ui/RewardConfig.h"
 
 namespace engine::ui {
 class Button;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
-#include "game/features/audio/EngineSerializedDictionary.h"
+#include "game/kit/EngineSerializedDictionary.h"
 #include "game/views/account/Gender.h"
 
 class CharacterMesh;

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShapes.h"
-#include "game/features/effects/EffectPool.h"
+#include "game/kit/EffectPool.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/actors/DecorationViews.h"
 

@@ -10,7 +10,7 @@
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/views/components/BubbleTipDisplay.h"
+#include "game/kit/ui/BubbleTipDisplay.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/classes2/homeland/ModelAliases.h"
 #include "game/survivalworld/CropEntity.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/IHasUiRoot.h"

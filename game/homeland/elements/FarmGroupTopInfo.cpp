@@ -7,9 +7,9 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
-#include "game/classes1/util/CountdownFormat.h"
+#include "game/kit/CountdownFormat.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/homeland/elements/FarmGroupTopInfo.h"
 #include "game/homeland/elements/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
 

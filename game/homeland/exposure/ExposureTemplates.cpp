@@ -10,7 +10,7 @@
 #include "game/homeland/exposure/ExposureEntityBase.h"
 #include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/exposure/ExposureTriggers.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 namespace ExposureTemplates {
 

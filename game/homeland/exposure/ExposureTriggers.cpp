@@ -13,7 +13,7 @@
 #include "game/classes2/services/GiftService.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "engine/input/Joystick.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/homeland/BuildingUpgradeDialog.h"
 #include "game/features/reward_display/RewardAnimator.h"
 #include "game/homeland/exposure/ExposureClaims.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/classes1/collect/CollectTargetRegistry.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/kit/UiEntity.h"
 
 namespace engine {
 class Transform;

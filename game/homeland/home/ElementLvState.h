@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/kit/UiEntity.h"
 #include "game/classes3/ConditionService.h"
 #include "protocol/model/worldv2/observer/WorldObserver.h"
 

@@ -23,7 +23,7 @@
 #include "game/homeland/home/HomeCanvasTemplates.h"
 #include "game/homeland/home/UiModuleEntity.h"
 #include "game/survival/CoreGameCanvas.h"
-#include "game/views/common/CommonUnlockDialog.h"
+#include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "ui/dialogs/DialogUtil.h"

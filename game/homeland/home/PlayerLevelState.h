@@ -11,7 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/kit/UiEntity.h"
 
 class WrappedSlider;
 namespace engine::ui {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "game/classes2/ui/UiEntity.h"
-#include "game/classes2/views/ViewPool.h"
+#include "game/kit/UiEntity.h"
+#include "game/kit/ViewPool.h"
 #include "game/classes3/ConditionService.h"
 
 namespace Core::Model::WorldV2::Resource {

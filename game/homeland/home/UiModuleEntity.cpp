@@ -16,7 +16,7 @@
 #include "game/features/guide/GameConversationDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/survival/CoreGameCanvas.h"
-#include "game/views/common/CommonUnlockDialog.h"
+#include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/Component.h"
 #include "ui/dialogs/DialogUtil.h"
 

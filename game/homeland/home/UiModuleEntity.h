@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
 #include "game/classes1/land/LandRegistry.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/kit/UiEntity.h"
 #include "game/classes3/ConditionService.h"
 #include "game/views/guide/CommonGuideClick.h"
 

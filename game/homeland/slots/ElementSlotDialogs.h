@@ -14,7 +14,7 @@
 
 #include "engine/math/Color.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/classes2/views/ViewPool.h"
+#include "game/kit/ViewPool.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
-#include "game/classes2/views/ViewPool.h"
+#include "game/kit/ViewPool.h"
 #include "proto/public/public.pb.h"
 
 namespace Core::Model::WorldV2::ElementConfig {

@@ -7,7 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 
 using engine::tween::Ease;
 

@@ -12,7 +12,7 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/features/camera/SceneCameraManager.h"
-#include "game/features/ui/UIShinyScale.h"
+#include "game/kit/UIShinyScale.h"
 #include "model/ElementConfig.h"
 #include "model/Land.h"
 

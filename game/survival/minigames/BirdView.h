@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 
 namespace engine {
 class Animator;

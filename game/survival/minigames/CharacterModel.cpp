@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "game/classes2/views/race/RaceStateMachine.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 
 namespace {
 std::map<int32_t, CharacterModel>& Table() {

@@ -24,8 +24,8 @@
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
 #include "game/classes3/race/HarvestMapQueries.h"
-#include "game/features/audio/AudioController.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/AudioController.h"
+#include "game/kit/Haptics.h"
 #include "game/survival/minigames/HarvesterHeadView.h"
 #include "game/views/activity/ActivityEvents.h"
 

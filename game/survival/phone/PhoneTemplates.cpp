@@ -18,11 +18,11 @@
 #include "game/survival/phone/PhoneMainDialog.h"
 #include "game/survival/phone/PhoneUIManager.h"
 #include "game/views/account/PersonalizationDialog.h"
-#include "game/views/common/OptionDialog.h"
+#include "game/kit/ui/OptionDialog.h"
 #include "game/views/prosperity/ProsperityDetailDialog.h"
 #include "game/views/mail/MailBoxDialog.h"
 #include "game/views/settings/SettingDialog.h"
-#include "game/views/components/PlayerHeadItem.h"
+#include "game/kit/ui/PlayerHeadItem.h"
 
 void PhoneTemplates::RegisterTypes() {
     static bool done = false;

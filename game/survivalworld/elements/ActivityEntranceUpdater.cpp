@@ -1,7 +1,7 @@
 #include "game/survivalworld/elements/ActivityEntranceUpdater.h"
 
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "protocol/model/ItemKey.h"
 
 void ActivityEntranceUpdater::SetItem(int32_t itemKey) {

@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/homeland/ElementGroupEntity.h"
 #include "game/survivalworld/CropEntity.h"
 

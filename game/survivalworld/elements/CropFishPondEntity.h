@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes1/characters/PondFishingGame.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/survivalworld/CropEntity.h"

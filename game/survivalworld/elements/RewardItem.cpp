@@ -1,6 +1,6 @@
 #include "game/survivalworld/elements/RewardItem.h"
 
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 void RewardItem::Init(const public_::Item& item) {
     if (auto* view = rewardDisplayItem.Get()) view->SetItem(item);

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/classes1/birds/HomelandBird.h"
-#include "game/classes2/AssetShortcuts.h"
+#include "game/kit/AssetShortcuts.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survivalworld/PointBubbleBase.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/GuideEntityBase.h"
 #include "game/classes1/collect/MotionKit.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 
 enum class GuideType : int32_t;
 

@@ -3,7 +3,7 @@
 // shows the star tip of the player's animal the worker stands for.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 
 class CharacterNPC;
 

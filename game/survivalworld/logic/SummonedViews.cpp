@@ -12,9 +12,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/Waits.h"
-#include "game/features/audio/AudioController.h"
-#include "game/features/effects/BaseEffect.h"
-#include "game/features/effects/EffectPool.h"
+#include "game/kit/AudioController.h"
+#include "game/kit/BaseEffect.h"
+#include "game/kit/EffectPool.h"
 #include "proto/public/public.pb.h"
 
 using engine::Quaternion;

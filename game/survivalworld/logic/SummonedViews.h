@@ -12,7 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "game/classes2/world/ArcMover.h"
 #include "game/classes2/world/SummonedViewBase.h"
-#include "game/features/effects/BaseEffect.h"
+#include "game/kit/BaseEffect.h"
 
 
 class SummonedViewBaseCreateView : public SummonedViewBase {

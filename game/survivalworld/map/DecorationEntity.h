@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
 #include "game/classes3/ConditionService.h"
 #include "game/homeland/EleEntity.h"

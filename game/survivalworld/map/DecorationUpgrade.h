@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/math/Vector3.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 
 class ColliderSizeAdaptive;

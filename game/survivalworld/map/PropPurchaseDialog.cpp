@@ -20,7 +20,7 @@
 #include "game/features/shop/ShopExBanner.h"
 #include "game/features/shop/ShopPanel.h"
 #include "game/views/activity/ActivityEvents.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "model/Resource.h"
 #include "model/Shop.h"

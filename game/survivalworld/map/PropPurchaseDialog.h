@@ -9,7 +9,7 @@
 
 #include "engine/math/Color.h"
 #include "game/classes2/homeland/PropPurchaseContext.h"
-#include "game/views/common/AnimatedDialog.h"
+#include "game/kit/ui/AnimatedDialog.h"
 
 namespace Core::Model::ShopGoods {
 struct GoodsViewModel;

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/classes1/TriggerRelay.h"
-#include "game/classes2/common/ResourceDeployer.h"
+#include "game/kit/TriggerRelay.h"
+#include "game/kit/ResourceDeployer.h"
 #include "game/classes2/EntityUpgrade.h"
 #include "game/classes2/TileUnlockInvestModel.h"
 #include "game/classes2/homeland/ModelAliases.h"

@@ -12,7 +12,7 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/world/RoomProgress.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survivalworld/rooms/RoomAIController.h"
 #include "game/survivalworld/rooms/RoomBuildingPanel.h"

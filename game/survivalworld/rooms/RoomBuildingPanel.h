@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
-#include "game/classes2/ViewInstanceList.h"
+#include "game/kit/ViewInstanceList.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "proto/public/public.pb.h"
 

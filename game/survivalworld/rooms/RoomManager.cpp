@@ -9,7 +9,7 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
 #include "foundation/kit/EngineKit.h"
-#include "game/classes2/DelayedActions.h"
+#include "game/kit/DelayedActions.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/features/farm/ModelAssets.h"

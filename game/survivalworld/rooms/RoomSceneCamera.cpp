@@ -12,7 +12,7 @@
 #include "engine/render/CameraTargetGroup.h"
 #include "engine/render/VirtualCamera.h"
 #include "foundation/kit/ScreenKit.h"
-#include "game/classes1/util/InputTextUtil.h"
+#include "game/kit/InputTextUtil.h"
 #include "game/views/camera/ViewCameraManager.h"
 
 namespace tw = engine::tween;

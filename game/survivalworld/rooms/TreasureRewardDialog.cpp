@@ -17,8 +17,8 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/features/audio/AudioController.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/AudioController.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Resource.h"
 
 namespace tw = engine::tween;

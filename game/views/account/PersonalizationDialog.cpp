@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/views/components/PlayerHeadItem.h"
+#include "game/kit/ui/PlayerHeadItem.h"
 #include "game/views/settings/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

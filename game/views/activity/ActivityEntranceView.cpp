@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/features/effects/EffectPlayer.h"
+#include "game/kit/EffectPlayer.h"
 #include "game/views/activity/ActivitiesDialogConfig.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"

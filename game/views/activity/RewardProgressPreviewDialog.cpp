@@ -18,7 +18,7 @@
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes1/land/LandRegistry.h"
 #include "game/classes3/rules/GuideManager.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Item.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "model/Operations.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "game/classes2/views/ActivityViewData.h"
 #include "game/views/activity/ProgressRewardItem.h"
-#include "game/views/common/AnimatedDialog.h"
+#include "game/kit/ui/AnimatedDialog.h"
 #include "ui/lists/OSAListBase.h"
 
 namespace engine::ui {

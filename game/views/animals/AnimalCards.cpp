@@ -10,9 +10,9 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/resources/ResStars.h"
 #include "game/views/animals/ResCardRarity.h"
-#include "game/views/components/AnimalProfessionWidget.h"
-#include "game/views/components/OneStarInfo.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/AnimalProfessionWidget.h"
+#include "game/kit/ui/OneStarInfo.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 
 namespace {

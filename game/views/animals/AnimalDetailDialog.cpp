@@ -15,8 +15,8 @@
 #include "game/survival/CharacterAnim.h"
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalReveal.h"
-#include "game/views/components/OneStarInfo.h"
-#include "game/views/components/ResRenderDragEvent.h"
+#include "game/kit/ui/OneStarInfo.h"
+#include "game/kit/ui/ResRenderDragEvent.h"
 #include "model/Animal.h"
 
 namespace {

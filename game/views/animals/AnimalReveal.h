@@ -14,7 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "game/views/components/OneStarInfo.h"
+#include "game/kit/ui/OneStarInfo.h"
 #include "proto/game/response.pb.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalUpgradePanel.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/animals/RewardListDialog.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "model/Animal.h"
 #include "model/RoleBird.h"
 #include "proto/game/request.pb.h"

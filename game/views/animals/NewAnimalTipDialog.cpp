@@ -9,9 +9,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/features/effects/EffectPlayer.h"
+#include "game/kit/EffectPlayer.h"
 #include "game/views/animals/ResCardRarity.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/features/resources/ResStars.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/ResCardRarity.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "proto/general_proto_msg.pb.h"
 

@@ -14,7 +14,7 @@
 #include "game/features/resources/ResStars.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/arena/ArenaBattleReport.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 
 namespace {

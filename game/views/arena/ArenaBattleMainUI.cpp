@@ -11,15 +11,15 @@
 #include "engine/tween/TweenEffects.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/arena/ArenaBattleService.h"
-#include "game/classes2/common/HapticKit.h"
+#include "game/kit/HapticKit.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/arena/ArenaGame.h"
 #include "game/views/arena/ArenaBattleReport.h"
 #include "game/views/arena/ArenaTemplates.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "proto/game/response.pb.h"
 
 namespace {

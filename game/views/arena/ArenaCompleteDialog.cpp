@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes3/rules/ArenaState.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/views/arena/ArenaBattleInfoDialog.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
 #include "game/views/arena/ArenaEndRewardPanel.h"

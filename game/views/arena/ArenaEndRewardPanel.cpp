@@ -5,8 +5,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/features/audio/AudioController.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/AudioController.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 namespace tw = engine::tween;
 

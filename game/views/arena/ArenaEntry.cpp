@@ -1,6 +1,6 @@
 #include "game/views/arena/ArenaEntry.h"
 
-#include "game/classes1/util/RedDotInstance.h"
+#include "game/kit/RedDotInstance.h"
 #include "game/classes2/services/RedDotService.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/GameData.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "game/classes2/common/RenderCameraSwitch.h"
+#include "game/kit/RenderCameraSwitch.h"
 
 class AnimalBase;
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes2/CompactNumber.h"
+#include "game/kit/CompactNumber.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/classes3/services/GameData.h"

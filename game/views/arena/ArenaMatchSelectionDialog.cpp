@@ -2,8 +2,8 @@
 
 #include "game/classes3/rules/ArenaState.h"
 #include "game/views/arena/ArenaWidgets.h"
-#include "game/views/components/PlayerHeadItem.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "model/Animal.h"
 
 void ArenaMatchCompetitorItem::SetData(ArenaCompetitorData e) {

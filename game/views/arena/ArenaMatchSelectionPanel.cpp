@@ -10,7 +10,7 @@
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/GameData.h"
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/classes3/UiItemPool.h"
-#include "game/classes2/views/StageDisplay.h"
+#include "game/kit/ui/StageDisplay.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/EventRequestFactory.h"
@@ -10,8 +10,8 @@
 #include "model/Component.h"
 #include "model/DrawArena.h"
 #include "game/views/arena/ArenaBattleReport.h"
-#include "game/views/components/TabButtonHub.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/TabButtonHub.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "proto/game/request.pb.h"
 #include "proto/social_proto_msg.pb.h"
 

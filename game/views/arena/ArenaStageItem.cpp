@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/tween/Tween.h"
-#include "game/classes2/views/StageDisplay.h"
+#include "game/kit/ui/StageDisplay.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "model/Component.h"
 #include "model/DrawArena.h"

@@ -25,9 +25,9 @@
 #include "game/views/arena/ArenaWidgets.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"
 #include "game/views/arena/StagePromoContinueAnim.h"
-#include "game/views/components/BoxRewardItem.h"
-#include "game/views/components/PlayerHeadItem.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/BoxRewardItem.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/kit/ui/SocialWidgets.h"
 
 namespace {
 // The line-up and match selection dialogs, their widgets and the opponent card.

@@ -16,9 +16,9 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/rules/ArenaState.h"
-#include "game/features/bubbles/TipsBubbleBase.h"
+#include "game/kit/TipsBubbleBase.h"
 #include "game/homeland/arena/ResAcqDistribution.h"
-#include "game/views/components/BubbleController.h"
+#include "game/kit/ui/BubbleController.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
 

@@ -7,7 +7,7 @@
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/features/shop/PurchaseCostViews.h"
-#include "game/views/components/ResourceAdapter.h"
+#include "game/kit/ui/ResourceAdapter.h"
 #include "model/DrawArena.h"
 
 void CaptureGachaPreview::ShowPreview(int32_t drawType) {

@@ -6,7 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/kit/AnimationKit.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 
 namespace {
 void PlayEffect(engine::ParticleSystem* effect) {

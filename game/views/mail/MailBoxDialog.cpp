@@ -16,7 +16,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/MailRequests.h"
 #include "game/classes3/services/MailStore.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"

@@ -16,7 +16,7 @@
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/classes3/services/AnimalQuery.h"
-#include "game/views/components/StageDisplayItem.h"
+#include "game/kit/ui/StageDisplayItem.h"
 #include "model/Animal.h"
 #include "model/Shop.h"
 #include "model/Social.h"

@@ -12,8 +12,8 @@
 #include "foundation/kit/EngineKit.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/features/prosperity/ProsperityMainReward.h"
-#include "game/views/components/AsyncImage.h"
-#include "game/views/components/StageDisplayItem.h"
+#include "game/kit/ui/AsyncImage.h"
+#include "game/kit/ui/StageDisplayItem.h"
 #include "model/Shop.h"
 
 namespace tw = engine::tween;

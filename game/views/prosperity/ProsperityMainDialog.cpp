@@ -16,7 +16,7 @@
 #include "game/classes3/phone/PhoneService.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityMsgHandler.h"
-#include "game/views/components/StageDisplayItem.h"
+#include "game/kit/ui/StageDisplayItem.h"
 #include "game/views/prosperity/ProsperityMainBg.h"
 #include "game/views/prosperity/ProsperityMainCell.h"
 #include "game/views/ranks/RankListBasePanel.h"

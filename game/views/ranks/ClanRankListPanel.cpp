@@ -10,7 +10,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/EventRequestFactory.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/ranks/RankOsaPanel.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"

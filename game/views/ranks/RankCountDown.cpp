@@ -4,7 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/util/ClockUtils.h"
+#include "game/kit/ClockUtils.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 
 void RankCountDown::Init(int32_t gameType) {

@@ -5,7 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/race/RaceUtils.h"
-#include "game/views/components/PlayerHeadItem.h"
+#include "game/kit/ui/PlayerHeadItem.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/widgets/PageTurnButtonView.h"
+#include "game/kit/ui/PageTurnButtonView.h"
 #include "game/classes1/race/RaceUtils.h"
 #include "game/classes3/connection/ServerUrl.h"
 #include "game/classes3/services/GameplayRankUtil.h"

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "game/views/components/PlayerHeadItem.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/kit/ui/SocialWidgets.h"
 
 namespace {
 engine::GameObject* Node(const char* name, engine::GameObject& parent) {

@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "game/classes2/shop/ShopContexts.h"
-#include "game/views/common/AnimatedDialog.h"
+#include "game/kit/ui/AnimatedDialog.h"
 
 namespace engine {
 class GameObject;

@@ -14,8 +14,8 @@
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/resources/ResStars.h"
-#include "game/views/components/RewardDisplayItem.h"
-#include "game/views/components/RewardDisplayTemplate.h"
+#include "game/kit/ui/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayTemplate.h"
 #include "model/Shop.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/ChatViewExt.h"
-#include "game/classes1/GameUtils.h"
+#include "game/kit/GameUtils.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/classes2/common/SocialQueries.h"

@@ -14,7 +14,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes3/LanguagePack.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/settings/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "social/clan/ClanConfig.h"

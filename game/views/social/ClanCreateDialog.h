@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/classes2/views/ClanViewData.h"
-#include "game/views/common/OptionDialog.h"
+#include "game/kit/ui/OptionDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

@@ -16,7 +16,7 @@
 #include "game/views/social/PlayerView.h"
 #include "social/group/LocalGroup.h"
 #include "social/user/LocalUser.h"
-#include "game/features/bubbles/TipsBubbleBase.h"
+#include "game/kit/TipsBubbleBase.h"
 
 namespace engine {
 class Transform;

@@ -13,7 +13,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes3/connection/GameMessageRouter.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/SearchBar.h"
 #include "proto/general_proto_msg.pb.h"
 #include "social/clan/ClanConfig.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "game/features/bubbles/TipsBubbleBase.h"
+#include "game/kit/TipsBubbleBase.h"
 #include "game/views/social/ConversationViewModel.h"
 #include "ui/lists/OSAListBase.h"
 

@@ -11,7 +11,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/common/SocialViewModels.h"
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"
 #include "social/friend/LocalFriend.h"

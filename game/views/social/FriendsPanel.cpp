@@ -1,6 +1,6 @@
 #include "game/views/social/FriendsPanel.h"
 
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/GiftView.h"
 
 #include "engine/core/GameObject.h"
@@ -13,7 +13,7 @@
 #include "game/classes2/common/SocialViewModels.h"
 #include "game/classes2/services/GiftService.h"
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/GiftView.h"
 #include "model/Social.h"
 #include "social/clan/ClanConfig.h"

@@ -8,7 +8,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "game/views/social/ChatDialog.h"
 #include "game/views/social/GiftView.h"
 #include "platform/PlatformAPI.h"

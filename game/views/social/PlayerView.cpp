@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/views/components/PlayerHeadItem.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/PlayerInfoPanel.h"
 #include "ui/dialogs/DialogUtil.h"
 

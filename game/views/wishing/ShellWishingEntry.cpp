@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/classes2/common/HapticKit.h"
+#include "game/kit/HapticKit.h"
 #include "game/views/wishing/ShellWishingGuideDialog.h"
 #include "model/DrawArena.h"
 #include "model/Social.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 
 ShellWishingPoolItem* ShellWishingPoolItem::Build(engine::Transform* parent) {

@@ -9,9 +9,9 @@
 #include "foundation/components/CollectItems.h"
 #include "foundation/components/ResourceUIUpdater.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/classes2/CompactNumber.h"
+#include "game/kit/CompactNumber.h"
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/features/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/views/camera/ViewCameraManager.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/survivalworld/elements/ActivityEntranceUpdater.h"
 #include "game/survivalworld/elements/RewardItem.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "game/classes3/services/UserStorage.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/views/components/BoxRewardItem.h"
+#include "game/kit/ui/BoxRewardItem.h"
 
 namespace {
 

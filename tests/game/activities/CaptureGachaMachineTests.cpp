@@ -23,7 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "foundation/kit/AnimationKit.h"
 #include "game/classes3/ConfigTables.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/capture_draw/CaptureGachaMachine.h"
 #include "game/features/capture_draw/WallBounce.h"
 #include "game/views/camera/ViewCameraManager.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes2/BoxConfigs.h"
 #include "game/views/activity/ProgressRewardItem.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Item.h"
 #include "model/Operations.h"
 #include "protocol/model/ItemKey.h"

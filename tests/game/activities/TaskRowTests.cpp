@@ -11,7 +11,7 @@
 #include "game/classes1/activities/TaskProgressTip.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/tasks/ActiveTaskDialog.h"
 #include "proto/game/request.pb.h"
 #include "tests/game/activities/ActivityFixture.h"

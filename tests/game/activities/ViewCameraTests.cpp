@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
-#include "game/classes2/common/RenderCameraSwitch.h"
+#include "game/kit/RenderCameraSwitch.h"
 #include "game/views/camera/ViewCameraManager.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalUpgradeDialog.h"
 #include "game/views/animals/AnimalUpgradePanel.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "model/Animal.h"
 #include "model/RoleBird.h"
 #include "model/UserData.h"

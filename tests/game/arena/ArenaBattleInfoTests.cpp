@@ -11,13 +11,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/resources/ResStars.h"
 #include "game/arena/ArenaViewFixture.h"
 #include "game/views/arena/ArenaBattleInfoDialog.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaEndRewardPanel.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {
 

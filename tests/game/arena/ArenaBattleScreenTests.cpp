@@ -13,7 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/classes3/services/UserStorage.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/views/arena/ArenaBattleMainUI.h"

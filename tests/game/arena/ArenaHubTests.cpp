@@ -30,7 +30,7 @@
 #include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "engine/core/Scene.h"
 #include "game/classes2/services/LandSceneSwitcher.h"
 #include "game/classes2/shop/ShopGoodsSync.h"

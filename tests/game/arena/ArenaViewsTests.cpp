@@ -8,7 +8,7 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "game/classes2/services/RedDotService.h"
-#include "game/classes2/views/StageDisplay.h"
+#include "game/kit/ui/StageDisplay.h"
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/UserStorage.h"
 #include "game/views/arena/ArenaBattleReport.h"

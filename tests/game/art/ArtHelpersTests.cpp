@@ -10,8 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/io/File.h"
 #include "engine/math/Quaternion.h"
-#include "game/classes3/art/ArtHelpers.h"
-#include "game/classes3/art/CopyDepthFeature.h"
+#include "game/kit/ArtHelpers.h"
+#include "game/kit/CopyDepthFeature.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
-#include "game/features/effects/EffectPool.h"
+#include "game/kit/EffectPool.h"
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/actors/RandomArea.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "game/classes1/characters/PondFishingGame.h"
 #include "game/features/farm/FarmEnterDialog.h"
-#include "game/features/ui/UIShinyScale.h"
+#include "game/kit/UIShinyScale.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterActions.h"
 #include "game/survival/CharacterToolHolder.h"

@@ -13,7 +13,7 @@
 #include "game/classes1/characters/PondFish.h"
 #include "game/classes1/characters/PondFishingGame.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterToolHolder.h"
@@ -22,7 +22,7 @@
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "game/features/farm/FarmEnterDialog.h"
 #include "game/features/fishing/FishPondTipIconController.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "protocol/model/ItemKey.h"
 
 namespace homeland_views_test {

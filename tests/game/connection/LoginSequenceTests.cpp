@@ -41,7 +41,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/views/SplashPage.h"
 #include "game/views/account/LoginGroupDialog.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "model/UserData.h"

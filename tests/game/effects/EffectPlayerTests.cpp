@@ -11,10 +11,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/classes2/NamedTemplatePool.h"
-#include "game/features/effects/BaseEffect.h"
-#include "game/features/effects/EffectPlayer.h"
-#include "game/features/effects/EffectPool.h"
+#include "game/kit/NamedTemplatePool.h"
+#include "game/kit/BaseEffect.h"
+#include "game/kit/EffectPlayer.h"
+#include "game/kit/EffectPool.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/classes2/common/ResourceDeployer.h"
+#include "game/kit/ResourceDeployer.h"
 #include "game/features/settings/GameOptions.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"

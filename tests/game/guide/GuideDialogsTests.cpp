@@ -37,7 +37,7 @@
 #include "game/homeland/home/UiModuleEntity.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/camera/ViewCameraManager.h"
-#include "game/views/common/CommonUnlockDialog.h"
+#include "game/kit/ui/CommonUnlockDialog.h"
 #include "game/views/guide/CommonGuideClick.h"
 #include "game/views/guide/DragGuideDialog.h"
 #include "model/Component.h"

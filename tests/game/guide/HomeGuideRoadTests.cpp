@@ -36,7 +36,7 @@
 #include "game/homeland/home/HomeGuideRoad.h"
 #include "game/homeland/home/UiModuleEntity.h"
 #include "game/survival/CoreGameCanvas.h"
-#include "game/views/common/CommonUnlockDialog.h"
+#include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/Component.h"
 #include "model/Item.h"
 #include "model/Resource.h"

@@ -11,7 +11,7 @@
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes3/services/GameplayRequests.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "proto/game/request.pb.h"

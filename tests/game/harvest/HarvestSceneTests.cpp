@@ -13,7 +13,7 @@
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestScene.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "tests/engine/io/TempFolder.h"
 

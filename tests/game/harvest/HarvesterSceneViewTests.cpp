@@ -40,7 +40,7 @@
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
 #include "game/classes1/race/TurboCharacterManager.h"
 #include "game/classes3/race/HarvestMapQueries.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/survival/minigames/CharacterHarvester.h"
 #include "game/survival/minigames/HarvestMapView.h"

@@ -20,7 +20,7 @@
 #include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes1/guide/OperationsLands.h"
 #include "game/classes3/services/GameData.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/home/ActivityLandEntries.h"
 #include "model/Operations.h"

@@ -23,7 +23,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/GameData.h"
 #include "game/homeland/home/ActivityLandProgView.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Item.h"
 #include "model/Operations.h"
 #include "model/UserData.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/features/main_screen/LandIcons.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/views/camera/ViewCameraManager.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/classes1/ConditionWatcher.h"
+#include "game/kit/ConditionWatcher.h"
 #include "game/classes3/ConditionService.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Component.h"

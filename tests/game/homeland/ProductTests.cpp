@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/classes1/util/InputTextUtil.h"
+#include "game/kit/InputTextUtil.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementProductLogic.h"
 #include "game/classes2/homeland/ProductGroups.h"

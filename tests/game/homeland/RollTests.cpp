@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/RandomSource.h"
-#include "game/classes1/util/InputTextUtil.h"
+#include "game/kit/InputTextUtil.h"
 #include "game/classes2/homeland/WeightedRandom.h"
 #include "game/homeland/ScriptedRandom.h"
 #include "model/ElementConfig.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
-#include "game/classes1/util/CountdownFormat.h"
+#include "game/kit/CountdownFormat.h"
 #include "game/classes2/RegisteredEntity.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
-#include "game/features/effects/EffectPool.h"
+#include "game/kit/EffectPool.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/actors/DecorationViews.h"

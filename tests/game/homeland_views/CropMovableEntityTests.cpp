@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/elements/CropMovableEntity.h"
-#include "game/views/components/BubbleTipDisplay.h"
+#include "game/kit/ui/BubbleTipDisplay.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "model/LandConfig.h"

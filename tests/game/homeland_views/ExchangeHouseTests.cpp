@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/survival/interface/ExchangeHouseTopInfo.h"
 #include "game/survivalworld/ExchangeEntity.h"
-#include "game/views/components/BubbleTipDisplay.h"
+#include "game/kit/ui/BubbleTipDisplay.h"
 #include "model/Effect.h"
 #include "model/ElementConfig.h"
 #include "proto/game/response.pb.h"

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/main_screen/Decorate3Select1Dialog.h"
 #include "game/features/settings/GameOptions.h"

@@ -9,7 +9,7 @@
 #include "engine/core/TemplateRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
-#include "game/features/CharacterAudioManager.h"
+#include "game/kit/CharacterAudioManager.h"
 #include "game/survivalworld/PointBubbleBase.h"
 #include "game/survivalworld/TileEntity.h"
 #include "game/survivalworld/map/TileEntityUpgrade.h"

@@ -12,8 +12,8 @@
 #include "engine/core/Player.h"
 #include "engine/core/Clock.h"
 #include "engine/physics/Physics.h"
-#include "game/classes1/TriggerOccupants.h"
-#include "game/classes1/TriggerRelay.h"
+#include "game/kit/TriggerOccupants.h"
+#include "game/kit/TriggerRelay.h"
 #include "game/homeland/elements/ActorTriggerListener.h"
 #include "game/survival/CharacterPlayer.h"
 

@@ -21,7 +21,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
-#include "game/features/effects/BaseEffect.h"
+#include "game/kit/BaseEffect.h"
 #include "game/classes2/ResourceCounterBase.h"
 #include "game/classes3/race/TypedCollect.h"
 

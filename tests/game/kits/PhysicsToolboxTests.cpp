@@ -9,7 +9,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
-#include "game/classes1/PhysicsQuery.h"
+#include "game/kit/PhysicsQuery.h"
 #include "game/classes1/TileGrid.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/widgets/AudioFade.h"
-#include "game/classes1/widgets/PageTurnButtonView.h"
-#include "game/classes1/widgets/UGMRotateAnim.h"
+#include "game/kit/AudioFade.h"
+#include "game/kit/ui/PageTurnButtonView.h"
+#include "game/kit/ui/UGMRotateAnim.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/MailStore.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
 #include "platform/account/LoginHelper.h"

@@ -20,7 +20,7 @@
 #include "game/survival/phone/PhoneGuide.h"
 #include "game/survival/phone/PhoneMainDialog.h"
 #include "game/views/account/PersonalizationDialog.h"
-#include "game/views/components/PlayerHeadItem.h"
+#include "game/kit/ui/PlayerHeadItem.h"
 #include "model/Component.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

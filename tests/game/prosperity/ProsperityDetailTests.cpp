@@ -15,7 +15,7 @@
 #include "game/classes3/phone/PhoneService.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/classes3/services/GameData.h"
-#include "game/views/components/StageDisplayItem.h"
+#include "game/kit/ui/StageDisplayItem.h"
 #include "game/views/prosperity/ProsperityDetailDialog.h"
 #include "model/Animal.h"
 #include "model/Social.h"

@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/ObstacleSensors.h"
-#include "game/classes1/util/ClockUtils.h"
+#include "game/kit/ClockUtils.h"
 #include "game/classes2/views/race/AIBehaviourTree.h"
 #include "game/homeland/minigames/CharacterView.h"
 #include "tests/game/race/RaceFixture.h"

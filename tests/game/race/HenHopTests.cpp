@@ -20,7 +20,7 @@
 #include "game/classes1/race/RaceAssets.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes3/race/CharacterFightData.h"
-#include "game/features/effects/EffectPool.h"
+#include "game/kit/EffectPool.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "game/classes2/views/race/RaceStateMachine.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/classes3/services/GameplayRequests.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/homeland/minigames/CharacterView.h"
 #include "game/homeland/minigames/RaceScene.h"
 #include "game/homeland/minigames/RuzadAzurUrazade.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/race/RaceDialogs.h"
-#include "game/classes1/util/ClockUtils.h"
+#include "game/kit/ClockUtils.h"
 #include "game/classes3/race/RacerParts.h"
 #include "tests/game/race/RaceFixture.h"
 

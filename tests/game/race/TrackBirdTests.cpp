@@ -14,7 +14,7 @@
 #include "engine/core/Transform.h"
 #include "game/classes1/race/RaceAssets.h"
 #include "game/classes1/race/TrackBuilder.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/survival/minigames/BirdChhirpCheck.h"
 
 namespace {

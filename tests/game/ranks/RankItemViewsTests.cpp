@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/features/minigame/RankingListDialog.h"
 #include "game/views/activity/ActivityDialogTemplates.h"
-#include "game/views/components/PlayerHeadItem.h"
+#include "game/kit/ui/PlayerHeadItem.h"
 #include "game/views/ranks/RankItemViews.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
 

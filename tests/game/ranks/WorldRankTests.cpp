@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/widgets/PageTurnButtonView.h"
+#include "game/kit/ui/PageTurnButtonView.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/classes3/services/GameplayRequests.h"

@@ -32,7 +32,7 @@
 #include "game/classes3/connection/ServerClock.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/survival/interface/TopInfoSlider.h"
 #include "game/survivalworld/rooms/FurniturePurchase.h"

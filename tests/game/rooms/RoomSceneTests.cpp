@@ -12,7 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/CameraTargetGroup.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/farm/ModelAssets.h"
 #include "game/survivalworld/rooms/AnimalBubbleManager.h"
 #include "game/survivalworld/rooms/RoomAIController.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/survivalworld/rooms/TreasureRewardDialog.h"
 #include "tests/game/rooms/RoomFixture.h"
 #include "ui/dialogs/DialogPipeline.h"

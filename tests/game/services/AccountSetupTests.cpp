@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/classes3/services/AccountSetup.h"
 #include "game/classes3/services/GameAccountIntegrator.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "network/http/HttpTypes.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/Defines.h"

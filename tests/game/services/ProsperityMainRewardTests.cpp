@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/features/prosperity/ProsperityMainReward.h"
 #include "game/features/reward_display/ClaimRewardFuncBar.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {
 

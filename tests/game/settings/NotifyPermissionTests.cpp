@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/classes3/NotifyService.h"
 #include "game/features/settings/GameOptions.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -12,7 +12,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/survival/phone/PhoneTemplates.h"
-#include "game/views/components/PlayerHeadItem.h"
+#include "game/kit/ui/PlayerHeadItem.h"
 #include "game/views/settings/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

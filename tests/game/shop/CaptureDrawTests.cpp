@@ -265,7 +265,7 @@ TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "game/views/animals/ResCardRarity.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 namespace shop_test {
 namespace {

@@ -13,8 +13,8 @@
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/capture_draw/CaptureViews.h"
-#include "game/views/components/ResourceAdapter.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/ResourceAdapter.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/DrawArena.h"
 #include "tests/game/shop/ShopFixture.h"
 

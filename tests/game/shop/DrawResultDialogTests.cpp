@@ -17,7 +17,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/animals/AnimalBase.h"
-#include "game/features/render/ResRender.h"
+#include "game/kit/ui/ResRender.h"
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/AnimalUpgradePanel.h"

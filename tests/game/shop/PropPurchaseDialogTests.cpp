@@ -9,7 +9,7 @@
 #include "game/classes3/connection/GameMessageRouter.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/survivalworld/map/PropPurchaseDialog.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "platform/ad/AppRewardAd.h"
 #include "tests/game/shop/ShopFixture.h"

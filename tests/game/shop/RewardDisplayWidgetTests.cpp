@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/views/components/RewardDisplayWidgets.h"
+#include "game/kit/ui/RewardDisplayWidgets.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace shop_test {

@@ -7,7 +7,7 @@
 #include "game/features/resources/ResStars.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/ResCardRarity.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/views/animals/RewardListDialog.h"
 #include "sandbox/game/ShopScenario.h"
 #include "tests/game/shop/ShopFixture.h"

@@ -12,7 +12,7 @@
 #include "game/features/resources/ResStars.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/features/shop/ShopPanel.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/views/shop/ShopGoodsCells.h"
 #include "game/views/shop/ShopWidgets.h"
 #include "model/Resource.h"

@@ -24,7 +24,7 @@
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/GameData.h"
 #include "game/classes3/services/RequestSender.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/shop/ShopDialogs.h"

@@ -10,7 +10,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/features/resources/ResStars.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/views/shop/ShopGoodsCells.h"
 #include "model/Shop.h"
 #include "tests/game/shop/ShopFixture.h"

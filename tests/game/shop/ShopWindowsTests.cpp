@@ -16,7 +16,7 @@
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/features/shop/ShopGoodsDisplays.h"
 #include "game/features/shop/ShopPanel.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "engine/core/Transform.h"
 #include "model/Animal.h"
 #include "model/RoleBird.h"

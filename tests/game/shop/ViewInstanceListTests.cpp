@@ -1,7 +1,7 @@
 // The list of copies a panel shows: made on demand, re-used in order, the rest switched off.
 #include <gtest/gtest.h>
 
-#include "game/classes2/ViewInstanceList.h"
+#include "game/kit/ViewInstanceList.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace shop_test {

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/features/CharacterAudioManager.h"
+#include "game/kit/CharacterAudioManager.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/features/settings/SoundEffectsToggledEvent.h"
 

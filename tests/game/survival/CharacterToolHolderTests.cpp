@@ -13,7 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/features/effects/EffectPool.h"
+#include "game/kit/EffectPool.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolControllerBase.h"

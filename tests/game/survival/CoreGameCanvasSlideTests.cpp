@@ -22,7 +22,7 @@
 #include "ui/UiFixture.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/ui/UiEntity.h"
+#include "game/kit/UiEntity.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"

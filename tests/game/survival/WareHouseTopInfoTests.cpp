@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/features/ui/UIShinyScale.h"
+#include "game/kit/UIShinyScale.h"
 #include "tests/game/homeland/HomelandFixture.h"
 #include "game/survival/interface/LookAtCamera.h"
 #include "game/survival/interface/WareHouseTopInfo.h"

@@ -7,7 +7,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/features/components/AdapterGridLayoutGroup.h"
+#include "game/kit/AdapterGridLayoutGroup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
-#include "game/views/common/AnimatedDialog.h"
+#include "game/kit/ui/AnimatedDialog.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/core/Player.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/views/components/AsyncImage.h"
+#include "game/kit/ui/AsyncImage.h"
 
 namespace {
 

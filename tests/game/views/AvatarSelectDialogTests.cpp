@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/views/settings/AvatarSelectDialog.h"
 #include "ui/UiFixture.h"
 #include "ui/dialogs/DialogUtil.h"

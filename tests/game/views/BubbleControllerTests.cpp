@@ -24,10 +24,10 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/features/bubbles/TreasureBoxPreviewBubble.h"
+#include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/features/camera/SceneCameraManager.h"
-#include "game/views/components/BubbleController.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/BubbleController.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Player.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/features/components/CameraBlendListener.h"
+#include "game/kit/CameraBlendListener.h"
 
 namespace {
 

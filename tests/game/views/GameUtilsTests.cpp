@@ -1,7 +1,7 @@
 // Cutting chat texts to a display width.
 #include <gtest/gtest.h>
 
-#include "game/classes1/GameUtils.h"
+#include "game/kit/GameUtils.h"
 
 namespace {
 

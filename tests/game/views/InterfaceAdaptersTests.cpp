@@ -13,8 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIShiny.h"
-#include "game/features/components/InterfaceAdapters.h"
-#include "game/features/ui/UIShinyScale.h"
+#include "game/kit/InterfaceAdapters.h"
+#include "game/kit/UIShinyScale.h"
 
 namespace {
 

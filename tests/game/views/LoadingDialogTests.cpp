@@ -9,7 +9,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Graphic.h"
-#include "game/views/common/LoadingDialog.h"
+#include "game/kit/ui/LoadingDialog.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 

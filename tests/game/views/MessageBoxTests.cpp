@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/views/common/CommonMsgDialog.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/views/common/OptionDialog.h"
+#include "game/kit/ui/OptionDialog.h"
 #include "ui/UiFixture.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/views/components/ResRenderDragEvent.h"
+#include "game/kit/ui/ResRenderDragEvent.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "engine/ui/WorldImage.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/features/animals/AnimalBase.h"
-#include "game/features/render/ResRender.h"
+#include "game/kit/ui/ResRender.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "model/Resource.h"
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/classes3/ConfigTables.h"
 #include "game/views/animals/ResCardRarity.h"
-#include "game/views/components/ResourceAdapter.h"
-#include "game/views/components/RewardDisplayItem.h"
+#include "game/kit/ui/ResourceAdapter.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Resource.h"
 #include "protocol/model/ItemKey.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/contexts/Context.h"
 #include "foundation/webimage/WebImage.h"
-#include "game/views/components/SocialWidgets.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "social/user/LocalUser.h"
 #include "social/user/UserState.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
-#include "game/views/components/SpineAnimController.h"
+#include "game/kit/ui/SpineAnimController.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/views/components/TabButtonHub.h"
+#include "game/kit/ui/TabButtonHub.h"
 
 namespace {
 

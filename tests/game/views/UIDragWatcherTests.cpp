@@ -17,7 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/views/components/UIDragWatcher.h"
+#include "game/kit/ui/UIDragWatcher.h"
 
 namespace {
 

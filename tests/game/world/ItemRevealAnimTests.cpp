@@ -20,7 +20,7 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/world/ItemRevealAnim.h"
 #include "game/classes3/ConfigTables.h"
-#include "game/features/effects/Haptics.h"
+#include "game/kit/Haptics.h"
 #include "game/features/reward_display/RewardAnimator.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "model/Component.h"

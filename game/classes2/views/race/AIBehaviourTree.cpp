@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "game/classes1/race/Racer.h"
-#include "game/classes1/util/ClockUtils.h"
+#include "game/kit/ClockUtils.h"
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/survival/minigames/CharacterModel.h"
 

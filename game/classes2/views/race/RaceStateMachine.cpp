@@ -6,7 +6,7 @@
 #include "game/classes1/race/RaceEvents.h"
 #include "game/classes1/race/Racer.h"
 #include "game/classes3/services/GameplayRankUtil.h"
-#include "game/features/audio/AudioController.h"
+#include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/minigames/RuzadAzurUrazade.h"
 #include "proto/public/public.pb.h"

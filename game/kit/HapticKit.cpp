@@ -1,0 +1,11 @@
+#include "game/kit/HapticKit.h"
+
+#include "game/features/settings/GameOptions.h"
+#include "platform/PlatformAPI.h"
+
+using Com::Vantor::Platform::PlatformAPI;
+
+void HapticKit::Vibrate(int32_t milliseconds, HapticStyle style) {
+    if (!GameOptions::Instance().vibrateOn) return;
+    PlatformAPI::API().Vibrate(milliseconds, static_cast<int32_t>(style));
+}

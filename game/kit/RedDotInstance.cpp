@@ -1,0 +1,8 @@
+#include "game/kit/RedDotInstance.h"
+
+#include "game/classes2/services/RedDotService.h"
+
+void RedDotInstance::Init(std::string_view strNode, RedDotManager::OnPointNumChange callBack) {
+    node_ = std::string(strNode);
+    RedDotService::Instance().Bind(strNode, std::move(callBack), redDotUI.Get());
+}
