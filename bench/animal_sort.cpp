@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/classes3/services/AnimalQuery.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/views/animals/AnimalUpgradePanel.h"
 #include "engine/core/GameObject.h"
 #include "model/UserData.h"

@@ -16,7 +16,7 @@
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
-#include "game/classes3/rules/PushRouter.h"
+#include "game/app/PushRouter.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "model/UserData.h"
 

@@ -15,7 +15,7 @@
 #include "data/observables/PropertyObserver.h"
 #include "engine/core/Log.h"
 #include "engine/msgpack/MessagePackSerializer.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
 #include "proto/protocol/dataSync.pb.h"

@@ -19,7 +19,7 @@
 
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopTabSync.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/survival/phone/Phone.h"
 #include "game/survival/phone/PhoneUIManager.h"

@@ -26,7 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/classes1/birds/HomelandBird.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"

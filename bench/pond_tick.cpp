@@ -18,7 +18,7 @@
 #include "engine/math/Quaternion.h"
 #include "game/classes1/characters/PondFish.h"
 #include "game/classes1/characters/PondFishingGame.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/survival/actors/RandomArea.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "model/Resource.h"

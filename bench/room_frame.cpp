@@ -17,7 +17,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/features/farm/ModelAssets.h"
 #include "game/survivalworld/rooms/AnimalBubbleManager.h"
 #include "game/survivalworld/rooms/RoomAIController.h"

@@ -27,7 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/social/DefaultSocialLocalizationImpl.h"
 #include "foundation/social/DefaultSocialSdkSettings.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "game/views/social/ChatDialog.h"
 #include "game/views/social/ChatField.h"
 #include "game/views/social/ChatList.h"

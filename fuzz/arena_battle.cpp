@@ -13,7 +13,7 @@
 #include "game/classes2/arena/ArenaScoreKeeper.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes3/rules/ArenaState.h"
-#include "game/classes3/rules/PushRouter.h"
+#include "game/app/PushRouter.h"
 #include "proto/game/response.pb.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/core/Log.h"
 #include "game/classes1/birds/BirdPhotoScoring.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "model/RoleBird.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"

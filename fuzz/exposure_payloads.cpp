@@ -17,7 +17,7 @@
 #include "game/classes2/homeland/GridCellNeighbourhood.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/homeland/exposure/ExposureEntityBase.h"
 #include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/exposure/ExposurePayloads.h"

@@ -19,7 +19,7 @@
 #include "game/classes2/homeland/TileUnlockLogic.h"
 #include "game/classes2/homeland/TimerService.h"
 #include "game/classes2/homeland/WorldEffectLogic.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/classes3/ItemStorageOps.h"
 #include "model/Item.h"
 #include "model/Resource.h"

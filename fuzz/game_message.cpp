@@ -9,8 +9,8 @@
 
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/core/Log.h"
-#include "game/classes3/connection/GameMessageRouter.h"
-#include "game/classes3/services/WsGameConnection.h"
+#include "game/app/GameMessageRouter.h"
+#include "game/app/WsGameConnection.h"
 #include "model/UserData.h"
 #include "protocol/formatters/GeneratedResolver.h"
 

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
-#include "game/classes3/rules/PushRouter.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/PushRouter.h"
+#include "game/app/GameData.h"
 #include "model/UserData.h"
 
 namespace {

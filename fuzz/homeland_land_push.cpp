@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "game/classes1/land/LandDetailBuilder.h"
 #include "game/classes1/land/LandRegistry.h"
-#include "game/classes3/rules/PushRouter.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/PushRouter.h"
+#include "game/app/RequestSender.h"
 #include "proto/general_proto_msg.pb.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes3/LanguagePack.h"
+#include "game/app/LanguagePack.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
 

@@ -9,7 +9,7 @@
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
 #include "game/classes2/world/RoomProgress.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/survivalworld/rooms/FurniturePurchase.h"
 #include "model/Shop.h"
 #include "model/Social.h"

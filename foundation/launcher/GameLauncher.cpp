@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/tasks/Waits.h"
 #include "foundation/launcher/FrameworkInit.h"
-#include "game/classes3/connection/LoginSequence.h"
-#include "game/views/SplashPage.h"
+#include "game/app/ui/LoginSequence.h"
+#include "game/app/ui/SplashPage.h"
 #include "platform/PlatformAPI.h"
 
 void GameLauncher::Awake() { DoInit().Forget(); }

@@ -8,7 +8,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/HomelandContext.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/views/activity/ActivityLandSeasonEndDialog.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityMsgHandler.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 
 namespace {
 EventBus* Bus() {

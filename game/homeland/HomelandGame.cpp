@@ -3,7 +3,7 @@
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
 #include "game/classes1/land/LandDetailBuilder.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "model/UserData.h"
 #include "game/classes1/land/LandRegistry.h"
 #include "game/survival/CharacterPlayer.h"

@@ -10,7 +10,7 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/world/RoleQuery.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/elements/BuildingEntity.h"

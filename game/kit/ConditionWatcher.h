@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 
 namespace Core::Model::Base {
 class IItemStorage;

@@ -1,6 +1,6 @@
 #include "game/kit/RedDotInstance.h"
 
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 
 void RedDotInstance::Init(std::string_view strNode, RedDotManager::OnPointNumChange callBack) {
     node_ = std::string(strNode);

@@ -12,7 +12,7 @@
 #include "game/classes1/elementops/LocalOutputEvent.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/HomelandLogic.h"
-#include "game/classes3/connection/ISceneLifecycle.h"
+#include "game/app/ISceneLifecycle.h"
 
 namespace response {
 class ElementOperateResp;

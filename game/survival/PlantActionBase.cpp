@@ -10,7 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/tween/Tween.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/kit/EffectPool.h"
 #include "game/kit/Haptics.h"
 #include "game/features/reward_display/RewardAnimator.h"

@@ -10,7 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"

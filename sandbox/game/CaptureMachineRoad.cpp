@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "model/DrawArena.h"
 #include "game/features/capture_draw/CaptureGachaMachine.h"

@@ -5,7 +5,7 @@
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/GameObject.h"
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/views/clan_order/ClanOrderMainView.h"
 #include "game/views/clan_order/ClanOrderRewardAdapter.h"
 #include "game/kit/ui/SpineAnimController.h"

@@ -4,7 +4,7 @@
 
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/services/ProsperityLookup.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/views/activity/ActivityMsgHandler.h"
 #include "model/Activity.h"
 #include "proto/general_proto_msg.pb.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/world/RoomProgress.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/survivalworld/rooms/FurniturePurchase.h"
 #include "game/survivalworld/rooms/RoomBuildingPanel.h"
 #include "model/UserData.h"

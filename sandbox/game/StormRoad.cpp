@@ -5,7 +5,7 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "game/classes2/homeland/SummonedHarvest.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/survival/CoreGame.h"
 #include "game/survivalworld/SummonedManager.h"
 #include "model/RoleBird.h"

@@ -2,7 +2,7 @@
 // captured its fixture) must never run in a later one.
 #include <gtest/gtest.h>
 
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/RequestSender.h"
 
 namespace {
 

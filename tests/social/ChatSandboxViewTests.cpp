@@ -24,7 +24,7 @@
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "game/views/social/ChatDialog.h"
 #include "game/views/social/ChatField.h"
 #include "model/SocialMail.h"

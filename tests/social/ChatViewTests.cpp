@@ -25,7 +25,7 @@
 #include "game/classes2/views/ChatCards.h"
 #include "sandbox/http/HttpServer.h"
 #include "sandbox/http/TranslateService.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "game/views/social/ChatContent.h"
 #include "game/views/social/ChatContentGuildInvite.h"
 #include "game/views/social/ChatDialog.h"

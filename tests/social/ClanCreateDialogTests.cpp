@@ -7,7 +7,7 @@
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/ProfileRequests.h"
-#include "game/classes3/LanguagePack.h"
+#include "game/app/LanguagePack.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/ClanCreateDialog.h"
 #include "model/SocialMail.h"

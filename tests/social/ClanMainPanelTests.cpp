@@ -13,7 +13,7 @@
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/RequestSender.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/ClanMemberPanel.h"
 #include "game/views/social/ClanMainPanel.h"

@@ -4,7 +4,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/classes2/services/GiftService.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/views/social/FriendsPanel.h"
 #include "model/Social.h"
 #include "model/SocialMail.h"

@@ -4,7 +4,7 @@
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/services/GiftService.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/views/social/GiftView.h"
 #include "model/Social.h"
 #include "model/UserData.h"

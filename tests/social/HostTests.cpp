@@ -19,7 +19,7 @@
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "game/classes2/chat/ChatTranslateCache.h"
-#include "game/classes3/LanguagePack.h"
+#include "game/app/LanguagePack.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/views/social/ClanMainDialog.h"
 #include "game/views/social/OnEventShowToast.h"
 #include "social/SocialStoreFixture.h"

@@ -7,7 +7,7 @@
 #include "foundation/social/ChatViewExt.h"
 #include "game/classes2/common/SocialViewModels.h"
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "game/views/social/ConversationRowText.h"
 #include "social/SocialStoreFixture.h"
 #include "social/conversation/ConversationDBUtil.h"

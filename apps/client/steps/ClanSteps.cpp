@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/views/clan_order/ClanOrderRank.h"
 #include "proto/social_proto_msg.pb.h"
 #include "sandbox/game/ClanOrderRoad.h"

@@ -5,7 +5,7 @@
 
 #include "apps/client/Steps.h"
 #include "engine/msgpack/MessagePackSerializer.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
 #include "platform/account/LoginHelper.h"

@@ -15,7 +15,7 @@
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/rules/ClawMachine.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "model/Shop.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"

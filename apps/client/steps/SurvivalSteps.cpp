@@ -19,7 +19,7 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/survival/phone/PhoneSteps.h"
 #include "model/Component.h"

@@ -14,7 +14,7 @@
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes1/race/RaceUtils.h"
 #include "game/classes2/BoxConfigs.h"
-#include "game/classes3/connection/ServerUrl.h"
+#include "game/app/ServerUrl.h"
 #include "game/classes3/phone/RankListEvents.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"

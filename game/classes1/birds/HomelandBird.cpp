@@ -12,7 +12,7 @@
 #include "game/classes1/birds/PointPlacement.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/world/BirdOperations.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/CharacterPlayer.h"

@@ -10,8 +10,8 @@
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/wire_format_lite.h>
 
-#include "game/classes3/services/EventRequestFactory.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/EventRequestFactory.h"
+#include "game/app/RequestSender.h"
 
 // --- merger registry ----------------------------------------------------------------------------
 

@@ -19,7 +19,7 @@
 #include "game/classes2/homeland/OfflineRewardCalculator.h"
 #include "game/classes2/homeland/TileUnlockLogic.h"
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/Resource.h"
 #include "model/RoleBird.h"
 #include "protocol/model/ItemKey.h"

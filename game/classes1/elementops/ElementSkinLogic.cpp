@@ -4,7 +4,7 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/classes3/ItemKeys.h"
 #include "model/ElementConfig.h"
 #include "model/Item.h"

@@ -11,8 +11,8 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/HomelandLogic.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConditionService.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/ConditionService.h"
+#include "game/app/GameMessageRouter.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/homeland/EleEntity.h"
 #include "model/Component.h"
 #include "model/Element.h"

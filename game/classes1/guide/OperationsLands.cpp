@@ -1,7 +1,7 @@
 #include "game/classes1/guide/OperationsLands.h"
 
 #include "foundation/kit/TimeKit.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/Operations.h"
 #include "model/UserData.h"
 #include "protocol/model/component/utils/IPeriodModelUtils.h"

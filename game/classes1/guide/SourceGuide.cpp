@@ -11,7 +11,7 @@
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/classes3/race/ElementComponents.h"
 #include "game/classes3/rules/CounterReward.h"
 #include "game/homeland/EleEntity.h"

@@ -9,7 +9,7 @@
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestViewMgr.h"
 #include "game/classes3/race/HarvestMapQueries.h"
-#include "game/classes3/connection/SceneLoader.h"
+#include "game/app/SceneLoader.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 
 namespace {

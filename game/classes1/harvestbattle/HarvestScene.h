@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/core/GameObject.h"
-#include "game/classes3/connection/ISceneLifecycle.h"
+#include "game/app/ISceneLifecycle.h"
 
 class HarvestCoreMgr;
 class HarvestViewMgr;

@@ -4,7 +4,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/Resource.h"
 #include "proto/public/public.pb.h"
 

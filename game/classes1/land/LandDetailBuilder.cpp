@@ -2,7 +2,7 @@
 
 #include "game/classes1/land/LandRegistry.h"
 #include "game/classes2/homeland/LandDetailIndexer.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/survivalworld/MapEntity.h"
 #include "model/LandConfig.h"
 #include "model/UserData.h"

@@ -13,7 +13,7 @@
 #include "game/classes1/race/Racer.h"
 #include "game/kit/ClockUtils.h"
 #include "game/classes2/views/race/RaceStateMachine.h"
-#include "game/classes3/GameAnalytics.h"
+#include "game/app/GameAnalytics.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/minigames/CharacterView.h"

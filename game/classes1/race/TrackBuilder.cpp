@@ -28,7 +28,7 @@
 #include "game/kit/AudioController.h"
 #include "game/kit/BaseEffect.h"
 #include "game/kit/InputTextUtil.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/homeland/elements/CharacterPlayerSkin.h"
 #include "game/homeland/elements/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"

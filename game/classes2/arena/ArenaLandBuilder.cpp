@@ -7,7 +7,7 @@
 #include "data/observables/ObservableDictionary.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/LandDetailIndexer.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/LandConfig.h"
 #include "proto/game/response.pb.h"
 

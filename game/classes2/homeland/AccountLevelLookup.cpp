@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/Component.h"
 #include "model/SocialMail.h"
 #include "protocol/model/component/utils/RangeModelUtils.h"

@@ -11,8 +11,8 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/ItemConversion.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConditionService.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConditionService.h"
+#include "game/app/ConfigTables.h"
 #include "protocol/model/ItemKey.h"
 
 using namespace homeland_model;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Dictionary.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/Resource.h"
 
 using namespace ::Core::Model::WorldV2::Resource;

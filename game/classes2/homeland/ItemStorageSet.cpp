@@ -1,6 +1,6 @@
 #include "game/classes2/homeland/ItemStorageSet.h"
 
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/Item.h"
 #include "model/Resource.h"
 #include "model/UserData.h"

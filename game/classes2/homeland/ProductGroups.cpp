@@ -11,7 +11,7 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/TimerService.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/ElementConfig.h"
 #include "model/RoleBird.h"
 #include "protocol/model/ItemKey.h"

@@ -7,7 +7,7 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/SummonedHarvest.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/Effect.h"
 #include "model/Resource.h"
 #include "model/Shop.h"

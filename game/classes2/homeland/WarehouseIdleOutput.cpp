@@ -6,7 +6,7 @@
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/classes2/homeland/OfflineRewardCalculator.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 
 using namespace homeland_model;
 

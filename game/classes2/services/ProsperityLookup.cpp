@@ -1,7 +1,7 @@
 #include "game/classes2/services/ProsperityLookup.h"
 
-#include "game/classes3/ConfigTables.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/ConfigTables.h"
+#include "game/app/GameData.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "model/Activity.h"
 #include "model/Component.h"

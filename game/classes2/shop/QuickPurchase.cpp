@@ -8,7 +8,7 @@
 #include "game/classes2/shop/ShopContexts.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
 #include "game/classes2/shop/ShopHelper.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/views/shop/ShopDialogs.h"
 #include "model/Resource.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
 

@@ -7,7 +7,7 @@
 #include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes2/rewards/RewardPresenter.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/classes2/shop/ShopEvents.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "model/UserData.h"

@@ -6,7 +6,7 @@
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/RequestSender.h"
 #include "game/homeland/EleEntity.h"
 #include "model/Element.h"
 #include "proto/game/request.pb.h"

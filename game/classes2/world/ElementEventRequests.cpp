@@ -5,8 +5,8 @@
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/services/EventRequestFactory.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/EventRequestFactory.h"
+#include "game/app/RequestSender.h"
 #include "model/Element.h"
 #include "proto/game/request.pb.h"
 

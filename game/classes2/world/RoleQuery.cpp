@@ -6,7 +6,7 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/ElementConfig.h"
 #include "model/LandConfig.h"
 #include "model/Resource.h"

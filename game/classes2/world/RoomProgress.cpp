@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/Item.h"
 #include "model/Resource.h"
 #include "model/Shop.h"

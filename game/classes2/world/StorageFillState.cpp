@@ -9,7 +9,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
 #include "game/classes3/services/AnimalQuery.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/survivalworld/map/StorageStateSwitcher.h"
 #include "model/Animal.h"
 #include "model/UserData.h"

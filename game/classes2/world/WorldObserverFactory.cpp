@@ -9,7 +9,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/ElementConfig.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"

@@ -5,7 +5,7 @@
 #include "engine/tasks/Waits.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 #include "game/survival/phone/Phone.h"
 #include "game/views/prosperity/ProsperityMainDialog.h"
 #include "model/Component.h"

@@ -16,7 +16,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/classes3/phone/PhoneDialogStack.h"
 #include "game/classes3/phone/PhonePlacement.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "game/classes2/common/GuideDialogs.h"
-#include "game/classes3/ConditionService.h"
-#include "game/classes3/NotifyService.h"
+#include "game/app/ConditionService.h"
+#include "game/app/NotifyService.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/classes3/rules/GuideRunners.h"
 #include "game/classes3/rules/MapGuideChain.h"

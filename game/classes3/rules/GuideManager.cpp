@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/classes3/ConditionService.h"
-#include "game/classes3/ConfigTables.h"
-#include "game/classes3/services/EventRequestFactory.h"
-#include "game/classes3/services/GameData.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/ConditionService.h"
+#include "game/app/ConfigTables.h"
+#include "game/app/EventRequestFactory.h"
+#include "game/app/GameData.h"
+#include "game/app/RequestSender.h"
 #include "model/Component.h"
 #include "model/Social.h"
 #include "model/UserData.h"

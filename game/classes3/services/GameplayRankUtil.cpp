@@ -5,12 +5,12 @@
 
 #include "engine/core/Log.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes3/ConfigTables.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/ConfigTables.h"
+#include "game/app/GameData.h"
 #include "model/DrawArena.h"
 #include "protocol/model/component/utils/IPeriodModelUtils.h"
-#include "game/classes3/connection/GameMessageRouter.h"
-#include "game/classes3/services/GameplayRequests.h"
+#include "game/app/GameMessageRouter.h"
+#include "game/app/GameplayRequests.h"
 #include "proto/game/response.pb.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/classes3/services/MailRequests.h"
 
-#include "game/classes3/services/EventRequestFactory.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/EventRequestFactory.h"
+#include "game/app/RequestSender.h"
 #include "model/SocialMail.h"
 #include "proto/game/request.pb.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "model/Shop.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "game/features/battle_pass/BpRewardItem.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -13,7 +13,7 @@
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/kit/AudioController.h"

@@ -7,7 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/services/UserStorage.h"
+#include "game/app/UserStorage.h"
 #include "game/kit/UIShinyScale.h"
 #include "game/features/guide/CommonGuideDialog.h"
 

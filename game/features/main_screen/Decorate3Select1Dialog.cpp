@@ -17,7 +17,7 @@
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/QuickFillUp.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/kit/AudioController.h"
 #include "game/features/camera/SceneCameraManager.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/CollectionKit.h"
-#include "game/classes3/GameAnalytics.h"
+#include "game/app/GameAnalytics.h"
 #include "game/kit/AudioController.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "proto/general_proto_msg.pb.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/ranks/WorldRankEvents.h"
 #include "game/views/ranks/RankItemViews.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenEffects.h"
 #include "engine/ui/RectTransform.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/Component.h"
 #include "model/Resource.h"
 

@@ -14,7 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/components/ResourceUIUpdater.h"
 #include "game/kit/ViewInstanceList.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 
 namespace engine::ui {
 class RectTransform;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
-#include "game/classes3/services/UserStorage.h"
+#include "game/app/UserStorage.h"
 
 bool GameOptions::GetNotifySwitch() { return engine::Prefs::Shared().GetInt(kNotifySwitch, 0) == 1; }
 

@@ -22,7 +22,7 @@
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes1/items/ItemMainType.h"
 #include "game/kit/ViewInstanceList.h"
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 #include "game/classes2/shop/ShopChangeHandler.h"
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsHelper.h"

@@ -5,7 +5,7 @@
 // game while it runs, and opens the introduction dialog when the game starts. The root is the
 // packaged template "ArenaScene" (assets/ArenaScene.json).
 #include "engine/core/GameObject.h"
-#include "game/classes3/connection/SceneLoader.h"
+#include "game/app/SceneLoader.h"
 #include "game/homeland/arena/ArenaGame.h"
 
 class ArenaSceneRoot : public engine::Behaviour, public ISceneLifecycle {

@@ -11,7 +11,7 @@
 #include "game/classes1/guide/SourceGuide.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"

@@ -16,7 +16,7 @@
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "proto/game/response.pb.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/homeland/crafting/CraftingQueuePanel.h"
 #include "model/ElementConfig.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -15,7 +15,7 @@
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/HomelandLogic.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/crafting/CraftingDialog.h"
 #include "game/homeland/crafting/RecipeDragController.h"

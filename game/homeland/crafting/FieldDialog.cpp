@@ -8,7 +8,7 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/homeland/crafting/CraftablePanel.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "model/ElementConfig.h"

@@ -6,7 +6,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/collect/CollectManager.h"
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "model/Item.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"

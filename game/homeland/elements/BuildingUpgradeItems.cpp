@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/guide/ConditionGuideCheck.h"
 #include "game/classes1/guide/ElementLocator.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/features/homeland/IconItem.h"
 #include "model/Component.h"
 

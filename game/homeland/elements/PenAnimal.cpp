@@ -13,7 +13,7 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/elements/ActorTriggerListener.h"
 #include "game/homeland/elements/CropMovableAgent.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 

@@ -1,7 +1,7 @@
 #include "game/homeland/exposure/ExposureGiftRoad.h"
 
 #include "game/classes2/ItemStorageAccess.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/homeland/exposure/ExposureEntityBase.h"
 #include "game/homeland/exposure/ExposureManager.h"
 #include "game/homeland/exposure/ExposureTriggers.h"

@@ -21,7 +21,7 @@
 #include "game/classes1/guide/OperationsLands.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes1/items/ItemIcons.h"
-#include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/app/LandSceneSwitcher.h"
 #include "game/kit/Haptics.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityLandRankDialog.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "game/classes2/homeland/ModelAliases.h"
 #include "game/kit/UiEntity.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "protocol/model/worldv2/observer/WorldObserver.h"
 
 class WrappedSlider;

@@ -1,6 +1,6 @@
 #include "game/homeland/home/HeadTipStars.h"
 
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/features/resources/ResStars.h"
 #include "model/Animal.h"
 #include "model/UserData.h"

@@ -22,7 +22,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/MapGrid.h"
 #include "game/classes2/ui/MiniMapConfigBuilder.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"

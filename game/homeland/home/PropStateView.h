@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "game/kit/UiEntity.h"
 #include "game/kit/ViewPool.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 
 namespace Core::Model::WorldV2::Resource {
 struct PropCfg;

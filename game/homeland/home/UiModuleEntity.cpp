@@ -11,7 +11,7 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/common/GuideDialogs.h"
 #include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/services/LandSceneSwitcher.h"
+#include "game/app/LandSceneSwitcher.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/features/guide/GameConversationDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"

@@ -12,7 +12,7 @@
 #include "engine/tasks/Task.h"
 #include "game/classes1/land/LandRegistry.h"
 #include "game/kit/UiEntity.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/views/guide/CommonGuideClick.h"
 
 class CoreGameCanvas;

@@ -13,7 +13,7 @@
 #include "foundation/social/ChatViewExt.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes3/phone/PhoneService.h"
-#include "game/classes3/services/UserStorage.h"
+#include "game/app/UserStorage.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "ui/dialogs/Dialog.h"
 #include "proto/game/response.pb.h"

@@ -12,7 +12,7 @@
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
 #include "game/classes1/race/RaceAssets.h"
 #include "game/classes1/race/RaceDialogs.h"
-#include "game/classes3/connection/SceneLoader.h"
+#include "game/app/SceneLoader.h"
 #include "game/homeland/minigames/RuzadAzurUrazade.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "foundation/kit/Singleton.h"
-#include "game/classes3/connection/ISceneLifecycle.h"
+#include "game/app/ISceneLifecycle.h"
 
 class RaceController;
 class Racer;

@@ -20,7 +20,7 @@
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes2/views/AnimalListItemData.h"
 #include "game/classes2/world/RoleQuery.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/views/activity/ActivityEvents.h"

@@ -7,7 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/WorldImage.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/features/animals/AnimalBase.h"
 #include "model/Resource.h"
 

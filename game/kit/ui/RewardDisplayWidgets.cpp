@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/Resource.h"
 #include "protocol/model/ItemKey.h"
 

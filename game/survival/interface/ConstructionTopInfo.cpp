@@ -11,7 +11,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/survival/interface/ConstructionInfo.h"
 #include "model/Element.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes2/homeland/ElementQuery.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/homeland/elements/BuildingUpgrade.h"
 #include "game/views/camera/CameraFacing.h"

@@ -1,6 +1,6 @@
 #include "game/survival/phone/ChatPhoneMsg.h"
 
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 #include "game/classes3/phone/PhoneService.h"
 
 void ChatPhoneMsg::Awake() {

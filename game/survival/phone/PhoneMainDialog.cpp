@@ -9,7 +9,7 @@
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes3/phone/PhoneService.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/homeland/home/PlayerLevelState.h"
 #include "game/survival/phone/AppItem.h"
 #include "game/survival/phone/PhoneGuide.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/math/Vector3.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 
 namespace PhoneSteps {
 using Advance = std::function<void(float seconds)>;

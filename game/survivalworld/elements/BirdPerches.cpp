@@ -19,7 +19,7 @@
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/classes2/homeland/MapGrid.h"
 #include "game/classes2/world/BirdOperations.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/minigames/BirdView.h"
 #include "model/Element.h"

@@ -6,7 +6,7 @@
 #include "game/classes2/homeland/ElementProductLogic.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/features/farm/FarmEnterDialog.h"
 #include "game/features/fishing/FishPondTipIconController.h"
 #include "game/survival/ActionBasic.h"

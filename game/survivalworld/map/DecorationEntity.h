@@ -11,7 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "game/kit/TriggerRelay.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/homeland/EleEntity.h"
 
 class DecorationTopInfo;

@@ -19,7 +19,7 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/classes2/homeland/QuickFillUp.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/homeland/EleEntity.h"
 #include "game/kit/CharacterAudioManager.h"
 #include "game/homeland/elements/ViewFx.h"

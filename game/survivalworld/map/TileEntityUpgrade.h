@@ -20,7 +20,7 @@
 #include "game/classes2/EntityUpgrade.h"
 #include "game/classes2/TileUnlockInvestModel.h"
 #include "game/classes2/homeland/ModelAliases.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "model/ElementConfig.h"
 
 namespace engine {

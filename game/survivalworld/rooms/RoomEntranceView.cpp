@@ -2,8 +2,8 @@
 
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
-#include "game/classes2/services/RedDotService.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/ui/RedDotService.h"
+#include "game/app/GameData.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 

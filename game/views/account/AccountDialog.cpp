@@ -9,7 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes3/connection/LoginSequence.h"
+#include "game/app/ui/LoginSequence.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/views/account/LoginPanel.h"
 #include "platform/account/LoginHelper.h"

@@ -5,7 +5,7 @@
 #include "engine/l10n/Localization.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "game/classes3/ConfigTables.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/ConfigTables.h"
+#include "game/app/GameData.h"
 
 using namespace Core::Model::Activity;
 

@@ -18,7 +18,7 @@
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "game/classes1/guide/OperationsLands.h"
 #include "game/classes3/rules/GuideManager.h"
-#include "game/classes3/services/EventRequestFactory.h"
+#include "game/app/EventRequestFactory.h"
 #include "game/views/activity/ActivityRankWidgets.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/TabButtonHub.h"

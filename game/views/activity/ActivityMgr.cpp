@@ -6,7 +6,7 @@
 #include "game/classes1/UnlockConditionTables.h"
 #include "game/classes2/BoxConfigs.h"
 #include "game/classes2/dialogs/RewardDialogContext.h"
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/CommonActivityViewMgr.h"

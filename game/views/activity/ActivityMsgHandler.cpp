@@ -1,7 +1,7 @@
 #include "game/views/activity/ActivityMsgHandler.h"
 
 #include "engine/core/Log.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "model/Activity.h"
 #include "proto/game/request.pb.h"
 #include "protocol/envelope/EventRequest.h"

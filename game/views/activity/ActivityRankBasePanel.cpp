@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
-#include "game/classes3/connection/GameMessageRouter.h"
-#include "game/classes3/services/EventRequestFactory.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameMessageRouter.h"
+#include "game/app/EventRequestFactory.h"
+#include "game/app/GameData.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/ranks/RankOsaPanel.h"
 #include "model/Social.h"

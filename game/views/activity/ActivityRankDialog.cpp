@@ -15,7 +15,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/phone/RankListEvents.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/views/activity/ActivityConfigHandler.h"

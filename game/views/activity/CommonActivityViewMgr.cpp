@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes3/services/UserStorage.h"
+#include "game/app/UserStorage.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityDialogTemplates.h"
 #include "game/views/activity/ActivityEvents.h"

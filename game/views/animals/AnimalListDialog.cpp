@@ -16,7 +16,7 @@
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/QuickFillUp.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/GuideManager.h"

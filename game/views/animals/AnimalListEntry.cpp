@@ -3,7 +3,7 @@
 #include "engine/core/Template.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/services/AnimalQuery.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes2/homeland/ElementQuery.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/DrawResultDialogs.h"

@@ -16,7 +16,7 @@
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/capture_draw/GachaWrapping.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/kit/AudioController.h"
 #include "game/views/animals/AnimalReveal.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/tween/Tween.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/resources/ResStars.h"

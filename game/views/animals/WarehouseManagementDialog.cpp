@@ -15,7 +15,7 @@
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/homeland/slots/ElementSlotDialogs.h"
 #include "game/survival/interface/WareHouseTopInfo.h"

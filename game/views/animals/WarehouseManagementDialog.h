@@ -16,7 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/lists/GridAdapterBase.h"
 

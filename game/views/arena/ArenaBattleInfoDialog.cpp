@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/classes1/items/ItemAssets.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "game/features/resources/ResStars.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/views/arena/ArenaBattleReport.h"

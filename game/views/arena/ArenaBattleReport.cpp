@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "model/DrawArena.h"
 #include "proto/game/response.pb.h"

@@ -1,9 +1,9 @@
 #include "game/views/arena/ArenaEntry.h"
 
 #include "game/kit/RedDotInstance.h"
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 #include "game/classes3/rules/ArenaState.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/DrawArena.h"
 #include "model/Social.h"
 #include "model/UserData.h"

@@ -8,7 +8,7 @@
 #include "game/kit/CompactNumber.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/services/AnimalQuery.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/classes2/views/AnimalListItemData.h"
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/arena/ArenaLayout3DRender.h"

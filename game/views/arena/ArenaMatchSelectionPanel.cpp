@@ -8,7 +8,7 @@
 #include "game/classes2/shop/ShopGoodsHelper.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/rules/ArenaState.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/views/arena/ArenaMatchSelectionDialog.h"
 #include "game/kit/AudioController.h"
 #include "model/Animal.h"

@@ -13,8 +13,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/classes3/UiItemPool.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/UiItemPool.h"
+#include "game/app/GameMessageRouter.h"
 
 class ArenaMatchCompetitorItem;
 namespace Core::Model::Arena {

@@ -12,7 +12,7 @@
 #include "engine/tasks/Waits.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes3/rules/ArenaState.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/RequestSender.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/homeland/arena/ArenaScene.h"
 #include "game/views/arena/ArenaBattleInfoDialog.h"

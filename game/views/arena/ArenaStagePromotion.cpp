@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/EngineKit.h"
 #include "game/classes1/items/ItemIcons.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "model/Component.h"
 #include "protocol/model/ItemKey.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "foundation/components/ResourceUIUpdater.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 
 class ItemStorageSet;
 class TipsBubbleBase;

@@ -1,6 +1,6 @@
 #include "game/views/capture_draw/CaptureGachaEntry.h"
 
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "proto/general_proto_msg.pb.h"
 

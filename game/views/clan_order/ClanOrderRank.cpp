@@ -16,7 +16,7 @@
 #include "game/classes1/items/ItemIcons.h"
 #include "game/classes2/BoxConfigs.h"
 #include "game/classes2/common/SocialQueries.h"
-#include "game/classes3/services/EventRequestFactory.h"
+#include "game/app/EventRequestFactory.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/kit/ui/BubbleController.h"

@@ -12,7 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "game/classes3/phone/PhoneDialog.h"
 
 namespace engine::ui {

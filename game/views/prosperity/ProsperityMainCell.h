@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "game/classes2/views/ProsperityRoadData.h"
 
 namespace engine::ui {

@@ -1,5 +1,5 @@
 #include "game/views/ranks/RankControlPanel.h"
 
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/RequestSender.h"
 
 void SendRankRequest(ws_proto::Req request) { RequestSender::Instance().Enqueue(std::move(request)); }

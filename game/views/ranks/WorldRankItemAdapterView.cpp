@@ -13,7 +13,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/kit/ui/PageTurnButtonView.h"
 #include "game/classes1/race/RaceUtils.h"
-#include "game/classes3/connection/ServerUrl.h"
+#include "game/app/ServerUrl.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/ranks/RankCountDown.h"

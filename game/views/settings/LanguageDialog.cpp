@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/views/SplashPage.h"
+#include "game/app/ui/SplashPage.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

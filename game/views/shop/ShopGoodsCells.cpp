@@ -9,7 +9,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/items/ItemAssets.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/ItemKeys.h"
 #include "game/classes3/services/AnimalQuery.h"

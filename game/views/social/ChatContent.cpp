@@ -15,7 +15,7 @@
 #include "foundation/social/ChatViewExt.h"
 #include "game/classes2/services/ChatTranslation.h"
 #include "game/classes2/views/ChatCards.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "game/views/social/ChatContentGuildInvite.h"
 #include "social/controller/SocialController.h"
 #include "social/controller/SocialHelper.h"

@@ -12,7 +12,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes2/views/ClanViewData.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "proto/game/response.pb.h"
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"

@@ -13,7 +13,7 @@
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/homeland/QuickFillUp.h"
-#include "game/classes3/LanguagePack.h"
+#include "game/app/LanguagePack.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/views/settings/AvatarSelectDialog.h"
 #include "model/SocialMail.h"

@@ -7,7 +7,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/social/ClanMainPanel.h"
 #include "game/views/social/ClanRecPanel.h"

@@ -8,7 +8,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes2/services/SocialInfoCache.h"

@@ -12,7 +12,7 @@
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/SearchBar.h"
 #include "proto/general_proto_msg.pb.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "game/classes2/common/SocialViewModels.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/ui/PlayerHeadItem.h"

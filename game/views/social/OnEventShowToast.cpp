@@ -2,7 +2,7 @@
 
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "social/controller/SocialController.h"
 #include "social/group/Group.h"
 #include "social/group/LocalGroup.h"

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/classes1/collect/CollectTargetRegistry.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "proto/public/public.pb.h"
 
 namespace engine::ui {

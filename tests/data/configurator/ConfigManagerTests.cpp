@@ -3,7 +3,7 @@
 
 #include "data/configurator/ConfigUpdateModes.h"
 #include "data/configurator/PublishConfigResult.h"
-#include "game/classes3/connection/ConfigSync.h"
+#include "game/app/ConfigSync.h"
 #include "platform/DesktopAPI.h"
 #include "sandbox/config/ConfigServer.h"
 #include "tests/data/configurator/ConfigFixture.h"

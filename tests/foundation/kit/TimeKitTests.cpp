@@ -15,7 +15,7 @@
 #include "engine/l10n/Localization.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 
 namespace {
 

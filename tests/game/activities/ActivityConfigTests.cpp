@@ -2,10 +2,10 @@
 #include "data/configurator/ConfigLoader.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
-#include "game/classes3/ConfigTables.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/ConfigTables.h"
+#include "game/app/GameData.h"
 #include "engine/io/Prefs.h"
-#include "game/classes3/services/UserStorage.h"
+#include "game/app/UserStorage.h"
 #include "tests/game/activities/ActivityFixture.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "game/classes2/dialogs/RewardDialogContext.h"
-#include "game/classes3/services/UserStorage.h"
+#include "game/app/UserStorage.h"
 #include "tests/game/activities/ActivityFixture.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -9,7 +9,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/UnlockConditionTables.h"
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 #include "game/views/activity/ActivitiesDialogConfig.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"

@@ -16,7 +16,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/ActivityGuideDialog.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/homeland/home/ActivityLandEntries.h"
 #include "game/views/activity/ActivityDialogTemplates.h"
 #include "game/views/activity/ActivityLandRankDialog.h"

@@ -19,7 +19,7 @@
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "engine/ui/EventTrigger.h"
 #include "game/kit/AudioController.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/views/activity/ActivityEntranceView.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityLandSeasonEndDialog.h"

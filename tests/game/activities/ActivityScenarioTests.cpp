@@ -1,5 +1,5 @@
 // The client's pass records and claim requests against the sandbox's activity rules.
-#include "game/classes3/rules/PushRouter.h"
+#include "game/app/PushRouter.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"

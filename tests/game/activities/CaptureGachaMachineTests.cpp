@@ -22,7 +22,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "foundation/kit/AnimationKit.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/kit/AudioController.h"
 #include "game/features/capture_draw/CaptureGachaMachine.h"
 #include "game/features/capture_draw/WallBounce.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/physics/RigidBody.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "model/DrawArena.h"
 #include "sandbox/game/CaptureMachineRoad.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

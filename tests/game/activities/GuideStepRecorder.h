@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "model/Component.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/activities/TaskInfoItemAdapterView.h"
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/features/tasks/ActiveTaskDialog.h"
 #include "game/views/activity/ActivityConfigHandler.h"

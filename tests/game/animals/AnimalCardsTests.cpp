@@ -10,7 +10,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/resources/ResStars.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/classes3/services/UserStorage.h"
+#include "game/app/UserStorage.h"
 #include "game/kit/AudioController.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"

@@ -16,7 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/features/animals/AnimalBase.h"
 #include "game/views/arena/ArenaLayout3DRender.h"
 #include "game/views/arena/ArenaLayoutView.h"

@@ -5,7 +5,7 @@
 
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/msgpack/MessagePackSerializer.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "model/Animal.h"
 #include "model/Item.h"
 #include "model/UserData.h"

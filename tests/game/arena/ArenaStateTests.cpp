@@ -3,12 +3,12 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "game/classes2/services/RedDotService.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/ui/RedDotService.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ArenaState.h"
-#include "game/classes3/services/GameData.h"
-#include "game/classes3/services/RequestSender.h"
-#include "game/classes3/services/UserStorage.h"
+#include "game/app/GameData.h"
+#include "game/app/RequestSender.h"
+#include "game/app/UserStorage.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"

@@ -13,7 +13,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "game/classes3/rules/ArenaState.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -10,7 +10,7 @@
 #include "engine/render/Screen.h"
 #include "game/classes1/birds/HomelandBird.h"
 #include "game/classes2/world/BirdOperations.h"
-#include "game/classes3/connection/GameChannel.h"
+#include "game/app/GameChannel.h"
 #include "sandbox/game/BirdRoad.h"
 #include "sandbox/game/BirdScenario.h"
 #include "sandbox/game/GameServer.h"

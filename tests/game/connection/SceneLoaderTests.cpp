@@ -10,9 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
-#include "game/classes2/services/LandSceneSwitcher.h"
-#include "game/classes3/connection/SceneLoader.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/LandSceneSwitcher.h"
+#include "game/app/SceneLoader.h"
+#include "game/app/GameData.h"
 #include "model/UserData.h"
 
 namespace {

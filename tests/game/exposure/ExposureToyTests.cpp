@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/classes3/rules/ClawMachine.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/RequestSender.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "ui/dialogs/DialogPipeline.h"

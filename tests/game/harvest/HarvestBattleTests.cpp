@@ -10,7 +10,7 @@
 #include "game/classes1/harvestbattle/HarvestBuff.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/classes3/services/GameplayRequests.h"
+#include "game/app/GameplayRequests.h"
 #include "game/kit/Haptics.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/views/activity/ActivityEvents.h"

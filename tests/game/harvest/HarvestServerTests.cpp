@@ -7,7 +7,7 @@
 
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/harvestbattle/HarvestRoad.h"
-#include "game/classes3/services/GameplayRequests.h"
+#include "game/app/GameplayRequests.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "sandbox/game/HarvestScenario.h"

@@ -19,7 +19,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes1/collect/CollectTargetRegistry.h"
 #include "game/classes1/guide/OperationsLands.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/home/ActivityLandEntries.h"

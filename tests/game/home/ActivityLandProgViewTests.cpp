@@ -18,7 +18,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/ModelAliases.h"
 #include "game/classes2/rewards/RewardPresenter.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/homeland/home/ActivityLandProgView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"

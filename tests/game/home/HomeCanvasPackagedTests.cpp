@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/features/battle_pass/BattlePassEntry.h"
 #include "game/features/resources/ResourceGroup.h"
 #include "game/homeland/HomelandFixture.h"

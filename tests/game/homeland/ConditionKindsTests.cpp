@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/l10n/Localization.h"
-#include "game/classes3/ConditionService.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/ConditionService.h"
+#include "game/app/GameData.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Animal.h"
 #include "model/Component.h"

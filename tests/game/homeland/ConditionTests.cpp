@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/classes2/homeland/AccountLevelLookup.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Component.h"
 #include "model/SocialMail.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/kit/ConditionWatcher.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Component.h"
 #include "model/Social.h"

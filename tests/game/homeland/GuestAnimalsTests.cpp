@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "data/datasync/DataSyncStartup.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/Animal.h"
 #include "model/Element.h"
 #include "model/Land.h"

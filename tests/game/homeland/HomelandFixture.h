@@ -15,10 +15,10 @@
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConditionService.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConditionService.h"
+#include "game/app/ConfigTables.h"
 #include "game/classes3/ItemStorageOps.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ServerClock.h"
 #include "model/Item.h"
 
 namespace homeland_test {

@@ -4,7 +4,7 @@
 
 #include "HomelandFixture.h"
 #include "game/classes1/land/OperationsLandDetailBuilder.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/Operations.h"
 #include "model/UserData.h"
 

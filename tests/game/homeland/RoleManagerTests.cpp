@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/homeland/RoleManager.h"
 #include "game/homeland/elements/CharacterPlayerSkin.h"
 #include "game/survival/CharacterNPC.h"

@@ -14,7 +14,7 @@
 #include "game/classes1/guide/ElementLocator.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes3/ConditionService.h"
+#include "game/app/ConditionService.h"
 #include "game/features/homeland/BuildingUpgradeDialog.h"
 #include "game/features/homeland/IconItem.h"
 #include "game/classes2/homeland/HomelandLogic.h"

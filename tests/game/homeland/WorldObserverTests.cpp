@@ -9,7 +9,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/world/WorldObserverFactory.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "model/Land.h"

@@ -7,7 +7,7 @@
 #include "game/classes2/world/BirdOperations.h"
 #include "game/classes2/world/ElementEventRequests.h"
 #include "game/classes2/world/RoleQuery.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/RequestSender.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "model/LandConfig.h"

@@ -10,8 +10,8 @@
 
 #include "HomelandSceneFixture.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes3/connection/GameChannel.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameChannel.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/homeland/crafting/CraftingSteps.h"
 #include "sandbox/game/CraftingSeeds.h"
 #include "sandbox/game/GameServer.h"

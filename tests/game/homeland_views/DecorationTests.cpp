@@ -7,7 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/physics/Physics.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "game/classes2/ItemStorageAccess.h"

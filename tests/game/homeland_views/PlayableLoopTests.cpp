@@ -9,8 +9,8 @@
 
 #include "HomelandSceneFixture.h"
 #include "engine/core/Transform.h"
-#include "game/classes3/connection/GameChannel.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameChannel.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/homeland/HomelandSteps.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"

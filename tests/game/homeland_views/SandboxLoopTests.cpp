@@ -7,8 +7,8 @@
 #include <map>
 
 #include "HomelandSceneFixture.h"
-#include "game/classes3/connection/GameChannel.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameChannel.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/homeland/HomelandSteps.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "game/homeland/elements/BuildingUpgrade.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "foundation/kit/TimeKit.h"
-#include "game/classes3/ConfigTables.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/ConfigTables.h"
+#include "game/app/GameData.h"
 #include "model/Resource.h"
 #include "model/Social.h"
 #include "model/UserData.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/l10n/Localization.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "model/Resource.h"
 #include "proto/public/public.pb.h"
 

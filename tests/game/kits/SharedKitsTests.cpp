@@ -29,7 +29,7 @@
 #include "game/kit/TimedSchedule.h"
 #include "game/kit/ViewInstanceList.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
 #include "game/features/settings/GameOptions.h"
 

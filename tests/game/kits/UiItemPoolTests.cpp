@@ -8,7 +8,7 @@
 
 #include "engine/core/Template.h"
 #include "engine/core/TemplateRegistry.h"
-#include "game/classes3/UiItemPool.h"
+#include "game/app/UiItemPool.h"
 #include "ui/UiFixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes3/phone/PhoneService.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/survival/phone/AppItem.h"
 #include "game/survival/phone/Phone.h"
 #include "game/survival/phone/PhoneMainDialog.h"

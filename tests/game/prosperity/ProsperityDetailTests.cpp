@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/classes3/services/AnimalQuery.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "game/views/prosperity/ProsperityDetailDialog.h"
 #include "model/Animal.h"

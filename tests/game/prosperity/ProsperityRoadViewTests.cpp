@@ -13,7 +13,7 @@
 #include "foundation/components/WrappedSlider.h"
 #include "model/Shop.h"
 #include "game/classes2/rewards/RewardPresenter.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "game/views/prosperity/ProsperityMainBg.h"

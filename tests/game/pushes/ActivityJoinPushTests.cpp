@@ -1,5 +1,5 @@
 // "activity.join" is the activity centre's whole sync under another name.
-#include "game/classes3/rules/PushRouter.h"
+#include "game/app/PushRouter.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"
 

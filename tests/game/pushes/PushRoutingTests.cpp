@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "game/classes3/StatEventRelay.h"
+#include "game/app/StatEventRelay.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
-#include "game/classes3/rules/PushRouter.h"
+#include "game/app/PushRouter.h"
 #include "platform/DesktopAPI.h"
 #include "tests/game/shop/ShopFixture.h"
 

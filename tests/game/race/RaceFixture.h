@@ -20,7 +20,7 @@
 #include "game/classes1/race/Racer.h"
 #include "game/classes2/views/race/RaceStateMachine.h"
 #include "game/classes3/services/GameplayRankUtil.h"
-#include "game/classes3/services/GameplayRequests.h"
+#include "game/app/GameplayRequests.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/minigames/CharacterView.h"
 #include "game/homeland/minigames/RaceScene.h"

@@ -23,7 +23,7 @@
 #include "game/classes1/race/RaceDialogs.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes3/race/RacerParts.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/homeland/elements/CharacterPlayerSkin.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

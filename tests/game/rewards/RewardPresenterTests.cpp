@@ -18,7 +18,7 @@
 #include "engine/l10n/Localization.h"
 #include "game/classes2/rewards/RewardPresenter.h"
 #include "game/classes3/ItemKeys.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/features/reward_display/RewardAnimator.h"
 #include "engine/ui/Button.h"
 #include "game/survivalworld/rooms/TreasureRewardDialog.h"

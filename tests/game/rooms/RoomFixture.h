@@ -11,8 +11,8 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
-#include "game/classes2/services/RedDotService.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/ui/RedDotService.h"
+#include "game/app/GameData.h"
 #include "model/Item.h"
 #include "model/Social.h"
 #include "model/UserData.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/io/File.h"
-#include "game/classes3/services/FileKit.h"
+#include "game/app/FileKit.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/base/Exceptions.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "engine/core/Log.h"
-#include "game/classes3/services/GameData.h"
-#include "game/classes3/services/LocalStorage.h"
+#include "game/app/GameData.h"
+#include "game/app/LocalStorage.h"
 #include "model/UserData.h"
 #include "platform/account/LoginHelper.h"
 

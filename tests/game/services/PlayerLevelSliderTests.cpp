@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/features/profile/PlayerLevelSlider.h"
 #include "model/SocialMail.h"
 

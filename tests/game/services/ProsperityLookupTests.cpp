@@ -7,7 +7,7 @@
 #include "data/configurator/ConfigLoader.h"
 #include "engine/io/Resources.h"
 #include "game/classes2/services/ProsperityLookup.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "model/Activity.h"
 #include "model/Component.h"

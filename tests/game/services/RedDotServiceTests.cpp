@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 
 namespace {
 

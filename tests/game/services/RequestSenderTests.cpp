@@ -8,9 +8,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
-#include "game/classes3/connection/ServerClock.h"
-#include "game/classes3/services/EventRequestFactory.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/ServerClock.h"
+#include "game/app/EventRequestFactory.h"
+#include "game/app/RequestSender.h"
 #include "platform/account/LoginHelper.h"
 
 using Vantor::Framework::Account::Core::LoginHelper;

@@ -6,7 +6,7 @@
 
 #include "game/classes2/services/ClanOrderSettlement.h"
 #include "game/classes2/services/GiftService.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"

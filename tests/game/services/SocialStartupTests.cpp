@@ -4,9 +4,9 @@
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes2/services/RedDotService.h"
-#include "game/classes3/ConditionService.h"
-#include "game/classes3/connection/ServerClock.h"
+#include "game/app/ui/RedDotService.h"
+#include "game/app/ConditionService.h"
+#include "game/app/ServerClock.h"
 #include "game/classes3/services/SocialStartup.h"
 #include "platform/account/LoginHelper.h"
 

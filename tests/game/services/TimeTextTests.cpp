@@ -7,8 +7,8 @@
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
 #include "engine/tasks/Cancellation.h"
-#include "game/classes3/services/AssetLoadPipeline.h"
-#include "game/classes3/services/TimeText.h"
+#include "game/app/AssetLoadPipeline.h"
+#include "game/app/TimeText.h"
 
 namespace {
 

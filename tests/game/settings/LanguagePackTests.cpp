@@ -1,4 +1,4 @@
-#include "game/classes3/LanguagePack.h"
+#include "game/app/LanguagePack.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "engine/core/Player.h"
 #include "engine/io/ZipWriter.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes3/LanguageList.h"
-#include "game/classes3/TextKeys.h"
+#include "game/app/LanguageList.h"
+#include "game/app/TextKeys.h"
 #include "platform/DesktopAPI.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/classes3/NotifyService.h"
+#include "game/app/NotifyService.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "platform/DesktopAPI.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes3/services/GameData.h"
+#include "game/app/GameData.h"
 #include "game/views/account/PersonalizationDialog.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"

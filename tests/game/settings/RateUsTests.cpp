@@ -14,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/StoreReview.h"
+#include "game/app/StoreReview.h"
 #include "game/views/settings/RateUsDialogs.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/classes3/ConfigTables.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/ConfigTables.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/RequestSender.h"
 #include "model/DrawArena.h"
 #include "model/Resource.h"
 #include "sandbox/game/ShopScenario.h"

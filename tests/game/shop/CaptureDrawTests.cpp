@@ -3,7 +3,7 @@
 // to ready.
 #include <gtest/gtest.h>
 
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/features/capture_draw/CaptureGachaPanel.h"
 #include "model/DrawArena.h"

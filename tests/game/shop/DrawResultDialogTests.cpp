@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/AnimationKit.h"
-#include "game/classes3/connection/GameMessageRouter.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/animals/AnimalBase.h"
 #include "game/kit/ui/ResRender.h"

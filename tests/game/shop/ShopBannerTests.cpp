@@ -7,7 +7,7 @@
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopHelper.h"
-#include "game/classes3/rules/PushRouter.h"
+#include "game/app/PushRouter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/features/shop/ShopExBanner.h"
 #include "model/Shop.h"

@@ -5,7 +5,7 @@
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopTabSync.h"
-#include "game/classes3/rules/PushRouter.h"
+#include "game/app/PushRouter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/features/shop/ShopPanel.h"
 #include "model/Shop.h"

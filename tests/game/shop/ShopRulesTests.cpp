@@ -14,7 +14,7 @@
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
-#include "game/classes3/rules/PushRouter.h"
+#include "game/app/PushRouter.h"
 #include "model/DrawArena.h"
 #include "tests/game/shop/ShopFixture.h"
 

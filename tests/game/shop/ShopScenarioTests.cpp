@@ -9,7 +9,7 @@
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/rules/ClawMachine.h"
-#include "game/classes3/rules/PushRouter.h"
+#include "game/app/PushRouter.h"
 #include "model/DrawArena.h"
 #include "sandbox/game/ShopScenario.h"
 #include "tests/game/shop/ShopFixture.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes2/services/RedDotService.h"
+#include "game/app/ui/RedDotService.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/views/shop/BuyConfirmDialog.h"

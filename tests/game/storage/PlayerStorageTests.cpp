@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes2/ItemStorageAccess.h"
 #include "game/classes3/rules/ItemChangeHandler.h"
-#include "game/classes3/services/RequestSender.h"
+#include "game/app/RequestSender.h"
 #include "game/views/storage/PlayerStorageDialog.h"
 #include "game/views/storage/PlayerStorageEntry.h"
 #include "model/Resource.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/features/farm/BackItemManager.h"
 #include "model/Resource.h"
 

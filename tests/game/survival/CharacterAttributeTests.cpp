@@ -11,7 +11,7 @@
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterPlayer.h"
 #include "model/Effect.h"

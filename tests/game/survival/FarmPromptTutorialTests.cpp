@@ -15,7 +15,7 @@
 #include "engine/core/Transform.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/services/UserStorage.h"
+#include "game/app/UserStorage.h"
 #include "engine/ui/Button.h"
 #include "game/features/farm/FarmEnterDialog.h"
 #include "game/features/farm/NoEnoughStarDialog.h"

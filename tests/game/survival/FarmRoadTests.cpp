@@ -12,7 +12,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/ModelAliases.h"
 #include "game/classes2/homeland/SummonedHarvest.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/survivalworld/SummonedManager.h"
 #include "game/survivalworld/logic/SummonedBaseEntity.h"
 #include "model/Element.h"

@@ -15,7 +15,7 @@
 #include "game/classes2/common/CharacterVehicle.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/SurvivalAssets.h"
 #include "game/survivalworld/VehicleInteract.h"

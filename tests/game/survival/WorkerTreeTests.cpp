@@ -30,7 +30,7 @@
 #include "ui/dialogs/DialogUtil.h"
 #include "engine/l10n/Localization.h"
 #include "game/classes2/homeland/EntityCapabilities.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/kit/Haptics.h"
 #include "game/survival/HeadTipBubble.h"
 #include "game/survivalworld/VehicleInteract.h"

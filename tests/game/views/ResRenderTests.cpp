@@ -20,7 +20,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/WorldImage.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/features/animals/AnimalBase.h"
 #include "game/kit/ui/ResRender.h"
 #include "game/views/camera/ViewCameraManager.h"

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/kit/ui/ResourceAdapter.h"
 #include "game/kit/ui/RewardDisplayItem.h"

@@ -10,7 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/views/SplashPage.h"
+#include "game/app/ui/SplashPage.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "engine/render/Screen.h"
 #include "engine/render/UrlOpener.h"
 #include "engine/tween/TweenCapacity.h"
-#include "game/classes3/services/GameData.h"
-#include "game/classes3/services/LocalStorage.h"
+#include "game/app/GameData.h"
+#include "game/app/LocalStorage.h"
 #include "game/classes3/settings/GameSettings.h"
-#include "game/views/LauncherSettings.h"
-#include "game/views/LocalStorageMono.h"
-#include "game/views/PrivacyPolicyBtn.h"
+#include "game/app/LauncherSettings.h"
+#include "game/app/LocalStorageMono.h"
+#include "game/app/ui/PrivacyPolicyBtn.h"
 #include "protocol/formatters/GeneratedResolver.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/classes1/items/ItemAssets.h"
 #include "game/classes2/world/ItemRevealAnim.h"
-#include "game/classes3/ConfigTables.h"
+#include "game/app/ConfigTables.h"
 #include "game/kit/Haptics.h"
 #include "game/features/reward_display/RewardAnimator.h"
 #include "game/homeland/elements/CropMovableAgent.h"

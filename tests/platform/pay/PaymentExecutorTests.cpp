@@ -2,7 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
-#include "game/classes3/PaymentExecutor.h"
+#include "game/app/PaymentExecutor.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"

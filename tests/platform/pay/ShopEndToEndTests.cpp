@@ -11,7 +11,7 @@
 #include "engine/platform/ProtectedStore.h"
 #include "engine/platform/SecretsFolder.h"
 #include "engine/platform/StoreCarrier.h"
-#include "game/classes3/PaymentExecutor.h"
+#include "game/app/PaymentExecutor.h"
 #include "network/ws/ConnClient.h"
 #include "platform/pay/PaymentHandler.h"
 #include "platform/pay/QuilletPay.h"

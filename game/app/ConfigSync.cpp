@@ -1,0 +1,69 @@
+#include "game/app/ConfigSync.h"
+
+#include "data/configurator/ConfigUpdateModes.h"
+#include "data/configurator/ConfigVersions.h"
+#include "engine/base/Exceptions.h"
+#include "engine/tasks/Waits.h"
+#include "network/http/HttpClient.h"
+#include "platform/PlatformAPI.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
+
+namespace {
+
+using namespace Vantor::Framework::Network::Http::Core;
+
+engine::Task<void> Download(std::string url, std::function<void(std::vector<uint8_t>)> onSuccess) {
+    auto& api = Com::Vantor::Platform::PlatformAPI::API();
+    auto settings = std::make_shared<HttpSettings>();
+    settings->baseUrl = url;
+    HeaderMap headers;
+    headers.Set("basic-info", api.GetHttpHeader().value_or(""));
+    headers.Set("appid", api.GetAppId());
+    settings->headers = std::move(headers);
+    HttpClient client(settings);
+    auto resp = co_await client.Get(client.MakeReq());
+    if (resp.successful() && resp.data && !resp.data->empty()) onSuccess(std::move(*resp.data));
+}
+
+}  // namespace
+
+void ConfigSync::ReqConfigByHttp(const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
+    Download(url, std::move(onSuccess)).Forget();
+}
+
+engine::Task<void> ConfigSync::HandleConfigSync(const ws_proto::GeneralMsgData& message,
+                                                engine::CancellationToken cancellation) {
+    response::ConfigSyncData data;
+    if (!data.ParseFromString(message.data())) throw engine::FormatException("game.config.sync: data is not a ConfigSyncData");
+    if (size_t(data.configlist_size()) > kMaxModules)
+        throw engine::FormatException("game.config.sync: " + std::to_string(data.configlist_size()) + " modules listed");
+    auto versions = std::make_shared<ConfigVersions>();
+    std::set<std::string> required;
+    for (const auto& item : data.configlist()) {
+        ConfigVersion version;
+        version.modelName = item.module();
+        version.downloadUrl = item.url();
+        version.latestVersion = item.configversion();
+        versions->data->push_back(std::move(version));
+        if (item.requireitem()) required.insert(item.module());
+    }
+    co_await HandleConfigSync(std::move(versions), std::move(required), cancellation);
+}
+
+engine::Task<void> ConfigSync::HandleConfigSync(std::shared_ptr<ConfigVersions> versions, std::set<std::string> required,
+                                                engine::CancellationToken cancellation) {
+    auto remaining = std::make_shared<std::set<std::string>>(std::move(required));
+    std::weak_ptr<std::set<std::string>> tracker = remaining;
+    auto mode = std::make_shared<WsConfigUpdateMode>(
+        [](const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
+            ReqConfigByHttp(url, std::move(onSuccess));
+        },
+        [tracker](const std::vector<std::string>& names) {
+            if (auto r = tracker.lock())
+                for (const auto& name : names) r->erase(name);
+        });
+    co_await ConfigManager::Initialize(mode);
+    WsConfigUpdateMode::UpdateLocalConfig(std::move(versions)).Forget();
+    co_await engine::WaitUntil([remaining] { return remaining->empty(); }, cancellation);
+}

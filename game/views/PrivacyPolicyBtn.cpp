@@ -1,6 +1,0 @@
-#include "game/views/PrivacyPolicyBtn.h"
-
-#include "game/classes2/common/ProfileRequests.h"
-
-void PrivacyPolicyBtn::OnPrivacyClick() { LegalLinks::OpenPrivacyPolicy(); }
-void PrivacyPolicyBtn::OnTermsClick() { LegalLinks::OpenTermsOfService(); }
