@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
-#include "game/features/reward_display/RewardAnimator.h"
+#include "game/items/RewardAnimator.h"
 
 namespace {
 

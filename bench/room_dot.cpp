@@ -10,7 +10,7 @@
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/classes2/world/RoomProgress.h"

@@ -25,9 +25,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/classes1/collect/BaseCollectItem.h"
-#include "game/classes1/collect/CollectManager.h"
-#include "game/classes2/ResourceCounterBase.h"
+#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/CollectManager.h"
+#include "game/items/ResourceCounterBase.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/survival/HeadTipBubble.h"
 

@@ -20,7 +20,7 @@
 #include "game/classes2/homeland/TimerService.h"
 #include "game/classes2/homeland/WorldEffectLogic.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/ItemStorageOps.h"
+#include "game/items/ItemStorageOps.h"
 #include "model/Item.h"
 #include "model/Resource.h"
 #include "proto/game/response.pb.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/app/PushRouter.h"
 #include "game/app/GameData.h"

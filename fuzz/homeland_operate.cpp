@@ -15,7 +15,7 @@
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/ItemStorageOps.h"
+#include "game/items/ItemStorageOps.h"
 #include "game/app/ServerClock.h"
 #include "model/ElementConfig.h"
 #include "model/Item.h"

@@ -1,7 +1,7 @@
 #include "foundation/components/CollectItems.h"
 
 #include "engine/core/Transform.h"
-#include "game/classes1/items/ItemIcons.h"
+#include "game/items/ui/ItemIcons.h"
 #include "game/kit/AudioController.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "protocol/model/ItemKey.h"

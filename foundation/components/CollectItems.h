@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 #include "engine/core/GameObject.h"
-#include "game/classes1/collect/BaseCollectItem.h"
-#include "game/classes1/collect/BaseCollectItem3d.h"
+#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem3d.h"
 
 class CollectItemLevel : public BaseCollectItem {
 public:

@@ -4,9 +4,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/tween/LongTween.h"
-#include "game/classes1/items/ItemIcons.h"
+#include "game/items/ui/ItemIcons.h"
 #include "game/kit/CompactNumber.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "protocol/model/ItemKey.h"
 
 void ResourceUIUpdater::Bind(int32_t resourceKey, int32_t iconStyle) {

@@ -7,7 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/ResourceCounterBase.h"
+#include "game/items/ResourceCounterBase.h"
 #include "proto/public/public.pb.h"
 
 class ResourceUIUpdater : public ResourceCounterBase {

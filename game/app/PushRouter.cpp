@@ -8,7 +8,7 @@
 #include "game/classes2/shop/ShopTabSync.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/classes3/rules/ClawMachine.h"
-#include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/items/ItemChangeHandler.h"
 #include "game/app/StatEventRelay.h"
 #include "game/classes3/services/MailStore.h"
 #include "game/features/battle_pass/BattlePassPanel.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/Time.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/collect/CollectManager.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/CollectManager.h"
+#include "game/items/ItemStorageAccess.h"
 #include "model/ElementConfig.h"
 
 void UpgradeData::SetLevelEntry(const ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg* entry) {

@@ -3,7 +3,7 @@
 #include "engine/base/Format.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"

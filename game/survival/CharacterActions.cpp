@@ -12,7 +12,7 @@
 #include "game/classes3/phone/EnvInteraction.h"
 #include "game/features/farm/BackItemManager.h"
 #include "game/features/farm/FarmEnterDialog.h"
-#include "game/features/reward_display/RewardAnimator.h"
+#include "game/items/RewardAnimator.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterNPC.h"

@@ -10,9 +10,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemIcons.h"
+#include "game/items/ui/ItemIcons.h"
 #include "game/features/camera/SceneCameraManager.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/homeland/home/HeadTipStars.h"
 
 namespace tw = engine::tween;

@@ -13,7 +13,7 @@
 #include "game/app/ConfigTables.h"
 #include "game/kit/EffectPool.h"
 #include "game/kit/Haptics.h"
-#include "game/features/reward_display/RewardAnimator.h"
+#include "game/items/RewardAnimator.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "game/classes1/collect/MotionKit.h"
+#include "game/items/MotionKit.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"

@@ -13,7 +13,7 @@
 #include "game/kit/Haptics.h"
 #include "game/features/farm/BackItemManager.h"
 #include "game/features/farm/ModelAssets.h"
-#include "game/features/reward_display/RewardAnimator.h"
+#include "game/items/RewardAnimator.h"
 #include "game/classes1/AutoHarvester.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"

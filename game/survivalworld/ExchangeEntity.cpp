@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/AnimationPlayer.h"
-#include "game/classes1/RewardFeedback.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ui/RewardFeedback.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/ItemStorageSet.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
-#include "game/classes1/collect/CollectManager.h"
+#include "game/items/CollectManager.h"
 #include "game/classes2/TileUnlockInvestModel.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/classes2/world/ItemRevealAnim.h"

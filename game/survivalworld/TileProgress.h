@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/items/CollectTargetRegistry.h"
 #include "game/kit/UiEntity.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/GameObject.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/views/clan_order/ClanOrderMainView.h"
 #include "game/views/clan_order/ClanOrderRewardAdapter.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/views/activity/ActivityMsgHandler.h"

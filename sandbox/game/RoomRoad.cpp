@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "engine/core/GameObject.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/app/GameData.h"
 #include "game/survivalworld/rooms/FurniturePurchase.h"

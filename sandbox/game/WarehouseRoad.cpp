@@ -10,7 +10,7 @@
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
-#include "game/features/reward_display/RewardAnimator.h"
+#include "game/items/RewardAnimator.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survivalworld/BuildingStorage.h"
 #include "model/UserData.h"

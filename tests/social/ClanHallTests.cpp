@@ -10,7 +10,7 @@
 #include "engine/render/EffectJournal.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/ResourceUIUpdater.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameData.h"
 #include "game/views/camera/ViewCameraManager.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/app/ServerClock.h"
 #include "game/app/PushRouter.h"

@@ -31,7 +31,7 @@
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestRoad.h"
 #include "game/classes1/harvestbattle/HarvestScene.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/SceneLoader.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "game/classes1/activities/ActivityRankRecord.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "model/Activity.h"
 #include "proto/public/public.pb.h"
 #include "ui/lists/OSAListBase.h"

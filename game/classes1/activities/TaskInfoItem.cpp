@@ -12,7 +12,7 @@
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/kit/AudioController.h"
-#include "game/features/reward_display/RewardAnimator.h"
+#include "game/items/RewardAnimator.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMsgHandler.h"
 #include "protocol/model/ItemKey.h"

@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "game/kit/TriggerRelay.h"
 #include "game/classes1/birds/PointPlacement.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/world/BirdOperations.h"
 #include "game/app/ConfigTables.h"
 #include "game/features/camera/SceneCameraManager.h"

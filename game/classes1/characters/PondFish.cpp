@@ -14,7 +14,7 @@
 #include "engine/tween/CurvePath.h"
 #include "engine/tween/Tween.h"
 #include "game/classes1/characters/PondFishingGame.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterNPC.h"

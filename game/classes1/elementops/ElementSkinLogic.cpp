@@ -1,11 +1,11 @@
 #include "game/classes1/elementops/ElementSkinLogic.h"
 
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/ItemKeys.h"
+#include "game/items/ItemKeys.h"
 #include "model/ElementConfig.h"
 #include "model/Item.h"
 

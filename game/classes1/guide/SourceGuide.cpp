@@ -13,7 +13,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/app/ConditionService.h"
 #include "game/classes3/race/ElementComponents.h"
-#include "game/classes3/rules/CounterReward.h"
+#include "game/items/CounterReward.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/homeland/crafting/CraftingDialog.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/app/ConfigTables.h"
 #include "model/Component.h"
 #include "model/SocialMail.h"

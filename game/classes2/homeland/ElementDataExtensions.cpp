@@ -5,11 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementLookups.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/homeland/ItemConversion.h"
+#include "game/items/ItemConversion.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
 #include "game/classes2/homeland/HomelandContext.h"
@@ -10,7 +10,7 @@
 #include "game/classes2/homeland/WarehouseIdleOutput.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/ItemKeys.h"
+#include "game/items/ItemKeys.h"
 
 using namespace homeland_model;
 using namespace ::Core::Model::WorldV2::ElementConfig;

@@ -6,14 +6,14 @@
 
 #include "engine/core/Log.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementLookups.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/homeland/LandDetail.h"
-#include "game/classes3/ItemStorageOps.h"
+#include "game/items/ItemStorageOps.h"
 
 using namespace homeland_model;
 

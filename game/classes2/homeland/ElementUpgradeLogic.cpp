@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/kit/TimeKit.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/CostSettlement.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/TimerService.h"

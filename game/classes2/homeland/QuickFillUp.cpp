@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/classes2/ItemStorageAccess.h"
-#include "game/classes2/homeland/ItemConversion.h"
+#include "game/items/ItemStorageAccess.h"
+#include "game/items/ItemConversion.h"
 
 QuickFillUp::ItemSet QuickFillUp::ComputeLacking(const ItemSet& required) {
     ItemSet lacking;

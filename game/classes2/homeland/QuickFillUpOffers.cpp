@@ -1,7 +1,7 @@
 // The offers of QuickFillUp: quick purchase, conversion and the server's recommended goods.
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/classes2/shop/QuickPurchase.h"
 #include "game/classes2/shop/ResourceRecommendation.h"
@@ -9,7 +9,7 @@
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/ItemKeys.h"
+#include "game/items/ItemKeys.h"
 #include "game/views/shop/ShopDialogs.h"
 #include "model/Resource.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -7,7 +7,7 @@
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
-#include "game/classes3/ItemKeys.h"
+#include "game/items/ItemKeys.h"
 #include "model/Item.h"
 #include "proto/game/response.pb.h"
 

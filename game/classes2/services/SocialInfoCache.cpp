@@ -6,7 +6,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"
 #include "model/Social.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/l10n/Localization.h"
-#include "game/classes1/collect/CollectTargetRegistry.h"
-#include "game/classes2/rewards/RewardPresenter.h"
-#include "game/classes3/ItemKeys.h"
+#include "game/items/CollectTargetRegistry.h"
+#include "game/items/ui/RewardPresenter.h"
+#include "game/items/ItemKeys.h"
 #include "game/app/GameData.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"

@@ -12,7 +12,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/HashSet.h"
 #include "engine/core/Log.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/MapGrid.h"

@@ -1,9 +1,9 @@
 #include "game/classes2/world/RoomProgress.h"
 
 #include "engine/core/Log.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/ItemKeys.h"
+#include "game/items/ItemKeys.h"
 #include "game/app/GameData.h"
 #include "model/Item.h"
 #include "model/Resource.h"

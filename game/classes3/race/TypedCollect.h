@@ -3,8 +3,8 @@
 // a T (none when it is another kind).
 #include <memory>
 
-#include "game/classes1/collect/BaseCollectItem.h"
-#include "game/classes1/collect/CollectManager.h"
+#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/CollectManager.h"
 
 template <class T>
 class TypedCollectHandler : public ItemFlightCollector {

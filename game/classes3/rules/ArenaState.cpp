@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/app/ui/RedDotService.h"
-#include "game/classes3/ItemStorageOps.h"
+#include "game/items/ItemStorageOps.h"
 #include "game/app/ServerClock.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/GameData.h"

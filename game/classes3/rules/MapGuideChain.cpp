@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/classes1/guide/GuideCamera.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/world/WorldObserverFactory.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementProductLogic.h"

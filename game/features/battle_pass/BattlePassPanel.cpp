@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/classes2/rewards/RewardPresenter.h"
+#include "game/items/ui/RewardPresenter.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EventBus.h"

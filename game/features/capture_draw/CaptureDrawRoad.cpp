@@ -1,6 +1,6 @@
 #include "game/features/capture_draw/CaptureDrawRoad.h"
 
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/features/capture_draw/CaptureGachaPanel.h"
 #include "game/views/animals/AnimalReveal.h"

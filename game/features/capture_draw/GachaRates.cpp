@@ -12,8 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
-#include "game/classes1/items/ItemAssets.h"
-#include "game/classes3/ItemKeys.h"
+#include "game/items/ItemAssets.h"
+#include "game/items/ItemKeys.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "model/DrawArena.h"
 

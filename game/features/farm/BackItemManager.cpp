@@ -5,7 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 
 namespace {
 constexpr int32_t kSlingKeyLowRows = 2201;

@@ -11,7 +11,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/guide/SourceGuide.h"
 #include "game/kit/CountdownFormat.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/QuickFillUp.h"
 #include "game/homeland/elements/BuildingUpgradeItems.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 
 namespace engine::ui {
 class Image;

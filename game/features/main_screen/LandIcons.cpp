@@ -6,7 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/views/camera/CameraFacing.h"
 #include "game/views/camera/ViewCameraManager.h"

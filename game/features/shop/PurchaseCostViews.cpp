@@ -2,8 +2,8 @@
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "game/classes2/ItemStorageAccess.h"
-#include "game/classes3/ItemKeys.h"
+#include "game/items/ItemStorageAccess.h"
+#include "game/items/ItemKeys.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"
 

@@ -12,7 +12,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Text.h"
 #include "engine/base/Delegate.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "proto/public/public.pb.h"
 

@@ -3,7 +3,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemMainType.h"
+#include "game/items/ItemMainType.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/kit/ui/RewardDisplayItem.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/math/Vector2.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 
 namespace engine {
 class Template;

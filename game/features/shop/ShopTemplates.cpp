@@ -5,7 +5,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/features/shop/ShopPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/views/shop/ShopWidgets.h"

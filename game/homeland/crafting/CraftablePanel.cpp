@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/guide/SourceGuide.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/app/ConditionService.h"
 #include "game/kit/ui/RewardDisplayItem.h"

@@ -10,7 +10,7 @@
 #include "game/kit/TriggerRelay.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
 #include "game/classes1/elementops/ElementOperateDispatcher.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/HomelandContext.h"

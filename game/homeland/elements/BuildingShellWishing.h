@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "game/classes3/rules/CounterReward.h"
+#include "game/items/CounterReward.h"
 #include "game/homeland/elements/BuildingEntity.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/classes2/homeland/QuickFillUp.h"

@@ -1,6 +1,6 @@
 #include "game/homeland/elements/BuildingWorkshop.h"
 
-#include "game/classes1/RewardFeedback.h"
+#include "game/items/ui/RewardFeedback.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/homeland/crafting/CraftingQueuePanel.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes1/collect/CollectManager.h"
+#include "game/items/CollectManager.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"

@@ -8,7 +8,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
 #include "game/classes1/guide/SourceGuide.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementQuery.h"

@@ -1,6 +1,6 @@
 #include "game/homeland/exposure/ExposureGiftRoad.h"
 
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/homeland/exposure/ExposureEntityBase.h"
 #include "game/homeland/exposure/ExposureManager.h"

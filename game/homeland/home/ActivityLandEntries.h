@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Tween.h"
-#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/items/CollectTargetRegistry.h"
 #include "game/homeland/home/UiModuleEntity.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/homeland/home/HeadTipStars.h"
 
 #include "game/app/GameData.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "model/Animal.h"
 #include "model/UserData.h"
 

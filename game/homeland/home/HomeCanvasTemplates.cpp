@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/features/battle_pass/BattlePassEntry.h"
-#include "game/features/resources/ResourceGroup.h"
+#include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/home/PlayerLevelState.h"
 #include "game/homeland/home/UiModuleEntity.h"
 #include "game/homeland/home/WorldChatView.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/items/CollectTargetRegistry.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/kit/UiEntity.h"
 

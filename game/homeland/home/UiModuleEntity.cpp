@@ -8,7 +8,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/common/GuideDialogs.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/app/LandSceneSwitcher.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "proto/public/public.pb.h"
 #include "protocol/model/ItemKey.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/classes1/guide/SourceGuide.h"
-#include "game/classes1/items/ItemIcons.h"
+#include "game/items/ui/ItemIcons.h"
 #include "game/classes2/EntityUpgrade.h"
 #include "model/ElementConfig.h"
 

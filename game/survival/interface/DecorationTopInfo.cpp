@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemIcons.h"
+#include "game/items/ui/ItemIcons.h"
 #include "game/classes2/homeland/ElementQuery.h"
 #include "game/app/ConfigTables.h"
 #include "game/features/camera/SceneCameraManager.h"

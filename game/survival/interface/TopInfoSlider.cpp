@@ -1,7 +1,7 @@
 #include "game/survival/interface/TopInfoSlider.h"
 
 #include "foundation/components/WrappedSlider.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 
 void TopInfoSlider::SetValue(int64_t value, int64_t maximum) {
     current = value;

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/EngineKit.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/homeland/LandDetailExtensions.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/kit/UIShinyScale.h"

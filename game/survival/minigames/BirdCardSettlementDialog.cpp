@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/features/reward_display/RewardAnimator.h"
+#include "game/items/RewardAnimator.h"
 #include "protocol/model/ItemKey.h"
 
 void BirdCardSettlementDialog::RegisterTemplate() {

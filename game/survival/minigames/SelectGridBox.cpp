@@ -5,7 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 
 void SelectGridBox::RegisterTemplate() {
     if (engine::Template::IsRegistered(kTemplate)) return;

@@ -1,6 +1,6 @@
 #include "game/survivalworld/elements/ActivityEntranceUpdater.h"
 
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/kit/Haptics.h"
 #include "protocol/model/ItemKey.h"
 

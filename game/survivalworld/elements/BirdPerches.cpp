@@ -11,7 +11,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes1/birds/HomelandBird.h"
 #include "game/classes1/birds/PointPlacement.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/classes2/homeland/ElementProductLogic.h"
 #include "game/classes2/homeland/HomelandContext.h"

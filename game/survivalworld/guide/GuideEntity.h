@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "game/kit/TriggerRelay.h"
 #include "game/classes2/GuideEntityBase.h"
-#include "game/classes1/collect/MotionKit.h"
+#include "game/items/MotionKit.h"
 
 class Bird;
 class GuideBird;

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/kit/CompactNumber.h"
 #include "game/classes2/world/ItemRevealAnim.h"
-#include "game/classes3/ItemKeys.h"
+#include "game/items/ItemKeys.h"
 #include "game/kit/TipsBubbleBase.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/kit/ui/BubbleController.h"

@@ -1,6 +1,6 @@
 #include "game/survivalworld/rooms/RoomEntranceView.h"
 
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameData.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/survival/interface/TopInfoSlider.h"
 
 namespace {

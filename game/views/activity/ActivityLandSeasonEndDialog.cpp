@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/rewards/RewardPresenter.h"
+#include "game/items/ui/RewardPresenter.h"
 
 void ActivityLandStageItem::ShowRank(int32_t rank) {
     if (stageIcon) {

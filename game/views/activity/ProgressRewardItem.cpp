@@ -4,10 +4,10 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemAssets.h"
-#include "game/classes1/items/ItemIcons.h"
+#include "game/items/ItemAssets.h"
+#include "game/items/ui/ItemIcons.h"
 #include "engine/core/Log.h"
-#include "game/classes2/BoxConfigs.h"
+#include "game/items/BoxConfigs.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/kit/ui/BubbleController.h"

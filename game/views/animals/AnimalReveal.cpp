@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/world/RoleQuery.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/animals/AnimalBase.h"

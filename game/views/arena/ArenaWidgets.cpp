@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/world/RoleQuery.h"
 #include "game/app/GameMessageRouter.h"

@@ -1,6 +1,6 @@
 #include "game/views/homeland/HomelandDialogs.h"
 
-#include "game/classes1/NotEnoughResTipsDialog.h"
+#include "game/items/ui/NotEnoughResTipsDialog.h"
 #include "game/features/farm/FarmEnterDialog.h"
 
 #include "engine/core/Template.h"

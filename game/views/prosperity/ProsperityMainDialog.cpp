@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/kit/EngineKit.h"
-#include "game/classes2/rewards/RewardPresenter.h"
+#include "game/items/ui/RewardPresenter.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/views/activity/ActivityConfigHandler.h"

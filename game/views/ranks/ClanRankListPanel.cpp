@@ -6,7 +6,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/EventRequestFactory.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/features/capture_draw/GachaRates.h"
 #include "game/kit/ui/ResRender.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/features/shop/ShopDialog.h"
 #include "game/features/shop/ShopExBanner.h"

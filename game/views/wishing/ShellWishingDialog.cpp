@@ -5,7 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/views/wishing/ShellWishingPanel.h"
 #include "model/DrawArena.h"
 #include "protocol/model/ItemKey.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/classes3/rules/CounterReward.h"
+#include "game/items/CounterReward.h"
 #include "proto/public/public.pb.h"
 #include "ui/dialogs/Dialog.h"
 

@@ -11,8 +11,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/classes1/collect/CollectTargetRegistry.h"
-#include "game/classes3/rules/CounterReward.h"
+#include "game/items/CollectTargetRegistry.h"
+#include "game/items/CounterReward.h"
 
 namespace engine::tween {
 class Tween;

@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/items/CollectTargetRegistry.h"
 #include "game/app/UiItemPool.h"
 #include "proto/public/public.pb.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/components/ResourceUIUpdater.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/kit/CompactNumber.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/kit/AudioController.h"
 #include "game/views/camera/ViewCameraManager.h"
 

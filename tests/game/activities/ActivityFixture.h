@@ -16,7 +16,7 @@
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/activity/ActivityMsgHandler.h"
 #include "game/views/activity/CommonActivityViewMgr.h"
-#include "game/classes2/BoxConfigs.h"
+#include "game/items/BoxConfigs.h"
 #include "protocol/model/ItemKey.h"
 #include "proto/game/response.pb.h"
 #include "protocol/model/json/DocumentJson.h"

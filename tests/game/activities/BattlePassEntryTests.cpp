@@ -14,10 +14,10 @@
 #include "game/features/settings/GameOptions.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
-#include "game/classes2/ResGetTipEvent.h"
+#include "game/items/ResGetTipEvent.h"
 #include "game/features/battle_pass/BattlePassEntry.h"
 #include "game/views/activity/ActivityBpUtils.h"
-#include "game/features/reward_display/RewardAnimator.h"
+#include "game/items/RewardAnimator.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"
 

@@ -15,7 +15,7 @@
 #include "foundation/components/WrappedSlider.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/features/battle_pass/BattlePassDialog.h"
-#include "game/classes2/rewards/RewardPresenter.h"
+#include "game/items/ui/RewardPresenter.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "game/features/battle_pass/BattlePassRewardPanel.h"

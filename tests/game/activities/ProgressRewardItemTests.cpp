@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/BoxConfigs.h"
+#include "game/items/BoxConfigs.h"
 #include "game/views/activity/ProgressRewardItem.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Item.h"

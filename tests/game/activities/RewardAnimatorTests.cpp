@@ -6,7 +6,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
-#include "game/features/reward_display/RewardAnimator.h"
+#include "game/items/RewardAnimator.h"
 #include "protocol/model/ItemKey.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/app/ConfigTables.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/services/AnimalQuery.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/kit/ui/OneStarInfo.h"

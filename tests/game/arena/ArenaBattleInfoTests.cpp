@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/kit/AudioController.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/arena/ArenaViewFixture.h"
 #include "game/views/arena/ArenaBattleInfoDialog.h"
 #include "game/views/arena/ArenaCompleteDialog.h"

@@ -17,7 +17,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
 #include "engine/ai/BehaviourTree.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/app/PushRouter.h"
 #include "game/classes2/homeland/HomelandContext.h"

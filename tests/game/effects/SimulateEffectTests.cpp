@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
-#include "game/classes1/collect/SimulateEffect.h"
+#include "game/items/SimulateEffect.h"
 
 namespace {
 

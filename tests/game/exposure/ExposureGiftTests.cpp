@@ -4,7 +4,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/core/Log.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/homeland/exposure/ExposureGiftRoad.h"
 #include "game/homeland/exposure/ExposurePayloads.h"
 #include "protocol/codec/Base64Message.h"

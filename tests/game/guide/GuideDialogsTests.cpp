@@ -26,7 +26,7 @@
 #include "game/classes2/homeland/AccountLevelLookup.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/ItemStorageOps.h"
+#include "game/items/ItemStorageOps.h"
 #include "game/app/SceneLoader.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/app/GameData.h"

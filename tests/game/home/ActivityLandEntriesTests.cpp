@@ -17,7 +17,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/items/CollectTargetRegistry.h"
 #include "game/classes1/guide/OperationsLands.h"
 #include "game/app/GameData.h"
 #include "game/kit/Haptics.h"

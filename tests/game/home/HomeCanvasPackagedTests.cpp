@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/ConfigTables.h"
 #include "game/features/battle_pass/BattlePassEntry.h"
-#include "game/features/resources/ResourceGroup.h"
+#include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/home/HomeCanvasTemplates.h"
 #include "game/homeland/home/PlayerLevelState.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"

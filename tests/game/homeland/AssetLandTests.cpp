@@ -5,7 +5,7 @@
 #include "engine/io/Paths.h"
 #include "game/classes1/elementops/ElementCraftingLogic.h"
 #include "game/classes2/homeland/ElementStorageLogic.h"
-#include "game/classes2/homeland/ItemConversion.h"
+#include "game/items/ItemConversion.h"
 #include "game/classes2/homeland/LandDetailIndexer.h"
 #include "game/classes2/homeland/TileUnlockLogic.h"
 #include "game/classes2/homeland/TimerService.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/classes2/homeland/CostSettlement.h"
-#include "game/classes2/homeland/ItemConversion.h"
+#include "game/items/ItemConversion.h"
 #include "game/homeland/HomelandFixture.h"
 
 namespace homeland_test {

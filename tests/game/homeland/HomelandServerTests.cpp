@@ -27,7 +27,7 @@
 #include "game/classes2/homeland/LandDetail.h"
 #include "game/classes2/homeland/LandDetailIndexer.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/ItemStorageOps.h"
+#include "game/items/ItemStorageOps.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "game/classes2/ItemStorageAccess.h"
-#include "game/classes2/homeland/ItemConversion.h"
+#include "game/items/ItemStorageAccess.h"
+#include "game/items/ItemConversion.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/homeland/QuickFillUp.h"
-#include "game/classes3/ItemKeys.h"
-#include "game/classes3/ItemStorageOps.h"
+#include "game/items/ItemKeys.h"
+#include "game/items/ItemStorageOps.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Resource.h"
 #include "model/UserData.h"

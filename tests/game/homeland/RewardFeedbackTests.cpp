@@ -1,6 +1,6 @@
 // The shared feedback of buildings: the counting rate of investment counters, the flight of
 // gained items.
-#include "game/classes1/RewardFeedback.h"
+#include "game/items/ui/RewardFeedback.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "engine/render/EffectJournal.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/items/ItemAssets.h"
-#include "game/classes2/ResGetTipEvent.h"
+#include "game/items/ItemAssets.h"
+#include "game/items/ResGetTipEvent.h"
 #include "game/views/activity/ActivityEvents.h"
 
 namespace {

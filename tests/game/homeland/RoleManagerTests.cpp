@@ -33,7 +33,7 @@
 #include "game/homeland/HomelandGame.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/HeadTipBubble.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/homeland/home/HeadTipStars.h"
 #include "game/survivalworld/guide/PlayerProximityDetected.h"
 

@@ -12,7 +12,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/guide/ElementLocator.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/app/ConditionService.h"
 #include "game/features/homeland/BuildingUpgradeDialog.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/homeland/elements/BuildingEntity.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes1/NotEnoughResTipsDialog.h"
+#include "game/items/ui/NotEnoughResTipsDialog.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "game/features/homeland/BuildingUpgradeDialog.h"
 #include "game/views/homeland/HomelandDialogs.h"

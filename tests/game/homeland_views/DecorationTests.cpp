@@ -10,7 +10,7 @@
 #include "game/app/GameMessageRouter.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/features/farm/ModelAssets.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/actors/ColliderSizeAdaptive.h"

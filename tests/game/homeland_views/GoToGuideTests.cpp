@@ -16,7 +16,7 @@
 #include "game/classes1/guide/GuideCamera.h"
 #include "game/classes1/guide/SourceGuide.h"
 #include "game/classes3/rules/ClawMachine.h"
-#include "game/classes3/rules/CounterReward.h"
+#include "game/items/CounterReward.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/homeland/crafting/CraftingDialog.h"

@@ -5,7 +5,7 @@
 #include "HomelandSceneFixture.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "engine/ui/Text.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/homeland/home/ElementLvState.h"
 #include "game/homeland/home/HeadTipStars.h"
 #include "model/Animal.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/classes2/homeland/ElementDataExtensions.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemIcons.h"
+#include "game/items/ui/ItemIcons.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/views/animals/WarehouseManagementDialog.h"
 #include "model/Animal.h"

@@ -1,4 +1,4 @@
-#include "game/classes1/collect/CollectManager.h"
+#include "game/items/CollectManager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
-#include "game/classes1/collect/BaseCollectItem.h"
-#include "game/classes1/collect/BaseCollectItem3d.h"
+#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem3d.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "engine/render/Camera.h"
 #include <cmath>
-#include "game/classes1/collect/CollectItemVariants.h"
+#include "game/items/CollectItemVariants.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/kit/BaseEffect.h"
-#include "game/classes2/ResourceCounterBase.h"
+#include "game/items/ResourceCounterBase.h"
 #include "game/classes3/race/TypedCollect.h"
 
 namespace {

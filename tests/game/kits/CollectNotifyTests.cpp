@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/items/CollectTargetRegistry.h"
 
 namespace {
 

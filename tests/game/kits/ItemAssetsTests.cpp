@@ -1,4 +1,4 @@
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/classes2/ResourceCounterBase.h"
+#include "game/items/ResourceCounterBase.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
-#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/items/CollectTargetRegistry.h"
 
 namespace {
 

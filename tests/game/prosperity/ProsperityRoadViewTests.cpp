@@ -12,7 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "foundation/components/WrappedSlider.h"
 #include "model/Shop.h"
-#include "game/classes2/rewards/RewardPresenter.h"
+#include "game/items/ui/RewardPresenter.h"
 #include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
 #include "game/kit/ui/StageDisplayItem.h"

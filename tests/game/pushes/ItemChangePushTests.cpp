@@ -18,7 +18,7 @@
 #include "game/app/AdvertService.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/items/ItemChangeHandler.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/AdvertScenario.h"

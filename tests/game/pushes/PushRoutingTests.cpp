@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/app/StatEventRelay.h"
-#include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/items/ItemChangeHandler.h"
 #include "game/app/PushRouter.h"
 #include "platform/DesktopAPI.h"
 #include "tests/game/shop/ShopFixture.h"

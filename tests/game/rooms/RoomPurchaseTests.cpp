@@ -22,7 +22,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes2/homeland/ItemStorageSet.h"
 #include "game/classes2/services/ClanOrderSettlement.h"
-#include "game/classes2/rewards/RewardPresenter.h"
+#include "game/items/ui/RewardPresenter.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/views/prosperity/ProsperityMainCell.h"
 #include "game/views/prosperity/ProsperityMainDialog.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Template.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes2/ResGetTipEvent.h"
+#include "game/items/ResGetTipEvent.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/app/ConditionService.h"
 #include "game/app/GameData.h"

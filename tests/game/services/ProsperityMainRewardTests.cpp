@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/features/prosperity/ProsperityMainReward.h"
-#include "game/features/reward_display/ClaimRewardFuncBar.h"
+#include "game/items/ui/ClaimRewardFuncBar.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {

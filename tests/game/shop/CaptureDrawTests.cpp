@@ -448,7 +448,7 @@ TEST_F(CaptureDrawTest, TheEntrysRedDotFollowsItemChangesOnlyWhileShown) {
 
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/items/ItemAssets.h"
+#include "game/items/ItemAssets.h"
 #include "game/features/capture_draw/CaptureGachaDialog.h"
 #include "game/features/capture_draw/GachaRates.h"
 

@@ -8,9 +8,9 @@
 #include "engine/ui/DumpTree.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/features/resources/ResAcqDistributionTip.h"
-#include "game/features/reward_display/ClaimRewardFuncBar.h"
-#include "game/classes1/items/ItemIcons.h"
+#include "game/items/ui/ResAcqDistributionTip.h"
+#include "game/items/ui/ClaimRewardFuncBar.h"
+#include "game/items/ui/ItemIcons.h"
 #include "model/Resource.h"
 #include "tests/game/shop/ShopFixture.h"
 

@@ -2,7 +2,7 @@
 // over, and destroying the first leaves the second in place.
 #include <gtest/gtest.h>
 
-#include "game/features/reward_display/DefaultUpdater.h"
+#include "game/items/DefaultUpdater.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace shop_test {

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "game/features/animals/Res3DRenderStandalone.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/views/camera/ViewCameraManager.h"
 #include "tests/game/shop/ShopFixture.h"
 

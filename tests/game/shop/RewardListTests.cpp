@@ -4,7 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/views/animals/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"

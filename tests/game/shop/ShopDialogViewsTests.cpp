@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes2/shop/QuickPurchase.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/features/shop/ShopPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/views/shop/ShopGoodsCells.h"
 #include "model/Shop.h"

@@ -150,7 +150,7 @@ TEST(ShopWindowTest, FillersCountdownsAndCounts) {
 }  // namespace
 }  // namespace shop_test
 
-#include "game/classes3/rules/ItemChangeHandler.h"
+#include "game/items/ItemChangeHandler.h"
 #include "game/features/shop/PurchaseCostViews.h"
 
 namespace shop_test {
@@ -394,7 +394,7 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 }  // namespace shop_test
 
 #include "engine/ui/Button.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/views/shop/ShopGoodsCells.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/views/shop/ShopWidgets.h"

@@ -12,7 +12,7 @@
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes3/services/AnimalQuery.h"
-#include "game/features/resources/ResStars.h"
+#include "game/items/ui/ResStars.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/features/shop/ShopGoodsDisplays.h"
 #include "game/features/shop/ShopPanel.h"

@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/collect/CollectTargetRegistry.h"
+#include "game/items/CollectTargetRegistry.h"
 #include "game/classes2/homeland/HomelandContext.h"
 #include "game/classes1/land/LandDetailBuilder.h"
 #include "game/classes2/homeland/LandDetail.h"

@@ -14,7 +14,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/EntityUpgrade.h"
 #include "data/observables/ObservableDictionary.h"
-#include "game/classes2/ItemStorageAccess.h"
+#include "game/items/ItemStorageAccess.h"
 #include "model/ElementConfig.h"
 
 namespace {
