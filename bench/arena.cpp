@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "game/classes2/arena/ArenaNpcRoster.h"
 #include "game/classes2/arena/ArenaScoreKeeper.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/LandDetail.h"
 #include "proto/game/response.pb.h"
 
 namespace {

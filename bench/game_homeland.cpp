@@ -8,11 +8,11 @@
 #include "engine/base/HashSet.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
-#include "game/classes2/homeland/LandDetail.h"
-#include "game/classes2/homeland/LandDetailExtensions.h"
-#include "game/classes2/homeland/MapGrid.h"
-#include "game/classes2/homeland/LandDetailIndexer.h"
-#include "game/classes2/homeland/TimerService.h"
+#include "game/homeland/LandDetail.h"
+#include "game/homeland/LandDetailExtensions.h"
+#include "game/homeland/MapGrid.h"
+#include "game/homeland/LandDetailIndexer.h"
+#include "game/homeland/TimerService.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
 #include "game/app/GameData.h"
-#include "game/features/farm/ModelAssets.h"
+#include "game/homeland/ModelAssets.h"
 #include "game/survivalworld/rooms/AnimalBubbleManager.h"
 #include "game/survivalworld/rooms/RoomAIController.h"
 #include "game/survivalworld/rooms/RoomManager.h"

@@ -11,7 +11,7 @@
 #include "game/classes2/arena/ArenaLandBuilder.h"
 #include "game/classes2/arena/ArenaNpcRoster.h"
 #include "game/classes2/arena/ArenaScoreKeeper.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/LandDetail.h"
 #include "game/classes3/rules/ArenaState.h"
 #include "game/app/PushRouter.h"
 #include "proto/game/response.pb.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ItemStorageSet.h"
 #include "game/app/PushRouter.h"
 #include "game/app/GameData.h"
 #include "model/UserData.h"

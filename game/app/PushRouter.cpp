@@ -1,6 +1,6 @@
 #include "game/app/PushRouter.h"
 
-#include "game/classes1/land/LandRegistry.h"
+#include "game/homeland/LandRegistry.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/shop/ResourceRecommendation.h"
 #include "game/classes2/shop/ShopGoodsSync.h"

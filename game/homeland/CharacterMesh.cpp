@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/homeland/elements/CharacterPlayerSkin.h"
+#include "game/homeland/CharacterPlayerSkin.h"
 
 namespace {
 

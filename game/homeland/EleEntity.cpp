@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/classes1/elementops/ElementOperateDispatcher.h"
-#include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/ElementOperateDispatcher.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/LandDetail.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
 #include "proto/game/request.pb.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/classes2/RegisteredEntity.h"
-#include "game/classes2/homeland/ElementDataProfile.h"
+#include "game/homeland/RegisteredEntity.h"
+#include "game/homeland/ElementDataProfile.h"
 
 class CharacterPlayer;
 namespace request {

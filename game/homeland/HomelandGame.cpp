@@ -1,11 +1,11 @@
 #include "game/homeland/HomelandGame.h"
 
-#include "game/classes1/elementops/ElementOperateDispatcher.h"
-#include "game/classes1/land/LandDetailBuilder.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/ElementOperateDispatcher.h"
+#include "game/homeland/LandDetailBuilder.h"
+#include "game/homeland/LandDetail.h"
 #include "game/app/GameMessageRouter.h"
 #include "model/UserData.h"
-#include "game/classes1/land/LandRegistry.h"
+#include "game/homeland/LandRegistry.h"
 #include "game/survival/CharacterPlayer.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "game/classes2/ActivityRoomRewardClaim.h"
 #include "game/classes2/AdventureGuides.h"
-#include "game/classes1/land/LandRegistry.h"
+#include "game/homeland/LandRegistry.h"
 #include "game/survival/CoreGame.h"
 
 class HomelandGame : public CoreGame {

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "game/homeland/elements/IHasUiRoot.h"
-#include "game/homeland/elements/StateSwitcher.h"
+#include "game/homeland/IHasUiRoot.h"
+#include "game/homeland/ui/StateSwitcher.h"
 
 void InteractBubbleManager::Shutdown() {
     for (auto& [id, bubble] : bubbles_)

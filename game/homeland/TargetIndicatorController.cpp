@@ -9,7 +9,7 @@
 #include "game/classes1/guide/ConditionGuideCheck.h"
 #include "game/classes1/guide/GuideCamera.h"
 #include "game/homeland/EleEntity.h"
-#include "game/homeland/elements/IHasUiRoot.h"
+#include "game/homeland/IHasUiRoot.h"
 
 namespace tw = engine::tween;
 

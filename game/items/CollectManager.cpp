@@ -13,7 +13,7 @@
 #include "game/items/BaseCollectItem3d.h"
 #include "game/items/ItemAssets.h"
 #include "game/kit/ViewInstanceList.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 
 const char* KnownItemName(int32_t key) {
     static const std::unordered_map<int32_t, const char*> names = {

@@ -14,7 +14,7 @@
 #include "engine/tween/TweenShapes.h"
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/kit/EffectPool.h"
-#include "game/features/farm/BackItemManager.h"
+#include "game/homeland/BackItemManager.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPathfind.h"

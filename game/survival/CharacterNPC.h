@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/homeland/EntityCapabilities.h"
 #include "game/survival/Character.h"
 
 class CharacterPathfind;

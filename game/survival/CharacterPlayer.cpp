@@ -11,9 +11,9 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes1/character/CharacterAttributes.h"
 #include "game/classes2/common/CharacterVehicle.h"
-#include "game/classes2/homeland/GridCellNeighbourhood.h"
+#include "game/homeland/GridCellNeighbourhood.h"
 #include "game/survival/CharacterAnim.h"
-#include "game/classes1/AutoHarvester.h"
+#include "game/homeland/AutoHarvester.h"
 
 namespace {
 EventBus* Bus() {

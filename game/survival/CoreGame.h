@@ -9,9 +9,9 @@
 #include <string>
 
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "game/classes1/elementops/LocalOutputEvent.h"
-#include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/homeland/HomelandLogic.h"
+#include "game/homeland/LocalOutputEvent.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/HomelandLogic.h"
 #include "game/app/ISceneLifecycle.h"
 
 namespace response {

@@ -22,7 +22,7 @@
 #include "game/views/social/ClanMainDialog.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/features/capture_draw/CaptureGachaDialog.h"
-#include "game/features/farm/FarmEnterDialog.h"
+#include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/features/shop/ShopDialog.h"
 #include "game/views/storage/PlayerStorageDialog.h"
 #include "game/views/activity/ActivityEvents.h"

@@ -7,8 +7,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/classes2/RegisteredEntity.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/RegisteredEntity.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
 

@@ -13,7 +13,7 @@
 #include "game/items/ui/ItemIcons.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/items/ui/ResStars.h"
-#include "game/homeland/home/HeadTipStars.h"
+#include "game/homeland/HeadTipStars.h"
 
 namespace tw = engine::tween;
 using CoreGamePlay::Peripheral::View::HomeMainUI::HeadBubble::Scripts::HeadTipStars;

@@ -17,7 +17,7 @@
 #include "game/survival/Character.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/features/farm/BackItemManager.h"
+#include "game/homeland/BackItemManager.h"
 #include "model/Resource.h"
 #include "protocol/model/ItemKey.h"
 

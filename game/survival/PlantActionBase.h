@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "game/features/farm/ModelAssets.h"
+#include "game/homeland/ModelAssets.h"
 
 class Character;
 namespace engine::tween {

@@ -12,7 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/classes1/records/WarehouseTopInfoData.h"
-#include "game/homeland/elements/BuildingEntity.h"
+#include "game/homeland/ui/BuildingEntity.h"
 
 class StorageFillState;
 class WareHouseTopInfo;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/kit/TriggerRelay.h"
-#include "game/classes2/homeland/ElementGroupEntity.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/homeland/ElementGroupEntity.h"
+#include "game/homeland/EntityCapabilities.h"
 #include "engine/core/Ref.h"
 #include "game/homeland/EleEntity.h"
 

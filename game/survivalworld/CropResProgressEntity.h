@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/classes2/CropProgressAnimBase.h"
+#include "game/homeland/CropProgressAnimBase.h"
 #include "game/survivalworld/CropEntity.h"
 
 class Interactable;

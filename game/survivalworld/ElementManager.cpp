@@ -4,11 +4,11 @@
 #include <map>
 
 #include "engine/base/HashSet.h"
-#include "game/classes2/homeland/ElementGroupEntity.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
-#include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/homeland/HomelandLogic.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/ElementGroupEntity.h"
+#include "game/homeland/EntityCapabilities.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/HomelandLogic.h"
+#include "game/homeland/LandDetail.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survivalworld/MapEntity.h"
 #include "proto/game/response.pb.h"

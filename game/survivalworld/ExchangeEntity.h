@@ -9,9 +9,9 @@
 
 #include "engine/anim/Animator.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
-#include "game/homeland/elements/StateSwitcher.h"
+#include "game/homeland/ui/StateSwitcher.h"
 
 namespace Core::Model::WorldV2::ElementConfig {
 struct ExchangeInfo;

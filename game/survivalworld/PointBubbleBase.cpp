@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/survival/CoreGameCanvas.h"

@@ -13,8 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/EntityCapabilities.h"
+#include "game/homeland/LandDetail.h"
 
 namespace engine {
 class BoxCollider;

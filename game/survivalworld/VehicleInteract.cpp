@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEffects.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/homeland/EntityCapabilities.h"
 #include "game/classes2/world/ElementEventRequests.h"
 #include "game/kit/Haptics.h"
 #include "game/homeland/EleEntity.h"

@@ -4,7 +4,7 @@
 
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
-#include "game/classes2/homeland/SummonedHarvest.h"
+#include "game/homeland/SummonedHarvest.h"
 #include "game/app/ConfigTables.h"
 #include "game/survival/CoreGame.h"
 #include "game/survivalworld/SummonedManager.h"

@@ -23,7 +23,7 @@
 #include "game/views/social/ClanRecPanel.h"
 #include "social/SocialStoreFixture.h"
 #include "engine/ui/RectTransform.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "social/group/GroupTypes.h"

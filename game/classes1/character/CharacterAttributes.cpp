@@ -1,7 +1,7 @@
 #include "game/classes1/character/CharacterAttributes.h"
 
-#include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/LandDetail.h"
 #include "game/classes2/world/RoleQuery.h"
 #include "game/survival/Character.h"
 #include "game/survival/Interactable.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/classes2/homeland/ModelAliases.h"
-#include "game/classes2/homeland/ResourceAccess.h"
+#include "game/homeland/ModelAliases.h"
+#include "game/homeland/ResourceAccess.h"
 #include "proto/game/request.pb.h"
 #include "proto/public/public.pb.h"
 

@@ -1,7 +1,7 @@
 #include "game/classes1/guide/ConditionGuideCheck.h"
 
-#include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/app/ConditionService.h"
 #include "game/homeland/EleEntity.h"
 #include "model/Component.h"

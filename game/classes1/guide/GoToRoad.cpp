@@ -4,7 +4,7 @@
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes1/guide/SourceGuide.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/survival/CoreGame.h"
 #include "ui/dialogs/DialogUtil.h"

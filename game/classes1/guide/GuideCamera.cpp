@@ -7,7 +7,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/ui/EventSystem.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "data/observables/ObservableDictionary.h"
-#include "game/classes2/homeland/LandDetail.h"
-#include "game/classes2/homeland/LandDetailIndexer.h"
+#include "game/homeland/LandDetail.h"
+#include "game/homeland/LandDetailIndexer.h"
 #include "game/app/ConfigTables.h"
 #include "model/LandConfig.h"
 #include "proto/game/response.pb.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 
 namespace response {
 class ArenaBattleStartResp;

@@ -8,7 +8,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/classes2/arena/ArenaNpcRoster.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/LandDetail.h"
 #include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
 #include "proto/game/response.pb.h"

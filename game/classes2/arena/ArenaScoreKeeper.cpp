@@ -5,7 +5,7 @@
 
 #include "data/observables/ObservableDictionary.h"
 #include "game/classes2/arena/ArenaNpcRoster.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/LandDetail.h"
 #include "proto/game/response.pb.h"
 
 namespace {

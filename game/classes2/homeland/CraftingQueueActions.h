@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "game/classes1/elementops/ElementCraftingLogic.h"
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/ModelAliases.h"
 #include "proto/public/public.pb.h"
 
 class CraftingQueueActions {

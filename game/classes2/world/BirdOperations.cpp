@@ -4,8 +4,8 @@
 
 #include "game/classes1/birds/HomelandBird.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/ModelAliases.h"
 #include "game/app/RequestSender.h"
 #include "game/homeland/EleEntity.h"
 #include "model/Element.h"

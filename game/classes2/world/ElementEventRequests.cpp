@@ -3,8 +3,8 @@
 #include <map>
 
 #include "game/classes2/homeland/CraftingQueueActions.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/LandDetail.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
 #include "model/Element.h"

@@ -21,7 +21,7 @@
 #include "game/kit/AudioController.h"
 #include "game/kit/Haptics.h"
 #include "game/items/RewardAnimator.h"
-#include "game/homeland/elements/CropMovableAgent.h"
+#include "game/homeland/CropMovableAgent.h"
 #include "model/Resource.h"
 #include "protocol/model/ItemKey.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/l10n/Localization.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes2/homeland/ElementQuery.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementQuery.h"
+#include "game/homeland/LandDetail.h"
 #include "game/app/ConfigTables.h"
 #include "model/ElementConfig.h"
 #include "model/LandConfig.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes2/homeland/ElementQuery.h"
-#include "game/classes2/homeland/ElementStorageLogic.h"
-#include "game/classes2/homeland/LandDetail.h"
-#include "game/classes2/homeland/WarehouseIdleOutput.h"
+#include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementQuery.h"
+#include "game/homeland/ElementStorageLogic.h"
+#include "game/homeland/LandDetail.h"
+#include "game/homeland/WarehouseIdleOutput.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/app/GameData.h"
 #include "game/survivalworld/map/StorageStateSwitcher.h"

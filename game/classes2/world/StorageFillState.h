@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/classes2/homeland/ElementDataProfile.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/ElementDataProfile.h"
+#include "game/homeland/ItemStorageSet.h"
+#include "game/homeland/ModelAliases.h"
 #include "proto/public/public.pb.h"
 
 class StorageStateSwitcher;

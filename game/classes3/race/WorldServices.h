@@ -4,7 +4,7 @@
 // stored, engine::InvalidCastException when it is not a T.
 #include <memory>
 
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 
 class WorldServices {
 public:

@@ -10,7 +10,7 @@
 #include "game/classes3/rules/GuideRunners.h"
 #include "game/classes3/rules/MapGuideChain.h"
 #include "game/survivalworld/guide/GuideEightDialog.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "game/views/activity/CommonActivityViewMgr.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes2/homeland/ElementQuery.h"
-#include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementQuery.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/LandDetail.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/GameData.h"

@@ -10,7 +10,7 @@
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/QuickFillUp.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/items/ItemKeys.h"
 #include "game/app/GameMessageRouter.h"

@@ -13,7 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "game/classes1/birds/DepthTextureCheck.h"
 #include "game/classes1/birds/HomelandBird.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/classes2/world/BirdOperations.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/kit/AudioController.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/classes2/homeland/AccountLevelLookup.h"
+#include "game/homeland/AccountLevelLookup.h"
 #include "model/SocialMail.h"
 #include "protocol/model/component/utils/RangeModelUtils.h"
 

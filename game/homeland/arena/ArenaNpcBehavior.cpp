@@ -4,7 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "game/classes2/arena/ArenaMatchFlow.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/LandDetail.h"
 #include "model/ElementConfig.h"
 
 ArenaNpcBehavior::ArenaNpcBehavior(int32_t npcKey, const ArenaMatchFlow* flow, const ArenaLandData* land,

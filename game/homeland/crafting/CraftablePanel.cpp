@@ -10,7 +10,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/guide/SourceGuide.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementDataExtensions.h"
 #include "game/app/ConditionService.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/ElementConfig.h"

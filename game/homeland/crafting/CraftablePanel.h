@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/ModelAliases.h"
 #include "game/kit/ViewPool.h"
 
 namespace engine::ui {

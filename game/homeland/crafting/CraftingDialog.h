@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/ModelAliases.h"
 #include "game/homeland/crafting/CraftablePanel.h"
 #include "ui/dialogs/Dialog.h"
 

@@ -13,7 +13,7 @@
 #include "game/classes1/elementops/ElementCraftingLogic.h"
 #include "game/kit/CountdownFormat.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementDataExtensions.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 using namespace homeland_model;

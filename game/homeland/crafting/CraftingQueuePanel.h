@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/ModelAliases.h"
 #include "game/kit/ViewPool.h"
 
 namespace engine::ui {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/ModelAliases.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

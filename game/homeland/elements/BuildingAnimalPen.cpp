@@ -1,6 +1,6 @@
 #include "game/homeland/elements/BuildingAnimalPen.h"
 
-#include "game/classes2/homeland/ElementQuery.h"
+#include "game/homeland/ElementQuery.h"
 #include "game/homeland/elements/PenAnimal.h"
 #include "model/ElementConfig.h"
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "game/classes2/homeland/ModelAliases.h"
-#include "game/homeland/elements/BuildingEntity.h"
+#include "game/homeland/ModelAliases.h"
+#include "game/homeland/ui/BuildingEntity.h"
 
 class PenAnimal;
 

@@ -9,7 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "game/items/CounterReward.h"
-#include "game/homeland/elements/BuildingEntity.h"
+#include "game/homeland/ui/BuildingEntity.h"
 
 namespace engine {
 class AnimationPlayer;

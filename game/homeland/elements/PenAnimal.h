@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/core/GameObject.h"
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/ModelAliases.h"
 #include "proto/public/public.pb.h"
 
 class Character;

@@ -13,7 +13,7 @@
 #include "engine/base/HashSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/ModelAliases.h"
 
 class GridCellNeighbourhood;
 class ExposureEntity;

@@ -12,7 +12,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tween/Tween.h"
 #include "game/items/CollectTargetRegistry.h"
-#include "game/homeland/home/UiModuleEntity.h"
+#include "game/homeland/ui/UiModuleEntity.h"
 
 namespace engine {
 class GameObject;

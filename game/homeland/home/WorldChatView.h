@@ -14,7 +14,7 @@
 #include "engine/base/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/homeland/home/UiModuleEntity.h"
+#include "game/homeland/ui/UiModuleEntity.h"
 
 namespace Com::Vantor::SocialSdk {
 struct MsgStruct;

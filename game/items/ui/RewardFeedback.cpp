@@ -4,7 +4,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ResGetTipEvent.h"
-#include "game/homeland/elements/ViewFx.h"
+#include "game/homeland/ViewFx.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "protocol/model/ItemKey.h"
 

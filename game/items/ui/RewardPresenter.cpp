@@ -8,7 +8,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/tasks/CompletionSource.h"
 #include "game/items/RewardMerge.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/items/ItemKeys.h"
 #include "game/classes3/race/WorldServices.h"

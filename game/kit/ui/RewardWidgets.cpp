@@ -13,7 +13,7 @@
 #include "game/items/ui/ItemIcons.h"
 #include "game/items/BoxConfigs.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ItemStorageSet.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/kit/EngineKit.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/classes2/world/ElementEventRequests.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/CharacterPlayer.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/classes1/guide/SourceGuide.h"
 #include "game/items/ui/ItemIcons.h"
-#include "game/classes2/EntityUpgrade.h"
+#include "game/homeland/EntityUpgrade.h"
 #include "model/ElementConfig.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/app/ConditionService.h"
-#include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/homeland/BuildingUpgrade.h"
 #include "game/survival/interface/ConstructionInfo.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"

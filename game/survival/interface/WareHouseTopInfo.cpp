@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/EngineKit.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/homeland/LandDetailExtensions.h"
+#include "game/homeland/LandDetailExtensions.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/kit/UIShinyScale.h"
 #include "model/ElementConfig.h"

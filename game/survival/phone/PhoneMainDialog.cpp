@@ -10,7 +10,7 @@
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/app/GameData.h"
-#include "game/homeland/home/PlayerLevelState.h"
+#include "game/homeland/ui/PlayerLevelState.h"
 #include "game/survival/phone/AppItem.h"
 #include "game/survival/phone/PhoneGuide.h"
 #include "game/views/account/PersonalizationDialog.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/kit/TriggerRelay.h"
-#include "game/classes2/homeland/ElementGroupEntity.h"
+#include "game/homeland/ElementGroupEntity.h"
 #include "game/survivalworld/CropEntity.h"
 
 class HomelandBird;

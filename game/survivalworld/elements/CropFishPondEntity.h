@@ -10,7 +10,7 @@
 
 #include "game/kit/TriggerRelay.h"
 #include "game/classes1/characters/PondFishingGame.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/homeland/EntityCapabilities.h"
 #include "game/survivalworld/CropEntity.h"
 
 class RandomArea;

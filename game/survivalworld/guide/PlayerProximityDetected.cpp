@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "game/classes2/homeland/HomelandContext.h"
-#include "game/homeland/RoleManager.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/ui/RoleManager.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"

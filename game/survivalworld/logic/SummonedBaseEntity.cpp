@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/classes2/homeland/SummonedHarvest.h"
+#include "game/homeland/SummonedHarvest.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/Character.h"
 #include "game/survivalworld/logic/SummonedTasks.h"

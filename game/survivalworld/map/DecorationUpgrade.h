@@ -7,7 +7,7 @@
 
 #include "engine/math/Vector3.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/homeland/BuildingUpgrade.h"
 
 class ColliderSizeAdaptive;
 struct EventChangeLanguage;

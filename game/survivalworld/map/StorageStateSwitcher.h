@@ -3,7 +3,7 @@
 // two red dots, the upgrade dot and the quick-assign dot; the upgrade effect shows while either
 // dot does.
 #include "engine/core/GameObject.h"
-#include "game/homeland/elements/StateSwitcher.h"
+#include "game/homeland/ui/StateSwitcher.h"
 
 class StorageStateSwitcher : public StateSwitcher {
 public:

@@ -17,9 +17,9 @@
 #include "engine/core/Ref.h"
 #include "game/kit/TriggerRelay.h"
 #include "game/kit/ResourceDeployer.h"
-#include "game/classes2/EntityUpgrade.h"
-#include "game/classes2/TileUnlockInvestModel.h"
-#include "game/classes2/homeland/ModelAliases.h"
+#include "game/homeland/EntityUpgrade.h"
+#include "game/homeland/TileUnlockInvestModel.h"
+#include "game/homeland/ModelAliases.h"
 #include "game/app/ConditionService.h"
 #include "model/ElementConfig.h"
 

@@ -14,7 +14,7 @@
 #include "engine/tween/TweenShapes.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/kit/AudioController.h"
-#include "game/features/farm/ModelAssets.h"
+#include "game/homeland/ModelAssets.h"
 #include "game/survival/CharacterAnim.h"
 #include "game/survivalworld/rooms/AnimalBubbleManager.h"
 

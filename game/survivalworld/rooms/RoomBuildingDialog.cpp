@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/kit/AudioController.h"
 #include "game/survival/CoreGameCanvas.h"

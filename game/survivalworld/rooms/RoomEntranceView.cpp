@@ -1,7 +1,7 @@
 #include "game/survivalworld/rooms/RoomEntranceView.h"
 
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ItemStorageSet.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameData.h"
 #include "model/Social.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/classes2/world/RoomProgress.h"
-#include "game/homeland/home/UiModuleEntity.h"
+#include "game/homeland/ui/UiModuleEntity.h"
 
 class ItemStorageSet;
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/UnlockConditionTables.h"
+#include "game/homeland/UnlockConditionTables.h"
 #include "game/items/BoxConfigs.h"
 #include "game/items/ui/RewardDialogContext.h"
 #include "game/app/ui/RedDotService.h"

@@ -16,7 +16,7 @@
 #include "game/classes1/guide/OperationsLands.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ui/ItemIcons.h"
-#include "game/classes1/land/LandRegistry.h"
+#include "game/homeland/LandRegistry.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Item.h"

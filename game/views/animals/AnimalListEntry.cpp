@@ -1,8 +1,8 @@
 #include "game/views/animals/AnimalListEntry.h"
 
 #include "engine/core/Template.h"
-#include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/LandDetail.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/GuideManager.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "game/homeland/home/UiModuleEntity.h"
+#include "game/homeland/ui/UiModuleEntity.h"
 
 class AnimalListEntry : public CoreGamePlay::Peripheral::View::Basic::UiModuleEntity {
 public:

@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/homeland/ElementQuery.h"
+#include "game/homeland/ElementQuery.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/views/animals/AnimalCards.h"

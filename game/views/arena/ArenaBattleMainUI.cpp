@@ -12,7 +12,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes2/arena/ArenaBattleService.h"
 #include "game/kit/HapticKit.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/LandDetail.h"
 #include "game/kit/AudioController.h"
 #include "game/features/camera/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"

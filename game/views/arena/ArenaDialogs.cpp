@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
 #include "engine/tasks/Waits.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ArenaState.h"

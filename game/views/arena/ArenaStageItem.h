@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/classes2/homeland/AccountLevelLookup.h"
+#include "game/homeland/AccountLevelLookup.h"
 
 namespace Core::Model::Component::Stage {
 struct StageCfg;

@@ -15,7 +15,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
-#include "game/classes2/homeland/AccountLevelLookup.h"
+#include "game/homeland/AccountLevelLookup.h"
 #include "game/kit/IPromotionStep.h"
 #include "game/views/arena/ArenaStageItem.h"
 #include "ui/dialogs/Dialog.h"

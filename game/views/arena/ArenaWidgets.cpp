@@ -11,7 +11,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ItemStorageSet.h"
 #include "game/classes2/world/RoleQuery.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"

@@ -3,7 +3,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/items/ResGetTipEvent.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/app/ConditionService.h"
 #include "game/app/GameData.h"
 #include "game/survival/CoreGameCanvas.h"

@@ -12,7 +12,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/classes2/common/SocialQueries.h"
-#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/QuickFillUp.h"
 #include "game/app/LanguagePack.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/views/settings/AvatarSelectDialog.h"

@@ -6,7 +6,7 @@
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/views/social/ClanMainPanel.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/classes2/homeland/ElementStorageLogic.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ElementStorageLogic.h"
+#include "game/homeland/ItemStorageSet.h"
 
 void PlayerStorageEntry::Awake() {
     if (fullTipRect) tipHome = fullTipRect->anchoredPosition;

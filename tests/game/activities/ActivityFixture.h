@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/UnlockConditionTables.h"
+#include "game/homeland/UnlockConditionTables.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/views/activity/ActivitiesDialogConfig.h"
 #include "game/views/activity/ActivityConfigHandler.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Player.h"
 #include "engine/io/Resources.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ItemStorageSet.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"

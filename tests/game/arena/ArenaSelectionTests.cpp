@@ -24,7 +24,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/kit/RedDotInstance.h"
 #include "game/classes2/arena/ArenaBattleService.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ItemStorageSet.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/classes2/views/AnimalListItemData.h"
 #include "game/app/GameMessageRouter.h"

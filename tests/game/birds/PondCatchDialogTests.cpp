@@ -9,7 +9,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/CharacterController.h"
 #include "game/classes1/characters/PondFishingGame.h"
-#include "game/features/farm/FarmEnterDialog.h"
+#include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/kit/UIShinyScale.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterActions.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/tasks/CompletionSource.h"
-#include "game/classes1/elementops/ElementOperateDispatcher.h"
+#include "game/homeland/ElementOperateDispatcher.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/ConfigTable.h"
 #include "game/app/CsvModelRegistry.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "game/classes2/world/WorldObserverFactory.h"
-#include "game/classes2/homeland/AccountLevelLookup.h"
+#include "game/homeland/AccountLevelLookup.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/rules/GuideRunners.h"

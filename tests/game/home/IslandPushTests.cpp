@@ -18,7 +18,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/items/CollectTargetRegistry.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"

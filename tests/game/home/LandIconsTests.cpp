@@ -13,7 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/features/main_screen/LandIcons.h"
+#include "game/homeland/ui/LandIcons.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/views/camera/ViewCameraManager.h"
 

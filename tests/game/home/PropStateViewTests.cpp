@@ -17,7 +17,7 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/homeland/HomelandFixture.h"
-#include "game/homeland/home/PropStateView.h"
+#include "game/homeland/ui/PropStateView.h"
 #include "model/Animal.h"
 #include "model/Component.h"
 #include "model/Effect.h"

@@ -10,7 +10,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "game/classes2/homeland/LandDetail.h"
+#include "game/homeland/LandDetail.h"
 #include "game/classes3/race/ElementComponents.h"
 #include "game/classes3/race/TypedExposureComponent.h"
 #include "game/classes3/race/WorldServices.h"

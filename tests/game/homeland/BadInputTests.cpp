@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "game/classes2/homeland/ElementStorageLogic.h"
-#include "game/classes2/homeland/ElementUpgradeLogic.h"
-#include "game/classes2/homeland/TileUnlockLogic.h"
-#include "game/classes2/homeland/TimerService.h"
+#include "game/homeland/ElementStorageLogic.h"
+#include "game/homeland/ElementUpgradeLogic.h"
+#include "game/homeland/TileUnlockLogic.h"
+#include "game/homeland/TimerService.h"
 #include "game/homeland/HomelandFixture.h"
 #include "proto/game/response.pb.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/classes1/elementops/ElementOperateBatcher.h"
+#include "game/homeland/ElementOperateBatcher.h"
 #include "proto/general_proto_msg.pb.h"
 
 namespace homeland_test {

@@ -3,7 +3,7 @@
 
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/homeland/CameraEntry.h"
+#include "game/homeland/ui/CameraEntry.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Component.h"
 

@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/homeland/CharacterMesh.h"
-#include "game/homeland/elements/CharacterPlayerSkin.h"
+#include "game/homeland/CharacterPlayerSkin.h"
 
 namespace {
 

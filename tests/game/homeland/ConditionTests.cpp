@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/classes2/homeland/AccountLevelLookup.h"
+#include "game/homeland/AccountLevelLookup.h"
 #include "game/app/ConditionService.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Component.h"

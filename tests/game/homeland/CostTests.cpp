@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/classes2/homeland/CostSettlement.h"
+#include "game/homeland/CostSettlement.h"
 #include "game/items/ItemConversion.h"
 #include "game/homeland/HomelandFixture.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "game/classes1/elementops/ElementCraftingLogic.h"
-#include "game/classes1/elementops/ElementOperateDispatcher.h"
-#include "game/classes1/elementops/ElementSkinLogic.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes2/homeland/ElementStorageLogic.h"
-#include "game/classes2/homeland/TimerService.h"
+#include "game/homeland/ElementOperateDispatcher.h"
+#include "game/homeland/ElementSkinLogic.h"
+#include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementStorageLogic.h"
+#include "game/homeland/TimerService.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/HomelandGame.h"
 #include "model/Component.h"

@@ -12,7 +12,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
-#include "game/homeland/home/EnvironmentManager.h"
+#include "game/homeland/EnvironmentManager.h"
 #include "model/LandConfig.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemConversion.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
-#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/ItemStorageSet.h"
+#include "game/homeland/QuickFillUp.h"
 #include "game/items/ItemKeys.h"
 #include "game/items/ItemStorageOps.h"
 #include "game/homeland/HomelandFixture.h"

@@ -6,11 +6,11 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
-#include "game/classes1/TileGrid.h"
-#include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/homeland/LandDetailExtensions.h"
-#include "game/classes2/homeland/MapGrid.h"
-#include "game/classes2/homeland/LandDetailIndexer.h"
+#include "game/homeland/TileGrid.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/LandDetailExtensions.h"
+#include "game/homeland/MapGrid.h"
+#include "game/homeland/LandDetailIndexer.h"
 #include "game/homeland/HomelandFixture.h"
 
 namespace homeland_test {

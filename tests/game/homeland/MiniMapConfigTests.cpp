@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/classes2/homeland/LandDetailIndexer.h"
-#include "game/classes2/ui/MiniMapConfigBuilder.h"
+#include "game/homeland/LandDetailIndexer.h"
+#include "game/homeland/MiniMapConfigBuilder.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/LandConfig.h"
 #include "model/Resource.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/homeland/HomelandFixture.h"
-#include "game/homeland/home/MiniMapDialog.h"
+#include "game/homeland/ui/MiniMapDialog.h"
 #include "model/Component.h"
 #include "model/Land.h"
 #include "model/LandConfig.h"

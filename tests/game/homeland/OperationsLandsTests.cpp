@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HomelandFixture.h"
-#include "game/classes1/land/OperationsLandDetailBuilder.h"
+#include "game/homeland/OperationsLandDetailBuilder.h"
 #include "game/app/GameData.h"
 #include "model/Operations.h"
 #include "model/UserData.h"

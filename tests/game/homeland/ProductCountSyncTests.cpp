@@ -1,6 +1,6 @@
 // The server's count of producing tagged elements against the land's own: built, tagged elements
 // are producing or idle; those whose interaction conditions fail are blocked and lower the target.
-#include "game/classes1/elementops/ProductCountSync.h"
+#include "game/homeland/ProductCountSync.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/classes2/homeland/HomelandContext.h"
-#include "game/classes2/homeland/LandDetail.h"
-#include "game/classes2/homeland/ProductGroups.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/LandDetail.h"
+#include "game/homeland/ProductGroups.h"
 #include "model/Component.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/classes2/homeland/ElementQuery.h"
-#include "game/classes2/homeland/MapGrid.h"
-#include "game/classes2/homeland/PropEffects.h"
+#include "game/homeland/ElementQuery.h"
+#include "game/homeland/MapGrid.h"
+#include "game/homeland/PropEffects.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Effect.h"
 #include "model/Shop.h"

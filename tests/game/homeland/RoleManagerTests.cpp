@@ -12,8 +12,8 @@
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
 #include "game/app/GameData.h"
-#include "game/homeland/RoleManager.h"
-#include "game/homeland/elements/CharacterPlayerSkin.h"
+#include "game/homeland/ui/RoleManager.h"
+#include "game/homeland/CharacterPlayerSkin.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "model/Animal.h"
@@ -34,7 +34,7 @@
 #include "game/survival/CharacterAnim.h"
 #include "game/survival/HeadTipBubble.h"
 #include "game/items/ui/ResStars.h"
-#include "game/homeland/home/HeadTipStars.h"
+#include "game/homeland/HeadTipStars.h"
 #include "game/survivalworld/guide/PlayerProximityDetected.h"
 
 namespace homeland_test {

@@ -4,7 +4,7 @@
 
 #include "engine/core/RandomSource.h"
 #include "game/kit/InputTextUtil.h"
-#include "game/classes2/homeland/WeightedRandom.h"
+#include "game/homeland/WeightedRandom.h"
 #include "game/homeland/ScriptedRandom.h"
 #include "model/ElementConfig.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/classes2/homeland/AccountLevelLookup.h"
-#include "game/classes2/homeland/GridCellNeighbourhood.h"
-#include "game/classes2/homeland/ItemChangeObserver.h"
-#include "game/classes2/homeland/LandDetailIndexer.h"
+#include "game/homeland/AccountLevelLookup.h"
+#include "game/homeland/GridCellNeighbourhood.h"
+#include "game/homeland/ItemChangeObserver.h"
+#include "game/homeland/LandDetailIndexer.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/SocialMail.h"
 

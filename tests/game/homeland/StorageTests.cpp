@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "game/classes2/homeland/ElementQuery.h"
-#include "game/classes2/homeland/ElementStorageLogic.h"
-#include "game/classes2/homeland/OfflineRewardCalculator.h"
-#include "game/classes2/homeland/WarehouseIdleOutput.h"
+#include "game/homeland/ElementQuery.h"
+#include "game/homeland/ElementStorageLogic.h"
+#include "game/homeland/OfflineRewardCalculator.h"
+#include "game/homeland/WarehouseIdleOutput.h"
 #include "game/homeland/HomelandFixture.h"
 
 namespace homeland_test {

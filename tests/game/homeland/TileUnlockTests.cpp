@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/classes2/homeland/ElementStorageLogic.h"
-#include "game/classes2/homeland/LandDetailIndexer.h"
-#include "game/classes2/homeland/TileUnlockLogic.h"
+#include "game/homeland/ElementStorageLogic.h"
+#include "game/homeland/LandDetailIndexer.h"
+#include "game/homeland/TileUnlockLogic.h"
 #include "game/homeland/HomelandFixture.h"
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/classes2/homeland/TimerService.h"
+#include "game/homeland/TimerService.h"
 #include "game/homeland/HomelandFixture.h"
 
 namespace homeland_test {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/classes2/homeland/ElementStorageLogic.h"
-#include "game/classes2/homeland/ElementUpgradeLogic.h"
-#include "game/classes2/homeland/TimerService.h"
+#include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementStorageLogic.h"
+#include "game/homeland/ElementUpgradeLogic.h"
+#include "game/homeland/TimerService.h"
 #include "game/homeland/HomelandFixture.h"
 #include "protocol/model/ItemKey.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/AnimationKit.h"
 #include "game/homeland/HomelandFixture.h"
-#include "game/homeland/elements/StateSwitcher.h"
+#include "game/homeland/ui/StateSwitcher.h"
 
 namespace homeland_test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/classes2/homeland/PropEffects.h"
-#include "game/classes2/homeland/TimerService.h"
-#include "game/classes2/homeland/WorldEffectLogic.h"
+#include "game/homeland/PropEffects.h"
+#include "game/homeland/TimerService.h"
+#include "game/homeland/WorldEffectLogic.h"
 #include "game/homeland/HomelandFixture.h"
 #include "model/Shop.h"
 

@@ -9,10 +9,10 @@
 #include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/core/Transform.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/features/main_screen/LandIcons.h"
+#include "game/homeland/ui/LandIcons.h"
 #include "game/homeland/CameraSample.h"
-#include "game/homeland/elements/BuildingEntity.h"
-#include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/homeland/ui/BuildingEntity.h"
+#include "game/homeland/BuildingUpgrade.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survival/Interactable.h"
@@ -20,7 +20,7 @@
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "game/survival/interface/ConstructionTopInfo.h"
-#include "game/views/homeland/HomelandDialogs.h"
+#include "game/homeland/ui/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
 
 namespace homeland_views_test {

@@ -5,12 +5,12 @@
 #include "HomelandSceneFixture.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Text.h"
-#include "game/homeland/elements/BuildingEntity.h"
+#include "game/homeland/ui/BuildingEntity.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/items/ui/NotEnoughResTipsDialog.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
-#include "game/features/homeland/BuildingUpgradeDialog.h"
-#include "game/views/homeland/HomelandDialogs.h"
+#include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/ui/BuildingUpgradeDialog.h"
+#include "game/homeland/ui/HomelandDialogs.h"
 #include "game/views/shop/ShopDialogs.h"
 
 namespace homeland_views_test {

@@ -15,7 +15,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "game/kit/EffectPool.h"
-#include "game/homeland/elements/CropMovableAgent.h"
+#include "game/homeland/CropMovableAgent.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/actors/DecorationViews.h"
 

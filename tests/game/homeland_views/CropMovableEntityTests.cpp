@@ -5,8 +5,8 @@
 
 #include "HomelandSceneFixture.h"
 #include "engine/ui/Canvas.h"
-#include "game/homeland/elements/CropMovableAgent.h"
-#include "game/homeland/elements/CropMovableEntity.h"
+#include "game/homeland/CropMovableAgent.h"
+#include "game/homeland/CropMovableEntity.h"
 #include "game/kit/ui/BubbleTipDisplay.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"

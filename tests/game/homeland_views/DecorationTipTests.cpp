@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/survival/characters/EnvInteractBasic.h"
 #include "game/survival/CharacterNPC.h"
-#include "game/homeland/elements/BuildingUpgrade.h"
+#include "game/homeland/BuildingUpgrade.h"
 #include "game/survival/interface/DecorationTopInfo.h"
 #include "game/survivalworld/map/DecorationEntity.h"
 #include "game/survivalworld/map/DecorationUpgrade.h"

@@ -10,7 +10,7 @@
 #include "HomelandSceneFixture.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/Canvas.h"
-#include "game/homeland/elements/StateSwitcher.h"
+#include "game/homeland/ui/StateSwitcher.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Text.h"
 #include "game/survival/interface/ExchangeHouseTopInfo.h"

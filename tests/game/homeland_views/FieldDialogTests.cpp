@@ -8,7 +8,7 @@
 #include "HomelandSceneFixture.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/crafting/CraftablePanel.h"
 #include "game/homeland/crafting/FieldDialog.h"
 #include "game/survival/CoreGameCanvas.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/classes2/RegisteredEntity.h"
+#include "game/homeland/RegisteredEntity.h"
 #include "game/survival/GuideArrowManager.h"
 
 namespace homeland_views_test {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "HomelandSceneFixture.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementDataExtensions.h"
 #include "engine/ui/Text.h"
 #include "game/items/ui/ResStars.h"
-#include "game/homeland/home/ElementLvState.h"
-#include "game/homeland/home/HeadTipStars.h"
+#include "game/homeland/ui/ElementLvState.h"
+#include "game/homeland/HeadTipStars.h"
 #include "model/Animal.h"
 #include "model/Component.h"
 

@@ -17,7 +17,7 @@
 #include "game/app/LocalStorage.h"
 #include "game/app/RequestSender.h"
 #include "game/app/WsGameConnection.h"
-#include "game/homeland/elements/FarmGroupEntity.h"
+#include "game/homeland/ui/FarmGroupEntity.h"
 #include "platform/account/LoginHelper.h"
 #include "sandbox/game/GameServer.h"
 #include "tests/game/SandboxGameLink.h"

@@ -16,7 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
-#include "game/homeland/home/EnvironmentManager.h"
+#include "game/homeland/EnvironmentManager.h"
 #include "game/classes3/phone/EnvInteraction.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/actors/EnvInteractBtn.h"

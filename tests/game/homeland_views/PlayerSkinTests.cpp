@@ -8,12 +8,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/homeland/CharacterMesh.h"
-#include "game/homeland/HomelandScene.h"
+#include "game/homeland/ui/HomelandScene.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/HomelandGame.h"
-#include "game/homeland/RoleManager.h"
+#include "game/homeland/ui/RoleManager.h"
 #include "model/Animal.h"
-#include "game/homeland/elements/CharacterPlayerSkin.h"
+#include "game/homeland/CharacterPlayerSkin.h"
 #include "model/SocialMail.h"
 
 namespace homeland_views_test {

@@ -6,11 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
-#include "game/homeland/HomelandScene.h"
+#include "game/homeland/ui/HomelandScene.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/elements/BuildingShellWishing.h"
-#include "game/homeland/elements/CropMovableAgent.h"
-#include "game/homeland/elements/CropMovableEntity.h"
+#include "game/homeland/CropMovableAgent.h"
+#include "game/homeland/CropMovableEntity.h"
 #include "game/survivalworld/ExchangeEntity.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/kit/AudioController.h"
 #include "game/features/camera/SceneCameraManager.h"
-#include "game/features/main_screen/Decorate3Select1Dialog.h"
+#include "game/homeland/ui/Decorate3Select1Dialog.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/survival/CoreGameCanvas.h"
 #include "game/survivalworld/map/DecorationEntity.h"

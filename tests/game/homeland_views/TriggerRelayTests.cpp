@@ -14,7 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "game/kit/TriggerOccupants.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/homeland/elements/ActorTriggerListener.h"
+#include "game/homeland/ActorTriggerListener.h"
 #include "game/survival/CharacterPlayer.h"
 
 namespace {

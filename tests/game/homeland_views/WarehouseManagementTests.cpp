@@ -10,7 +10,7 @@
 
 #include "HomelandSceneFixture.h"
 #include "engine/ui/Graphic.h"
-#include "game/classes2/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementDataExtensions.h"
 #include "engine/ui/Text.h"
 #include "game/items/ui/ItemIcons.h"
 #include "game/survival/interface/WareHouseTopInfo.h"

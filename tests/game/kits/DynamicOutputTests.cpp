@@ -1,4 +1,4 @@
-#include "game/classes2/dynamic/DynamicOutputCalculator.h"
+#include "game/homeland/DynamicOutputCalculator.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "game/kit/PhysicsQuery.h"
-#include "game/classes1/TileGrid.h"
+#include "game/homeland/TileGrid.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes3/race/CharacterFightData.h"
 #include "game/kit/EffectPool.h"
-#include "game/homeland/elements/CropMovableAgent.h"
+#include "game/homeland/CropMovableAgent.h"
 
 namespace {
 

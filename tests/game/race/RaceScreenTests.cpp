@@ -24,7 +24,7 @@
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes3/race/RacerParts.h"
 #include "game/app/GameData.h"
-#include "game/homeland/elements/CharacterPlayerSkin.h"
+#include "game/homeland/CharacterPlayerSkin.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"

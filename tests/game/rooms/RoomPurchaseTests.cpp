@@ -20,7 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ItemStorageSet.h"
 #include "game/classes2/services/ClanOrderSettlement.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/classes2/services/ProsperityLookup.h"

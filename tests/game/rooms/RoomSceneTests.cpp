@@ -13,7 +13,7 @@
 #include "engine/render/CameraTargetGroup.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/kit/AudioController.h"
-#include "game/features/farm/ModelAssets.h"
+#include "game/homeland/ModelAssets.h"
 #include "game/survivalworld/rooms/AnimalBubbleManager.h"
 #include "game/survivalworld/rooms/RoomAIController.h"
 #include "game/survivalworld/rooms/RoomManager.h"

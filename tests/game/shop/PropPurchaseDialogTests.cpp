@@ -8,7 +8,7 @@
 #include "game/app/AdvertService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
-#include "game/survivalworld/map/PropPurchaseDialog.h"
+#include "game/homeland/ui/PropPurchaseDialog.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "platform/ad/AppRewardAd.h"

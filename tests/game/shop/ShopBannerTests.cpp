@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/OutBack.h"
-#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/QuickFillUp.h"
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopHelper.h"

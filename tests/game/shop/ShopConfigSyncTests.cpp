@@ -9,7 +9,7 @@
 #include "data/configurator/ConfigLoader.h"
 #include "data/configurator/ConfigManager.h"
 #include "engine/io/Paths.h"
-#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/QuickFillUp.h"
 #include "game/app/ConfigSync.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/app/PushRouter.h"

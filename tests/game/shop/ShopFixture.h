@@ -18,7 +18,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ItemStorageSet.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemKeys.h"

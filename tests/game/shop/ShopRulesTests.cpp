@@ -2,7 +2,7 @@
 // presentation and the draw list.
 #include <gtest/gtest.h>
 
-#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/QuickFillUp.h"
 #include "game/classes2/shop/QuickPurchase.h"
 #include "game/classes2/shop/ResourceRecommendation.h"
 #include "game/classes2/shop/ShopChangeHandler.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
-#include "game/classes2/homeland/QuickFillUp.h"
+#include "game/homeland/QuickFillUp.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/classes3/rules/ClawMachine.h"

@@ -13,7 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/app/ConfigTables.h"
-#include "game/features/farm/BackItemManager.h"
+#include "game/homeland/BackItemManager.h"
 #include "model/Resource.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/UiFixture.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "game/kit/UiEntity.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/features/camera/SceneCameraManager.h"

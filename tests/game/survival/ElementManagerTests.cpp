@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "SurvivalTestSupport.h"
-#include "game/classes2/homeland/ElementGroupEntity.h"
-#include "game/classes2/homeland/EntityCapabilities.h"
+#include "game/homeland/ElementGroupEntity.h"
+#include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survivalworld/MapEntity.h"
 #include "proto/game/response.pb.h"

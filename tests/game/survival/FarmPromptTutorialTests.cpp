@@ -17,8 +17,8 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/app/UserStorage.h"
 #include "engine/ui/Button.h"
-#include "game/features/farm/FarmEnterDialog.h"
-#include "game/features/farm/NoEnoughStarDialog.h"
+#include "game/homeland/ui/FarmEnterDialog.h"
+#include "game/homeland/ui/NoEnoughStarDialog.h"
 #include "game/features/guide/CommonGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -6,7 +6,7 @@
 #include "SurvivalTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenShapes.h"
-#include "game/features/farm/BackItemManager.h"
+#include "game/homeland/BackItemManager.h"
 #include "game/classes3/phone/EnvInteraction.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterActions.h"

@@ -3,7 +3,7 @@
 #include "SurvivalTestSupport.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
-#include "game/classes2/homeland/ElementGroupEntity.h"
+#include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survivalworld/MapEntity.h"
 #include "game/survivalworld/TileEntity.h"

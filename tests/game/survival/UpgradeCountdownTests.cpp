@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes2/EntityUpgrade.h"
+#include "game/homeland/EntityUpgrade.h"
 #include "data/observables/ObservableDictionary.h"
 #include "game/items/ItemStorageAccess.h"
 #include "model/ElementConfig.h"

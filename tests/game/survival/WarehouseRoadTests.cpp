@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/survival/CoreGameCanvas.h"
-#include "game/classes2/homeland/HomelandContext.h"
+#include "game/homeland/HomelandContext.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "game/survivalworld/map/StorageStateSwitcher.h"
 

@@ -11,7 +11,7 @@
 #include "game/items/ui/ItemIcons.h"
 #include "game/items/BoxConfigs.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/ItemStorageSet.h"
+#include "game/homeland/ItemStorageSet.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/GameData.h"
 #include "game/kit/ui/RewardDisplayItem.h"

@@ -22,7 +22,7 @@
 #include "game/app/ConfigTables.h"
 #include "game/kit/Haptics.h"
 #include "game/items/RewardAnimator.h"
-#include "game/homeland/elements/CropMovableAgent.h"
+#include "game/homeland/CropMovableAgent.h"
 #include "model/Component.h"
 #include "model/Resource.h"
 #include "protocol/model/ItemKey.h"

@@ -1,0 +1,8 @@
+#include "game/homeland/IHasUiRoot.h"
+
+#include "game/classes3/race/ElementComponents.h"
+
+engine::GameObject* IHasUiRoot::Find(int32_t elementId) {
+    IHasUiRoot* owner = nullptr;
+    return ElementComponents::TryGet(elementId, owner) ? owner->UiRoot() : nullptr;
+}

@@ -1,0 +1,81 @@
+#include "game/homeland/LandDetailBuilder.h"
+
+#include "game/homeland/LandRegistry.h"
+#include "game/homeland/LandDetailIndexer.h"
+#include "game/app/GameData.h"
+#include "game/survivalworld/MapEntity.h"
+#include "model/LandConfig.h"
+#include "model/UserData.h"
+
+using namespace homeland_model;
+
+std::shared_ptr<LandDetail> LandDetailBuilder::BuildLandDetail() {
+    auto detail = CreateLandDetail();
+    if (detail) FillLandDetail(*detail);
+    return detail;
+}
+
+std::shared_ptr<MapEntityStore> LandDetailBuilder::BuildEntityStore() {
+    auto store = std::make_shared<MapEntityStore>();
+    if (args_.Map) store->MapEntity = engine::Ref<engine::GameObject>(args_.Map->GetGameObject());
+    return store;
+}
+
+std::shared_ptr<LandDetail> LandDetailBuilder::CreateLandDetail() {
+    auto detail = std::make_shared<LandDetail>();
+    detail->LandId = args_.LandId;
+    detail->LandType = args_.LandType;
+    return detail;
+}
+
+void LandDetailBuilder::FillLandDetail(LandDetail& d) {
+    const int32_t id = args_.LandId;
+    if (auto* pool = LandRegistry::LandPool())
+        if (const auto* data = pool->detailMap.Find(id); data && *data) d.Data = *data;
+    if (auto* local = LandRegistry::LocalLandPool())
+        if (const auto* data = local->detailMap.Find(id); data && *data) d.LocalData = *data;
+    if (auto user = GameData::UserPtr()) {
+        if (user->outputData) d.ActivityOutputs = user->outputData;
+        if (user->effect) d.Effects = user->effect;
+        if (user->buff) d.Buffs = user->buff;
+    }
+    std::shared_ptr<LandRegistry::LandInfo> info;
+    if (LandRegistry::TryGetLandInfo(id, info) && info) FillProfiles(d, *info, LandRegistry::MapAttributes());
+    LandDetailIndexer::BuildElementIndices(d);
+    LandDetailIndexer::BuildTileGridIndex(d);
+}
+
+void LandDetailBuilder::FillProfiles(LandDetail& d, const ::Core::Model::WorldV2::LandConfig::LandInfo& info,
+                                     const ::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle* attrs) {
+    // Profiles are made from their two parts at once (no default parts made and dropped).
+    for (const auto& [tileId, tile] : info.tileMap) {
+        if (d.TileProfiles.ContainsKey(tileId)) continue;
+        std::shared_ptr<::Core::Model::WorldV2::LandTile::TileAttrInfo> attr;
+        if (attrs && tile)
+            if (const auto* a = attrs->tileAttrMap.Find(tile->attrId)) attr = *a;
+        d.TileProfiles.Set(tileId, std::make_shared<TileInfoProfile>(TileInfoProfile{tile, std::move(attr)}));
+    }
+    for (const auto& [eleId, element] : info.elementMap) {
+        if (d.ElementProfiles.ContainsKey(eleId)) continue;
+        std::shared_ptr<ElementAttrInfo> attr;
+        if (attrs && element)
+            if (const auto* a = attrs->elementAttrMap.Find(element->attrId)) attr = *a;
+        d.ElementProfiles.Set(eleId, std::make_shared<ElementInfoProfile>(ElementInfoProfile{element, std::move(attr)}));
+    }
+    d.ScaleFactor = info.scaleFactor;
+    d.ElementGroups.Clear();
+    for (const auto& [gid, g] : info.groupMap) d.ElementGroups.Set(gid, g);
+    d.Regions.Clear();
+    for (const auto& [rid, r] : info.regionMap) d.Regions.Set(rid, r);
+    d.ThemeId = info.themeId;
+    const auto* env = attrs ? attrs->envPool.Find(info.envId) : nullptr;
+    d.Environment = env && *env ? *env : std::make_shared<LandEnvironmentInfo>();
+    const auto* rule = attrs ? attrs->operationRuleMap.Find(info.operationRuleId) : nullptr;
+    d.OperationRule = rule && *rule ? *rule : std::make_shared<MapOperationRule>();
+}
+
+std::shared_ptr<LandDetail> HomelandLandDetailBuilder::CreateLandDetail() {
+    auto detail = LandDetailBuilder::CreateLandDetail();
+    detail->ShowResourceClusters = false;
+    return detail;
+}

@@ -1,8 +1,0 @@
-#include "game/homeland/elements/IHasUiRoot.h"
-
-#include "game/classes3/race/ElementComponents.h"
-
-engine::GameObject* IHasUiRoot::Find(int32_t elementId) {
-    IHasUiRoot* owner = nullptr;
-    return ElementComponents::TryGet(elementId, owner) ? owner->UiRoot() : nullptr;
-}

@@ -1,0 +1,79 @@
+#include "game/homeland/ui/BuildingWorkshop.h"
+
+#include "game/items/ui/RewardFeedback.h"
+#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/homeland/ElementQuery.h"
+#include "game/homeland/crafting/CraftingQueuePanel.h"
+#include "game/homeland/ViewFx.h"
+#include "proto/game/response.pb.h"
+#include "ui/dialogs/DialogUtil.h"
+
+using namespace homeland_model;
+
+namespace {
+using QueueListener = Vantor::Observables::Runtime::ObservableList<std::shared_ptr<ElementCraftingSlotData>>::SimpleListener;
+}
+
+void BuildingWorkshop::OnRegister() {
+    BuildingEntity::OnRegister();
+    if (ElementQuery::TryGetCrafting(id, watched_) && watched_)
+        watched_->slotQueue.Register(QueueListener(this, &BuildingWorkshop::RefreshCrafting));
+    RefreshCrafting();
+}
+
+void BuildingWorkshop::OnUnregister() {
+    if (watched_) watched_->slotQueue.UnRegisterEvent(QueueListener(this, &BuildingWorkshop::RefreshCrafting));
+    watched_.reset();
+    BuildingEntity::OnUnregister();
+}
+
+void BuildingWorkshop::RefreshCrafting() {
+    std::shared_ptr<ElementCraftingData> data;
+    if (!ElementQuery::TryGetCrafting(id, data) || !data) {
+        working_ = false;
+        return;
+    }
+    int32_t crafting = 0;
+    for (const auto& s : data->slotQueue)
+        if (s && s->state.Value() == static_cast<int32_t>(QueueState::Crafting)) ++crafting;
+    working_ = crafting >= 1;
+    if (craftingTopInfo) craftingTopInfo->Show(id, *data);
+}
+
+void BuildingWorkshop::OnPlayerEnter(CharacterPlayer* player) {
+    BuildingEntity::OnPlayerEnter(player);
+    if (Info) CraftingQueueActions::ClaimAllFinished(*Info);
+    engine::Ref<BuildingWorkshop> self(this);
+    OpenWhenIdle([self] {
+        if (auto* b = self.Get()) b->OpenCraftingDialog(std::nullopt);
+    });
+}
+
+void BuildingWorkshop::OnOperateResp(const response::ElementOperateResp& resp, const response::OperateDetailResp& detail) {
+    BuildingEntity::OnOperateResp(resp, detail);
+    const int b = resp.behavior();
+    const bool crafting = (b >= public_::ElementOperateCrafting && b <= public_::ElementOperateClaimCrafting) ||
+                          b == public_::ElementOperateCraftingClaimAll;
+    if (!crafting) return;
+    RefreshCrafting();
+    // The products fly from the trigger point.
+    RewardFeedback::FlyRewards({detail.costs().begin(), detail.costs().end()}, {detail.products().begin(), detail.products().end()},
+                               triggerPoint ? triggerPoint : GetGameObject());
+    if (b == public_::ElementOperateCrafting) {
+        ViewFx::PlaySound(craftingAudio, "ui");
+        ViewFx::Haptic(10);
+    }
+}
+
+void BuildingWorkshop::OpenCraftingDialog(std::optional<std::vector<int32_t>> pageElementIds) {
+    CraftingDialog::RegisterTemplate();
+    auto ctx = std::make_shared<CraftingDialogContext>();
+    ctx->ElementId = id;
+    if (pageElementIds) ctx->ElementIds = std::move(*pageElementIds);
+    engine::Ref<BuildingEntity> self(this);
+    ctx->onCloseAction = [self] {
+        if (auto* b = self.Get()) b->ExitFocus();
+    };
+    DialogUtil::ShowDialog<CraftingDialog>(ctx, DialogShowOption::kStack);
+    EnterFocus(craftingCameraPath);
+}

@@ -1,0 +1,118 @@
+#include "game/homeland/ui/HomeCanvasTemplates.h"
+
+#include "engine/assets/TemplateData.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RecordedUiEffects.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/components/WrappedSlider.h"
+#include "game/features/battle_pass/BattlePassEntry.h"
+#include "game/items/ui/ResourceGroup.h"
+#include "game/homeland/ui/PlayerLevelState.h"
+#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/homeland/home/WorldChatView.h"
+#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/actors/EnvInteractBtn.h"
+
+void HomeCanvasTemplates::RegisterTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using engine::TemplateData;
+    using engine::ui::Button;
+    namespace ui = engine::ui;
+    // Kit types: whichever packaged file registers them first serves all.
+    if (!TemplateData::IsRegistered("RectTransform"))
+        TemplateData::RegisterComponent<ui::RectTransform>("RectTransform")
+            .Field("anchorMin", &ui::RectTransform::anchorMin)
+            .Field("anchorMax", &ui::RectTransform::anchorMax)
+            .Field("pivot", &ui::RectTransform::pivot)
+            .Field("anchoredPosition", &ui::RectTransform::anchoredPosition)
+            .Field("sizeDelta", &ui::RectTransform::sizeDelta);
+    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<ui::Text>("Text").Field("text", &ui::Text::text);
+    if (!TemplateData::IsRegistered("RichText"))
+        TemplateData::RegisterComponent<ui::RichText>("RichText").Field("text", &ui::RichText::text);
+    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<ui::Image>("Image");
+    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<Button>("Button");
+    if (!TemplateData::IsRegistered("Canvas")) TemplateData::RegisterComponent<ui::Canvas>("Canvas");
+    if (!TemplateData::IsRegistered("CanvasGroup"))
+        TemplateData::RegisterComponent<ui::CanvasGroup>("CanvasGroup").Field("alpha", &ui::CanvasGroup::alpha);
+    if (!TemplateData::IsRegistered("UIParticle")) TemplateData::RegisterComponent<ui::UIParticle>("UIParticle");
+    if (!TemplateData::IsRegistered("WrappedSlider")) TemplateData::RegisterComponent<WrappedSlider>("WrappedSlider");
+
+    TemplateData::RegisterComponent<CoreGameCanvas>("CoreGameCanvas")
+        .Ref("uiRoot", &CoreGameCanvas::uiRoot)
+        .Ref("headPointRoot", &CoreGameCanvas::headPointRoot)
+        .Refs("leftUiList", &CoreGameCanvas::leftUiList)
+        .Refs("rightUiList", &CoreGameCanvas::rightUiList)
+        .Refs("upUiList", &CoreGameCanvas::upUiList)
+        .Refs("downUiList", &CoreGameCanvas::downUiList)
+        .Refs("uiEntities", &CoreGameCanvas::uiEntities)
+        .Ref("phoneBtn", &CoreGameCanvas::phoneBtn)
+        .Listen("onPhone", &Button::onClick, &CoreGameCanvas::OnButtonShowPhone);
+    TemplateData::RegisterComponent<LandEntryClick>("LandEntryClick")
+        .Field("type", &LandEntryClick::type)
+        .Field("step", &LandEntryClick::step)
+        .Ref("clickButton", &LandEntryClick::clickButton);
+    TemplateData::RegisterComponent<LandEntry>("LandEntry")
+        .Field("moduleType", &LandEntry::moduleType)
+        .Field("target", &LandEntry::target)
+        .Field("guideAnimalId", &LandEntry::guideAnimalId)
+        .Ref("guideClick", &LandEntry::guideClick)
+        .Listen("onClick", &Button::onClick, &LandEntry::OnClick);
+    TemplateData::RegisterComponent<PhoneEntry>("PhoneEntry");
+    TemplateData::RegisterComponent<EnvInteractBtn>("EnvInteractBtn").Listen("onClick", &Button::onClick, &EnvInteractBtn::OnButtonClick);
+    using CoreGamePlay::Peripheral::View::HomeMainUI::Main::Script::WorldChatView;
+    TemplateData::RegisterComponent<WorldChatView>("WorldChatView")
+        .Ref("animRoot", &WorldChatView::animRoot)
+        .Field("hidePosX", &WorldChatView::hidePosX)
+        .Ref("textCanvasGroup", &WorldChatView::textCanvasGroup)
+        .Refs("textList", &WorldChatView::textList)
+        .Field("contentPosY", &WorldChatView::contentPosY)
+        .Field("animTime", &WorldChatView::animTime)
+        .Listen("onShowChat", &Button::onClick, &WorldChatView::OnButtonShowChat)
+        .Listen("onCollapse", &Button::onClick, &WorldChatView::OnButtonAnim);
+    using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::PlayerLevelState;
+    TemplateData::RegisterComponent<PlayerLevelState>("PlayerLevelState")
+        .Ref("iconRect", &PlayerLevelState::iconRect)
+        .Ref("icon", &PlayerLevelState::icon)
+        .Ref("levelText", &PlayerLevelState::levelText)
+        .Ref("uiParticle", &PlayerLevelState::uiParticle)
+        .Ref("slider", &PlayerLevelState::slider)
+        .Ref("levelExpText", &PlayerLevelState::levelExpText);
+    TemplateData::RegisterComponent<ResourceGroupTrigger>("ResourceGroupTrigger");
+    TemplateData::RegisterComponent<ResourceGroup>("ResourceGroup")
+        .Ref("container", &ResourceGroup::container)
+        .TemplateField("prefab", &ResourceGroup::prefab)
+        .Field("displayMode", &ResourceGroup::displayMode);
+    TemplateData::RegisterComponent<BattlePassEntry>("BattlePassEntry")
+        .Field("bpActivityType", &BattlePassEntry::bpActivityType)
+        .Field("bpResType", &BattlePassEntry::bpResType)
+        .Ref("effectRootTrans", &BattlePassEntry::effectRootTrans)
+        .Ptr("sliderImage", &BattlePassEntry::sliderImage)
+        .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
+        .Ptr("currencyText", &ResourceUIUpdater::currencyText)
+        .Listen("onClick", &Button::onClick, &BattlePassEntry::OnClick);
+    TemplateData::RegisterComponent<CurrencyUpdater>("CurrencyUpdater")
+        .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
+        .Ptr("currencyText", &ResourceUIUpdater::currencyText);
+}
+
+bool HomeCanvasTemplates::Load() {
+    if (engine::Template::IsRegistered(kCanvas)) return true;
+    RegisterTypes();
+    return engine::TemplateData::RegisterPackaged(kCanvas);
+}
+
+CoreGameCanvas* HomeCanvasTemplates::Create(engine::Transform* parent) {
+    if (!Load()) {
+        engine::Log::Error(std::string("home screen: no template ") + kCanvas);
+        return nullptr;
+    }
+    engine::GameObject* made = engine::Instantiate(kCanvas, parent);
+    return made ? made->GetComponent<CoreGameCanvas>() : nullptr;
+}
