@@ -21,9 +21,9 @@
 #include "game/homeland/ui/FarmGroupEntity.h"
 #include "game/homeland/VisualOnlyEntity.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survivalworld/IslandEntity.h"
-#include "game/survivalworld/MapEntity.h"
-#include "game/survivalworld/TileEntity.h"
+#include "game/survival/IslandEntity.h"
+#include "game/survival/MapEntity.h"
+#include "game/survival/TileEntity.h"
 #include "model/LandConfig.h"
 
 #include "BenchSupport.h"

@@ -28,7 +28,7 @@
 #include "game/classes1/birds/HomelandBird.h"
 #include "game/app/ConfigTables.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"
 #include "game/survival/minigames/BirdView.h"
 #include "model/Resource.h"

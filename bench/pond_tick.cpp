@@ -19,7 +19,7 @@
 #include "game/classes1/characters/PondFish.h"
 #include "game/classes1/characters/PondFishingGame.h"
 #include "game/app/ConfigTables.h"
-#include "game/survival/actors/RandomArea.h"
+#include "game/survival/RandomArea.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "model/Resource.h"
 #include "protocol/model/json/DocumentJson.h"

@@ -16,7 +16,7 @@
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/FarmActions.h"
 #include "game/survival/Interactable.h"
-#include "game/survivalworld/CropEntity.h"
+#include "game/survival/ui/CropEntity.h"
 #include "sandbox/game/SurvivalScenario.h"
 
 #include "BenchSupport.h"

@@ -28,8 +28,8 @@
 #include "game/items/ui/BaseCollectItem.h"
 #include "game/items/CollectManager.h"
 #include "game/items/ResourceCounterBase.h"
-#include "game/features/camera/SceneCameraManager.h"
-#include "game/survival/HeadTipBubble.h"
+#include "game/survival/SceneCameraManager.h"
+#include "game/survival/ui/HeadTipBubble.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Player.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/race/RaceDialogs.h"
-#include "game/survival/minigames/CharacterModel.h"
+#include "game/survival/CharacterModel.h"
 #include "proto/general_proto_msg.pb.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -20,10 +20,10 @@
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/ui/RoleManager.h"
 #include "game/survival/CoreGame.h"
-#include "game/survivalworld/ElementManager.h"
-#include "game/survivalworld/MapEntity.h"
-#include "game/survivalworld/MapManager.h"
-#include "game/survivalworld/TileEntity.h"
+#include "game/survival/ElementManager.h"
+#include "game/survival/MapEntity.h"
+#include "game/survival/MapManager.h"
+#include "game/survival/TileEntity.h"
 #include "proto/game/response.pb.h"
 
 namespace {

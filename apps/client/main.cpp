@@ -59,7 +59,7 @@
 #include "game/app/ui/SplashPage.h"
 #include "game/views/activity/ActivityDialogTemplates.h"
 #include "game/views/account/LoginGroupDialog.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/UserData.h"
 #include "network/kcp/ThreadMediator.h"

@@ -24,7 +24,7 @@
 #include "game/app/GameAnalytics.h"
 #include "game/app/LanguageList.h"
 #include "game/app/ServerClock.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "platform/AnalyticsUtil.h"
 #include "platform/PlatformAPI.h"
 #include "platform/pay/QuilletPay.h"

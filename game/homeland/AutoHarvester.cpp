@@ -17,7 +17,7 @@
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
 #include "game/survival/Interactable.h"
-#include "game/survivalworld/CropResProgressEntity.h"
+#include "game/survival/CropResProgressEntity.h"
 
 void AutoHarvester::OnCropEnter(Interactable* target, CropResProgressEntity* crop) {
     if (!target) return;

@@ -13,7 +13,7 @@
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/ui/BuildingEntity.h"
 #include "game/homeland/ViewFx.h"
-#include "game/survival/interface/ConstructionTopInfo.h"
+#include "game/survival/ui/ConstructionTopInfo.h"
 #include "game/survival/CharacterPlayer.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"

@@ -8,7 +8,7 @@
 #include "engine/tween/TweenShapes.h"
 #include "game/kit/EffectPool.h"
 #include "game/survival/CharacterPathfind.h"
-#include "game/survival/actors/DecorationViews.h"
+#include "game/survival/ui/DecorationViews.h"
 
 using engine::Vector3;
 namespace tw = engine::tween;

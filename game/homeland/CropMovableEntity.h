@@ -8,7 +8,7 @@
 #include "game/kit/TriggerRelay.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/ModelAliases.h"
-#include "game/survivalworld/CropEntity.h"
+#include "game/survival/ui/CropEntity.h"
 
 class CropMovableAgent;
 class BubbleTipDisplay;

@@ -1,6 +1,6 @@
 #include "game/homeland/IHasUiRoot.h"
 
-#include "game/classes3/race/ElementComponents.h"
+#include "game/survival/ElementComponents.h"
 
 engine::GameObject* IHasUiRoot::Find(int32_t elementId) {
     IHasUiRoot* owner = nullptr;

@@ -3,7 +3,7 @@
 #include "game/homeland/LandRegistry.h"
 #include "game/homeland/LandDetailIndexer.h"
 #include "game/app/GameData.h"
-#include "game/survivalworld/MapEntity.h"
+#include "game/survival/MapEntity.h"
 #include "model/LandConfig.h"
 #include "model/UserData.h"
 

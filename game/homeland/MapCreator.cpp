@@ -11,9 +11,9 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/EleEntity.h"
-#include "game/survivalworld/IslandEntity.h"
-#include "game/survivalworld/MapEntity.h"
-#include "game/survivalworld/TileEntity.h"
+#include "game/survival/IslandEntity.h"
+#include "game/survival/MapEntity.h"
+#include "game/survival/TileEntity.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "game/survivalworld/MapEntity.h"
+#include "game/survival/MapEntity.h"
 
 class MapEntityStore;
 class LandDetail;

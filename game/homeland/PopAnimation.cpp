@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEffects.h"
 #include "game/homeland/EntityCapabilities.h"
-#include "game/classes2/world/ItemRevealAnim.h"
+#include "game/survival/ui/ItemRevealAnim.h"
 #include "proto/game/response.pb.h"
 
 namespace tw = engine::tween;

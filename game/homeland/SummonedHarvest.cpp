@@ -14,7 +14,7 @@
 #include "game/homeland/LandDetailExtensions.h"
 #include "game/homeland/MapGrid.h"
 #include "game/homeland/EleEntity.h"
-#include "game/survivalworld/CropEntity.h"
+#include "game/survival/ui/CropEntity.h"
 #include "game/survivalworld/elements/BirdPerches.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "model/Shop.h"

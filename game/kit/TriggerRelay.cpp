@@ -4,7 +4,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/survival/Character.h"
-#include "game/survivalworld/VehicleInteract.h"
+#include "game/survival/VehicleInteract.h"
 
 namespace {
 // The occupant a collider belongs to; a ridden board's bump trigger is not its rider, and a

@@ -1,6 +1,6 @@
 // The action classes the "Actions" data names.
 #include "game/survival/ActionBasic.h"
-#include "game/survival/CharacterActions.h"
+#include "game/survival/ui/CharacterActions.h"
 #include "game/survival/FarmActions.h"
 
 namespace {

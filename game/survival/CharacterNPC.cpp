@@ -12,14 +12,14 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShapes.h"
-#include "game/classes1/character/CharacterAttributes.h"
+#include "game/survival/CharacterAttributes.h"
 #include "game/kit/EffectPool.h"
 #include "game/homeland/BackItemManager.h"
 #include "game/survival/ActionBasic.h"
-#include "game/survival/CharacterAnim.h"
+#include "game/survival/ui/CharacterAnim.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/Interactable.h"
-#include "game/survivalworld/WorkerTasks.h"
+#include "game/survival/WorkerTasks.h"
 #include "game/survivalworld/guide/PlayerProximityDetected.h"
 
 namespace tw = engine::tween;

@@ -9,10 +9,10 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/tween/Tween.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/classes1/character/CharacterAttributes.h"
-#include "game/classes2/common/CharacterVehicle.h"
+#include "game/survival/CharacterAttributes.h"
+#include "game/survival/CharacterVehicle.h"
 #include "game/homeland/GridCellNeighbourhood.h"
-#include "game/survival/CharacterAnim.h"
+#include "game/survival/ui/CharacterAnim.h"
 #include "game/homeland/AutoHarvester.h"
 
 namespace {

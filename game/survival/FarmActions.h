@@ -9,7 +9,7 @@
 
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterData.h"
-#include "game/survivalworld/CropEntity.h"
+#include "game/survival/ui/CropEntity.h"
 
 class CharacterPlayer;
 class CharacterNPC;

@@ -10,9 +10,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "game/features/fishing/FishRodController.h"
-#include "game/survival/HeadTipBubble.h"
-#include "game/survivalworld/VehicleInteract.h"
-#include "game/survivalworld/logic/SummonedBaseEntity.h"
+#include "game/survival/ui/HeadTipBubble.h"
+#include "game/survival/VehicleInteract.h"
+#include "game/survival/SummonedBaseEntity.h"
 
 namespace {
 // The rod's markers: the tip and the water point in the bobber's parent space, the hook, the line

@@ -28,7 +28,7 @@
 #include "game/app/ConfigTables.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/features/photo/PhotoDialog.h"
 #include "game/homeland/HomelandGame.h"

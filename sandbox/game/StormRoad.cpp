@@ -7,7 +7,7 @@
 #include "game/homeland/SummonedHarvest.h"
 #include "game/app/ConfigTables.h"
 #include "game/survival/CoreGame.h"
-#include "game/survivalworld/SummonedManager.h"
+#include "game/survival/SummonedManager.h"
 #include "model/RoleBird.h"
 #include "protocol/model/json/DocumentJson.h"
 #include "sandbox/game/SurvivalRoad.h"

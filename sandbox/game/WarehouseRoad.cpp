@@ -12,7 +12,7 @@
 #include "game/app/GameData.h"
 #include "game/items/RewardAnimator.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survivalworld/BuildingStorage.h"
+#include "game/survival/ui/BuildingStorage.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"

@@ -13,7 +13,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameData.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "game/views/social/ClanHall.h"
 #include "model/Social.h"
 #include "model/UserData.h"
@@ -24,7 +24,7 @@
 #include "social/SocialStoreFixture.h"
 #include "engine/ui/RectTransform.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "social/group/GroupTypes.h"
 

@@ -20,7 +20,7 @@
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "game/classes2/chat/ChatTranslateCache.h"
 #include "game/app/LanguagePack.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
 #include "social/handlers/PlayerServices.h"

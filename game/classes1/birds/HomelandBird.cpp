@@ -13,7 +13,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/classes2/world/BirdOperations.h"
 #include "game/app/ConfigTables.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/minigames/BirdView.h"

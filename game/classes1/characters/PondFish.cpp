@@ -19,7 +19,7 @@
 #include "game/survival/Character.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterToolHolder.h"
-#include "game/survival/actors/RandomArea.h"
+#include "game/survival/RandomArea.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 
 namespace {

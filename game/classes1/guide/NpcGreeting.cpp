@@ -5,10 +5,10 @@
 #include "game/classes1/guide/GuideCamera.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/ui/RoleManager.h"
-#include "game/survival/CharacterAnim.h"
+#include "game/survival/ui/CharacterAnim.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CoreGame.h"
-#include "game/survival/HeadTipBubble.h"
+#include "game/survival/ui/HeadTipBubble.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/ConditionService.h"
-#include "game/classes3/race/ElementComponents.h"
+#include "game/survival/ElementComponents.h"
 #include "game/items/CounterReward.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/TargetIndicatorController.h"

@@ -17,13 +17,13 @@
 #include "game/classes1/race/ArrowView.h"
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes1/race/TurboCharacterManager.h"
-#include "game/classes3/race/CharacterFightData.h"
-#include "game/classes3/settings/WaypointFollower.h"
+#include "game/survival/CharacterFightData.h"
+#include "game/survival/WaypointFollower.h"
 #include "game/homeland/CharacterPlayerSkin.h"
 #include "game/homeland/CropMovableAgent.h"
 #include "game/homeland/minigames/CharacterView.h"
 #include "game/survival/CharacterPathfind.h"
-#include "game/survival/actors/DecorationViews.h"
+#include "game/survival/ui/DecorationViews.h"
 #include "game/survival/minigames/BirdChhirpCheck.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes2/views/race/RaceStateMachine.h"
 #include "game/homeland/minigames/CharacterView.h"
-#include "game/survival/minigames/CharacterModel.h"
+#include "game/survival/CharacterModel.h"
 
 Racer* RaceContext::Find(int32_t id) const {
     auto it = racers.find(id);

@@ -11,7 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "game/classes3/race/CharacterFightData.h"
+#include "game/survival/CharacterFightData.h"
 #include "game/classes3/race/IndexedStateMachine.h"
 
 namespace engine {

@@ -22,8 +22,8 @@
 #include "game/classes1/race/AnimalRoadBlock.h"
 #include "game/classes1/race/RaceController.h"
 #include "game/classes1/race/Racer.h"
-#include "game/classes3/race/CharacterFightData.h"
-#include "game/classes3/settings/WaypointFollower.h"
+#include "game/survival/CharacterFightData.h"
+#include "game/survival/WaypointFollower.h"
 #include "foundation/kit/AnimationKit.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/BaseEffect.h"
@@ -35,8 +35,8 @@
 #include "game/survival/CharacterPathfind.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
-#include "game/survival/actors/DecorationViews.h"
-#include "game/survival/minigames/CharacterModel.h"
+#include "game/survival/ui/DecorationViews.h"
+#include "game/survival/CharacterModel.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -10,8 +10,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsMaterial.h"
-#include "game/classes2/common/CharacterVehicle.h"
-#include "game/classes3/race/CharacterFightData.h"
+#include "game/survival/CharacterVehicle.h"
+#include "game/survival/CharacterFightData.h"
 #include "game/homeland/minigames/CharacterView.h"
 
 namespace {

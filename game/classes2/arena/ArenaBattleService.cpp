@@ -16,7 +16,7 @@
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/views/arena/ArenaCompleteDialog.h"

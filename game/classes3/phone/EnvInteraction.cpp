@@ -1,6 +1,6 @@
 #include "game/classes3/phone/EnvInteraction.h"
 
-#include "game/classes2/common/CharacterVehicle.h"
+#include "game/survival/CharacterVehicle.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPathfind.h"

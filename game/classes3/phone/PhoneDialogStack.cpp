@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/RectTransform.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/render/Screen.h"
 #include "game/classes1/birds/HomelandBird.h"
 #include "game/kit/AudioController.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/kit/Haptics.h"
 #include "game/survival/minigames/BirdView.h"
 #include "game/survival/minigames/SelectGridBox.h"

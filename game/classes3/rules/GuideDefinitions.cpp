@@ -11,7 +11,7 @@
 #include "game/classes3/rules/MapGuideChain.h"
 #include "game/survivalworld/guide/GuideEightDialog.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "game/views/activity/CommonActivityViewMgr.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/classes1/guide/GuideCamera.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/world/WorldObserverFactory.h"
+#include "game/survival/WorldObserverFactory.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/ElementQuery.h"

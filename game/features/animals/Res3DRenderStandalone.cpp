@@ -1,7 +1,7 @@
 #include "game/features/animals/Res3DRenderStandalone.h"
 
 #include "engine/render/Camera.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 
 void Res3DRenderStandalone::Awake() {
     auto* cameras = ViewCameraManager::Instance();

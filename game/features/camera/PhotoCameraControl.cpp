@@ -12,7 +12,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tween.h"
 #include "game/classes1/race/TurboCharacterManager.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "game/items/ItemKeys.h"
 #include "game/kit/AudioController.h"
 #include "game/features/capture_draw/WallBounce.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 
 namespace tw = engine::tween;
 using engine::Vector3;

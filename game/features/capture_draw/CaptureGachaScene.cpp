@@ -14,7 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "foundation/kit/AnimationKit.h"
 #include "game/features/capture_draw/CaptureGachaMachine.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 
 using engine::GameObject;
 using engine::RigidBody;

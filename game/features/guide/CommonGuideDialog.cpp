@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes2/common/GuideTargets.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "ui/dialogs/DialogUtil.h"
 
 void HandClickAnim::Awake() { TakeRestPose(); }

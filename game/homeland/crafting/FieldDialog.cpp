@@ -10,7 +10,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/app/ConditionService.h"
 #include "game/homeland/crafting/CraftablePanel.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/survivalworld/PointBubbleBase.h"
+#include "game/survival/ui/PointBubbleBase.h"
 
 namespace {
 engine::GameObject* HolderOf(PointBubbleBase* button) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Transform.h"
-#include "game/classes2/world/ItemRevealAnim.h"
+#include "game/survival/ui/ItemRevealAnim.h"
 #include "game/survival/CharacterPlayer.h"
 
 void ExposureEntityBase::OnRegister() {

@@ -18,7 +18,7 @@
 #include "game/items/RewardAnimator.h"
 #include "game/homeland/exposure/ExposureClaims.h"
 #include "game/homeland/exposure/ExposurePayloads.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/homeland/ui/PropPurchaseDialog.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "model/DrawArena.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/homeland/exposure/ExposureBubble.h"
-#include "game/classes3/race/TypedExposureComponent.h"
+#include "game/survival/TypedExposureComponent.h"
 #include "proto/public/public.pb.h"
 
 template <class T>

@@ -22,7 +22,7 @@
 #include "game/features/minigame/HarvestSettlementDialog.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/UiModuleEntity.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"

@@ -14,7 +14,7 @@
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/app/UserStorage.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "ui/dialogs/Dialog.h"
 #include "proto/game/response.pb.h"
 #include "social/chat/ChatConst.h"

@@ -15,10 +15,10 @@
 #include "game/classes1/race/RaceEvents.h"
 #include "game/classes1/race/Racer.h"
 #include "game/classes1/race/TurboCharacterManager.h"
-#include "game/classes2/common/CharacterVehicle.h"
-#include "game/classes3/race/CharacterFightData.h"
+#include "game/survival/CharacterVehicle.h"
+#include "game/survival/CharacterFightData.h"
 #include "game/classes3/race/RacerParts.h"
-#include "game/classes3/settings/WaypointFollower.h"
+#include "game/survival/WaypointFollower.h"
 
 void CompetitionAnimator::Step(float dt, float speed) {
     beginTimer += dt;

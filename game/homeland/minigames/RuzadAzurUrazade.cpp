@@ -8,7 +8,7 @@
 #include "game/classes1/race/TrackBuilder.h"
 #include "game/classes2/views/race/RaceStateMachine.h"
 #include "game/classes3/services/GameplayRankUtil.h"
-#include "game/survival/minigames/CharacterModel.h"
+#include "game/survival/CharacterModel.h"
 #include "proto/public/public.pb.h"
 
 namespace {

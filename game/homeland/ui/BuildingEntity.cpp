@@ -15,7 +15,7 @@
 #include "game/homeland/BuildingUpgrade.h"
 #include "game/homeland/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "model/ElementConfig.h"

@@ -7,7 +7,7 @@
 #include "game/classes1/guide/SourceGuide.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/LandDetail.h"
-#include "game/classes2/world/WorldObserverFactory.h"
+#include "game/survival/WorldObserverFactory.h"
 #include "model/Component.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"

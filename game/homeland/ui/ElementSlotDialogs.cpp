@@ -19,7 +19,7 @@
 #include "game/homeland/ElementQuery.h"
 #include "game/homeland/QuickFillUp.h"
 #include "game/classes2/views/AnimalListItemData.h"
-#include "game/classes2/world/RoleQuery.h"
+#include "game/survival/RoleQuery.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/classes3/services/AnimalQuery.h"

@@ -15,8 +15,8 @@
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/UiModuleEntity.h"
 #include "game/homeland/home/WorldChatView.h"
-#include "game/survival/CoreGameCanvas.h"
-#include "game/survival/actors/EnvInteractBtn.h"
+#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ui/EnvInteractBtn.h"
 
 void HomeCanvasTemplates::RegisterTypes() {
     static bool done = false;

@@ -8,8 +8,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/items/ItemAssets.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/views/camera/CameraFacing.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/CameraFacing.h"
+#include "game/survival/ui/ViewCameraManager.h"
 
 // ---- areas ----
 

@@ -15,7 +15,7 @@
 #include "game/classes3/rules/GuideManager.h"
 #include "game/features/guide/GameConversationDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/Component.h"
 #include "ui/dialogs/DialogUtil.h"

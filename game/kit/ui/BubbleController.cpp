@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 
 void BubbleController::BindCanvas() {
     auto* target = canvas.Get();

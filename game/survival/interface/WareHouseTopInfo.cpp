@@ -11,7 +11,7 @@
 #include "foundation/kit/EngineKit.h"
 #include "game/items/ItemAssets.h"
 #include "game/homeland/LandDetailExtensions.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/kit/UIShinyScale.h"
 #include "model/ElementConfig.h"
 #include "model/Land.h"

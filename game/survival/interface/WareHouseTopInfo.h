@@ -11,8 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "game/classes1/records/WarehouseTopInfoData.h"
-#include "game/survival/interface/TopInfoItem.h"
-#include "game/survival/interface/TopInfoSlider.h"
+#include "game/survival/ui/TopInfoItem.h"
+#include "game/survival/ui/TopInfoSlider.h"
 
 class UIShinyScale;
 namespace engine {

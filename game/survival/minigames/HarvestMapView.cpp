@@ -26,7 +26,7 @@
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/survival/minigames/HarvesterHeadView.h"
 #include "game/survival/minigames/HarvesterView.h"
-#include "game/survivalworld/TileEntity.h"
+#include "game/survival/TileEntity.h"
 #include "game/views/activity/ActivityEvents.h"
 
 using engine::Vector3;

@@ -15,7 +15,7 @@
 
 #include "game/kit/TriggerRelay.h"
 #include "game/homeland/ElementGroupEntity.h"
-#include "game/survivalworld/CropEntity.h"
+#include "game/survival/ui/CropEntity.h"
 
 class HomelandBird;
 namespace Core::Model::WorldV2::Element {

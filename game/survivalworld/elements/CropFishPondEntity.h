@@ -11,7 +11,7 @@
 #include "game/kit/TriggerRelay.h"
 #include "game/classes1/characters/PondFishingGame.h"
 #include "game/homeland/EntityCapabilities.h"
-#include "game/survivalworld/CropEntity.h"
+#include "game/survival/ui/CropEntity.h"
 
 class RandomArea;
 class Interactable;

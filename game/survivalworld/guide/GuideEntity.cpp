@@ -10,8 +10,8 @@
 #include "game/kit/AssetShortcuts.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survivalworld/PointBubbleBase.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/ui/PointBubbleBase.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"
 #include "game/survival/minigames/BirdView.h"
 

@@ -7,7 +7,7 @@
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
-#include "game/survival/HeadTipBubble.h"
+#include "game/survival/ui/HeadTipBubble.h"
 
 void PlayerProximityDetected::Awake() { npc_ = engine::Ref<CharacterNPC>(GetGameObject()->GetComponentInParent<CharacterNPC>(true)); }
 

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/survivalworld/logic/BubbleData.h"
+#include "game/survival/BubbleData.h"
 
 namespace engine::ui {
 class Image;

@@ -15,7 +15,7 @@
 #include "game/classes2/world/RoomProgress.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/ModelAssets.h"
-#include "game/survival/CharacterAnim.h"
+#include "game/survival/ui/CharacterAnim.h"
 #include "game/survivalworld/rooms/AnimalBubbleManager.h"
 
 namespace tw = engine::tween;

@@ -13,7 +13,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/classes2/world/RoomProgress.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survivalworld/rooms/RoomAIController.h"
 #include "game/survivalworld/rooms/RoomBuildingPanel.h"
 #include "game/survivalworld/rooms/RoomManager.h"

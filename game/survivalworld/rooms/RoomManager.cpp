@@ -15,11 +15,11 @@
 #include "game/homeland/ModelAssets.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survivalworld/rooms/AnimalBubbleManager.h"
 #include "game/survivalworld/rooms/RoomAIController.h"
 #include "game/survivalworld/rooms/RoomSceneCamera.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "model/Shop.h"
 
 namespace tw = engine::tween;

@@ -15,7 +15,7 @@
 #include "engine/core/RandomSource.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/classes2/world/ItemRevealAnim.h"
+#include "game/survival/ui/ItemRevealAnim.h"
 
 namespace engine {
 class NavSurface;

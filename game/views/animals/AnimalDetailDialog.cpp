@@ -12,7 +12,7 @@
 #include "game/classes3/services/AnimalQuery.h"
 #include "game/features/animals/AnimalBase.h"
 #include "game/features/animals/Res3DRenderStandalone.h"
-#include "game/survival/CharacterAnim.h"
+#include "game/survival/ui/CharacterAnim.h"
 #include "game/views/animals/AnimalCards.h"
 #include "game/views/animals/AnimalReveal.h"
 #include "game/kit/ui/OneStarInfo.h"

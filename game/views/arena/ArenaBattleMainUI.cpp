@@ -14,7 +14,7 @@
 #include "game/kit/HapticKit.h"
 #include "game/homeland/LandDetail.h"
 #include "game/kit/AudioController.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/homeland/arena/ArenaGame.h"
 #include "game/views/arena/ArenaBattleReport.h"

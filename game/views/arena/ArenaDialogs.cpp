@@ -13,7 +13,7 @@
 #include "game/classes3/rules/GuideManager.h"
 #include "game/app/GameData.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/arena/ArenaBattleReportDialog.h"
 #include "game/views/arena/ArenaGuideDialogs.h"
 #include "game/views/arena/ArenaLayoutDialog.h"

@@ -12,7 +12,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ItemStorageSet.h"
-#include "game/classes2/world/RoleQuery.h"
+#include "game/survival/RoleQuery.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
 #include "game/classes3/rules/ArenaState.h"

@@ -6,7 +6,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/app/ConditionService.h"
 #include "game/app/GameData.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 

@@ -15,7 +15,7 @@
 #include "game/app/ui/RedDotService.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/app/GameData.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "social/controller/SocialController.h"

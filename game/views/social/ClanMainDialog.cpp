@@ -8,7 +8,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/social/ClanMainPanel.h"
 #include "game/views/social/ClanRecPanel.h"
 #include "social/controller/SocialController.h"

@@ -11,7 +11,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/kit/Haptics.h"
 #include "game/survivalworld/elements/ActivityEntranceUpdater.h"
-#include "game/survivalworld/elements/RewardItem.h"
+#include "game/survival/ui/RewardItem.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 

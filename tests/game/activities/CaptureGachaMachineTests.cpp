@@ -26,7 +26,7 @@
 #include "game/kit/AudioController.h"
 #include "game/features/capture_draw/CaptureGachaMachine.h"
 #include "game/features/capture_draw/WallBounce.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "model/Resource.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/classes1/characters/SpringBoneSettingData.h"
+#include "game/survival/SpringBoneSettingData.h"
 #include "game/features/animals/AnimalBase.h"
 
 namespace {

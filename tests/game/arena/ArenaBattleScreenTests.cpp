@@ -14,7 +14,7 @@
 #include "engine/render/Screen.h"
 #include "game/app/UserStorage.h"
 #include "game/kit/AudioController.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/views/arena/ArenaBattleMainUI.h"
 #include "game/views/arena/BeforeBattleInfoDialog.h"

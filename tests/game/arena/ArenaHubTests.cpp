@@ -40,7 +40,7 @@
 #include "game/homeland/arena/ArenaGame.h"
 #include "game/homeland/arena/ArenaScene.h"
 #include "game/views/arena/ArenaRoad.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/arena/ArenaCompleteDialog.h"
 #include "game/views/arena/ArenaDialogs.h"
 #include "game/views/arena/ArenaWidgets.h"

@@ -20,7 +20,7 @@
 #include "game/features/animals/AnimalBase.h"
 #include "game/views/arena/ArenaLayout3DRender.h"
 #include "game/views/arena/ArenaLayoutView.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "model/Animal.h"
 #include "model/Resource.h"
 

@@ -10,7 +10,7 @@
 #include "game/kit/EffectPool.h"
 #include "game/features/fishing/FishRodController.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/actors/RandomArea.h"
+#include "game/survival/RandomArea.h"
 
 namespace {
 

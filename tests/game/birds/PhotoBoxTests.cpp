@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/birds/HomelandBird.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/survival/minigames/BirdView.h"
 #include "game/survival/minigames/SelectGridBox.h"
 

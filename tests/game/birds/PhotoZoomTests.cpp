@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/features/camera/PhotoCameraControl.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"
 
 namespace homeland_views_test {

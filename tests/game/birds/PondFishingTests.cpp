@@ -18,7 +18,7 @@
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/SurvivalAssets.h"
-#include "game/survival/actors/RandomArea.h"
+#include "game/survival/RandomArea.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/features/fishing/FishPondTipIconController.h"

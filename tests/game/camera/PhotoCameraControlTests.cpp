@@ -18,7 +18,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "game/classes1/race/TurboCharacterManager.h"
 #include "game/features/camera/PhotoCameraControl.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 
 namespace {
 

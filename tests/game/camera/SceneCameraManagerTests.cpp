@@ -10,7 +10,7 @@
 #include "engine/render/RecordedEffects.h"
 #include "engine/render/Screen.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/app/RequestSender.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/classes2/world/WorldObserverFactory.h"
+#include "game/survival/WorldObserverFactory.h"
 #include "game/homeland/AccountLevelLookup.h"
 #include "game/classes3/phone/PhoneService.h"
 #include "game/classes3/rules/GuideManager.h"
@@ -21,7 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survivalworld/PointBubbleBase.h"
+#include "game/survival/ui/PointBubbleBase.h"
 #include "game/survivalworld/guide/GuideEightDialog.h"
 #include "game/survivalworld/guide/GuideEntity.h"
 #include "game/survivalworld/guide/GuideTriggerNextBuilding.h"

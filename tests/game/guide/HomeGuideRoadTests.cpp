@@ -35,7 +35,7 @@
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/home/HomeGuideRoad.h"
 #include "game/homeland/ui/UiModuleEntity.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/Component.h"
 #include "model/Item.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/classes2/world/ArcMover.h"
+#include "game/survival/ArcMover.h"
 
 namespace {
 

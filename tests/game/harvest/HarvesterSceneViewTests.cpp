@@ -47,7 +47,7 @@
 #include "game/survival/minigames/HarvestTemplates.h"
 #include "game/survival/minigames/HarvesterHeadView.h"
 #include "game/survival/minigames/HarvesterView.h"
-#include "game/survivalworld/TileEntity.h"
+#include "game/survival/TileEntity.h"
 #include "game/views/activity/ActivityEvents.h"
 
 namespace {

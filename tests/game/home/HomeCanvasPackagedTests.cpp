@@ -19,8 +19,8 @@
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/UiModuleEntity.h"
 #include "game/homeland/home/WorldChatView.h"
-#include "game/survival/CoreGameCanvas.h"
-#include "game/survival/actors/EnvInteractBtn.h"
+#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ui/EnvInteractBtn.h"
 #include "model/Resource.h"
 
 namespace homeland_test {

@@ -15,7 +15,7 @@
 #include "game/kit/TriggerRelay.h"
 #include "game/homeland/ui/LandIcons.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 
 namespace {
 

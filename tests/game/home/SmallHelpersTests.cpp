@@ -7,7 +7,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "game/classes1/race/RaceUtils.h"
-#include "game/classes3/race/GenericHelpers.h"
+#include "game/survival/GenericHelpers.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "game/homeland/LandDetail.h"
-#include "game/classes3/race/ElementComponents.h"
-#include "game/classes3/race/TypedExposureComponent.h"
-#include "game/classes3/race/WorldServices.h"
+#include "game/survival/ElementComponents.h"
+#include "game/survival/TypedExposureComponent.h"
+#include "game/survival/WorldServices.h"
 #include "game/homeland/EleEntity.h"
 #include "model/Social.h"
 

@@ -3,8 +3,8 @@
 
 #include "HomelandFixture.h"
 #include "engine/core/GameObject.h"
-#include "game/classes2/world/StorageFillState.h"
-#include "game/survivalworld/map/StorageStateSwitcher.h"
+#include "game/survival/StorageFillState.h"
+#include "game/survival/StorageStateSwitcher.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes2/world/WorldObserverFactory.h"
+#include "game/survival/WorldObserverFactory.h"
 #include "game/app/GameData.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"

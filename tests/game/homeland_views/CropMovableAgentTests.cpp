@@ -17,7 +17,7 @@
 #include "game/kit/EffectPool.h"
 #include "game/homeland/CropMovableAgent.h"
 #include "game/survival/CharacterPathfind.h"
-#include "game/survival/actors/DecorationViews.h"
+#include "game/survival/ui/DecorationViews.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/physics/Physics.h"
 #include "game/survival/CharacterNPC.h"
-#include "game/survival/actors/EnvInteractBtn.h"
-#include "game/survival/actors/EnvTriggers.h"
-#include "game/survival/characters/EnvInteractBasic.h"
-#include "game/survivalworld/map/DecorationEntity.h"
+#include "game/survival/ui/EnvInteractBtn.h"
+#include "game/survival/EnvTriggers.h"
+#include "game/survival/EnvInteractBasic.h"
+#include "game/survival/ui/DecorationEntity.h"
 #include "proto/game/request.pb.h"
 
 namespace homeland_views_test {

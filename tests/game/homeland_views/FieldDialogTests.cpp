@@ -11,7 +11,7 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/crafting/CraftablePanel.h"
 #include "game/homeland/crafting/FieldDialog.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "model/ElementConfig.h"
 
 namespace homeland_views_test {

@@ -5,7 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/homeland/ui/UiModuleEntity.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/LandDetailBuilder.h"
@@ -13,9 +13,9 @@
 #include "game/homeland/ui/BuildingEntity.h"
 #include "game/homeland/ui/FarmGroupEntity.h"
 #include "game/homeland/VisualOnlyEntity.h"
-#include "game/survivalworld/IslandEntity.h"
-#include "game/survivalworld/MapEntity.h"
-#include "game/survivalworld/TileEntity.h"
+#include "game/survival/IslandEntity.h"
+#include "game/survival/MapEntity.h"
+#include "game/survival/TileEntity.h"
 
 namespace homeland_views_test {
 namespace {

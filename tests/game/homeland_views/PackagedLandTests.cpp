@@ -19,10 +19,10 @@
 #include "game/homeland/EnvironmentManager.h"
 #include "game/classes3/phone/EnvInteraction.h"
 #include "game/survival/Interactable.h"
-#include "game/survival/actors/EnvInteractBtn.h"
-#include "game/survival/actors/EnvTriggers.h"
-#include "game/survival/characters/EnvInteractBasic.h"
-#include "game/survivalworld/map/DecorationEntity.h"
+#include "game/survival/ui/EnvInteractBtn.h"
+#include "game/survival/EnvTriggers.h"
+#include "game/survival/EnvInteractBasic.h"
+#include "game/survival/ui/DecorationEntity.h"
 #include "model/ElementConfig.h"
 
 namespace homeland_views_test {

@@ -11,7 +11,7 @@
 #include "game/homeland/elements/BuildingShellWishing.h"
 #include "game/homeland/CropMovableAgent.h"
 #include "game/homeland/CropMovableEntity.h"
-#include "game/survivalworld/ExchangeEntity.h"
+#include "game/survival/ExchangeEntity.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/core/Template.h"
 #include "game/items/ui/BaseCollectItem.h"
 #include "game/items/BaseCollectItem3d.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "engine/render/Camera.h"
 #include <cmath>
 #include "game/items/CollectItemVariants.h"
@@ -23,7 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/kit/BaseEffect.h"
 #include "game/items/ResourceCounterBase.h"
-#include "game/classes3/race/TypedCollect.h"
+#include "game/survival/TypedCollect.h"
 
 namespace {
 

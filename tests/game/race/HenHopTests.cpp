@@ -19,7 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "game/classes1/race/RaceAssets.h"
 #include "game/classes1/race/TrackBuilder.h"
-#include "game/classes3/race/CharacterFightData.h"
+#include "game/survival/CharacterFightData.h"
 #include "game/kit/EffectPool.h"
 #include "game/homeland/CropMovableAgent.h"
 

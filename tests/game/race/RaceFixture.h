@@ -26,7 +26,7 @@
 #include "game/homeland/minigames/RaceScene.h"
 #include "game/homeland/minigames/RuzadAzurUrazade.h"
 #include "game/homeland/minigames/TurboGameResult.h"
-#include "game/survival/minigames/CharacterModel.h"
+#include "game/survival/CharacterModel.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 

@@ -34,7 +34,7 @@
 #include "game/app/RequestSender.h"
 #include "game/kit/AudioController.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/survival/interface/TopInfoSlider.h"
+#include "game/survival/ui/TopInfoSlider.h"
 #include "game/survivalworld/rooms/FurniturePurchase.h"
 #include "game/survivalworld/rooms/RoomBuildingDialog.h"
 #include "game/survivalworld/rooms/RoomBuildingPanel.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/survivalworld/rooms/RoomSceneCamera.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/ui/RewardDisplayItem.h"
-#include "game/survival/interface/TopInfoSlider.h"
+#include "game/survival/ui/TopInfoSlider.h"
 #include "game/survivalworld/rooms/RoomBuildingDialog.h"
 #include "game/survivalworld/rooms/RoomBuildingPanel.h"
 #include "game/survivalworld/rooms/RoomManager.h"

@@ -12,7 +12,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/app/ConditionService.h"
 #include "game/app/GameData.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/prosperity/ProsperityIncrease.h"
 #include "model/Component.h"
 #include "model/Social.h"

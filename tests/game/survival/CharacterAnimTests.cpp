@@ -12,9 +12,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/classes1/character/CharacterAttributes.h"
+#include "game/survival/CharacterAttributes.h"
 #include "game/survival/Character.h"
-#include "game/survival/CharacterAnim.h"
+#include "game/survival/ui/CharacterAnim.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
-#include "game/classes1/character/CharacterAttributes.h"
+#include "game/survival/CharacterAttributes.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/ConfigTables.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "game/classes1/character/CharacterAttributes.h"
+#include "game/survival/CharacterAttributes.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/Interactable.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
-#include "game/classes1/character/CharacterAttributes.h"
+#include "game/survival/CharacterAttributes.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/Character.h"
 #include "game/survival/Interactable.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
-#include "game/survival/actors/ColliderSizeAdaptive.h"
+#include "game/survival/ui/ColliderSizeAdaptive.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "game/classes1/guide/SourceGuide.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/homeland/BuildingUpgrade.h"
-#include "game/survival/interface/ConstructionInfo.h"
-#include "game/survival/interface/ConstructionTopInfo.h"
+#include "game/survival/ui/ConstructionInfo.h"
+#include "game/survival/ui/ConstructionTopInfo.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 

@@ -11,7 +11,7 @@
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
-#include "game/survivalworld/MapEntity.h"
+#include "game/survival/MapEntity.h"
 #include "proto/game/response.pb.h"
 #include "sandbox/game/SurvivalScenario.h"
 

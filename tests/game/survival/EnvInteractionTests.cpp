@@ -17,7 +17,7 @@
 #include "game/survival/CharacterModelBindDict.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/characters/EnvInteractBasic.h"
+#include "game/survival/EnvInteractBasic.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "game/homeland/ModelAliases.h"
 #include "game/homeland/SummonedHarvest.h"
 #include "game/app/ConfigTables.h"
-#include "game/survivalworld/SummonedManager.h"
-#include "game/survivalworld/logic/SummonedBaseEntity.h"
+#include "game/survival/SummonedManager.h"
+#include "game/survival/SummonedBaseEntity.h"
 #include "model/Element.h"
 #include "protocol/model/json/DocumentJson.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/survival/HeadTipBubble.h"
+#include "game/survival/ui/HeadTipBubble.h"
 
 namespace {
 

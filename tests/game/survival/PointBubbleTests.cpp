@@ -10,9 +10,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/classes3/phone/PhoneService.h"
-#include "game/features/camera/SceneCameraManager.h"
-#include "game/survivalworld/FollowWorldCamera.h"
-#include "game/survivalworld/PointBubbleBase.h"
+#include "game/survival/SceneCameraManager.h"
+#include "game/survival/FollowWorldCamera.h"
+#include "game/survival/ui/PointBubbleBase.h"
 #include "ui/UiFixture.h"
 
 namespace {

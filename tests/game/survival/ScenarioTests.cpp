@@ -5,8 +5,8 @@
 #include "engine/physics/Physics.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/EleEntity.h"
-#include "game/survivalworld/MapEntity.h"
-#include "game/survivalworld/TileEntity.h"
+#include "game/survival/MapEntity.h"
+#include "game/survival/TileEntity.h"
 #include "proto/game/response.pb.h"
 #include "sandbox/game/SurvivalScenario.h"
 

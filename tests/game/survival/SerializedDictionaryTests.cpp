@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/survivalworld/MapEntityData.h"
+#include "game/survival/MapEntityData.h"
 
 namespace {
 

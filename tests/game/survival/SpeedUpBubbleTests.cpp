@@ -8,8 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/survival/interface/SpeedUpBubble.h"
-#include "game/survival/interface/TopInfoItem.h"
+#include "game/survival/ui/SpeedUpBubble.h"
+#include "game/survival/ui/TopInfoItem.h"
 
 namespace {
 

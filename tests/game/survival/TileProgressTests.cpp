@@ -16,7 +16,7 @@
 #include "game/homeland/ui/RoleManager.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
-#include "game/survivalworld/TileProgress.h"
+#include "game/survival/ui/TileProgress.h"
 #include "model/Land.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/survival/interface/TopInfoItem.h"
+#include "game/survival/ui/TopInfoItem.h"
 
 namespace {
 

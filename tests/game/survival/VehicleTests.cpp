@@ -12,17 +12,17 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
-#include "game/classes2/common/CharacterVehicle.h"
+#include "game/survival/CharacterVehicle.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/ConfigTables.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/SurvivalAssets.h"
-#include "game/survivalworld/VehicleInteract.h"
+#include "game/survival/VehicleInteract.h"
 #include "model/Effect.h"
 #include "model/RoleBird.h"
 #include "engine/anim/Animator.h"
-#include "game/survival/CharacterAnim.h"
+#include "game/survival/ui/CharacterAnim.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "foundation/components/WrappedSlider.h"
 #include "game/kit/UIShinyScale.h"
 #include "tests/game/homeland/HomelandFixture.h"
-#include "game/survival/interface/LookAtCamera.h"
+#include "game/survival/LookAtCamera.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
-#include "game/views/camera/ViewCameraManager.h"
+#include "game/survival/ui/ViewCameraManager.h"
 #include "model/ElementConfig.h"
 #include "model/Land.h"
 

@@ -8,13 +8,13 @@
 #include "tests/game/survival/SurvivalServerTest.h"
 
 #include "sandbox/game/WarehouseRoad.h"
-#include "game/survivalworld/BuildingStorage.h"
+#include "game/survival/ui/BuildingStorage.h"
 #include "engine/ui/Text.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
-#include "game/survival/CoreGameCanvas.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/homeland/HomelandContext.h"
 #include "ui/dialogs/DialogUtil.h"
-#include "game/survivalworld/map/StorageStateSwitcher.h"
+#include "game/survival/StorageStateSwitcher.h"
 
 using sandbox::WarehouseRoad;
 

@@ -25,7 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
-#include "game/features/camera/SceneCameraManager.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 

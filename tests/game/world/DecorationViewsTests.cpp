@@ -11,8 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/actors/DecorationViews.h"
-#include "game/survivalworld/map/DecorationEntity.h"
+#include "game/survival/ui/DecorationViews.h"
+#include "game/survival/ui/DecorationEntity.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/world/ItemRevealAnim.h"
+#include "game/survival/ui/ItemRevealAnim.h"
 #include "game/app/ConfigTables.h"
 #include "game/kit/Haptics.h"
 #include "game/items/RewardAnimator.h"

@@ -3,8 +3,8 @@
 #include "engine/core/Random.h"
 #include "game/classes1/race/Racer.h"
 #include "game/kit/ClockUtils.h"
-#include "game/classes3/race/CharacterFightData.h"
-#include "game/survival/minigames/CharacterModel.h"
+#include "game/survival/CharacterFightData.h"
+#include "game/survival/CharacterModel.h"
 
 bool AINode::Run(AIRacer&) { return false; }
 

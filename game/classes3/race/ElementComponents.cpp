@@ -1,9 +1,0 @@
-#include "game/classes3/race/ElementComponents.h"
-
-#include "game/classes1/guide/ConditionGuideCheck.h"
-#include "game/homeland/EleEntity.h"
-
-engine::GameObject* ElementComponents::ObjectOf(int32_t elementId) {
-    EleEntity* entity = nullptr;
-    return ElementEntities::TryFind(elementId, entity) ? entity->GetGameObject() : nullptr;
-}

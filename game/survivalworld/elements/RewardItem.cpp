@@ -1,7 +1,0 @@
-#include "game/survivalworld/elements/RewardItem.h"
-
-#include "game/kit/ui/RewardDisplayItem.h"
-
-void RewardItem::Init(const public_::Item& item) {
-    if (auto* view = rewardDisplayItem.Get()) view->SetItem(item);
-}
