@@ -12,8 +12,8 @@
 #include "bench/BenchSupport.h"
 #include "data/observables/ObservableDictionary.h"
 #include "engine/core/Log.h"
-#include "game/classes2/arena/ArenaNpcRoster.h"
-#include "game/classes2/arena/ArenaScoreKeeper.h"
+#include "game/arena/ArenaNpcRoster.h"
+#include "game/arena/ArenaScoreKeeper.h"
 #include "game/homeland/LandDetail.h"
 #include "proto/game/response.pb.h"
 

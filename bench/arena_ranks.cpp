@@ -20,8 +20,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/views/arena/ArenaBattleReport.h"
-#include "game/views/arena/ArenaRankPlayerItem.h"
+#include "game/arena/ArenaBattleReport.h"
+#include "game/arena/ui/ArenaRankPlayerItem.h"
 #include "game/views/ranks/RankOsaPanel.h"
 #include "proto/game/response.pb.h"
 

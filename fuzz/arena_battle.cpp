@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/classes2/arena/ArenaLandBuilder.h"
-#include "game/classes2/arena/ArenaNpcRoster.h"
-#include "game/classes2/arena/ArenaScoreKeeper.h"
+#include "game/arena/ArenaLandBuilder.h"
+#include "game/arena/ArenaNpcRoster.h"
+#include "game/arena/ArenaScoreKeeper.h"
 #include "game/homeland/LandDetail.h"
-#include "game/classes3/rules/ArenaState.h"
+#include "game/arena/ArenaState.h"
 #include "game/app/PushRouter.h"
 #include "proto/game/response.pb.h"
 

@@ -6,7 +6,7 @@
 
 #include "apps/client/Steps.h"
 #include "engine/tasks/Task.h"
-#include "game/views/arena/ArenaRoad.h"
+#include "game/arena/ui/ArenaRoad.h"
 
 namespace client {
 

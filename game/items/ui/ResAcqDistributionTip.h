@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/homeland/arena/ResAcqDistribution.h"
+#include "game/arena/ResAcqDistribution.h"
 
 namespace engine::ui {
 class Image;

@@ -17,7 +17,7 @@
 #include "game/features/photo/PhotoDialog.h"
 #include "game/survivalworld/rooms/RoomBuildingDialog.h"
 #include "game/views/animals/AnimalListDialog.h"
-#include "game/views/arena/ArenaDialogs.h"
+#include "game/arena/ui/ArenaDialogs.h"
 #include "game/views/social/ClanHall.h"
 #include "game/views/social/ClanMainDialog.h"
 #include "game/items/ItemChangeHandler.h"

@@ -29,7 +29,7 @@
 #include "game/survival/phone/PhoneTemplates.h"
 #include "game/views/account/EmailLoginDialog.h"
 #include "game/views/account/LoginGroupDialog.h"
-#include "game/views/arena/ArenaTemplates.h"
+#include "game/arena/ui/ArenaTemplates.h"
 #include "game/views/ranks/RankItemViews.h"
 #include "game/views/shop/ShopDialogTemplates.h"
 

@@ -12,7 +12,7 @@
 #include "game/kit/ui/StageDisplay.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/EventRequestFactory.h"
-#include "game/views/arena/ArenaBattleReport.h"
+#include "game/arena/ArenaBattleReport.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "game/kit/ui/TabButtonHub.h"

@@ -14,9 +14,9 @@
 #include "game/kit/AudioController.h"
 #include "game/items/ui/ResStars.h"
 #include "game/arena/ArenaViewFixture.h"
-#include "game/views/arena/ArenaBattleInfoDialog.h"
-#include "game/views/arena/ArenaCompleteDialog.h"
-#include "game/views/arena/ArenaEndRewardPanel.h"
+#include "game/arena/ui/ArenaBattleInfoDialog.h"
+#include "game/arena/ui/ArenaCompleteDialog.h"
+#include "game/arena/ui/ArenaEndRewardPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {

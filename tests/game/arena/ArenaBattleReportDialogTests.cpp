@@ -14,8 +14,8 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
 #include "game/app/UserStorage.h"
-#include "game/views/arena/ArenaBattleReportDialog.h"
-#include "game/views/arena/ArenaDialogs.h"
+#include "game/arena/ui/ArenaBattleReportDialog.h"
+#include "game/arena/ui/ArenaDialogs.h"
 
 namespace {
 

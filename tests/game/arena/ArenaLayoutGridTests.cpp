@@ -8,7 +8,7 @@
 #include "engine/core/Template.h"
 #include "game/classes2/views/AnimalListItemData.h"
 #include "game/views/animals/AnimalCards.h"
-#include "game/views/arena/ArenaLayoutView.h"
+#include "game/arena/ui/ArenaLayoutView.h"
 #include "model/Animal.h"
 #include "tests/ui/lists/ListFixture.h"
 

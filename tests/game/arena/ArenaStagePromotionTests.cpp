@@ -17,9 +17,9 @@
 #include "engine/ui/RecordedUiEffects.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/views/arena/ArenaStagePromotion.h"
-#include "game/views/arena/ArenaTemplates.h"
-#include "game/views/arena/StagePromoContinueAnim.h"
+#include "game/arena/ui/ArenaStagePromotion.h"
+#include "game/arena/ui/ArenaTemplates.h"
+#include "game/arena/ui/StagePromoContinueAnim.h"
 
 namespace {
 

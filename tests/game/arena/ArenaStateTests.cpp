@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ArenaState.h"
+#include "game/arena/ArenaState.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
 #include "game/app/UserStorage.h"

@@ -12,11 +12,11 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/views/arena/ArenaBattleMainUI.h"
-#include "game/views/arena/ArenaLayout3DRender.h"
-#include "game/views/arena/ArenaDialogs.h"
-#include "game/views/arena/ArenaTemplates.h"
-#include "game/views/arena/BeforeBattleInfoDialog.h"
+#include "game/arena/ui/ArenaBattleMainUI.h"
+#include "game/arena/ui/ArenaLayout3DRender.h"
+#include "game/arena/ui/ArenaDialogs.h"
+#include "game/arena/ui/ArenaTemplates.h"
+#include "game/arena/ui/BeforeBattleInfoDialog.h"
 
 namespace {
 

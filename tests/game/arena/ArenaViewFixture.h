@@ -12,7 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
-#include "game/classes3/rules/ArenaState.h"
+#include "game/arena/ArenaState.h"
 #include "game/app/GameData.h"
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
-#include "game/views/arena/ArenaRankPlayerItem.h"
+#include "game/arena/ui/ArenaRankPlayerItem.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Component.h"

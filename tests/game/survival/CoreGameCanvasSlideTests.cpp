@@ -28,7 +28,7 @@
 #include "game/features/photo/PhotoDialog.h"
 #include "game/survivalworld/rooms/RoomBuildingDialog.h"
 #include "game/views/animals/AnimalListDialog.h"
-#include "game/views/arena/ArenaDialogs.h"
+#include "game/arena/ui/ArenaDialogs.h"
 #include <algorithm>
 
 namespace {

@@ -1,0 +1,121 @@
+#include "game/arena/ArenaGame.h"
+
+#include "data/observables/ObservableDictionary.h"
+#include "engine/ai/BehaviourTreeRunner.h"
+#include "engine/core/Log.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/homeland/ElementOperateDispatcher.h"
+#include "game/arena/ui/ArenaBattleService.h"
+#include "game/arena/ArenaLandBuilder.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/HomelandLogic.h"
+#include "game/homeland/LandDetail.h"
+#include "game/arena/ArenaNpcBehavior.h"
+#include "game/arena/ArenaNpcTasks.h"
+#include "game/arena/ui/ArenaScene.h"
+#include "proto/game/request.pb.h"
+#include "proto/game/response.pb.h"
+
+namespace {
+EventBus* Bus() {
+    EventBusObj* o = EventBusObj::Instance();
+    EngineEventBus* e = o ? o->MyEventBus.Get() : nullptr;
+    return e ? e->Bus() : nullptr;
+}
+}  // namespace
+
+ArenaGame::~ArenaGame() { StopGame(); }
+
+bool ArenaGame::StartGame() {
+    resp_ = ArenaBattleService::StartResp();
+    if (!resp_ || !ArenaLandBuilder::IsPlayable(*resp_)) {
+        engine::Log::Error("arena: no playable battle to start");
+        return false;
+    }
+    if (!ArenaSceneRoot::LoadPackaged()) return false;
+    ArenaLandBuilder builder(resp_, {});
+    land_ = builder.BuildLandData();
+    HomelandContext::LandDetail = land_;
+    HomelandContext::MapData = builder.BuildEntityStore();
+
+    // The field's own rules: the athletes' harvests are applied locally (none is a player role).
+    logic_ = std::make_shared<HomelandLogic>();
+    logic_->Init();
+    HomelandContext::Logic = logic_;
+    for (const auto& [id, profile] : land_->ElementProfiles) logic_->InitElement(id);
+    dispatcher_ = std::make_shared<ElementOperateDispatcher>();
+    dispatcher_->Attach(logic_.get());
+    HomelandContext::Dispatcher = dispatcher_;
+    bus_ = Bus();
+    if (bus_)
+        bus_->Subscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &ArenaGame::OnLocalResult));
+    else
+        engine::Log::Warning("arena: no event bus; operations are scored only when handed in");
+
+    roster_ = ArenaNpcRoster();
+    roster_.SetAthleteTemplate(ArenaSceneRoot::kAthleteTemplate);
+    roster_.Init(*resp_);
+    ArenaBattleService::Roster = &roster_;
+    scoreKeeper_.Init(*resp_, land_, &roster_);
+    scoreKeeper_.ScoreChanged.Add(engine::Delegate<void(const ArenaScoreKeeper::ScoreChange&)>(
+        [this](const ArenaScoreKeeper::ScoreChange& c) { roster_.OnScoreChange(c.Team, c.NpcId, c.NpcScore); }));
+    matchFlow_.Init(land_, &roster_);
+    arena_tasks::RegisterAll();
+    for (auto& [key, npc] : roster_.Npcs()) {
+        if (!npc.Character) continue;
+        npc.Character->AddComponent<ArenaNpcBehavior>(key, &matchFlow_, land_.get(),
+                                                      ArenaNpcBehavior::Harvest(this, &ArenaGame::HarvestAs));
+        if (!npc.Character->GetComponent<engine::BehaviourTreeRunner>()) npc.Character->AddComponent<engine::BehaviourTreeRunner>();
+    }
+    matchFlow_.ShowBeforeBattle(resp_);
+    running_ = true;
+    return true;
+}
+
+void ArenaGame::HarvestAs(int32_t npcKey, int32_t cropId) {
+    if (!running_ || !dispatcher_ || !land_ || !land_->BattleRunning) return;
+    request::ElementOperateReq req;
+    req.set_behavior(public_::ElementOperateCropUpdate);
+    req.set_operatefromid(npcKey);
+    auto& info = (*req.mutable_operatemap())[cropId];
+    info.set_eleid(cropId);
+    if (const auto* stage = land_->LocalData->eleProduct->productMap.Find(cropId); stage && *stage) {
+        info.set_state((*stage)->stage.Value());
+        for (const auto& [slot, product] : (*stage)->productInfoMap)
+            if (product && product->productCnt.Value() < product->allProductCnt.Value()) (*info.mutable_influencemap())[slot] = 1;
+    }
+    dispatcher_->Submit(req);
+}
+
+void ArenaGame::OnLocalResult(const LocalOperateResultEvent& e) {
+    if (e.Resp) OnOperateResp(*e.Resp);
+}
+
+void ArenaGame::OnOperateResp(const response::ElementOperateResp& resp) {
+    if (!running_) return;
+    scoreKeeper_.OnAfterOperate(resp);
+    matchFlow_.OnAfterOperate(resp);
+}
+
+void ArenaGame::StopGame() {
+    if (!running_) return;
+    running_ = false;
+    if (dispatcher_) dispatcher_->Detach();
+    if (bus_)
+        bus_->Unsubscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &ArenaGame::OnLocalResult));
+    bus_ = nullptr;
+    roster_.Release();
+    scoreKeeper_.ScoreChanged.Clear();
+    scoreKeeper_.Release();
+    matchFlow_.Release();
+    if (logic_) logic_->Release();
+    if (HomelandContext::Dispatcher == dispatcher_) HomelandContext::Dispatcher.reset();
+    if (HomelandContext::Logic == logic_) HomelandContext::Logic.reset();
+    dispatcher_.reset();
+    logic_.reset();
+    if (ArenaBattleService::Roster == &roster_) ArenaBattleService::Roster = nullptr;
+    if (HomelandContext::LandDetail == land_) HomelandContext::LandDetail = std::make_shared<::LandDetail>();
+    HomelandContext::MapData = std::make_shared<MapEntityStore>();
+    land_.reset();
+    resp_.reset();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The arena scene's game: builds the field from the stored start response, installs it as the
+// current land with its own rule engine and operation dispatcher, spawns both teams with their
+// packaged "ArenaNpcBehavior" trees (each harvest a local crop update of that athlete), and runs the
+// match; every operation applied to the arena land is scored first and then checked for the
+// field's exhaustion (in that order, so the finish carries the last operation's points). Stop
+// undoes it in the reverse order and drops the arena's land, entity store, dispatcher, rule
+// engine, roster and battle references.
+#include <memory>
+
+#include "game/arena/ArenaMatchFlow.h"
+#include "game/arena/ArenaNpcRoster.h"
+#include "game/arena/ArenaScoreKeeper.h"
+
+namespace response {
+class ArenaBattleStartResp;
+class ElementOperateResp;
+}  // namespace response
+class ArenaLandData;
+class ElementOperateDispatcher;
+class EventBus;
+class HomelandLogic;
+struct LocalOperateResultEvent;
+
+class ArenaGame {
+public:
+    ~ArenaGame();
+    // False (logged) without a playable start response.
+    bool StartGame();
+    void StopGame();
+    // An element operation result applied to the arena land.
+    void OnOperateResp(const response::ElementOperateResp& resp);
+    // The crop update of one athlete on one crop (the athletes' behaviour calls it).
+    void HarvestAs(int32_t npcKey, int32_t cropId);
+
+    ArenaNpcRoster& Roster() { return roster_; }
+    ArenaScoreKeeper& ScoreKeeper() { return scoreKeeper_; }
+    ArenaMatchFlow& MatchFlow() { return matchFlow_; }
+    std::shared_ptr<ArenaLandData> Land() const { return land_; }
+
+private:
+    void OnLocalResult(const LocalOperateResultEvent& e);
+
+    std::shared_ptr<const response::ArenaBattleStartResp> resp_;
+    std::shared_ptr<ArenaLandData> land_;
+    ArenaNpcRoster roster_;
+    ArenaScoreKeeper scoreKeeper_;
+    ArenaMatchFlow matchFlow_;
+    std::shared_ptr<HomelandLogic> logic_;
+    std::shared_ptr<ElementOperateDispatcher> dispatcher_;
+    EventBus* bus_ = nullptr;
+    bool running_ = false;
+};

@@ -1,0 +1,198 @@
+#include "game/arena/ui/ArenaDialogs.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/l10n/Localization.h"
+#include "engine/tasks/Waits.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/app/ui/RedDotService.h"
+#include "game/app/GameMessageRouter.h"
+#include "game/arena/ArenaState.h"
+#include "game/classes3/rules/GuideManager.h"
+#include "game/app/GameData.h"
+#include "game/kit/AudioController.h"
+#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/arena/ui/ArenaBattleReportDialog.h"
+#include "game/arena/ui/ArenaGuideDialogs.h"
+#include "game/arena/ui/ArenaLayoutDialog.h"
+#include "game/arena/ui/ArenaMatchSelectionDialog.h"
+#include "game/arena/ui/ArenaStageRewardInfoDialog.h"
+#include "game/arena/ui/ArenaWidgets.h"
+#include "game/kit/ui/TabButtonHub.h"
+#include "model/DrawArena.h"
+#include "model/UserData.h"
+#include "ui/dialogs/DialogUtil.h"
+
+void ArenaRankDialog::Awake() {
+    syncSub_ = GameMessageRouter::Instance().Subscribe(ArenaState::kSyncEvent,
+                                                       [this](const ws_proto::GeneralMsgData& m) { OnArenaSync(m); });
+    claimSub_ = GameMessageRouter::Instance().Subscribe(ArenaState::kClaimReplyEvent,
+                                                        [this](const ws_proto::GeneralMsgData& m) { OnPeriodClaim(m); });
+    info_ = GameData::User().arenaInfo;
+    info_->rwdState.Register(engine::Delegate<void(int32_t)>(this, &ArenaRankDialog::OnRewardStateChanged));
+}
+
+void ArenaRankDialog::OnDestroy() {
+    GameMessageRouter::Instance().Unsubscribe(ArenaState::kSyncEvent, syncSub_);
+    GameMessageRouter::Instance().Unsubscribe(ArenaState::kClaimReplyEvent, claimSub_);
+    if (redDotBound_) RedDotService::Instance().Unbind(RedDotPaths::ArenaReport);
+    redDotBound_ = false;
+    if (info_) info_->rwdState.UnRegisterEvent(engine::Delegate<void(int32_t)>(this, &ArenaRankDialog::OnRewardStateChanged));
+    info_.reset();
+    Dialog<DialogContext>::OnDestroy();
+}
+
+void ArenaRankDialog::Show() {
+    InitPanels();
+    RefreshHeader();
+    SetMainUiHidden(true);
+    GuideManager::TryRunStep(GuideType::Arena, 1);  // runs only when the guide is due
+}
+
+void ArenaRankDialog::Close() {
+    Dialog<DialogContext>::Close();
+    SetMainUiHidden(false);
+}
+
+void ArenaRankDialog::SetMainUiHidden(bool hidden) {
+    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(hidden);
+}
+
+void ArenaRankDialog::InitPanels() {
+    auto listener = [this](const response::GameplayRankResp* reply) { ShowSelfRow(reply); };
+    seasonPanel.SetRankRespListener(listener);
+    worldPanel.SetRankRespListener(listener);
+    if (auto* bar = tabButtonHub.Get()) bar->Init();
+    if (auto* tickets = arenaTicketDisplayItem.Get()) {
+        tickets->SetResource(ArenaState::kTicketKey);
+        tickets->RefreshAll();
+    }
+    if (ArenaState::ArenaInfo().rwdState.Value() == 1) ArenaState::ClaimPeriodReward();
+}
+
+void ArenaRankDialog::RefreshHeader() {
+    if (auto* bar = tabButtonHub.Get()) bar->Init();
+    const auto& info = ArenaState::ArenaInfo();
+    careerType = info.mainCareerType;
+    careerEnd = info.arenaPeriod ? info.arenaPeriod->offTime : 0;
+    if (auto* career = arenaCareer.Get()) career->SetData(ArenaCareerData{careerType, careerEnd});
+    SelectTab(ArenaRankTab::ArenaSeason);
+    const int32_t streak = ArenaState::GetLastPeriodStreak();
+    winStreakShown = streak > 1;
+    tipsText = engine::Format(engine::Localization::Get(kStreakText), streak);
+    if (auto* dot = redDot.Get()) {
+        RedDotService::Instance().Bind(RedDotPaths::ArenaReport, nullptr, dot);
+        redDotBound_ = true;
+    }
+    startBtnShown = ArenaState::IsInActivePeriod();
+    seasonPanel.Init();
+}
+
+void ArenaRankDialog::SelectTab(ArenaRankTab tab) {
+    currentTab = tab;
+    if (auto* bar = tabButtonHub.Get()) bar->Select(int32_t(tab));
+}
+
+void ArenaRankDialog::ShowSelfRow(const response::GameplayRankResp* reply) {
+    selfRowShown = reply != nullptr;
+    if (reply) selfRow = reply->self();
+    if (auto* row = selfContent.Get()) {
+        row->SetIsSelf(true);
+        row->GetGameObject()->SetActive(selfRowShown);
+        if (reply) {
+            row->Data = &selfRow;
+            row->ShowData(&selfRow);
+        }
+    }
+}
+
+void ArenaRankDialog::OnArenaSync(const ws_proto::GeneralMsgData&) {
+    RefreshHeader();
+    seasonPanel.Reload();
+}
+
+void ArenaRankDialog::OnPeriodClaim(const ws_proto::GeneralMsgData& message) {
+    if (message.errcode() != 1) return;
+    auto context = std::make_shared<ArenaSeasonEndContext>();
+    if (!context->Claim.ParseFromString(message.data())) {
+        engine::Log::Error("arena: the period claim reply does not decode");
+        return;
+    }
+    DialogUtil::ShowDialog<ArenaSeasonEndDialog>(context, DialogShowOption::kToast);
+}
+
+void ArenaRankDialog::OnRewardStateChanged(int32_t state) {
+    if (state == 1) ArenaState::ClaimPeriodReward();
+}
+
+void ArenaSeasonEndDialog::Show() {
+    if (!dialogContext) return;
+    const auto& reply = dialogContext->Claim;
+    change = ArenaScoreChange::Between(reply.oldscore(), reply.newscore());
+    rewards.assign(reply.rewards().begin(), reply.rewards().end());
+    stageItem.ShowChangeStart(change, true);
+    stageItem.sliderText = std::to_string(change.oldScore);
+    revealed = 0;
+    swapped = continueClickable = false;
+    revealTimes.clear();
+    swapTime = -1;
+    if (sequence_) sequence_->Cancel();
+    sequence_.emplace();
+    PlayShow(sequence_->Token()).Forget();
+}
+
+engine::Task<void> ArenaSeasonEndDialog::PlayShow(engine::CancellationToken token) {
+    auto alive = alive_;
+    try {
+        co_await engine::Delay(0.3333, engine::DelayType::Scaled, token);  // the badge's entrance
+        for (size_t i = 0; i < rewards.size(); ++i) {
+            if (!*alive) co_return;
+            ++revealed;
+            revealTimes.push_back(engine::Time::GameTime());
+            AudioController::Instance().PlayOneShotSfx(kRewardSound, 1.f);
+            if (i + 1 < rewards.size()) co_await engine::Delay(0.1, engine::DelayType::Scaled, token);
+        }
+        co_await engine::Delay(0.5, engine::DelayType::Scaled, token);
+        co_await engine::Delay(0.1667, engine::DelayType::Scaled, token);  // the icon fades to half
+        if (!*alive) co_return;
+        swapped = true;
+        swapTime = engine::Time::GameTime();
+        stageItem.ShowStageIcon(change.newStage.get());
+        co_await engine::Delay(0.1334, engine::DelayType::Scaled, token);  // the pop
+        if (!*alive) co_return;
+        stageItem.ShowProgressInStage(change.newScore, change.newStage.get());
+        stageItem.sliderText = std::to_string(change.newScore);
+        co_await engine::Delay(0.3333 + 0.3333, engine::DelayType::Scaled, token);  // the prompt's scale-up
+        if (!*alive) co_return;
+        continueClickable = true;
+    } catch (const engine::OperationCanceledException&) {
+    }
+}
+
+void ArenaSeasonEndDialog::Close() {
+    Dialog<ArenaSeasonEndContext>::Close();
+    if (sequence_) sequence_->Cancel();
+    sequence_.reset();
+}
+
+void ArenaSeasonEndDialog::OnDestroy() {
+    *alive_ = false;
+    if (sequence_) sequence_->Cancel();
+    Dialog<ArenaSeasonEndContext>::OnDestroy();
+}
+
+void ArenaRankDialog::OnStageRewardClick() { DialogUtil::ShowDialog<ArenaStageRewardInfoDialog>(nullptr); }
+
+void ArenaRankDialog::OnGuideClick() { DialogUtil::ShowDialog<ArenaGuideDialog>(nullptr, DialogShowOption::kToast); }
+
+void ArenaRankDialog::OnGotoSelectEnemyClick() {
+    DialogUtil::ShowDialog<ArenaMatchSelectionDialog>(nullptr, DialogShowOption::kToast);
+}
+
+void ArenaRankDialog::OnGotoFormationClick() { DialogUtil::ShowDialog<ArenaLayoutDialog>(nullptr); }
+
+void ArenaRankDialog::ClickFightReport() {
+    DialogUtil::ShowDialog<ArenaBattleReportDialog>(nullptr, DialogShowOption::kToast);
+}
