@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/race/RaceDialogs.h"
+#include "game/race/ui/RaceDialogs.h"
 #include "game/survival/CharacterModel.h"
 #include "proto/general_proto_msg.pb.h"
 

@@ -52,7 +52,7 @@
 #include "game/app/SceneLoader.h"
 #include "game/app/GameData.h"
 #include "game/classes3/services/SocialStartup.h"
-#include "game/homeland/minigames/RaceScene.h"
+#include "game/race/ui/RaceScene.h"
 #include "game/survival/SurvivalAssets.h"
 #include "game/app/LauncherSettings.h"
 #include "game/app/LocalStorageMono.h"

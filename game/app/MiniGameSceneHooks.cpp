@@ -8,7 +8,7 @@
 #include "game/app/SceneLoader.h"
 #include "game/features/minigame/GamePlayDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
-#include "game/homeland/minigames/RuzadAzurUrazade.h"
+#include "game/race/RuzadAzurUrazade.h"
 
 namespace {
 

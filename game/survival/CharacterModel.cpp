@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
-#include "game/classes2/views/race/RaceStateMachine.h"
+#include "game/race/RaceStateMachine.h"
 #include "game/kit/AudioController.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/classes1/harvestbattle/CsvDataModelLoader.h"
-#include "game/classes1/race/Racer.h"
+#include "game/race/Racer.h"
 
 class CharacterModelTable {
 public:

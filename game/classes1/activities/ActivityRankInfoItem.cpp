@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ui/ItemIcons.h"
-#include "game/classes1/race/RaceUtils.h"
+#include "game/race/RaceUtils.h"
 #include "game/items/BoxConfigs.h"
 #include "game/app/ServerUrl.h"
 #include "game/classes3/phone/RankListEvents.h"

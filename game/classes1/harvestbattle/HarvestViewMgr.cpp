@@ -15,7 +15,7 @@
 #include "game/classes1/harvestbattle/HarvestCellView.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestProps.h"
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/TurboCharacterManager.h"
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/survival/minigames/CharacterHarvester.h"
 #include "game/survival/minigames/HarvestMapView.h"

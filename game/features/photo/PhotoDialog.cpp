@@ -17,7 +17,7 @@
 #include "game/classes2/world/BirdOperations.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/kit/AudioController.h"
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/TurboCharacterManager.h"
 #include "game/features/camera/PhotoCameraControl.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/kit/Haptics.h"

@@ -1,6 +1,6 @@
 #include "game/survival/minigames/BirdChhirpCheck.h"
 
-#include "game/classes1/race/TrackBuilder.h"
+#include "game/race/TrackBuilder.h"
 
 void BirdChhirpCheck::OnTriggerEnter(engine::Collider* other) {
     if (!other || !bird) return;

@@ -13,7 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "game/classes1/harvestbattle/HarvestBattleData.h"
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/TurboCharacterManager.h"
 #include "game/survival/minigames/HarvesterView.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "game/classes1/harvestbattle/HarvestCellView.h"
 #include "game/classes1/harvestbattle/HarvestConstants.h"
 #include "game/classes1/harvestbattle/HarvestProps.h"
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/TurboCharacterManager.h"
 #include "game/survival/PlantActionBase.h"
 #include "game/survival/minigames/CharacterHarvester.h"
 #include "game/survival/minigames/HarvestMapView.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/race/RaceUtils.h"
+#include "game/race/RaceUtils.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
 

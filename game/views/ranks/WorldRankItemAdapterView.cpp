@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/kit/ui/PageTurnButtonView.h"
-#include "game/classes1/race/RaceUtils.h"
+#include "game/race/RaceUtils.h"
 #include "game/app/ServerUrl.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/views/activity/ActivityEvents.h"

@@ -16,7 +16,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/TurboCharacterManager.h"
 #include "game/features/camera/PhotoCameraControl.h"
 #include "game/survival/SceneCameraManager.h"
 

@@ -23,7 +23,7 @@
 #include "game/features/minigame/GamePlayDialog.h"
 #include "game/features/minigame/HarvestDialog.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
-#include "game/homeland/minigames/RuzadAzurUrazade.h"
+#include "game/race/RuzadAzurUrazade.h"
 #include "model/UserData.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "proto/game/request.pb.h"

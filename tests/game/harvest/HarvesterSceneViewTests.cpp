@@ -38,7 +38,7 @@
 #include "game/classes1/harvestbattle/HarvestCoreMgr.h"
 #include "game/classes1/harvestbattle/HarvestViewMgr.h"
 #include "game/classes1/harvestbattle/HarvesterRoster.h"
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/TurboCharacterManager.h"
 #include "game/classes3/race/HarvestMapQueries.h"
 #include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"

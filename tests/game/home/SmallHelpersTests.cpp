@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Exceptions.h"
-#include "game/classes1/race/RaceUtils.h"
+#include "game/race/RaceUtils.h"
 #include "game/survival/GenericHelpers.h"
 
 namespace {

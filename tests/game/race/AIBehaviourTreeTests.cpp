@@ -3,8 +3,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/ObstacleSensors.h"
 #include "game/kit/ClockUtils.h"
-#include "game/classes2/views/race/AIBehaviourTree.h"
-#include "game/homeland/minigames/CharacterView.h"
+#include "game/race/AIBehaviourTree.h"
+#include "game/race/ui/CharacterView.h"
 #include "tests/game/race/RaceFixture.h"
 
 namespace {

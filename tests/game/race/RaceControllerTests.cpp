@@ -17,7 +17,7 @@
 #include "engine/input/InputReader.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsMaterial.h"
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/TurboCharacterManager.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/race/RaceDialogs.h"
+#include "game/race/ui/RaceDialogs.h"
 #include "game/kit/ClockUtils.h"
-#include "game/classes3/race/RacerParts.h"
+#include "game/race/RacerParts.h"
 #include "tests/game/race/RaceFixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "game/classes1/race/RaceAssets.h"
-#include "game/classes1/race/TrackBuilder.h"
+#include "game/race/RaceAssets.h"
+#include "game/race/TrackBuilder.h"
 #include "game/kit/AudioController.h"
 #include "game/survival/minigames/BirdChhirpCheck.h"
 

@@ -1,4 +1,4 @@
-#include "game/homeland/minigames/CharacterView.h"
+#include "game/race/ui/CharacterView.h"
 
 #include <cmath>
 
@@ -10,14 +10,14 @@
 #include "engine/math/Vector2.h"
 #include "engine/physics/ObstacleSensors.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/race/AnimalRoadBlock.h"
-#include "game/classes1/race/ArrowView.h"
-#include "game/classes1/race/RaceEvents.h"
-#include "game/classes1/race/Racer.h"
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/AnimalRoadBlock.h"
+#include "game/race/ui/ArrowView.h"
+#include "game/race/RaceEvents.h"
+#include "game/race/Racer.h"
+#include "game/race/TurboCharacterManager.h"
 #include "game/survival/CharacterVehicle.h"
 #include "game/survival/CharacterFightData.h"
-#include "game/classes3/race/RacerParts.h"
+#include "game/race/RacerParts.h"
 #include "game/survival/WaypointFollower.h"
 
 void CompetitionAnimator::Step(float dt, float speed) {

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "foundation/kit/Singleton.h"
-#include "game/homeland/minigames/TurboGameResult.h"
+#include "game/race/ui/TurboGameResult.h"
 
 namespace engine::ui {
 class Button;

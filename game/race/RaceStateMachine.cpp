@@ -1,14 +1,14 @@
-#include "game/classes2/views/race/RaceStateMachine.h"
+#include "game/race/RaceStateMachine.h"
 
 #include "engine/core/Time.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/race/RaceDialogs.h"
-#include "game/classes1/race/RaceEvents.h"
-#include "game/classes1/race/Racer.h"
+#include "game/race/ui/RaceDialogs.h"
+#include "game/race/RaceEvents.h"
+#include "game/race/Racer.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
-#include "game/homeland/minigames/RuzadAzurUrazade.h"
+#include "game/race/RuzadAzurUrazade.h"
 #include "proto/public/public.pb.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "game/classes2/views/race/AIBehaviourTree.h"
+#include "game/race/AIBehaviourTree.h"
 
 #include "engine/core/Random.h"
-#include "game/classes1/race/Racer.h"
+#include "game/race/Racer.h"
 #include "game/kit/ClockUtils.h"
 #include "game/survival/CharacterFightData.h"
 #include "game/survival/CharacterModel.h"

@@ -1,10 +1,10 @@
-#include "game/homeland/minigames/TurboGameResult.h"
+#include "game/race/ui/TurboGameResult.h"
 
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "game/features/minigame/HarvestSettlementDialog.h"
-#include "game/homeland/minigames/RuzadAzurUrazade.h"
+#include "game/race/RuzadAzurUrazade.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

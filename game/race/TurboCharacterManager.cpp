@@ -1,4 +1,4 @@
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/TurboCharacterManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsMaterial.h"
 #include "game/survival/CharacterVehicle.h"
 #include "game/survival/CharacterFightData.h"
-#include "game/homeland/minigames/CharacterView.h"
+#include "game/race/ui/CharacterView.h"
 
 namespace {
 float WrapAngle(float a) {

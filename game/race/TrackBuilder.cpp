@@ -1,4 +1,4 @@
-#include "game/classes1/race/TrackBuilder.h"
+#include "game/race/TrackBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +19,9 @@
 #include "engine/core/RandomSource.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
-#include "game/classes1/race/AnimalRoadBlock.h"
-#include "game/classes1/race/RaceController.h"
-#include "game/classes1/race/Racer.h"
+#include "game/race/AnimalRoadBlock.h"
+#include "game/race/RaceController.h"
+#include "game/race/Racer.h"
 #include "game/survival/CharacterFightData.h"
 #include "game/survival/WaypointFollower.h"
 #include "foundation/kit/AnimationKit.h"
@@ -31,7 +31,7 @@
 #include "game/app/GameData.h"
 #include "game/homeland/CharacterPlayerSkin.h"
 #include "game/homeland/CropMovableAgent.h"
-#include "game/homeland/minigames/CharacterView.h"
+#include "game/race/ui/CharacterView.h"
 #include "game/survival/CharacterPathfind.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

@@ -13,8 +13,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/classes1/race/Racer.h"
-#include "game/classes3/race/IndexedStateMachine.h"
+#include "game/race/Racer.h"
+#include "game/race/IndexedStateMachine.h"
 
 namespace engine {
 class CatmullRomSpline;

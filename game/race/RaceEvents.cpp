@@ -1,4 +1,4 @@
-#include "game/classes1/race/RaceEvents.h"
+#include "game/race/RaceEvents.h"
 
 #include "game/views/activity/ActivityEvents.h"
 

@@ -1,12 +1,12 @@
-#include "game/classes1/race/Racer.h"
+#include "game/race/Racer.h"
 
 #include <cmath>
 
 #include "engine/core/Time.h"
 #include "game/kit/ClockUtils.h"
-#include "game/classes2/views/race/AIBehaviourTree.h"
-#include "game/classes3/race/RacerParts.h"
-#include "game/homeland/minigames/CharacterView.h"
+#include "game/race/AIBehaviourTree.h"
+#include "game/race/RacerParts.h"
+#include "game/race/ui/CharacterView.h"
 
 Impulse::Impulse(engine::Vector3 v, float seconds, IImpulseTarget* o) : remaining(v), owner(o) {
     const float fixed = engine::Time::FixedDeltaTime();

@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "game/classes3/race/IndexedStateMachine.h"
+#include "game/race/IndexedStateMachine.h"
 
 namespace engine {
 class Collider;

@@ -1,4 +1,4 @@
-#include "game/homeland/minigames/RaceScene.h"
+#include "game/race/ui/RaceScene.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -10,10 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes1/harvestbattle/HarvestCameraMgr.h"
-#include "game/classes1/race/RaceAssets.h"
-#include "game/classes1/race/RaceDialogs.h"
+#include "game/race/RaceAssets.h"
+#include "game/race/ui/RaceDialogs.h"
 #include "game/app/SceneLoader.h"
-#include "game/homeland/minigames/RuzadAzurUrazade.h"
+#include "game/race/RuzadAzurUrazade.h"
 
 namespace {
 using engine::GameObject;

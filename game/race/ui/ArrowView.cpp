@@ -1,4 +1,4 @@
-#include "game/classes1/race/ArrowView.h"
+#include "game/race/ui/ArrowView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/classes1/race/RaceController.h"
+#include "game/race/RaceController.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,11 +9,11 @@
 #include "engine/core/Transform.h"
 #include "engine/spline/Spline.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/race/RaceEvents.h"
-#include "game/classes1/race/Racer.h"
-#include "game/classes1/race/TrackBuilder.h"
-#include "game/classes2/views/race/RaceStateMachine.h"
-#include "game/homeland/minigames/CharacterView.h"
+#include "game/race/RaceEvents.h"
+#include "game/race/Racer.h"
+#include "game/race/TrackBuilder.h"
+#include "game/race/RaceStateMachine.h"
+#include "game/race/ui/CharacterView.h"
 #include "game/survival/CharacterModel.h"
 
 Racer* RaceContext::Find(int32_t id) const {

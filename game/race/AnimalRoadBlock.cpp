@@ -1,4 +1,4 @@
-#include "game/classes1/race/AnimalRoadBlock.h"
+#include "game/race/AnimalRoadBlock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/spline/Spline.h"
-#include "game/classes1/race/RaceAssets.h"
+#include "game/race/RaceAssets.h"
 #include "game/features/settings/GameOptions.h"
-#include "game/homeland/minigames/CharacterView.h"
+#include "game/race/ui/CharacterView.h"
 
 namespace {
 class SimpleAnimalState : public RoadblockState {

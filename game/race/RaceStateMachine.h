@@ -4,8 +4,8 @@
 // battle-over state; their events for the race dialogs; the race's sound names.
 #include <cstdint>
 
-#include "game/classes1/race/RaceController.h"
-#include "game/classes3/race/IndexedStateMachine.h"
+#include "game/race/RaceController.h"
+#include "game/race/IndexedStateMachine.h"
 
 enum class RaceStateId : int32_t {
     Battle = 0,

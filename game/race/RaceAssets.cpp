@@ -1,4 +1,4 @@
-#include "game/classes1/race/RaceAssets.h"
+#include "game/race/RaceAssets.h"
 
 #include <initializer_list>
 #include <string>
@@ -13,15 +13,15 @@
 #include "engine/physics/ObstacleSensors.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/classes1/race/AnimalRoadBlock.h"
-#include "game/classes1/race/ArrowView.h"
-#include "game/classes1/race/TrackBuilder.h"
-#include "game/classes1/race/TurboCharacterManager.h"
+#include "game/race/AnimalRoadBlock.h"
+#include "game/race/ui/ArrowView.h"
+#include "game/race/TrackBuilder.h"
+#include "game/race/TurboCharacterManager.h"
 #include "game/survival/CharacterFightData.h"
 #include "game/survival/WaypointFollower.h"
 #include "game/homeland/CharacterPlayerSkin.h"
 #include "game/homeland/CropMovableAgent.h"
-#include "game/homeland/minigames/CharacterView.h"
+#include "game/race/ui/CharacterView.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/ui/DecorationViews.h"
 #include "game/survival/minigames/BirdChhirpCheck.h"

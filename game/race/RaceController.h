@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
-#include "game/classes3/race/IndexedStateMachine.h"
+#include "game/race/IndexedStateMachine.h"
 
 namespace engine {
 class Transform;

@@ -1,4 +1,4 @@
-#include "game/classes3/race/RacerParts.h"
+#include "game/race/RacerParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/spline/Spline.h"
-#include "game/classes1/race/AnimalRoadBlock.h"
-#include "game/classes1/race/Racer.h"
-#include "game/classes2/views/race/RaceStateMachine.h"
+#include "game/race/AnimalRoadBlock.h"
+#include "game/race/Racer.h"
+#include "game/race/RaceStateMachine.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/Haptics.h"
-#include "game/homeland/minigames/CharacterView.h"
+#include "game/race/ui/CharacterView.h"
 
 namespace {
 constexpr const char* kSpurt = "SpurtBuff";

@@ -1,4 +1,4 @@
-#include "game/classes1/race/RaceUtils.h"
+#include "game/race/RaceUtils.h"
 
 #include <algorithm>
 
