@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/classes1/harvestbattle/HarvestBuff.h"
-#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
+#include "game/harvestbattle/HarvestBuff.h"
+#include "game/harvestbattle/ui/HarvestCoreMgr.h"
 
 #include "BenchSupport.h"
 

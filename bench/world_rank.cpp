@@ -18,7 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/features/minigame/RankingListDialog.h"
+#include "game/harvestbattle/ui/RankingListDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
 #include "proto/game/response.pb.h"

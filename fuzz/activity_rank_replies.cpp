@@ -15,7 +15,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "game/classes1/activities/TaskInfoItem.h"
-#include "game/features/minigame/RankingListDialog.h"
+#include "game/harvestbattle/ui/RankingListDialog.h"
 #include "game/features/tasks/ActiveTaskDialog.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"

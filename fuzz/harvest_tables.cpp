@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "game/classes1/harvestbattle/CsvDataModelLoader.h"
-#include "game/classes1/harvestbattle/HarvestBuff.h"
+#include "game/harvestbattle/CsvDataModelLoader.h"
+#include "game/harvestbattle/HarvestBuff.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -45,7 +45,7 @@
 #include "foundation/launcher/DontDestroyLoader.h"
 #include "foundation/launcher/FrameworkInit.h"
 #include "foundation/launcher/GameLauncher.h"
-#include "game/classes1/harvestbattle/HarvestScene.h"
+#include "game/harvestbattle/ui/HarvestScene.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/MiniGameSceneHooks.h"
 #include "game/app/ui/LoginSequence.h"

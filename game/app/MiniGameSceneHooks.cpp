@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/SceneLoader.h"
-#include "game/features/minigame/GamePlayDialog.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/GamePlayDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/race/RuzadAzurUrazade.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/classes3/services/MailStore.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/views/activity/ActivityMgr.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 
 PushRouter::PushRouter() {
     handlers_["game.land.config"] = &LandRegistry::OnLandConfig;

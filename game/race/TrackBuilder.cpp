@@ -18,7 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/core/RandomSource.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/classes1/harvestbattle/HarvestCameraMgr.h"
+#include "game/harvestbattle/HarvestCameraMgr.h"
 #include "game/race/AnimalRoadBlock.h"
 #include "game/race/RaceController.h"
 #include "game/race/Racer.h"

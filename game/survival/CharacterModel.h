@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/classes1/harvestbattle/CsvDataModelLoader.h"
+#include "game/harvestbattle/CsvDataModelLoader.h"
 #include "game/race/Racer.h"
 
 class CharacterModelTable {

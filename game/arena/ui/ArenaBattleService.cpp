@@ -15,7 +15,7 @@
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "game/views/activity/ActivityMgr.h"

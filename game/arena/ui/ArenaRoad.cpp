@@ -13,7 +13,7 @@
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/arena/ArenaState.h"
 #include "game/app/RequestSender.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/arena/ui/ArenaScene.h"
 #include "game/arena/ui/ArenaBattleInfoDialog.h"
 #include "game/arena/ui/ArenaBattleReportDialog.h"

@@ -14,7 +14,7 @@
 #include "game/survival/SceneCameraManager.h"
 #include "game/kit/Haptics.h"
 #include "game/survival/minigames/BirdView.h"
-#include "game/survival/minigames/SelectGridBox.h"
+#include "game/harvestbattle/ui/SelectGridBox.h"
 
 namespace {
 struct State {

@@ -26,7 +26,7 @@
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/minigames/BirdCardSettlementDialog.h"
 #include "game/survival/minigames/BirdView.h"
-#include "game/survival/minigames/SelectGridBox.h"
+#include "game/harvestbattle/ui/SelectGridBox.h"
 #include "game/views/activity/CommonActivityViewMgr.h"
 #include "model/RoleBird.h"
 #include "protocol/model/activity/ActivityType.h"

@@ -23,7 +23,7 @@
 #include "game/items/ui/ItemIcons.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/kit/Haptics.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityLandRankDialog.h"
 #include "model/Land.h"
 #include "model/Operations.h"

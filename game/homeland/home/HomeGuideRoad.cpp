@@ -19,7 +19,7 @@
 #include "game/app/RequestSender.h"
 #include "game/features/guide/CommonGuideDialog.h"
 #include "game/features/guide/GameConversationDialog.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/UiModuleEntity.h"
 #include "game/survival/ui/CoreGameCanvas.h"

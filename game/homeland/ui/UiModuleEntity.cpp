@@ -14,7 +14,7 @@
 #include "game/app/LandSceneSwitcher.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/features/guide/GameConversationDialog.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/Component.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/harvestbattle/HarvestCameraMgr.h"
+#include "game/harvestbattle/HarvestCameraMgr.h"
 #include "game/race/RaceAssets.h"
 #include "game/race/ui/RaceDialogs.h"
 #include "game/app/SceneLoader.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/race/RuzadAzurUrazade.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -9,8 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/features/minigame/HarvestDialog.h"
+#include "game/harvestbattle/ui/HarvestCoreMgr.h"
+#include "game/harvestbattle/ui/HarvestDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 

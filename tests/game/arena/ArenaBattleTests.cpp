@@ -28,7 +28,7 @@
 #include "game/homeland/LandDetail.h"
 #include "game/app/PushRouter.h"
 #include "game/app/RequestSender.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityBpUtils.h"
 #include "proto/game/request.pb.h"
 #include "sandbox/game/ActivityScenario.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/survival/minigames/HollowOutMask.h"
+#include "game/harvestbattle/ui/HollowOutMask.h"
 
 namespace {
 

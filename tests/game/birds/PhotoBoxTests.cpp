@@ -18,7 +18,7 @@
 #include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/survival/minigames/BirdView.h"
-#include "game/survival/minigames/SelectGridBox.h"
+#include "game/harvestbattle/ui/SelectGridBox.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "game/app/RequestSender.h"
 #include "game/features/guide/CommonGuideDialog.h"
 #include "game/features/guide/GameConversationDialog.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/home/HomeGuideRoad.h"
 #include "game/homeland/ui/UiModuleEntity.h"

@@ -15,8 +15,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/classes1/harvestbattle/HarvestCellView.h"
-#include "game/survival/minigames/HarvestTemplates.h"
+#include "game/harvestbattle/ui/HarvestCellView.h"
+#include "game/harvestbattle/ui/HarvestTemplates.h"
 
 namespace {
 

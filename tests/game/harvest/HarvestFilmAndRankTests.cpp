@@ -6,7 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/features/minigame/HarvestFilmAndRanks.h"
+#include "game/harvestbattle/ui/HarvestFilmAndRanks.h"
 
 using engine::GameObject;
 

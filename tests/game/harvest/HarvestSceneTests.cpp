@@ -9,12 +9,12 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
-#include "game/classes1/harvestbattle/CsvDataModelLoader.h"
-#include "game/classes1/harvestbattle/HarvestCoreMgr.h"
-#include "game/classes1/harvestbattle/HarvestScene.h"
-#include "game/classes1/harvestbattle/HarvesterRoster.h"
+#include "game/harvestbattle/CsvDataModelLoader.h"
+#include "game/harvestbattle/ui/HarvestCoreMgr.h"
+#include "game/harvestbattle/ui/HarvestScene.h"
+#include "game/harvestbattle/HarvesterRoster.h"
 #include "game/kit/AudioController.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "tests/engine/io/TempFolder.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes1/harvestbattle/HarvestRoad.h"
+#include "game/harvestbattle/ui/HarvestRoad.h"
 #include "game/app/GameplayRequests.h"
-#include "game/features/minigame/HarvestSettlementDialog.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "sandbox/game/HarvestScenario.h"
 #include "tests/game/activities/ActivityServerFixture.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/features/minigame/RankingListDialog.h"
+#include "game/harvestbattle/ui/RankingListDialog.h"
 #include "game/views/activity/ActivityDialogTemplates.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/views/ranks/RankItemViews.h"

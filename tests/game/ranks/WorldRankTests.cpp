@@ -20,7 +20,7 @@
 #include "game/app/GameData.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/app/GameplayRequests.h"
-#include "game/features/minigame/RankingListDialog.h"
+#include "game/harvestbattle/ui/RankingListDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/ranks/RankCountDown.h"
 #include "game/views/ranks/WorldRankEvents.h"

@@ -1,0 +1,144 @@
+#pragma once
+// The top of the harvest battle: starts and ends a battle, runs the game state machine
+// (countdown, battle, pause, settlement), loads the map, and owns the battle's record, prop
+// timer, field, seeded random source and delayed calls. One instance at a time, reached through
+// Instance(); Tick runs once per frame.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/RandomSource.h"
+#include "game/harvestbattle/HarvestBattleData.h"
+#include "game/harvestbattle/HarvestField.h"
+#include "game/harvestbattle/HarvestMapController.h"
+#include "game/harvestbattle/HarvestProps.h"
+
+class HarvestViewMgr;
+
+enum class HarvestGameState : int32_t { None = 0, CountDown = 1, Battle = 2, Pause = 3, Settlement = 4 };
+
+class HarvestGameStateBase {
+public:
+    virtual ~HarvestGameStateBase() = default;
+    virtual void Init() {}
+    virtual void Enter(const HarvestSettlementData* argument) = 0;
+    virtual void Exit() {}
+    virtual void Tick(float /*frameTime*/) {}
+};
+
+class CountDownGameState : public HarvestGameStateBase {
+public:
+    void Enter(const HarvestSettlementData*) override {}
+    void Exit() override { accumulator = 0; }
+    void Tick(float frameTime) override;
+    int32_t count = 3;
+    float accumulator = 0;
+};
+
+class BattleGameState : public HarvestGameStateBase {
+public:
+    void Enter(const HarvestSettlementData*) override {}
+    void Tick(float frameTime) override;
+};
+
+class PauseGameState : public HarvestGameStateBase {
+public:
+    void Enter(const HarvestSettlementData*) override {}
+};
+
+class SettlementGameState : public HarvestGameStateBase {
+public:
+    void Enter(const HarvestSettlementData* argument) override;
+    HarvestSettlementData data;
+};
+
+class HarvestGameStateMachine {
+public:
+    void Register();
+    void Change(HarvestGameState target, const HarvestSettlementData* argument = nullptr);
+    void Tick(float frameTime);
+    HarvestGameState Current() const { return current_; }
+    void Clear();
+    HarvestGameStateBase* Get(HarvestGameState state) const;
+
+private:
+    HarvestGameState current_ = HarvestGameState::None;
+    std::map<HarvestGameState, std::unique_ptr<HarvestGameStateBase>> states_;
+};
+
+class HarvestCoreMgr {
+public:
+    static constexpr float kPhysicsStep = 0.02f;
+
+    // `seed` seeds every draw of the battle (map, profiles, colours, names, spawn points, delays,
+    // picks, toggles); none draws a seed from the clock.
+    explicit HarvestCoreMgr(std::optional<int32_t> seed = std::nullopt);
+    ~HarvestCoreMgr();
+    HarvestCoreMgr(const HarvestCoreMgr&) = delete;
+    HarvestCoreMgr& operator=(const HarvestCoreMgr&) = delete;
+
+    static HarvestCoreMgr* Instance();
+    static IHarvestAiWorld* AiWorld();
+
+    // Loads the tables (once) and a map (`mapId`, or drawn 1..6), then Init. False (logged,
+    // nothing started) when the map's tables are missing.
+    bool StartBattle(std::optional<int32_t> mapId = std::nullopt);
+    void Init();
+    // Ends the battle: views, record, map, states, pending respawns and delayed calls all go.
+    void Quit();
+    // One frame of `frameTime` seconds (physics in steps of 0.02 s).
+    void Tick(float frameTime);
+
+    // The exit button (Pause), the exit dialog's Quit (settles as a loss) and Cancel.
+    void OnClickExit();
+    void OnClickQuit();
+    void OnClickCancel();
+
+    // The settle sent for this battle (once per battle): the rank, or 0 for a loss.
+    std::optional<int32_t> SettledRank() const { return settledRank_; }
+    void SendSettle(const HarvestSettlementData& data);
+
+    bool Initialised() const { return initialised_; }
+    HarvestBattleData& BattleData() { return data_; }
+    PropSpawnTimer& PropTimer() { return propTimer_; }
+    HarvestField& Field() { return field_; }
+    HarvestGameStateMachine& StateMachine() { return states_; }
+    HarvestMapController& MapController() { return mapController_; }
+    // The scene's view side: Init starts it after the harvesters are placed, Quit releases it first.
+    HarvestViewMgr* ViewMgr() const { return viewMgr_; }
+    void SetViewMgr(HarvestViewMgr* views) { viewMgr_ = views; }
+    engine::RandomSource& Random() { return random_; }
+    int32_t RespawnsPending() const;
+    // Schedules `f` after `seconds` of unscaled time; dropped by Quit. Respawns are tagged.
+    void Delay(float seconds, std::function<void()> f, bool respawn = false);
+    void CancelRespawns();
+    size_t DelayedCount() const { return delayed_.size(); }
+
+    // Test hooks: the settlement dialog's opener and the music starter.
+    static inline std::function<void(const HarvestSettlementData&)> ShowSettlement;
+    static inline std::function<void(const char*)> PlayMusic;
+
+private:
+    struct Delayed {
+        float left;
+        std::function<void()> f;
+        bool respawn;
+    };
+
+    engine::RandomSource random_;
+    HarvestBattleData data_;
+    PropSpawnTimer propTimer_;
+    HarvestField field_;
+    HarvestGameStateMachine states_;
+    HarvestMapController mapController_;
+    HarvestViewMgr* viewMgr_ = nullptr;
+    bool initialised_ = false;
+    float physicsAccumulator_ = 0;
+    double gameTime_ = 0;
+    std::vector<Delayed> delayed_;
+    std::optional<int32_t> settledRank_;
+    static inline HarvestCoreMgr* instance_ = nullptr;
+};

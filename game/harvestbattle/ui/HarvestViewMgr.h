@@ -1,0 +1,85 @@
+#pragma once
+// The harvest scene's view manager: owns the roster of harvester objects (current while it runs),
+// spawns them on the loaded map, and turns the battle's buff events into the views' effects.
+// Following a battle the field plays, it loads that battle's map view itself and sets the views to
+// what the field did once a frame; then the views only read the battle.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/harvestbattle/HarvesterRoster.h"
+
+struct EventHarvestAddBuff;
+struct EventHarvestRemoveBuff;
+struct FieldHarvester;
+class HarvestCoreMgr;
+class HarvesterView;
+class PropView;
+class HarvestCellView;
+class RebornCanvas;
+
+class HarvestViewMgr : public engine::Behaviour {
+public:
+    HarvestViewMgr();
+    ~HarvestViewMgr() override;
+    // Someone watches: Init stacks the battle screen (when a dialog pipeline runs) and cut crops
+    // play their effect and sound. A scripted road that computes its battle at once turns it off.
+    bool watched = true;
+
+    HarvesterRoster& Roster() { return roster_; }
+    // The battle screen, then the roster becomes current; with a battle and a loaded map, every
+    // harvester is spawned.
+    void Init();
+    void Release();
+    void OnDestroy() override;
+    void OnAddBuff(const EventHarvestAddBuff& e);
+    void OnRemoveBuff(const EventHarvestRemoveBuff& e);
+
+    // Becomes the view side of the battle `core` plays: from its Init on (at once when it runs),
+    // the core's map controller loads the map view ("HarvestMap_{n}") and every harvester of the
+    // field gets a view in the field's colour and name, the player's followed by the camera; its
+    // Quit releases them. False while no map view follows (logged when it cannot be loaded; the
+    // battle plays on without views).
+    bool FollowBattle(HarvestCoreMgr& core);
+    void StopFollowing();
+    // The views as the field has them now: heads, trailers, name plates, deaths and respawns,
+    // transfer points open or closed and their transits, props placed and picked up, crops cut and
+    // regrown, the reborn areas' tips. Once a frame
+    // after the battle's tick.
+    void Sync();
+    bool Following() const { return following_; }
+    // Transits the transfer points showed since FollowBattle.
+    int32_t TransitsShown() const { return transits_; }
+
+private:
+    HarvesterView* SpawnFollowing(const FieldHarvester& v);
+    void Place(HarvesterView& view, const FieldHarvester& v);
+    void StartFollowing();
+    void SyncTransferPoints();
+    void SyncProps();
+    void BindCells();
+    void SyncCells();
+
+    HarvesterRoster roster_;
+    bool subscribed_ = false;
+    HarvestCoreMgr* followed_ = nullptr;
+    bool following_ = false;  // the map view is loaded and the views follow
+    std::vector<int32_t> unplaced_;  // field harvesters whose view could not be made
+    std::vector<int32_t> gone_;      // reused per sync
+    std::vector<int32_t> inTransit_;  // per field teleport: the harvester in transit from it, or 0
+    int32_t transits_ = 0;
+    std::vector<engine::Ref<PropView>> props_;  // per field prop point: the prop shown there
+    std::vector<bool> hadProp_;                  // per field prop point, at the last sync
+    std::vector<engine::Ref<engine::GameObject>> propObjects_;  // every prop made, gone at Release
+    struct CellBinding {
+        uint32_t area = 0, cell = 0;  // the field's
+        engine::Ref<HarvestCellView> view;
+        uint8_t state = 0;  // 0 bare, 1 planted, 2 regrowing, as last shown
+    };
+    std::vector<CellBinding> cells_;
+    std::vector<engine::Ref<engine::GameObject>> made_;  // harvester objects, trains, dropped piles
+    std::vector<engine::Ref<RebornCanvas>> tips_;  // per field area; none but for reborn areas
+    std::vector<bool> tipShown_;
+};

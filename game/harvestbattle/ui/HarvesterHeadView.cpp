@@ -1,0 +1,153 @@
+#include "game/harvestbattle/ui/HarvesterHeadView.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/kit/CameraKit.h"
+#include "game/harvestbattle/HarvestBattleData.h"
+#include "game/harvestbattle/HarvestBattleRules.h"
+#include "game/harvestbattle/HarvestCameraMgr.h"
+#include "game/harvestbattle/HarvestConstants.h"
+#include "game/harvestbattle/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestMapView.h"
+#include "game/harvestbattle/ui/HarvesterView.h"
+
+namespace {
+
+engine::Camera* WorldCamera() {
+    HarvestCameraMgr* cameras = HarvestCameraMgr::Instance();
+    return cameras ? cameras->WorldCamera() : nullptr;
+}
+
+}  // namespace
+
+// --- the head -------------------------------------------------------------------------------------
+
+void HarvesterHeadView::Init(int32_t uid) {
+    UID = uid;
+    if (auto* look = GetComponent<LookAtCamera>()) look->SetupCamera(WorldCamera());
+}
+
+bool HarvesterHeadView::IsHarvesterLayer(int32_t layer) {
+    return layer >= 0 && (layer == engine::LayerMask::NameToLayer("Player") || layer == engine::LayerMask::NameToLayer("Harvester"));
+}
+
+void HarvesterHeadView::Explode() {
+    if (!engine::Template::IsRegistered(kExplodeTemplate)) {
+        engine::Log::Warning(std::string("Harvest effect template ") + kExplodeTemplate + " is missing; no explosion shown.");
+        return;
+    }
+    // On the field: it goes with the map.
+    HarvestMapView* map = HarvestMapQueries::GetMapView();
+    engine::GameObject* effect = engine::Instantiate(kExplodeTemplate, map ? map->GetTransform() : nullptr);
+    effect->GetTransform()->SetPosition(GetTransform()->Position());
+}
+
+void HarvesterHeadView::DestroySelf() { engine::Destroy(GetGameObject()); }
+
+void HarvesterHeadView::Update() {
+    if (!_Harvest_1) return;
+    engine::Transform* marker = _Harvest_1->GetTransform();
+    engine::Vector3 p = marker->LocalPosition();
+    p.y = kMarkerLow + engine::Mathf::PingPong(static_cast<float>(engine::Time::GameTime()), kMarkerHigh - kMarkerLow);
+    marker->SetLocalPosition(p);
+}
+
+void HarvesterHeadView::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field's contacts count
+    if (!other || !IsHarvesterLayer(other->GetGameObject()->Layer())) return;
+    if (const auto* head = other->GetComponent<HarvesterHeadView>()) {
+        HarvestBattleRules::HeadOn(UID, head->UID);
+        return;
+    }
+    if (const auto* body = other->GetComponent<HarvesterBodyView>()) HarvestBattleRules::HeadHitsBody(UID, body->OwnerUid, body->Index);
+}
+
+// --- the name plate -------------------------------------------------------------------------------
+
+void HarvesterUIView::Init(int32_t uid) {
+    UID = uid;
+    if (lv) lv->fillAmount = 0;
+    if (auto* look = GetComponent<LookAtCamera>()) look->SetupCamera(WorldCamera());
+}
+
+void HarvesterUIView::SetSkin(int32_t index) {
+    const auto& sprites = HarvestConstants::kBarSprites;
+    if (index < 0 || static_cast<size_t>(index) >= sprites.size()) {
+        engine::Log::Warning("Harvester skin " + std::to_string(index) + " is out of range; the level bar is unchanged.");
+        return;
+    }
+    levelBarSprite = sprites[static_cast<size_t>(index)];
+    if (lv) {
+        lv->sprite = std::make_shared<engine::ui::Sprite>();
+        lv->sprite->name = levelBarSprite;
+    }
+    if (static_cast<size_t>(index) < fontMaterial.size()) nameFont = fontMaterial[static_cast<size_t>(index)];
+}
+
+void HarvesterUIView::SetPlayerName(int32_t nameId) {
+    if (playerName) playerName->text = "Player " + std::to_string(nameId);
+}
+
+void HarvesterUIView::TweenFill(float value) {
+    engine::ui::Image* bar = lv.Get();
+    if (!bar) return;
+    if (fill_) fill_->Kill();
+    engine::Ref<engine::ui::Image> ref(bar);
+    fill_ = engine::tween::ToFloat([ref] { return ref ? ref->fillAmount : 0.0f; },
+                                   [ref](const float& v) {
+                                       if (ref) ref->fillAmount = v;
+                                   },
+                                   value, 0.1f);
+    fill_->SetLink(GetGameObject());
+}
+
+std::string HarvesterUIView::ShareText(float share) {
+    // In single precision, as the share is kept: 0.005 shows 0.5.
+    const auto tenths = static_cast<int64_t>(share * 100.0f * 10.0f);
+    return std::to_string(tenths / 10) + "." + std::to_string(std::abs(tenths % 10));
+}
+
+void HarvesterUIView::Update() {
+    const HarvestBattleData* data = HarvestBattleQueries::BattleData();
+    const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(data, UID);
+    if (!entity) return;
+    const float progress = entity->LevelProgress();
+    if (lv && (!fill_ || !fill_->IsActive()) && lv->fillAmount != progress) TweenFill(progress);
+    if (percentText) {
+        std::string text = ShareText(HarvestBattleQueries::Percent(data, UID));
+        if (percentText->text != text) percentText->text = std::move(text);
+    }
+}
+
+void HarvesterUIView::PlayLevelUpEffect() {
+    engine::ui::Text* label = lvUpEffect.Get();
+    if (!label) return;
+    engine::Transform* t = label->GetTransform();
+    const engine::Vector3 restPosition = t->LocalPosition();
+    const engine::Color restColour = label->color;
+    const engine::Vector3 target = effectTarget ? effectTarget->GetTransform()->LocalPosition() : restPosition;
+    auto s = engine::tween::NewSequence();
+    s->Append(engine::tween::DOScale(t, {1.5f, 1.5f, 1.5f}, 1.5f));
+    s->Join(engine::tween::ToVector3([t] { return t->LocalPosition(); }, [t](const engine::Vector3& v) { t->SetLocalPosition(v); },
+                                     target, 1.5f));
+    s->Join(engine::tween::DOFade(label, 0.0f, 2.5f));
+    engine::Ref<engine::ui::Text> ref(label);
+    s->OnComplete([ref, restPosition, restColour] {
+        if (!ref) return;
+        ref->GetTransform()->SetLocalPosition(restPosition);
+        ref->GetTransform()->SetLocalScale({0, 0, 0});
+        ref->color = restColour;
+    });
+    s->SetLink(GetGameObject());
+}

@@ -1,0 +1,557 @@
+#include "game/harvestbattle/ui/HarvesterView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Random.h"
+#include "engine/physics/ExplosionForce.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/RotateBy.h"
+#include "engine/tween/Tween.h"
+#include "foundation/eventbus/EventBus.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "game/harvestbattle/HarvestBattleData.h"
+#include "game/harvestbattle/HarvestBattleRules.h"
+#include "game/harvestbattle/HarvestConstants.h"
+#include "game/harvestbattle/ui/HarvestCoreMgr.h"
+#include "game/harvestbattle/HarvesterRoster.h"
+#include "game/harvestbattle/HarvestMapQueries.h"
+#include "game/kit/AudioController.h"
+#include "game/kit/Haptics.h"
+#include "game/harvestbattle/ui/HarvesterHeadView.h"
+#include "game/views/activity/ActivityEvents.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float kSquaredZero = 1e-10f;
+
+// The skin materials, one shared instance per name (the asset loader's stand-in).
+std::shared_ptr<engine::Material> SkinMaterialOf(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<engine::Material>> loaded;
+    auto& m = loaded[name];
+    if (!m) m = std::make_shared<engine::Material>();
+    return m;
+}
+
+const char* SkinName(int32_t index) {
+    const auto& table = HarvestConstants::kHarvesterMaterials;
+    return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : nullptr;
+}
+
+void ApplySkin(const std::vector<engine::Ref<engine::Renderer>>& renderers, int32_t index) {
+    const char* name = SkinName(index);
+    if (!name) {
+        engine::Log::Warning("Harvester skin " + std::to_string(index) + " is out of range; the skin is unchanged.");
+        return;
+    }
+    for (const auto& r : renderers)
+        if (r) r->material = SkinMaterialOf(name);
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+bool IsLocal(int32_t uid) { return HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), uid); }
+
+}  // namespace
+
+// --- blades ---------------------------------------------------------------------------------------
+
+void HarvesterGearView::StartSpin() {
+    StopSpin();
+    engine::Transform* t = blade ? blade->GetTransform() : GetTransform();
+    spin_ = engine::tween::DOLocalRotateBy(t, {0, 360, 0}, kTurnSeconds);
+    engine::Ref<engine::Transform> ref(t);
+    spin_->SetEase(engine::tween::Ease::Linear).SetLoops(-1).SetLink(GetGameObject()).OnKill([ref] {
+        if (ref) ref->SetLocalRotation(engine::Quaternion::identity);
+    });
+}
+
+void HarvesterGearView::OnTriggerEnter(engine::Collider* other) {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field cuts
+    if (!other || !HarvesterHeadView::IsHarvesterLayer(other->GetGameObject()->Layer())) return;
+    const HarvesterView* own = GetComponentInParent<HarvesterView>();
+    if (!own) return;
+    if (const auto* head = other->GetComponent<HarvesterHeadView>()) {
+        HarvestBattleRules::GearHitsHead(own->Uid(), head->UID);
+        return;
+    }
+    const auto* body = other->GetComponent<HarvesterBodyView>();
+    if (!body || std::find(touching_.begin(), touching_.end(), body) != touching_.end()) return;
+    touching_.push_back(body);
+    engine::Log::Info(std::to_string(own->Uid()) + " trigger " + std::to_string(body->OwnerUid) + " " + std::to_string(body->Index));
+    HarvestBattleRules::GearHitsBody(own->Uid(), body->OwnerUid, body->Index);
+}
+
+void HarvesterGearView::OnTriggerExit(engine::Collider* other) {
+    if (!other || !HarvesterHeadView::IsHarvesterLayer(other->GetGameObject()->Layer())) return;
+    const auto* body = other->GetComponent<HarvesterBodyView>();
+    touching_.erase(std::remove(touching_.begin(), touching_.end(), body), touching_.end());
+}
+
+void HarvesterGearView::StopSpin() {
+    if (spin_) spin_->Kill();
+    spin_.reset();
+}
+
+void HarvesterScrollView::Widen(float factor, float seconds) {
+    if (!axis || !middleFrame || !leftFrame || !rightFrame || !leftPoint || !rightPoint) return;
+    const float c = Vector3::Distance(leftFrame->Position(), rightFrame->Position());
+    if (c == 0) return;
+    if (widen_) widen_->Kill();
+    const float a0 = axis->LocalScale().x, m0 = middleFrame->LocalScale().x;
+    const float d = Vector3::Distance(leftPoint->Position(), rightPoint->Position());
+    const float k = (c + d * factor - d) / c;
+    const float axisEnd = a0 * factor, middleEnd = m0 * k;
+    engine::Ref<HarvesterScrollView> self(this);
+    auto scaleX = [](engine::Transform* t, float x) {
+        Vector3 s = t->LocalScale();
+        s.x = x;
+        t->SetLocalScale(s);
+    };
+    engine::Transform* ax = axis.Get();
+    engine::Transform* middle = middleFrame.Get();
+    auto grow = engine::tween::ToFloat([ax] { return ax->LocalScale().x; }, [ax, scaleX](const float& x) { scaleX(ax, x); }, axisEnd, seconds);
+    auto frame = engine::tween::ToFloat([middle] { return middle->LocalScale().x; },
+                                        [middle, scaleX](const float& x) { scaleX(middle, x); }, middleEnd, seconds);
+    auto s = engine::tween::NewSequence();
+    s->Append(grow).Join(frame);
+    // Every step: the round ends and frames follow their points, the rectangle the reel's width.
+    s->OnUpdate([self] {
+        if (!self) return;
+        if (self->leftRound) self->leftRound->SetPosition(self->leftPoint->Position());
+        if (self->rightRound) self->rightRound->SetPosition(self->rightPoint->Position());
+        self->rectangleWidth = Vector3::Distance(self->leftPoint->Position(), self->rightPoint->Position()) + 0.3f;
+        if (self->leftFramePoint) self->leftFrame->SetPosition(self->leftFramePoint->Position());
+        if (self->rightFramePoint) self->rightFrame->SetPosition(self->rightFramePoint->Position());
+    });
+    engine::Ref<engine::Transform> axisRef(ax), middleRef(middle);
+    s->OnKill([axisRef, middleRef, axisEnd, middleEnd, scaleX] {
+        if (axisRef) scaleX(axisRef.Get(), axisEnd);
+        if (middleRef) scaleX(middleRef.Get(), middleEnd);
+    });
+    s->SetLink(GetGameObject());
+    widen_ = s;
+}
+
+void HarvesterScrollView::Pulse() {
+    if (pulse_) pulse_->Kill();
+    if (!blade) return;
+    engine::Transform* t = blade->GetTransform();
+    const Vector3 rest = t->LocalScale();
+    auto s = engine::tween::NewSequence();
+    s->Append(engine::tween::DOScale(t, rest * 1.2f, 0.2f)).Append(engine::tween::DOScale(t, rest / 1.2f, 0.2f));
+    engine::Ref<engine::Transform> ref(t);
+    s->OnKill([ref, rest] {
+        if (ref) ref->SetLocalScale(rest);
+    });
+    s->SetLink(GetGameObject());
+    pulse_ = s;
+}
+
+bool HarvesterGearView::Spinning() const { return spin_ && spin_->IsActive(); }
+
+// --- trailers and piles ---------------------------------------------------------------------------
+
+void HarvesterBodyView::Init(int32_t uid, int32_t index, int32_t cropType) {
+    OwnerUid = uid;
+    Index = index;
+    const std::string name = kPilePrefix + std::to_string(cropType);
+    if (!engine::Template::IsRegistered(name)) {
+        engine::Log::Warning("Harvest pile template " + name + " is missing; the trailer carries none.");
+        return;
+    }
+    engine::GameObject* object = engine::Instantiate(name, resRoot ? resRoot.Get() : GetTransform());
+    HarvestPlantView* plant = object->GetOrAddComponent<HarvestPlantView>();
+    plant->bodyView = engine::Ref<HarvesterBodyView>(this);
+    plant->pickable = false;
+    pile = engine::Ref<HarvestPlantView>(plant);
+}
+
+void HarvesterBodyView::SetSkin(int32_t index) { ApplySkin(skinMeshList, index); }
+
+void HarvesterBodyView::Pulse() {
+    if (pulseSequence_) pulseSequence_->Kill();
+    engine::Transform* t = GetTransform();
+    auto s = engine::tween::NewSequence();
+    s->Append(engine::tween::DOScale(t, {1.5f, 1.5f, 1.5f}, 0.2f)).Append(engine::tween::DOScale(t, {1, 1, 1}, 0.1f));
+    engine::Ref<engine::Transform> ref(t);
+    s->OnKill([ref] {
+        if (ref) ref->SetLocalScale({1, 1, 1});
+    });
+    s->SetLink(GetGameObject());
+    pulseSequence_ = s;
+}
+
+bool HarvesterBodyView::Pulsing() const { return pulseSequence_ && pulseSequence_->IsActive(); }
+
+void HarvesterBodyView::DropPile(const PlantBundle& record, bool exploded) {
+    if (pile) pile->Drop(record, exploded);
+    HarvestMapQueries::RegisterDroppedPile(this);
+}
+
+void HarvesterBodyView::EnterTransfer(int32_t count, std::function<void()> onDone) {
+    if (playAnim) return;
+    playAnim = true;
+    if (transferSequence_) transferSequence_->Kill();
+    HarvesterView* view = ownerView.Get();
+    const Vector3 target = view ? view->transferPos : GetTransform()->Position();
+    engine::Transform* t = GetTransform();
+    auto s = engine::tween::NewSequence();
+    s->Append(engine::tween::ToVector3([t] { return t->Position(); }, [t](const Vector3& v) { t->SetPosition(v); }, target, 0.5f));
+    const Vector3 look = target - t->Position();
+    if (look.sqrMagnitude() >= kSquaredZero) t->SetRotation(engine::Quaternion::LookRotation(look));
+    s->AppendInterval(0.3f);
+    s->Insert(0.5f, engine::tween::DOScale(t, {0, 0, 0}, 0.2f));
+    const int32_t index = Index;
+    engine::Ref<HarvesterView> owner(view);
+    s->OnComplete([count, index, onDone = std::move(onDone), owner] {
+        if (count != index + 1 || !onDone) return;
+        onDone();
+        if (!owner) return;
+        owner->enterTransferBodyIndex.clear();
+        for (HarvesterBodyView* b : owner->bodies) {
+            b->GetTransform()->SetLocalScale({1, 1, 1});
+            b->playAnim = false;
+        }
+    });
+    s->SetLink(GetGameObject());
+    transferSequence_ = s;
+}
+
+void HarvesterBodyView::DestroySelf() { engine::Destroy(GetGameObject()); }
+
+void HarvesterBodyView::OnDestroy() {
+    if (pulseSequence_) pulseSequence_->Kill();
+    if (transferSequence_) transferSequence_->Kill();
+}
+
+void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
+    model = record;
+    pickable = true;
+    dropped = true;
+    exploded = blown;
+    engine::Transform* t = GetTransform();
+    t->SetParent(nullptr, true);
+    SetShown(outline, true);
+    if (blown) {
+        SetShown(explosionObj, true);
+        auto* body = GetGameObject()->GetOrAddComponent<engine::RigidBody>();
+        // The engine's source: the battle's seeded one is never drawn by a view.
+        const auto side = [] { return (engine::Random::Value() * 2 - 1) * kBlastOffset; };
+        const float dx = side(), dz = side();
+        engine::AddExplosionForce(*body, kBlastForce, t->Position() + Vector3{dx, 0, dz}, kBlastRadius, kBlastUpwards,
+                                  engine::ForceMode::Impulse);
+    } else {
+        engine::tween::ToFloat([t] { return t->Position().y; },
+                               [t](const float& y) {
+                                   Vector3 p = t->Position();
+                                   p.y = y;
+                                   t->SetPosition(p);
+                               },
+                               kDropHeight, 0.3f)
+            ->SetLink(GetGameObject());
+    }
+}
+
+// --- the view -------------------------------------------------------------------------------------
+
+void HarvesterView::Init(int32_t uid) {
+    uid_ = uid;
+    // A whole battle's path (one point per physics step) and train without growing in a frame.
+    trail.Points.reserve(kReservedPathPoints);
+    trail.Targets.reserve(HarvestConstants::kReservedTrailers);
+    bodies.reserve(HarvestConstants::kReservedTrailers);
+    if (headView) headView->Init(uid);
+    if (harvesterUIView) harvesterUIView->Init(uid);
+    bodyRoot = engine::Ref<engine::Transform>(engine::GameObject::Create("HarvesterBodyRoot_" + std::to_string(uid))->GetTransform());
+}
+
+void HarvesterView::SetSkin(int32_t index) {
+    skinIndex = index;
+    if (const char* name = SkinName(index)) skinMaterial_ = name;
+    ApplySkin(skinMeshList, index);
+    if (harvesterUIView) harvesterUIView->SetSkin(index);
+}
+
+void HarvesterView::SetNameId(int32_t id) {
+    nameId = id;
+    if (harvesterUIView) harvesterUIView->SetPlayerName(id);
+}
+
+void HarvesterView::AddBody(int32_t cropType) {
+    if (IsLocal(uid_)) Haptics::Vibrate(10, Haptics::Style::Soft);
+    if (!engine::Template::IsRegistered(kTrailerTemplate)) {
+        engine::Log::Warning(std::string("Harvester trailer template ") + kTrailerTemplate + " is missing; no trailer added.");
+        return;
+    }
+    engine::GameObject* object = engine::Instantiate(kTrailerTemplate, bodyRoot ? bodyRoot.Get() : nullptr);
+    HarvesterBodyView* body = object->GetOrAddComponent<HarvesterBodyView>();
+    body->ownerView = engine::Ref<HarvesterView>(this);
+    body->SetSkin(skinIndex);
+    engine::Transform* t = object->GetTransform();
+    if (HarvesterBodyView* first = FirstBody()) {
+        t->SetPositionAndRotation(first->GetTransform()->Position(), first->GetTransform()->Rotation());
+    } else {
+        engine::Transform* root = GetTransform();
+        t->SetPositionAndRotation(root->Position() - root->Forward() * 2.0f, root->Rotation());
+    }
+    body->Init(uid_, 0, cropType);
+    ShiftBodiesBack();
+    bodies.insert(bodies.begin(), body);
+    UpgradeBodyEffect();
+}
+
+// Each trailer takes the place of the one behind it; every index moves up by one.
+void HarvesterView::ShiftBodiesBack() {
+    for (size_t i = 0; i + 1 < bodies.size(); ++i) {
+        engine::Transform* next = bodies[i + 1]->GetTransform();
+        bodies[i]->GetTransform()->SetPositionAndRotation(next->Position(), next->Rotation());
+        ++bodies[i]->Index;
+    }
+    if (!bodies.empty()) ++bodies.back()->Index;
+}
+
+// The pulses run from the head backwards, 150 ms apart, over at most the first five trailers.
+void HarvesterView::UpgradeBodyEffect() {
+    if (pulseWave_) pulseWave_->Kill();
+    const size_t n = std::min<size_t>(bodies.size(), kPulsedTrailers);
+    auto s = engine::tween::NewSequence();
+    for (size_t j = 0; j < n; ++j) {
+        if (j > 0) s->AppendInterval(kPulseGap);
+        s->AppendCallback([this, j] {
+            if (j < bodies.size()) {
+                bodies[j]->Pulse();
+            } else {
+                engine::Log::Error("bodyList.Count < index");
+                if (pulseWave_) pulseWave_->Kill();
+            }
+        });
+    }
+    s->SetLink(GetGameObject());
+    pulseWave_ = s;
+}
+
+void HarvesterView::DropPiles(const std::vector<PlantBundle>& piles, bool exploded) {
+    // More piles than trailers: the trailers there are drop the last of them.
+    const size_t c = bodies.size();
+    const size_t n = std::min(piles.size(), c);
+    const size_t skip = piles.size() - n;
+    for (size_t k = 0; k < n; ++k) {
+        HarvesterBodyView* b = bodies[c - n + k];
+        b->DropPile(piles[skip + k], exploded);
+        b->DestroySelf();
+    }
+    bodies.resize(c - n);
+}
+
+void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
+    if (IsLocal(uid_)) Haptics::Vibrate(10, Haptics::Style::Soft);
+    AudioController::Instance().PlayOneShotSfx("sfx_crush_наш трактор", 1.0f);
+    if (HarvesterRoster* registry = HarvesterRoster::Current()) {
+        registry->FreeSkins.push_back(skinIndex);
+        registry->FreeNames.push_back(nameId);
+    }
+    // Followed, the field has published the death already.
+    if (EventBus* bus = ActivityEvents::Bus(); bus && !HarvestMapQueries::ViewsFollowBattle()) bus->Publish(EventHarvestViewDie{uid_});
+    if (headView) {
+        headView->Explode();
+        headView->DestroySelf();
+    }
+    DropPiles(piles, true);
+    if (bodyRoot) engine::Destroy(bodyRoot->GetGameObject());
+    engine::Destroy(GetGameObject());
+}
+
+void HarvesterView::StartTransfer(const Vector3& exitPosition, std::function<void()> onDone) {
+    enterTransfer = true;
+    GetTransform()->SetLocalScale({0, 0, 0});
+    transferPos = exitPosition;
+    onTransferDone = std::move(onDone);
+    const auto* body = GetComponent<engine::Rigidbody>();
+    currentVelocity = body ? body->velocity : Vector3{0, 0, 0};
+    enterHeadPos = GetTransform()->Position();
+    transferStartTime = HarvestBattleQueries::Now();
+    HarvestBattleQueries::StopMovement(HarvestBattleQueries::BattleData(), uid_);
+    if (bodies.empty() && onTransferDone) onTransferDone();
+}
+
+float HarvesterView::DistanceTo(const Vector3& position) const {
+    float best = Vector3::Distance(GetTransform()->Position(), position);
+    for (const HarvesterBodyView* b : bodies) best = std::min(best, Vector3::Distance(b->GetTransform()->Position(), position));
+    return best;
+}
+
+void HarvesterView::ShowWave() { SetShown(waveEffect, true); }
+void HarvesterView::HideWave() {
+    SetShown(waveEffect, false);
+    for (HarvesterBodyView* b : bodies) SetShown(b->waveEffect, false);
+}
+void HarvesterView::ShowSpeedUp() { SetShown(speedUpEffect, true); }
+void HarvesterView::HideSpeedUp() { SetShown(speedUpEffect, false); }
+void HarvesterView::ShowShield() { SetShown(shieldEffect, true); }
+void HarvesterView::HideShield() { SetShown(shieldEffect, false); }
+
+void HarvesterView::StartBlink() {
+    if (blinkSequence_) blinkSequence_->Kill();
+    auto s = engine::tween::NewSequence();
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    for (const auto& r : skinMeshList)
+        if (r) {
+            r->OwnMaterial();
+            materials.push_back(r->material);
+        }
+    for (const auto& m : materials)
+        s->Join(engine::tween::ToFloat([m] { return m->Alpha(); }, [m](const float& a) { m->SetAlpha(a); }, 0.5f, 0.25f));
+    s->SetLoops(-1, engine::tween::LoopType::Yoyo);
+    engine::Ref<HarvesterView> self(this);
+    s->OnKill([self] {
+        if (HarvesterView* view = self.Get()) view->RestoreOpacity();
+    });
+    s->SetLink(GetGameObject());
+    blinkSequence_ = s;
+}
+
+void HarvesterView::RestoreOpacity() {
+    for (const auto& r : skinMeshList)
+        if (r && r->material) r->material->SetAlpha(1);
+}
+
+void HarvesterView::StopBlink() {
+    if (blinkSequence_) blinkSequence_->Kill();
+    blinkSequence_.reset();
+}
+
+bool HarvesterView::Blinking() const { return blinkSequence_ && blinkSequence_->IsActive(); }
+
+void HarvesterView::UseGearBlade() {
+    if (!scrollView) engine::Log::Error("scrollView is null");
+    else if (!scrollView->blade) engine::Log::Error("scrollView.Blade is null");
+    if (!gearView) engine::Log::Error("gearView is null");
+    else if (!gearView->blade) engine::Log::Error("gearView.Blade is null");
+    if (scrollView) SetShown(scrollView->blade, false);
+    if (gearView) {
+        SetShown(gearView->blade, true);
+        gearView->StartSpin();
+    }
+}
+
+void HarvesterView::UseScrollBlade() {
+    if (gearView && gearView->blade && gearView->blade->ActiveSelf()) {
+        gearView->StopSpin();
+        SetShown(gearView->blade, false);
+    }
+    if (scrollView) SetShown(scrollView->blade, true);
+}
+
+// --- the path and the train -----------------------------------------------------------------------
+
+void HarvesterView::FixedUpdate() {
+    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field lays the trailers
+    RecordStep(engine::Time::FixedDeltaTime());
+}
+
+void HarvesterView::RecordStep(float dt) {
+    if (!enterTransfer) {
+        engine::Transform* head = headView ? headView->GetTransform() : GetTransform();
+        engine::Transform* parent = head->Parent() ? head->Parent() : head;
+        const Vector3 p = parent->Position();
+        trail.Points.push_back({p.x, head->LocalPosition().y + 1.0f, p.z});
+    } else {
+        AdvanceGhost(dt);
+    }
+    LayBodies(dt);
+}
+
+void HarvesterView::AdvanceGhost(float dt) {
+    if (lastLogicPosition.sqrMagnitude() < kSquaredZero && !trail.Points.empty()) lastLogicPosition = trail.Points.back();
+    Vector3 stepBy = currentVelocity * dt;
+    const float elapsed = HarvestBattleQueries::Now() - transferStartTime;
+    if (elapsed > 0.8f) stepBy = stepBy * (3.0f * elapsed);
+    lastLogicPosition = lastLogicPosition + stepBy;
+    trail.Points.push_back(lastLogicPosition);
+}
+
+// Walks back along the path from point `segment` (the newer end) until `remaining` drops to 0 or
+// below; false when the oldest point is reached first.
+bool HarvesterView::WalkBack(size_t& segment, float& remaining) const {
+    while (remaining > 0) {
+        if (segment == 0) return false;
+        remaining -= Vector3::Distance(trail.Points[segment], trail.Points[segment - 1]);
+        --segment;
+    }
+    return true;
+}
+
+void HarvesterView::LayBodies(float dt) {
+    if (bodies.empty() || trail.Points.empty()) return;
+    size_t segment = trail.Points.size() - 1;
+    float remaining = step;
+    if (!WalkBack(segment, remaining)) return;
+    if (trail.Targets.empty()) trail.Targets.emplace_back();
+    PlaceBody(0, segment, remaining, dt);
+    for (size_t i = 1; i < bodies.size(); ++i) {
+        remaining += step;
+        if (!WalkBack(segment, remaining)) {
+            ShowBody(*bodies[i], false);
+            return;
+        }
+        if (trail.Targets.size() <= i) trail.Targets.resize(i + 1);
+        PlaceBody(i, segment, remaining, dt);
+    }
+}
+
+void HarvesterView::PlaceBody(size_t i, size_t segment, float remaining, float dt) {
+    HarvesterBodyView* b = bodies[i];
+    if (enterTransfer && Vector3::Distance(b->GetTransform()->Position(), enterHeadPos) < step) {
+        const int32_t index = static_cast<int32_t>(i);
+        if (std::find(enterTransferBodyIndex.begin(), enterTransferBodyIndex.end(), index) == enterTransferBodyIndex.end())
+            enterTransferBodyIndex.push_back(index);
+        b->EnterTransfer(static_cast<int32_t>(bodies.size()), onTransferDone);
+        return;
+    }
+    const Vector3& a = trail.Points[segment];
+    const Vector3& newer = trail.Points[segment + 1];
+    const Vector3 d = (a - newer).normalized();
+    TrailTarget& target = trail.Targets[i];
+    target.Position = a + d * remaining;
+    target.Direction = newer - target.Position;
+    MoveBodyToTarget(i, dt);
+}
+
+void HarvesterView::MoveBodyToTarget(size_t i, float dt) {
+    const int32_t index = static_cast<int32_t>(i);
+    if (std::find(enterTransferBodyIndex.begin(), enterTransferBodyIndex.end(), index) != enterTransferBodyIndex.end()) return;
+    if (i >= bodies.size() || i >= trail.Targets.size()) return;
+    HarvesterBodyView& b = *bodies[i];
+    ShowBody(b, true);
+    engine::Transform* t = b.GetTransform();
+    const TrailTarget& target = trail.Targets[i];
+    const Vector3 from = t->Position();
+    const float distance = Vector3::Distance(from, target.Position);
+    const float fraction = std::clamp(std::min(distance, kMaxTrailerSpeed * dt) / distance, 0.0f, 1.0f);
+    const Vector3 to = from + (target.Position - from) * fraction;
+    if (std::isfinite(to.x) && std::isfinite(to.y) && std::isfinite(to.z)) t->SetPosition(to);
+    if (target.Direction.sqrMagnitude() >= kSquaredZero) t->SetRotation(engine::Quaternion::LookRotation(target.Direction));
+}
+
+void HarvesterView::ShowBody(HarvesterBodyView& b, bool shown) {
+    SetShown(b.mesh, shown);
+    if (b.resRoot) SetShown(engine::Ref<engine::GameObject>(b.resRoot->GetGameObject()), shown);
+}
+
+void HarvesterView::OnDestroy() {
+    StopBlink();
+    if (pulseWave_) pulseWave_->Kill();
+}
