@@ -11,7 +11,7 @@
 
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/core/Log.h"
-#include "game/classes1/birds/BirdPhotoScoring.h"
+#include "game/birds/BirdPhotoScoring.h"
 #include "game/app/GameMessageRouter.h"
 #include "model/RoleBird.h"
 #include "model/UserData.h"

@@ -15,7 +15,7 @@
 #include "game/homeland/MapGrid.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/ui/CropEntity.h"
-#include "game/survivalworld/elements/BirdPerches.h"
+#include "game/birds/BirdPerches.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "model/Shop.h"
 

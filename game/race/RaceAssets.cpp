@@ -24,7 +24,7 @@
 #include "game/race/ui/CharacterView.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/ui/DecorationViews.h"
-#include "game/survival/minigames/BirdChhirpCheck.h"
+#include "game/birds/BirdChhirpCheck.h"
 
 namespace {
 using engine::GameObject;

@@ -16,7 +16,7 @@
 #include "game/app/LocalStorage.h"
 #include "game/classes3/settings/GraphicsQuality.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/classes2/world/BirdOperations.h"
+#include "game/birds/BirdOperations.h"
 #include "game/app/GameplayRequests.h"
 #include "game/classes2/services/ClanOrderSettlement.h"
 #include "game/classes2/services/GiftService.h"

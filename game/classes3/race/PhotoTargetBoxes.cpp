@@ -9,11 +9,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/classes1/birds/HomelandBird.h"
+#include "game/birds/HomelandBird.h"
 #include "game/kit/AudioController.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/kit/Haptics.h"
-#include "game/survival/minigames/BirdView.h"
+#include "game/birds/ui/BirdView.h"
 #include "game/harvestbattle/ui/SelectGridBox.h"
 
 namespace {

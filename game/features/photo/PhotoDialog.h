@@ -11,7 +11,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "game/classes1/birds/BirdPhotoScoring.h"
+#include "game/birds/BirdPhotoScoring.h"
 #include "ui/dialogs/Dialog.h"
 
 class Bird;

@@ -66,7 +66,7 @@
 #include "game/survival/SummonedManager.h"
 #include "game/survival/TileEntity.h"
 #include "game/homeland/ModelAssets.h"
-#include "game/survivalworld/elements/BirdPerches.h"
+#include "game/birds/BirdPerches.h"
 #include "game/survival/ui/DecorationEntity.h"
 #include "game/survivalworld/elements/CropFishPondEntity.h"
 #include "game/survival/Interactable.h"
@@ -75,7 +75,7 @@
 #include "game/survival/ui/EnvInteractBtn.h"
 #include "game/survival/EnvTriggers.h"
 #include "game/survival/EnvInteractBasic.h"
-#include "game/survival/minigames/BirdView.h"
+#include "game/birds/ui/BirdView.h"
 #include "game/features/fishing/FishPondTipIconController.h"
 
 using Json = nlohmann::json;

@@ -6,14 +6,14 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/classes1/birds/HomelandBird.h"
+#include "game/birds/HomelandBird.h"
 #include "game/kit/AssetShortcuts.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ui/PointBubbleBase.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"
-#include "game/survival/minigames/BirdView.h"
+#include "game/birds/ui/BirdView.h"
 
 bool GuideEntity::ShouldShow() const {
     return !GuideManager::IsGuideFinished(guideType) && !GuideManager::IsGuideRunning(guideType) &&

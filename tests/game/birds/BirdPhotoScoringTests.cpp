@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/classes1/birds/BirdPhotoScoring.h"
+#include "game/birds/BirdPhotoScoring.h"
 #include "model/RoleBird.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "../homeland_views/HomelandSceneFixture.h"
 #include "engine/render/Screen.h"
-#include "game/classes1/birds/HomelandBird.h"
-#include "game/classes2/world/BirdOperations.h"
+#include "game/birds/HomelandBird.h"
+#include "game/birds/BirdOperations.h"
 #include "game/app/GameChannel.h"
 #include "sandbox/game/BirdRoad.h"
 #include "sandbox/game/BirdScenario.h"

@@ -14,10 +14,10 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/birds/HomelandBird.h"
+#include "game/birds/HomelandBird.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/survival/SceneCameraManager.h"
-#include "game/survival/minigames/BirdView.h"
+#include "game/birds/ui/BirdView.h"
 #include "game/harvestbattle/ui/SelectGridBox.h"
 
 namespace {

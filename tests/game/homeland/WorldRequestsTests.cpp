@@ -4,7 +4,7 @@
 
 #include "HomelandFixture.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes2/world/BirdOperations.h"
+#include "game/birds/BirdOperations.h"
 #include "game/survival/ElementEventRequests.h"
 #include "game/survival/RoleQuery.h"
 #include "game/app/RequestSender.h"

@@ -15,7 +15,7 @@
 #include "game/race/RaceAssets.h"
 #include "game/race/TrackBuilder.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/minigames/BirdChhirpCheck.h"
+#include "game/birds/BirdChhirpCheck.h"
 
 namespace {
 

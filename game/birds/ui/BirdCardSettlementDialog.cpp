@@ -1,4 +1,4 @@
-#include "game/survival/minigames/BirdCardSettlementDialog.h"
+#include "game/birds/ui/BirdCardSettlementDialog.h"
 
 #include "engine/base/CultureInfo.h"
 #include "engine/base/DateTime.h"

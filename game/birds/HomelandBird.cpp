@@ -1,4 +1,4 @@
-#include "game/classes1/birds/HomelandBird.h"
+#include "game/birds/HomelandBird.h"
 
 #include <algorithm>
 
@@ -9,14 +9,14 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/classes1/birds/PointPlacement.h"
+#include "game/birds/PointPlacement.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/world/BirdOperations.h"
+#include "game/birds/BirdOperations.h"
 #include "game/app/ConfigTables.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/minigames/BirdView.h"
+#include "game/birds/ui/BirdView.h"
 #include "model/RoleBird.h"
 
 namespace {

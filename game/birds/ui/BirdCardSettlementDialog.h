@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/classes1/birds/BirdPhotoScoring.h"
+#include "game/birds/BirdPhotoScoring.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine {

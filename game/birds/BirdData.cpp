@@ -1,4 +1,4 @@
-#include "game/classes1/birds/BirdData.h"
+#include "game/birds/BirdData.h"
 
 const char* BirdAnimTrigger(BirdAnimState state) {
     static const char* const kNames[] = {"Idle_A", "Idle_B", "Eat", "Clicked", "Spin", "Jump", "Fly"};

@@ -1,4 +1,4 @@
-#include "game/classes1/birds/DepthTextureCheck.h"
+#include "game/birds/DepthTextureCheck.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -6,8 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRendering.h"
 #include "engine/render/Screen.h"
-#include "game/classes1/birds/HomelandBird.h"
-#include "game/survival/minigames/BirdView.h"
+#include "game/birds/HomelandBird.h"
+#include "game/birds/ui/BirdView.h"
 
 void DepthTextureCheck::OnEnable() {
     engine::RenderPipelineManager::endCameraRendering().Add({this, &DepthTextureCheck::OnEndCameraRendering});

@@ -1,4 +1,4 @@
-#include "game/survival/minigames/BirdView.h"
+#include "game/birds/ui/BirdView.h"
 
 #include <algorithm>
 

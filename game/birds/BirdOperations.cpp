@@ -1,8 +1,8 @@
-#include "game/classes2/world/BirdOperations.h"
+#include "game/birds/BirdOperations.h"
 
 #include <map>
 
-#include "game/classes1/birds/HomelandBird.h"
+#include "game/birds/HomelandBird.h"
 #include "game/classes2/homeland/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ModelAliases.h"

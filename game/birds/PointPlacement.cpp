@@ -1,4 +1,4 @@
-#include "game/classes1/birds/PointPlacement.h"
+#include "game/birds/PointPlacement.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "game/classes1/birds/BirdData.h"
+#include "game/birds/BirdData.h"
 
 class BirdView;
 class Character;

@@ -1,4 +1,4 @@
-#include "game/survival/minigames/BirdChhirpCheck.h"
+#include "game/birds/BirdChhirpCheck.h"
 
 #include "game/race/TrackBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "game/classes1/birds/BirdPhotoScoring.h"
+#include "game/birds/BirdPhotoScoring.h"
 
 #include <cmath>
 #include <limits>

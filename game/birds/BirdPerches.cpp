@@ -1,4 +1,4 @@
-#include "game/survivalworld/elements/BirdPerches.h"
+#include "game/birds/BirdPerches.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@
 #include "engine/physics/Physics.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes1/birds/HomelandBird.h"
-#include "game/classes1/birds/PointPlacement.h"
+#include "game/birds/HomelandBird.h"
+#include "game/birds/PointPlacement.h"
 #include "game/items/ItemAssets.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementProductLogic.h"
@@ -18,10 +18,10 @@
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/LandDetailExtensions.h"
 #include "game/homeland/MapGrid.h"
-#include "game/classes2/world/BirdOperations.h"
+#include "game/birds/BirdOperations.h"
 #include "game/app/ConfigTables.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/minigames/BirdView.h"
+#include "game/birds/ui/BirdView.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "model/LandConfig.h"
