@@ -16,7 +16,7 @@
 #include "game/homeland/EleEntity.h"
 #include "game/survival/ui/CropEntity.h"
 #include "game/birds/BirdPerches.h"
-#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/fishing/ui/CropFishPondEntity.h"
 #include "model/Shop.h"
 
 using engine::Vector3;

@@ -9,7 +9,7 @@
 #include "engine/io/Resources.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
-#include "game/features/fishing/FishRodController.h"
+#include "game/fishing/FishRodController.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/survival/VehicleInteract.h"
 #include "game/survival/SummonedBaseEntity.h"

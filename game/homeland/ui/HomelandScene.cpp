@@ -68,7 +68,7 @@
 #include "game/homeland/ModelAssets.h"
 #include "game/birds/BirdPerches.h"
 #include "game/survival/ui/DecorationEntity.h"
-#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/fishing/ui/CropFishPondEntity.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/RandomArea.h"
 #include "game/survival/ui/DecorationViews.h"
@@ -76,7 +76,7 @@
 #include "game/survival/EnvTriggers.h"
 #include "game/survival/EnvInteractBasic.h"
 #include "game/birds/ui/BirdView.h"
-#include "game/features/fishing/FishPondTipIconController.h"
+#include "game/fishing/FishPondTipIconController.h"
 
 using Json = nlohmann::json;
 

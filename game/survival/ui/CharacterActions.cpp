@@ -23,10 +23,10 @@
 #include "game/survival/Interactable.h"
 #include "game/survival/ui/BuildingStorage.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
-#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/fishing/ui/CropFishPondEntity.h"
 #include "game/survivalworld/guide/PlayerProximityDetected.h"
 #include "game/survival/RandomArea.h"
-#include "game/features/fishing/FishRodController.h"
+#include "game/fishing/FishRodController.h"
 #include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"
 

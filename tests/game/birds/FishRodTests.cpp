@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "game/kit/EffectPool.h"
-#include "game/features/fishing/FishRodController.h"
+#include "game/fishing/FishRodController.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/RandomArea.h"
 

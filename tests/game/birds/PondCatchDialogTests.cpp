@@ -8,7 +8,7 @@
 #include "../homeland_views/HomelandSceneFixture.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/CharacterController.h"
-#include "game/classes1/characters/PondFishingGame.h"
+#include "game/fishing/ui/PondFishingGame.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/kit/UIShinyScale.h"
 #include "game/survival/ActionBasic.h"
@@ -16,7 +16,7 @@
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/SurvivalAssets.h"
-#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/fishing/ui/CropFishPondEntity.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace homeland_views_test {

@@ -22,7 +22,7 @@
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/SurvivalAssets.h"
 #include "game/survival/ui/CropEntity.h"
-#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/fishing/ui/CropFishPondEntity.h"
 #include "game/survival/SummonedBaseEntity.h"
 #include "game/survival/SummonedTasks.h"
 #include "game/survival/ui/SummonedViewManager.h"

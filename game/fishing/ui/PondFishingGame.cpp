@@ -1,4 +1,4 @@
-#include "game/classes1/characters/PondFishingGame.h"
+#include "game/fishing/ui/PondFishingGame.h"
 
 #include <algorithm>
 #include <map>
@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/classes1/characters/PondFish.h"
+#include "game/fishing/PondFish.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ResGetTipEvent.h"
 #include "game/homeland/ElementDataExtensions.h"
@@ -18,7 +18,7 @@
 #include "game/kit/EffectPool.h"
 #include "game/kit/Haptics.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
-#include "game/features/fishing/FishRodController.h"
+#include "game/fishing/FishRodController.h"
 #include "game/items/RewardAnimator.h"
 #include "game/survival/ui/CharacterAnim.h"
 #include "game/survival/CharacterData.h"
@@ -27,7 +27,7 @@
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/HeadTipBubble.h"
-#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/fishing/ui/CropFishPondEntity.h"
 #include "model/Element.h"
 #include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -1,4 +1,4 @@
-#include "game/classes1/characters/PondFish.h"
+#include "game/fishing/PondFish.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +13,14 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tween/CurvePath.h"
 #include "engine/tween/Tween.h"
-#include "game/classes1/characters/PondFishingGame.h"
+#include "game/fishing/ui/PondFishingGame.h"
 #include "game/items/ItemAssets.h"
-#include "game/features/fishing/FishRodController.h"
+#include "game/fishing/FishRodController.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/RandomArea.h"
-#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/fishing/ui/CropFishPondEntity.h"
 
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;

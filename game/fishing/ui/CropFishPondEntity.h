@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/kit/TriggerRelay.h"
-#include "game/classes1/characters/PondFishingGame.h"
+#include "game/fishing/ui/PondFishingGame.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/survival/ui/CropEntity.h"
 

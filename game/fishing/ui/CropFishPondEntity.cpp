@@ -1,4 +1,4 @@
-#include "game/survivalworld/elements/CropFishPondEntity.h"
+#include "game/fishing/ui/CropFishPondEntity.h"
 
 #include "engine/base/Delegate.h"
 #include "engine/core/Log.h"
@@ -8,7 +8,7 @@
 #include "game/homeland/ModelAliases.h"
 #include "game/app/ConfigTables.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
-#include "game/features/fishing/FishPondTipIconController.h"
+#include "game/fishing/FishPondTipIconController.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/ui/CharacterActions.h"
 #include "game/survival/ui/CharacterAnim.h"

@@ -1,4 +1,4 @@
-#include "game/features/fishing/FishRodController.h"
+#include "game/fishing/FishRodController.h"
 
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
