@@ -19,8 +19,8 @@
 #include "game/homeland/LandDetail.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/ServerClock.h"
-#include "game/homeland/crafting/CraftablePanel.h"
-#include "game/homeland/crafting/CraftingQueuePanel.h"
+#include "game/crafting/ui/CraftablePanel.h"
+#include "game/crafting/ui/CraftingQueuePanel.h"
 #include "model/ElementConfig.h"
 #include "model/LandConfig.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 #include "game/homeland/ElementStorageLogic.h"
 #include "game/homeland/ElementUpgradeLogic.h"
 #include "game/homeland/HomelandContext.h"

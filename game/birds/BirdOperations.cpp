@@ -3,7 +3,7 @@
 #include <map>
 
 #include "game/birds/HomelandBird.h"
-#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/app/RequestSender.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 #include "game/homeland/ElementSkinLogic.h"
 #include "game/homeland/LocalOutputEvent.h"
 #include "game/homeland/LandRegistry.h"

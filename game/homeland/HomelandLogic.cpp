@@ -1,7 +1,7 @@
 #include "game/homeland/HomelandLogic.h"
 
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 #include "game/homeland/ElementSkinLogic.h"
 #include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/ElementStorageLogic.h"

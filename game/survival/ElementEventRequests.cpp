@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/EventRequestFactory.h"

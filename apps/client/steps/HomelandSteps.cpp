@@ -21,7 +21,7 @@
 #include "game/app/ConfigTables.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
-#include "game/homeland/CraftingRoad.h"
+#include "game/crafting/ui/CraftingRoad.h"
 #include "model/Element.h"
 #include "model/Item.h"
 #include "model/Land.h"

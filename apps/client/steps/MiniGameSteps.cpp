@@ -42,7 +42,7 @@
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/HomelandGame.h"
-#include "game/homeland/crafting/CraftingSteps.h"
+#include "game/crafting/ui/CraftingSteps.h"
 #include "game/homeland/exposure/ExposureGiftRoad.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/MapEntity.h"

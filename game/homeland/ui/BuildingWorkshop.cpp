@@ -1,9 +1,9 @@
 #include "game/homeland/ui/BuildingWorkshop.h"
 
 #include "game/items/ui/RewardFeedback.h"
-#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementQuery.h"
-#include "game/homeland/crafting/CraftingQueuePanel.h"
+#include "game/crafting/ui/CraftingQueuePanel.h"
 #include "game/homeland/ViewFx.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/DialogUtil.h"

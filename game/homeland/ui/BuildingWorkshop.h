@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/homeland/ModelAliases.h"
-#include "game/homeland/crafting/CraftingDialog.h"
+#include "game/crafting/ui/CraftingDialog.h"
 #include "game/homeland/ui/BuildingEntity.h"
 
 class CraftingTopInfo;

@@ -14,7 +14,7 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementQuery.h"
 #include "game/homeland/QuickFillUp.h"

@@ -6,9 +6,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 #include "game/kit/CountdownFormat.h"
-#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 

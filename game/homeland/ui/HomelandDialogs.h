@@ -10,7 +10,7 @@
 #include "proto/public/public.pb.h"
 #include "game/homeland/ui/BuildingUpgradeDialog.h"
 #include "game/views/shop/BuyConfirmDialog.h"
-#include "game/homeland/crafting/FieldDialog.h"
+#include "game/crafting/ui/FieldDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace HomelandDialogs {

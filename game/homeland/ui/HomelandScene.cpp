@@ -50,7 +50,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/homeland/crafting/CraftingQueuePanel.h"
+#include "game/crafting/ui/CraftingQueuePanel.h"
 #include "game/homeland/ui/FarmGroupEntity.h"
 #include "game/homeland/ui/FarmGroupTopInfo.h"
 #include "game/homeland/elements/PenAnimal.h"

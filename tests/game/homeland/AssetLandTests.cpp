@@ -3,7 +3,7 @@
 
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 #include "game/homeland/ElementStorageLogic.h"
 #include "game/items/ItemConversion.h"
 #include "game/homeland/LandDetailIndexer.h"

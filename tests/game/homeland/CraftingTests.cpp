@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 #include "game/homeland/ElementOperateDispatcher.h"
 #include "game/homeland/ElementSkinLogic.h"
 #include "game/homeland/ElementDataExtensions.h"

@@ -48,7 +48,7 @@
 #include "tests/game/SandboxGameLink.h"
 #include "tests/game/homeland/SyncedSections.h"
 #include "model/Operations.h"
-#include "game/homeland/CraftingRoad.h"
+#include "game/crafting/ui/CraftingRoad.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
 

@@ -12,7 +12,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/homeland/crafting/CraftingSteps.h"
+#include "game/crafting/ui/CraftingSteps.h"
 #include "sandbox/game/CraftingSeeds.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/homeland/ElementDataExtensions.h"
-#include "game/homeland/crafting/CraftablePanel.h"
-#include "game/homeland/crafting/FieldDialog.h"
+#include "game/crafting/ui/CraftablePanel.h"
+#include "game/crafting/ui/FieldDialog.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "model/ElementConfig.h"
 

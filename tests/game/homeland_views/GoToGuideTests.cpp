@@ -19,7 +19,7 @@
 #include "game/items/CounterReward.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/TargetIndicatorController.h"
-#include "game/homeland/crafting/CraftingDialog.h"
+#include "game/crafting/ui/CraftingDialog.h"
 #include "game/homeland/IHasUiRoot.h"
 #include "game/homeland/ui/StateSwitcher.h"
 #include "game/homeland/ui/BuildingUpgradeDialog.h"

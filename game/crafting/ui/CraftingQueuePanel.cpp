@@ -1,4 +1,4 @@
-#include "game/homeland/crafting/CraftingQueuePanel.h"
+#include "game/crafting/ui/CraftingQueuePanel.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 #include "game/kit/CountdownFormat.h"
-#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 

@@ -1,4 +1,4 @@
-#include "game/homeland/crafting/CraftingDialog.h"
+#include "game/crafting/ui/CraftingDialog.h"
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -8,7 +8,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/homeland/RegisteredEntity.h"
-#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementQuery.h"
 #include "game/homeland/HomelandContext.h"
@@ -17,7 +17,7 @@
 #include "proto/game/response.pb.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/ConditionService.h"
-#include "game/homeland/crafting/CraftingQueuePanel.h"
+#include "game/crafting/ui/CraftingQueuePanel.h"
 #include "model/ElementConfig.h"
 #include "ui/dialogs/DialogUtil.h"
 

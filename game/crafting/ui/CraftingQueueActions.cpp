@@ -1,4 +1,4 @@
-#include "game/classes2/homeland/CraftingQueueActions.h"
+#include "game/crafting/ui/CraftingQueueActions.h"
 
 #include <algorithm>
 #include <memory>

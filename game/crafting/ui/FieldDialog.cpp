@@ -1,4 +1,4 @@
-#include "game/homeland/crafting/FieldDialog.h"
+#include "game/crafting/ui/FieldDialog.h"
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -9,7 +9,7 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/app/ConditionService.h"
-#include "game/homeland/crafting/CraftablePanel.h"
+#include "game/crafting/ui/CraftablePanel.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"

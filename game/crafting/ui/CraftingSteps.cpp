@@ -1,4 +1,4 @@
-#include "game/homeland/crafting/CraftingSteps.h"
+#include "game/crafting/ui/CraftingSteps.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 #include "game/homeland/ElementOperateDispatcher.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementDataExtensions.h"
@@ -17,8 +17,8 @@
 #include "game/homeland/HomelandLogic.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/homeland/HomelandGame.h"
-#include "game/homeland/crafting/CraftingDialog.h"
-#include "game/homeland/crafting/RecipeDragController.h"
+#include "game/crafting/ui/CraftingDialog.h"
+#include "game/crafting/RecipeDragController.h"
 #include "game/homeland/ui/BuildingWorkshop.h"
 #include "game/survival/CharacterPlayer.h"
 #include "proto/general_proto_msg.pb.h"

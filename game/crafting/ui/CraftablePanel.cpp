@@ -1,4 +1,4 @@
-#include "game/homeland/crafting/CraftablePanel.h"
+#include "game/crafting/ui/CraftablePanel.h"
 
 #include <charconv>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/homeland/ModelAliases.h"
-#include "game/homeland/crafting/CraftablePanel.h"
+#include "game/crafting/ui/CraftablePanel.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

@@ -1,4 +1,4 @@
-#include "game/homeland/CraftingRoad.h"
+#include "game/crafting/ui/CraftingRoad.h"
 
 #include "engine/base/Format.h"
 #include "foundation/kit/TimeKit.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 #include "game/homeland/ModelAliases.h"
 #include "proto/public/public.pb.h"
 

@@ -1,4 +1,4 @@
-#include "game/classes1/elementops/ElementCraftingLogic.h"
+#include "game/crafting/ElementCraftingLogic.h"
 
 #include <algorithm>
 #include <limits>

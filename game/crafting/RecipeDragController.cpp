@@ -1,6 +1,6 @@
-#include "game/homeland/crafting/RecipeDragController.h"
+#include "game/crafting/RecipeDragController.h"
 
-#include "game/homeland/crafting/CraftablePanel.h"
+#include "game/crafting/ui/CraftablePanel.h"
 
 bool RecipeDragController::Begin(CraftableItem* tile) {
     if (tile_ || !tile || !tile->CanDrag()) return false;
