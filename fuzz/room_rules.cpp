@@ -8,9 +8,9 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "game/app/GameData.h"
-#include "game/survivalworld/rooms/FurniturePurchase.h"
+#include "game/rooms/FurniturePurchase.h"
 #include "model/Shop.h"
 #include "model/Social.h"
 #include "model/UserData.h"

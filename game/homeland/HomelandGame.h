@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/classes2/ActivityRoomRewardClaim.h"
+#include "game/rooms/ui/ActivityRoomRewardClaim.h"
 #include "game/classes2/AdventureGuides.h"
 #include "game/homeland/LandRegistry.h"
 #include "game/survival/CoreGame.h"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "game/items/ItemKeys.h"
 #include "model/Resource.h"
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "game/app/GameData.h"
-#include "game/survivalworld/rooms/FurniturePurchase.h"
-#include "game/survivalworld/rooms/RoomBuildingPanel.h"
+#include "game/rooms/FurniturePurchase.h"
+#include "game/rooms/ui/RoomBuildingPanel.h"
 #include "model/UserData.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/RoomScenario.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/UIShiny.h"
 #include "game/classes1/activities/ActivitiesEntrance.h"
 #include "game/classes1/activities/ActivityGuideDialog.h"
-#include "game/classes2/ActivityRoomRewardClaim.h"
+#include "game/rooms/ui/ActivityRoomRewardClaim.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "engine/ui/EventTrigger.h"
 #include "game/kit/AudioController.h"

@@ -21,7 +21,7 @@
 #include "game/app/GameData.h"
 #include "game/items/RewardAnimator.h"
 #include "engine/ui/Button.h"
-#include "game/survivalworld/rooms/TreasureRewardDialog.h"
+#include "game/rooms/ui/TreasureRewardDialog.h"
 #include "game/views/animals/DrawResultDialogs.h"
 #include "game/views/clan_order/RewardListDisplay.h"
 #include "ui/dialogs/DialogPipeline.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/survivalworld/rooms/AnimalBubbleManager.h"
+#include "game/rooms/ui/AnimalBubbleManager.h"
 
 namespace {
 

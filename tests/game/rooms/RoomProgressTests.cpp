@@ -1,8 +1,8 @@
 // The room rules over the room records: the current room, the pieces offered, the map's rows and
 // the entrance's red dot.
 #include "engine/core/Log.h"
-#include "game/classes2/world/RoomProgress.h"
-#include "game/survivalworld/rooms/RoomEntranceView.h"
+#include "game/rooms/RoomProgress.h"
+#include "game/rooms/ui/RoomEntranceView.h"
 #include "model/Resource.h"
 #include "tests/game/rooms/RoomFixture.h"
 

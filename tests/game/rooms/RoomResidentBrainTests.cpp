@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "engine/core/RandomSource.h"
-#include "game/classes2/world/RoomResidentBrain.h"
+#include "game/rooms/RoomResidentBrain.h"
 
 namespace {
 

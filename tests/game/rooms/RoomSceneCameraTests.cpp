@@ -16,7 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/survivalworld/rooms/RoomSceneCamera.h"
+#include "game/rooms/RoomSceneCamera.h"
 #include "game/survival/ui/ViewCameraManager.h"
 
 namespace {

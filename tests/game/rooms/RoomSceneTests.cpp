@@ -14,10 +14,10 @@
 #include "engine/render/VirtualCamera.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/ModelAssets.h"
-#include "game/survivalworld/rooms/AnimalBubbleManager.h"
-#include "game/survivalworld/rooms/RoomAIController.h"
-#include "game/survivalworld/rooms/RoomManager.h"
-#include "game/survivalworld/rooms/RoomSceneCamera.h"
+#include "game/rooms/ui/AnimalBubbleManager.h"
+#include "game/rooms/RoomAIController.h"
+#include "game/rooms/RoomManager.h"
+#include "game/rooms/RoomSceneCamera.h"
 #include "tests/game/rooms/RoomFixture.h"
 
 namespace {

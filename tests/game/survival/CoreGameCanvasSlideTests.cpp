@@ -26,7 +26,7 @@
 #include "game/classes3/phone/PhoneService.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"
-#include "game/survivalworld/rooms/RoomBuildingDialog.h"
+#include "game/rooms/ui/RoomBuildingDialog.h"
 #include "game/views/animals/AnimalListDialog.h"
 #include "game/arena/ui/ArenaDialogs.h"
 #include <algorithm>

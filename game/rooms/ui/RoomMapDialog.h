@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

@@ -1,4 +1,4 @@
-#include "game/survivalworld/rooms/RoomSceneCamera.h"
+#include "game/rooms/RoomSceneCamera.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/survivalworld/rooms/RoomBuildingPanel.h"
+#include "game/rooms/ui/RoomBuildingPanel.h"
 
 #include <set>
 
@@ -20,7 +20,7 @@
 #include "game/kit/AudioController.h"
 #include "game/survival/ui/TopInfoSlider.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/survivalworld/rooms/FurniturePurchase.h"
+#include "game/rooms/FurniturePurchase.h"
 #include "model/Item.h"
 #include "model/Resource.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -1,8 +1,8 @@
-#include "game/survivalworld/rooms/FurniturePurchase.h"
+#include "game/rooms/FurniturePurchase.h"
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/RequestSender.h"
 #include "proto/game/furniture.pb.h"

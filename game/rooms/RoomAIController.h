@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
-#include "game/classes2/world/RoomResidentBrain.h"
+#include "game/rooms/RoomResidentBrain.h"
 
 namespace engine {
 class BoxCollider;

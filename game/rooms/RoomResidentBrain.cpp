@@ -1,4 +1,4 @@
-#include "game/classes2/world/RoomResidentBrain.h"
+#include "game/rooms/RoomResidentBrain.h"
 
 #include "engine/core/RandomSource.h"
 

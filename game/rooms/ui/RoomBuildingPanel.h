@@ -14,7 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "game/kit/ViewInstanceList.h"
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "proto/public/public.pb.h"
 
 namespace engine::ui {

@@ -1,4 +1,4 @@
-#include "game/survivalworld/rooms/RoomAIController.h"
+#include "game/rooms/RoomAIController.h"
 
 #include "engine/base/Format.h"
 #include "engine/core/Log.h"
@@ -12,11 +12,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShapes.h"
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/ModelAssets.h"
 #include "game/survival/ui/CharacterAnim.h"
-#include "game/survivalworld/rooms/AnimalBubbleManager.h"
+#include "game/rooms/ui/AnimalBubbleManager.h"
 
 namespace tw = engine::tween;
 

@@ -1,4 +1,4 @@
-#include "game/survivalworld/rooms/AnimalBubbleManager.h"
+#include "game/rooms/ui/AnimalBubbleManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"

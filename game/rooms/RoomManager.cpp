@@ -1,4 +1,4 @@
-#include "game/survivalworld/rooms/RoomManager.h"
+#include "game/rooms/RoomManager.h"
 
 #include <algorithm>
 
@@ -11,14 +11,14 @@
 #include "foundation/kit/EngineKit.h"
 #include "game/kit/DelayedActions.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "game/homeland/ModelAssets.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
 #include "game/survival/ui/CoreGameCanvas.h"
-#include "game/survivalworld/rooms/AnimalBubbleManager.h"
-#include "game/survivalworld/rooms/RoomAIController.h"
-#include "game/survivalworld/rooms/RoomSceneCamera.h"
+#include "game/rooms/ui/AnimalBubbleManager.h"
+#include "game/rooms/RoomAIController.h"
+#include "game/rooms/RoomSceneCamera.h"
 #include "game/survival/ui/ViewCameraManager.h"
 #include "model/Shop.h"
 

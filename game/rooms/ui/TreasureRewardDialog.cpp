@@ -1,4 +1,4 @@
-#include "game/survivalworld/rooms/TreasureRewardDialog.h"
+#include "game/rooms/ui/TreasureRewardDialog.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "game/items/ItemKeys.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/ui/RewardDisplayItem.h"

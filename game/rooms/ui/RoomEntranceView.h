@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 #include "game/homeland/ui/UiModuleEntity.h"
 
 class ItemStorageSet;

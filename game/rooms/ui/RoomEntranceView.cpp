@@ -1,4 +1,4 @@
-#include "game/survivalworld/rooms/RoomEntranceView.h"
+#include "game/rooms/ui/RoomEntranceView.h"
 
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ItemStorageSet.h"

@@ -1,4 +1,4 @@
-#include "game/survivalworld/rooms/RoomMapDialog.h"
+#include "game/rooms/ui/RoomMapDialog.h"
 
 #include <algorithm>
 

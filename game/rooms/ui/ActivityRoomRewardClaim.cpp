@@ -1,4 +1,4 @@
-#include "game/classes2/ActivityRoomRewardClaim.h"
+#include "game/rooms/ui/ActivityRoomRewardClaim.h"
 
 #include <memory>
 

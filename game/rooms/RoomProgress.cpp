@@ -1,4 +1,4 @@
-#include "game/classes2/world/RoomProgress.h"
+#include "game/rooms/RoomProgress.h"
 
 #include "engine/core/Log.h"
 #include "game/items/ItemStorageAccess.h"
