@@ -7,9 +7,9 @@
 
 #include "BenchSupport.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/app/GameData.h"
-#include "game/views/animals/AnimalUpgradePanel.h"
+#include "game/animals/ui/AnimalUpgradePanel.h"
 #include "engine/core/GameObject.h"
 #include "model/UserData.h"
 #include "model/Animal.h"

@@ -8,7 +8,7 @@
 #include "game/homeland/ElementStorageLogic.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/WarehouseIdleOutput.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/app/GameData.h"
 #include "game/survival/StorageStateSwitcher.h"
 #include "model/Animal.h"

@@ -5,7 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/features/animals/AnimalBase.h"
+#include "game/animals/AnimalBase.h"
 #include "game/kit/ui/ResRender.h"
 
 void ArenaLayout3DRender::Awake() {

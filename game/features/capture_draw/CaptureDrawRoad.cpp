@@ -3,9 +3,9 @@
 #include "game/items/ItemAssets.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/features/capture_draw/CaptureGachaPanel.h"
-#include "game/views/animals/AnimalReveal.h"
-#include "game/views/animals/DrawResultDialogs.h"
-#include "game/views/animals/RewardListDialog.h"
+#include "game/animals/ui/AnimalReveal.h"
+#include "game/animals/ui/DrawResultDialogs.h"
+#include "game/animals/ui/RewardListDialog.h"
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -28,7 +28,7 @@
 #include "game/classes2/shop/ShopGoodsHelper.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/items/ItemKeys.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "model/Animal.h"
 #include "game/items/ui/ResStars.h"
 #include "game/features/shop/ShopTemplates.h"

@@ -20,7 +20,7 @@
 #include "game/homeland/exposure/ExposurePayloads.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/homeland/ui/PropPurchaseDialog.h"
-#include "game/views/animals/DrawResultDialogs.h"
+#include "game/animals/ui/DrawResultDialogs.h"
 #include "model/DrawArena.h"
 #include "model/Resource.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -15,7 +15,7 @@
 #include "game/items/RewardAnimator.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/rooms/ui/TreasureRewardDialog.h"
-#include "game/views/animals/DrawResultDialogs.h"
+#include "game/animals/ui/DrawResultDialogs.h"
 #include "game/views/clan_order/RewardListDisplay.h"
 #include "model/Resource.h"
 #include "ui/dialogs/DialogUtil.h"

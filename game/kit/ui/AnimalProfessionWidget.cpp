@@ -4,7 +4,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "proto/public/public.pb.h"
 #include "protocol/model/ItemKey.h"
 

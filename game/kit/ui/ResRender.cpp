@@ -8,7 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/WorldImage.h"
 #include "game/app/ConfigTables.h"
-#include "game/features/animals/AnimalBase.h"
+#include "game/animals/AnimalBase.h"
 #include "model/Resource.h"
 
 namespace tw = engine::tween;

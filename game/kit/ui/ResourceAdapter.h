@@ -3,7 +3,7 @@
 // frame of the item's model.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/classes2/views/AnimalViewData.h"
+#include "game/animals/ui/AnimalViewData.h"
 #include "proto/public/public.pb.h"
 #include "ui/lists/GridAdapterBase.h"
 

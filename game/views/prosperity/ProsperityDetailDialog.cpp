@@ -15,7 +15,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/classes3/phone/PhoneService.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Animal.h"
 #include "model/Shop.h"

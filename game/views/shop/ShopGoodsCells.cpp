@@ -12,7 +12,7 @@
 #include "game/app/UiItemPool.h"
 #include "game/classes2/shop/ShopHelper.h"
 #include "game/items/ItemKeys.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/RewardDisplayTemplate.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/survival/SpringBoneSettingData.h"
-#include "game/features/animals/AnimalBase.h"
+#include "game/animals/AnimalBase.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/io/Resources.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/ServerClock.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
 #include "model/Animal.h"

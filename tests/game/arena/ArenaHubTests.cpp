@@ -45,7 +45,7 @@
 #include "game/arena/ui/ArenaDialogs.h"
 #include "game/arena/ui/ArenaWidgets.h"
 #include "game/arena/ui/ArenaEntry.h"
-#include "game/classes2/views/AnimalListItemData.h"
+#include "game/animals/AnimalListItemData.h"
 #include "game/arena/ui/ArenaLayoutView.h"
 #include "game/arena/ui/ArenaMatchSelectionPanel.h"
 #include "model/Animal.h"

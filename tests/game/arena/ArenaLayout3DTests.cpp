@@ -17,7 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/app/ConfigTables.h"
-#include "game/features/animals/AnimalBase.h"
+#include "game/animals/AnimalBase.h"
 #include "game/arena/ui/ArenaLayout3DRender.h"
 #include "game/arena/ui/ArenaLayoutView.h"
 #include "game/survival/ui/ViewCameraManager.h"

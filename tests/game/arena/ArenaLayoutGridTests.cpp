@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Template.h"
-#include "game/classes2/views/AnimalListItemData.h"
-#include "game/views/animals/AnimalCards.h"
+#include "game/animals/AnimalListItemData.h"
+#include "game/animals/ui/AnimalCards.h"
 #include "game/arena/ui/ArenaLayoutView.h"
 #include "model/Animal.h"
 #include "tests/ui/lists/ListFixture.h"

@@ -26,7 +26,7 @@
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/homeland/ItemStorageSet.h"
 #include "game/app/ui/RedDotService.h"
-#include "game/classes2/views/AnimalListItemData.h"
+#include "game/animals/AnimalListItemData.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
 #include "game/app/ConfigTables.h"

@@ -5,7 +5,7 @@
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/app/RequestSender.h"
 #include "game/survival/ui/CoreGameCanvas.h"
-#include "game/views/animals/DrawResultDialogs.h"
+#include "game/animals/ui/DrawResultDialogs.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "model/DrawArena.h"

@@ -8,7 +8,7 @@
 
 #include "data/datasync/DataSyncStartup.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/app/GameData.h"
 #include "model/Animal.h"
 #include "model/Element.h"

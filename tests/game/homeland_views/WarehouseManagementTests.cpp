@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ui/ItemIcons.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
-#include "game/views/animals/WarehouseManagementDialog.h"
+#include "game/animals/ui/WarehouseManagementDialog.h"
 #include "model/Animal.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/classes3/phone/PhoneService.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/app/GameData.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "game/views/prosperity/ProsperityDetailDialog.h"

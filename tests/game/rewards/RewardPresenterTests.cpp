@@ -22,7 +22,7 @@
 #include "game/items/RewardAnimator.h"
 #include "engine/ui/Button.h"
 #include "game/rooms/ui/TreasureRewardDialog.h"
-#include "game/views/animals/DrawResultDialogs.h"
+#include "game/animals/ui/DrawResultDialogs.h"
 #include "game/views/clan_order/RewardListDisplay.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -186,7 +186,7 @@ TEST_F(CaptureDrawTest, RatesGroupByRarityInRowsOfFour) {
 }  // namespace
 }  // namespace shop_test
 
-#include "game/views/animals/AnimalReveal.h"
+#include "game/animals/ui/AnimalReveal.h"
 
 namespace shop_test {
 namespace {
@@ -211,9 +211,9 @@ TEST(AnimalRevealTest, StarsPopAfterTheOldOnesAndRowsFollowTheStatOrder) {
 }  // namespace
 }  // namespace shop_test
 
-#include "game/views/animals/AnimalReveal.h"
-#include "game/views/animals/DrawResultDialogs.h"
-#include "game/views/animals/RewardListDialog.h"
+#include "game/animals/ui/AnimalReveal.h"
+#include "game/animals/ui/DrawResultDialogs.h"
+#include "game/animals/ui/RewardListDialog.h"
 
 namespace shop_test {
 namespace {
@@ -264,7 +264,7 @@ TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
 #include "engine/core/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "game/views/animals/ResCardRarity.h"
+#include "game/animals/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace shop_test {

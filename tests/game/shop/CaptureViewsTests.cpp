@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/features/shop/PurchaseCostViews.h"
-#include "game/views/animals/ResCardRarity.h"
+#include "game/animals/ui/ResCardRarity.h"
 #include "game/views/capture_draw/CaptureViews.h"
 #include "game/kit/ui/ResourceAdapter.h"
 #include "game/kit/ui/RewardDisplayItem.h"

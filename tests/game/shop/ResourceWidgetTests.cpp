@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
-#include "game/features/animals/Res3DRenderStandalone.h"
+#include "game/animals/Res3DRenderStandalone.h"
 #include "game/items/ui/ResStars.h"
 #include "game/survival/ui/ViewCameraManager.h"
 #include "tests/game/shop/ShopFixture.h"

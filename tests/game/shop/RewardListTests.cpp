@@ -5,10 +5,10 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ui/ResStars.h"
-#include "game/views/animals/AnimalReveal.h"
-#include "game/views/animals/ResCardRarity.h"
+#include "game/animals/ui/AnimalReveal.h"
+#include "game/animals/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
-#include "game/views/animals/RewardListDialog.h"
+#include "game/animals/ui/RewardListDialog.h"
 #include "sandbox/game/ShopScenario.h"
 #include "tests/game/shop/ShopFixture.h"
 

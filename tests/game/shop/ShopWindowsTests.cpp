@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes2/shop/ShopEvents.h"
 #include "game/classes2/shop/ShopGoodsSync.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"
 #include "game/features/shop/PurchaseCostViews.h"
 #include "game/features/shop/ShopGoodsDisplays.h"

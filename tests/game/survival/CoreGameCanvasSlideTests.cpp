@@ -27,7 +27,7 @@
 #include "game/survival/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"
 #include "game/rooms/ui/RoomBuildingDialog.h"
-#include "game/views/animals/AnimalListDialog.h"
+#include "game/animals/ui/AnimalListDialog.h"
 #include "game/arena/ui/ArenaDialogs.h"
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/kit/ui/AnimalProfessionWidget.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"

@@ -21,7 +21,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/WorldImage.h"
 #include "game/app/ConfigTables.h"
-#include "game/features/animals/AnimalBase.h"
+#include "game/animals/AnimalBase.h"
 #include "game/kit/ui/ResRender.h"
 #include "game/survival/ui/ViewCameraManager.h"
 #include "model/Resource.h"

@@ -1,4 +1,4 @@
-#include "game/views/animals/NewAnimalTipDialog.h"
+#include "game/animals/ui/NewAnimalTipDialog.h"
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -10,7 +10,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemKeys.h"
 #include "game/kit/EffectPlayer.h"
-#include "game/views/animals/ResCardRarity.h"
+#include "game/animals/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "game/classes2/common/GuideTargets.h"
-#include "game/classes2/views/AnimalListItemData.h"
+#include "game/animals/AnimalListItemData.h"
 #include "ui/lists/GridAdapterBase.h"
 
 namespace engine::ui {

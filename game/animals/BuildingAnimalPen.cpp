@@ -1,7 +1,7 @@
-#include "game/homeland/elements/BuildingAnimalPen.h"
+#include "game/animals/BuildingAnimalPen.h"
 
 #include "game/homeland/ElementQuery.h"
-#include "game/homeland/elements/PenAnimal.h"
+#include "game/animals/ui/PenAnimal.h"
 #include "model/ElementConfig.h"
 
 using namespace homeland_model;

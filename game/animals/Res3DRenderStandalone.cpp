@@ -1,4 +1,4 @@
-#include "game/features/animals/Res3DRenderStandalone.h"
+#include "game/animals/Res3DRenderStandalone.h"
 
 #include "engine/render/Camera.h"
 #include "game/survival/ui/ViewCameraManager.h"

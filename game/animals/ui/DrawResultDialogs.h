@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/classes3/services/AnimalRarity.h"
+#include "game/animals/AnimalRarity.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
 

@@ -1,4 +1,4 @@
-#include "game/views/animals/AnimalUpgradePanel.h"
+#include "game/animals/ui/AnimalUpgradePanel.h"
 
 #include <algorithm>
 #include <map>
@@ -14,10 +14,10 @@
 #include "engine/ui/Text.h"
 #include "game/homeland/ElementQuery.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/services/AnimalQuery.h"
-#include "game/views/animals/AnimalCards.h"
-#include "game/views/animals/DrawResultDialogs.h"
-#include "game/views/animals/RewardListDialog.h"
+#include "game/animals/AnimalQuery.h"
+#include "game/animals/ui/AnimalCards.h"
+#include "game/animals/ui/DrawResultDialogs.h"
+#include "game/animals/ui/RewardListDialog.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/Animal.h"
 #include "model/RoleBird.h"

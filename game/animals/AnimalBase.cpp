@@ -1,4 +1,4 @@
-#include "game/features/animals/AnimalBase.h"
+#include "game/animals/AnimalBase.h"
 
 void AnimalBase::DisableDynamicBones() {
     for (const auto& b : dynamicBones)

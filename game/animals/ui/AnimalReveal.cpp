@@ -1,4 +1,4 @@
-#include "game/views/animals/AnimalReveal.h"
+#include "game/animals/ui/AnimalReveal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +12,13 @@
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
 #include "game/survival/RoleQuery.h"
-#include "game/classes3/services/AnimalQuery.h"
-#include "game/features/animals/AnimalBase.h"
+#include "game/animals/AnimalQuery.h"
+#include "game/animals/AnimalBase.h"
 #include "game/kit/ui/ResRender.h"
 #include "game/kit/AudioController.h"
 #include "game/survival/ui/CharacterAnim.h"
-#include "game/views/animals/AnimalCards.h"
-#include "game/views/animals/ResCardRarity.h"
+#include "game/animals/ui/AnimalCards.h"
+#include "game/animals/ui/ResCardRarity.h"
 #include "game/views/capture_draw/GachaWrapping.h"
 #include "model/Animal.h"
 #include "model/RoleBird.h"

@@ -1,4 +1,4 @@
-#include "game/views/animals/WarehouseManagementDialog.h"
+#include "game/animals/ui/WarehouseManagementDialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/homeland/ui/ElementSlotDialogs.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
 #include "model/Element.h"

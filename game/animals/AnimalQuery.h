@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "game/classes2/views/AnimalListItemData.h"
-#include "game/classes3/services/AnimalRarity.h"
+#include "game/animals/AnimalListItemData.h"
+#include "game/animals/AnimalRarity.h"
 
 namespace Core::Model::Animal {
 struct AnimalData;

@@ -1,4 +1,4 @@
-#include "game/views/animals/DrawResultDialogs.h"
+#include "game/animals/ui/DrawResultDialogs.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -13,13 +13,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/AnimationKit.h"
 #include "game/kit/ui/ResRender.h"
-#include "game/views/animals/AnimalCards.h"
-#include "game/views/animals/ResCardRarity.h"
+#include "game/animals/ui/AnimalCards.h"
+#include "game/animals/ui/ResCardRarity.h"
 #include "game/views/capture_draw/GachaWrapping.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/kit/AudioController.h"
-#include "game/views/animals/AnimalReveal.h"
+#include "game/animals/ui/AnimalReveal.h"
 #include "proto/general_proto_msg.pb.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/views/animals/AnimalCards.h"
+#include "game/animals/ui/AnimalCards.h"
 
 #include <utility>
 
@@ -7,9 +7,9 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemKeys.h"
 #include "game/classes3/rules/GuideManager.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"
-#include "game/views/animals/ResCardRarity.h"
+#include "game/animals/ui/ResCardRarity.h"
 #include "game/kit/ui/AnimalProfessionWidget.h"
 #include "game/kit/ui/OneStarInfo.h"
 #include "game/kit/ui/RewardDisplayItem.h"

@@ -1,4 +1,4 @@
-#include "game/homeland/elements/PenAnimal.h"
+#include "game/animals/ui/PenAnimal.h"
 
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"

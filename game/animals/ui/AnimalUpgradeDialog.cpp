@@ -1,4 +1,4 @@
-#include "game/views/animals/AnimalUpgradeDialog.h"
+#include "game/animals/ui/AnimalUpgradeDialog.h"
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -7,8 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/views/animals/AnimalCards.h"
-#include "game/views/animals/AnimalUpgradePanel.h"
+#include "game/animals/ui/AnimalCards.h"
+#include "game/animals/ui/AnimalUpgradePanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {

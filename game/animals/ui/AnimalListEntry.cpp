@@ -1,4 +1,4 @@
-#include "game/views/animals/AnimalListEntry.h"
+#include "game/animals/ui/AnimalListEntry.h"
 
 #include "engine/core/Template.h"
 #include "game/homeland/HomelandContext.h"
@@ -6,8 +6,8 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/classes3/rules/GuideManager.h"
-#include "game/classes3/services/AnimalQuery.h"
-#include "game/views/animals/AnimalListDialog.h"
+#include "game/animals/AnimalQuery.h"
+#include "game/animals/ui/AnimalListDialog.h"
 #include "model/Animal.h"
 #include "model/Land.h"
 #include "proto/general_proto_msg.pb.h"

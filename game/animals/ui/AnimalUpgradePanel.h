@@ -12,8 +12,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/classes2/views/AnimalListItemData.h"
-#include "game/classes3/services/AnimalQuery.h"
+#include "game/animals/AnimalListItemData.h"
+#include "game/animals/AnimalQuery.h"
 #include "proto/general_proto_msg.pb.h"
 
 namespace request {

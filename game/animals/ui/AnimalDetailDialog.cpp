@@ -1,4 +1,4 @@
-#include "game/views/animals/AnimalDetailDialog.h"
+#include "game/animals/ui/AnimalDetailDialog.h"
 
 #include <string>
 
@@ -9,12 +9,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes3/services/AnimalQuery.h"
-#include "game/features/animals/AnimalBase.h"
-#include "game/features/animals/Res3DRenderStandalone.h"
+#include "game/animals/AnimalQuery.h"
+#include "game/animals/AnimalBase.h"
+#include "game/animals/Res3DRenderStandalone.h"
 #include "game/survival/ui/CharacterAnim.h"
-#include "game/views/animals/AnimalCards.h"
-#include "game/views/animals/AnimalReveal.h"
+#include "game/animals/ui/AnimalCards.h"
+#include "game/animals/ui/AnimalReveal.h"
 #include "game/kit/ui/OneStarInfo.h"
 #include "game/kit/ui/ResRenderDragEvent.h"
 #include "model/Animal.h"
