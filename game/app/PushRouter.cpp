@@ -2,10 +2,10 @@
 
 #include "game/homeland/LandRegistry.h"
 #include "game/arena/ui/ArenaBattleService.h"
-#include "game/classes2/shop/ResourceRecommendation.h"
-#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/shop/ResourceRecommendation.h"
+#include "game/shop/ShopGoodsSync.h"
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/classes2/shop/ShopTabSync.h"
+#include "game/shop/ShopTabSync.h"
 #include "game/arena/ArenaState.h"
 #include "game/classes3/rules/ClawMachine.h"
 #include "game/items/ItemChangeHandler.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/shop/ShopChangeHandler.h"
+#include "game/shop/ShopChangeHandler.h"
 #include "game/items/ItemKeys.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/shop/ShopGoodsSync.h"
 #include "game/items/ItemKeys.h"
 #include "game/items/CounterReward.h"
 #include "game/app/EventRequestFactory.h"

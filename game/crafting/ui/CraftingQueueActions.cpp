@@ -15,7 +15,7 @@
 #include "game/homeland/QuickFillUp.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/ui/HomelandDialogs.h"
-#include "game/views/shop/ShopDialogs.h"
+#include "game/shop/ui/ShopDialogs.h"
 #include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"
 

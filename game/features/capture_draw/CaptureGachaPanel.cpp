@@ -11,7 +11,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/QuickFillUp.h"
-#include "game/classes2/shop/ShopHelper.h"
+#include "game/shop/ui/ShopHelper.h"
 #include "game/items/ItemKeys.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"

@@ -9,7 +9,7 @@
 
 #include "proto/public/public.pb.h"
 #include "game/homeland/ui/BuildingUpgradeDialog.h"
-#include "game/views/shop/BuyConfirmDialog.h"
+#include "game/shop/ui/BuyConfirmDialog.h"
 #include "game/crafting/ui/FieldDialog.h"
 #include "ui/dialogs/Dialog.h"
 

@@ -14,7 +14,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/PropEffects.h"
-#include "game/classes2/shop/QuickPurchase.h"
+#include "game/shop/ui/QuickPurchase.h"
 #include "game/app/AdvertService.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/GameMessageRouter.h"

@@ -23,7 +23,7 @@
 #include "game/items/ItemChangeHandler.h"
 #include "game/features/capture_draw/CaptureGachaDialog.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
-#include "game/features/shop/ShopDialog.h"
+#include "game/shop/ui/ShopDialog.h"
 #include "game/views/storage/PlayerStorageDialog.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/features/guide/CommonGuideDialog.h"

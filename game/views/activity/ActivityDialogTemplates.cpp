@@ -31,7 +31,7 @@
 #include "game/views/account/LoginGroupDialog.h"
 #include "game/arena/ui/ArenaTemplates.h"
 #include "game/views/ranks/RankItemViews.h"
-#include "game/views/shop/ShopDialogTemplates.h"
+#include "game/shop/ui/ShopDialogTemplates.h"
 
 namespace {
 

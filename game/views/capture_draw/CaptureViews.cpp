@@ -6,7 +6,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemKeys.h"
 #include "game/classes3/rules/ClawMachine.h"
-#include "game/features/shop/PurchaseCostViews.h"
+#include "game/shop/ui/PurchaseCostViews.h"
 #include "game/kit/ui/ResourceAdapter.h"
 #include "model/DrawArena.h"
 

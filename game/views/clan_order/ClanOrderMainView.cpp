@@ -25,7 +25,7 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
-#include "game/features/shop/PurchaseCostViews.h"
+#include "game/shop/ui/PurchaseCostViews.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
-#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/shop/ShopGoodsSync.h"
 #include "game/features/battle_pass/BattlePassPayDialog.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"

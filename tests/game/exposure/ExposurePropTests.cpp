@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/input/Joystick.h"
-#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/shop/ShopGoodsSync.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/RequestSender.h"
 #include "game/homeland/ui/BuildingUpgradeDialog.h"

@@ -13,7 +13,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/shop/ShopGoodsSync.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/homeland/HomelandFixture.h"

@@ -21,7 +21,7 @@
 #include "protocol/model/ItemKey.h"
 #include "game/survival/ui/ConstructionTopInfo.h"
 #include "game/homeland/ui/HomelandDialogs.h"
-#include "game/views/shop/ShopDialogs.h"
+#include "game/shop/ui/ShopDialogs.h"
 
 namespace homeland_views_test {
 namespace {

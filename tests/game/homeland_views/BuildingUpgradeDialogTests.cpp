@@ -11,7 +11,7 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ui/BuildingUpgradeDialog.h"
 #include "game/homeland/ui/HomelandDialogs.h"
-#include "game/views/shop/ShopDialogs.h"
+#include "game/shop/ui/ShopDialogs.h"
 
 namespace homeland_views_test {
 namespace {

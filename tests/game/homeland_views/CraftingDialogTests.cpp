@@ -19,7 +19,7 @@
 #include "game/crafting/RecipeDragController.h"
 #include "game/homeland/ui/BuildingWorkshop.h"
 #include "game/homeland/ui/HomelandDialogs.h"
-#include "game/views/shop/ShopDialogs.h"
+#include "game/shop/ui/ShopDialogs.h"
 
 namespace homeland_views_test {
 namespace {

@@ -20,7 +20,7 @@
 #include "game/animals/ui/AnimalCards.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "game/homeland/ui/HomelandDialogs.h"
-#include "game/views/shop/ShopDialogs.h"
+#include "game/shop/ui/ShopDialogs.h"
 #include "model/Animal.h"
 #include "proto/general_proto_msg.pb.h"
 #include "protocol/model/ItemKey.h"

@@ -13,7 +13,7 @@
 #include "game/survival/ui/PointBubbleBase.h"
 #include "game/survival/TileEntity.h"
 #include "game/survival/ui/TileEntityUpgrade.h"
-#include "game/views/shop/ShopDialogs.h"
+#include "game/shop/ui/ShopDialogs.h"
 #include "model/Component.h"
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"

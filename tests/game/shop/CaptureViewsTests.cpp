@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/classes3/rules/ClawMachine.h"
-#include "game/features/shop/PurchaseCostViews.h"
+#include "game/shop/ui/PurchaseCostViews.h"
 #include "game/animals/ui/ResCardRarity.h"
 #include "game/views/capture_draw/CaptureViews.h"
 #include "game/kit/ui/ResourceAdapter.h"

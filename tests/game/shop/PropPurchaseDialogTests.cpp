@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/AdvertService.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/shop/ShopGoodsSync.h"
 #include "game/homeland/ui/PropPurchaseDialog.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "data/datasync/DataSyncStartup.h"
-#include "game/classes2/shop/ShopGoodsSync.h"
-#include "game/classes2/shop/ShopHelper.h"
+#include "game/shop/ShopGoodsSync.h"
+#include "game/shop/ui/ShopHelper.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/classes3/rules/ClawMachine.h"

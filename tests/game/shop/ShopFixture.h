@@ -27,7 +27,7 @@
 #include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/views/activity/ActivityEvents.h"
-#include "game/views/shop/ShopDialogs.h"
+#include "game/shop/ui/ShopDialogs.h"
 #include "model/Resource.h"
 #include "model/UserData.h"
 #include "platform/pay/PaymentHandler.h"

@@ -11,7 +11,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/items/ui/ResStars.h"
 #include "game/kit/ui/RewardDisplayItem.h"
-#include "game/views/shop/ShopGoodsCells.h"
+#include "game/shop/ui/ShopGoodsCells.h"
 #include "model/Shop.h"
 #include "tests/game/shop/ShopFixture.h"
 

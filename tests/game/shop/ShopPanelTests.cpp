@@ -2,12 +2,12 @@
 // buttons for the tabs that want one, views kept across rebuilds, goods items and their states.
 #include <gtest/gtest.h>
 
-#include "game/classes2/shop/ShopEvents.h"
-#include "game/classes2/shop/ShopGoodsSync.h"
-#include "game/classes2/shop/ShopTabSync.h"
+#include "game/shop/ShopEvents.h"
+#include "game/shop/ShopGoodsSync.h"
+#include "game/shop/ShopTabSync.h"
 #include "game/app/PushRouter.h"
 #include "engine/ui/LayoutGroup.h"
-#include "game/features/shop/ShopPanel.h"
+#include "game/shop/ui/ShopPanel.h"
 #include "model/Shop.h"
 #include "sandbox/game/ShopScenario.h"
 #include "tests/game/shop/ShopFixture.h"
@@ -151,7 +151,7 @@ TEST(ShopWindowTest, FillersCountdownsAndCounts) {
 }  // namespace shop_test
 
 #include "game/items/ItemChangeHandler.h"
-#include "game/features/shop/PurchaseCostViews.h"
+#include "game/shop/ui/PurchaseCostViews.h"
 
 namespace shop_test {
 namespace {
@@ -361,7 +361,7 @@ TEST_F(ShopTest, ACountdownWindowTicksUntilFinishedAndLeavesTheCentreWhenDestroy
 }  // namespace
 }  // namespace shop_test
 
-#include "game/features/shop/ShopDialog.h"
+#include "game/shop/ui/ShopDialog.h"
 
 namespace shop_test {
 namespace {
@@ -395,9 +395,9 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 
 #include "engine/ui/Button.h"
 #include "game/items/ui/ResStars.h"
-#include "game/views/shop/ShopGoodsCells.h"
+#include "game/shop/ui/ShopGoodsCells.h"
 #include "game/kit/ui/RewardDisplayItem.h"
-#include "game/views/shop/ShopWidgets.h"
+#include "game/shop/ui/ShopWidgets.h"
 #include "game/features/capture_draw/GachaRates.h"
 #include "game/animals/ui/AnimalCards.h"
 #include "game/animals/ui/AnimalReveal.h"
@@ -406,8 +406,8 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 #include "game/animals/ui/RewardListDialog.h"
 #include "game/kit/ui/OneStarInfo.h"
 #include "game/views/activity/ActivityDialogTemplates.h"
-#include "game/features/shop/PurchaseCostViews.h"
-#include "game/views/shop/BuyConfirmDialog.h"
+#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/shop/ui/BuyConfirmDialog.h"
 
 namespace shop_test {
 namespace {

@@ -9,13 +9,13 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/shop/ShopEvents.h"
-#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/shop/ShopEvents.h"
+#include "game/shop/ShopGoodsSync.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"
-#include "game/features/shop/PurchaseCostViews.h"
-#include "game/features/shop/ShopGoodsDisplays.h"
-#include "game/features/shop/ShopPanel.h"
+#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/shop/ui/ShopGoodsDisplays.h"
+#include "game/shop/ui/ShopPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "engine/core/Transform.h"
 #include "model/Animal.h"
@@ -287,8 +287,8 @@ TEST_F(ShopWindowsTest, TheStarCellShowsAnAnimalOrAnItemAndTheValentinesGoodsIts
 }  // namespace shop_test
 
 #include "engine/core/Log.h"
-#include "game/features/shop/ShopTemplates.h"
-#include "game/views/shop/ShopWidgets.h"
+#include "game/shop/ui/ShopTemplates.h"
+#include "game/shop/ui/ShopWidgets.h"
 
 namespace shop_test {
 namespace {

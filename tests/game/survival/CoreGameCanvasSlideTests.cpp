@@ -14,7 +14,7 @@
 #include "game/items/ItemChangeHandler.h"
 #include "engine/core/Template.h"
 #include "game/features/capture_draw/CaptureGachaDialog.h"
-#include "game/features/shop/ShopDialog.h"
+#include "game/shop/ui/ShopDialog.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/storage/PlayerStorageDialog.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -32,7 +32,7 @@
 #include "game/views/clan_order/ClanOrderRewardAdapter.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "game/views/clan_order/RewardListDisplay.h"
-#include "game/features/shop/PurchaseCostViews.h"
+#include "game/shop/ui/PurchaseCostViews.h"
 #include "game/kit/ui/SpineAnimController.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "model/Social.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "game/classes2/shop/ShopContexts.h"
+#include "game/shop/ui/ShopContexts.h"
 
 class ShopPanel;
 

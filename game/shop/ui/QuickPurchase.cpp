@@ -1,16 +1,16 @@
-#include "game/classes2/shop/QuickPurchase.h"
+#include "game/shop/ui/QuickPurchase.h"
 
 #include <algorithm>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/l10n/Localization.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/shop/ShopContexts.h"
-#include "game/classes2/shop/ShopGoodsHelper.h"
-#include "game/classes2/shop/ShopHelper.h"
+#include "game/shop/ui/ShopContexts.h"
+#include "game/shop/ShopGoodsHelper.h"
+#include "game/shop/ui/ShopHelper.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemKeys.h"
-#include "game/views/shop/ShopDialogs.h"
+#include "game/shop/ui/ShopDialogs.h"
 #include "model/Resource.h"
 #include "ui/dialogs/DialogUtil.h"
 

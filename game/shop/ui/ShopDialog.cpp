@@ -1,6 +1,6 @@
-#include "game/features/shop/ShopDialog.h"
+#include "game/shop/ui/ShopDialog.h"
 
-#include "game/features/shop/ShopPanel.h"
+#include "game/shop/ui/ShopPanel.h"
 
 void ShopDialog::Show() {
     if (auto* panel = shopPanel.Get()) {

@@ -1,4 +1,4 @@
-#include "game/features/shop/PurchaseCostViews.h"
+#include "game/shop/ui/PurchaseCostViews.h"
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"

@@ -1,9 +1,9 @@
-#include "game/classes2/shop/ResourceRecommendation.h"
+#include "game/shop/ResourceRecommendation.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/classes2/shop/ShopGoodsHelper.h"
+#include "game/shop/ShopGoodsHelper.h"
 #include "game/app/GameData.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"

@@ -1,4 +1,4 @@
-#include "game/features/shop/ShopPanel.h"
+#include "game/shop/ui/ShopPanel.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,15 +23,15 @@
 #include "game/items/ItemMainType.h"
 #include "game/kit/ViewInstanceList.h"
 #include "game/app/ui/RedDotService.h"
-#include "game/classes2/shop/ShopChangeHandler.h"
-#include "game/classes2/shop/ShopEvents.h"
-#include "game/classes2/shop/ShopGoodsHelper.h"
-#include "game/classes2/shop/ShopHelper.h"
+#include "game/shop/ShopChangeHandler.h"
+#include "game/shop/ShopEvents.h"
+#include "game/shop/ShopGoodsHelper.h"
+#include "game/shop/ui/ShopHelper.h"
 #include "game/items/ItemKeys.h"
 #include "game/animals/AnimalQuery.h"
 #include "model/Animal.h"
 #include "game/items/ui/ResStars.h"
-#include "game/features/shop/ShopTemplates.h"
+#include "game/shop/ui/ShopTemplates.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/AudioController.h"
 #include "game/views/activity/ActivityEvents.h"

@@ -1,4 +1,4 @@
-#include "game/views/shop/ShopGoodsCells.h"
+#include "game/shop/ui/ShopGoodsCells.h"
 
 #include "engine/base/Format.h"
 #include "engine/core/Template.h"
@@ -10,7 +10,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/items/ItemAssets.h"
 #include "game/app/UiItemPool.h"
-#include "game/classes2/shop/ShopHelper.h"
+#include "game/shop/ui/ShopHelper.h"
 #include "game/items/ItemKeys.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"

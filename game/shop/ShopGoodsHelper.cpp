@@ -1,6 +1,6 @@
-#include "game/classes2/shop/ShopGoodsHelper.h"
+#include "game/shop/ShopGoodsHelper.h"
 
-#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/shop/ShopGoodsSync.h"
 #include "model/Shop.h"
 
 bool ShopGoodsHelper::TryGetGoods(int32_t goodsId, GoodsPtr& goods) {

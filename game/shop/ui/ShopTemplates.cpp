@@ -1,4 +1,4 @@
-#include "game/features/shop/ShopTemplates.h"
+#include "game/shop/ui/ShopTemplates.h"
 
 #include "engine/assets/TemplateData.h"
 #include "engine/ui/Graphic.h"
@@ -6,9 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ui/ResStars.h"
-#include "game/features/shop/ShopPanel.h"
+#include "game/shop/ui/ShopPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"
-#include "game/views/shop/ShopWidgets.h"
+#include "game/shop/ui/ShopWidgets.h"
 
 namespace {
 

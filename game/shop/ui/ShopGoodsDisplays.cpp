@@ -1,11 +1,11 @@
-#include "game/features/shop/ShopGoodsDisplays.h"
+#include "game/shop/ui/ShopGoodsDisplays.h"
 
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemMainType.h"
-#include "game/classes2/shop/ShopHelper.h"
-#include "game/features/shop/PurchaseCostViews.h"
+#include "game/shop/ui/ShopHelper.h"
+#include "game/shop/ui/PurchaseCostViews.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Shop.h"
 

@@ -1,4 +1,4 @@
-#include "game/classes2/shop/ShopChangeHandler.h"
+#include "game/shop/ShopChangeHandler.h"
 
 #include <unordered_set>
 #include <vector>

@@ -12,7 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "game/features/shop/ShopPanel.h"
+#include "game/shop/ui/ShopPanel.h"
 
 namespace engine::ui {
 class Image;

@@ -1,7 +1,7 @@
-#include "game/classes2/shop/ShopTabSync.h"
+#include "game/shop/ShopTabSync.h"
 
 #include "engine/core/Log.h"
-#include "game/classes2/shop/ShopEvents.h"
+#include "game/shop/ShopEvents.h"
 #include "game/app/GameData.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/views/activity/ActivityEvents.h"

@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/features/shop/ShopPanel.h"
+#include "game/shop/ui/ShopPanel.h"
 #include "ui/lists/GridAdapterBase.h"
 
 struct PurchaseVerifiedEvent;

@@ -1,4 +1,4 @@
-#include "game/views/shop/ShopWidgets.h"
+#include "game/shop/ui/ShopWidgets.h"
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/base/Format.h"
@@ -8,8 +8,8 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/shop/ShopChangeHandler.h"
-#include "game/classes2/shop/ShopGoodsHelper.h"
+#include "game/shop/ShopChangeHandler.h"
+#include "game/shop/ShopGoodsHelper.h"
 #include "game/items/ItemKeys.h"
 #include "model/Shop.h"
 #include "proto/public/public.pb.h"

@@ -1,4 +1,4 @@
-#include "game/views/shop/BuyConfirmDialog.h"
+#include "game/shop/ui/BuyConfirmDialog.h"
 
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/kit/AudioController.h"
-#include "game/features/shop/PurchaseCostViews.h"
+#include "game/shop/ui/PurchaseCostViews.h"
 
 void BuyConfirmDialog::RegisterTemplate() {
     engine::Template::Register("Dialog/BuyConfirmDialog", [](engine::GameObject& root) {

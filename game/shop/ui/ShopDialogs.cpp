@@ -1,4 +1,4 @@
-#include "game/views/shop/ShopDialogs.h"
+#include "game/shop/ui/ShopDialogs.h"
 
 #include <optional>
 
@@ -10,18 +10,18 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemMainType.h"
 #include "game/kit/ViewInstanceList.h"
-#include "game/classes2/shop/ShopHelper.h"
+#include "game/shop/ui/ShopHelper.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/shop/QuickPurchase.h"
-#include "game/classes2/shop/ResourceRecommendation.h"
+#include "game/shop/ui/QuickPurchase.h"
+#include "game/shop/ResourceRecommendation.h"
 #include "game/items/ItemKeys.h"
-#include "game/features/shop/PurchaseCostViews.h"
-#include "game/features/shop/ShopExBanner.h"
+#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/shop/ui/ShopExBanner.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/RewardDisplayTemplate.h"
-#include "game/views/shop/ShopGoodsCells.h"
-#include "game/views/shop/ShopWidgets.h"
+#include "game/shop/ui/ShopGoodsCells.h"
+#include "game/shop/ui/ShopWidgets.h"
 #include "model/Shop.h"
 
 namespace {

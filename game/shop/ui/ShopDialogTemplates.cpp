@@ -1,4 +1,4 @@
-#include "game/views/shop/ShopDialogTemplates.h"
+#include "game/shop/ui/ShopDialogTemplates.h"
 
 #include "engine/assets/TemplateData.h"
 #include "engine/ui/Button.h"
@@ -11,19 +11,19 @@
 #include "game/features/capture_draw/GachaRates.h"
 #include "game/kit/ui/ResRender.h"
 #include "game/items/ui/ResStars.h"
-#include "game/features/shop/PurchaseCostViews.h"
-#include "game/features/shop/ShopDialog.h"
-#include "game/features/shop/ShopExBanner.h"
-#include "game/features/shop/ShopPanel.h"
+#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/shop/ui/ShopDialog.h"
+#include "game/shop/ui/ShopExBanner.h"
+#include "game/shop/ui/ShopPanel.h"
 #include "game/animals/ui/AnimalCards.h"
 #include "game/animals/ui/AnimalReveal.h"
 #include "game/animals/ui/DrawResultDialogs.h"
 #include "game/animals/ui/ResCardRarity.h"
 #include "game/animals/ui/RewardListDialog.h"
 #include "game/kit/ui/OneStarInfo.h"
-#include "game/views/shop/BuyConfirmDialog.h"
-#include "game/views/shop/ShopDialogs.h"
-#include "game/views/shop/ShopGoodsCells.h"
+#include "game/shop/ui/BuyConfirmDialog.h"
+#include "game/shop/ui/ShopDialogs.h"
+#include "game/shop/ui/ShopGoodsCells.h"
 
 void ShopDialogTemplates::RegisterTypes() {
     using engine::TemplateData;

@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/features/shop/ShopPanel.h"
+#include "game/shop/ui/ShopPanel.h"
 #include "ui/lists/GridAdapterBase.h"
 
 namespace engine::ui {

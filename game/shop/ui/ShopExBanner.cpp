@@ -1,4 +1,4 @@
-#include "game/features/shop/ShopExBanner.h"
+#include "game/shop/ui/ShopExBanner.h"
 
 #include <cmath>
 
@@ -6,9 +6,9 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/OutBack.h"
 #include "engine/tween/Tween.h"
-#include "game/classes2/shop/ShopEvents.h"
-#include "game/classes2/shop/ShopGoodsHelper.h"
-#include "game/classes2/shop/ShopHelper.h"
+#include "game/shop/ShopEvents.h"
+#include "game/shop/ShopGoodsHelper.h"
+#include "game/shop/ui/ShopHelper.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "model/Shop.h"
 

@@ -1,9 +1,9 @@
-#include "game/classes2/shop/ShopGoodsSync.h"
+#include "game/shop/ShopGoodsSync.h"
 
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "game/classes2/shop/ShopEvents.h"
+#include "game/shop/ShopEvents.h"
 #include "game/app/GameData.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/views/activity/ActivityEvents.h"
