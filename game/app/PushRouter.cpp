@@ -7,7 +7,7 @@
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/shop/ShopTabSync.h"
 #include "game/arena/ArenaState.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/app/StatEventRelay.h"
 #include "game/classes3/services/MailStore.h"

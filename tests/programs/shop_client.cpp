@@ -45,7 +45,7 @@
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
 #include "game/classes3/settings/GameSettings.h"

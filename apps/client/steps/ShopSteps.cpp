@@ -14,7 +14,7 @@
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopGoodsSync.h"
 #include "game/shop/ui/ShopHelper.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/app/GameMessageRouter.h"
 #include "model/Shop.h"
 #include "proto/game/response.pb.h"

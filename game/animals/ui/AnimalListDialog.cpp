@@ -18,7 +18,7 @@
 #include "game/homeland/QuickFillUp.h"
 #include "game/app/ConditionService.h"
 #include "game/items/ItemKeys.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/animals/AnimalQuery.h"

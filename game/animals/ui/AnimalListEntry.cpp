@@ -4,7 +4,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/animals/ui/AnimalListDialog.h"

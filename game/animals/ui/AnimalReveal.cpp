@@ -19,7 +19,7 @@
 #include "game/survival/ui/CharacterAnim.h"
 #include "game/animals/ui/AnimalCards.h"
 #include "game/animals/ui/ResCardRarity.h"
-#include "game/views/capture_draw/GachaWrapping.h"
+#include "game/gacha/GachaWrapping.h"
 #include "model/Animal.h"
 #include "model/RoleBird.h"
 

@@ -15,7 +15,7 @@
 #include "game/kit/ui/ResRender.h"
 #include "game/animals/ui/AnimalCards.h"
 #include "game/animals/ui/ResCardRarity.h"
-#include "game/views/capture_draw/GachaWrapping.h"
+#include "game/gacha/GachaWrapping.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/kit/AudioController.h"

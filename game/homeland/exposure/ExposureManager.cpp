@@ -13,7 +13,7 @@
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/MapGrid.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/app/GameData.h"
 #include "game/homeland/exposure/ExposureClaims.h"
 #include "game/homeland/exposure/ExposureEntity.h"

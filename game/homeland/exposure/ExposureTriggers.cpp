@@ -11,7 +11,7 @@
 #include "game/homeland/QuickFillUp.h"
 #include "game/homeland/PropEffects.h"
 #include "game/classes2/services/GiftService.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "engine/input/Joystick.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/ui/BuildingUpgradeDialog.h"

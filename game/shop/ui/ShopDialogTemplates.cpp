@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "game/features/capture_draw/GachaRates.h"
+#include "game/gacha/ui/GachaRates.h"
 #include "game/kit/ui/ResRender.h"
 #include "game/items/ui/ResStars.h"
 #include "game/shop/ui/PurchaseCostViews.h"

@@ -21,7 +21,7 @@
 #include "game/views/social/ClanHall.h"
 #include "game/views/social/ClanMainDialog.h"
 #include "game/items/ItemChangeHandler.h"
-#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/gacha/ui/CaptureGachaDialog.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/shop/ui/ShopDialog.h"
 #include "game/views/storage/PlayerStorageDialog.h"

@@ -1,5 +1,5 @@
 #include "game/views/activity/ActivityDialogTemplates.h"
-#include "game/views/capture_draw/CaptureViews.h"
+#include "game/gacha/ui/CaptureViews.h"
 
 #include <string>
 #include <string_view>
@@ -19,9 +19,9 @@
 #include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "game/features/battle_pass/BattlePassRewardPanel.h"
 #include "game/features/battle_pass/BpRewardItem.h"
-#include "game/features/capture_draw/CaptureGachaDialog.h"
-#include "game/features/capture_draw/CaptureGachaPanel.h"
-#include "game/features/capture_draw/CaptureGachaScene.h"
+#include "game/gacha/ui/CaptureGachaDialog.h"
+#include "game/gacha/ui/CaptureGachaPanel.h"
+#include "game/gacha/ui/CaptureGachaScene.h"
 #include "game/harvestbattle/ui/GamePlayDialog.h"
 #include "game/harvestbattle/ui/HarvestDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"

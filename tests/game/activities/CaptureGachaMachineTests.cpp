@@ -24,8 +24,8 @@
 #include "foundation/kit/AnimationKit.h"
 #include "game/app/ConfigTables.h"
 #include "game/kit/AudioController.h"
-#include "game/features/capture_draw/CaptureGachaMachine.h"
-#include "game/features/capture_draw/WallBounce.h"
+#include "game/gacha/CaptureGachaMachine.h"
+#include "game/gacha/WallBounce.h"
 #include "game/survival/ui/ViewCameraManager.h"
 #include "model/Resource.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "model/DrawArena.h"
 #include "sandbox/game/CaptureMachineRoad.h"
 #include "sandbox/game/ShopScenario.h"

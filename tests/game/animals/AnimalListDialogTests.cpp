@@ -11,7 +11,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemKeys.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"

@@ -18,7 +18,7 @@
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"

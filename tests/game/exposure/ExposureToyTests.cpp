@@ -2,7 +2,7 @@
 // server's answer; a refused draw puts it back.
 #include <algorithm>
 
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/app/RequestSender.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/animals/ui/DrawResultDialogs.h"

@@ -15,7 +15,7 @@
 #include "game/classes1/guide/GoToRoad.h"
 #include "game/classes1/guide/GuideCamera.h"
 #include "game/classes1/guide/SourceGuide.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/items/CounterReward.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/TargetIndicatorController.h"

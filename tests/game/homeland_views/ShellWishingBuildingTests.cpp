@@ -6,7 +6,7 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/homeland/elements/BuildingShellWishing.h"
 #include "game/views/wishing/ShellWishingDialog.h"
 #include "model/DrawArena.h"

@@ -9,7 +9,7 @@
 
 #include "game/app/ConfigTables.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/app/RequestSender.h"
 #include "model/DrawArena.h"
 #include "model/Resource.h"

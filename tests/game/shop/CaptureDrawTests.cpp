@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ClawMachine.h"
-#include "game/features/capture_draw/CaptureGachaPanel.h"
+#include "game/gacha/ClawMachine.h"
+#include "game/gacha/ui/CaptureGachaPanel.h"
 #include "model/DrawArena.h"
 #include "sandbox/game/ShopScenario.h"
 #include "tests/game/shop/CaptureDrawFixture.h"
@@ -130,7 +130,7 @@ TEST_F(CaptureDrawTest, AnEmptyResultAndSilenceReturnToReady) {
 }  // namespace
 }  // namespace shop_test
 
-#include "game/features/capture_draw/GachaRates.h"
+#include "game/gacha/ui/GachaRates.h"
 
 namespace shop_test {
 namespace {
@@ -312,7 +312,7 @@ TEST_F(ShopTest, RateCellsHeadersAndTabsShowTheirModels) {
 }  // namespace
 }  // namespace shop_test
 
-#include "game/features/capture_draw/CaptureDrawRoad.h"
+#include "game/gacha/ui/CaptureDrawRoad.h"
 
 namespace shop_test {
 namespace {
@@ -359,8 +359,8 @@ TEST_F(CaptureDrawTest, TheRoadPlaysADrawOfTenThroughItsDialogsAsAPlayerWould) {
 
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/features/capture_draw/CaptureGachaDialog.h"
-#include "game/views/capture_draw/CaptureViews.h"
+#include "game/gacha/ui/CaptureGachaDialog.h"
+#include "game/gacha/ui/CaptureViews.h"
 
 namespace shop_test {
 namespace {
@@ -415,7 +415,7 @@ TEST_F(CaptureDrawTest, TheDialogOpensThePanelsButtonsHidesTheInterfaceWhileDraw
 }  // namespace
 }  // namespace shop_test
 
-#include "game/views/capture_draw/CaptureGachaEntry.h"
+#include "game/gacha/ui/CaptureGachaEntry.h"
 
 namespace shop_test {
 namespace {
@@ -449,8 +449,8 @@ TEST_F(CaptureDrawTest, TheEntrysRedDotFollowsItemChangesOnlyWhileShown) {
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
-#include "game/features/capture_draw/CaptureGachaDialog.h"
-#include "game/features/capture_draw/GachaRates.h"
+#include "game/gacha/ui/CaptureGachaDialog.h"
+#include "game/gacha/ui/GachaRates.h"
 
 namespace shop_test {
 namespace {

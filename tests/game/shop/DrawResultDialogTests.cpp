@@ -23,7 +23,7 @@
 #include "game/animals/ui/AnimalUpgradePanel.h"
 #include "game/animals/ui/DrawResultDialogs.h"
 #include "game/animals/ui/ResCardRarity.h"
-#include "game/views/capture_draw/GachaWrapping.h"
+#include "game/gacha/GachaWrapping.h"
 #include "model/RoleBird.h"
 #include "tests/game/shop/ShopFixture.h"
 

@@ -11,7 +11,7 @@
 #include "engine/io/Paths.h"
 #include "game/homeland/QuickFillUp.h"
 #include "game/app/ConfigSync.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/app/PushRouter.h"
 #include "model/DrawArena.h"
 #include "platform/PlatformAPI.h"

@@ -11,7 +11,7 @@
 #include "game/shop/ui/ShopHelper.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "model/DrawArena.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"

@@ -398,7 +398,7 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 #include "game/shop/ui/ShopGoodsCells.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/shop/ui/ShopWidgets.h"
-#include "game/features/capture_draw/GachaRates.h"
+#include "game/gacha/ui/GachaRates.h"
 #include "game/animals/ui/AnimalCards.h"
 #include "game/animals/ui/AnimalReveal.h"
 #include "game/animals/ui/DrawResultDialogs.h"

@@ -12,7 +12,7 @@
 #include "game/shop/ui/ShopHelper.h"
 #include "game/shop/ShopTabSync.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/app/PushRouter.h"
 #include "model/DrawArena.h"

@@ -8,7 +8,7 @@
 #include "game/homeland/QuickFillUp.h"
 #include "game/shop/ShopGoodsSync.h"
 #include "game/shop/ui/ShopHelper.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/app/PushRouter.h"
 #include "model/DrawArena.h"
 #include "sandbox/game/ShopScenario.h"

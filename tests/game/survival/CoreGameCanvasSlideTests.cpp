@@ -13,7 +13,7 @@
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemChangeHandler.h"
 #include "engine/core/Template.h"
-#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/gacha/ui/CaptureGachaDialog.h"
 #include "game/shop/ui/ShopDialog.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/storage/PlayerStorageDialog.h"

@@ -11,7 +11,7 @@
 #include "game/app/RequestSender.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/items/RewardAnimator.h"
 #include "game/views/wishing/ShellWishingDialog.h"
 #include "game/views/wishing/ShellWishingEntry.h"

@@ -1,8 +1,8 @@
-#include "game/features/capture_draw/CaptureDrawRoad.h"
+#include "game/gacha/ui/CaptureDrawRoad.h"
 
 #include "game/items/ItemAssets.h"
-#include "game/classes3/rules/ClawMachine.h"
-#include "game/features/capture_draw/CaptureGachaPanel.h"
+#include "game/gacha/ClawMachine.h"
+#include "game/gacha/ui/CaptureGachaPanel.h"
 #include "game/animals/ui/AnimalReveal.h"
 #include "game/animals/ui/DrawResultDialogs.h"
 #include "game/animals/ui/RewardListDialog.h"

@@ -1,11 +1,11 @@
-#include "game/views/capture_draw/CaptureViews.h"
+#include "game/gacha/ui/CaptureViews.h"
 
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CollectionKit.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemKeys.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/shop/ui/PurchaseCostViews.h"
 #include "game/kit/ui/ResourceAdapter.h"
 #include "model/DrawArena.h"

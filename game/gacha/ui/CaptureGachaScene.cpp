@@ -1,4 +1,4 @@
-#include "game/features/capture_draw/CaptureGachaScene.h"
+#include "game/gacha/ui/CaptureGachaScene.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "foundation/kit/AnimationKit.h"
-#include "game/features/capture_draw/CaptureGachaMachine.h"
+#include "game/gacha/CaptureGachaMachine.h"
 #include "game/survival/ui/ViewCameraManager.h"
 
 using engine::GameObject;

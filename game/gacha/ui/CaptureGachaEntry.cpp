@@ -1,7 +1,7 @@
-#include "game/views/capture_draw/CaptureGachaEntry.h"
+#include "game/gacha/ui/CaptureGachaEntry.h"
 
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "proto/general_proto_msg.pb.h"
 
 void CaptureGachaEntry::OnEnable() {

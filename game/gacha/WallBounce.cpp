@@ -1,4 +1,4 @@
-#include "game/features/capture_draw/WallBounce.h"
+#include "game/gacha/WallBounce.h"
 
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"

@@ -1,4 +1,4 @@
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "game/features/capture_draw/CaptureGachaDialog.h"
+#include "game/gacha/ui/CaptureGachaDialog.h"
 
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/features/capture_draw/CaptureGachaPanel.h"
-#include "game/features/capture_draw/GachaRates.h"
+#include "game/gacha/ui/CaptureGachaPanel.h"
+#include "game/gacha/ui/GachaRates.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 

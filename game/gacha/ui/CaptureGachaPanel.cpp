@@ -1,4 +1,4 @@
-#include "game/features/capture_draw/CaptureGachaPanel.h"
+#include "game/gacha/ui/CaptureGachaPanel.h"
 
 #include <algorithm>
 
@@ -14,14 +14,14 @@
 #include "game/shop/ui/ShopHelper.h"
 #include "game/items/ItemKeys.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/kit/AudioController.h"
-#include "game/features/capture_draw/CaptureGachaMachine.h"
+#include "game/gacha/CaptureGachaMachine.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/animals/ui/DrawResultDialogs.h"
 #include "game/animals/ui/RewardListDialog.h"
-#include "game/views/capture_draw/CaptureViews.h"
+#include "game/gacha/ui/CaptureViews.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "model/DrawArena.h"
 

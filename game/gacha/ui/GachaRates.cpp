@@ -1,4 +1,4 @@
-#include "game/features/capture_draw/GachaRates.h"
+#include "game/gacha/ui/GachaRates.h"
 
 #include <algorithm>
 #include <map>
@@ -14,7 +14,7 @@
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemKeys.h"
-#include "game/classes3/rules/ClawMachine.h"
+#include "game/gacha/ClawMachine.h"
 #include "model/DrawArena.h"
 
 using namespace Core::Model::DrawCard;

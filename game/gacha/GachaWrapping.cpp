@@ -1,4 +1,4 @@
-#include "game/views/capture_draw/GachaWrapping.h"
+#include "game/gacha/GachaWrapping.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "game/features/capture_draw/CaptureGachaMachine.h"
+#include "game/gacha/CaptureGachaMachine.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,7 +19,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemKeys.h"
 #include "game/kit/AudioController.h"
-#include "game/features/capture_draw/WallBounce.h"
+#include "game/gacha/WallBounce.h"
 #include "game/survival/ui/ViewCameraManager.h"
 
 namespace tw = engine::tween;
