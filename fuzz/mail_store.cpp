@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/app/GameData.h"
-#include "game/classes3/services/MailStore.h"
+#include "game/mail/MailStore.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
 

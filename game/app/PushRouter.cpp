@@ -10,7 +10,7 @@
 #include "game/gacha/ClawMachine.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/app/StatEventRelay.h"
-#include "game/classes3/services/MailStore.h"
+#include "game/mail/MailStore.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/views/activity/ActivityMgr.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"

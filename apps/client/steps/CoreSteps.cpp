@@ -21,7 +21,7 @@
 #include "game/app/ConfigSync.h"
 #include "game/app/ui/LoginSequence.h"
 #include "game/app/GameData.h"
-#include "game/classes3/services/MailRequests.h"
+#include "game/mail/MailRequests.h"
 #include "model/Item.h"
 #include "model/UserData.h"
 #include "platform/account/LoginHelper.h"

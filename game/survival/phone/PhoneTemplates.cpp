@@ -20,7 +20,7 @@
 #include "game/views/account/PersonalizationDialog.h"
 #include "game/kit/ui/OptionDialog.h"
 #include "game/views/prosperity/ProsperityDetailDialog.h"
-#include "game/views/mail/MailBoxDialog.h"
+#include "game/mail/ui/MailBoxDialog.h"
 #include "game/views/settings/SettingDialog.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/views/mail/MailBoxDialog.h"
+#include "game/mail/ui/MailBoxDialog.h"
 #include "tests/game/mail/MailFixture.h"
 
 namespace mail_test {

@@ -22,7 +22,7 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"
-#include "game/classes3/services/MailStore.h"
+#include "game/mail/MailStore.h"
 #include "game/app/RequestSender.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/SocialMail.h"

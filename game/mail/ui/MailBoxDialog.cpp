@@ -1,4 +1,4 @@
-#include "game/views/mail/MailBoxDialog.h"
+#include "game/mail/ui/MailBoxDialog.h"
 
 #include <algorithm>
 
@@ -14,8 +14,8 @@
 #include "game/classes1/activities/TipManager.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
-#include "game/classes3/services/MailRequests.h"
-#include "game/classes3/services/MailStore.h"
+#include "game/mail/MailRequests.h"
+#include "game/mail/MailStore.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

@@ -1,4 +1,4 @@
-#include "game/classes3/services/MailStore.h"
+#include "game/mail/MailStore.h"
 
 #include <algorithm>
 

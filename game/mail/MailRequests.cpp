@@ -1,4 +1,4 @@
-#include "game/classes3/services/MailRequests.h"
+#include "game/mail/MailRequests.h"
 
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
