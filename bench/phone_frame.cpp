@@ -15,9 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/ConditionService.h"
-#include "game/classes3/phone/PhoneService.h"
-#include "game/survival/phone/Phone.h"
-#include "game/survival/phone/PhoneUIManager.h"
+#include "game/phone/ui/PhoneService.h"
+#include "game/phone/ui/Phone.h"
+#include "game/phone/ui/PhoneUIManager.h"
 #include "model/Component.h"
 
 #include "BenchSupport.h"

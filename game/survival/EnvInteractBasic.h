@@ -11,7 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
-#include "game/classes3/phone/EnvInteraction.h"
+#include "game/phone/EnvInteraction.h"
 
 namespace engine {
 class AnimationPlayer;

@@ -18,7 +18,7 @@
 #include "game/race/Racer.h"
 #include "game/race/TrackBuilder.h"
 #include "game/app/SceneLoader.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/app/GameData.h"
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/app/GameplayRequests.h"

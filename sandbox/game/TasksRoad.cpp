@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/classes1/activities/TaskInfoItemAdapterView.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/app/GameData.h"
 #include "game/features/tasks/ActiveTaskDialog.h"
 #include "game/views/activity/ActivityConfigHandler.h"

@@ -21,7 +21,7 @@
 #include "game/homeland/ModelAliases.h"
 #include "game/app/ConditionService.h"
 #include "game/classes3/rules/GuideManager.h"
-#include "game/survival/phone/PhoneSteps.h"
+#include "game/phone/ui/PhoneSteps.h"
 #include "model/Component.h"
 #include "model/Element.h"
 #include "proto/public/public.pb.h"

@@ -15,7 +15,7 @@
 #include "game/race/RaceUtils.h"
 #include "game/items/BoxConfigs.h"
 #include "game/app/ServerUrl.h"
-#include "game/classes3/phone/RankListEvents.h"
+#include "game/phone/RankListEvents.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/eventbus/EventBus.h"
-#include "game/classes3/phone/RankListEvents.h"
+#include "game/phone/RankListEvents.h"
 #include "game/views/activity/ActivityEvents.h"
 
 void TaskInfoItemAdapterView::InitData() {

@@ -6,7 +6,7 @@
 #include "game/classes2/common/GuideDialogs.h"
 #include "game/app/ConditionService.h"
 #include "game/app/NotifyService.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/classes3/rules/GuideRunners.h"
 #include "game/classes3/rules/MapGuideChain.h"
 #include "game/survivalworld/guide/GuideEightDialog.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/classes1/activities/TaskRow.h"
-#include "game/classes3/phone/PhoneDialog.h"
+#include "game/phone/ui/PhoneDialog.h"
 
 namespace engine::ui {
 class Text;

@@ -11,7 +11,7 @@
 #include "game/views/ranks/RankItemViews.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
 #include "proto/game/response.pb.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "ui/dialogs/DialogUtil.h"
 
 RankingListDialog* RankingListDialog::Open(int32_t gameType, std::function<void()> onPlay) {

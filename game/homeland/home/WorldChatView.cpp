@@ -12,7 +12,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/social/ChatViewExt.h"
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/app/UserStorage.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "ui/dialogs/Dialog.h"

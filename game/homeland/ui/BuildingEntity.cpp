@@ -16,7 +16,7 @@
 #include "game/homeland/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ui/CoreGameCanvas.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "model/ElementConfig.h"
 #include "platform/account/LoginHelper.h"

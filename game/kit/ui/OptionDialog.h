@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/classes3/phone/PhoneDialog.h"
+#include "game/phone/ui/PhoneDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

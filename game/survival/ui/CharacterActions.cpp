@@ -9,7 +9,7 @@
 #include "game/survival/CharacterVehicle.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/kit/Haptics.h"
-#include "game/classes3/phone/EnvInteraction.h"
+#include "game/phone/EnvInteraction.h"
 #include "game/homeland/BackItemManager.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/items/RewardAnimator.h"

@@ -12,7 +12,7 @@
 #include "game/animals/ui/AnimalViewData.h"
 #include "game/classes2/views/ClanViewData.h"
 #include "game/items/ItemKeys.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/features/photo/PhotoDialog.h"
 #include "game/rooms/ui/RoomBuildingDialog.h"

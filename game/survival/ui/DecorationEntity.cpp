@@ -12,7 +12,7 @@
 #include "proto/general_proto_msg.pb.h"
 #include "game/homeland/ModelAssets.h"
 #include "engine/tween/Tween.h"
-#include "game/classes3/phone/EnvInteraction.h"
+#include "game/phone/EnvInteraction.h"
 #include "game/homeland/ui/Decorate3Select1Dialog.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterPlayer.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/app/ui/LoginSequence.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/views/account/LoginPanel.h"
 #include "platform/account/LoginHelper.h"
 #include "ui/dialogs/DialogUtil.h"

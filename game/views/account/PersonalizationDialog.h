@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/phone/PhoneDialog.h"
+#include "game/phone/ui/PhoneDialog.h"
 #include "game/views/account/Gender.h"
 #include "ui/dialogs/Dialog.h"
 

@@ -26,7 +26,7 @@
 #include "game/harvestbattle/ui/HarvestDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
-#include "game/survival/phone/PhoneTemplates.h"
+#include "game/phone/ui/PhoneTemplates.h"
 #include "game/views/account/EmailLoginDialog.h"
 #include "game/views/account/LoginGroupDialog.h"
 #include "game/arena/ui/ArenaTemplates.h"

@@ -16,7 +16,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/classes3/phone/RankListEvents.h"
+#include "game/phone/RankListEvents.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"

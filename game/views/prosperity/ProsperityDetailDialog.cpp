@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
 #include "game/classes2/services/ProsperityLookup.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Animal.h"

@@ -13,7 +13,7 @@
 #include "foundation/kit/EngineKit.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/classes2/services/ProsperityLookup.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityMsgHandler.h"
 #include "game/kit/ui/StageDisplayItem.h"

@@ -7,7 +7,7 @@
 
 #include "engine/base/Delegate.h"
 #include "game/classes2/views/ProsperityRoadData.h"
-#include "game/classes3/phone/PhoneDialog.h"
+#include "game/phone/ui/PhoneDialog.h"
 #include "ui/lists/OSAListBase.h"
 
 namespace engine::ui {

@@ -20,7 +20,7 @@
 #include "game/app/LanguageList.h"
 #include "game/app/LanguagePack.h"
 #include "game/app/NotifyService.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/kit/ui/OptionDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "game/app/GameData.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
-#include "game/classes3/phone/PhoneDialog.h"
+#include "game/phone/ui/PhoneDialog.h"
 #include "game/features/settings/SoundEffectsToggledEvent.h"
 
 class WrappedSlider;

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/classes2/common/ChatTabInfo.h"
-#include "game/classes3/phone/PhoneDialog.h"
+#include "game/phone/ui/PhoneDialog.h"
 #include "game/views/social/ConversationViewModel.h"
 
 namespace engine::ui {

@@ -14,7 +14,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/classes1/activities/TaskInfoItemAdapterView.h"
 #include "game/app/ui/RedDotService.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/features/tasks/ActiveTaskDialog.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"

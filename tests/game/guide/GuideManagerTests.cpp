@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/survival/WorldObserverFactory.h"
 #include "game/homeland/AccountLevelLookup.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/classes3/rules/GuideManager.h"
 #include "game/classes3/rules/GuideRunners.h"
 #include "game/classes3/rules/MapGuideChain.h"

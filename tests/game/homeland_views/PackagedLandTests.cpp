@@ -17,7 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "game/homeland/EnvironmentManager.h"
-#include "game/classes3/phone/EnvInteraction.h"
+#include "game/phone/EnvInteraction.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 #include "game/survival/EnvTriggers.h"

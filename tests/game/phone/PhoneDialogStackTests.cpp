@@ -13,8 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/phone/PhoneDialog.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/views/prosperity/ProsperityMainDialog.h"
 #include "ui/UiFixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/classes3/phone/PhonePlacement.h"
+#include "game/phone/PhonePlacement.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/phone/PhoneDialog.h"
-#include "game/classes3/phone/PhoneService.h"
-#include "game/survival/phone/AppItem.h"
-#include "game/survival/phone/ChatPhoneMsg.h"
-#include "game/survival/phone/Phone.h"
-#include "game/survival/phone/PhoneUIManager.h"
+#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/ui/PhoneService.h"
+#include "game/phone/ui/AppItem.h"
+#include "game/phone/ChatPhoneMsg.h"
+#include "game/phone/ui/Phone.h"
+#include "game/phone/ui/PhoneUIManager.h"
 #include "model/Component.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/app/LanguageList.h"
 #include "game/app/NotifyService.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "game/kit/ui/OptionDialog.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"

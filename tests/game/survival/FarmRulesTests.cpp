@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenShapes.h"
 #include "game/homeland/BackItemManager.h"
-#include "game/classes3/phone/EnvInteraction.h"
+#include "game/phone/EnvInteraction.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/ui/CharacterActions.h"
 #include "game/survival/CharacterNPC.h"

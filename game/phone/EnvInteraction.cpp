@@ -1,4 +1,4 @@
-#include "game/classes3/phone/EnvInteraction.h"
+#include "game/phone/EnvInteraction.h"
 
 #include "game/survival/CharacterVehicle.h"
 #include "game/survival/Character.h"

@@ -1,4 +1,4 @@
-#include "game/classes3/phone/PhonePlacement.h"
+#include "game/phone/PhonePlacement.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,13 +1,13 @@
-#include "game/survival/phone/PhoneSteps.h"
+#include "game/phone/ui/PhoneSteps.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/phone/PhoneService.h"
-#include "game/survival/phone/AppItem.h"
-#include "game/survival/phone/PhoneMainDialog.h"
+#include "game/phone/ui/PhoneService.h"
+#include "game/phone/ui/AppItem.h"
+#include "game/phone/ui/PhoneMainDialog.h"
 #include "model/Component.h"
 #include "ui/dialogs/Dialog.h"
 

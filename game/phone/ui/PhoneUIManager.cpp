@@ -1,4 +1,4 @@
-#include "game/survival/phone/PhoneUIManager.h"
+#include "game/phone/ui/PhoneUIManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +13,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/phone/PhoneDialog.h"
-#include "game/classes3/phone/PhoneService.h"
-#include "game/survival/phone/Phone.h"
-#include "game/survival/phone/PhoneMainDialog.h"
+#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/ui/PhoneService.h"
+#include "game/phone/ui/Phone.h"
+#include "game/phone/ui/PhoneMainDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace {

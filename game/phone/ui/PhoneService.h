@@ -17,8 +17,8 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/app/ConditionService.h"
-#include "game/classes3/phone/PhoneDialogStack.h"
-#include "game/classes3/phone/PhonePlacement.h"
+#include "game/phone/ui/PhoneDialogStack.h"
+#include "game/phone/PhonePlacement.h"
 
 namespace engine {
 class Transform;

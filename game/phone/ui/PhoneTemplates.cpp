@@ -1,4 +1,4 @@
-#include "game/survival/phone/PhoneTemplates.h"
+#include "game/phone/ui/PhoneTemplates.h"
 
 #include <functional>
 #include <string>
@@ -12,11 +12,11 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/survival/phone/AppItem.h"
-#include "game/survival/phone/Phone.h"
-#include "game/survival/phone/PhoneGuide.h"
-#include "game/survival/phone/PhoneMainDialog.h"
-#include "game/survival/phone/PhoneUIManager.h"
+#include "game/phone/ui/AppItem.h"
+#include "game/phone/ui/Phone.h"
+#include "game/phone/ui/PhoneGuide.h"
+#include "game/phone/ui/PhoneMainDialog.h"
+#include "game/phone/ui/PhoneUIManager.h"
 #include "game/views/account/PersonalizationDialog.h"
 #include "game/kit/ui/OptionDialog.h"
 #include "game/views/prosperity/ProsperityDetailDialog.h"

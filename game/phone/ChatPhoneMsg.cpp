@@ -1,7 +1,7 @@
-#include "game/survival/phone/ChatPhoneMsg.h"
+#include "game/phone/ChatPhoneMsg.h"
 
 #include "game/app/ui/RedDotService.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 
 void ChatPhoneMsg::Awake() {
     // Held through a handle: a notice after this entry is gone does nothing.

@@ -10,7 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 
 class PhoneUIManager;
 struct PhoneUiGuideEvt;

@@ -1,4 +1,4 @@
-#include "game/survival/phone/AppItem.h"
+#include "game/phone/ui/AppItem.h"
 
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 #include "model/Component.h"
 
 namespace {

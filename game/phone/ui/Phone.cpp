@@ -1,4 +1,4 @@
-#include "game/survival/phone/Phone.h"
+#include "game/phone/ui/Phone.h"
 
 #include <memory>
 
@@ -10,8 +10,8 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/EngineKit.h"
-#include "game/survival/phone/PhoneTemplates.h"
-#include "game/survival/phone/PhoneUIManager.h"
+#include "game/phone/ui/PhoneTemplates.h"
+#include "game/phone/ui/PhoneUIManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 

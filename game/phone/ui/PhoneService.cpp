@@ -1,4 +1,4 @@
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 
 #include "engine/base/Format.h"
 #include "engine/core/Log.h"
@@ -6,7 +6,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/app/ui/RedDotService.h"
-#include "game/survival/phone/Phone.h"
+#include "game/phone/ui/Phone.h"
 #include "game/views/prosperity/ProsperityMainDialog.h"
 #include "model/Component.h"
 #include "ui/dialogs/Dialog.h"

@@ -1,8 +1,8 @@
-#include "game/classes3/phone/PhoneDialog.h"
+#include "game/phone/ui/PhoneDialog.h"
 
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes3/phone/PhoneService.h"
+#include "game/phone/ui/PhoneService.h"
 
 void PhoneDialog::AnnounceShown() {
     EventBusObj* bus = EventBusObj::Instance();

@@ -1,4 +1,4 @@
-#include "game/survival/phone/PhoneGuide.h"
+#include "game/phone/ui/PhoneGuide.h"
 
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
