@@ -27,7 +27,7 @@
 #include "game/homeland/ui/RoleManager.h"
 #include "game/homeland/home/WorldChatView.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/GuideArrowManager.h"
+#include "game/guide/GuideArrowManager.h"
 #include "ui/widgets/TipsBubble.h"
 
 #include "BenchSupport.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/rooms/ui/ActivityRoomRewardClaim.h"
-#include "game/classes2/AdventureGuides.h"
+#include "game/guide/AdventureGuides.h"
 #include "game/homeland/LandRegistry.h"
 #include "game/survival/CoreGame.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/classes1/guide/OperationsLands.h"
+#include "game/guide/OperationsLands.h"
 #include "game/homeland/LandDetailBuilder.h"
 
 class OperationsLandDetail : public LandDetail {

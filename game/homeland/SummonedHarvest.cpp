@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "game/classes1/guide/ConditionGuideCheck.h"
+#include "game/guide/ConditionGuideCheck.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/ElementStorageLogic.h"

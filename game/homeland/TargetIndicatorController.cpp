@@ -6,8 +6,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/classes1/guide/ConditionGuideCheck.h"
-#include "game/classes1/guide/GuideCamera.h"
+#include "game/guide/ConditionGuideCheck.h"
+#include "game/guide/ui/GuideCamera.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/IHasUiRoot.h"
 

@@ -20,7 +20,7 @@
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/WorkerTasks.h"
-#include "game/survivalworld/guide/PlayerProximityDetected.h"
+#include "game/guide/PlayerProximityDetected.h"
 
 namespace tw = engine::tween;
 

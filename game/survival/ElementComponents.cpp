@@ -1,6 +1,6 @@
 #include "game/survival/ElementComponents.h"
 
-#include "game/classes1/guide/ConditionGuideCheck.h"
+#include "game/guide/ConditionGuideCheck.h"
 #include "game/homeland/EleEntity.h"
 
 engine::GameObject* ElementComponents::ObjectOf(int32_t elementId) {

@@ -12,7 +12,7 @@
 #include "game/homeland/ModelAliases.h"
 #include "game/survival/RoleQuery.h"
 #include "game/survival/ui/HeadTipBubble.h"
-#include "game/survivalworld/guide/PlayerProximityDetected.h"
+#include "game/guide/PlayerProximityDetected.h"
 #include "model/ElementConfig.h"
 #include "model/RoleBird.h"
 #include "game/homeland/ElementQuery.h"

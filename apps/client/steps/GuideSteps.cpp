@@ -6,7 +6,7 @@
 
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
-#include "game/homeland/home/HomeGuideRoad.h"
+#include "game/guide/ui/HomeGuideRoad.h"
 #include "sandbox/game/GuideScenario.h"
 #include "sandbox/host/SandboxHost.h"
 

@@ -27,7 +27,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/classes1/guide/GoToRoad.h"
+#include "game/guide/ui/GoToRoad.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvestRoad.h"
 #include "game/harvestbattle/ui/HarvestScene.h"

@@ -20,7 +20,7 @@
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/app/ConditionService.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/phone/ui/PhoneSteps.h"
 #include "model/Component.h"
 #include "model/Element.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemKeys.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"
 #include "game/animals/ui/ResCardRarity.h"

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "game/classes2/common/GuideTargets.h"
+#include "game/guide/ui/GuideTargets.h"
 #include "game/animals/AnimalListItemData.h"
 #include "ui/lists/GridAdapterBase.h"
 

@@ -19,7 +19,7 @@
 #include "game/app/ConditionService.h"
 #include "game/items/ItemKeys.h"
 #include "game/gacha/ClawMachine.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/kit/UIShinyScale.h"

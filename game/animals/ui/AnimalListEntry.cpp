@@ -5,7 +5,7 @@
 #include "game/homeland/LandDetail.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/gacha/ClawMachine.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/animals/ui/AnimalListDialog.h"
 #include "model/Animal.h"

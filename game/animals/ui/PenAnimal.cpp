@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/crafting/ElementCraftingLogic.h"
-#include "game/classes1/guide/SourceGuide.h"
+#include "game/guide/ui/SourceGuide.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"

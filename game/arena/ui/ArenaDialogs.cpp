@@ -10,7 +10,7 @@
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/arena/ArenaState.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/app/GameData.h"
 #include "game/kit/AudioController.h"
 #include "game/survival/ui/CoreGameCanvas.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/guide/SourceGuide.h"
+#include "game/guide/ui/SourceGuide.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/app/ConditionService.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPrivileges.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -18,7 +18,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes1/guide/OperationsLands.h"
+#include "game/guide/OperationsLands.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ui/ItemIcons.h"
 #include "game/app/LandSceneSwitcher.h"

@@ -21,7 +21,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/guide/OperationsLands.h"
+#include "game/guide/OperationsLands.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ui/ItemIcons.h"
 #include "game/homeland/LandRegistry.h"

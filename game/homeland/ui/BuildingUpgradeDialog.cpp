@@ -9,7 +9,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/classes1/guide/SourceGuide.h"
+#include "game/guide/ui/SourceGuide.h"
 #include "game/kit/CountdownFormat.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementDataExtensions.h"

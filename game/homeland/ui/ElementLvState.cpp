@@ -4,7 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/classes1/guide/SourceGuide.h"
+#include "game/guide/ui/SourceGuide.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/LandDetail.h"
 #include "game/survival/WorldObserverFactory.h"

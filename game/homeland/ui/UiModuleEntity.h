@@ -13,7 +13,7 @@
 #include "game/homeland/LandRegistry.h"
 #include "game/kit/UiEntity.h"
 #include "game/app/ConditionService.h"
-#include "game/views/guide/CommonGuideClick.h"
+#include "game/guide/ui/CommonGuideClick.h"
 
 class CoreGameCanvas;
 

@@ -10,7 +10,7 @@
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/WarehouseIdleOutput.h"
 #include "game/survival/StorageFillState.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/homeland/elements/WareHouseButtonInfo.h"
 #include "game/homeland/ui/ElementSlotDialogs.h"
 #include "game/survival/CharacterPlayer.h"

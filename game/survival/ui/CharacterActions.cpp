@@ -24,7 +24,7 @@
 #include "game/survival/ui/BuildingStorage.h"
 #include "game/survival/interface/WareHouseTopInfo.h"
 #include "game/fishing/ui/CropFishPondEntity.h"
-#include "game/survivalworld/guide/PlayerProximityDetected.h"
+#include "game/guide/PlayerProximityDetected.h"
 #include "game/survival/RandomArea.h"
 #include "game/fishing/FishRodController.h"
 #include "protocol/model/ItemKey.h"

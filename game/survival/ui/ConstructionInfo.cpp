@@ -12,7 +12,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "game/classes1/guide/SourceGuide.h"
+#include "game/guide/ui/SourceGuide.h"
 #include "game/items/ui/ItemIcons.h"
 #include "game/homeland/EntityUpgrade.h"
 #include "model/ElementConfig.h"

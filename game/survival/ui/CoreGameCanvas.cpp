@@ -26,7 +26,7 @@
 #include "game/shop/ui/ShopDialog.h"
 #include "game/views/storage/PlayerStorageDialog.h"
 #include "game/views/activity/ActivityEvents.h"
-#include "game/features/guide/CommonGuideDialog.h"
+#include "game/guide/ui/CommonGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
 bool CoreGameCanvas::IsCoveredByDialog() const {

@@ -17,7 +17,7 @@
 #include "game/classes1/activities/ActivityRankInfoItem.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/phone/RankListEvents.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/views/activity/ActivityConfigHandler.h"
 #include "game/views/activity/ActivityEvents.h"
 #include "game/views/activity/ActivityMgr.h"

@@ -20,7 +20,7 @@
 #include "game/items/RewardMerge.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/classes2/services/ClanOrderSettlement.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/views/clan_order/ClanOrderGuideDialog.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"

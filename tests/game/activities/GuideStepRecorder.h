@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/app/ConditionService.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "model/Component.h"
 
 class GuideStepRecorder {

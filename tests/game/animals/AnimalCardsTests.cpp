@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"
 #include "game/animals/ui/AnimalCards.h"

@@ -20,7 +20,7 @@
 #include "game/kit/NamedTemplatePool.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "model/Component.h"
 #include "game/animals/AnimalBase.h"
 #include "game/kit/BaseEffect.h"

@@ -27,7 +27,7 @@
 #include "game/app/ServerClock.h"
 #include "game/arena/ArenaState.h"
 #include "game/app/ConditionService.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
 #include "game/kit/AudioController.h"

@@ -27,7 +27,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/math/Quaternion.h"
-#include "game/survivalworld/guide/GuideEntity.h"
+#include "game/guide/GuideEntity.h"
 
 namespace homeland_views_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/EventSystem.h"
-#include "game/classes1/guide/GuideCamera.h"
+#include "game/guide/ui/GuideCamera.h"
 
 namespace {
 

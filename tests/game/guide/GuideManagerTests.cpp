@@ -10,21 +10,21 @@
 #include "game/survival/WorldObserverFactory.h"
 #include "game/homeland/AccountLevelLookup.h"
 #include "game/phone/ui/PhoneService.h"
-#include "game/classes3/rules/GuideManager.h"
-#include "game/classes3/rules/GuideRunners.h"
-#include "game/classes3/rules/MapGuideChain.h"
+#include "game/guide/GuideManager.h"
+#include "game/guide/GuideRunners.h"
+#include "game/guide/MapGuideChain.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
 #include "game/homeland/HomelandFixture.h"
-#include "game/survival/GuideArrowManager.h"
+#include "game/guide/GuideArrowManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ui/PointBubbleBase.h"
-#include "game/survivalworld/guide/GuideEightDialog.h"
-#include "game/survivalworld/guide/GuideEntity.h"
-#include "game/survivalworld/guide/GuideTriggerNextBuilding.h"
+#include "game/guide/ui/GuideEightDialog.h"
+#include "game/guide/GuideEntity.h"
+#include "game/guide/GuideTriggerNextBuilding.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "model/Component.h"
@@ -334,7 +334,7 @@ TEST_F(GuideManagerTest, ResourceOneHundredOneWithoutTheExchangePointsAtTheTarge
 }  // namespace
 }  // namespace homeland_test
 
-#include "game/classes1/guide/ConditionGuideCheck.h"
+#include "game/guide/ConditionGuideCheck.h"
 
 namespace homeland_test {
 namespace {

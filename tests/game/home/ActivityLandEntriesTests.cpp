@@ -18,7 +18,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
 #include "game/items/CollectTargetRegistry.h"
-#include "game/classes1/guide/OperationsLands.h"
+#include "game/guide/OperationsLands.h"
 #include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
 #include "game/features/settings/GameOptions.h"

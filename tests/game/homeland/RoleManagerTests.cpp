@@ -28,14 +28,14 @@
 #include "game/survival/ui/FavorabilityMainTipDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "engine/ui/EventSystem.h"
-#include "game/classes1/guide/GuideCamera.h"
-#include "game/classes1/guide/NpcGreeting.h"
+#include "game/guide/ui/GuideCamera.h"
+#include "game/guide/NpcGreeting.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/survival/ui/CharacterAnim.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/items/ui/ResStars.h"
 #include "game/homeland/HeadTipStars.h"
-#include "game/survivalworld/guide/PlayerProximityDetected.h"
+#include "game/guide/PlayerProximityDetected.h"
 
 namespace homeland_test {
 namespace {

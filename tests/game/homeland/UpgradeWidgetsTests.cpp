@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/guide/ElementLocator.h"
+#include "game/guide/ElementLocator.h"
 #include "game/items/ItemAssets.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/app/ConditionService.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "game/homeland/RegisteredEntity.h"
-#include "game/survival/GuideArrowManager.h"
+#include "game/guide/GuideArrowManager.h"
 
 namespace homeland_views_test {
 namespace {

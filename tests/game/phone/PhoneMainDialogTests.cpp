@@ -15,7 +15,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/app/GameData.h"
-#include "game/features/guide/CommonGuideDialog.h"
+#include "game/guide/ui/CommonGuideDialog.h"
 #include "game/phone/ui/AppItem.h"
 #include "game/phone/ui/PhoneGuide.h"
 #include "game/phone/ui/PhoneMainDialog.h"

@@ -21,7 +21,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes1/guide/SourceGuide.h"
+#include "game/guide/ui/SourceGuide.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/homeland/BuildingUpgrade.h"
 #include "game/survival/ui/ConstructionInfo.h"

@@ -19,7 +19,7 @@
 #include "engine/ui/Button.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/homeland/ui/NoEnoughStarDialog.h"
-#include "game/features/guide/CommonGuideDialog.h"
+#include "game/guide/ui/CommonGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/survival/VehicleInteract.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/survivalworld/guide/PlayerProximityDetected.h"
+#include "game/guide/PlayerProximityDetected.h"
 #include "foundation/kit/TimeKit.h"
 #include "model/ElementConfig.h"
 #include "model/RoleBird.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/Dictionary.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 
 class MapGuideChain {
 public:

@@ -1,4 +1,4 @@
-#include "game/classes1/guide/ElementLocator.h"
+#include "game/guide/ElementLocator.h"
 
 #include <unordered_map>
 

@@ -1,9 +1,9 @@
-#include "game/classes1/guide/GoToRoad.h"
+#include "game/guide/ui/GoToRoad.h"
 
 
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes1/guide/SourceGuide.h"
+#include "game/guide/ui/SourceGuide.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/TargetIndicatorController.h"
 #include "game/survival/CoreGame.h"

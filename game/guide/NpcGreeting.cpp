@@ -1,8 +1,8 @@
-#include "game/classes1/guide/NpcGreeting.h"
+#include "game/guide/NpcGreeting.h"
 
 #include "engine/core/Ref.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes1/guide/GuideCamera.h"
+#include "game/guide/ui/GuideCamera.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/ui/RoleManager.h"
 #include "game/survival/ui/CharacterAnim.h"

@@ -1,4 +1,4 @@
-#include "game/survival/GuideArrowManager.h"
+#include "game/guide/GuideArrowManager.h"
 
 #include <cmath>
 #include <string>

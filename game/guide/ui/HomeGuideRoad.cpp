@@ -1,4 +1,4 @@
-#include "game/homeland/home/HomeGuideRoad.h"
+#include "game/guide/ui/HomeGuideRoad.h"
 
 #include <algorithm>
 
@@ -14,11 +14,11 @@
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/SceneLoader.h"
 #include "game/app/ConfigTables.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
-#include "game/features/guide/CommonGuideDialog.h"
-#include "game/features/guide/GameConversationDialog.h"
+#include "game/guide/ui/CommonGuideDialog.h"
+#include "game/guide/ui/GameConversationDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/UiModuleEntity.h"

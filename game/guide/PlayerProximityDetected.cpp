@@ -1,4 +1,4 @@
-#include "game/survivalworld/guide/PlayerProximityDetected.h"
+#include "game/guide/PlayerProximityDetected.h"
 
 #include <cstdint>
 

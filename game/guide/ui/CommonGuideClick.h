@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/classes2/common/GuideTargets.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/ui/GuideTargets.h"
+#include "game/guide/GuideManager.h"
 
 namespace engine::ui {
 class Button;

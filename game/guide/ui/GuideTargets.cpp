@@ -1,10 +1,10 @@
-#include "game/classes2/common/GuideTargets.h"
+#include "game/guide/ui/GuideTargets.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "engine/ui/Canvas.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 
 namespace {
 // In registration order; a target's type and step are read at look-up (a scene sets them after

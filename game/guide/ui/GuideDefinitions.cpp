@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/classes2/common/GuideDialogs.h"
+#include "game/guide/ui/GuideDialogs.h"
 #include "game/app/ConditionService.h"
 #include "game/app/NotifyService.h"
 #include "game/phone/ui/PhoneService.h"
-#include "game/classes3/rules/GuideRunners.h"
-#include "game/classes3/rules/MapGuideChain.h"
-#include "game/survivalworld/guide/GuideEightDialog.h"
+#include "game/guide/GuideRunners.h"
+#include "game/guide/MapGuideChain.h"
+#include "game/guide/ui/GuideEightDialog.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/activity/ActivityBpUtils.h"

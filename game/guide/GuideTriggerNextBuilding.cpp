@@ -1,6 +1,6 @@
-#include "game/survivalworld/guide/GuideTriggerNextBuilding.h"
+#include "game/guide/GuideTriggerNextBuilding.h"
 
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/survival/CharacterPlayer.h"
 
 void GuideTriggerNextBuilding::OnActorEnter(Character* actor) {

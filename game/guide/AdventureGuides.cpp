@@ -1,6 +1,6 @@
-#include "game/classes2/AdventureGuides.h"
+#include "game/guide/AdventureGuides.h"
 
-#include "game/classes3/rules/MapGuideChain.h"
+#include "game/guide/MapGuideChain.h"
 
 void AdventureGuides::Trigger(int step) {
     triggered.push_back(step);

@@ -1,4 +1,4 @@
-#include "game/views/guide/CommonGuideClick.h"
+#include "game/guide/ui/CommonGuideClick.h"
 
 #include "engine/ui/Button.h"
 

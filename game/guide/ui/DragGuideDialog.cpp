@@ -1,4 +1,4 @@
-#include "game/views/guide/DragGuideDialog.h"
+#include "game/guide/ui/DragGuideDialog.h"
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/features/guide/CommonGuideDialog.h"
+#include "game/guide/ui/CommonGuideDialog.h"
 
 namespace tw = engine::tween;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 
 enum class ModuleType : int32_t;
 

@@ -1,4 +1,4 @@
-#include "game/classes1/guide/ConditionGuideCheck.h"
+#include "game/guide/ConditionGuideCheck.h"
 
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/HomelandContext.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/kit/GameModeModule.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 
 class AdventureGuides : public GameModeModule {
 public:

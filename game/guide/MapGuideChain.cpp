@@ -1,17 +1,17 @@
-#include "game/classes3/rules/MapGuideChain.h"
+#include "game/guide/MapGuideChain.h"
 
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/classes1/guide/GuideCamera.h"
+#include "game/guide/ui/GuideCamera.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/survival/WorldObserverFactory.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/ElementQuery.h"
 #include "game/homeland/LandDetailExtensions.h"
-#include "game/classes3/rules/GuideRunners.h"
-#include "game/survival/GuideArrowManager.h"
+#include "game/guide/GuideRunners.h"
+#include "game/guide/GuideArrowManager.h"
 #include "model/Component.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"

@@ -1,4 +1,4 @@
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/survivalworld/guide/GuideEntity.h"
+#include "game/guide/GuideEntity.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/birds/HomelandBird.h"
 #include "game/kit/AssetShortcuts.h"
-#include "game/classes3/rules/GuideManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ui/PointBubbleBase.h"
 #include "game/survival/SceneCameraManager.h"

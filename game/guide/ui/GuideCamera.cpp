@@ -1,4 +1,4 @@
-#include "game/classes1/guide/GuideCamera.h"
+#include "game/guide/ui/GuideCamera.h"
 
 #include <cmath>
 

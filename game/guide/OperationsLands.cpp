@@ -1,4 +1,4 @@
-#include "game/classes1/guide/OperationsLands.h"
+#include "game/guide/OperationsLands.h"
 
 #include "foundation/kit/TimeKit.h"
 #include "game/app/GameData.h"

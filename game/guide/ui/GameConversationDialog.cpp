@@ -1,4 +1,4 @@
-#include "game/features/guide/GameConversationDialog.h"
+#include "game/guide/ui/GameConversationDialog.h"
 
 #include "engine/base/Text.h"
 #include "engine/core/Template.h"

@@ -1,9 +1,9 @@
-#include "game/classes2/common/GuideDialogs.h"
+#include "game/guide/ui/GuideDialogs.h"
 
 #include "engine/core/Ref.h"
 #include "engine/tasks/Waits.h"
-#include "game/classes2/common/GuideTargets.h"
-#include "game/features/guide/CommonGuideDialog.h"
+#include "game/guide/ui/GuideTargets.h"
+#include "game/guide/ui/CommonGuideDialog.h"
 
 CommonGuideDialog* GuideDialogs::Show(GuideClickTarget* target, std::shared_ptr<CommonGuideContext> context,
                                       std::function<void()> onFinished) {

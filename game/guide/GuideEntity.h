@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/classes2/GuideEntityBase.h"
+#include "game/guide/GuideEntityBase.h"
 #include "game/items/MotionKit.h"
 
 class Bird;

@@ -1,11 +1,11 @@
-#include "game/classes1/guide/SourceGuide.h"
+#include "game/guide/ui/SourceGuide.h"
 
 #include <limits>
 
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "game/classes1/activities/TipManager.h"
-#include "game/classes1/guide/ConditionGuideCheck.h"
+#include "game/guide/ConditionGuideCheck.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/ElementQuery.h"

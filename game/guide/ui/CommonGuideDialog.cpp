@@ -1,4 +1,4 @@
-#include "game/features/guide/CommonGuideDialog.h"
+#include "game/guide/ui/CommonGuideDialog.h"
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/common/GuideTargets.h"
+#include "game/guide/ui/GuideTargets.h"
 #include "game/survival/ui/ViewCameraManager.h"
 #include "ui/dialogs/DialogUtil.h"
 

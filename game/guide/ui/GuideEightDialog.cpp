@@ -1,4 +1,4 @@
-#include "game/survivalworld/guide/GuideEightDialog.h"
+#include "game/guide/ui/GuideEightDialog.h"
 
 #include <string>
 
