@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/views/activity/ActivityConfigHandler.h"
-#include "game/views/activity/ActivityMgr.h"
+#include "game/activities/ActivityConfigHandler.h"
+#include "game/activities/ActivityMgr.h"
 #include "proto/game/response.pb.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/items/ItemKeys.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/app/PushRouter.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "model/UserData.h"
 
 namespace {

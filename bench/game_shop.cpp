@@ -15,7 +15,7 @@
 #include "game/shop/ui/ShopHelper.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/shop/ui/ShopPanel.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 
 #include "game/shop/ShopGoodsSync.h"
 #include "game/shop/ShopTabSync.h"

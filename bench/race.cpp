@@ -25,7 +25,7 @@
 #include "game/race/RaceStateMachine.h"
 #include "game/race/ui/RaceScene.h"
 #include "game/race/RuzadAzurUrazade.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 
 #include "BenchSupport.h"
 

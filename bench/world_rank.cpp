@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "game/views/activity/ActivitiesDialogConfig.h"
-#include "game/views/activity/ActivityConfigHandler.h"
-#include "game/views/activity/ActivityMgr.h"
+#include "game/activities/ActivitiesDialogConfig.h"
+#include "game/activities/ActivityConfigHandler.h"
+#include "game/activities/ActivityMgr.h"
 #include "protocol/model/json/DocumentJson.h"
 
 namespace {

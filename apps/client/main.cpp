@@ -57,7 +57,7 @@
 #include "game/app/LauncherSettings.h"
 #include "game/app/LocalStorageMono.h"
 #include "game/app/ui/SplashPage.h"
-#include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/views/account/LoginGroupDialog.h"
 #include "game/survival/ui/ViewCameraManager.h"
 #include "game/kit/ui/CommonMsgDialog.h"

@@ -19,7 +19,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "foundation/launcher/AssetStartup.h"
 #include "foundation/launcher/DontDestroyLoader.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes3/services/AccountService.h"
 #include "game/app/GameAnalytics.h"
 #include "game/app/LanguageList.h"

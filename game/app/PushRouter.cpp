@@ -12,7 +12,7 @@
 #include "game/app/StatEventRelay.h"
 #include "game/mail/MailStore.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
-#include "game/views/activity/ActivityMgr.h"
+#include "game/activities/ActivityMgr.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 
 PushRouter::PushRouter() {

@@ -12,7 +12,7 @@
 #include "game/app/EventRequestFactory.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "model/DrawArena.h"
 #include "model/Social.h"
 #include "model/UserData.h"

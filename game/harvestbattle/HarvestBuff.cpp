@@ -9,7 +9,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/harvestbattle/HarvestBattleData.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 
 namespace {
 std::vector<std::string_view> Split(std::string_view s) {

@@ -15,7 +15,7 @@
 #include "game/harvestbattle/HarvestConstants.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/HarvestProps.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 
 namespace {
 using Json = nlohmann::json;

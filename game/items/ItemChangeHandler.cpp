@@ -10,8 +10,8 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/shop/ShopChangeHandler.h"
 #include "game/items/ItemKeys.h"
-#include "game/views/activity/ActivityEvents.h"
-#include "game/views/activity/ActivityMgr.h"
+#include "game/activities/ActivityEvents.h"
+#include "game/activities/ActivityMgr.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "game/race/RaceEvents.h"
 
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 
 EventBus* RaceEvents::Bus() { return ActivityEvents::Bus(); }

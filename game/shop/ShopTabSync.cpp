@@ -4,7 +4,7 @@
 #include "game/shop/ShopEvents.h"
 #include "game/app/GameData.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
 

@@ -1,8 +1,8 @@
 #include "sandbox/game/IslandRankRoad.h"
 
 #include "engine/core/GameObject.h"
-#include "game/homeland/home/ActivityLandEntries.h"
-#include "game/views/activity/ActivityLandRankDialog.h"
+#include "game/activities/ui/ActivityLandEntries.h"
+#include "game/activities/ui/ActivityLandRankDialog.h"
 #include "sandbox/game/RoadFrames.h"
 #include "ui/dialogs/DialogUtil.h"
 

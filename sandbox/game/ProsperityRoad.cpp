@@ -5,7 +5,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/views/activity/ActivityMsgHandler.h"
+#include "game/activities/ActivityMsgHandler.h"
 #include "model/Activity.h"
 #include "proto/general_proto_msg.pb.h"
 

@@ -49,7 +49,7 @@
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
 #include "game/classes3/settings/GameSettings.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "model/DrawArena.h"
 #include "model/Resource.h"

@@ -22,7 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/app/ServerClock.h"
 #include "game/views/social/ChatDialog.h"

@@ -19,7 +19,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes2/services/ChatTranslation.h"
 #include "game/classes2/services/TranslationClient.h"
 #include "game/classes2/views/ChatCards.h"

@@ -19,7 +19,7 @@
 #include "game/items/ui/ItemIcons.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/RequestSender.h"
-#include "game/views/activity/ActivityMgr.h"
+#include "game/activities/ActivityMgr.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/views/clan_order/ClanOrderRank.h"
 #include "game/kit/ui/BubbleController.h"

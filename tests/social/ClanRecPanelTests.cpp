@@ -10,7 +10,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes2/views/ClanViewData.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/views/social/ClanRecPanel.h"

@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes2/services/GiftService.h"
 #include "game/app/GameData.h"
 #include "game/views/social/GiftView.h"

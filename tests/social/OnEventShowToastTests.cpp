@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/views/social/ClanMainDialog.h"
 #include "game/views/social/OnEventShowToast.h"

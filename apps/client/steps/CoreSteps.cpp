@@ -29,7 +29,7 @@
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/host/SandboxHost.h"
-#include "game/views/activity/ActivityBpUtils.h"
+#include "game/activities/ActivityBpUtils.h"
 #include "social/chat/ChatIntegration.h"
 #include "social/chat/ChatNotify.h"
 #include "social/chat/MsgStruct.h"

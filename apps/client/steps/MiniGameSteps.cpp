@@ -49,7 +49,7 @@
 #include "game/survival/TileEntity.h"
 #include "game/survival/ui/DecorationEntity.h"
 #include "game/survival/ui/TileEntityUpgrade.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "model/Land.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"

@@ -23,7 +23,7 @@
 #include "game/items/ItemChangeHandler.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/kit/UIShinyScale.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/animals/ui/AnimalDetailDialog.h"
 #include "game/animals/ui/AnimalUpgradeDialog.h"
 #include "game/animals/ui/AnimalViewData.h"

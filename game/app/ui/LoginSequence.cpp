@@ -21,7 +21,7 @@
 #include "game/classes2/services/ClanOrderSettlement.h"
 #include "game/classes2/services/GiftService.h"
 #include "game/app/RequestSender.h"
-#include "game/views/activity/ActivityMsgHandler.h"
+#include "game/activities/ActivityMsgHandler.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "game/app/ui/SplashPage.h"
 #include "game/views/account/LoginGroupDialog.h"

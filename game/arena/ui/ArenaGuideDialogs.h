@@ -1,6 +1,6 @@
 #pragma once
 // The arena's rules dialogs: the activity rules dialog under the arena's own dialog types.
-#include "game/classes1/activities/ActivityGuideDialog.h"
+#include "game/activities/ui/ActivityGuideDialog.h"
 
 class ArenaGuideDialog : public ActivityGuideDialog {};
 class ArenaBpGuideDialog : public ActivityGuideDialog {};

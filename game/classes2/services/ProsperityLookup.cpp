@@ -2,7 +2,7 @@
 
 #include "game/app/ConfigTables.h"
 #include "game/app/GameData.h"
-#include "game/views/activity/ActivityMgr.h"
+#include "game/activities/ActivityMgr.h"
 #include "model/Activity.h"
 #include "model/Component.h"
 #include "model/Shop.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"

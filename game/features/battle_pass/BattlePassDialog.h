@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
-#include "game/views/activity/ActivityBpUtils.h"
+#include "game/activities/ActivityBpUtils.h"
 #include "ui/dialogs/Dialog.h"
 
 class BattlePassPanel;

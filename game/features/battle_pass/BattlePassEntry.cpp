@@ -14,9 +14,9 @@
 #include "game/kit/BaseEffect.h"
 #include "game/kit/Haptics.h"
 #include "game/items/RewardAnimator.h"
-#include "game/views/activity/ActivityBpUtils.h"
-#include "game/views/activity/ActivityEvents.h"
-#include "game/views/activity/ActivityMgr.h"
+#include "game/activities/ActivityBpUtils.h"
+#include "game/activities/ActivityEvents.h"
+#include "game/activities/ActivityMgr.h"
 #include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -10,7 +10,7 @@
 #include "game/shop/ShopGoodsHelper.h"
 #include "game/app/ServerClock.h"
 #include "game/shop/ui/PurchaseCostViews.h"
-#include "game/views/activity/ActivityBpUtils.h"
+#include "game/activities/ActivityBpUtils.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"
 

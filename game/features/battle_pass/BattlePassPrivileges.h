@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/views/activity/ActivityBpUtils.h"
+#include "game/activities/ActivityBpUtils.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/views/activity/ActivityBpUtils.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityBpUtils.h"
+#include "game/activities/ActivityEvents.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

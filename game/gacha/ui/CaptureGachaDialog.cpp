@@ -6,7 +6,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/gacha/ui/CaptureGachaPanel.h"
 #include "game/gacha/ui/GachaRates.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 
 void CaptureGachaDialog::Show() {

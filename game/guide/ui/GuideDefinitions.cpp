@@ -12,8 +12,8 @@
 #include "game/guide/ui/GuideEightDialog.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/survival/ui/CoreGameCanvas.h"
-#include "game/views/activity/ActivityBpUtils.h"
-#include "game/views/activity/CommonActivityViewMgr.h"
+#include "game/activities/ActivityBpUtils.h"
+#include "game/activities/ui/CommonActivityViewMgr.h"
 #include "ui/dialogs/DialogUtil.h"
 
 using GuideRunners::Call;

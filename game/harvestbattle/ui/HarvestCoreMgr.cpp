@@ -12,7 +12,7 @@
 #include "game/app/GameplayRequests.h"
 #include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 
 void CountDownGameState::Tick(float frameTime) {

@@ -18,7 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/kit/AudioController.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 
 void RankItemView::Init(int32_t playerUid, int32_t name) {

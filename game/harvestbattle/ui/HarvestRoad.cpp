@@ -22,7 +22,7 @@
 #include "model/UserData.h"
 #include "game/app/GameplayRequests.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "foundation/kit/CollectionKit.h"
 #include "game/app/GameAnalytics.h"
 #include "game/kit/AudioController.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "proto/general_proto_msg.pb.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "game/kit/AudioController.h"
 #include "game/kit/Haptics.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 
 using engine::Vector3;
 

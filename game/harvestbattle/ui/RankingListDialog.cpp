@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/views/ranks/WorldRankEvents.h"
 #include "game/views/ranks/RankItemViews.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"

@@ -19,7 +19,7 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/shop/ui/ShopExBanner.h"
 #include "game/shop/ui/ShopPanel.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "model/Resource.h"

@@ -5,7 +5,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ResGetTipEvent.h"
 #include "game/homeland/ViewFx.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "protocol/model/ItemKey.h"
 
 namespace RewardFeedback {

@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/views/activity/ActivityLandSeasonEndDialog.h"
-#include "game/views/activity/ActivityMgr.h"
-#include "game/views/activity/ActivityMsgHandler.h"
+#include "game/activities/ui/ActivityLandSeasonEndDialog.h"
+#include "game/activities/ActivityMgr.h"
+#include "game/activities/ActivityMsgHandler.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/DialogUtil.h"
 

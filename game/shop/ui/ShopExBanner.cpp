@@ -9,7 +9,7 @@
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopGoodsHelper.h"
 #include "game/shop/ui/ShopHelper.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "model/Shop.h"
 
 // ---- cell ----

@@ -15,7 +15,7 @@
 #include "game/kit/AudioController.h"
 #include "game/shop/ui/ShopTemplates.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"

@@ -34,7 +34,7 @@
 #include "game/shop/ui/ShopTemplates.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/AudioController.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"
 

@@ -25,7 +25,7 @@
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/shop/ui/ShopDialog.h"
 #include "game/views/storage/PlayerStorageDialog.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/guide/ui/CommonGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 

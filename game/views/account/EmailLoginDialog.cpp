@@ -6,7 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/classes3/settings/GameSettings.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/views/account/EmailLoginDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 

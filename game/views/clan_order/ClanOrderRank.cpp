@@ -18,7 +18,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
-#include "game/views/activity/ActivityMgr.h"
+#include "game/activities/ActivityMgr.h"
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "proto/game/request.pb.h"

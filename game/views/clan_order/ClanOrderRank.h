@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
-#include "game/classes1/activities/ActivityRankInfoItem.h"
-#include "game/views/activity/ActivityRankBasePanel.h"
+#include "game/activities/ui/ActivityRankInfoItem.h"
+#include "game/activities/ui/ActivityRankBasePanel.h"
 #include "game/views/ranks/ClanRankListPanel.h"
 
 namespace engine::ui {

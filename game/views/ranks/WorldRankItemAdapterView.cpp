@@ -15,7 +15,7 @@
 #include "game/race/RaceUtils.h"
 #include "game/app/ServerUrl.h"
 #include "game/classes3/services/GameplayRankUtil.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/views/ranks/RankCountDown.h"
 #include "game/views/ranks/WorldRankEvents.h"
 #include "proto/game/response.pb.h"

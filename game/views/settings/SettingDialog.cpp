@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/kit/HapticKit.h"
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/app/LanguageList.h"

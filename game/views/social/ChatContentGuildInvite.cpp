@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/social/ChatViewExt.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes2/views/ClanViewData.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/social/ChatViewExt.h"
 #include "game/kit/GameUtils.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/services/SocialInfoCache.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/app/GameMessageRouter.h"

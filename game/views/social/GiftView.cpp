@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes2/services/GiftService.h"
 #include "model/Social.h"
 #include "social/controller/SocialHelper.h"

@@ -1,5 +1,5 @@
 // Battle-pass levels, tiers, red dot and claim request.
-#include "game/views/activity/ActivityBpUtils.h"
+#include "game/activities/ActivityBpUtils.h"
 #include "proto/game/request.pb.h"
 #include "tests/game/activities/ActivityFixture.h"
 

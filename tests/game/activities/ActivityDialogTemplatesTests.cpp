@@ -21,8 +21,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/activities/TipManager.h"
-#include "game/classes1/activities/ActivityGuideDialog.h"
+#include "game/activities/ui/TipManager.h"
+#include "game/activities/ui/ActivityGuideDialog.h"
 #include "game/features/battle_pass/BattlePassDialog.h"
 #include "game/features/battle_pass/BattlePassPanel.h"
 #include "game/features/battle_pass/BattlePassPayDialog.h"
@@ -33,7 +33,7 @@
 #include "game/harvestbattle/ui/RankingListDialog.h"
 #include "game/views/account/EmailLoginDialog.h"
 #include "game/views/account/LoginGroupDialog.h"
-#include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
 
 namespace {
 

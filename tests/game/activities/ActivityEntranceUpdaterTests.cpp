@@ -10,7 +10,7 @@
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/kit/Haptics.h"
-#include "game/survivalworld/elements/ActivityEntranceUpdater.h"
+#include "game/activities/ActivityEntranceUpdater.h"
 #include "game/survival/ui/RewardItem.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"

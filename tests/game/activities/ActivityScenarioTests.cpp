@@ -1,6 +1,6 @@
 // The client's pass records and claim requests against the sandbox's activity rules.
 #include "game/app/PushRouter.h"
-#include "game/views/activity/ActivityBpUtils.h"
+#include "game/activities/ActivityBpUtils.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"
 

@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "game/views/activity/ActivityBpUtils.h"
-#include "game/views/activity/ActivityMsgHandler.h"
+#include "game/activities/ActivityBpUtils.h"
+#include "game/activities/ActivityMsgHandler.h"
 #include "proto/game/response.pb.h"
 #include "tests/game/activities/ActivityServerFixture.h"
 

@@ -16,7 +16,7 @@
 #include "ui/dialogs/DialogUtil.h"
 #include "game/items/ResGetTipEvent.h"
 #include "game/features/battle_pass/BattlePassEntry.h"
-#include "game/views/activity/ActivityBpUtils.h"
+#include "game/activities/ActivityBpUtils.h"
 #include "game/items/RewardAnimator.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"

@@ -17,7 +17,7 @@
 #include "game/gacha/CaptureGachaMachine.h"
 #include "game/gacha/ui/CaptureGachaPanel.h"
 #include "game/gacha/ui/CaptureGachaScene.h"
-#include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/animals/ui/DrawResultDialogs.h"
 #include "game/gacha/ui/CaptureViews.h"
 #include "game/animals/ui/RewardListDialog.h"

@@ -7,7 +7,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/views/account/EmailLoginDialog.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvestDialog.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/app/GameData.h"
 #include "model/DrawArena.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 #include "sandbox/game/ActivityScenario.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/items/BoxConfigs.h"
-#include "game/views/activity/ProgressRewardItem.h"
+#include "game/activities/ui/ProgressRewardItem.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Item.h"
 #include "model/Operations.h"

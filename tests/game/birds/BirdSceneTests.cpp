@@ -19,7 +19,7 @@
 #include "game/birds/BirdPerches.h"
 #include "game/classes3/race/PhotoTargetBoxes.h"
 #include "game/features/photo/PhotoDialog.h"
-#include "game/views/activity/CommonActivityViewMgr.h"
+#include "game/activities/ui/CommonActivityViewMgr.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/birds/ui/BirdCardSettlementDialog.h"
 #include "game/birds/DepthTextureCheck.h"

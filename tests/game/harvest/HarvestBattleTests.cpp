@@ -13,7 +13,7 @@
 #include "game/app/GameplayRequests.h"
 #include "game/kit/Haptics.h"
 #include "game/features/settings/GameOptions.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 
 namespace {

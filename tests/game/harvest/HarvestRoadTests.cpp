@@ -25,7 +25,7 @@
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/race/RuzadAzurUrazade.h"
 #include "model/UserData.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "sandbox/game/ActivityScenario.h"

@@ -9,7 +9,7 @@
 #include "game/harvestbattle/ui/HarvestRoad.h"
 #include "game/app/GameplayRequests.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "sandbox/game/HarvestScenario.h"
 #include "tests/game/activities/ActivityServerFixture.h"
 

@@ -22,7 +22,7 @@
 #include "game/items/ui/RewardPresenter.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
-#include "game/homeland/home/ActivityLandProgView.h"
+#include "game/activities/ui/ActivityLandProgView.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Item.h"
 #include "model/Operations.h"

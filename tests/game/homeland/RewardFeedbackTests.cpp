@@ -13,7 +13,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ResGetTipEvent.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 
 namespace {
 

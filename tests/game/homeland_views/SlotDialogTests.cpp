@@ -16,7 +16,7 @@
 #include "game/animals/AnimalQuery.h"
 #include "game/homeland/ui/ElementSlotDialogs.h"
 #include "game/items/ItemChangeHandler.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/animals/ui/AnimalCards.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "game/homeland/ui/HomelandDialogs.h"

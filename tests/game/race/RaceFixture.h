@@ -27,7 +27,7 @@
 #include "game/race/RuzadAzurUrazade.h"
 #include "game/race/ui/TurboGameResult.h"
 #include "game/survival/CharacterModel.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 
 class RaceFixture : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
-#include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/views/ranks/RankItemViews.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"

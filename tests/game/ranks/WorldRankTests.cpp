@@ -21,7 +21,7 @@
 #include "game/classes3/services/GameplayRankUtil.h"
 #include "game/app/GameplayRequests.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/views/ranks/RankCountDown.h"
 #include "game/views/ranks/WorldRankEvents.h"
 #include "game/views/ranks/WorldRankItemAdapterView.h"

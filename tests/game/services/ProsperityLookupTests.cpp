@@ -8,7 +8,7 @@
 #include "engine/io/Resources.h"
 #include "game/classes2/services/ProsperityLookup.h"
 #include "game/app/GameData.h"
-#include "game/views/activity/ActivityMgr.h"
+#include "game/activities/ActivityMgr.h"
 #include "model/Activity.h"
 #include "model/Component.h"
 #include "model/Social.h"

@@ -27,7 +27,7 @@
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes1/activities/TipManager.h"
+#include "game/activities/ui/TipManager.h"
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/app/LanguageList.h"
 #include "game/app/NotifyService.h"

@@ -405,7 +405,7 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 #include "game/animals/ui/ResCardRarity.h"
 #include "game/animals/ui/RewardListDialog.h"
 #include "game/kit/ui/OneStarInfo.h"
-#include "game/views/activity/ActivityDialogTemplates.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/shop/ui/PurchaseCostViews.h"
 #include "game/shop/ui/BuyConfirmDialog.h"
 

@@ -18,7 +18,7 @@
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/views/storage/PlayerStorageDialog.h"
 #include "ui/dialogs/DialogUtil.h"
-#include "game/views/activity/ActivityEvents.h"
+#include "game/activities/ActivityEvents.h"
 #include "ui/UiFixture.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/homeland/HomelandContext.h"
