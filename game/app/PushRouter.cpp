@@ -11,7 +11,7 @@
 #include "game/items/ItemChangeHandler.h"
 #include "game/app/StatEventRelay.h"
 #include "game/mail/MailStore.h"
-#include "game/features/battle_pass/BattlePassPanel.h"
+#include "game/battlepass/ui/BattlePassPanel.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/features/battle_pass/BattlePassEntry.h"
+#include "game/battlepass/ui/BattlePassEntry.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/UiModuleEntity.h"

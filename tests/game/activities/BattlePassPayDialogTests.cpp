@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "game/shop/ShopGoodsSync.h"
-#include "game/features/battle_pass/BattlePassPayDialog.h"
+#include "game/battlepass/ui/BattlePassPayDialog.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"
 #include "sandbox/game/ActivityScenario.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/features/battle_pass/BpRewardItem.h"
+#include "game/battlepass/ui/BpRewardItem.h"
 #include "proto/game/request.pb.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/app/ConfigTables.h"
-#include "game/features/battle_pass/BattlePassEntry.h"
+#include "game/battlepass/ui/BattlePassEntry.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"

@@ -1,11 +1,11 @@
-#include "game/features/battle_pass/BattlePassPrivileges.h"
+#include "game/battlepass/ui/BattlePassPrivileges.h"
 
 #include "engine/base/Format.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/features/battle_pass/BpRewardItem.h"
+#include "game/battlepass/ui/BpRewardItem.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

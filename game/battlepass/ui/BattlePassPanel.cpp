@@ -1,4 +1,4 @@
-#include "game/features/battle_pass/BattlePassPanel.h"
+#include "game/battlepass/ui/BattlePassPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/features/battle_pass/BattlePassPrivileges.h"
-#include "game/features/battle_pass/BattlePassRewardPanel.h"
+#include "game/battlepass/ui/BattlePassPrivileges.h"
+#include "game/battlepass/ui/BattlePassRewardPanel.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -1,4 +1,4 @@
-#include "game/features/battle_pass/BattlePassPayDialog.h"
+#include "game/battlepass/ui/BattlePassPayDialog.h"
 
 #include <algorithm>
 #include <climits>

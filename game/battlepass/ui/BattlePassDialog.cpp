@@ -1,11 +1,11 @@
-#include "game/features/battle_pass/BattlePassDialog.h"
+#include "game/battlepass/ui/BattlePassDialog.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "game/guide/GuideManager.h"
-#include "game/features/battle_pass/BattlePassPanel.h"
-#include "game/features/battle_pass/BattlePassPrivileges.h"
+#include "game/battlepass/ui/BattlePassPanel.h"
+#include "game/battlepass/ui/BattlePassPrivileges.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/features/battle_pass/BattlePassEntry.h"
+#include "game/battlepass/ui/BattlePassEntry.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/kit/RedDotInstance.h"
 #include "game/items/ResGetTipEvent.h"
-#include "game/features/battle_pass/BattlePassDialog.h"
+#include "game/battlepass/ui/BattlePassDialog.h"
 #include "game/kit/BaseEffect.h"
 #include "game/kit/Haptics.h"
 #include "game/items/RewardAnimator.h"

@@ -1,4 +1,4 @@
-#include "game/features/battle_pass/BpRewardItem.h"
+#include "game/battlepass/ui/BpRewardItem.h"
 
 #include "engine/base/Format.h"
 #include "engine/core/Transform.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/features/battle_pass/BpRewardItem.h"
+#include "game/battlepass/ui/BpRewardItem.h"
 #include "game/kit/ui/AnimatedDialog.h"
 
 namespace Core::Model::ShopGoods {

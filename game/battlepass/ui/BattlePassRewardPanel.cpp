@@ -1,4 +1,4 @@
-#include "game/features/battle_pass/BattlePassRewardPanel.h"
+#include "game/battlepass/ui/BattlePassRewardPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/UiItemPool.h"
-#include "game/features/battle_pass/BpRewardItem.h"
+#include "game/battlepass/ui/BpRewardItem.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
