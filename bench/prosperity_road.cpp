@@ -17,8 +17,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/views/prosperity/ProsperityMainBg.h"
-#include "game/views/prosperity/ProsperityMainDialog.h"
+#include "game/prosperity/ui/ProsperityMainBg.h"
+#include "game/prosperity/ui/ProsperityMainDialog.h"
 #include "ui/lists/OSAListBase.h"
 
 namespace {

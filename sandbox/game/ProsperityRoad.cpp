@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/activities/ActivityMsgHandler.h"
 #include "model/Activity.h"

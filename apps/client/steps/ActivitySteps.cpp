@@ -8,7 +8,7 @@
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 #include "model/Activity.h"
 #include "sandbox/game/ActivityRoomRoad.h"
 #include "sandbox/game/IslandRankRoad.h"

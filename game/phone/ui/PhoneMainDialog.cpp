@@ -7,7 +7,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/classes2/common/ProfileRequests.h"
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/app/GameData.h"
 #include "game/homeland/ui/PlayerLevelState.h"

@@ -7,7 +7,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/phone/ui/Phone.h"
-#include "game/views/prosperity/ProsperityMainDialog.h"
+#include "game/prosperity/ui/ProsperityMainDialog.h"
 #include "model/Component.h"
 #include "ui/dialogs/Dialog.h"
 

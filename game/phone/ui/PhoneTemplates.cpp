@@ -19,7 +19,7 @@
 #include "game/phone/ui/PhoneUIManager.h"
 #include "game/views/account/PersonalizationDialog.h"
 #include "game/kit/ui/OptionDialog.h"
-#include "game/views/prosperity/ProsperityDetailDialog.h"
+#include "game/prosperity/ui/ProsperityDetailDialog.h"
 #include "game/mail/ui/MailBoxDialog.h"
 #include "game/views/settings/SettingDialog.h"
 #include "game/kit/ui/PlayerHeadItem.h"

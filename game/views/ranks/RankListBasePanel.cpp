@@ -8,7 +8,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 #include "game/kit/ui/StageDisplay.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/EventRequestFactory.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/UiItemPool.h"
 #include "game/classes2/common/SocialQueries.h"
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/classes2/views/ClanManageConfirm.h"
 #include "game/kit/ui/PlayerHeadItem.h"

@@ -15,7 +15,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/phone/ui/PhoneDialog.h"
 #include "game/phone/ui/PhoneService.h"
-#include "game/views/prosperity/ProsperityMainDialog.h"
+#include "game/prosperity/ui/ProsperityMainDialog.h"
 #include "ui/UiFixture.h"
 
 namespace {

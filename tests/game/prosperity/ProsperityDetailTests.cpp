@@ -16,7 +16,7 @@
 #include "game/animals/AnimalQuery.h"
 #include "game/app/GameData.h"
 #include "game/kit/ui/StageDisplayItem.h"
-#include "game/views/prosperity/ProsperityDetailDialog.h"
+#include "game/prosperity/ui/ProsperityDetailDialog.h"
 #include "model/Animal.h"
 #include "model/Social.h"
 #include "model/UserData.h"

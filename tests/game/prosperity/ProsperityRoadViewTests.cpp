@@ -16,9 +16,9 @@
 #include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
 #include "game/kit/ui/StageDisplayItem.h"
-#include "game/views/prosperity/ProsperityMainBg.h"
-#include "game/views/prosperity/ProsperityMainCell.h"
-#include "game/views/prosperity/ProsperityMainDialog.h"
+#include "game/prosperity/ui/ProsperityMainBg.h"
+#include "game/prosperity/ui/ProsperityMainCell.h"
+#include "game/prosperity/ui/ProsperityMainDialog.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/app/ConditionService.h"
 #include "game/app/GameData.h"
 #include "game/survival/ui/CoreGameCanvas.h"
-#include "game/views/prosperity/ProsperityIncrease.h"
+#include "game/prosperity/ProsperityIncrease.h"
 #include "model/Component.h"
 #include "model/Social.h"
 #include "model/UserData.h"

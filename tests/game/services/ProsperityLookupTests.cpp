@@ -6,7 +6,7 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/io/Resources.h"
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 #include "game/app/GameData.h"
 #include "game/activities/ActivityMgr.h"
 #include "model/Activity.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/features/prosperity/ProsperityMainReward.h"
+#include "game/prosperity/ui/ProsperityMainReward.h"
 #include "game/items/ui/ClaimRewardFuncBar.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 

@@ -1,7 +1,7 @@
 // The prosperity road slider's fill between the background's nodes.
 #include <gtest/gtest.h>
 
-#include "game/classes2/views/ProsperityRoadData.h"
+#include "game/prosperity/ProsperityRoadData.h"
 
 namespace {
 ProsperityBgData Layout(std::initializer_list<std::pair<double, int32_t>> nodes) {

@@ -1,4 +1,4 @@
-#include "game/views/prosperity/ProsperityMainBg.h"
+#include "game/prosperity/ui/ProsperityMainBg.h"
 
 #include <algorithm>
 
@@ -10,11 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 #include "game/kit/Haptics.h"
 #include "game/kit/ui/StageDisplayItem.h"
-#include "game/views/prosperity/ProsperityMainCell.h"
-#include "game/views/prosperity/ProsperityMainDialog.h"
+#include "game/prosperity/ui/ProsperityMainCell.h"
+#include "game/prosperity/ui/ProsperityMainDialog.h"
 #include "model/Shop.h"
 
 namespace tw = engine::tween;

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
-#include "game/classes2/views/ProsperityRoadData.h"
+#include "game/prosperity/ProsperityRoadData.h"
 
 namespace engine::ui {
 class Image;

@@ -2,7 +2,7 @@
 // One reward of a prosperity road cell: the reward, a lock while its range is locked and the
 // claimed stamp (shown at once for a claimed range, played after a claim).
 #include "engine/core/GameObject.h"
-#include "game/classes2/views/ProsperityRoadData.h"
+#include "game/prosperity/ProsperityRoadData.h"
 #include "proto/public/public.pb.h"
 
 class RewardDisplayItem;

@@ -1,4 +1,4 @@
-#include "game/views/prosperity/ProsperityIncrease.h"
+#include "game/prosperity/ProsperityIncrease.h"
 
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"

@@ -1,4 +1,4 @@
-#include "game/views/prosperity/ProsperityMainDialog.h"
+#include "game/prosperity/ui/ProsperityMainDialog.h"
 
 #include <algorithm>
 
@@ -12,13 +12,13 @@
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/kit/EngineKit.h"
 #include "game/items/ui/RewardPresenter.h"
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/activities/ActivityConfigHandler.h"
 #include "game/activities/ActivityMsgHandler.h"
 #include "game/kit/ui/StageDisplayItem.h"
-#include "game/views/prosperity/ProsperityMainBg.h"
-#include "game/views/prosperity/ProsperityMainCell.h"
+#include "game/prosperity/ui/ProsperityMainBg.h"
+#include "game/prosperity/ui/ProsperityMainCell.h"
 #include "game/views/ranks/RankListBasePanel.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 
 #include "game/app/ConfigTables.h"
 #include "game/app/GameData.h"

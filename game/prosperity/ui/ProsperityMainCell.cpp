@@ -1,4 +1,4 @@
-#include "game/views/prosperity/ProsperityMainCell.h"
+#include "game/prosperity/ui/ProsperityMainCell.h"
 
 #include <cmath>
 
@@ -10,8 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/EngineKit.h"
-#include "game/classes2/services/ProsperityLookup.h"
-#include "game/features/prosperity/ProsperityMainReward.h"
+#include "game/prosperity/ProsperityLookup.h"
+#include "game/prosperity/ui/ProsperityMainReward.h"
 #include "game/kit/ui/AsyncImage.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Shop.h"

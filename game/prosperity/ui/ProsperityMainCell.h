@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/app/UiItemPool.h"
-#include "game/classes2/views/ProsperityRoadData.h"
+#include "game/prosperity/ProsperityRoadData.h"
 
 namespace engine::ui {
 class CanvasGroup;

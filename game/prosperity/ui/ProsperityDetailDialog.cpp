@@ -1,4 +1,4 @@
-#include "game/views/prosperity/ProsperityDetailDialog.h"
+#include "game/prosperity/ui/ProsperityDetailDialog.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/services/ProsperityLookup.h"
+#include "game/prosperity/ProsperityLookup.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/kit/ui/StageDisplayItem.h"

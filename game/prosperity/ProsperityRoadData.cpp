@@ -1,4 +1,4 @@
-#include "game/classes2/views/ProsperityRoadData.h"
+#include "game/prosperity/ProsperityRoadData.h"
 
 namespace {
 int32_t ProgOf(const ProsperityBgNode& node) { return node.Reward ? node.Reward->prog : 0; }

@@ -1,4 +1,4 @@
-#include "game/features/prosperity/ProsperityMainReward.h"
+#include "game/prosperity/ui/ProsperityMainReward.h"
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"

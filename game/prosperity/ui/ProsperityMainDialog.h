@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Delegate.h"
-#include "game/classes2/views/ProsperityRoadData.h"
+#include "game/prosperity/ProsperityRoadData.h"
 #include "game/phone/ui/PhoneDialog.h"
 #include "ui/lists/OSAListBase.h"
 
