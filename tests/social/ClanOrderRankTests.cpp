@@ -21,7 +21,7 @@
 #include "game/app/RequestSender.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
-#include "game/views/clan_order/ClanOrderRank.h"
+#include "game/clanorder/ui/ClanOrderRank.h"
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/SocialWidgets.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/views/clan_order/ClanOrderRank.h"
+#include "game/clanorder/ui/ClanOrderRank.h"
 #include "proto/social_proto_msg.pb.h"
 #include "sandbox/game/ClanOrderRoad.h"
 

@@ -18,7 +18,7 @@
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/birds/BirdOperations.h"
 #include "game/app/GameplayRequests.h"
-#include "game/classes2/services/ClanOrderSettlement.h"
+#include "game/clanorder/ClanOrderSettlement.h"
 #include "game/classes2/services/GiftService.h"
 #include "game/app/RequestSender.h"
 #include "game/activities/ActivityMsgHandler.h"

@@ -16,7 +16,7 @@
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/rooms/ui/TreasureRewardDialog.h"
 #include "game/animals/ui/DrawResultDialogs.h"
-#include "game/views/clan_order/RewardListDisplay.h"
+#include "game/clanorder/ui/RewardListDisplay.h"
 #include "model/Resource.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -23,7 +23,7 @@
 #include "engine/ui/Button.h"
 #include "game/rooms/ui/TreasureRewardDialog.h"
 #include "game/animals/ui/DrawResultDialogs.h"
-#include "game/views/clan_order/RewardListDisplay.h"
+#include "game/clanorder/ui/RewardListDisplay.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 

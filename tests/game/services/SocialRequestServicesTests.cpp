@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/classes2/services/ClanOrderSettlement.h"
+#include "game/clanorder/ClanOrderSettlement.h"
 #include "game/classes2/services/GiftService.h"
 #include "game/app/GameData.h"
 #include "model/Social.h"

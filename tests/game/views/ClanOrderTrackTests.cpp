@@ -1,7 +1,7 @@
 // The clan order track: claims up to a reached stage, the chests opened, reward popups in turn.
 #include <gtest/gtest.h>
 
-#include "game/views/clan_order/ClanOrderTrack.h"
+#include "game/clanorder/ClanOrderTrack.h"
 #include "model/Activity.h"
 
 namespace {

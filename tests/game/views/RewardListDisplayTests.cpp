@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/views/clan_order/RewardListDisplay.h"
+#include "game/clanorder/ui/RewardListDisplay.h"
 
 namespace {
 

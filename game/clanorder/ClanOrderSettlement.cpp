@@ -1,4 +1,4 @@
-#include "game/classes2/services/ClanOrderSettlement.h"
+#include "game/clanorder/ClanOrderSettlement.h"
 
 #include "engine/core/Log.h"
 #include "game/app/GameData.h"

@@ -1,4 +1,4 @@
-#include "game/views/clan_order/ClanOrderGuideDialog.h"
+#include "game/clanorder/ui/ClanOrderGuideDialog.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/views/clan_order/ClanOrderMainView.h"
+#include "game/clanorder/ui/ClanOrderMainView.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,9 +19,9 @@
 #include "game/items/ui/ItemIcons.h"
 #include "game/items/RewardMerge.h"
 #include "game/items/ui/RewardPresenter.h"
-#include "game/classes2/services/ClanOrderSettlement.h"
+#include "game/clanorder/ClanOrderSettlement.h"
 #include "game/guide/GuideManager.h"
-#include "game/views/clan_order/ClanOrderGuideDialog.h"
+#include "game/clanorder/ui/ClanOrderGuideDialog.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
@@ -30,9 +30,9 @@
 #include "game/activities/ActivityEvents.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
-#include "game/views/clan_order/ClanOrderRank.h"
-#include "game/views/clan_order/ClanOrderRewardAdapter.h"
-#include "game/views/clan_order/RewardListDisplay.h"
+#include "game/clanorder/ui/ClanOrderRank.h"
+#include "game/clanorder/ui/ClanOrderRewardAdapter.h"
+#include "game/clanorder/ui/RewardListDisplay.h"
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/ui/SpineAnimController.h"
 #include "game/kit/ui/TabButtonHub.h"

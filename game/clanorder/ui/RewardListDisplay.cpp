@@ -1,4 +1,4 @@
-#include "game/views/clan_order/RewardListDisplay.h"
+#include "game/clanorder/ui/RewardListDisplay.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

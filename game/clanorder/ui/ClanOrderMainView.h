@@ -15,7 +15,7 @@
 #include "engine/math/Vector2.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/classes2/views/ClanViewData.h"
-#include "game/views/clan_order/ClanOrderTrack.h"
+#include "game/clanorder/ClanOrderTrack.h"
 #include "proto/public/public.pb.h"
 #include "ui/dialogs/Dialog.h"
 

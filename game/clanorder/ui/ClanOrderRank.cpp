@@ -1,4 +1,4 @@
-#include "game/views/clan_order/ClanOrderRank.h"
+#include "game/clanorder/ui/ClanOrderRank.h"
 
 #include <algorithm>
 #include <charconv>

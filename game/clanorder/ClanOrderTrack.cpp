@@ -1,4 +1,4 @@
-#include "game/views/clan_order/ClanOrderTrack.h"
+#include "game/clanorder/ClanOrderTrack.h"
 
 #include "engine/core/Log.h"
 #include "model/Activity.h"

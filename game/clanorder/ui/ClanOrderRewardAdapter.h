@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/views/clan_order/ClanOrderMainView.h"
+#include "game/clanorder/ui/ClanOrderMainView.h"
 #include "ui/lists/OSAListBase.h"
 
 class ClanOrderRewardAdapter : public OSAListBase<ClanOrderStageEntry, BaseViewHolder<ClanOrderMainRewardItem>> {
