@@ -39,7 +39,7 @@
 #include "game/homeland/ui/BuildingWorkshop.h"
 #include "game/animals/BuildingAnimalPen.h"
 #include "game/homeland/CharacterPlayerSkin.h"
-#include "game/homeland/elements/BuildingShellWishing.h"
+#include "game/wishing/ui/BuildingShellWishing.h"
 #include "game/homeland/CropMovableAgent.h"
 #include "game/homeland/CropMovableEntity.h"
 #include "game/homeland/ui/StateSwitcher.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Template.h"
 #include "game/homeland/ui/HomelandScene.h"
 #include "game/homeland/MapCreator.h"
-#include "game/homeland/elements/BuildingShellWishing.h"
+#include "game/wishing/ui/BuildingShellWishing.h"
 #include "game/homeland/CropMovableAgent.h"
 #include "game/homeland/CropMovableEntity.h"
 #include "game/survival/ExchangeEntity.h"

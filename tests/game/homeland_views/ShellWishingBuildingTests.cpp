@@ -7,8 +7,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/gacha/ClawMachine.h"
-#include "game/homeland/elements/BuildingShellWishing.h"
-#include "game/views/wishing/ShellWishingDialog.h"
+#include "game/wishing/ui/BuildingShellWishing.h"
+#include "game/wishing/ui/ShellWishingDialog.h"
 #include "model/DrawArena.h"
 #include "model/Social.h"
 

@@ -1,4 +1,4 @@
-#include "game/views/wishing/ShellWishingDialog.h"
+#include "game/wishing/ui/ShellWishingDialog.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
-#include "game/views/wishing/ShellWishingPanel.h"
+#include "game/wishing/ui/ShellWishingPanel.h"
 #include "model/DrawArena.h"
 #include "protocol/model/ItemKey.h"
 #include "model/Social.h"

@@ -1,4 +1,4 @@
-#include "game/views/wishing/ShellWishingPanel.h"
+#include "game/wishing/ui/ShellWishingPanel.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,8 +19,8 @@
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
 #include "game/items/RewardAnimator.h"
-#include "game/views/wishing/ShellWishingGuideDialog.h"
-#include "game/views/wishing/ShellWishingPool.h"
+#include "game/wishing/ui/ShellWishingGuideDialog.h"
+#include "game/wishing/ui/ShellWishingPool.h"
 #include "model/DrawArena.h"
 #include "model/Item.h"
 #include "model/Social.h"

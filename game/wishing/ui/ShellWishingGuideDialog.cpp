@@ -1,4 +1,4 @@
-#include "game/views/wishing/ShellWishingGuideDialog.h"
+#include "game/wishing/ui/ShellWishingGuideDialog.h"
 
 #include "engine/core/Template.h"
 

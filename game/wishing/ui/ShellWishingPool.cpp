@@ -1,4 +1,4 @@
-#include "game/views/wishing/ShellWishingPool.h"
+#include "game/wishing/ui/ShellWishingPool.h"
 
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "game/views/wishing/ShellWishingEntry.h"
+#include "game/wishing/ui/ShellWishingEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/kit/HapticKit.h"
-#include "game/views/wishing/ShellWishingGuideDialog.h"
+#include "game/wishing/ui/ShellWishingGuideDialog.h"
 #include "model/DrawArena.h"
 #include "model/Social.h"
 #include "ui/dialogs/DialogUtil.h"

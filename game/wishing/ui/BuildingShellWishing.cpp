@@ -1,4 +1,4 @@
-#include "game/homeland/elements/BuildingShellWishing.h"
+#include "game/wishing/ui/BuildingShellWishing.h"
 
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/l10n/Localization.h"
@@ -8,7 +8,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ItemStorageSet.h"
 #include "game/homeland/ViewFx.h"
-#include "game/views/wishing/ShellWishingDialog.h"
+#include "game/wishing/ui/ShellWishingDialog.h"
 #include "model/DrawArena.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
