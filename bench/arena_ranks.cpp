@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/arena/ArenaBattleReport.h"
 #include "game/arena/ui/ArenaRankPlayerItem.h"
-#include "game/views/ranks/RankOsaPanel.h"
+#include "game/ranks/ui/RankOsaPanel.h"
 #include "proto/game/response.pb.h"
 
 #include "BenchSupport.h"

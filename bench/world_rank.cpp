@@ -20,7 +20,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
 #include "game/activities/ActivityEvents.h"
-#include "game/views/ranks/WorldRankItemAdapterView.h"
+#include "game/ranks/ui/WorldRankItemAdapterView.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 

@@ -23,7 +23,7 @@
 #include "game/activities/ui/ActivityRankWidgets.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ui/ActivityRankDialog.h"
-#include "game/views/ranks/WorldRankItemAdapterView.h"
+#include "game/ranks/ui/WorldRankItemAdapterView.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "protocol/model/json/DocumentJson.h"

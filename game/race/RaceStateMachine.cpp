@@ -5,7 +5,7 @@
 #include "game/race/ui/RaceDialogs.h"
 #include "game/race/RaceEvents.h"
 #include "game/race/Racer.h"
-#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/ranks/GameplayRankUtil.h"
 #include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
 #include "game/race/RuzadAzurUrazade.h"

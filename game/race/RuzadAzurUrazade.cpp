@@ -7,7 +7,7 @@
 #include "game/race/Racer.h"
 #include "game/race/TrackBuilder.h"
 #include "game/race/RaceStateMachine.h"
-#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/ranks/GameplayRankUtil.h"
 #include "game/survival/CharacterModel.h"
 #include "proto/public/public.pb.h"
 

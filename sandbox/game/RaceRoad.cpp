@@ -20,7 +20,7 @@
 #include "game/app/SceneLoader.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/app/GameData.h"
-#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/ranks/GameplayRankUtil.h"
 #include "game/app/GameplayRequests.h"
 #include "game/harvestbattle/ui/GamePlayDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"

@@ -30,7 +30,7 @@
 #include "game/views/account/EmailLoginDialog.h"
 #include "game/views/account/LoginGroupDialog.h"
 #include "game/arena/ui/ArenaTemplates.h"
-#include "game/views/ranks/RankItemViews.h"
+#include "game/ranks/ui/RankItemViews.h"
 #include "game/shop/ui/ShopDialogTemplates.h"
 
 namespace {

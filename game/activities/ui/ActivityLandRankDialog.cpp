@@ -22,7 +22,7 @@
 #include "game/activities/ui/ActivityRankWidgets.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/TabButtonHub.h"
-#include "game/views/ranks/RankOsaPanel.h"
+#include "game/ranks/ui/RankOsaPanel.h"
 #include "model/Operations.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"

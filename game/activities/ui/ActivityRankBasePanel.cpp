@@ -8,7 +8,7 @@
 #include "game/app/EventRequestFactory.h"
 #include "game/app/GameData.h"
 #include "game/activities/ActivityMgr.h"
-#include "game/views/ranks/RankOsaPanel.h"
+#include "game/ranks/ui/RankOsaPanel.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "platform/account/LoginHelper.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/activities/ActivityRankRecord.h"
-#include "game/views/ranks/RankControlPanel.h"
+#include "game/ranks/ui/RankControlPanel.h"
 
 namespace engine {
 class GameObject;

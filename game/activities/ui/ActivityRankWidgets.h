@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/activities/ui/ActivityRankInfoItem.h"
-#include "game/views/ranks/RankListItem.h"
+#include "game/ranks/ui/RankListItem.h"
 
 namespace engine::ui {
 class Image;

@@ -12,9 +12,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "game/arena/ui/ArenaStageItem.h"
-#include "game/views/ranks/ClanRankListPanel.h"
-#include "game/views/ranks/RankControlPanel.h"
-#include "game/views/ranks/RankListBasePanel.h"
+#include "game/ranks/ui/ClanRankListPanel.h"
+#include "game/ranks/ui/RankControlPanel.h"
+#include "game/ranks/ui/RankListBasePanel.h"
 #include "proto/game/response.pb.h"
 #include "proto/public/public.pb.h"
 

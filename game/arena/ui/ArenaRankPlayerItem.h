@@ -12,7 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "game/views/ranks/RankListItem.h"
+#include "game/ranks/ui/RankListItem.h"
 #include "proto/game/response.pb.h"
 
 namespace engine::ui {

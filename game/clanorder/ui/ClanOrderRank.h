@@ -9,7 +9,7 @@
 #include "engine/math/Vector2.h"
 #include "game/activities/ui/ActivityRankInfoItem.h"
 #include "game/activities/ui/ActivityRankBasePanel.h"
-#include "game/views/ranks/ClanRankListPanel.h"
+#include "game/ranks/ui/ClanRankListPanel.h"
 
 namespace engine::ui {
 class Image;

@@ -19,7 +19,7 @@
 #include "game/kit/ui/StageDisplayItem.h"
 #include "game/prosperity/ui/ProsperityMainBg.h"
 #include "game/prosperity/ui/ProsperityMainCell.h"
-#include "game/views/ranks/RankListBasePanel.h"
+#include "game/ranks/ui/RankListBasePanel.h"
 
 namespace {
 engine::GameObject* Node(engine::Transform* parent, const char* name) {

@@ -14,7 +14,7 @@
 #include "game/kit/ClockUtils.h"
 #include "game/race/RaceStateMachine.h"
 #include "game/app/GameAnalytics.h"
-#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/ranks/GameplayRankUtil.h"
 #include "game/kit/AudioController.h"
 #include "game/race/ui/CharacterView.h"
 #include "game/race/RuzadAzurUrazade.h"

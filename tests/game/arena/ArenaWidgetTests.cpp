@@ -20,7 +20,7 @@
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Component.h"
-#include "game/views/ranks/RankOsaPanel.h"
+#include "game/ranks/ui/RankOsaPanel.h"
 #include "proto/game/response.pb.h"
 
 namespace {

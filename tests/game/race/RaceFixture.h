@@ -19,7 +19,7 @@
 #include "game/race/RaceController.h"
 #include "game/race/Racer.h"
 #include "game/race/RaceStateMachine.h"
-#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/ranks/GameplayRankUtil.h"
 #include "game/app/GameplayRequests.h"
 #include "game/kit/AudioController.h"
 #include "game/race/ui/CharacterView.h"

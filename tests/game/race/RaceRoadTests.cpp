@@ -25,7 +25,7 @@
 #include "game/app/SceneLoader.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"
-#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/ranks/GameplayRankUtil.h"
 #include "game/app/GameplayRequests.h"
 #include "game/app/RequestSender.h"
 #include "game/race/RuzadAzurUrazade.h"

@@ -12,8 +12,8 @@
 #include "game/harvestbattle/ui/RankingListDialog.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/kit/ui/PlayerHeadItem.h"
-#include "game/views/ranks/RankItemViews.h"
-#include "game/views/ranks/WorldRankItemAdapterView.h"
+#include "game/ranks/ui/RankItemViews.h"
+#include "game/ranks/ui/WorldRankItemAdapterView.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "game/kit/ui/TabButtonHub.h"
-#include "game/views/ranks/RankListBasePanel.h"
+#include "game/ranks/ui/RankListBasePanel.h"
 #include "game/views/social/PlayerInfoPanel.h"
 #include "game/views/social/PlayerView.h"
 #include "ui/dialogs/Dialog.h"

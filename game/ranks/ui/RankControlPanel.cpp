@@ -1,4 +1,4 @@
-#include "game/views/ranks/RankControlPanel.h"
+#include "game/ranks/ui/RankControlPanel.h"
 
 #include "game/app/RequestSender.h"
 

@@ -1,4 +1,4 @@
-#include "game/views/ranks/RankListBasePanel.h"
+#include "game/ranks/ui/RankListBasePanel.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "game/kit/ui/TabButtonHub.h"
-#include "game/views/ranks/RankOsaPanel.h"
+#include "game/ranks/ui/RankOsaPanel.h"
 #include "game/views/social/PlayerInfoPanel.h"
 #include "game/views/social/PlayerView.h"
 #include "model/Component.h"

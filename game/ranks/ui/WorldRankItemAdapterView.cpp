@@ -1,9 +1,9 @@
-#include "game/views/ranks/WorldRankItemAdapterView.h"
+#include "game/ranks/ui/WorldRankItemAdapterView.h"
 
 #include <algorithm>
 
 #include "engine/base/Format.h"
-#include "game/views/ranks/RankItemViews.h"
+#include "game/ranks/ui/RankItemViews.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -14,10 +14,10 @@
 #include "game/kit/ui/PageTurnButtonView.h"
 #include "game/race/RaceUtils.h"
 #include "game/app/ServerUrl.h"
-#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/ranks/GameplayRankUtil.h"
 #include "game/activities/ActivityEvents.h"
-#include "game/views/ranks/RankCountDown.h"
-#include "game/views/ranks/WorldRankEvents.h"
+#include "game/ranks/ui/RankCountDown.h"
+#include "game/ranks/WorldRankEvents.h"
 #include "proto/game/response.pb.h"
 
 namespace {

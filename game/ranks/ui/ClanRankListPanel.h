@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/views/ranks/RankControlPanel.h"
-#include "game/views/ranks/RankListItem.h"
+#include "game/ranks/ui/RankControlPanel.h"
+#include "game/ranks/ui/RankListItem.h"
 #include "proto/public/public.pb.h"
 #include "proto/social_proto_msg.pb.h"
 

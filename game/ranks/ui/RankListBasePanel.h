@@ -11,8 +11,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/views/ranks/RankControlPanel.h"
-#include "game/views/ranks/RankListItem.h"
+#include "game/ranks/ui/RankControlPanel.h"
+#include "game/ranks/ui/RankListItem.h"
 #include "proto/game/response.pb.h"
 
 namespace engine::ui {

@@ -1,4 +1,4 @@
-#include "game/views/ranks/RankItemViews.h"
+#include "game/ranks/ui/RankItemViews.h"
 
 #include "engine/base/Format.h"
 #include "engine/core/Transform.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/race/RaceUtils.h"
 #include "game/kit/ui/PlayerHeadItem.h"
-#include "game/views/ranks/WorldRankItemAdapterView.h"
+#include "game/ranks/ui/WorldRankItemAdapterView.h"
 
 namespace {
 void SetText(engine::ui::Text* text, const std::string& s) {

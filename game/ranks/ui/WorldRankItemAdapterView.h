@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tween.h"
-#include "game/views/ranks/IRankListView.h"
+#include "game/ranks/ui/IRankListView.h"
 #include "ui/lists/OSAListBase.h"
 
 namespace engine::ui {

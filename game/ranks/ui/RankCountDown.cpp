@@ -1,11 +1,11 @@
-#include "game/views/ranks/RankCountDown.h"
+#include "game/ranks/ui/RankCountDown.h"
 
 #include <algorithm>
 
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/kit/ClockUtils.h"
-#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/ranks/GameplayRankUtil.h"
 
 void RankCountDown::Init(int32_t gameType) {
     endTime = GameplayRankUtil::SeasonEndTime(gameType);

@@ -1,4 +1,4 @@
-#include "game/classes3/services/GameplayRankUtil.h"
+#include "game/ranks/GameplayRankUtil.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/views/ranks/ClanRankListPanel.h"
+#include "game/ranks/ui/ClanRankListPanel.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/kit/ui/SocialWidgets.h"
-#include "game/views/ranks/RankOsaPanel.h"
+#include "game/ranks/ui/RankOsaPanel.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "social/clan/ClanConfig.h"

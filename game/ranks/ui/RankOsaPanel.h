@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/views/ranks/RankListItem.h"
+#include "game/ranks/ui/RankListItem.h"
 #include "ui/lists/OSAListBase.h"
 
 template <class T>
