@@ -25,7 +25,7 @@
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/ui/RoleManager.h"
-#include "game/homeland/home/WorldChatView.h"
+#include "game/chat/ui/WorldChatView.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/guide/GuideArrowManager.h"
 #include "ui/widgets/TipsBubble.h"

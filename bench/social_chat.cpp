@@ -16,7 +16,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/views/social/ChatList.h"
+#include "game/chat/ui/ChatList.h"
 #include "social/chat/MsgStruct.h"
 #include "social/sdk/SocialSdk.h"
 #include "ui/lists/OSAListBase.h"

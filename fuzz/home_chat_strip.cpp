@@ -10,7 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/homeland/home/WorldChatView.h"
+#include "game/chat/ui/WorldChatView.h"
 #include "social/chat/MsgStruct.h"
 #include "social/sdk/SocialSdk.h"
 #include "foundation/social/DefaultSocialLocalizationImpl.h"

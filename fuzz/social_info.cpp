@@ -17,7 +17,7 @@
 #include "foundation/social/DefaultSocialUsersImpl.h"
 #include "fuzz/EncryptedDbFolder.h"
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/classes2/services/TranslationClient.h"
+#include "game/chat/TranslationClient.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"
 #include "network/http/HttpClient.h"

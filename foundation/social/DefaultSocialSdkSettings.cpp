@@ -8,7 +8,7 @@
 #include "foundation/social/DefaultSocialUsersImpl.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "foundation/contexts/Context.h"
-#include "game/classes2/chat/ChatTranslateCache.h"
+#include "game/chat/ChatTranslateCache.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/LanguagePack.h"
 #include "game/app/GameData.h"

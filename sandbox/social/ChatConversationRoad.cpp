@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "engine/core/Template.h"
-#include "game/classes1/chat/ChatItemData.h"
-#include "game/views/social/ChatDialog.h"
-#include "game/views/social/ChatField.h"
-#include "game/views/social/ChatList.h"
+#include "game/chat/ChatItemData.h"
+#include "game/chat/ui/ChatDialog.h"
+#include "game/chat/ui/ChatField.h"
+#include "game/chat/ui/ChatList.h"
 #include "social/chat/MsgStruct.h"
 #include "social/controller/SocialHelper.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Player.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/views/social/ChatMuteSettingDialog.h"
+#include "game/chat/ui/ChatMuteSettingDialog.h"
 #include "social/SocialStoreFixture.h"
 #include "social/chat/ChatUtil.h"
 #include "social/conversation/ConversationDBUtil.h"

@@ -18,7 +18,7 @@
 #include "foundation/launcher/AppInstance.h"
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
-#include "game/classes2/chat/ChatTranslateCache.h"
+#include "game/chat/ChatTranslateCache.h"
 #include "game/app/LanguagePack.h"
 #include "game/survival/ui/ViewCameraManager.h"
 #include "platform/DesktopAPI.h"

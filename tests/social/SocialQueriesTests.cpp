@@ -1,5 +1,5 @@
 // World channel, clan and role queries over the local social database; the chat tabs.
-#include "game/classes2/common/ChatTabInfo.h"
+#include "game/chat/ChatTabInfo.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "model/SocialMail.h"
 #include "social/SocialStoreFixture.h"

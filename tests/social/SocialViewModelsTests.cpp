@@ -8,7 +8,7 @@
 #include "game/classes2/common/SocialViewModels.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/app/ServerClock.h"
-#include "game/views/social/ConversationRowText.h"
+#include "game/chat/ConversationRowText.h"
 #include "social/SocialStoreFixture.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/LocalConversation.h"

@@ -13,7 +13,7 @@
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/app/ConditionService.h"
 #include "game/app/UserStorage.h"
-#include "game/homeland/home/WorldChatView.h"
+#include "game/chat/ui/WorldChatView.h"
 #include "social/chat/ChatUtil.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/LocalConversation.h"

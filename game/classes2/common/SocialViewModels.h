@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/views/social/ApplicationPlayerViewModel.h"
-#include "game/views/social/ConversationViewModel.h"
+#include "game/chat/ConversationViewModel.h"
 
 namespace Com::Vantor::SocialSdk {
 struct LocalConversation;

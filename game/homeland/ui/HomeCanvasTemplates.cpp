@@ -14,7 +14,7 @@
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/UiModuleEntity.h"
-#include "game/homeland/home/WorldChatView.h"
+#include "game/chat/ui/WorldChatView.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 

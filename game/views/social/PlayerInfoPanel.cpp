@@ -9,7 +9,7 @@
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/services/SocialInfoCache.h"
 #include "game/kit/ui/CommonMsgDialog.h"
-#include "game/views/social/ChatDialog.h"
+#include "game/chat/ui/ChatDialog.h"
 #include "game/views/social/GiftView.h"
 #include "platform/PlatformAPI.h"
 #include "social/controller/SocialHelper.h"

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/views/ChatCards.h"
+#include "game/chat/ui/ChatCards.h"
 #include "social/chat/ChatConst.h"
 
 namespace {

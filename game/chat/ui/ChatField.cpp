@@ -1,4 +1,4 @@
-#include "game/views/social/ChatField.h"
+#include "game/chat/ui/ChatField.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 #include "game/classes2/common/ProfileRequests.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/services/SocialInfoCache.h"
-#include "game/views/social/ChatList.h"
+#include "game/chat/ui/ChatList.h"
 #include "model/SocialMail.h"
 #include "platform/PlatformAPI.h"
 #include "social/chat/ChatConst.h"

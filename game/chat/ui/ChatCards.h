@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "game/classes1/chat/ChatItemData.h"
+#include "game/chat/ChatItemData.h"
 #include "social/chat/MsgStruct.h"
 
 namespace engine::ui {

@@ -11,16 +11,16 @@
 
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "game/classes2/common/ChatTabInfo.h"
+#include "game/chat/ChatTabInfo.h"
 #include "game/phone/ui/PhoneDialog.h"
-#include "game/views/social/ConversationViewModel.h"
+#include "game/chat/ConversationViewModel.h"
 
 namespace engine::ui {
 class CanvasGroup;
 class Text;
 }  // namespace engine::ui
 class ChatField;
-class ConversationPanel;  // game/views/social/ConversationList.h
+class ConversationPanel;  // game/chat/ui/ConversationList.h
 
 class ChatDialogContext : public DialogContext {
 public:

@@ -1,4 +1,4 @@
-#include "game/views/social/ChatContentGuildInvite.h"
+#include "game/chat/ui/ChatContentGuildInvite.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/classes2/services/TranslationClient.h"
+#include "game/chat/TranslationClient.h"
 
 #include <nlohmann/json.hpp>
 

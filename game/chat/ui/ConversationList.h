@@ -11,7 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/kit/TipsBubbleBase.h"
-#include "game/views/social/ConversationViewModel.h"
+#include "game/chat/ConversationViewModel.h"
 #include "ui/lists/OSAListBase.h"
 
 namespace engine::ui {

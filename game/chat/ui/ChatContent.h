@@ -12,8 +12,8 @@
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "foundation/social/ChatViewExt.h"
-#include "game/classes1/chat/ChatItemData.h"
-#include "game/views/social/ChatTranslateAnim.h"
+#include "game/chat/ChatItemData.h"
+#include "game/chat/ui/ChatTranslateAnim.h"
 
 namespace engine {
 class GameObject;

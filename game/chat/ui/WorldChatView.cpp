@@ -1,4 +1,4 @@
-#include "game/homeland/home/WorldChatView.h"
+#include "game/chat/ui/WorldChatView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/views/social/ChatDialog.h"
+#include "game/chat/ui/ChatDialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,10 @@
 #include "foundation/kit/EngineKit.h"
 #include "game/classes2/common/SocialQueries.h"
 #include "game/classes2/common/SocialViewModels.h"
-#include "game/views/social/ChatField.h"
-#include "game/views/social/ChatMuteSettingDialog.h"
-#include "game/views/social/ConversationList.h"
-#include "game/views/social/ChatList.h"
+#include "game/chat/ui/ChatField.h"
+#include "game/chat/ui/ChatMuteSettingDialog.h"
+#include "game/chat/ui/ConversationList.h"
+#include "game/chat/ui/ChatList.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/ConversationHandler.h"
 #include "social/conversation/LocalConversation.h"

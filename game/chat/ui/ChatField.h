@@ -16,7 +16,7 @@
 #include "engine/base/HashSet.h"
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "game/classes1/chat/ChatItemData.h"
+#include "game/chat/ChatItemData.h"
 
 namespace engine::ui {
 class InputField;

@@ -1,10 +1,10 @@
-#include "game/classes2/services/ChatTranslation.h"
+#include "game/chat/ChatTranslation.h"
 
 #include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
-#include "game/classes2/services/TranslationClient.h"
+#include "game/chat/TranslationClient.h"
 #include "network/http/HttpClient.h"
 #include "social/protocol/SocialProto.h"
 #include "social/translate/TranslateHandler.h"

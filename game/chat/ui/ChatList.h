@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/base/HashSet.h"
-#include "game/classes1/chat/ChatItemData.h"
-#include "game/views/social/ChatContent.h"
+#include "game/chat/ChatItemData.h"
+#include "game/chat/ui/ChatContent.h"
 #include "ui/lists/OSAListBase.h"
 
 namespace Com::Vantor::SocialSdk {

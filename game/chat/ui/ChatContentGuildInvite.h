@@ -13,7 +13,7 @@
 #include "engine/base/Delegate.h"
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "game/classes1/chat/ChatItemData.h"
+#include "game/chat/ChatItemData.h"
 #include "social/group/LocalGroup.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "game/views/social/ChatTranslateAnim.h"
+#include "game/chat/ui/ChatTranslateAnim.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "game/classes2/views/ChatCards.h"
+#include "game/chat/ui/ChatCards.h"
 
 #include "engine/assets/TemplateData.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/views/social/ConversationList.h"
+#include "game/chat/ui/ConversationList.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "game/kit/AudioController.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/SocialWidgets.h"
-#include "game/views/social/ConversationRowText.h"
+#include "game/chat/ConversationRowText.h"
 #include "social/controller/SocialController.h"
 #include "social/conversation/ConversationHandler.h"
 #include "social/conversation/LocalConversation.h"

@@ -1,4 +1,4 @@
-#include "game/views/social/ChatContent.h"
+#include "game/chat/ui/ChatContent.h"
 
 #include <algorithm>
 
@@ -13,10 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/ChatViewExt.h"
-#include "game/classes2/services/ChatTranslation.h"
-#include "game/classes2/views/ChatCards.h"
+#include "game/chat/ChatTranslation.h"
+#include "game/chat/ui/ChatCards.h"
 #include "game/app/ServerClock.h"
-#include "game/views/social/ChatContentGuildInvite.h"
+#include "game/chat/ui/ChatContentGuildInvite.h"
 #include "social/controller/SocialController.h"
 #include "social/controller/SocialHelper.h"
 #include "social/chat/ChatConst.h"

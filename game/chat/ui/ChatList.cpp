@@ -1,11 +1,11 @@
-#include "game/views/social/ChatList.h"
+#include "game/chat/ui/ChatList.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
-#include "game/classes2/services/ChatTranslation.h"
+#include "game/chat/ChatTranslation.h"
 #include "social/protocol/SocialProto.h"
 #include "social/translate/TranslateHandler.h"
 

@@ -1,8 +1,8 @@
-#include "game/views/social/ConversationRowText.h"
+#include "game/chat/ConversationRowText.h"
 
 #include "foundation/social/ChatViewExt.h"
 #include "game/classes2/common/SocialViewModels.h"
-#include "game/views/social/ConversationViewModel.h"
+#include "game/chat/ConversationViewModel.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/LocalConversation.h"
 

@@ -1,4 +1,4 @@
-#include "game/views/social/ChatMuteSettingDialog.h"
+#include "game/chat/ui/ChatMuteSettingDialog.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
