@@ -16,7 +16,7 @@
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialUsersImpl.h"
 #include "fuzz/EncryptedDbFolder.h"
-#include "game/classes2/services/SocialInfoCache.h"
+#include "game/social/SocialInfoCache.h"
 #include "game/chat/TranslationClient.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"

@@ -51,7 +51,7 @@
 #include "game/app/ui/LoginSequence.h"
 #include "game/app/SceneLoader.h"
 #include "game/app/GameData.h"
-#include "game/classes3/services/SocialStartup.h"
+#include "game/social/SocialStartup.h"
 #include "game/race/ui/RaceScene.h"
 #include "game/survival/SurvivalAssets.h"
 #include "game/app/LauncherSettings.h"

@@ -4,7 +4,7 @@
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/shop/ResourceRecommendation.h"
 #include "game/shop/ShopGoodsSync.h"
-#include "game/classes2/services/SocialInfoCache.h"
+#include "game/social/SocialInfoCache.h"
 #include "game/shop/ShopTabSync.h"
 #include "game/arena/ArenaState.h"
 #include "game/gacha/ClawMachine.h"

@@ -1,7 +1,7 @@
 #include "game/chat/ConversationRowText.h"
 
 #include "foundation/social/ChatViewExt.h"
-#include "game/classes2/common/SocialViewModels.h"
+#include "game/social/SocialViewModels.h"
 #include "game/chat/ConversationViewModel.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/LocalConversation.h"

@@ -23,7 +23,7 @@
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/classes2/common/SocialQueries.h"
+#include "game/social/SocialQueries.h"
 #include "game/app/ServerClock.h"
 #include "game/chat/ui/ChatDialog.h"
 #include "game/chat/ui/ChatField.h"

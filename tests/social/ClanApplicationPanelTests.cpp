@@ -5,7 +5,7 @@
 #include "engine/core/Player.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/views/social/ClanApplicationPanel.h"
+#include "game/social/ui/ClanApplicationPanel.h"
 #include "proto/general_proto_msg.pb.h"
 #include "social/SocialStoreFixture.h"
 #include "social/group/GroupTypes.h"

@@ -1,8 +1,8 @@
 // The clan panels' show/hide cycle, the settings record, and the member confirmations.
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
-#include "game/classes2/views/ClanManageConfirm.h"
-#include "game/classes2/views/ClanViewData.h"
+#include "game/social/ClanManageConfirm.h"
+#include "game/social/ui/ClanViewData.h"
 #include "social/SocialStoreFixture.h"
 
 namespace {

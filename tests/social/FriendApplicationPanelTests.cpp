@@ -4,7 +4,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/views/social/FriendApplicationPanel.h"
+#include "game/social/ui/FriendApplicationPanel.h"
 #include "social/SocialStoreFixture.h"
 #include "social/friend/LocalFriend.h"
 

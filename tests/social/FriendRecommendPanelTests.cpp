@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/views/social/FriendRecommendPanel.h"
+#include "game/social/ui/FriendRecommendPanel.h"
 #include "social/SocialStoreFixture.h"
 #include "social/user/User.h"
 

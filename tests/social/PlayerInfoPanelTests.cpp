@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/views/social/PlayerInfoPanel.h"
+#include "game/social/ui/PlayerInfoPanel.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
 #include "proto/general_proto_msg.pb.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Player.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/views/social/SearchBar.h"
+#include "game/social/ui/SearchBar.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/classes2/services/SocialInfoCache.h"
+#include "game/social/SocialInfoCache.h"
 #include "game/app/ServerClock.h"
 #include "game/app/PushRouter.h"
 #include "game/app/GameData.h"

@@ -1,6 +1,6 @@
 // World channel, clan and role queries over the local social database; the chat tabs.
 #include "game/chat/ChatTabInfo.h"
-#include "game/classes2/common/SocialQueries.h"
+#include "game/social/SocialQueries.h"
 #include "model/SocialMail.h"
 #include "social/SocialStoreFixture.h"
 #include "social/conversation/ConversationDBUtil.h"

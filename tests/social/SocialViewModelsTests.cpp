@@ -5,8 +5,8 @@
 
 #include "engine/l10n/Localization.h"
 #include "foundation/social/ChatViewExt.h"
-#include "game/classes2/common/SocialViewModels.h"
-#include "game/classes2/services/SocialInfoCache.h"
+#include "game/social/SocialViewModels.h"
+#include "game/social/SocialInfoCache.h"
 #include "game/app/ServerClock.h"
 #include "game/chat/ConversationRowText.h"
 #include "social/SocialStoreFixture.h"

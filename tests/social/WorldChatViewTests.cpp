@@ -10,7 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/classes2/services/SocialInfoCache.h"
+#include "game/social/SocialInfoCache.h"
 #include "game/app/ConditionService.h"
 #include "game/app/UserStorage.h"
 #include "game/chat/ui/WorldChatView.h"

@@ -12,7 +12,7 @@
 #include "game/chat/ui/ChatDialog.h"
 #include "game/chat/ui/ChatField.h"
 #include "game/chat/ui/ConversationList.h"
-#include "game/classes2/services/GiftService.h"
+#include "game/social/GiftService.h"
 #include "model/Social.h"
 #include "sandbox/game/SocialGiftScenario.h"
 #include "sandbox/host/SandboxHost.h"

@@ -23,7 +23,7 @@
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/ui/PlayerHeadItem.h"
-#include "game/views/social/PlayerInfoPanel.h"
+#include "game/social/ui/PlayerInfoPanel.h"
 #include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -19,7 +19,7 @@
 #include "game/birds/BirdOperations.h"
 #include "game/app/GameplayRequests.h"
 #include "game/clanorder/ClanOrderSettlement.h"
-#include "game/classes2/services/GiftService.h"
+#include "game/social/GiftService.h"
 #include "game/app/RequestSender.h"
 #include "game/activities/ActivityMsgHandler.h"
 #include "game/classes3/settings/GameSettings.h"

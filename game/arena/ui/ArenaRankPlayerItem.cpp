@@ -12,8 +12,8 @@
 #include "game/arena/ui/ArenaStageItem.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/SocialWidgets.h"
-#include "game/views/social/PlayerInfoPanel.h"
-#include "game/views/social/PlayerView.h"
+#include "game/social/ui/PlayerInfoPanel.h"
+#include "game/social/ui/PlayerView.h"
 #include "proto/social_proto_msg.pb.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -6,7 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/classes2/common/SocialQueries.h"
+#include "game/social/SocialQueries.h"
 #include "social/chat/ChatUtil.h"
 #include "social/controller/SocialController.h"
 #include "social/conversation/ConversationDBUtil.h"

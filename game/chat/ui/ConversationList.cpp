@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/ServerClock.h"
-#include "game/classes2/common/SocialViewModels.h"
+#include "game/social/SocialViewModels.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/SocialWidgets.h"

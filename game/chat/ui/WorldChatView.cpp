@@ -11,7 +11,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/social/ChatViewExt.h"
-#include "game/classes2/services/SocialInfoCache.h"
+#include "game/social/SocialInfoCache.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/app/UserStorage.h"
 #include "game/survival/ui/CoreGameCanvas.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "game/classes2/views/ClanViewData.h"
+#include "game/social/ui/ClanViewData.h"
 #include "game/clanorder/ClanOrderTrack.h"
 #include "proto/public/public.pb.h"
 #include "ui/dialogs/Dialog.h"

@@ -15,7 +15,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/items/ui/ItemIcons.h"
 #include "game/items/BoxConfigs.h"
-#include "game/classes2/common/SocialQueries.h"
+#include "game/social/SocialQueries.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/activities/ActivityMgr.h"

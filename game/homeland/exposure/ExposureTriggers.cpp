@@ -10,7 +10,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/QuickFillUp.h"
 #include "game/homeland/PropEffects.h"
-#include "game/classes2/services/GiftService.h"
+#include "game/social/GiftService.h"
 #include "game/gacha/ClawMachine.h"
 #include "engine/input/Joystick.h"
 #include "game/kit/AudioController.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/classes2/common/ProfileRequests.h"
+#include "game/social/ProfileRequests.h"
 #include "game/prosperity/ProsperityLookup.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/app/GameData.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
-#include "game/classes2/common/SocialQueries.h"
+#include "game/social/SocialQueries.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/kit/ui/SocialWidgets.h"

@@ -16,7 +16,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/activities/ui/TipManager.h"
 #include "game/kit/HapticKit.h"
-#include "game/classes2/common/ProfileRequests.h"
+#include "game/social/ProfileRequests.h"
 #include "game/app/LanguageList.h"
 #include "game/app/LanguagePack.h"
 #include "game/app/NotifyService.h"

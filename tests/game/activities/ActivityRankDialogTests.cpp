@@ -28,7 +28,7 @@
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/ui/RewardDisplayItem.h"
-#include "game/views/social/PlayerInfoPanel.h"
+#include "game/social/ui/PlayerInfoPanel.h"
 #include "protocol/model/ItemKey.h"
 #include "game/activities/ui/ActivityRankDialog.h"
 #include "proto/game/request.pb.h"

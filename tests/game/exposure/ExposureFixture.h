@@ -22,7 +22,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
-#include "game/classes2/services/GiftService.h"
+#include "game/social/GiftService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/homeland/exposure/ExposureClaims.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/clanorder/ClanOrderSettlement.h"
-#include "game/classes2/services/GiftService.h"
+#include "game/social/GiftService.h"
 #include "game/app/GameData.h"
 #include "model/Social.h"
 #include "model/UserData.h"

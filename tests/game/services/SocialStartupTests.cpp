@@ -7,7 +7,7 @@
 #include "game/app/ui/RedDotService.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ServerClock.h"
-#include "game/classes3/services/SocialStartup.h"
+#include "game/social/SocialStartup.h"
 #include "platform/account/LoginHelper.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/classes2/common/ProfileRequests.h"
+#include "game/social/ProfileRequests.h"
 #include "game/app/LanguageList.h"
 #include "game/app/NotifyService.h"
 #include "game/phone/ui/PhoneService.h"

@@ -1,0 +1,219 @@
+#include "game/social/ui/ClanCreateDialog.h"
+
+#include <charconv>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "foundation/social/DefaultSocialRequest.h"
+#include "game/activities/ui/TipManager.h"
+#include "game/items/ItemStorageAccess.h"
+#include "game/social/ProfileRequests.h"
+#include "game/social/SocialQueries.h"
+#include "game/homeland/QuickFillUp.h"
+#include "game/app/LanguagePack.h"
+#include "game/kit/ui/SocialWidgets.h"
+#include "game/views/settings/AvatarSelectDialog.h"
+#include "model/SocialMail.h"
+#include "social/clan/ClanConfig.h"
+#include "social/controller/SocialController.h"
+#include "social/protocol/SocialProto.h"
+#include "ui/dialogs/DialogUtil.h"
+
+namespace sk = Com::Vantor::SocialSdk;
+
+namespace {
+std::shared_ptr<const Core::Model::Social::SocialGroupCfg> Config() {
+    return std::dynamic_pointer_cast<const Core::Model::Social::SocialGroupCfg>(SocialQueries::GetClanConfig());
+}
+// Outside [first, last]: toasts the bounds.
+bool OutOfBounds(int32_t length, const std::vector<int32_t>& bounds) {
+    if (bounds.empty()) return false;
+    if (length >= bounds.front() && length <= bounds.back()) return false;
+    TipManager::ShowTip(engine::Localization::Format("label_ui_toast_input_num", bounds.front(), bounds.back()));
+    return true;
+}
+}  // namespace
+
+int32_t ClanSettingView::Utf16Length(const std::string& text) {
+    int32_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        n += c >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+void ClanSettingView::Init(const ClanSettingData& model) {
+    Initial = model;
+    Edited = model;
+    SetAvatar(model.FaceURL);
+    SetName(model.GroupName);
+    SetIntroduction(model.Introduction);
+    SetLanguage(model.Lang);
+    SetVerification(model.NeedVerification);
+}
+
+void ClanSettingView::SetAvatar(const std::string& url) {
+    Edited.FaceURL = url;
+    if (auto* avatar = clanAvatar.Get()) avatar->SetAvatar(url);
+}
+
+void ClanSettingView::SetName(const std::string& name) {
+    Edited.GroupName = name;
+    if (auto* input = nameInput.Get()) input->SetText(name);
+}
+
+void ClanSettingView::SetIntroduction(const std::string& text) {
+    Edited.Introduction = text;
+    if (auto* input = introduceInput.Get()) input->SetText(text);
+}
+
+void ClanSettingView::SetLanguage(const std::string& code) {
+    Edited.Lang = code;
+    if (auto* label = languageText.Get()) label->text = LanguagePack::GetLanguageName(code);
+}
+
+void ClanSettingView::SetVerification(int option) {
+    Edited.NeedVerification = option;
+    auto* label = verificationText.Get();
+    if (!label) return;
+    Core::Model::Social::OptionData data;
+    label->text = SocialQueries::TryGetVerifyOption(option, data) ? engine::Localization::Get(data.optionName)
+                                                                  : std::to_string(option);
+}
+
+bool ClanSettingView::Validate() const {
+    auto config = Config();
+    if (!config) engine::Log::Warning("clan settings: no clan configuration; lengths not bounded");
+    if (config && OutOfBounds(Utf16Length(Edited.GroupName), config->clanNameLimit)) return false;
+    if (config && OutOfBounds(Utf16Length(Edited.Introduction), config->clanNotificationLimit)) return false;
+    if (SensitiveWords::Contains(Edited.GroupName) || SensitiveWords::Contains(Edited.Introduction)) {
+        TipManager::ShowTip(engine::Localization::Get("tip_text_illegal"));
+        return false;
+    }
+    return true;
+}
+
+void ClanSettingView::OnAvatarClick() {
+    auto context = std::make_shared<AvatarSelectContext>();
+    context->CurrentFace = Initial.FaceURL;
+    if (auto config = Config())
+        for (const auto& profile : config->clanDefaultProfile) context->Faces.push_back(profile.profile);
+    context->OnSave = [this](const std::string& face) { SetAvatar(face); };
+    DialogUtil::ShowDialog<AvatarSelectDialog>(context, DialogShowOption::kStack);
+}
+
+OptionContext ClanSettingView::LanguageOptions() {
+    OptionContext data;
+    data.Selected = Edited.Lang;
+    if (LanguagePack::Manifest)
+        for (const LangData& lang : LanguagePack::Manifest->languages) data.Entries.push_back({lang.code, lang.name.value_or("")});
+    data.OnSelect = [this](const std::string& code) { SetLanguage(code); };
+    return data;
+}
+
+OptionContext ClanSettingView::VerificationOptions() {
+    OptionContext data;
+    data.Selected = std::to_string(Edited.NeedVerification);
+    if (auto config = Config())
+        for (const auto& option : config->clanVerifyOption)
+            if (option) data.Entries.push_back({std::to_string(option->option), engine::Localization::Get(option->optionName)});
+    data.OnSelect = [this](const std::string& code) {
+        int option = 0;
+        const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), option);
+        if (error != std::errc() || end != code.data() + code.size()) {
+            engine::Log::Warning("clan settings: verification option \"" + code + "\" is not a number");
+            return;
+        }
+        SetVerification(option);
+    };
+    return data;
+}
+
+void ClanSettingView::OnLanguageClick() {
+    auto context = std::make_shared<OptionDialogContext>();
+    context->Title = engine::Localization::Get("label_language");
+    context->Options = LanguageOptions();
+    DialogUtil::ShowDialog<OptionDialog>(context, DialogShowOption::kStack);
+}
+
+void ClanSettingView::OnVerificationClick() {
+    auto context = std::make_shared<OptionDialogContext>();
+    context->Title = engine::Localization::Get("label_ui_guild_type_title_2");
+    context->Options = VerificationOptions();
+    DialogUtil::ShowDialog<OptionDialog>(context, DialogShowOption::kStack);
+}
+
+ClanSettingData ClanCreateDialog::CreateDefaultSettings() {
+    ClanSettingData d;
+    d.GroupName = "...";
+    d.Introduction = "...";
+    d.Lang = engine::Localization::CurrentLanguage();
+    auto config = Config();
+    if (config && !config->clanDefaultProfile.empty()) {
+        static std::mt19937 random{std::random_device{}()};
+        std::uniform_int_distribution<size_t> pick(0, config->clanDefaultProfile.size() - 1);
+        d.FaceURL = config->clanDefaultProfile[pick(random)].profile;
+    } else {
+        engine::Log::Warning("clan creation: no default clan faces");
+    }
+    if (config && !config->clanVerifyOption.empty() && config->clanVerifyOption.front())
+        d.NeedVerification = config->clanVerifyOption.front()->option;
+    return d;
+}
+
+void ClanCreateDialog::Show() { settingView.Init(CreateDefaultSettings()); }
+
+bool ClanCreateDialog::OnCreateClick() {
+    if (!settingView.Validate()) return false;
+    auto config = Config();
+    if (config) {
+        for (const sk::ResourceData& cost : config->createClanSpend) {
+            const int64_t held = ownedCount ? ownedCount(cost.JoinId) : ItemStorageAccess::GetCount(cost.JoinId);
+            const int64_t balance = held - cost.Num;
+            if (balance >= 0) continue;
+            if (fillUp) fillUp(cost.JoinId, -balance);
+            else QuickFillUp::FillUp(cost.JoinId, -balance);
+            return false;
+        }
+    }
+    Close();
+    social_sdk_ws::GroupInfo info;
+    info.set_groupname(settingView.Edited.GroupName);
+    info.set_faceurl(settingView.Edited.FaceURL);
+    info.set_lang(settingView.Edited.Lang);
+    info.set_introduction(settingView.Edited.Introduction);
+    info.set_grouptype(2);
+    info.set_needverification(settingView.Edited.NeedVerification);
+    DefaultSocialRequest::CreateGroup(info, {});
+    return true;
+}
+
+ClanSettingData ClanSettingDialog::CreateSettings(const sk::LocalGroup& group) {
+    ClanSettingData d = ClanSettingData::FromGroup(group);
+    if (d.Introduction.empty()) d.Introduction = "...";
+    return d;
+}
+
+void ClanSettingDialog::Show() {
+    if (dialogContext) settingView.Init(CreateSettings(dialogContext->Group));
+}
+
+bool ClanSettingDialog::OnConfirmClick() {
+    if (!settingView.Validate() || !dialogContext) return false;
+    Close();
+    social_sdk_ws::GroupInfoForSet set;
+    set.set_groupid(dialogContext->Group.GroupID.value_or(""));
+    set.set_groupname(settingView.Edited.GroupName);
+    set.set_introduction(settingView.Edited.Introduction);
+    set.set_faceurl(settingView.Edited.FaceURL);
+    set.set_lang(settingView.Edited.Lang);
+    set.mutable_needverification()->set_value(settingView.Edited.NeedVerification);
+    if (auto& group = sk::SocialController::Instance().group) group->SetGroupInfo(set);
+    TipManager::ShowTip(engine::Localization::Get("label_ui_toast_modify_success"));
+    return true;
+}

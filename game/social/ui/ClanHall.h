@@ -1,0 +1,119 @@
+#pragma once
+// The clan hall: a scene with the hall and the clan order board (a press on a building followed
+// by a release anywhere is a tap; touches are ignored while a dialog opened from the hall is up;
+// the board's "Open" state follows the clan order red dot), the hall dialog over it (closed when
+// the player loses the clan), and the home screen's clan entry pulse for clan order output.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/Delegate.h"
+#include "engine/core/Ref.h"
+#include "foundation/kit/WrappedEngineBehaviour.h"
+#include "social/group/LocalGroup.h"
+#include "game/social/ui/ClanViewData.h"
+#include "ui/dialogs/Dialog.h"
+
+namespace engine {
+namespace tween {
+class Sequence;
+}
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+class CameraEntity;
+class ResourceUIUpdater;
+
+class ClanHallScene : public WrappedEngineBehaviour {
+public:
+    static constexpr float kPressScale = 0.9f;
+    static constexpr float kPressSeconds = 0.1f;
+
+    engine::Ref<CameraEntity> mainCamera;  // the scene's camera; the interface camera is stacked on it
+    engine::Ref<engine::GameObject> clanHallObj;
+    engine::Ref<engine::GameObject> clanOrderObj;
+    std::function<void()> OnHallClick;
+    std::function<void()> OnOrderClick;
+    bool inputBlocked = false;
+
+    void Start() override;
+    // Each frame unless blocked: a press of the primary pointer casts a ray from the scene camera.
+    void Update() override;
+    // Shows or hides the scene, switching the game camera the other way.
+    void SetShown(bool shown);
+    // Stacks the interface camera on the scene camera (once).
+    void AttachUiCamera();
+    // The primary pointer went down over `hit` (what the ray from the scene camera hit, or null).
+    void OnPointerDown(engine::GameObject* hit);
+    void OnPointerUp();
+    void SetOrderOpen(bool open) { orderOpen_ = open; }
+    bool OrderOpen() const { return orderOpen_; }
+    engine::GameObject* Pressed() const { return pressed_.Get(); }
+
+private:
+    void ScaleTo(engine::GameObject* building, float scale);
+    engine::Ref<engine::GameObject> pressed_;
+    bool orderOpen_ = false;
+};
+
+class ClanHallDialog : public Dialog<ClanHallContext> {
+public:
+    using Dialog<ClanHallContext>::Open;
+    engine::Ref<engine::ui::Text> clanIDText;
+    engine::Ref<engine::ui::Text> clanNameText;
+    engine::Ref<engine::ui::Text> clanIcon;
+    engine::Ref<ClanHallScene> scene;
+    // The hall scene's template, made when the dialog shows without a scene.
+    std::string mainScenePath;
+    // Opens a dialog stacked over the hall with that close action; DialogUtil by name unless
+    // replaced.
+    std::function<void(const std::string& dialog, std::function<void()> onClosed)> openDialog;
+
+    ~ClanHallDialog() override;
+    void OnClanHallClick();
+    void OnClanOrderClick();
+    void OnOrderDotChanged(int32_t count);
+    void OnGroupInfoChanged(const std::optional<Com::Vantor::SocialSdk::LocalGroup>& group);
+    void OnJoinedGroupDeleted(const std::optional<Com::Vantor::SocialSdk::LocalGroup>& group);
+    void Close() override;
+    const Com::Vantor::SocialSdk::LocalGroup& Clan() const { return clan_; }
+
+protected:
+    void Show() override;
+
+private:
+    void ShowClanInfo();
+    void CreateScene();
+    void Open(const std::string& dialog);
+    void Teardown();
+    Com::Vantor::SocialSdk::LocalGroup clan_;
+    engine::Ref<engine::GameObject> madeScene_;
+    bool subscribed_ = false;
+    engine::Delegate<void(const std::optional<Com::Vantor::SocialSdk::LocalGroup>&)> infoChanged_, deleted_;
+};
+
+// The home screen's clan entry: pulses (1.1 over 0.3 s, back over 0.2 s) with "UI_Icon_Start"
+// on clan order output; while enabled, the clan ranking's reward dot follows the clan order's
+// `canClaimPid` and `currencyUpdater` counts the clan tokens.
+class ClanEntry : public WrappedEngineBehaviour {
+public:
+    static constexpr int32_t kSocialOrder = 11;
+    static constexpr int32_t kClanToken = 704;
+    static constexpr const char* kOutputEffect = "UI_Icon_Start";
+    ResourceUIUpdater* currencyUpdater = nullptr;
+    void OnModuleEnabled();
+    void OnModuleDisabled();
+    void OnDynamicOutput(int32_t activityType);
+    // 1 on the clan ranking's reward dot while a period waits (`value` above 0), else 0.
+    static void UpdateRankRewardDot(int32_t value);
+    bool Pulsing() const;
+    ~ClanEntry() override;
+
+private:
+    std::shared_ptr<engine::tween::Sequence> pulseSequence_;
+    bool registered_ = false;
+    engine::Delegate<void(int32_t)> onCanClaim_;
+};
