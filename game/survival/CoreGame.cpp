@@ -20,7 +20,7 @@
 #include "game/phone/ui/PhoneService.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/EnvironmentManager.h"
-#include "game/homeland/exposure/ExposureManager.h"
+#include "game/exposure/ExposureManager.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/ui/RoleManager.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/homeland/exposure/ExposureEntity.h"
+#include "game/exposure/ExposureEntity.h"
 
 template <class T>
 class TypedExposureComponent : public ExposureTrigger {

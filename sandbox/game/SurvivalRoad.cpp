@@ -19,7 +19,7 @@
 #include "game/app/GameData.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/homeland/EnvironmentManager.h"
-#include "game/homeland/exposure/ExposureManager.h"
+#include "game/exposure/ExposureManager.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/ui/RoleManager.h"

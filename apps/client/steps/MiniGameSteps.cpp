@@ -43,7 +43,7 @@
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/crafting/ui/CraftingSteps.h"
-#include "game/homeland/exposure/ExposureGiftRoad.h"
+#include "game/exposure/ui/ExposureGiftRoad.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/MapEntity.h"
 #include "game/survival/TileEntity.h"

@@ -5,8 +5,8 @@
 #include "engine/base/Base64.h"
 #include "engine/core/Log.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/homeland/exposure/ExposureGiftRoad.h"
-#include "game/homeland/exposure/ExposurePayloads.h"
+#include "game/exposure/ui/ExposureGiftRoad.h"
+#include "game/exposure/ExposurePayloads.h"
 #include "protocol/codec/Base64Message.h"
 #include "tests/game/exposure/ExposureFixture.h"
 

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "game/homeland/exposure/ExposureEntity.h"
+#include "game/exposure/ExposureEntity.h"
 #include "model/Social.h"
 #include "tests/game/exposure/ExposureFixture.h"
 

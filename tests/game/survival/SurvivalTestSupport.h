@@ -24,7 +24,7 @@
 #include "game/homeland/LandDetail.h"
 #include "game/app/LocalStorage.h"
 #include "game/homeland/EnvironmentManager.h"
-#include "game/homeland/exposure/ExposureManager.h"
+#include "game/exposure/ExposureManager.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/ui/RoleManager.h"

@@ -1,4 +1,4 @@
-#include "game/homeland/exposure/ExposureEntityBase.h"
+#include "game/exposure/ExposureEntityBase.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "game/classes1/exposure/ExposureEntityRoot.h"
-#include "game/classes1/exposure/ExposureViewBase.h"
+#include "game/exposure/ExposureEntityRoot.h"
+#include "game/exposure/ExposureViewBase.h"
 
 // Init stores the three values and opens the entity, unless it is open.
 class ExposureEntity : public ExposureEntityRoot {

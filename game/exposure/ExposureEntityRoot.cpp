@@ -1,4 +1,4 @@
-#include "game/classes1/exposure/ExposureEntityRoot.h"
+#include "game/exposure/ExposureEntityRoot.h"
 
 void ExposureEntityRoot::Init(int32_t virtualPointId, std::shared_ptr<::Core::Model::Exposure::ExposureData> data,
                               std::function<void()> destroyEntity) {

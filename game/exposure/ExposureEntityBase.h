@@ -3,7 +3,7 @@
 // player's character walking into or out of its trigger area drives its trigger.
 #include "engine/tween/Tween.h"
 #include "game/kit/TriggerRelay.h"
-#include "game/homeland/exposure/ExposureEntity.h"
+#include "game/exposure/ExposureEntity.h"
 
 class ExposureEntityBase : public ExposureEntity, public IActorTriggerReceiver {
 public:

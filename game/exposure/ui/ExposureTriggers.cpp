@@ -1,4 +1,4 @@
-#include "game/homeland/exposure/ExposureTriggers.h"
+#include "game/exposure/ui/ExposureTriggers.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -16,8 +16,8 @@
 #include "game/kit/AudioController.h"
 #include "game/homeland/ui/BuildingUpgradeDialog.h"
 #include "game/items/RewardAnimator.h"
-#include "game/homeland/exposure/ExposureClaims.h"
-#include "game/homeland/exposure/ExposurePayloads.h"
+#include "game/exposure/ExposureClaims.h"
+#include "game/exposure/ExposurePayloads.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/homeland/ui/PropPurchaseDialog.h"
 #include "game/animals/ui/DrawResultDialogs.h"

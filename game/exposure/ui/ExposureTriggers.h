@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/homeland/exposure/ExposureBubble.h"
+#include "game/exposure/ui/ExposureBubble.h"
 #include "game/survival/TypedExposureComponent.h"
 #include "proto/public/public.pb.h"
 

@@ -1,4 +1,4 @@
-#include "game/homeland/exposure/ExposureTemplates.h"
+#include "game/exposure/ui/ExposureTemplates.h"
 
 #include <string>
 
@@ -6,10 +6,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "game/homeland/exposure/ExposureBubble.h"
-#include "game/homeland/exposure/ExposureEntityBase.h"
-#include "game/homeland/exposure/ExposureManager.h"
-#include "game/homeland/exposure/ExposureTriggers.h"
+#include "game/exposure/ui/ExposureBubble.h"
+#include "game/exposure/ExposureEntityBase.h"
+#include "game/exposure/ExposureManager.h"
+#include "game/exposure/ui/ExposureTriggers.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace ExposureTemplates {

@@ -1,4 +1,4 @@
-#include "game/homeland/exposure/ExposureClaims.h"
+#include "game/exposure/ExposureClaims.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "game/homeland/exposure/ExposureGiftRoad.h"
+#include "game/exposure/ui/ExposureGiftRoad.h"
 
 #include "game/items/ItemStorageAccess.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/homeland/exposure/ExposureEntityBase.h"
-#include "game/homeland/exposure/ExposureManager.h"
-#include "game/homeland/exposure/ExposureTriggers.h"
+#include "game/exposure/ExposureEntityBase.h"
+#include "game/exposure/ExposureManager.h"
+#include "game/exposure/ui/ExposureTriggers.h"
 #include "proto/game/request.pb.h"
 #include "proto/general_proto_msg.pb.h"
 

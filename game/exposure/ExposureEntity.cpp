@@ -1,4 +1,4 @@
-#include "game/homeland/exposure/ExposureEntity.h"
+#include "game/exposure/ExposureEntity.h"
 
 #include "model/Social.h"
 

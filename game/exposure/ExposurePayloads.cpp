@@ -1,4 +1,4 @@
-#include "game/homeland/exposure/ExposurePayloads.h"
+#include "game/exposure/ExposurePayloads.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "game/homeland/exposure/ExposureManager.h"
+#include "game/exposure/ExposureManager.h"
 
 #include <algorithm>
 
@@ -15,9 +15,9 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/gacha/ClawMachine.h"
 #include "game/app/GameData.h"
-#include "game/homeland/exposure/ExposureClaims.h"
-#include "game/homeland/exposure/ExposureEntity.h"
-#include "game/homeland/exposure/ExposureTriggers.h"
+#include "game/exposure/ExposureClaims.h"
+#include "game/exposure/ExposureEntity.h"
+#include "game/exposure/ui/ExposureTriggers.h"
 #include "model/ElementConfig.h"
 #include "model/Social.h"
 #include "model/UserData.h"

@@ -1,4 +1,4 @@
-#include "game/homeland/exposure/ExposureBubble.h"
+#include "game/exposure/ui/ExposureBubble.h"
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
