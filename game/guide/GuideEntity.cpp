@@ -12,7 +12,7 @@
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ui/PointBubbleBase.h"
 #include "game/survival/SceneCameraManager.h"
-#include "game/features/photo/PhotoDialog.h"
+#include "game/photo/ui/PhotoDialog.h"
 #include "game/birds/ui/BirdView.h"
 
 bool GuideEntity::ShouldShow() const {

@@ -9,7 +9,7 @@
 #include "engine/render/RecordedEffects.h"
 #include "engine/render/Screen.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/features/camera/PhotoCameraControl.h"
+#include "game/photo/PhotoCameraControl.h"
 
 namespace {
 

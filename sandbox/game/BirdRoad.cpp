@@ -30,7 +30,7 @@
 #include "game/app/GameData.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
-#include "game/features/photo/PhotoDialog.h"
+#include "game/photo/ui/PhotoDialog.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/ui/HomelandScene.h"
 #include "game/homeland/ui/HomelandSteps.h"

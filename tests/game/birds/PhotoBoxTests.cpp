@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/birds/HomelandBird.h"
-#include "game/classes3/race/PhotoTargetBoxes.h"
+#include "game/photo/PhotoTargetBoxes.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/birds/ui/BirdView.h"
 #include "game/harvestbattle/ui/SelectGridBox.h"

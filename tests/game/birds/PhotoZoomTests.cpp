@@ -8,9 +8,9 @@
 #include "engine/input/TouchInjector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/features/camera/PhotoCameraControl.h"
+#include "game/photo/PhotoCameraControl.h"
 #include "game/survival/SceneCameraManager.h"
-#include "game/features/photo/PhotoDialog.h"
+#include "game/photo/ui/PhotoDialog.h"
 
 namespace homeland_views_test {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/race/TurboCharacterManager.h"
-#include "game/features/camera/PhotoCameraControl.h"
+#include "game/photo/PhotoCameraControl.h"
 #include "game/survival/SceneCameraManager.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "game/kit/UiEntity.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/survival/SceneCameraManager.h"
-#include "game/features/photo/PhotoDialog.h"
+#include "game/photo/ui/PhotoDialog.h"
 #include "game/rooms/ui/RoomBuildingDialog.h"
 #include "game/animals/ui/AnimalListDialog.h"
 #include "game/arena/ui/ArenaDialogs.h"

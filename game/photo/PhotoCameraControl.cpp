@@ -1,4 +1,4 @@
-#include "game/features/camera/PhotoCameraControl.h"
+#include "game/photo/PhotoCameraControl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/classes3/race/PhotoTargetBoxes.h"
+#include "game/photo/PhotoTargetBoxes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/features/photo/PhotoDialog.h"
+#include "game/photo/ui/PhotoDialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +15,10 @@
 #include "game/birds/HomelandBird.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/birds/BirdOperations.h"
-#include "game/classes3/race/PhotoTargetBoxes.h"
+#include "game/photo/PhotoTargetBoxes.h"
 #include "game/kit/AudioController.h"
 #include "game/race/TurboCharacterManager.h"
-#include "game/features/camera/PhotoCameraControl.h"
+#include "game/photo/PhotoCameraControl.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/kit/Haptics.h"
 #include "game/homeland/EleEntity.h"
