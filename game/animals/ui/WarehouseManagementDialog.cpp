@@ -18,7 +18,7 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/homeland/ui/ElementSlotDialogs.h"
-#include "game/survival/interface/WareHouseTopInfo.h"
+#include "game/storage/ui/WareHouseTopInfo.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "model/Land.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/classes1/records/WarehouseTopInfoData.h"
+#include "game/storage/WarehouseTopInfoData.h"
 #include "game/homeland/ui/BuildingEntity.h"
 
 class StorageFillState;

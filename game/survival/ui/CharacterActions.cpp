@@ -22,7 +22,7 @@
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/ui/BuildingStorage.h"
-#include "game/survival/interface/WareHouseTopInfo.h"
+#include "game/storage/ui/WareHouseTopInfo.h"
 #include "game/fishing/ui/CropFishPondEntity.h"
 #include "game/guide/PlayerProximityDetected.h"
 #include "game/survival/RandomArea.h"

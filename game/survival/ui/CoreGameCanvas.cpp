@@ -24,7 +24,7 @@
 #include "game/gacha/ui/CaptureGachaDialog.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/shop/ui/ShopDialog.h"
-#include "game/views/storage/PlayerStorageDialog.h"
+#include "game/storage/ui/PlayerStorageDialog.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/guide/ui/CommonGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"

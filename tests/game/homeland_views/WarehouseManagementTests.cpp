@@ -13,7 +13,7 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "engine/ui/Text.h"
 #include "game/items/ui/ItemIcons.h"
-#include "game/survival/interface/WareHouseTopInfo.h"
+#include "game/storage/ui/WareHouseTopInfo.h"
 #include "game/animals/ui/WarehouseManagementDialog.h"
 #include "model/Animal.h"
 #include "model/Element.h"

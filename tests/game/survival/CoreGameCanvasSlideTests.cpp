@@ -16,7 +16,7 @@
 #include "game/gacha/ui/CaptureGachaDialog.h"
 #include "game/shop/ui/ShopDialog.h"
 #include "game/survival/ui/CoreGameCanvas.h"
-#include "game/views/storage/PlayerStorageDialog.h"
+#include "game/storage/ui/PlayerStorageDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "game/activities/ActivityEvents.h"
 #include "ui/UiFixture.h"

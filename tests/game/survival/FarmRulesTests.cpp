@@ -13,7 +13,7 @@
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/ui/BuildingStorage.h"
-#include "game/survival/interface/WareHouseTopInfo.h"
+#include "game/storage/ui/WareHouseTopInfo.h"
 #include "game/survival/CropResProgressEntity.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"

@@ -41,11 +41,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "game/homeland/BackItemManager.h"
-#include "game/homeland/elements/WareHouseButtonInfo.h"
+#include "game/storage/WareHouseButtonInfo.h"
 #include "game/survival/ui/PointBubbleBase.h"
 #include "game/homeland/ui/ElementSlotDialogs.h"
 #include "game/survival/ui/BuildingStorage.h"
-#include "game/survival/interface/WareHouseTopInfo.h"
+#include "game/storage/ui/WareHouseTopInfo.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 

@@ -15,7 +15,7 @@
 #include "game/kit/UIShinyScale.h"
 #include "tests/game/homeland/HomelandFixture.h"
 #include "game/survival/LookAtCamera.h"
-#include "game/survival/interface/WareHouseTopInfo.h"
+#include "game/storage/ui/WareHouseTopInfo.h"
 #include "game/survival/ui/ViewCameraManager.h"
 #include "model/ElementConfig.h"
 #include "model/Land.h"

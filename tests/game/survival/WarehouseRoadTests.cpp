@@ -10,7 +10,7 @@
 #include "sandbox/game/WarehouseRoad.h"
 #include "game/survival/ui/BuildingStorage.h"
 #include "engine/ui/Text.h"
-#include "game/survival/interface/WareHouseTopInfo.h"
+#include "game/storage/ui/WareHouseTopInfo.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/homeland/HomelandContext.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -1,4 +1,4 @@
-#include "game/homeland/elements/WareHouseButtonInfo.h"
+#include "game/storage/WareHouseButtonInfo.h"
 
 #include <utility>
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
-#include "game/classes1/records/WarehouseTopInfoData.h"
+#include "game/storage/WarehouseTopInfoData.h"
 #include "game/survival/ui/TopInfoItem.h"
 #include "game/survival/ui/TopInfoSlider.h"
 

@@ -1,4 +1,4 @@
-#include "game/views/storage/PlayerStorageDialog.h"
+#include "game/storage/ui/PlayerStorageDialog.h"
 
 #include <algorithm>
 #include <cmath>

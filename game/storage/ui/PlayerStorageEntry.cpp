@@ -1,4 +1,4 @@
-#include "game/views/storage/PlayerStorageEntry.h"
+#include "game/storage/ui/PlayerStorageEntry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"

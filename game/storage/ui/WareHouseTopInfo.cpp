@@ -1,4 +1,4 @@
-#include "game/survival/interface/WareHouseTopInfo.h"
+#include "game/storage/ui/WareHouseTopInfo.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
