@@ -29,7 +29,7 @@
 #include "game/app/GameChannel.h"
 #include "game/app/ui/LoginSequence.h"
 #include "game/app/SceneLoader.h"
-#include "game/classes3/services/AccountService.h"
+#include "game/account/AccountService.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "game/app/ui/SplashPage.h"
 #include "model/UserData.h"

@@ -58,7 +58,7 @@
 #include "game/app/LocalStorageMono.h"
 #include "game/app/ui/SplashPage.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
-#include "game/views/account/LoginGroupDialog.h"
+#include "game/account/ui/LoginGroupDialog.h"
 #include "game/survival/ui/ViewCameraManager.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/UserData.h"

@@ -20,7 +20,7 @@
 #include "foundation/launcher/AssetStartup.h"
 #include "foundation/launcher/DontDestroyLoader.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/classes3/services/AccountService.h"
+#include "game/account/AccountService.h"
 #include "game/app/GameAnalytics.h"
 #include "game/app/LanguageList.h"
 #include "game/app/ServerClock.h"

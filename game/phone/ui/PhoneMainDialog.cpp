@@ -13,7 +13,7 @@
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/phone/ui/AppItem.h"
 #include "game/phone/ui/PhoneGuide.h"
-#include "game/views/account/PersonalizationDialog.h"
+#include "game/account/ui/PersonalizationDialog.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Component.h"

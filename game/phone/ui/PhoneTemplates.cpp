@@ -17,7 +17,7 @@
 #include "game/phone/ui/PhoneGuide.h"
 #include "game/phone/ui/PhoneMainDialog.h"
 #include "game/phone/ui/PhoneUIManager.h"
-#include "game/views/account/PersonalizationDialog.h"
+#include "game/account/ui/PersonalizationDialog.h"
 #include "game/kit/ui/OptionDialog.h"
 #include "game/prosperity/ui/ProsperityDetailDialog.h"
 #include "game/mail/ui/MailBoxDialog.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/views/account/PersonalizationDialog.h"
+#include "game/account/ui/PersonalizationDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/lists/RankAdapters.h"
 

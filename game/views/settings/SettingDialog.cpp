@@ -27,7 +27,7 @@
 #include "game/classes3/settings/GraphicsQuality.h"
 #include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
-#include "game/views/account/AccountDialog.h"
+#include "game/account/ui/AccountDialog.h"
 #include "engine/base/Text.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

@@ -31,8 +31,8 @@
 #include "game/harvestbattle/ui/HarvestDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
-#include "game/views/account/EmailLoginDialog.h"
-#include "game/views/account/LoginGroupDialog.h"
+#include "game/account/ui/EmailLoginDialog.h"
+#include "game/account/ui/LoginGroupDialog.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/views/account/EmailLoginDialog.h"
+#include "game/account/ui/EmailLoginDialog.h"
 
 namespace {
 

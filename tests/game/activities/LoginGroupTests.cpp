@@ -7,7 +7,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/views/account/LoginGroupDialog.h"
+#include "game/account/ui/LoginGroupDialog.h"
 
 namespace {
 

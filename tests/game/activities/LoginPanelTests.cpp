@@ -9,7 +9,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/views/account/LoginPanel.h"
+#include "game/account/ui/LoginPanel.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/phone/ui/AppItem.h"
 #include "game/phone/ui/PhoneGuide.h"
 #include "game/phone/ui/PhoneMainDialog.h"
-#include "game/views/account/PersonalizationDialog.h"
+#include "game/account/ui/PersonalizationDialog.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "model/Component.h"
 #include "model/SocialMail.h"

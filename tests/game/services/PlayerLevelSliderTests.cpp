@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/app/ConfigTables.h"
-#include "game/features/profile/PlayerLevelSlider.h"
+#include "game/account/ui/PlayerLevelSlider.h"
 #include "model/SocialMail.h"
 
 namespace {

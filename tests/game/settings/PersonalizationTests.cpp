@@ -6,7 +6,7 @@
 #include "engine/l10n/Localization.h"
 #include "game/activities/ui/TipManager.h"
 #include "game/app/GameData.h"
-#include "game/views/account/PersonalizationDialog.h"
+#include "game/account/ui/PersonalizationDialog.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "foundation/eventbus/EngineEventBus.h"

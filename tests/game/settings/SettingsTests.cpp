@@ -39,7 +39,7 @@
 #include "game/app/UserStorage.h"
 #include "game/kit/AudioController.h"
 #include "game/features/settings/GameOptions.h"
-#include "game/views/account/AccountDialog.h"
+#include "game/account/ui/AccountDialog.h"
 #include "game/views/settings/SettingDialog.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

@@ -1,4 +1,4 @@
-#include "game/classes3/services/GameAccountIntegrator.h"
+#include "game/account/GameAccountIntegrator.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/views/account/EmailLoginDialog.h"
+#include "game/account/ui/EmailLoginDialog.h"
 
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"

@@ -1,4 +1,4 @@
-#include "game/classes3/services/AccountSetup.h"
+#include "game/account/AccountSetup.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,11 +1,11 @@
-#include "game/views/account/LoginGroupDialog.h"
+#include "game/account/ui/LoginGroupDialog.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/views/account/EmailLoginDialog.h"
+#include "game/account/ui/EmailLoginDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

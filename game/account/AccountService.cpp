@@ -1,8 +1,8 @@
-#include "game/classes3/services/AccountService.h"
+#include "game/account/AccountService.h"
 
 #include "engine/core/Log.h"
-#include "game/classes3/services/AccountSetup.h"
-#include "game/classes3/services/GameAccountIntegrator.h"
+#include "game/account/AccountSetup.h"
+#include "game/account/GameAccountIntegrator.h"
 #include "game/classes3/settings/GameSettings.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/AccountSDK.h"

@@ -1,10 +1,10 @@
-#include "game/views/account/LoginPanel.h"
+#include "game/account/ui/LoginPanel.h"
 
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "game/activities/ui/TipManager.h"
-#include "game/views/account/EmailLoginDialog.h"
+#include "game/account/ui/EmailLoginDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {

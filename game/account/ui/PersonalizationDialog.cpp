@@ -1,4 +1,4 @@
-#include "game/views/account/PersonalizationDialog.h"
+#include "game/account/ui/PersonalizationDialog.h"
 
 #include "data/observables/ObservableProperty.h"
 #include "engine/core/GameObject.h"

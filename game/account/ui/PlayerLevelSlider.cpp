@@ -1,4 +1,4 @@
-#include "game/features/profile/PlayerLevelSlider.h"
+#include "game/account/ui/PlayerLevelSlider.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/views/account/AccountDialog.h"
+#include "game/account/ui/AccountDialog.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "game/activities/ui/TipManager.h"
 #include "game/app/ui/LoginSequence.h"
 #include "game/phone/ui/PhoneService.h"
-#include "game/views/account/LoginPanel.h"
+#include "game/account/ui/LoginPanel.h"
 #include "platform/account/LoginHelper.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
-#include "game/views/account/LoginGroupDialog.h"
+#include "game/account/ui/LoginGroupDialog.h"
 
 namespace engine::ui {
 class Button;
