@@ -11,7 +11,7 @@
 #include "game/app/ui/LoginSequence.h"
 #include "game/app/NotifyService.h"
 #include "game/app/StoreReview.h"
-#include "game/features/settings/GameOptions.h"
+#include "game/settings/GameOptions.h"
 #include "platform/account/LoginHelper.h"
 
 void AppInstance::Update() { GameChannel::Instance().DispatchMessageQueue(); }

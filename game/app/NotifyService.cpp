@@ -8,7 +8,7 @@
 #include "game/app/GameAnalytics.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
-#include "game/features/settings/GameOptions.h"
+#include "game/settings/GameOptions.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/LoginHelper.h"

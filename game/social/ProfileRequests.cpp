@@ -7,7 +7,7 @@
 #include "game/app/EventRequestFactory.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
-#include "game/classes3/settings/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "model/SocialMail.h"
 #include "proto/game/request.pb.h"
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/kit/ui/PlayerHeadItem.h"
-#include "game/views/settings/AvatarSelectDialog.h"
+#include "game/settings/ui/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
 #include "ui/lists/RankAdapters.h"

@@ -21,7 +21,7 @@
 #include "game/kit/ui/OptionDialog.h"
 #include "game/prosperity/ui/ProsperityDetailDialog.h"
 #include "game/mail/ui/MailBoxDialog.h"
-#include "game/views/settings/SettingDialog.h"
+#include "game/settings/ui/SettingDialog.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 
 void PhoneTemplates::RegisterTypes() {

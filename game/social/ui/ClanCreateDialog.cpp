@@ -15,7 +15,7 @@
 #include "game/homeland/QuickFillUp.h"
 #include "game/app/LanguagePack.h"
 #include "game/kit/ui/SocialWidgets.h"
-#include "game/views/settings/AvatarSelectDialog.h"
+#include "game/settings/ui/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"

@@ -3,7 +3,7 @@
 #include "game/app/NotifyService.h"
 #include "game/app/ui/LoginSequence.h"
 #include "game/app/RequestSender.h"
-#include "game/features/settings/GameOptions.h"
+#include "game/settings/GameOptions.h"
 #include "proto/game/request.pb.h"
 #include "tests/foundation/launcher/LauncherFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/classes3/settings/GraphicsQuality.h"
+#include "game/settings/GraphicsQuality.h"
 
 namespace {
 

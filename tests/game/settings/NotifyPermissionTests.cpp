@@ -14,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/NotifyService.h"
-#include "game/features/settings/GameOptions.h"
+#include "game/settings/GameOptions.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"

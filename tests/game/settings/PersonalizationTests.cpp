@@ -13,7 +13,7 @@
 #include "game/phone/ui/PhoneService.h"
 #include "game/phone/ui/PhoneTemplates.h"
 #include "game/kit/ui/PlayerHeadItem.h"
-#include "game/views/settings/AvatarSelectDialog.h"
+#include "game/settings/ui/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
 #include "ui/UiFixture.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/StoreReview.h"
-#include "game/views/settings/RateUsDialogs.h"
+#include "game/settings/ui/RateUsDialogs.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
 #include "tests/game/connection/AnalyticsObserver.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/kit/ui/SocialWidgets.h"
-#include "game/views/settings/AvatarSelectDialog.h"
+#include "game/settings/ui/AvatarSelectDialog.h"
 #include "ui/UiFixture.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -9,7 +9,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "game/views/settings/LanguageDialog.h"
+#include "game/settings/ui/LanguageDialog.h"
 #include "ui/UiFixture.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -17,7 +17,7 @@
 #include "engine/tween/TweenCapacity.h"
 #include "game/app/GameData.h"
 #include "game/app/LocalStorage.h"
-#include "game/classes3/settings/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "game/app/LauncherSettings.h"
 #include "game/app/LocalStorageMono.h"
 #include "game/app/ui/PrivacyPolicyBtn.h"

@@ -1,4 +1,4 @@
-#include "game/features/settings/GameOptions.h"
+#include "game/settings/GameOptions.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"

@@ -1,4 +1,4 @@
-#include "game/views/settings/SettingDialog.h"
+#include "game/settings/ui/SettingDialog.h"
 
 #include "data/observables/ObservableProperty.h"
 #include "engine/core/GameObject.h"
@@ -24,9 +24,9 @@
 #include "game/kit/ui/OptionDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "game/app/GameData.h"
-#include "game/classes3/settings/GraphicsQuality.h"
+#include "game/settings/GraphicsQuality.h"
 #include "game/kit/AudioController.h"
-#include "game/features/settings/GameOptions.h"
+#include "game/settings/GameOptions.h"
 #include "game/account/ui/AccountDialog.h"
 #include "engine/base/Text.h"
 #include "model/SocialMail.h"

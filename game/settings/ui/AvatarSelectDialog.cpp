@@ -1,4 +1,4 @@
-#include "game/views/settings/AvatarSelectDialog.h"
+#include "game/settings/ui/AvatarSelectDialog.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

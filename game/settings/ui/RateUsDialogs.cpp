@@ -1,4 +1,4 @@
-#include "game/views/settings/RateUsDialogs.h"
+#include "game/settings/ui/RateUsDialogs.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/classes3/settings/GraphicsQuality.h"
+#include "game/settings/GraphicsQuality.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/views/settings/LanguageDialog.h"
+#include "game/settings/ui/LanguageDialog.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

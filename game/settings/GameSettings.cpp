@@ -1,4 +1,4 @@
-#include "game/classes3/settings/GameSettings.h"
+#include "game/settings/GameSettings.h"
 
 #include <optional>
 
