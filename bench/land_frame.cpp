@@ -30,7 +30,7 @@
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/EnvTriggers.h"
 #include "game/survival/ui/DecorationTopInfo.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "model/Effect.h"
 #include "model/Resource.h"
 

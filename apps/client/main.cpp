@@ -59,7 +59,7 @@
 #include "game/app/ui/SplashPage.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/account/ui/LoginGroupDialog.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/UserData.h"
 #include "network/kcp/ThreadMediator.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "game/items/ui/ItemIcons.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "protocol/model/ItemKey.h"
 
 void CollectItemLevel::SetItem(std::shared_ptr<CollectRequest> record) {

@@ -12,7 +12,7 @@
 #include "game/app/ConfigTables.h"
 #include "game/app/LanguagePack.h"
 #include "game/app/GameData.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "model/SocialMail.h"
 #include "platform/PlatformAPI.h"
 #include "social/clan/ClanConfig.h"

@@ -1,7 +1,7 @@
 #include "game/animals/Res3DRenderStandalone.h"
 
 #include "engine/render/Camera.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 void Res3DRenderStandalone::Awake() {
     auto* cameras = ViewCameraManager::Instance();

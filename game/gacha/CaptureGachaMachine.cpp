@@ -20,7 +20,7 @@
 #include "game/items/ItemKeys.h"
 #include "game/kit/AudioController.h"
 #include "game/gacha/WallBounce.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 namespace tw = engine::tween;
 using engine::Vector3;

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/app/ConditionService.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementStorageLogic.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 void BaseCollectItem3d::OnEnable() {
     if (!FaceCamera) return;

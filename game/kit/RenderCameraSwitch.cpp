@@ -1,7 +1,7 @@
 #include "game/kit/RenderCameraSwitch.h"
 
 #include "engine/render/Camera.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 void RenderCameraSwitch::Activate() {
     GetGameObject()->SetActive(true);

@@ -19,7 +19,7 @@
 #include "game/rooms/ui/AnimalBubbleManager.h"
 #include "game/rooms/RoomAIController.h"
 #include "game/rooms/RoomSceneCamera.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "model/Shop.h"
 
 namespace tw = engine::tween;

@@ -13,7 +13,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "foundation/kit/ScreenKit.h"
 #include "game/kit/InputTextUtil.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 namespace tw = engine::tween;
 

@@ -2,7 +2,7 @@
 
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"

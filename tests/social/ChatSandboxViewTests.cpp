@@ -22,7 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/ServerClock.h"
 #include "game/chat/ui/ChatDialog.h"

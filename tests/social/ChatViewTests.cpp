@@ -19,7 +19,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/chat/ChatTranslation.h"
 #include "game/chat/TranslationClient.h"
 #include "game/chat/ui/ChatCards.h"

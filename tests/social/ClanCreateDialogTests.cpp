@@ -5,7 +5,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/ProfileRequests.h"
 #include "game/app/LanguagePack.h"
 #include "game/kit/ui/SocialWidgets.h"

@@ -13,7 +13,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameData.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "game/social/ui/ClanHall.h"
 #include "model/Social.h"
 #include "model/UserData.h"

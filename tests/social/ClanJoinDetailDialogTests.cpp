@@ -9,7 +9,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "game/social/ui/ClanJoinDetailDialog.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/app/RequestSender.h"
 #include "game/kit/ui/SocialWidgets.h"

@@ -10,7 +10,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/ui/ClanViewData.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/social/ui/ClanRecPanel.h"

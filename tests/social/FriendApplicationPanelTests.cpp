@@ -3,7 +3,7 @@
 #include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/ui/FriendApplicationPanel.h"
 #include "social/SocialStoreFixture.h"
 #include "social/friend/LocalFriend.h"

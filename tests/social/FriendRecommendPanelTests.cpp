@@ -3,7 +3,7 @@
 #include "engine/core/Player.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/ui/FriendRecommendPanel.h"
 #include "social/SocialStoreFixture.h"
 #include "social/user/User.h"

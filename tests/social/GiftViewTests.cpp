@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/GiftService.h"
 #include "game/app/GameData.h"
 #include "game/social/ui/GiftView.h"

@@ -20,7 +20,7 @@
 #include "foundation/social/DefaultSocialWebsocketImpl.h"
 #include "game/chat/ChatTranslateCache.h"
 #include "game/app/LanguagePack.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
 #include "social/handlers/PlayerServices.h"

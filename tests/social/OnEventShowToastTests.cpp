@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/social/ui/ClanMainDialog.h"
 #include "game/social/ui/OnEventShowToast.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Player.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/ui/PlayerInfoPanel.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"

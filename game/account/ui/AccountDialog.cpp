@@ -8,7 +8,7 @@
 #include "engine/net/Reachability.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/app/ui/LoginSequence.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/account/ui/LoginPanel.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/account/ui/EmailLoginDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 

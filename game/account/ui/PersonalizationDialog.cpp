@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/l10n/Localization.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/app/GameData.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"

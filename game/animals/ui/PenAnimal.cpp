@@ -5,7 +5,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/crafting/ElementCraftingLogic.h"
 #include "game/guide/ui/SourceGuide.h"
 #include "game/items/ItemStorageAccess.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/arena/ArenaLandBuilder.h"
 #include "game/arena/ArenaNpcRoster.h"
 #include "game/homeland/HomelandContext.h"

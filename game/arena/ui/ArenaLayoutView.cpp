@@ -4,7 +4,7 @@
 
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/kit/CompactNumber.h"
 #include "game/arena/ArenaState.h"
 #include "game/animals/AnimalQuery.h"

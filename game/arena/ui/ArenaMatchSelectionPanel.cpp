@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/shop/ShopGoodsHelper.h"
 #include "game/shop/ui/ShopHelper.h"

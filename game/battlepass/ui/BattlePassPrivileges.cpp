@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/battlepass/ui/BpRewardItem.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/social/ChatViewExt.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/SocialQueries.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/social/ui/ClanViewData.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/social/ChatViewExt.h"
 #include "game/kit/GameUtils.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/ProfileRequests.h"
 #include "game/social/SocialQueries.h"
 #include "game/social/SocialInfoCache.h"

@@ -5,7 +5,7 @@
 
 #include "engine/l10n/Localization.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementQuery.h"

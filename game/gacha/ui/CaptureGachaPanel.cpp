@@ -6,7 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemStorageAccess.h"

@@ -14,7 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "foundation/kit/AnimationKit.h"
 #include "game/gacha/CaptureGachaMachine.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 using engine::GameObject;
 using engine::RigidBody;

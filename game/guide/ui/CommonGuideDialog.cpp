@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/guide/ui/GuideTargets.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "ui/dialogs/DialogUtil.h"
 
 void HandClickAnim::Awake() { TakeRestPose(); }

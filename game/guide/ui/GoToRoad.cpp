@@ -2,7 +2,7 @@
 
 
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/guide/ui/SourceGuide.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/TargetIndicatorController.h"

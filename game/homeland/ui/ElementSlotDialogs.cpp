@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/crafting/ui/CraftingQueueActions.h"

@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/items/CollectManager.h"
 #include "game/crafting/ElementCraftingLogic.h"
 #include "game/crafting/ui/CraftingQueueActions.h"

@@ -9,7 +9,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CameraFacing.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 // ---- areas ----
 

@@ -1,6 +1,6 @@
 // The offers of QuickFillUp: quick purchase, conversion and the server's recommended goods.
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/QuickFillUp.h"
 #include "game/shop/ui/QuickPurchase.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/kit/HapticKit.h"
 #include "game/social/ProfileRequests.h"
 #include "game/app/LanguageList.h"

@@ -11,7 +11,7 @@
 #include "game/items/ItemMainType.h"
 #include "game/kit/ViewInstanceList.h"
 #include "game/shop/ui/ShopHelper.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ResourceRecommendation.h"

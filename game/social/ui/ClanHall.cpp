@@ -15,7 +15,7 @@
 #include "game/app/ui/RedDotService.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/app/GameData.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "social/controller/SocialController.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/SocialQueries.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/app/GameMessageRouter.h"

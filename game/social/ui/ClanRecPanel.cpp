@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/kit/ui/SocialWidgets.h"

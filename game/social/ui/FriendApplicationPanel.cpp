@@ -7,7 +7,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/SocialQueries.h"
 #include "game/social/SocialViewModels.h"
 #include "game/social/SocialInfoCache.h"

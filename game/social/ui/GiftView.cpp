@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/GiftService.h"
 #include "model/Social.h"
 #include "social/controller/SocialHelper.h"

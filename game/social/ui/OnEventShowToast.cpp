@@ -1,7 +1,7 @@
 #include "game/social/ui/OnEventShowToast.h"
 
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/app/GameMessageRouter.h"
 #include "social/controller/SocialController.h"
 #include "social/group/Group.h"

@@ -12,7 +12,7 @@
 #include "game/kit/CompactNumber.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "foundation/launcher/DontDestroyLoader.h"
 #include "foundation/launcher/FrameworkInit.h"
 #include "foundation/launcher/GameLauncher.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/app/GameChannel.h"
 #include "game/settings/GameSettings.h"
 #include "game/app/ui/SplashPage.h"

@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "platform/pay/QuilletPay.h"
 #include "platform/account/AccountSDK.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "tests/foundation/launcher/LauncherFixture.h"
 
 namespace launchtest {

@@ -21,7 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/activities/ui/ActivityGuideDialog.h"
 #include "game/battlepass/ui/BattlePassDialog.h"
 #include "game/battlepass/ui/BattlePassPanel.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/battlepass/ui/BattlePassDialog.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/battlepass/ui/BattlePassPanel.h"

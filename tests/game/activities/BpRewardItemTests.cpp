@@ -4,7 +4,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/battlepass/ui/BpRewardItem.h"
 #include "proto/game/request.pb.h"
 #include "sandbox/game/ActivityScenario.h"

@@ -26,7 +26,7 @@
 #include "game/kit/AudioController.h"
 #include "game/gacha/CaptureGachaMachine.h"
 #include "game/gacha/WallBounce.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "model/Resource.h"
 
 namespace {

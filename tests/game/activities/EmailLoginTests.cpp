@@ -7,7 +7,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/account/ui/EmailLoginDialog.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/account/ui/LoginPanel.h"
 
 namespace {

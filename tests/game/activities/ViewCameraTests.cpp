@@ -6,7 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "game/kit/RenderCameraSwitch.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 namespace {
 

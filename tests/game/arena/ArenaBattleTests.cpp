@@ -19,7 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/RecordedEffects.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/arena/ArenaLandBuilder.h"
 #include "game/arena/ArenaNpcRoster.h"

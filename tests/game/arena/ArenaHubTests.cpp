@@ -15,7 +15,7 @@
 #include "engine/l10n/Localization.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "engine/ai/BehaviourTree.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/arena/ui/ArenaBattleService.h"

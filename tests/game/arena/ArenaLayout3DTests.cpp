@@ -20,7 +20,7 @@
 #include "game/animals/AnimalBase.h"
 #include "game/arena/ui/ArenaLayout3DRender.h"
 #include "game/arena/ui/ArenaLayoutView.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "model/Animal.h"
 #include "model/Resource.h"
 

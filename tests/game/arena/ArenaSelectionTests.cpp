@@ -21,7 +21,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/kit/RedDotInstance.h"
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/homeland/ItemStorageSet.h"

@@ -36,7 +36,7 @@
 #include "game/guide/ui/HomeGuideRoad.h"
 #include "game/homeland/ui/UiModuleEntity.h"
 #include "game/survival/ui/CoreGameCanvas.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "game/kit/ui/CommonUnlockDialog.h"
 #include "game/guide/ui/CommonGuideClick.h"
 #include "game/guide/ui/DragGuideDialog.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/UIShiny.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/guide/OperationsLands.h"
 #include "game/app/GameData.h"

@@ -15,7 +15,7 @@
 #include "game/kit/TriggerRelay.h"
 #include "game/homeland/ui/LandIcons.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "engine/render/EffectJournal.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/items/CollectManager.h"
 #include "game/homeland/ElementOperateDispatcher.h"
 #include "game/homeland/LandRegistry.h"

@@ -13,7 +13,7 @@
 #include "engine/core/Template.h"
 #include "game/items/ui/BaseCollectItem.h"
 #include "game/items/BaseCollectItem3d.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "engine/render/Camera.h"
 #include <cmath>
 #include "game/items/CollectItemVariants.h"

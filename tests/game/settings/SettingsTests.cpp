@@ -27,7 +27,7 @@
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/social/ProfileRequests.h"
 #include "game/app/LanguageList.h"
 #include "game/app/NotifyService.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/animals/Res3DRenderStandalone.h"
 #include "game/items/ui/ResStars.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace shop_test {

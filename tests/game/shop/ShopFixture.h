@@ -16,7 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ItemStorageSet.h"
 #include "game/items/ui/RewardPresenter.h"

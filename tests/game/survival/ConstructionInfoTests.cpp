@@ -20,7 +20,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/guide/ui/SourceGuide.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/homeland/BuildingUpgrade.h"

@@ -35,7 +35,7 @@
 #include "ui/dialogs/DialogUtil.h"
 #include "proto/game/response.pb.h"
 #include "game/homeland/AutoHarvester.h"
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/homeland/InteractBubbleManager.h"
 #include <algorithm>
 #include "engine/render/Renderer.h"

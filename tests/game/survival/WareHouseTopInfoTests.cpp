@@ -16,7 +16,7 @@
 #include "tests/game/homeland/HomelandFixture.h"
 #include "game/survival/LookAtCamera.h"
 #include "game/storage/ui/WareHouseTopInfo.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "model/ElementConfig.h"
 #include "model/Land.h"
 

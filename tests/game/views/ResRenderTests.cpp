@@ -23,7 +23,7 @@
 #include "game/app/ConfigTables.h"
 #include "game/animals/AnimalBase.h"
 #include "game/kit/ui/ResRender.h"
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 #include "model/Resource.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/activities/ui/TipManager.h"
+#include "game/kit/ui/TipManager.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/survival/ui/ViewCameraManager.h"
+#include "game/kit/ViewCameraManager.h"
 
 #include <algorithm>
 
