@@ -95,10 +95,10 @@ const GooglePlayGames::Record& GooglePlayGames::Recorded() { return G().record; 
 
 bool FacebookSdk::IsInitialized() { return F().initialized; }
 
-void FacebookSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
+void FacebookSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideApp) {
     auto& s = F();
     ++s.record.inits;
-    s.hide = std::move(onHideUnity);
+    s.hide = std::move(onHideApp);
     switch (s.initOutcome) {
         case InitOutcome::Initialized:
             s.initialized = true;

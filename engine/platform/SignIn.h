@@ -66,7 +66,7 @@ public:
     };
 
     static bool IsInitialized();
-    static void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity);
+    static void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideApp);
     static void ActivateApp();
     static void LogInWithReadPermissions(const std::vector<std::string>& permissions, std::function<void()> callback);
     static void LogInLimited(const std::vector<std::string>& permissions, const std::string& nonce,

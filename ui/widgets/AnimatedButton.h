@@ -13,7 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/ClickEvent.h"
 
 namespace Vantor::UI::Button {
 

@@ -9,7 +9,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/ClickEvent.h"
 #include "ui/widgets/AnimatedButton.h"
 
 namespace Vantor::UI::Widgets {

@@ -12,7 +12,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/ClickEvent.h"
 
 namespace Vantor::UI::Button {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/ClickEvent.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 
 namespace engine::ui {
