@@ -26,7 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/social/DefaultSocialLocalizationImpl.h"
-#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialSdkSettings.h"
 #include "game/app/ServerClock.h"
 #include "game/chat/ui/ChatDialog.h"
 #include "game/chat/ui/ChatField.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/social/DefaultSocialLocalizationImpl.h"
-#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialSdkSettings.h"
 #include "fuzz/EncryptedDbFolder.h"
 #include "protocol/codec/MessageCodec.h"
 #include "social/chat/ChatContent.h"

@@ -13,7 +13,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
-#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialUsersImpl.h"
 #include "fuzz/EncryptedDbFolder.h"
 #include "game/social/SocialInfoCache.h"

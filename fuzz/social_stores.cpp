@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "foundation/contexts/Context.h"
-#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialUsersImpl.h"
 #include "social/controller/SocialController.h"
 #include "social/group/GroupConvert.h"

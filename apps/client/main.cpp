@@ -51,6 +51,7 @@
 #include "game/app/ui/LoginSequence.h"
 #include "game/app/SceneLoader.h"
 #include "game/app/GameData.h"
+#include "game/app/GameStartup.h"
 #include "game/social/SocialStartup.h"
 #include "game/race/ui/RaceScene.h"
 #include "game/survival/SurvivalAssets.h"
@@ -344,6 +345,7 @@ int main(int argc, char** argv) {
             engine::Log::Info("client: sandbox: configuration " + host->ConfigUrl() + ", accounts " + host->AccountUrl() +
                               ", game " + host->GameWsUrl() + " and " + host->GameKcpUrl() + ", social " + host->SocialUrl());
         }
+        GameStartup::Install();
         SocialStartup::InstallHooks();
         // The local store saved on pause, blur and quit, set up as the application loads.
         engine::RuntimeInit::Register("LocalStorageMono", [] { LocalStorageMono::Setup(); });

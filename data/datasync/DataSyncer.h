@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/datasync/DataSyncInterfaces.h"
+#include "protocol/formatters/DataSyncInterfaces.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Reflection.h"
 

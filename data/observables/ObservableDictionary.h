@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/datasync/DataSyncInterfaces.h"
+#include "protocol/formatters/DataSyncInterfaces.h"
 #include "data/observables/Binder.h"
 #include "data/observables/PropertyObserver.h"
 #include "engine/base/Delegate.h"

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "data/datasync/DataSyncInterfaces.h"
+#include "protocol/formatters/DataSyncInterfaces.h"
 #include "data/observables/Binder.h"
 #include "data/observables/PropertyObserver.h"
 #include "engine/base/Delegate.h"

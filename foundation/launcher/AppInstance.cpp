@@ -2,19 +2,13 @@
 
 #include <charconv>
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "foundation/eventbus/EngineEventBus.h"
-#include "game/app/GameChannel.h"
-#include "game/app/GameData.h"
-#include "model/Component.h"
-#include "game/app/ui/LoginSequence.h"
-#include "game/app/NotifyService.h"
-#include "game/app/StoreReview.h"
-#include "game/settings/GameOptions.h"
+#include "foundation/launcher/IGameStartup.h"
 #include "platform/account/LoginHelper.h"
 
-void AppInstance::Update() { GameChannel::Instance().DispatchMessageQueue(); }
+void AppInstance::Update() {
+    if (const auto& game = IGameStartup::Get()) game->DispatchGameMessages();
+}
 
 void AppInstance::OnApplicationPause(bool paused) {
     if (paused) {
@@ -22,17 +16,20 @@ void AppInstance::OnApplicationPause(bool paused) {
         return;
     }
     if (!Vantor::Framework::Account::Core::LoginHelper::IsLogin(Vantor::Framework::Account::Core::AuthType::None)) return;
-    const auto settings = GameData::ClientSettings();
-    const int32_t reLoginTime = settings->networkCfg ? settings->networkCfg->reLoginTime : 600;
+    const std::shared_ptr<IGameStartup> game = IGameStartup::Get();
+    if (!game) return;
+    const int32_t reLoginTime = game->ReLoginTime();
     float elapsed = float(engine::Time::RealtimeSinceStartup()) - pauseTime_;
     if (elapsed > float(reLoginTime)) {
-        LoginSequence::RestartLogin();
+        game->RestartLogin();
     } else {
-        GameChannel::Instance().InsureConnect().Forget();
+        game->ReconnectGame();
     }
 }
 
-void AppInstance::StartReviewFlow() { StoreReview::ReviewRoutine().Forget(); }
+void AppInstance::StartReviewFlow() {
+    if (const auto& game = IGameStartup::Get()) game->StartReviewFlow();
+}
 
 std::optional<int32_t> NotifyPlatformCallback::ParseInt(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
@@ -48,30 +45,21 @@ std::optional<int32_t> NotifyPlatformCallback::ParseInt(std::string_view text) {
 
 void NotifyPlatformCallback::UploadOfflineNotifyToken(const std::string& token) {
     if (token.empty()) return;
-    NotifyService::Instance().ReqBandNotification(token);
+    if (const auto& game = IGameStartup::Get()) game->UploadNotifyToken(token);
 }
 
 void NotifyPlatformCallback::OnGetNotifyPermissionState(const std::string& state) {
     auto value = ParseInt(state);
     if (!value) return;
-    const bool granted = *value == 1;
-    auto& waiters = NotifyService::Instance().permissionWaiters;
-    while (!waiters.empty()) {
-        auto waiter = waiters.front();
-        waiters.pop_front();
-        waiter.TrySetResult(granted);
-    }
+    if (const auto& game = IGameStartup::Get()) game->OnNotifyPermissionState(*value == 1);
 }
 
 void NotifyPlatformCallback::OnSetNotifyPermissionState(const std::string& state) {
     auto value = ParseInt(state);
     if (!value) return;
-    if (*value == 1) {
-        GameOptions::SetNotifySwitch(true);
-        if (EventBusObj* bus = EventBusObj::Instance(); bus && bus->MyEventBus)
-            bus->MyEventBus->Publish(NotifySwitchChanged{});
-    }
-    NotifyService::Instance().RegisterPushToken();
+    if (const auto& game = IGameStartup::Get()) game->OnNotifyPermissionSet(*value == 1);
 }
 
-void NotifyPlatformCallback::PassiveReceiveNotifyData(const std::string&) { NotifyEntry::HandleNotificationClick(); }
+void NotifyPlatformCallback::PassiveReceiveNotifyData(const std::string&) {
+    if (const auto& game = IGameStartup::Get()) game->OnNotificationClicked();
+}

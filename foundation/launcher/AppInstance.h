@@ -1,7 +1,8 @@
 #pragma once
 // The long-lived application component: pumps the game channel each frame and, on return from
 // the background, reconnects quietly or logs in anew after more than reLoginTime seconds.
-// NotifyPlatformCallback receives the platform bridge's push-notification callbacks.
+// NotifyPlatformCallback receives the platform bridge's push-notification callbacks. Both reach
+// the game through IGameStartup.
 #include <optional>
 #include <string>
 #include <string_view>

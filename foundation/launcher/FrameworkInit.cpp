@@ -19,12 +19,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "foundation/launcher/AssetStartup.h"
 #include "foundation/launcher/DontDestroyLoader.h"
-#include "game/kit/ui/TipManager.h"
-#include "game/account/AccountService.h"
-#include "game/app/GameAnalytics.h"
-#include "game/app/LanguageList.h"
-#include "game/app/ServerClock.h"
-#include "game/kit/ViewCameraManager.h"
+#include "foundation/launcher/IGameStartup.h"
 #include "platform/AnalyticsUtil.h"
 #include "platform/PlatformAPI.h"
 #include "platform/pay/QuilletPay.h"
@@ -64,6 +59,13 @@ void LogStep(int n) {
     std::rethrow_exception(error);
 }
 
+// The installed game; a step that needs it fails without one.
+std::shared_ptr<IGameStartup> Game() {
+    std::shared_ptr<IGameStartup> game = IGameStartup::Get();
+    if (!game) throw engine::InvalidOperationException("no game start-up is installed");
+    return game;
+}
+
 template <class F>
 void Step(int n, F&& f) {
     LogStep(n);
@@ -93,8 +95,8 @@ engine::Task<void> FrameworkInit::Init() {
             api->ReportEventByFireBase(e, json);
         };
     });
-    Step(5, [] { AnalyticsUtil::ServerTimeGetter = [] { return ServerClock::Now(); }; });
-    Step(6, [] { TimeKit::SetupServerTimeGetter([] { return ServerClock::Now(); }); });
+    Step(5, [] { AnalyticsUtil::ServerTimeGetter = [game = Game()] { return game->ServerNow(); }; });
+    Step(6, [] { TimeKit::SetupServerTimeGetter([game = Game()] { return game->ServerNow(); }); });
     Step(7, [] { Vantor::Pay::QuilletPay::Instance().SetDebug(false); });
     Step(8, [] {
         DialogUtil::SetActiveScene("CoreScene_Adventure");
@@ -102,7 +104,7 @@ engine::Task<void> FrameworkInit::Init() {
         pipeline->GetUICameraFunc = [] { return GetUICamera(); };
         DialogUtil::Startup(pipeline);
     });
-    Step(9, [] { TipManager::CameraGetter = [] { return GetUICamera(); }; });
+    Step(9, [] { Game()->SetTipCameraGetter([] { return GetUICamera(); }); });
 
     LogStep(10);
     try {
@@ -124,16 +126,16 @@ engine::Task<void> FrameworkInit::Init() {
         Fail(11, std::current_exception());
     }
 
-    Step(12, [] { LanguageList::Instance().InitLanguage().Forget(); });
-    Step(13, [] { AccountService::Startup(); });
+    Step(12, [] { Game()->InitLanguage(); });
+    Step(13, [] { Game()->StartAccount(); });
     Step(14, [] { LoadApplicationBuildNo().Forget(); });
-    Step(15, [] { GameAnalytics::SendEvent("launch", {}, {}); });
+    Step(15, [] { Game()->SendLaunchEvent(); });
     LogStep(16);
 }
 
 engine::Camera* FrameworkInit::GetUICamera() {
-    ViewCameraManager* cameras = ViewCameraManager::Instance();
-    return cameras ? cameras->GetCamera(CameraTag::UI) : nullptr;
+    const auto& game = IGameStartup::Get();
+    return game ? game->UICamera() : nullptr;
 }
 
 engine::Task<void> FrameworkInit::InitConfigurator() {

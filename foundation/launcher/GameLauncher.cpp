@@ -4,8 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/tasks/Waits.h"
 #include "foundation/launcher/FrameworkInit.h"
-#include "game/app/ui/LoginSequence.h"
-#include "game/app/ui/SplashPage.h"
+#include "foundation/launcher/IGameStartup.h"
 #include "platform/PlatformAPI.h"
 
 void GameLauncher::Awake() { DoInit().Forget(); }
@@ -15,9 +14,11 @@ engine::Task<void> GameLauncher::DoInit() {
     FrameworkInit* init = frameworkInit.Get();
     if (!init) throw engine::InvalidOperationException("frameworkInit is not set");
     co_await init->Init();
-    if (SplashPage* splash = SplashPage::Instance()) splash->SetActive();
+    const std::shared_ptr<IGameStartup> game = IGameStartup::Get();
+    if (!game) throw engine::InvalidOperationException("no game start-up is installed");
+    game->ShowSplash();
     HideSplash().Forget();
-    LoginSequence::StartLogin();
+    game->StartLogin();
     launched = true;
 }
 

@@ -4,7 +4,7 @@
 // Counts pushed to it directly are ignored.
 #include <cstdint>
 
-#include "foundation/components/ResourceUIUpdater.h"
+#include "game/items/ResourceUIUpdater.h"
 
 class ActivityEntranceUpdater : public ResourceUIUpdater {
 public:

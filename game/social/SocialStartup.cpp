@@ -1,7 +1,7 @@
 #include "game/social/SocialStartup.h"
 
-#include "foundation/social/DefaultSocialSdkSettings.h"
-#include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "game/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialWebsocketImpl.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/ConditionService.h"

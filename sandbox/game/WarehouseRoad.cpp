@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "foundation/components/ResourceUIUpdater.h"
+#include "game/items/ResourceUIUpdater.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/ItemStorageSet.h"
 #include "game/app/GameMessageRouter.h"

@@ -19,7 +19,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "foundation/social/ChatViewExt.h"
-#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialSdkSettings.h"
 #include "social/chat/ChatCacheDb.h"
 #include "social/controller/SocialController.h"
 #include "social/protocol/SocialProto.h"

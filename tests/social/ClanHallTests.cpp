@@ -9,7 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/ui/Text.h"
-#include "foundation/components/ResourceUIUpdater.h"
+#include "game/items/ResourceUIUpdater.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameData.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/kit/RedDotManager.h"
-#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialSdkSettings.h"
 #include "model/SocialMail.h"
 #include "social/SocialStoreFixture.h"
 #include "social/friend/LocalFriend.h"

@@ -22,7 +22,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "foundation/contexts/Context.h"
-#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialSdkSettings.h"
 #include "foundation/social/DefaultSocialUsersImpl.h"
 #include "social/controller/SocialController.h"
 #include "social/group/GroupDB.h"

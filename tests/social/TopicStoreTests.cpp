@@ -9,7 +9,7 @@
 #include "data/db/DBCipherSettings.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
-#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialSdkSettings.h"
 #include "social/SocialTestSupport.h"
 #include "social/sdk/SocialSdk.h"
 #include "social/sdk/SocialReliableMsgCacheImpl.h"

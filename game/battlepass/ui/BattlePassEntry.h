@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "foundation/components/ResourceUIUpdater.h"
+#include "game/items/ResourceUIUpdater.h"
 
 namespace engine::ui {
 class UIParticle;

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/tween/Tween.h"
-#include "foundation/components/ResourceUIUpdater.h"
+#include "game/items/ResourceUIUpdater.h"
 #include "game/kit/ViewInstanceList.h"
 #include "game/app/ConditionService.h"
 

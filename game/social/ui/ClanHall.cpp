@@ -10,7 +10,7 @@
 #include "engine/render/EffectJournal.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "foundation/components/ResourceUIUpdater.h"
+#include "game/items/ResourceUIUpdater.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/social/SocialInfoCache.h"

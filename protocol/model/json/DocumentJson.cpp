@@ -9,7 +9,7 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/reflection.h>
 
-#include "data/datasync/DataSyncInterfaces.h"
+#include "protocol/formatters/DataSyncInterfaces.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Text.h"
 #include "engine/core/Log.h"

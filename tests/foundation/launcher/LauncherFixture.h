@@ -36,6 +36,7 @@
 #include "foundation/launcher/GameLauncher.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/app/GameChannel.h"
+#include "game/app/GameStartup.h"
 #include "game/settings/GameSettings.h"
 #include "game/app/ui/SplashPage.h"
 #include "platform/AnalyticsUtil.h"
@@ -84,6 +85,7 @@ protected:
         FrameworkInit::failedStep.clear();
         GameLauncher::launched = false;
         GameChannel::Instance() = GameChannel{};
+        GameStartup::Install();  // as the client's composition root does
         player_ = std::make_unique<engine::Player>(clock_);
         sink_ = engine::Log::AddSink([this](const engine::LogEntry& e) {
             std::lock_guard lock(mutex_);

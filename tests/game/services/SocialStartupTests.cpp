@@ -1,8 +1,8 @@
 // The social kit's host hooks come from the game's own services.
 #include <gtest/gtest.h>
 
-#include "foundation/social/DefaultSocialSdkSettings.h"
-#include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "game/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialWebsocketImpl.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/ConditionService.h"

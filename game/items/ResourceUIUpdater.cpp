@@ -1,4 +1,4 @@
-#include "foundation/components/ResourceUIUpdater.h"
+#include "game/items/ResourceUIUpdater.h"
 
 #include <cctype>
 

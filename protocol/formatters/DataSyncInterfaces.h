@@ -1,6 +1,7 @@
 #pragma once
 // How observables take part in the data synchroniser: untyped setters and getters over AnyRef,
 // a non-owning reference to a value of some C++ type (none when it points nowhere).
+// Beside the formatters so that the record readers (JSON) see a synchronised value too.
 #include <cstdint>
 #include <span>
 #include <typeindex>

@@ -1,4 +1,4 @@
-#include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "game/social/DefaultSocialWebsocketImpl.h"
 
 #include <exception>
 

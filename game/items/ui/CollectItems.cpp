@@ -1,4 +1,4 @@
-#include "foundation/components/CollectItems.h"
+#include "game/items/ui/CollectItems.h"
 
 #include "engine/core/Transform.h"
 #include "game/items/ui/ItemIcons.h"

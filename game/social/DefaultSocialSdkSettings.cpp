@@ -1,4 +1,4 @@
-#include "foundation/social/DefaultSocialSdkSettings.h"
+#include "game/social/DefaultSocialSdkSettings.h"
 
 #include <vector>
 
@@ -6,7 +6,7 @@
 #include "foundation/kit/RedDotManager.h"
 #include "foundation/social/DefaultSocialLocalizationImpl.h"
 #include "foundation/social/DefaultSocialUsersImpl.h"
-#include "foundation/social/DefaultSocialWebsocketImpl.h"
+#include "game/social/DefaultSocialWebsocketImpl.h"
 #include "foundation/contexts/Context.h"
 #include "game/chat/ChatTranslateCache.h"
 #include "game/app/ConfigTables.h"
