@@ -9,9 +9,9 @@
 #include "game/app/GameData.h"
 #include "model/Component.h"
 #include "game/app/ui/LoginSequence.h"
-#include "game/app/NotifyService.h"
+#include "game/app/ui/NotifyService.h"
 #include "game/app/StoreReview.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "platform/account/LoginHelper.h"
 
 void AppInstance::Update() { GameChannel::Instance().DispatchMessageQueue(); }

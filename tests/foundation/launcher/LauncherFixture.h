@@ -36,7 +36,7 @@
 #include "foundation/launcher/GameLauncher.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/app/GameChannel.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "game/app/ui/SplashPage.h"
 #include "platform/AnalyticsUtil.h"
 #include "platform/DesktopAPI.h"
