@@ -30,7 +30,7 @@
 #include "game/app/ui/LoginSequence.h"
 #include "game/app/SceneLoader.h"
 #include "game/account/AccountService.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "game/app/ui/SplashPage.h"
 #include "model/UserData.h"
 #include "network/kcp/ThreadMediator.h"

@@ -21,7 +21,7 @@
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
 #include "game/app/WsGameConnection.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "network/kcp/KcpClient.h"
 #include "network/kcp/ThreadMediator.h"
 #include "network/ws/ConnClient.h"

@@ -45,6 +45,7 @@
 #include "foundation/launcher/DontDestroyLoader.h"
 #include "foundation/launcher/FrameworkInit.h"
 #include "foundation/launcher/GameLauncher.h"
+#include "game/Domains.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/MiniGameSceneHooks.h"
@@ -274,6 +275,7 @@ int main(int argc, char** argv) {
     // scenes' models that come as packaged data.
     RaceScene::Register();
     HarvestSceneRoot::Register();
+    RegisterDomains();  // the domains' push handlers, login hooks, condition kinds and scene hooks
     MiniGameSceneHooks::Install();
     ActivityDialogTemplates::Install();
     SurvivalAssets::RegisterTemplates();

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/account/AccountSetup.h"
 #include "game/account/GameAccountIntegrator.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/AccountSDK.h"
 #include "platform/account/LoginHelper.h"

@@ -1,12 +1,13 @@
 #pragma once
 // Configured conditions (ConditionCfg: Key, Expr, Source, CheckId, Value). A list holds when every
 // condition in it holds (an empty or absent list holds); each key names one kind of check, and a
-// key that is not registered does not hold. Registered kinds: "ele_lv" (level of element CheckId
-// in the current land of type Source), "tile_unlocked" (state of tile CheckId there), "player_lv"
-// (the account level), "itemExist" (the player has an entry for item key CheckId; no comparison),
-// "land_pg" (progress count of the current land of type Source), "guide_finish" (guide CheckId
+// key that is not registered does not hold. The spine's kinds: "guide_finish" (guide CheckId
 // finished), "effect_was_activated" (the player's effect map holds CheckId), "animal_draw_times"
-// (the animal data's draw count). A missing land, element or tile counts as 0.
+// (the animal data's draw count). The homeland registers the land's kinds at start-up: "ele_lv"
+// (level of element CheckId in the current land of type Source), "tile_unlocked" (state of tile
+// CheckId there), "player_lv" (the account level), "itemExist" (the player has an entry for item
+// key CheckId; no comparison), "land_pg" (progress count of the current land of type Source). A
+// missing land, element or tile counts as 0.
 //
 // Watchers follow the game state until their condition holds, then stop and call back once.
 #include <concepts>
@@ -92,6 +93,15 @@ public:
         std::shared_ptr<WatchGroup> group_;  // the list this watcher was made for by WatchAll
     };
     using WatcherList = std::vector<std::shared_ptr<ConditionWatcher>>;
+
+    // One kind of condition: how it is decided, which watcher follows it, its texts (none: empty).
+    struct Kind {
+        const IConditionEvaluator* evaluator;
+        std::shared_ptr<ConditionWatcher> (*watcherType)();
+        const IConditionDescriber* describer = nullptr;
+    };
+    // Registers the kind of `key` (once, at start-up; a later one of the same key replaces it).
+    static void RegisterKind(const std::string& key, Kind kind);
 
     static bool IsMet(const Condition& condition);
     static bool AreAllMet(const ConditionList& conditions);

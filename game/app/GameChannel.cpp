@@ -4,7 +4,7 @@
 #include "game/app/ServerClock.h"
 #include "game/app/ServerUrl.h"
 #include "game/app/WsGameConnection.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "platform/AnalyticsUtil.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/envelope/IdentifierConst.h"

@@ -8,7 +8,7 @@
 #include "engine/core/AssetVersion.h"
 #include "engine/core/Log.h"
 #include "engine/tasks/Waits.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "network/client/AutoReconnectConfig.h"
 #include "network/kcp/KcpClient.h"
 #include "network/kcp/KcpConfig.h"

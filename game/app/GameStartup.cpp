@@ -13,7 +13,7 @@
 #include "game/app/ui/SplashPage.h"
 #include "game/kit/ViewCameraManager.h"
 #include "game/kit/ui/TipManager.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "model/Component.h"
 
 void GameStartup::Install() { IGameStartup::Set(std::make_shared<GameStartup>()); }

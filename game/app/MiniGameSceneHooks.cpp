@@ -6,9 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/SceneLoader.h"
-#include "game/harvestbattle/ui/GamePlayDialog.h"
-#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
-#include "game/race/RuzadAzurUrazade.h"
+#include <vector>
 
 namespace {
 
@@ -36,24 +34,29 @@ void Run(engine::Task<void> change, std::string scene, Done done) {
     Watch(std::move(change), std::move(scene), std::move(done)).Forget();
 }
 
-void EnterScene(const std::string& scene, Done done) {
-    Run(LandSceneSwitcher::EnterScene(scene), scene, std::move(done));
-}
-
-void EnterLandScene(Done done) {
-    std::string scene = LandSceneSwitcher::CurrentLandSceneName();  // for the log; the switcher picks the same
-    Run(LandSceneSwitcher::EnterLandScene(), std::move(scene), std::move(done));
+std::vector<std::function<void()>>& Installers() {
+    static std::vector<std::function<void()>> installers;
+    return installers;
 }
 
 }  // namespace
 
+void MiniGameSceneHooks::EnterScene(const std::string& scene, Done done) {
+    Run(LandSceneSwitcher::EnterScene(scene), scene, std::move(done));
+}
+
+void MiniGameSceneHooks::EnterLandScene(Done done) {
+    std::string scene = LandSceneSwitcher::CurrentLandSceneName();  // for the log; the switcher picks the same
+    Run(LandSceneSwitcher::EnterLandScene(), std::move(scene), std::move(done));
+}
+
+// The play button loads the mini-game's scene directly.
+void MiniGameSceneHooks::LoadScene(const std::string& scene, Done done) {
+    Run(SceneLoader::LoadScene(scene), scene, std::move(done));
+}
+
+void MiniGameSceneHooks::Add(std::function<void()> install) { Installers().push_back(std::move(install)); }
+
 void MiniGameSceneHooks::Install() {
-    HarvestSettlementDialog::EnterScene = &EnterScene;
-    HarvestSettlementDialog::EnterLandScene = &EnterLandScene;
-    RuzadAzurUrazade::EnterScene = &EnterScene;
-    RuzadAzurUrazade::EnterLandScene = &EnterLandScene;
-    // The play button loads the mini-game's scene directly.
-    GamePlayDialog::LoadScene = [](const std::string& scene, Done done) {
-        Run(SceneLoader::LoadScene(scene), scene, std::move(done));
-    };
+    for (const auto& install : Installers()) install();
 }

@@ -10,7 +10,7 @@
 #include "game/arena/ArenaNpcRoster.h"
 #include "game/homeland/LandDetail.h"
 #include "game/kit/AudioController.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "proto/game/response.pb.h"
 
 ArenaMatchFlow::~ArenaMatchFlow() {

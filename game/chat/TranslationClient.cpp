@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "network/http/HttpClient.h"
 
 namespace Http = Vantor::Framework::Network::Http::Core;

@@ -4,7 +4,7 @@
 #include "game/harvestbattle/HarvestBuff.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/kit/Haptics.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 
 namespace {
 HarvestBattleData* Data() { return HarvestBattleQueries::BattleData(); }

@@ -1,8 +1,8 @@
 #include "game/kit/CharacterAudioManager.h"
 
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/settings/GameOptions.h"
-#include "game/settings/SoundEffectsToggledEvent.h"
+#include "game/app/GameOptions.h"
+#include "game/app/SoundEffectsToggledEvent.h"
 
 namespace {
 constexpr float kMaxDistance = 15.0f;

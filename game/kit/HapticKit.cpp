@@ -1,6 +1,6 @@
 #include "game/kit/HapticKit.h"
 
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "platform/PlatformAPI.h"
 
 using Com::Vantor::Platform::PlatformAPI;

@@ -1,7 +1,7 @@
 #include "game/kit/Haptics.h"
 
 #include "engine/tween/Tween.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "platform/PlatformAPI.h"
 
 void Haptics::VibrateMs(int32_t ms) {

@@ -9,7 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/spline/Spline.h"
 #include "game/race/RaceAssets.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/race/ui/CharacterView.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/race/Racer.h"
 #include "game/ranks/GameplayRankUtil.h"
 #include "game/kit/AudioController.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/race/RuzadAzurUrazade.h"
 #include "proto/public/public.pb.h"
 

@@ -9,7 +9,7 @@
 #include "engine/tasks/Waits.h"
 #include "foundation/launcher/AppInstance.h"
 #include "foundation/launcher/GameSettingsConfig.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "network/ws/ConnClient.h"
 #include "network/ws/ConnConfig.h"
 #include "social/controller/SocialController.h"

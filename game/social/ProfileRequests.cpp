@@ -7,7 +7,7 @@
 #include "game/app/EventRequestFactory.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "model/SocialMail.h"
 #include "proto/game/request.pb.h"
 

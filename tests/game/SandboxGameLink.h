@@ -23,7 +23,7 @@
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "network/kcp/ThreadMediator.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"

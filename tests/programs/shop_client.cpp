@@ -48,7 +48,7 @@
 #include "game/gacha/ClawMachine.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "model/DrawArena.h"

@@ -5,7 +5,7 @@
 #include "engine/text/Regex.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "game/kit/ui/TipManager.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -11,20 +11,15 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/LaunchChecks.h"
 #include "game/app/ServerClock.h"
-#include "game/account/AccountService.h"
 #include "game/app/GameData.h"
 #include "game/app/LocalStorage.h"
-#include "game/settings/GraphicsQuality.h"
+#include "game/app/UserStorage.h"
+#include "game/app/GraphicsQuality.h"
 #include "foundation/social/DefaultSocialRequest.h"
-#include "game/birds/BirdOperations.h"
 #include "game/app/GameplayRequests.h"
-#include "game/clanorder/ClanOrderSettlement.h"
-#include "game/social/GiftService.h"
 #include "game/app/RequestSender.h"
-#include "game/activities/ActivityMsgHandler.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "game/app/ui/SplashPage.h"
-#include "game/account/ui/LoginGroupDialog.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "platform/AnalyticsUtil.h"
@@ -60,6 +55,10 @@ std::string Text(const std::string& key) { return engine::Localization::Get(key)
 void Quit() {
     if (LoginSequence::quitApplication) LoginSequence::quitApplication();
 }
+
+void ShowLoginGroup() {
+    if (LoginSequence::hooks().showLoginGroup) LoginSequence::hooks().showLoginGroup();
+}
 }  // namespace
 
 ConnectionController::ConnectionController()
@@ -92,10 +91,7 @@ void ConnectionController::SetUpConnection() {
     auto enqueue = [](ws_proto::Req request) { RequestSender::Instance().Enqueue(std::move(request)); };
     DefaultSocialRequest::EnqueueFunc = enqueue;
     GameplayRequests::Sender = enqueue;
-    BirdOperations::Sender = enqueue;
-    GiftService::Sender = enqueue;
-    ClanOrderSettlement::Sender = enqueue;
-    ActivityMsgHandler::Sender = enqueue;
+    for (const auto& handTo : LoginSequence::hooks().requestSenders) handTo(enqueue);
     channel.onResponse = [](const ws_proto::Resp& r) { RequestSender::Instance().OnResponse(r); };
     Connect();
     AnalyticsUtil::SendEvent("ws_connect");
@@ -133,6 +129,11 @@ ConnectionController& LoginSequence::controller() {
     return instance;
 }
 
+LoginHooks& LoginSequence::hooks() {
+    static LoginHooks instance;
+    return instance;
+}
+
 uint64_t LoginSequence::CurrentLogin() { return g_login; }
 
 void LoginSequence::StartLogin() {
@@ -158,7 +159,7 @@ engine::Task<void> LoginSequence::DoLogin(uint64_t login) {
     AnalyticsUtil::SendEvent("account_login");
     std::shared_ptr<LoginUserInfo> record;
     try {
-        record = co_await AccountService::AccountLogin();
+        if (hooks().accountLogin) record = co_await hooks().accountLogin();
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("account login failed: ") + e.what());
     }
@@ -269,9 +270,9 @@ engine::Task<void> LoginSequence::SwitchAccount() {
 engine::Task<void> LoginSequence::DoLogOut() {
     ++g_login;  // nothing of the old login acts any more
     co_await EnterEmptyScene();
-    AccountService::Logout(1);
+    if (hooks().logout) hooks().logout(1);
     Teardown();
-    LoginGroupDialog::ShowLoginGroup();
+    ShowLoginGroup();
     co_await engine::Delay(0.8);
     SplashFinish();
 }
@@ -279,7 +280,8 @@ engine::Task<void> LoginSequence::DoLogOut() {
 void LoginSequence::DeleteAccount() { HandleDeleteCount().Forget(); }
 
 engine::Task<void> LoginSequence::HandleDeleteCount() {
-    const bool ok = co_await AccountService::DeleteAccount();
+    bool ok = false;
+    if (hooks().deleteAccount) ok = co_await hooks().deleteAccount();
     if (!ok) {
         CommonMsgContext context;
         context.Title = Text("Tip_Title");
@@ -293,7 +295,7 @@ engine::Task<void> LoginSequence::HandleDeleteCount() {
     ++g_login;
     co_await EnterEmptyScene();
     Teardown();
-    LoginGroupDialog::ShowLoginGroup();
+    ShowLoginGroup();
     co_await engine::Delay(0.8);
     SplashFinish();
 }

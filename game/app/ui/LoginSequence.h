@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/tasks/Task.h"
+#include "proto/general_proto_msg.pb.h"
 
 class LaunchCheckRunner;
 namespace Vantor::Framework::Account::Core::Defines {
@@ -20,6 +22,19 @@ struct NetworkSettings {
     int32_t messageSendQueueMaxSize = 50;
     int32_t messageSendTimeout = 3000;  // ms
     int32_t messageSendMaxRetry = 3;
+};
+
+// What the account and the domains that send requests hand the login, once at start-up.
+struct LoginHooks {
+    using Enqueue = std::function<void(ws_proto::Req)>;
+    // The account sign-in: the signed-in user's record; null or an exception when it fails.
+    std::function<engine::Task<std::shared_ptr<LoginUserInfo>>()> accountLogin;
+    std::function<void(int32_t reason)> logout;
+    std::function<engine::Task<bool>()> deleteAccount;
+    // Opens the choice of login after a logout or a deletion.
+    std::function<void()> showLoginGroup;
+    // Each is handed the request queue when the game connection is set up, in the order added.
+    std::vector<std::function<void(const Enqueue&)>> requestSenders;
 };
 
 class ConnectionController {
@@ -40,6 +55,7 @@ private:
 class LoginSequence {
 public:
     static ConnectionController& controller();
+    static LoginHooks& hooks();
     // The network settings used (client settings table; defaults until it is loaded).
     static inline NetworkSettings networkSettings;
     // Quits the application (the launcher sets it).

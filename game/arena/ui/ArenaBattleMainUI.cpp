@@ -15,7 +15,7 @@
 #include "game/homeland/LandDetail.h"
 #include "game/kit/AudioController.h"
 #include "game/survival/SceneCameraManager.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/arena/ArenaGame.h"
 #include "game/arena/ArenaBattleReport.h"
 #include "game/arena/ui/ArenaTemplates.h"

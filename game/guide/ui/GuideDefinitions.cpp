@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/guide/ui/GuideDialogs.h"
 #include "game/app/ConditionService.h"
-#include "game/app/NotifyService.h"
+#include "game/app/ui/NotifyService.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/guide/GuideRunners.h"
 #include "game/guide/MapGuideChain.h"

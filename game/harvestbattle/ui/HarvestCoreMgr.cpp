@@ -11,7 +11,7 @@
 #include "game/harvestbattle/ui/HarvestViewMgr.h"
 #include "game/app/GameplayRequests.h"
 #include "game/kit/AudioController.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/activities/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -1,9 +1,9 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/launcher/ReportRecords.h"
-#include "game/app/NotifyService.h"
+#include "game/app/ui/NotifyService.h"
 #include "game/app/ui/LoginSequence.h"
 #include "game/app/RequestSender.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "proto/game/request.pb.h"
 #include "tests/foundation/launcher/LauncherFixture.h"
 

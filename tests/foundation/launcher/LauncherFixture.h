@@ -37,7 +37,7 @@
 #include "game/kit/ui/TipManager.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameStartup.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "game/app/ui/SplashPage.h"
 #include "platform/AnalyticsUtil.h"
 #include "platform/DesktopAPI.h"

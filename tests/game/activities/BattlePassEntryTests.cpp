@@ -11,7 +11,7 @@
 #include "game/battlepass/ui/BattlePassDialog.h"
 #include "game/kit/BaseEffect.h"
 #include "game/kit/Haptics.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "game/items/ResGetTipEvent.h"

@@ -15,7 +15,7 @@
 #include "game/app/UserStorage.h"
 #include "game/kit/AudioController.h"
 #include "game/survival/SceneCameraManager.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/arena/ui/ArenaBattleMainUI.h"
 #include "game/arena/ui/BeforeBattleInfoDialog.h"
 #include "game/arena/ui/StagePromoContinueAnim.h"

@@ -18,7 +18,7 @@
 #include "game/app/PushRouter.h"
 #include "game/app/RequestSender.h"
 #include "game/app/UserStorage.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "model/Element.h"
 #include "model/Land.h"
 #include "proto/game/request.pb.h"

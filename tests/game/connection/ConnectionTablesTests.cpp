@@ -17,7 +17,7 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
 #include "game/app/ServerUrl.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
 #include "tests/game/connection/AnalyticsObserver.h"

@@ -35,7 +35,7 @@
 #include "game/app/GameData.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/RequestSender.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

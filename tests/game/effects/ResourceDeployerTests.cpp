@@ -12,7 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/kit/ResourceDeployer.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
 

@@ -12,7 +12,7 @@
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/app/GameplayRequests.h"
 #include "game/kit/Haptics.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/activities/ActivityEvents.h"
 #include "proto/game/request.pb.h"
 

@@ -31,7 +31,7 @@
 #include "game/harvestbattle/ui/HarvestScene.h"
 #include "game/harvestbattle/ui/HarvestViewMgr.h"
 #include "game/harvestbattle/HarvestMapQueries.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"

@@ -41,7 +41,7 @@
 #include "game/race/TurboCharacterManager.h"
 #include "game/harvestbattle/HarvestMapQueries.h"
 #include "game/kit/AudioController.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/harvestbattle/CharacterHarvester.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvestTemplates.h"

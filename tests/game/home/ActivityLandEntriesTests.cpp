@@ -21,7 +21,7 @@
 #include "game/guide/OperationsLands.h"
 #include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/activities/ui/ActivityLandEntries.h"
 #include "model/Operations.h"
 #include "model/UserData.h"

@@ -14,7 +14,7 @@
 #include "game/kit/AudioController.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/homeland/ui/Decorate3Select1Dialog.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/DecorationEntity.h"
 #include "model/Component.h"

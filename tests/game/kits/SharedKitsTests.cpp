@@ -31,7 +31,7 @@
 #include "game/items/ItemKeys.h"
 #include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 
 namespace {
 

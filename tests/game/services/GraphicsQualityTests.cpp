@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/settings/GraphicsQuality.h"
+#include "game/app/GraphicsQuality.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
 #include "game/kit/AudioController.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "model/Resource.h"

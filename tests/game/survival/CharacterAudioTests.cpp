@@ -12,8 +12,8 @@
 #include "engine/core/Player.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/kit/CharacterAudioManager.h"
-#include "game/settings/GameOptions.h"
-#include "game/settings/SoundEffectsToggledEvent.h"
+#include "game/app/GameOptions.h"
+#include "game/app/SoundEffectsToggledEvent.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "engine/tween/TweenCapacity.h"
 #include "game/app/GameData.h"
 #include "game/app/LocalStorage.h"
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 #include "game/app/LauncherSettings.h"
 #include "game/app/LocalStorageMono.h"
-#include "game/app/ui/PrivacyPolicyBtn.h"
+#include "game/social/ui/PrivacyPolicyBtn.h"
 #include "protocol/formatters/GeneratedResolver.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/app/NotifyService.h"
+#include "game/app/ui/NotifyService.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
@@ -8,7 +8,7 @@
 #include "game/app/GameAnalytics.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/LoginHelper.h"

@@ -1,4 +1,4 @@
-#include "game/settings/GameSettings.h"
+#include "game/app/GameSettings.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"

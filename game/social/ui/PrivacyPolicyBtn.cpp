@@ -1,4 +1,4 @@
-#include "game/app/ui/PrivacyPolicyBtn.h"
+#include "game/social/ui/PrivacyPolicyBtn.h"
 
 #include "game/social/ProfileRequests.h"
 

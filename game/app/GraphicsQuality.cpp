@@ -1,4 +1,4 @@
-#include "game/settings/GraphicsQuality.h"
+#include "game/app/GraphicsQuality.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,34 @@
+#include "game/Domains.h"
+
+#include "game/account/AccountRegistration.h"
+#include "game/activities/ActivitiesRegistration.h"
+#include "game/arena/ArenaRegistration.h"
+#include "game/battlepass/BattlePassRegistration.h"
+#include "game/birds/BirdsRegistration.h"
+#include "game/clanorder/ClanOrderRegistration.h"
+#include "game/gacha/GachaRegistration.h"
+#include "game/harvestbattle/HarvestBattleRegistration.h"
+#include "game/homeland/HomelandRegistration.h"
+#include "game/mail/MailRegistration.h"
+#include "game/race/RaceRegistration.h"
+#include "game/shop/ShopRegistration.h"
+#include "game/social/SocialRegistration.h"
+
+void RegisterDomains() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterHomeland();
+    RegisterShop();
+    RegisterGacha();
+    RegisterMail();
+    RegisterSocial();
+    RegisterArena();
+    RegisterActivities();
+    RegisterBattlePass();
+    RegisterHarvestBattle();
+    RegisterRace();
+    RegisterBirds();
+    RegisterClanOrder();
+    RegisterAccount();
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Hands the spine the activity center's pushes and its request queue; called once by the start-up.
+
+void RegisterActivities();

@@ -1,0 +1,4 @@
+#pragma once
+// Hands the spine the arena's pushes (its state, battle logs, period rewards, battles); called once by the start-up.
+
+void RegisterArena();

@@ -1,0 +1,4 @@
+#pragma once
+// Hands the spine the battle pass's claim push; called once by the start-up.
+
+void RegisterBattlePass();

@@ -1,0 +1,4 @@
+#pragma once
+// Hands the spine the mailbox's pushes; called once by the start-up.
+
+void RegisterMail();

@@ -1,0 +1,4 @@
+#pragma once
+// Hands the spine the shop's pushes (tabs, goods, recommendations); called once by the start-up.
+
+void RegisterShop();

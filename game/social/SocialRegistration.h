@@ -1,0 +1,4 @@
+#pragma once
+// Hands the spine the players' info and profile pushes, and the gifts' request queue; called once by the start-up.
+
+void RegisterSocial();
