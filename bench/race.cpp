@@ -21,7 +21,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/race/RaceController.h"
 #include "game/race/Racer.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 #include "game/race/RaceStateMachine.h"
 #include "game/race/ui/RaceScene.h"
 #include "game/race/RuzadAzurUrazade.h"

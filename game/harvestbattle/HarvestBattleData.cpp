@@ -6,7 +6,7 @@
 #include "engine/core/RandomSource.h"
 #include "game/harvestbattle/HarvestBuff.h"
 #include "game/harvestbattle/HarvestConstants.h"
-#include "game/harvestbattle/ui/HarvestCoreMgr.h"
+#include "game/harvestbattle/IHarvestBattle.h"
 
 void HarvestBattleData::RegisterParticipants() {
     playerId_ = ++counter_;
@@ -45,10 +45,10 @@ void HarvestBattleData::Tick(float frameTime) {
         accumulator_ = 0;
         --remaining_;
         if (remaining_ <= 0) {
-            auto* core = HarvestCoreMgr::Instance();
-            if (core && &core->BattleData() == this) {
+            auto* battle = IHarvestBattle::Current();
+            if (battle && &battle->BattleData() == this) {
                 const auto settlement = HarvestBattleQueries::BuildSettlement(this, HarvestResult::Win);
-                core->StateMachine().Change(HarvestGameState::Settlement, &settlement);
+                battle->ChangeState(HarvestGameState::Settlement, &settlement);
             }
         }
     }
@@ -66,18 +66,18 @@ void HarvestBattleData::Reset() {
 }
 
 HarvestGameState HarvestBattleQueries::CurrentState() {
-    auto* core = HarvestCoreMgr::Instance();
-    return core ? core->StateMachine().Current() : HarvestGameState::None;
+    auto* battle = IHarvestBattle::Current();
+    return battle ? battle->State() : HarvestGameState::None;
 }
 
 HarvestBattleData* HarvestBattleQueries::BattleData() {
-    auto* core = HarvestCoreMgr::Instance();
-    return core ? &core->BattleData() : nullptr;
+    auto* battle = IHarvestBattle::Current();
+    return battle ? &battle->BattleData() : nullptr;
 }
 
 PropSpawnTimer* HarvestBattleQueries::PropTimer() {
-    auto* core = HarvestCoreMgr::Instance();
-    return core ? &core->PropTimer() : nullptr;
+    auto* battle = IHarvestBattle::Current();
+    return battle ? &battle->PropTimer() : nullptr;
 }
 
 float HarvestBattleQueries::Now() {

@@ -5,13 +5,12 @@
 #include <map>
 #include <memory>
 
+#include "game/harvestbattle/HarvestSettlement.h"
 #include "game/harvestbattle/HarvesterEntity.h"
-#include "game/harvestbattle/ui/HarvestSettlementDialog.h"  // HarvestSettlementData, HarvestResult
 
 namespace engine {
 class IRandomSource;
 }
-class HarvestCoreMgr;
 class PropSpawnTimer;
 enum class HarvestGameState : int32_t;
 

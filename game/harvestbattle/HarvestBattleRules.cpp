@@ -1,8 +1,10 @@
 #include "game/harvestbattle/HarvestBattleRules.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RandomSource.h"
 #include "game/harvestbattle/HarvestBuff.h"
-#include "game/harvestbattle/ui/HarvestCoreMgr.h"
+#include "game/harvestbattle/HarvestField.h"
+#include "game/harvestbattle/IHarvestBattle.h"
 #include "game/kit/Haptics.h"
 #include "game/app/GameOptions.h"
 
@@ -28,7 +30,7 @@ void HarvestBattleRules::GearHitsBody(int32_t cutter, int32_t bodyOwner, int32_t
     auto& bundles = owner->Bundles();
     std::vector<PlantBundle> cut(bundles.begin() + segmentIndex, bundles.end());
     bundles.erase(bundles.begin() + segmentIndex, bundles.end());
-    if (auto* core = HarvestCoreMgr::Instance()) core->Field().DropPiles(bodyOwner, static_cast<size_t>(segmentIndex), cut);
+    if (auto* battle = IHarvestBattle::Current()) battle->Field().DropPiles(bodyOwner, static_cast<size_t>(segmentIndex), cut);
 }
 
 void HarvestBattleRules::HeadOn(int32_t a, int32_t b) {
@@ -45,22 +47,22 @@ void HarvestBattleRules::HeadHitsBody(int32_t headOwner, int32_t bodyOwner, int3
 }
 
 void HarvestBattleRules::Kill(int32_t victim, int32_t killer) {
-    auto* core = HarvestCoreMgr::Instance();
+    auto* battle = IHarvestBattle::Current();
     auto* data = Data();
     auto* v = Entity(victim);
-    if (!core || !v || !core->Field().View(victim)) return;
+    if (!battle || !v || !battle->Field().View(victim)) return;
     if (v->HasFlag(HarvestAttribute::Unharmed) || v->HasFlag(HarvestAttribute::Uncheckable)) return;
     if (OnKill) OnKill(victim, killer);
     if (HarvestBattleQueries::IsPlayer(data, killer) && GameOptions::Instance().vibrateOn) Haptics::Vibrate(kVibrateMs);
     if (HarvestBattleQueries::IsPlayer(data, victim)) {
         const auto settlement = HarvestBattleQueries::BuildSettlement(data, HarvestResult::Lose);
-        core->StateMachine().Change(HarvestGameState::Settlement, &settlement);
-    } else if (core->StateMachine().Current() == HarvestGameState::Battle) {
-        const float delay = static_cast<float>(kRespawnMin + core->Random().NextDouble() * (kRespawnMax - kRespawnMin));
-        core->Delay(
+        battle->ChangeState(HarvestGameState::Settlement, &settlement);
+    } else if (battle->State() == HarvestGameState::Battle) {
+        const float delay = static_cast<float>(kRespawnMin + battle->Random().NextDouble() * (kRespawnMax - kRespawnMin));
+        battle->Delay(
             delay,
             [] {
-                auto* c = HarvestCoreMgr::Instance();
+                auto* c = IHarvestBattle::Current();
                 if (!c) return;
                 auto* entity = c->BattleData().AddAi();
                 if (!c->Field().SpawnAi(*entity, true)) {
@@ -71,10 +73,10 @@ void HarvestBattleRules::Kill(int32_t victim, int32_t killer) {
             true);
     }
     const std::vector<PlantBundle> bundles = v->Bundles();
-    core->Field().ViewDies(victim, bundles);
+    battle->Field().ViewDies(victim, bundles);
     data->AddTotalPlants(-v->Release());
     HarvestBattleQueries::RemoveEntity(data, victim);
-    core->Field().ForgetView(victim);
+    battle->Field().ForgetView(victim);
 }
 
 void HarvestBattleRules::ApplyBuff(int32_t id, HarvestBuffType type, const void* source) {
@@ -91,5 +93,5 @@ void HarvestBattleRules::AddPlants(int32_t id, int32_t type, int32_t count) {
 }
 
 void HarvestBattleRules::CancelRespawns() {
-    if (auto* core = HarvestCoreMgr::Instance()) core->CancelRespawns();
+    if (auto* battle = IHarvestBattle::Current()) battle->CancelRespawns();
 }

@@ -13,7 +13,7 @@
 #include "game/harvestbattle/HarvestBattleRules.h"
 #include "game/harvestbattle/HarvestBuff.h"
 #include "game/harvestbattle/HarvestConstants.h"
-#include "game/harvestbattle/ui/HarvestCoreMgr.h"
+#include "game/harvestbattle/IHarvestBattle.h"
 #include "game/harvestbattle/HarvestProps.h"
 #include "game/activities/ActivityEvents.h"
 

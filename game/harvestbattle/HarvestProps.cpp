@@ -6,7 +6,8 @@
 #include "engine/core/RandomSource.h"
 #include "game/harvestbattle/HarvestBuff.h"
 #include "game/harvestbattle/HarvestConstants.h"
-#include "game/harvestbattle/ui/HarvestCoreMgr.h"
+#include "game/harvestbattle/HarvestField.h"
+#include "game/harvestbattle/IHarvestBattle.h"
 
 void PropTable::EnsureLoaded() {
     if (!loaded_) LoadFrom(CsvDataModelLoader::LoadPropModels());
@@ -95,13 +96,13 @@ void PropSpawnTimer::Tick(float frameTime) {
     if (accumulator < 1.0f) return;
     accumulator = 0;
     ++seconds;
-    auto* core = HarvestCoreMgr::Instance();
-    if (!core) return;
-    if (seconds == HarvestConstants::kFirstPropSecond) PropSpawner::Spawn(HarvestConstants::kPropsPerSpawn, core->Field(), core->Random());
-    if (core->Field().PropsOnField() > HarvestConstants::kMaxPropsForClock) return;
+    auto* battle = IHarvestBattle::Current();
+    if (!battle) return;
+    if (seconds == HarvestConstants::kFirstPropSecond) PropSpawner::Spawn(HarvestConstants::kPropsPerSpawn, battle->Field(), battle->Random());
+    if (battle->Field().PropsOnField() > HarvestConstants::kMaxPropsForClock) return;
     if (seconds < HarvestConstants::kFirstPropSecond + 1) return;
     if (++spawnCounter >= HarvestConstants::kPropSpawnSeconds) {
         spawnCounter = 0;
-        PropSpawner::Spawn(HarvestConstants::kPropsPerSpawn, core->Field(), core->Random());
+        PropSpawner::Spawn(HarvestConstants::kPropsPerSpawn, battle->Field(), battle->Random());
     }
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/harvestbattle/HarvestBattleData.h"
 #include "game/harvestbattle/HarvestConstants.h"
-#include "game/harvestbattle/ui/HarvestCoreMgr.h"
+#include "game/harvestbattle/IHarvestBattle.h"
 
 int32_t ComponentTypeIndex::Next() {
     if (next_ + 1 > kCapacity - 1)
@@ -35,6 +35,13 @@ void AttributeComponent::Recompute(HarvestAttribute attribute) {
     owner_->Attributes().values[base] = at(base + 1) + at(base + 2) + at(base + 1) * at(base + 3);
 }
 
+namespace {
+IHarvestAiWorld* AiWorld() {
+    auto* battle = IHarvestBattle::Current();
+    return battle ? battle->AiWorld() : nullptr;
+}
+}  // namespace
+
 size_t FindResAiState::PickIndex(float pickFraction, size_t n) {
     auto index = static_cast<size_t>(std::max(0.0, std::ceil(static_cast<double>(pickFraction) * static_cast<double>(n) - 1e-6)));
     return index >= n ? n - 1 : index;
@@ -42,20 +49,20 @@ size_t FindResAiState::PickIndex(float pickFraction, size_t n) {
 
 void FindResAiState::Enter() {
     stateId = HarvesterAiStateId::FindResState;
-    auto* world = HarvestCoreMgr::AiWorld();
+    auto* world = AiWorld();
     start = world ? world->GameTime() : 0;
     interval = 2;
     ChooseTarget();
 }
 
 void FindResAiState::Tick() {
-    auto* world = HarvestCoreMgr::AiWorld();
+    auto* world = AiWorld();
     if (world && interval < world->GameTime() - start && owner_ && owner_->AiStates())
         owner_->AiStates()->Switch(HarvesterAiStateId::FindResState);
 }
 
 void FindResAiState::ChooseTarget() {
-    auto* world = HarvestCoreMgr::AiWorld();
+    auto* world = AiWorld();
     if (!world || !owner_) return;
     float vx, vy, vz;
     if (!world->ViewPosition(owner_->Id(), vx, vy, vz)) return;
@@ -89,7 +96,7 @@ void FindResAiState::ChooseTarget() {
 
 void RandomMoveAiState::Enter() {
     stateId = HarvesterAiStateId::RandomMoveState;
-    auto* world = HarvestCoreMgr::AiWorld();
+    auto* world = AiWorld();
     if (!world || !owner_) return;
     start = world->GameTime();
     duration = world->RandomRange(HarvestConstants::kRandomMoveMin, HarvestConstants::kRandomMoveMax);
@@ -100,7 +107,7 @@ void RandomMoveAiState::Enter() {
 }
 
 void RandomMoveAiState::Tick() {
-    auto* world = HarvestCoreMgr::AiWorld();
+    auto* world = AiWorld();
     if (world && duration < world->GameTime() - start && owner_ && owner_->AiStates())
         owner_->AiStates()->Switch(HarvesterAiStateId::RandomMoveState);
 }

@@ -10,7 +10,7 @@
 #include "engine/spline/Spline.h"
 #include "game/race/RaceAssets.h"
 #include "game/app/GameOptions.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 
 namespace {
 class SimpleAnimalState : public RoadblockState {

@@ -13,7 +13,7 @@
 #include "game/race/Racer.h"
 #include "game/race/TrackBuilder.h"
 #include "game/race/RaceStateMachine.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 #include "game/survival/CharacterModel.h"
 
 Racer* RaceContext::Find(int32_t id) const {

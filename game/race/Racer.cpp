@@ -6,7 +6,7 @@
 #include "game/kit/ClockUtils.h"
 #include "game/race/AIBehaviourTree.h"
 #include "game/race/RacerParts.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 
 Impulse::Impulse(engine::Vector3 v, float seconds, IImpulseTarget* o) : remaining(v), owner(o) {
     const float fixed = engine::Time::FixedDeltaTime();

@@ -15,7 +15,7 @@
 #include "game/race/RaceStateMachine.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/Haptics.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 
 namespace {
 constexpr const char* kSpurt = "SpurtBuff";

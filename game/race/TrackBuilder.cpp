@@ -31,7 +31,7 @@
 #include "game/app/GameData.h"
 #include "game/homeland/CharacterPlayerSkin.h"
 #include "game/homeland/CropMovableAgent.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 #include "game/survival/CharacterPathfind.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

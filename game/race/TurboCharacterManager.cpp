@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsMaterial.h"
 #include "game/survival/CharacterVehicle.h"
 #include "game/survival/CharacterFightData.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 
 namespace {
 float WrapAngle(float a) {

@@ -25,7 +25,7 @@
 #include "game/harvestbattle/ui/GamePlayDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 #include "game/race/ui/RaceScene.h"
 #include "game/race/RuzadAzurUrazade.h"
 #include "model/DrawArena.h"

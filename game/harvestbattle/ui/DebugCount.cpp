@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "game/harvestbattle/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "game/harvestbattle/HarvestBattleRules.h"
 #include "game/harvestbattle/HarvestBuff.h"
 #include "game/harvestbattle/HarvestConstants.h"
+#include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/harvestbattle/ui/HarvestViewMgr.h"
 #include "game/app/GameplayRequests.h"
 #include "game/kit/AudioController.h"
@@ -83,16 +84,17 @@ HarvestCoreMgr::HarvestCoreMgr(std::optional<int32_t> seed)
     delayed_.reserve(32);  // arrivals, respawns and toggles of a battle fit without growing
     field_.Delay = [this](float s, std::function<void()> f) { Delay(s, std::move(f)); };
     instance_ = this;
+    current_ = this;
 }
 
 HarvestCoreMgr::~HarvestCoreMgr() {
     if (initialised_) Quit();
     if (viewMgr_) viewMgr_->StopFollowing();
     if (instance_ == this) instance_ = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
 HarvestCoreMgr* HarvestCoreMgr::Instance() { return instance_; }
-IHarvestAiWorld* HarvestCoreMgr::AiWorld() { return instance_ ? &instance_->field_ : nullptr; }
 
 bool HarvestCoreMgr::StartBattle(std::optional<int32_t> mapId) {
     PropTable::EnsureLoaded();

@@ -13,12 +13,11 @@
 #include "engine/core/RandomSource.h"
 #include "game/harvestbattle/HarvestBattleData.h"
 #include "game/harvestbattle/HarvestField.h"
-#include "game/harvestbattle/HarvestMapController.h"
+#include "game/harvestbattle/ui/HarvestMapController.h"
 #include "game/harvestbattle/HarvestProps.h"
+#include "game/harvestbattle/IHarvestBattle.h"
 
 class HarvestViewMgr;
-
-enum class HarvestGameState : int32_t { None = 0, CountDown = 1, Battle = 2, Pause = 3, Settlement = 4 };
 
 class HarvestGameStateBase {
 public:
@@ -69,7 +68,7 @@ private:
     std::map<HarvestGameState, std::unique_ptr<HarvestGameStateBase>> states_;
 };
 
-class HarvestCoreMgr {
+class HarvestCoreMgr final : public IHarvestBattle {
 public:
     static constexpr float kPhysicsStep = 0.02f;
 
@@ -81,7 +80,6 @@ public:
     HarvestCoreMgr& operator=(const HarvestCoreMgr&) = delete;
 
     static HarvestCoreMgr* Instance();
-    static IHarvestAiWorld* AiWorld();
 
     // Loads the tables (once) and a map (`mapId`, or drawn 1..6), then Init. False (logged,
     // nothing started) when the map's tables are missing.
@@ -102,19 +100,24 @@ public:
     void SendSettle(const HarvestSettlementData& data);
 
     bool Initialised() const { return initialised_; }
-    HarvestBattleData& BattleData() { return data_; }
-    PropSpawnTimer& PropTimer() { return propTimer_; }
-    HarvestField& Field() { return field_; }
+    HarvestGameState State() const override { return states_.Current(); }
+    void ChangeState(HarvestGameState target, const HarvestSettlementData* argument) override {
+        states_.Change(target, argument);
+    }
+    HarvestBattleData& BattleData() override { return data_; }
+    PropSpawnTimer& PropTimer() override { return propTimer_; }
+    HarvestField& Field() override { return field_; }
+    IHarvestAiWorld* AiWorld() override { return &field_; }
     HarvestGameStateMachine& StateMachine() { return states_; }
     HarvestMapController& MapController() { return mapController_; }
     // The scene's view side: Init starts it after the harvesters are placed, Quit releases it first.
     HarvestViewMgr* ViewMgr() const { return viewMgr_; }
     void SetViewMgr(HarvestViewMgr* views) { viewMgr_ = views; }
-    engine::RandomSource& Random() { return random_; }
+    engine::RandomSource& Random() override { return random_; }
     int32_t RespawnsPending() const;
     // Schedules `f` after `seconds` of unscaled time; dropped by Quit. Respawns are tagged.
-    void Delay(float seconds, std::function<void()> f, bool respawn = false);
-    void CancelRespawns();
+    void Delay(float seconds, std::function<void()> f, bool respawn = false) override;
+    void CancelRespawns() override;
     size_t DelayedCount() const { return delayed_.size(); }
 
     // Test hooks: the settlement dialog's opener and the music starter.

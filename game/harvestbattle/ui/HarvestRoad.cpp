@@ -14,7 +14,7 @@
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
 #include "game/harvestbattle/ui/HarvestViewMgr.h"
-#include "game/harvestbattle/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
 #include "game/app/GameData.h"

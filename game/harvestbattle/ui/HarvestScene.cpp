@@ -8,7 +8,7 @@
 #include "game/harvestbattle/HarvestCameraMgr.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvestViewMgr.h"
-#include "game/harvestbattle/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
 #include "game/app/SceneLoader.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 

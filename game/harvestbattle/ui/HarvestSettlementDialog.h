@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/harvestbattle/HarvestSettlement.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -20,18 +21,6 @@ class Text;
 namespace ws_proto {
 class GeneralMsgData;
 }
-
-enum class HarvestResult : int32_t { Win = 0, Lose = 1 };
-
-struct HarvestSettlementData {
-    int32_t secondsLeft = 0;
-    HarvestResult result = HarvestResult::Win;
-    struct RankData {
-        std::string uid;
-        int32_t rank = 0;
-        float percent = 0.0f;
-    } rankData;
-};
 
 class HarvestSettlementContext : public DialogContext {
 public:

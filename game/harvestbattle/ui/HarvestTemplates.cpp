@@ -27,7 +27,7 @@
 #include "game/harvestbattle/HarvestProps.h"
 #include "game/race/TurboCharacterManager.h"
 #include "game/survival/PlantActionBase.h"
-#include "game/harvestbattle/CharacterHarvester.h"
+#include "game/harvestbattle/ui/CharacterHarvester.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"

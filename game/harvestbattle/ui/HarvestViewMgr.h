@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/harvestbattle/HarvesterRoster.h"
+#include "game/harvestbattle/ui/HarvesterRoster.h"
 
 struct EventHarvestAddBuff;
 struct EventHarvestRemoveBuff;

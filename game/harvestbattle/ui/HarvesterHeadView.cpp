@@ -18,7 +18,7 @@
 #include "game/harvestbattle/HarvestBattleRules.h"
 #include "game/harvestbattle/HarvestCameraMgr.h"
 #include "game/harvestbattle/HarvestConstants.h"
-#include "game/harvestbattle/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
 

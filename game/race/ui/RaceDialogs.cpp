@@ -16,7 +16,7 @@
 #include "game/app/GameAnalytics.h"
 #include "game/ranks/GameplayRankUtil.h"
 #include "game/kit/AudioController.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 #include "game/race/RuzadAzurUrazade.h"
 #include "proto/general_proto_msg.pb.h"
 #include "proto/public/public.pb.h"

@@ -30,7 +30,7 @@
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
 #include "game/harvestbattle/ui/HarvestViewMgr.h"
-#include "game/harvestbattle/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
 #include "game/app/GameOptions.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"

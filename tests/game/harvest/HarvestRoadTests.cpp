@@ -14,7 +14,7 @@
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvestRoad.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
-#include "game/harvestbattle/HarvesterRoster.h"
+#include "game/harvestbattle/ui/HarvesterRoster.h"
 #include "game/app/MiniGameSceneHooks.h"
 #include "game/app/SceneLoader.h"
 #include "game/app/GameData.h"

@@ -12,7 +12,7 @@
 #include "game/harvestbattle/CsvDataModelLoader.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
-#include "game/harvestbattle/HarvesterRoster.h"
+#include "game/harvestbattle/ui/HarvesterRoster.h"
 #include "game/kit/AudioController.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "tests/engine/io/TempFolder.h"

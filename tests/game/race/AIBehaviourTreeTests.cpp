@@ -4,7 +4,7 @@
 #include "engine/physics/ObstacleSensors.h"
 #include "game/kit/ClockUtils.h"
 #include "game/race/AIBehaviourTree.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 #include "tests/game/race/RaceFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputReader.h"
 #include "engine/math/Quaternion.h"
-#include "game/race/ui/ArrowView.h"
+#include "game/race/ArrowView.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "game/ranks/GameplayRankUtil.h"
 #include "game/app/GameplayRequests.h"
 #include "game/kit/AudioController.h"
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 #include "game/race/ui/RaceScene.h"
 #include "game/race/RuzadAzurUrazade.h"
 #include "game/race/ui/TurboGameResult.h"

@@ -1,4 +1,4 @@
-#include "game/race/ui/ArrowView.h"
+#include "game/race/ArrowView.h"
 
 #include <algorithm>
 #include <cmath>

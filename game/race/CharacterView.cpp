@@ -1,4 +1,4 @@
-#include "game/race/ui/CharacterView.h"
+#include "game/race/CharacterView.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "engine/physics/ObstacleSensors.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/race/AnimalRoadBlock.h"
-#include "game/race/ui/ArrowView.h"
+#include "game/race/ArrowView.h"
 #include "game/race/RaceEvents.h"
 #include "game/race/Racer.h"
 #include "game/race/TurboCharacterManager.h"

@@ -1,4 +1,4 @@
-#include "game/harvestbattle/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +15,10 @@
 #include "game/harvestbattle/HarvestBattleData.h"
 #include "game/harvestbattle/HarvestCameraMgr.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
-#include "game/harvestbattle/HarvesterRoster.h"
+#include "game/harvestbattle/ui/HarvesterRoster.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/BaseEffect.h"
-#include "game/harvestbattle/CharacterHarvester.h"
+#include "game/harvestbattle/ui/CharacterHarvester.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"

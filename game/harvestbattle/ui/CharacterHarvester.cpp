@@ -1,4 +1,4 @@
-#include "game/harvestbattle/CharacterHarvester.h"
+#include "game/harvestbattle/ui/CharacterHarvester.h"
 
 #include <cmath>
 #include <limits>

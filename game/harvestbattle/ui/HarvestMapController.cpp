@@ -1,8 +1,8 @@
-#include "game/harvestbattle/HarvestMapController.h"
+#include "game/harvestbattle/ui/HarvestMapController.h"
 
 #include "engine/core/RandomSource.h"
 #include "game/harvestbattle/HarvestConstants.h"
-#include "game/harvestbattle/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
 
 int32_t HarvestMapPicker::RandomMapId() { return random_.Next(1, HarvestConstants::kMapCount + 1); }
 

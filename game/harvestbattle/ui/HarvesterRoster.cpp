@@ -1,4 +1,4 @@
-#include "game/harvestbattle/HarvesterRoster.h"
+#include "game/harvestbattle/ui/HarvesterRoster.h"
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@
 #include "game/harvestbattle/HarvestConstants.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/race/TurboCharacterManager.h"
-#include "game/harvestbattle/HarvestMapQueries.h"
-#include "game/harvestbattle/CharacterHarvester.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/CharacterHarvester.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
 #include "game/activities/ActivityEvents.h"
