@@ -7,7 +7,7 @@
 // DispatchMessageQueue (WebSocket) and the engine's per-frame hand-over (KCP).
 //
 // Messages travel as std::shared_ptr<const T>; a null pointer is "nothing".
-// Definitions: GameConnectionManager.inl, instantiated by the concrete connections.
+// Definitions: GameConnectionManager.cpp, instantiated there for the message types the game uses.
 #include <cstdint>
 #include <functional>
 #include <memory>

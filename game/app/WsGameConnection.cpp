@@ -1,12 +1,12 @@
 #include "game/app/WsGameConnection.h"
 
 #include "engine/core/Log.h"
-#include "game/app/GameConnectionManager.inl"
 #include "game/app/EventRequestFactory.h"
+#include "network/client/AutoReconnectConfig.h"
 #include "network/reliable/ReliableMsg.h"
 #include "network/reliable/WsReliableMsgSdkImpl.h"
-
-template class GameConnectionManager<ws_proto::GeneralMsgData>;
+#include "network/ws/ConnClient.h"
+#include "network/ws/ConnConfig.h"
 
 WsGameConnection::WsGameConnection() = default;
 WsGameConnection::~WsGameConnection() = default;

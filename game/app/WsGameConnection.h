@@ -18,6 +18,8 @@ template <class T, class TReq, class TResp>
 class ReliableMsg;
 }
 
+extern template class GameConnectionManager<ws_proto::GeneralMsgData>;
+
 class WsGameConnection : public GameConnectionManager<ws_proto::GeneralMsgData> {
 public:
     using ReliableLayer =

@@ -1,5 +1,5 @@
-// Definitions of GameConnectionManager<T>; included by the translation unit that instantiates it.
-#pragma once
+// Definitions of GameConnectionManager<T>, instantiated here for the general message envelope that
+// the game connection carries.
 #include "game/app/GameConnectionManager.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "network/ws/ConnClient.h"
 #include "network/ws/ConnConfig.h"
 #include "platform/AnalyticsUtil.h"
+#include "proto/general_proto_msg.pb.h"
 #include "proto/protocol/kcp.pb.h"
 
 using Vantor::Framework::FireBaseBundles::Basic::AnalyticsUtil;
@@ -418,3 +419,5 @@ template <class T>
 void GameConnectionManager<T>::OnTransportClosed(int code, TransportKind kind) {
     AnalyticsUtil::SendEvent("close_connect", std::string(ToString(kind)) + "_" + std::to_string(code));
 }
+
+template class GameConnectionManager<ws_proto::GeneralMsgData>;
