@@ -15,7 +15,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/AccountLevelLookup.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
 #include "model/Component.h"
 #include "model/Item.h"

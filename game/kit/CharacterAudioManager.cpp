@@ -1,8 +1,8 @@
 #include "game/kit/CharacterAudioManager.h"
 
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/settings/GameOptions.h"
-#include "game/settings/SoundEffectsToggledEvent.h"
+#include "game/kit/OptionSwitches.h"
+#include "game/kit/SoundEffectsToggledEvent.h"
 
 namespace {
 constexpr float kMaxDistance = 15.0f;
@@ -34,7 +34,7 @@ void CharacterAudioManager::Init() {
 }
 
 void CharacterAudioManager::Play(const std::string& name, bool loop, float volume) {
-    if (!GameOptions::Instance().sfxOn || name.empty()) return;
+    if (!OptionSwitches::IsAudioOn(AudioChannel::Sfx) || name.empty()) return;
     auto it = clipCache.find(name);
     if (it == clipCache.end()) {
         engine::audio::AudioClipPtr clip = engine::audio::AudioClips::Load(name);

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
 #include "game/phone/ui/PhoneDialog.h"
-#include "game/settings/SoundEffectsToggledEvent.h"
+#include "game/kit/SoundEffectsToggledEvent.h"
 
 class WrappedSlider;
 struct NotifySwitchChanged;

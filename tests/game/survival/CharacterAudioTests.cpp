@@ -13,7 +13,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/kit/CharacterAudioManager.h"
 #include "game/settings/GameOptions.h"
-#include "game/settings/SoundEffectsToggledEvent.h"
+#include "game/kit/SoundEffectsToggledEvent.h"
 
 namespace {
 
