@@ -13,7 +13,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/items/ItemKeys.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/app/PushRouter.h"

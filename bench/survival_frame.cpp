@@ -26,7 +26,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/survival/CharacterAttributes.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"

@@ -25,7 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem.h"
 #include "game/items/CollectManager.h"
 #include "game/items/ResourceCounterBase.h"
 #include "game/survival/SceneCameraManager.h"

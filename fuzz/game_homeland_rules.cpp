@@ -13,7 +13,7 @@
 #include "game/homeland/ElementStorageLogic.h"
 #include "game/homeland/ElementUpgradeLogic.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/LandDetailIndexer.h"
 #include "game/homeland/TileUnlockLogic.h"

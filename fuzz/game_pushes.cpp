@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/PushRouter.h"
 #include "game/app/GameData.h"
 #include "model/UserData.h"

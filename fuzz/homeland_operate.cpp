@@ -12,7 +12,7 @@
 #include "game/homeland/ElementOperateDispatcher.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/HomelandLogic.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemStorageOps.h"

@@ -1,12 +1,12 @@
 #pragma once
-// Events of the activity records, and where the activity code publishes them.
+// Events of the activity records; they are published on the activity event bus.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "game/kit/ActivityEventBus.h"
 #include "protocol/model/activity/ActivityType.h"
 
-class EventBus;
 namespace Core::Model::Activity {
 struct LocalActivityData;
 }
@@ -36,9 +36,3 @@ struct DynamicOutputChange {
     Core::Model::Activity::ActivityType ActivityType = Core::Model::Activity::ActivityType::None;
 };
 
-class ActivityEvents {
-public:
-    // The bus given here, else the scene's event bus service; null when neither exists.
-    static EventBus* Bus();
-    static void SetBus(EventBus* bus);
-};

@@ -5,6 +5,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/homeland/UnlockConditionTables.h"
 #include "game/items/BoxConfigs.h"
+#include "game/items/ItemChangeHandler.h"
 #include "game/items/ui/RewardDialogContext.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/activities/ActivityBpUtils.h"
@@ -65,6 +66,8 @@ void TakeStages(response::ActivityTaskData& m, LocalActivityTaskData& task) {
     task.StageInfo.resize(static_cast<size_t>(from.size()));
     for (int i = 0; i < from.size(); ++i) task.StageInfo[static_cast<size_t>(i)].Swap(from.Mutable(i));
 }
+
+const bool activityRewardsInstalled = (ItemChangeHandler::SetActivityRewards(&ActivityMgr::HandleActivityRewardData), true);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 // A stage with a camera of its own: the interface camera goes on top of it and the stage shows
 // (the game camera off) as soon as it is created.
 #include "engine/core/Ref.h"
-#include "game/kit/ui/ResRender.h"
+#include "game/animals/ResRender.h"
 
 namespace engine {
 class Camera;

@@ -4,6 +4,19 @@
 #include "engine/io/Prefs.h"
 #include "game/app/UserStorage.h"
 
+namespace {
+// The options as the shared audio and haptics read them.
+class StoredOptionSwitches final : public IOptionSwitches {
+public:
+    bool IsAudioOn(AudioChannel channel) const override { return GameOptions::Instance().IsAudioOn(channel); }
+    bool IsVibrateOn() const override { return GameOptions::Instance().vibrateOn; }
+    engine::Event<AudioChannel, bool>& AudioSwitchChanged() override { return GameOptions::Instance().OnAudioSwitchChanged; }
+};
+
+StoredOptionSwitches storedSwitches;
+const bool switchesInstalled = (OptionSwitches::Install(&storedSwitches), true);
+}  // namespace
+
 bool GameOptions::GetNotifySwitch() { return engine::Prefs::Shared().GetInt(kNotifySwitch, 0) == 1; }
 
 void GameOptions::SetNotifySwitch(bool on) {

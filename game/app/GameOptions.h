@@ -3,8 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/Event.h"
-
-enum class AudioChannel : int32_t { Sfx = 0, Music = 1 };
+#include "game/kit/OptionSwitches.h"
 
 class GameOptions {
 public:

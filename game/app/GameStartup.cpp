@@ -1,7 +1,7 @@
 #include "game/app/GameStartup.h"
 
+#include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/account/AccountService.h"
 #include "game/app/GameAnalytics.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameData.h"
@@ -31,7 +31,10 @@ void GameStartup::SetTipCameraGetter(std::function<engine::Camera*()> getter) {
 
 void GameStartup::InitLanguage() { LanguageList::Instance().InitLanguage().Forget(); }
 
-void GameStartup::StartAccount() { AccountService::Startup(); }
+void GameStartup::StartAccount() {
+    if (const auto& start = LoginSequence::hooks().accountStartup) start();
+    else engine::Log::Warning("GameStartup: no account start registered");
+}
 
 void GameStartup::SendLaunchEvent() { GameAnalytics::SendEvent("launch", {}, {}); }
 

@@ -4,7 +4,7 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/items/ItemStorageOps.h"
 #include "game/app/ServerClock.h"

@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/survival/ui/CropEntity.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/birds/PointPlacement.h"
 #include "game/items/ItemAssets.h"
 #include "game/birds/BirdOperations.h"

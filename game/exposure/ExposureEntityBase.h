@@ -2,7 +2,7 @@
 // The exposure entity of the templates: pops in when opened, its mesh spins and bobs, and the
 // player's character walking into or out of its trigger area drives its trigger.
 #include "engine/tween/Tween.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/exposure/ExposureEntity.h"
 
 class ExposureEntityBase : public ExposureEntity, public IActorTriggerReceiver {

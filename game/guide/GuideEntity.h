@@ -11,7 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/guide/GuideEntityBase.h"
 #include "game/items/MotionKit.h"
 

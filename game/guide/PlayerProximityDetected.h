@@ -3,7 +3,7 @@
 // shows the star tip of the player's animal the worker stands for.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 
 class CharacterNPC;
 

@@ -3,7 +3,7 @@
 // walks out; other characters and staying do nothing. The only receiver of its own area.
 #include <functional>
 
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 
 class ActorTriggerListener : public engine::Behaviour, public ITriggerListener {
 public:

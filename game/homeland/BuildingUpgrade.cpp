@@ -12,7 +12,7 @@
 #include "game/homeland/ui/LandIcons.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/ui/BuildingEntity.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "game/survival/ui/ConstructionTopInfo.h"
 #include "game/survival/CharacterPlayer.h"
 #include "model/ElementConfig.h"

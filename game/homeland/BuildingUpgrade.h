@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/EntityUpgrade.h"
 #include "game/homeland/ElementDataProfile.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/kit/EngineSerializedDictionary.h"
-#include "game/account/Gender.h"
+#include "game/kit/Gender.h"
 
 class CharacterMesh;
 class SkinMeshInfo;

@@ -8,7 +8,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/CropMovableAgent.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/kit/ui/BubbleTipDisplay.h"
 #include "model/Element.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/survival/ui/CropEntity.h"

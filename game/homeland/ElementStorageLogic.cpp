@@ -11,7 +11,7 @@
 #include "game/homeland/ElementLookups.h"
 #include "game/homeland/ElementQuery.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
 #include "game/items/ItemStorageOps.h"
 

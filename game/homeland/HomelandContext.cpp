@@ -1,6 +1,13 @@
 #include "game/homeland/HomelandContext.h"
 
 #include "game/homeland/LandDetail.h"
+#include "engine/core/GameObject.h"
+#include "game/items/FlightStart.h"
+
+namespace {
+const bool canvasInstalled =
+    (FlightStart::InstallLandCanvas([] { return dynamic_cast<engine::Component*>(HomelandContext::Canvas); }), true);
+}  // namespace
 
 std::shared_ptr<HomelandLogic> HomelandContext::Logic;
 std::shared_ptr<ElementOperateDispatcher> HomelandContext::Dispatcher;

@@ -1,6 +1,6 @@
 #include "game/homeland/ItemChangeObserver.h"
 
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "model/Item.h"
 
 ItemChangeObserver::~ItemChangeObserver() { OnRelease(); }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/EffectJournal.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 
 void VisualOnlyEntity::PlayAppear() { ViewFx::PopIn(GetGameObject(), 0.35f, 0.3f); }
 

@@ -1,10 +1,15 @@
 #pragma once
-// The box configuration (least form): fixed boxes by item key.
+// The box configuration: the fixed boxes by item key (least form), and the boxes of the
+// "box_config" table by id.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "proto/public/public.pb.h"
+
+namespace Core::Model::WorldV2::Resource {
+struct BoxOneInfo;
+}
 
 struct FixBoxConfig {
     int32_t key = 0;
@@ -23,4 +28,7 @@ public:
             if (it->key == itemKey) return &*it;
         return nullptr;
     }
+
+    // The last configured box of that id in "box_config", or null.
+    static const ::Core::Model::WorldV2::Resource::BoxOneInfo* FindBox(int32_t boxId);
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/kit/BaseEffect.h"
 #include "game/kit/EffectPlayer.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
-#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem.h"
 
 class BaseEffect;
 

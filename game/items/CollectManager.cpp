@@ -9,11 +9,11 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/base/Format.h"
-#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem.h"
 #include "game/items/BaseCollectItem3d.h"
 #include "game/items/ItemAssets.h"
 #include "game/kit/ViewInstanceList.h"
-#include "game/homeland/HomelandContext.h"
+#include "game/items/FlightStart.h"
 
 const char* KnownItemName(int32_t key) {
     static const std::unordered_map<int32_t, const char*> names = {
@@ -106,7 +106,7 @@ int32_t LinearCountCollector::ItemCount(int64_t count) const {
 }
 
 engine::Vector3 ItemFlightCollector::DefaultStartPosition() const {
-    if (auto* canvas = dynamic_cast<engine::Component*>(HomelandContext::Canvas)) return canvas->GetTransform()->Position();
+    if (auto* canvas = FlightStart::LandCanvas()) return canvas->GetTransform()->Position();
     return {};
 }
 

@@ -8,10 +8,8 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/shop/ShopChangeHandler.h"
 #include "game/items/ItemKeys.h"
-#include "game/activities/ActivityEvents.h"
-#include "game/activities/ActivityMgr.h"
+#include "game/kit/ActivityEventBus.h"
 
 namespace {
 
@@ -58,9 +56,9 @@ void ItemChangeHandler::Apply(response::ItemChangeInfo info) {
             ItemStorageAccess::SetCount(key, item.count());
         }
     });
-    if (info.changetype() != response::NoShow && info.changetype() != response::DelayShow)
-        Stage("presentation", [&] { ShopChangeHandler::OnItemChange(info); });
-    Stage("activity rewards", [&] { ActivityMgr::HandleActivityRewardData(info); });
+    if (info.changetype() != response::NoShow && info.changetype() != response::DelayShow && Presentation())
+        Stage("presentation", [&] { Presentation()(info); });
+    if (ActivityRewards()) Stage("activity rewards", [&] { ActivityRewards()(info); });
     Stage("event", [&] {
         if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(ItemChangeEvent{std::move(info)});
     });

@@ -14,10 +14,26 @@ struct ItemChangeEvent {
 
 class ItemChangeHandler {
 public:
+    // A domain's part of a change; the shop (presentation) and the activities (activity rewards)
+    // install theirs when the program starts, and a part not installed is left out.
+    using Part = void (*)(const response::ItemChangeInfo& info);
+    static void SetPresentation(Part part) { Presentation() = part; }
+    static void SetActivityRewards(Part part) { ActivityRewards() = part; }
+
     // A payload that does not decode is logged with its event and changes nothing.
     static void OnItemChange(const ws_proto::GeneralMsgData& message);
     // Balances, presentation, activity rewards, the event: each stage runs even when an earlier
     // one fails (that failure is logged alone). A balance whose type is outside 0-99 or whose key
     // does not fit is skipped with a warning.
     static void Apply(response::ItemChangeInfo info);
+
+private:
+    static Part& Presentation() {
+        static Part part = nullptr;
+        return part;
+    }
+    static Part& ActivityRewards() {
+        static Part part = nullptr;
+        return part;
+    }
 };

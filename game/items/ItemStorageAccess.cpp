@@ -1,6 +1,6 @@
 #include "game/items/ItemStorageAccess.h"
 
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/items/ItemStorageOps.h"
 #include "model/Item.h"
 

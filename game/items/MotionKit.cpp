@@ -1,7 +1,7 @@
 #include "game/items/MotionKit.h"
 
 #include "game/items/RewardAnimator.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "proto/public/public.pb.h"
 
 namespace MotionKit {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/tween/LongTween.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/kit/CompactNumber.h"
 #include "game/items/ItemStorageAccess.h"
 #include "protocol/model/ItemKey.h"

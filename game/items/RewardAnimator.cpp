@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem.h"
 #include "game/items/CollectManager.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "protocol/model/ItemKey.h"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "game/rooms/RoomProgress.h"
+#include "game/items/BoxConfigs.h"
 #include "game/items/ItemKeys.h"
 #include "model/Resource.h"
 
@@ -27,7 +27,7 @@ std::vector<public_::Item> RewardMerge::MergeRewards(const std::vector<public_::
             continue;
         }
         const int32_t key = ItemKeys::KeyOf(item);
-        auto box = RoomProgress::FindBox(key);
+        auto box = BoxConfigs::FindBox(key);
         if (!box) {
             engine::Log::Warning("rewards: no configuration of box " + std::to_string(key) + "; kept as it is");
             take(item);

@@ -26,7 +26,7 @@ void FadeTo(AudioSource* source, float to, float seconds) {
 // ---- entities ----
 
 bool AudioSourceEntity::CanPlay() const {
-    if (!GameOptions::Instance().IsAudioOn(sourceType == AudioChannel::Sfx ? AudioChannel::Sfx : AudioChannel::Music)) return false;
+    if (!OptionSwitches::IsAudioOn(sourceType == AudioChannel::Sfx ? AudioChannel::Sfx : AudioChannel::Music)) return false;
     return Source && Source->Enabled();
 }
 
@@ -48,8 +48,9 @@ void AudioListenerEntity::OnDestroy() { AudioListenerController::Instance().Unre
 // ---- source controller ----
 
 AudioSourceController::AudioSourceController() {
-    GameOptions::Instance().OnAudioSwitchChanged += engine::Delegate<void(AudioChannel, bool)>(
-        [](AudioChannel channel, bool on) { AudioSourceController::Instance().OnAudioSwitchChanged(channel, on); });
+    if (IOptionSwitches* switches = OptionSwitches::Installed())
+        switches->AudioSwitchChanged() += engine::Delegate<void(AudioChannel, bool)>(
+            [](AudioChannel channel, bool on) { AudioSourceController::Instance().OnAudioSwitchChanged(channel, on); });
 }
 
 AudioSourceController& AudioSourceController::Instance() {
@@ -196,6 +197,6 @@ void AudioController::StopMusic() {
     if (AudioSource* source = SourceOf(musicEffect)) source->Stop();
 }
 
-void AudioController::ApplyBgmSwitch() { engine::audio::AudioPackage::MuteAllSounds(!GameOptions::Instance().bgmOn); }
+void AudioController::ApplyBgmSwitch() { engine::audio::AudioPackage::MuteAllSounds(!OptionSwitches::IsAudioOn(AudioChannel::Music)); }
 
-void AudioController::ApplySoundOption() { engine::audio::AudioPackage::MuteAllSounds(!GameOptions::Instance().sfxOn); }
+void AudioController::ApplySoundOption() { engine::audio::AudioPackage::MuteAllSounds(!OptionSwitches::IsAudioOn(AudioChannel::Sfx)); }

@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/kit/EngineSerializedDictionary.h"
-#include "game/app/GameOptions.h"
+#include "game/kit/OptionSwitches.h"
 
 enum class AudioListenerType : int32_t { Default = 0, Athlete = 1 };
 enum class AudioMixerPriority : int32_t { None = 0, LowPriority = 1, HighPriority = 2 };

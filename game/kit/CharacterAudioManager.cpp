@@ -1,7 +1,7 @@
 #include "game/kit/CharacterAudioManager.h"
 
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/app/GameOptions.h"
+#include "game/kit/OptionSwitches.h"
 #include "game/app/SoundEffectsToggledEvent.h"
 
 namespace {
@@ -34,7 +34,7 @@ void CharacterAudioManager::Init() {
 }
 
 void CharacterAudioManager::Play(const std::string& name, bool loop, float volume) {
-    if (!GameOptions::Instance().sfxOn || name.empty()) return;
+    if (!OptionSwitches::IsAudioOn(AudioChannel::Sfx) || name.empty()) return;
     auto it = clipCache.find(name);
     if (it == clipCache.end()) {
         engine::audio::AudioClipPtr clip = engine::audio::AudioClips::Load(name);

@@ -1,7 +1,7 @@
 #include "game/kit/ConditionWatcher.h"
 
 #include "engine/base/Delegate.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "model/Item.h"
 
 ConditionWatcher::~ConditionWatcher() { StopAll(); }

@@ -1,11 +1,11 @@
 #include "game/kit/HapticKit.h"
 
-#include "game/app/GameOptions.h"
+#include "game/kit/OptionSwitches.h"
 #include "platform/PlatformAPI.h"
 
 using Com::Vantor::Platform::PlatformAPI;
 
 void HapticKit::Vibrate(int32_t milliseconds, HapticStyle style) {
-    if (!GameOptions::Instance().vibrateOn) return;
+    if (!OptionSwitches::IsVibrateOn()) return;
     PlatformAPI::API().Vibrate(milliseconds, static_cast<int32_t>(style));
 }

@@ -1,11 +1,11 @@
 #include "game/kit/Haptics.h"
 
 #include "engine/tween/Tween.h"
-#include "game/app/GameOptions.h"
+#include "game/kit/OptionSwitches.h"
 #include "platform/PlatformAPI.h"
 
 void Haptics::VibrateMs(int32_t ms) {
-    if (!GameOptions::Instance().vibrateOn) return;
+    if (!OptionSwitches::IsVibrateOn()) return;
     pulses.push_back({ms, Style::Soft});
     Com::Vantor::Platform::PlatformAPI::API().Vibrate(ms);
 }

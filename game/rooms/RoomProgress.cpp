@@ -1,6 +1,7 @@
 #include "game/rooms/RoomProgress.h"
 
 #include "engine/core/Log.h"
+#include "game/items/BoxConfigs.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemKeys.h"
@@ -81,13 +82,7 @@ const RoomInfo* RoomProgress::FindRoom(int32_t roomId) {
     return nullptr;
 }
 
-const RoomProgress::BoxOneInfo* RoomProgress::FindBox(int32_t boxId) {
-    const auto box = GameData::Config().box();
-    if (!box) return nullptr;
-    for (auto it = box->fixBoxes.rbegin(); it != box->fixBoxes.rend(); ++it)
-        if (*it && (*it)->id == boxId) return it->get();
-    return nullptr;
-}
+const RoomProgress::BoxOneInfo* RoomProgress::FindBox(int32_t boxId) { return BoxConfigs::FindBox(boxId); }
 
 const RoomProgress::BoxOneInfo* RoomProgress::RoomBox(int32_t roomId) {
     const RoomInfo* room = FindRoom(roomId);

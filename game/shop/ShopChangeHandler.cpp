@@ -6,10 +6,15 @@
 #include "engine/l10n/Localization.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ui/RewardPresenter.h"
+#include "game/items/ItemChangeHandler.h"
 #include "game/items/ItemKeys.h"
 #include "game/app/GameData.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
+
+namespace {
+const bool presentationInstalled = (ItemChangeHandler::SetPresentation(&ShopChangeHandler::OnItemChange), true);
+}  // namespace
 
 std::string ShopChangeHandler::GetTabName(int32_t tabNumber) {
     return engine::Localization::Get("label_store_tab_" + std::to_string(tabNumber));

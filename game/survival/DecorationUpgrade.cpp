@@ -8,7 +8,7 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/QuickFillUp.h"
 #include "game/homeland/EleEntity.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ui/ColliderSizeAdaptive.h"
 #include "game/survival/ui/DecorationTopInfo.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/math/Vector3.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/BuildingUpgrade.h"
 
 class ColliderSizeAdaptive;

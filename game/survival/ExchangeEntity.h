@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/ui/StateSwitcher.h"

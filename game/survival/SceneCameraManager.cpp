@@ -12,6 +12,10 @@
 #include "game/photo/PhotoCameraControl.h"
 
 namespace {
+const bool camerasInstalled = (SceneCameras::Install([]() -> ISceneCameras* { return SceneCameraManager::Instance(); }), true);
+}  // namespace
+
+namespace {
 
 void SetOn(const engine::Ref<engine::VirtualCamera>& camera, bool on) {
     if (camera) camera->GetGameObject()->SetActive(on);

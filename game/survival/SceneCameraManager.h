@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "foundation/kit/Singleton.h"
+#include "game/kit/SceneCameras.h"
 
 namespace engine {
 class Camera;
@@ -16,7 +17,7 @@ class VirtualCamera;
 }  // namespace engine
 class PhotoCameraControl;
 
-class SceneCameraManager : public EngineSingleton<SceneCameraManager> {
+class SceneCameraManager : public EngineSingleton<SceneCameraManager>, public ISceneCameras {
 public:
     static constexpr const char* kUiLayer = "UI";
 
@@ -32,7 +33,8 @@ public:
 
     void Start() override;
 
-    engine::Camera* WorldCamera() const { return worldCamera.Get(); }
+    engine::Camera* UiCamera() const override { return uiCamera.Get(); }
+    engine::Camera* WorldCamera() const override { return worldCamera.Get(); }
     engine::VirtualCamera* PhotoCamera() const { return photoCamera.Get(); }
     // The photo camera's control, or null.
     PhotoCameraControl* GetPhotoControl() const;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/homeland/ElementDataProfile.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/ModelAliases.h"
 #include "proto/public/public.pb.h"
 

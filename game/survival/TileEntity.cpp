@@ -11,7 +11,7 @@
 #include "game/homeland/TileUnlockInvestModel.h"
 #include "game/homeland/LandDetailExtensions.h"
 #include "game/survival/ui/ItemRevealAnim.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "game/survival/ui/TileEntityUpgrade.h"
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"

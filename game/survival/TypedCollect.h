@@ -3,7 +3,7 @@
 // a T (none when it is another kind).
 #include <memory>
 
-#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem.h"
 #include "game/items/CollectManager.h"
 
 template <class T>

@@ -15,7 +15,7 @@
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/MapGrid.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "game/items/ResourceUIUpdater.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/items/RewardAnimator.h"

@@ -35,7 +35,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopGoodsSync.h"

@@ -16,7 +16,7 @@
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/items/BoxConfigs.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/RequestSender.h"
 #include "game/activities/ActivityMgr.h"

@@ -15,7 +15,7 @@
 #include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/HomelandLogic.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/LandDetailIndexer.h"
 #include "game/app/ConfigTables.h"

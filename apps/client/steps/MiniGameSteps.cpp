@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/guide/ui/GoToRoad.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvestRoad.h"

@@ -6,6 +6,7 @@
 
 void RegisterAccount() {
     auto& hooks = LoginSequence::hooks();
+    hooks.accountStartup = &AccountService::Startup;
     hooks.accountLogin = &AccountService::AccountLogin;
     hooks.logout = &AccountService::Logout;
     hooks.deleteAccount = &AccountService::DeleteAccount;

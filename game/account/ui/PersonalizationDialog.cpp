@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/account/ui/GenderSelectItem.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/settings/ui/AvatarSelectDialog.h"
 #include "model/SocialMail.h"

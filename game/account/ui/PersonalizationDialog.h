@@ -8,7 +8,7 @@
 
 #include "foundation/eventbus/EventRecords.h"
 #include "game/phone/ui/PhoneDialog.h"
-#include "game/account/Gender.h"
+#include "game/kit/Gender.h"
 #include "ui/dialogs/Dialog.h"
 
 // One head cell's data.

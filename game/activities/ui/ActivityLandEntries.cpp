@@ -20,7 +20,7 @@
 #include "game/kit/ui/TipManager.h"
 #include "game/guide/OperationsLands.h"
 #include "game/items/ItemAssets.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/kit/Haptics.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"

@@ -23,7 +23,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/guide/OperationsLands.h"
 #include "game/items/ItemAssets.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/homeland/LandRegistry.h"
 #include "game/items/BoxConfigs.h"
 #include "game/homeland/LandDetailExtensions.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "engine/core/Log.h"
 #include "game/items/BoxConfigs.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"

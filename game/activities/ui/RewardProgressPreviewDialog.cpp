@@ -15,7 +15,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/guide/OperationsLands.h"
 #include "game/items/ItemAssets.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/homeland/LandRegistry.h"
 #include "game/guide/GuideManager.h"
 #include "game/kit/ui/RewardDisplayItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The records the animal list, the animal detail, the draw results and the new-animal tip exchange:
-// their dialog contexts, the detail pager's state and the item rows of the rate and resource grids.
+// their dialog contexts, the detail pager's state and the item rows of the rate grid.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -43,9 +43,4 @@ struct AnimalDetailCursor {
 // A cell of a draw's rate grid: a prize, or none for an empty cell.
 struct GachaRateItemData {
     std::optional<public_::Item> Item;
-};
-
-// A cell of a resource grid: the item, drawn with its rarity.
-struct ResourceItemData {
-    public_::Item Item;
 };

@@ -12,15 +12,17 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/AnimationKit.h"
-#include "game/kit/ui/ResRender.h"
+#include "game/animals/ResRender.h"
 #include "game/animals/ui/AnimalCards.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/gacha/GachaWrapping.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/kit/AudioController.h"
 #include "game/animals/ui/AnimalReveal.h"
+#include "game/items/ui/RewardPresenter.h"
 #include "proto/general_proto_msg.pb.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 // The animals of a result message; false (logged) when its data is not one.
@@ -42,6 +44,19 @@ engine::GameObject* ButtonOf(const char* name, engine::Transform* parent, F onCl
     go->AddComponent<engine::ui::Button>()->onClick.Add(std::move(onClick));
     return go;
 }
+
+// A gained animal's draw result (no capsule reveal), for the reward presenter.
+bool ShowGainedAnimal(const response::AnimalInfo& animal, std::function<void()> done) {
+    auto context = std::make_shared<DrawResultContext>();
+    context->WithWrapping = false;
+    context->onCloseAction = std::move(done);
+    if (!engine::Template::IsRegistered("Dialog/DrawCardResultDialog")) DrawCardResultDialog::RegisterTemplate();
+    auto* dialog = DialogUtil::ShowDialog<DrawCardResultDialog>(context, DialogShowOption::kStack);
+    if (!dialog) return false;
+    dialog->ShowAnimals({animal});
+    return true;
+}
+const bool gainedAnimalViewInstalled = (RewardPresenter::SetAnimalResultView(&ShowGainedAnimal), true);
 }  // namespace
 
 void AnimalRevealLayout::RegisterCapsules() {

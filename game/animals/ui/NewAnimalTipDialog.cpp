@@ -10,7 +10,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemKeys.h"
 #include "game/kit/EffectPlayer.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"
 #include "game/animals/ui/AnimalReveal.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "proto/general_proto_msg.pb.h"

@@ -27,6 +27,8 @@ struct NetworkSettings {
 // What the account and the domains that send requests hand the login, once at start-up.
 struct LoginHooks {
     using Enqueue = std::function<void(ws_proto::Req)>;
+    // The account's start (platform sign-in kits and stored identities), run by the launcher.
+    std::function<void()> accountStartup;
     // The account sign-in: the signed-in user's record; null or an exception when it fails.
     std::function<engine::Task<std::shared_ptr<LoginUserInfo>>()> accountLogin;
     std::function<void(int32_t reason)> logout;

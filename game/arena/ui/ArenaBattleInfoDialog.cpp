@@ -12,7 +12,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/app/UiItemPool.h"
 #include "game/items/ui/ResStars.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/arena/ArenaBattleReport.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"

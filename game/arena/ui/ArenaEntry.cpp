@@ -1,6 +1,6 @@
 #include "game/arena/ui/ArenaEntry.h"
 
-#include "game/kit/RedDotInstance.h"
+#include "game/kit/ui/RedDotInstance.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/arena/ArenaState.h"
 #include "game/app/GameData.h"

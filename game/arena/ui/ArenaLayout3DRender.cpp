@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/animals/AnimalBase.h"
-#include "game/kit/ui/ResRender.h"
+#include "game/animals/ResRender.h"
 
 void ArenaLayout3DRender::Awake() {
     const float width = float(engine::Screen::width()), height = float(engine::Screen::height());

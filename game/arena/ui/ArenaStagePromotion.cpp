@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/EngineKit.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/app/UiItemPool.h"
 #include "game/arena/ArenaState.h"
 #include "model/Component.h"

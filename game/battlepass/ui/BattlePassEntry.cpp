@@ -8,7 +8,7 @@
 #include "engine/ui/RecordedUiEffects.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemAssets.h"
-#include "game/kit/RedDotInstance.h"
+#include "game/kit/ui/RedDotInstance.h"
 #include "game/items/ResGetTipEvent.h"
 #include "game/battlepass/ui/BattlePassDialog.h"
 #include "game/kit/BaseEffect.h"

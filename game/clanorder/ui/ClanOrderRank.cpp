@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/items/BoxConfigs.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/EventRequestFactory.h"

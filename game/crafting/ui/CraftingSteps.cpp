@@ -7,7 +7,7 @@
 #include "engine/base/Format.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/crafting/ElementCraftingLogic.h"
 #include "game/homeland/ElementOperateDispatcher.h"
 #include "game/items/ItemStorageAccess.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/fishing/ui/PondFishingGame.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/survival/ui/CropEntity.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemKeys.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/SceneLoader.h"
 #include "game/app/ConfigTables.h"

@@ -13,7 +13,7 @@
 #include "game/homeland/QuickFillUp.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/BuildingUpgrade.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/phone/ui/PhoneService.h"

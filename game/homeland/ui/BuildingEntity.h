@@ -11,7 +11,7 @@
 
 #include "engine/core/Template.h"
 #include "game/kit/ConditionWatcher.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/EntityUpgrade.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"

@@ -4,7 +4,7 @@
 #include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementQuery.h"
 #include "game/crafting/ui/CraftingQueuePanel.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -23,7 +23,7 @@
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/ActorTriggerListener.h"
 #include "game/homeland/ui/FarmGroupTopInfo.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/PlantActionBase.h"

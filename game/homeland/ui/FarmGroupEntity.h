@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/IHasUiRoot.h"

@@ -16,7 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/ui/LandIcons.h"
 #include "game/homeland/CameraSample.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/homeland/HomelandLogic.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/ElementOperateDispatcher.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/HomelandGame.h"

@@ -8,7 +8,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/kit/ui/BubbleTipDisplay.h"
 
 namespace engine {

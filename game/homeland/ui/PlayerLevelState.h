@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "game/items/CollectTargetRegistry.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/kit/UiEntity.h"
 
 class WrappedSlider;

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/AnimationKit.h"
 #include "foundation/kit/EngineKit.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 
 namespace tw = engine::tween;
 

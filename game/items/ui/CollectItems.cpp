@@ -1,7 +1,7 @@
 #include "game/items/ui/CollectItems.h"
 
 #include "engine/core/Transform.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/ViewCameraManager.h"
 #include "protocol/model/ItemKey.h"

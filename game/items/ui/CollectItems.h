@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include "engine/core/GameObject.h"
-#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem.h"
 #include "game/items/BaseCollectItem3d.h"
 
 class CollectItemLevel : public BaseCollectItem {

@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/arena/ResAcqDistribution.h"
+#include "game/items/ResAcqDistribution.h"
 
 namespace engine::ui {
 class Image;

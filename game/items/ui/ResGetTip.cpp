@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
-#include "game/survival/SceneCameraManager.h"
+#include "game/kit/SceneCameras.h"
 
 namespace tw = engine::tween;
 
@@ -90,9 +90,9 @@ void ResGetTip::FollowPlayerHead() {
     auto* target = head.Get();
     auto* rect = rectTransform.Get();
     if (!target || !rect) return;
-    auto* cameras = SceneCameraManager::Instance();
+    ISceneCameras* cameras = SceneCameras::Current();
     engine::Camera* world = cameras ? cameras->WorldCamera() : nullptr;
-    engine::Camera* ui = cameras ? cameras->uiCamera.Get() : nullptr;
+    engine::Camera* ui = cameras ? cameras->UiCamera() : nullptr;
     const engine::Vector3 p = target->Position();
     const engine::Vector3 screen = world ? world->WorldToScreenPoint(p) : p;
     engine::Vector2 local{screen.x, screen.y};

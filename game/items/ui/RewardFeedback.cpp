@@ -4,8 +4,8 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ResGetTipEvent.h"
-#include "game/homeland/ViewFx.h"
-#include "game/activities/ActivityEvents.h"
+#include "game/kit/ViewFx.h"
+#include "game/kit/ActivityEventBus.h"
 #include "protocol/model/ItemKey.h"
 
 namespace RewardFeedback {

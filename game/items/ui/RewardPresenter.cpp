@@ -8,15 +8,12 @@
 #include "engine/l10n/Localization.h"
 #include "engine/tasks/CompletionSource.h"
 #include "game/items/RewardMerge.h"
-#include "game/homeland/HomelandContext.h"
-#include "game/rooms/RoomProgress.h"
+#include "game/items/BoxConfigs.h"
 #include "game/items/ItemKeys.h"
-#include "game/survival/WorldServices.h"
+#include "game/items/FlightStart.h"
 #include "game/items/RewardAnimator.h"
-#include "game/survival/ui/CoreGameCanvas.h"
-#include "game/rooms/ui/TreasureRewardDialog.h"
-#include "game/animals/ui/DrawResultDialogs.h"
-#include "game/clanorder/ui/RewardListDisplay.h"
+#include "game/items/ui/TreasureRewardDialog.h"
+#include "game/items/ui/RewardListDisplay.h"
 #include "model/Resource.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -82,7 +79,7 @@ void RewardPresenter::OpenBox(const public_::Item& item, std::function<void()> d
         return;
     }
     const int32_t key = ItemKeys::KeyOf(item);
-    const auto* box = RoomProgress::FindBox(key);
+    const auto* box = BoxConfigs::FindBox(key);
     if (!box) {
         // Waiting for a dialog that cannot show its box would stall the sequence.
         engine::Log::Warning("rewards: no configuration of box " + std::to_string(key) + "; not opened");
@@ -103,24 +100,17 @@ void RewardPresenter::OpenBox(const public_::Item& item, std::function<void()> d
 }
 
 void RewardPresenter::ShowAnimalResult(const response::AnimalInfo& animal, std::function<void()> done) {
-    auto context = std::make_shared<DrawResultContext>();
-    context->WithWrapping = false;
-    context->onCloseAction = done;
-    if (!engine::Template::IsRegistered("Dialog/DrawCardResultDialog")) DrawCardResultDialog::RegisterTemplate();
-    auto* dialog = DialogUtil::ShowDialog<DrawCardResultDialog>(context, DialogShowOption::kStack);
-    if (!dialog) {
+    if (!AnimalView() || !AnimalView()(animal, done)) {
         engine::Log::Warning("rewards: no draw result dialog for animal " + std::to_string(animal.id()));
         if (done) done();
-        return;
     }
-    dialog->ShowAnimals({animal});
 }
 
 void RewardPresenter::PlayResourceFly(const Items& rewardList) {
     RewardAnimator* animator = RewardAnimator::Instance();
     if (!animator) return;
     engine::Vector3 from{};
-    if (auto* canvas = WorldServices::GetCoreGameCanvas<CoreGameCanvas>()) from = canvas->GetTransform()->Position();
+    if (auto* canvas = FlightStart::GameCanvas()) from = canvas->GetTransform()->Position();
     for (const auto& item : rewardList)
         if (item.type() == kDigitalType) animator->FlyFromUi(from, item, nullptr);
 }

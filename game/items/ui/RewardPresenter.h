@@ -20,10 +20,14 @@ public:
     using Items = std::vector<public_::Item>;
     using Animals = std::vector<response::AnimalInfo>;
     using Presenter = std::function<void(const Items& items, const Animals& animals, const std::string& title)>;
+    // Shows the draw result of one animal, done to run when it closes; false when it cannot show.
+    using AnimalResultView = bool (*)(const response::AnimalInfo& animal, std::function<void()> done);
     static constexpr int32_t kDigitalType = 1, kBoxType = 5;
     static constexpr const char* kSummaryTitleKey = "ui_party_game_general_settle_title_reward";
 
     static void SetPresenter(Presenter presenter) { Current() = std::move(presenter); }
+    // Installed by the animals' views when the program starts.
+    static void SetAnimalResultView(AnimalResultView view) { AnimalView() = view; }
 
     // Boxes, then animals, then the resource fly; nothing when both lists are empty.
     static engine::Task<void> ShowRewardBox(Items rewardList, Animals animalInfos, std::string title = {});
@@ -50,5 +54,9 @@ private:
     static Presenter& Current() {
         static Presenter presenter;
         return presenter;
+    }
+    static AnimalResultView& AnimalView() {
+        static AnimalResultView view = nullptr;
+        return view;
     }
 };

@@ -6,7 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "protocol/model/ItemKey.h"
 
 void BoxRewardItem::SetData(const public_::Item& item, std::function<void(BoxRewardItem*)> bubbleAction) {

@@ -7,12 +7,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
-#include "game/survival/SceneCameraManager.h"
+#include "game/kit/SceneCameras.h"
 
 void BubbleController::BindCanvas() {
     auto* target = canvas.Get();
-    auto* cameras = SceneCameraManager::Instance();
-    if (target && cameras) target->worldCamera = cameras->uiCamera;
+    ISceneCameras* cameras = SceneCameras::Current();
+    if (target && cameras) target->worldCamera = engine::Ref<engine::Camera>(cameras->UiCamera());
 }
 
 BubbleController::TextTipsBubble* BubbleController::Bubble(engine::Ref<TextTipsBubble>& slot, const char* templateName) {

@@ -126,34 +126,3 @@ void OptionDialog::Show() {
     };
     if (auto* panel = languagePanel.Get()) panel->Init(std::move(data));
 }
-
-// ---- LanguagePhone ----
-
-LanguagePhone* LanguagePhone::Build(engine::GameObject& root) {
-    root.GetOrAddComponent<engine::ui::RectTransform>();
-    auto* dialog = root.AddComponent<LanguagePhone>();
-    dialog->languagePanel = engine::Ref<OptionPanel>(OptionPanel::Build(*Node("Options", &root)));
-    return dialog;
-}
-
-void LanguagePhone::RegisterTemplate() {
-    engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
-}
-
-void LanguagePhone::ShowWithContext(std::shared_ptr<DialogContext> context) {
-    dialogContext = std::dynamic_pointer_cast<LanguagePhoneContext>(context);
-    PhoneDialog::ShowWithContext(std::move(context));
-}
-
-void LanguagePhone::Show() {
-    if (!dialogContext) {
-        engine::Log::Warning("LanguagePhone: shown without its options");
-        return;
-    }
-    OptionContext data = dialogContext->Options;
-    data.OnSelect = [this, select = std::move(data.OnSelect)](const std::string& code) {
-        if (select) select(code);
-        Close();
-    };
-    if (auto* panel = languagePanel.Get()) panel->Init(std::move(data));
-}

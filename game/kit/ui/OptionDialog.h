@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/phone/ui/PhoneDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
@@ -95,29 +94,6 @@ public:
 
     static OptionDialog* Build(engine::GameObject& root);
     static void RegisterTemplate();
-
-protected:
-    void Show() override;
-};
-
-class LanguagePhoneContext : public DialogContext {
-public:
-    OptionContext Options;
-};
-
-// The settings phone's language page: the option rows, closing after the caller's action; the
-// back button and the phone's back button close it.
-class LanguagePhone : public PhoneDialog {
-public:
-    static constexpr const char* kTemplate = "Dialog/LanguagePhone";
-    engine::Ref<OptionPanel> languagePanel;
-    std::shared_ptr<LanguagePhoneContext> dialogContext;
-
-    static LanguagePhone* Build(engine::GameObject& root);
-    static void RegisterTemplate();
-
-    void ShowWithContext(std::shared_ptr<DialogContext> context) override;
-    void BackBtnClick() { Close(); }
 
 protected:
     void Show() override;

@@ -30,20 +30,3 @@ void PlayerHeadItem::SetHeadUrl(const std::string& url) {
 void PlayerGenderMark::SetGender(Gender gender) {
     if (markImage) markImage->sprite = markSprites.Get(gender);
 }
-
-void GenderSelectItem::InitSelf(IRankData* data, int) {
-    auto* choice = dynamic_cast<GenderOptionData*>(data);
-    if (!choice) {
-        option.reset();
-        return;
-    }
-    option = choice->Option;
-    if (genderMark) genderMark->SetGender(option->Value);
-    if (frameImage) frameImage->sprite = frameSprites.Get(option->Value);
-    const bool selected = option->IsSelected && option->IsSelected(option->Value);
-    if (selectMark && selectMark->ActiveSelf() != selected) selectMark->SetActive(selected);
-}
-
-void GenderSelectItem::OnItemClick() {
-    if (option && option->OnClick) option->OnClick(*option);
-}

@@ -1,7 +1,7 @@
 #pragma once
 // A player's identity in lists: the head picture from a web address, tinted while it loads
 // (spriteColor[0]) and once loaded (spriteColor[1]; an index past the end takes the last entry,
-// an empty list leaves the tint alone), the gender mark, and one choice of the gender list.
+// an empty list leaves the tint alone), and the gender mark.
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,8 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "game/account/ui/PersonalizationDialog.h"
-#include "ui/lists/RankAdapters.h"
+#include "game/kit/Gender.h"
 
 namespace engine::ui {
 class Image;
@@ -51,21 +50,4 @@ public:
     engine::Ref<engine::ui::Image> markImage;
     GenderSprite markSprites;
     void SetGender(Gender gender);
-};
-
-// A gender choice as list data.
-struct GenderOptionData : IRankData {
-    GenderItemData Option;
-};
-
-class GenderSelectItem : public engine::Behaviour, public IOSARankItem {
-public:
-    engine::Ref<engine::ui::Image> frameImage;
-    GenderSprite frameSprites;
-    engine::Ref<PlayerGenderMark> genderMark;
-    engine::Ref<engine::GameObject> selectMark;
-    std::optional<GenderItemData> option;
-
-    void InitSelf(IRankData* data, int index = 0) override;
-    void OnItemClick();
 };

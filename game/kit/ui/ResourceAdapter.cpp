@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/items/ItemAssets.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 

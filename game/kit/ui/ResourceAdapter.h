@@ -3,12 +3,16 @@
 // frame of the item's model.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/animals/ui/AnimalViewData.h"
 #include "proto/public/public.pb.h"
 #include "ui/lists/GridAdapterBase.h"
 
 class RewardDisplayItem;
 class ResCardRarity;
+
+// A cell of a resource grid: the item, drawn with its rarity.
+struct ResourceItemData {
+    public_::Item Item;
+};
 
 class ResourceAdapterItem : public engine::Behaviour, public IGridViewItem<ResourceItemData> {
 public:

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/l10n/Localization.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"
 #include "protocol/model/ItemKey.h"

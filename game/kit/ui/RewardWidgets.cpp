@@ -10,10 +10,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/items/BoxConfigs.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
 

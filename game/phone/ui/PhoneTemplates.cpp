@@ -18,7 +18,7 @@
 #include "game/phone/ui/PhoneMainDialog.h"
 #include "game/phone/ui/PhoneUIManager.h"
 #include "game/account/ui/PersonalizationDialog.h"
-#include "game/kit/ui/OptionDialog.h"
+#include "game/settings/ui/LanguagePhone.h"
 #include "game/prosperity/ui/ProsperityDetailDialog.h"
 #include "game/mail/ui/MailBoxDialog.h"
 #include "game/settings/ui/SettingDialog.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/items/ui/ClaimRewardFuncBar.h"
+#include "game/prosperity/ui/ClaimRewardFuncBar.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 ProsperityMainReward* ProsperityMainReward::Build(engine::Transform* parent) {

@@ -18,7 +18,7 @@
 #include "game/rooms/ui/RoomBuildingPanel.h"
 #include "game/rooms/RoomManager.h"
 #include "game/rooms/ui/RoomMapDialog.h"
-#include "game/rooms/ui/TreasureRewardDialog.h"
+#include "game/items/ui/TreasureRewardDialog.h"
 #include "engine/ui/Graphic.h"
 #include "model/Shop.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -1,7 +1,7 @@
 #include "game/rooms/ui/RoomEntranceView.h"
 
 #include "game/items/ItemStorageAccess.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameData.h"
 #include "model/Social.h"

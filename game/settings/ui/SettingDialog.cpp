@@ -21,7 +21,7 @@
 #include "game/app/LanguagePack.h"
 #include "game/app/ui/NotifyService.h"
 #include "game/phone/ui/PhoneService.h"
-#include "game/kit/ui/OptionDialog.h"
+#include "game/settings/ui/LanguagePhone.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "game/app/GameData.h"
 #include "game/app/GraphicsQuality.h"

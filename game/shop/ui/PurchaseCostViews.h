@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/base/Delegate.h"
 #include "game/items/ItemAssets.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "proto/public/public.pb.h"
 
 namespace Core::Model::ShopGoods {

@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/items/ItemAssets.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/items/ItemMainType.h"
 #include "game/kit/ViewInstanceList.h"
 #include "game/app/ui/RedDotService.h"

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/homeland/ElementStorageLogic.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 
 void PlayerStorageEntry::Awake() {
     if (fullTipRect) tipHome = fullTipRect->anchoredPosition;

@@ -13,7 +13,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/guide/ui/SourceGuide.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/homeland/EntityUpgrade.h"
 #include "model/ElementConfig.h"
 

@@ -27,6 +27,8 @@
 #include "game/storage/ui/PlayerStorageDialog.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/guide/ui/CommonGuideDialog.h"
+#include "game/items/FlightStart.h"
+#include "game/survival/WorldServices.h"
 #include "ui/dialogs/DialogUtil.h"
 
 bool CoreGameCanvas::IsCoveredByDialog() const {
@@ -36,6 +38,11 @@ bool CoreGameCanvas::IsCoveredByDialog() const {
 
 namespace {
 namespace tw = engine::tween;
+
+// The reward presenter's fly starts from the running game's canvas.
+const bool flightStartInstalled =
+    (FlightStart::InstallGameCanvas([]() -> engine::Component* { return WorldServices::GetCoreGameCanvas<CoreGameCanvas>(); }),
+     true);
 
 void Record(const CoreGameCanvas::Panels& panels, std::vector<engine::Vector2>& home) {
     home.clear();

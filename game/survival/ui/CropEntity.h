@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "engine/core/Ref.h"

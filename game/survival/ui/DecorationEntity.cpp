@@ -20,7 +20,7 @@
 #include "game/survival/ui/DecorationViews.h"
 #include "game/survival/EnvInteractBasic.h"
 #include "game/survival/ui/DecorationTopInfo.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "game/survival/DecorationUpgrade.h"
 #include "model/Component.h"
 #include "model/Element.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/app/ConditionService.h"
 #include "game/homeland/EleEntity.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/homeland/ElementQuery.h"
 #include "game/app/ConfigTables.h"
 #include "game/survival/SceneCameraManager.h"

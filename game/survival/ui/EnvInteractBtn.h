@@ -4,7 +4,7 @@
 // follows that interaction's enter and leave events. Entering reports the use to the server.
 #include "engine/core/Ref.h"
 #include "foundation/kit/Singleton.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 
 class EnvInteractBasic;
 class CharacterPlayer;

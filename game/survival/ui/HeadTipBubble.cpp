@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/items/ui/ResStars.h"
 #include "game/homeland/HeadTipStars.h"

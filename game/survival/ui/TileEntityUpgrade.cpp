@@ -22,7 +22,7 @@
 #include "game/app/ConditionService.h"
 #include "game/homeland/EleEntity.h"
 #include "game/kit/CharacterAudioManager.h"
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 #include "game/survival/CharacterModelBindDict.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ui/PointBubbleBase.h"

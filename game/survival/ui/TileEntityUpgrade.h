@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/kit/ResourceDeployer.h"
 #include "game/homeland/EntityUpgrade.h"
 #include "game/homeland/TileUnlockInvestModel.h"

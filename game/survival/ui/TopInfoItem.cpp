@@ -2,7 +2,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 
 void TopInfoItem::SetItem(int32_t itemKey) {
     if (resIcon) ItemIcons::SetIcon(resIcon, itemKey, static_cast<int32_t>(resIconMode));

@@ -14,7 +14,7 @@
 #include "game/kit/ui/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementStorageLogic.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RecordedUiEffects.h"
-#include "game/kit/RedDotInstance.h"
+#include "game/kit/ui/RedDotInstance.h"
 #include "game/battlepass/ui/BattlePassDialog.h"
 #include "game/kit/BaseEffect.h"
 #include "game/kit/Haptics.h"

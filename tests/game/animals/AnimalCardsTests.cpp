@@ -15,7 +15,7 @@
 #include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"
 #include "game/animals/ui/AnimalCards.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/kit/ui/OneStarInfo.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"

@@ -12,7 +12,7 @@
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Player.h"
 #include "engine/io/Resources.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
 #include "game/arena/ui/ArenaRankPlayerItem.h"
+#include "game/account/ui/GenderSelectItem.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Component.h"

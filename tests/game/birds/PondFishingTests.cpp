@@ -22,7 +22,7 @@
 #include "game/fishing/ui/CropFishPondEntity.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/fishing/FishPondTipIconController.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "protocol/model/ItemKey.h"
 
 namespace homeland_views_test {

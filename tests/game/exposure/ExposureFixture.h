@@ -20,7 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/homeland/GridCellNeighbourhood.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
 #include "game/social/GiftService.h"
 #include "game/app/GameMessageRouter.h"

@@ -24,7 +24,7 @@
 #include "game/guide/ui/GuideDialogs.h"
 #include "game/guide/ui/GuideTargets.h"
 #include "game/homeland/AccountLevelLookup.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemStorageOps.h"
 #include "game/app/SceneLoader.h"

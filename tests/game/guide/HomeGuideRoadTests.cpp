@@ -20,7 +20,7 @@
 #include "game/guide/ui/GuideTargets.h"
 #include "game/homeland/AccountLevelLookup.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/ui/LandIcons.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/kit/ViewCameraManager.h"

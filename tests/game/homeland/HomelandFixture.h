@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"

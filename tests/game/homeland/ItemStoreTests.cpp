@@ -2,7 +2,7 @@
 
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemConversion.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/QuickFillUp.h"
 #include "game/items/ItemKeys.h"
 #include "game/items/ItemStorageOps.h"

@@ -31,7 +31,7 @@
 #include "game/homeland/LandRegistry.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemStorageOps.h"

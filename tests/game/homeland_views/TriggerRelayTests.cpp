@@ -13,7 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/physics/Physics.h"
 #include "game/kit/TriggerOccupants.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/homeland/ActorTriggerListener.h"
 #include "game/survival/CharacterPlayer.h"
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "engine/ui/Text.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 #include "game/storage/ui/WareHouseTopInfo.h"
 #include "game/animals/ui/WarehouseManagementDialog.h"
 #include "model/Animal.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
-#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem.h"
 #include "game/items/BaseCollectItem3d.h"
 #include "game/kit/ViewCameraManager.h"
 #include "engine/render/Camera.h"

@@ -21,9 +21,9 @@
 #include "game/app/GameData.h"
 #include "game/items/RewardAnimator.h"
 #include "engine/ui/Button.h"
-#include "game/rooms/ui/TreasureRewardDialog.h"
+#include "game/items/ui/TreasureRewardDialog.h"
 #include "game/animals/ui/DrawResultDialogs.h"
-#include "game/clanorder/ui/RewardListDisplay.h"
+#include "game/items/ui/RewardListDisplay.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 

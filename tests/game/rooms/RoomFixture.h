@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "data/configurator/ConfigLoader.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameData.h"
 #include "model/Item.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/kit/AudioController.h"
-#include "game/rooms/ui/TreasureRewardDialog.h"
+#include "game/items/ui/TreasureRewardDialog.h"
 #include "tests/game/rooms/RoomFixture.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"

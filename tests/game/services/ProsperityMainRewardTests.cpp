@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/prosperity/ui/ProsperityMainReward.h"
-#include "game/items/ui/ClaimRewardFuncBar.h"
+#include "game/prosperity/ui/ClaimRewardFuncBar.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {

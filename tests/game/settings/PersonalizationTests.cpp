@@ -12,6 +12,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/phone/ui/PhoneTemplates.h"
+#include "game/account/ui/GenderSelectItem.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/settings/ui/AvatarSelectDialog.h"
 #include "model/SocialMail.h"

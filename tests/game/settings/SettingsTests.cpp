@@ -32,7 +32,7 @@
 #include "game/app/LanguageList.h"
 #include "game/app/ui/NotifyService.h"
 #include "game/phone/ui/PhoneService.h"
-#include "game/kit/ui/OptionDialog.h"
+#include "game/settings/ui/LanguagePhone.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"

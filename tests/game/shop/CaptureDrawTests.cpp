@@ -264,7 +264,7 @@ TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
 #include "engine/core/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace shop_test {

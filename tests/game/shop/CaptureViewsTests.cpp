@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/gacha/ClawMachine.h"
 #include "game/shop/ui/PurchaseCostViews.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/gacha/ui/CaptureViews.h"
 #include "game/kit/ui/ResourceAdapter.h"
 #include "game/kit/ui/RewardDisplayItem.h"

@@ -9,8 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/items/ui/ResAcqDistributionTip.h"
-#include "game/items/ui/ClaimRewardFuncBar.h"
-#include "game/items/ui/ItemIcons.h"
+#include "game/prosperity/ui/ClaimRewardFuncBar.h"
+#include "game/items/ItemIcons.h"
 #include "model/Resource.h"
 #include "tests/game/shop/ShopFixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ui/ResStars.h"
 #include "game/animals/ui/AnimalReveal.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/animals/ui/RewardListDialog.h"
 #include "sandbox/game/ShopScenario.h"

@@ -18,7 +18,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemKeys.h"

@@ -402,7 +402,7 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 #include "game/animals/ui/AnimalCards.h"
 #include "game/animals/ui/AnimalReveal.h"
 #include "game/animals/ui/DrawResultDialogs.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/animals/ui/RewardListDialog.h"
 #include "game/kit/ui/OneStarInfo.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"

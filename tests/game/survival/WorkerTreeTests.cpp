@@ -34,7 +34,7 @@
 #include "game/kit/Haptics.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/survival/VehicleInteract.h"
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 #include "game/guide/PlayerProximityDetected.h"
 #include "foundation/kit/TimeKit.h"
 #include "model/ElementConfig.h"

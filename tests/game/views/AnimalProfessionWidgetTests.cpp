@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/app/ConfigTables.h"
 #include "game/animals/AnimalQuery.h"
-#include "game/kit/ui/AnimalProfessionWidget.h"
+#include "game/animals/ui/AnimalProfessionWidget.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "model/Resource.h"

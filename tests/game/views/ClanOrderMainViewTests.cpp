@@ -31,7 +31,7 @@
 #include "game/clanorder/ui/ClanOrderMainView.h"
 #include "game/clanorder/ui/ClanOrderRewardAdapter.h"
 #include "game/kit/ui/TabButtonHub.h"
-#include "game/clanorder/ui/RewardListDisplay.h"
+#include "game/items/ui/RewardListDisplay.h"
 #include "game/shop/ui/PurchaseCostViews.h"
 #include "game/kit/ui/SpineAnimController.h"
 #include "game/kit/ui/TabButtonHub.h"

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/kit/ui/OptionDialog.h"
+#include "game/settings/ui/LanguagePhone.h"
 #include "ui/UiFixture.h"
 #include "ui/dialogs/DialogUtil.h"
 

@@ -22,7 +22,7 @@
 #include "engine/ui/WorldImage.h"
 #include "game/app/ConfigTables.h"
 #include "game/animals/AnimalBase.h"
-#include "game/kit/ui/ResRender.h"
+#include "game/animals/ResRender.h"
 #include "game/kit/ViewCameraManager.h"
 #include "model/Resource.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/app/ConfigTables.h"
-#include "game/animals/ui/ResCardRarity.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/kit/ui/ResourceAdapter.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Resource.h"

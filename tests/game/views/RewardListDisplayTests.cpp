@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/clanorder/ui/RewardListDisplay.h"
+#include "game/items/ui/RewardListDisplay.h"
 
 namespace {
 

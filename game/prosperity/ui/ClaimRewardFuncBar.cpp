@@ -1,4 +1,4 @@
-#include "game/items/ui/ClaimRewardFuncBar.h"
+#include "game/prosperity/ui/ClaimRewardFuncBar.h"
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"

@@ -1,4 +1,4 @@
-#include "game/clanorder/ui/RewardListDisplay.h"
+#include "game/items/ui/RewardListDisplay.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

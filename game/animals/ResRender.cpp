@@ -1,4 +1,4 @@
-#include "game/kit/ui/ResRender.h"
+#include "game/animals/ResRender.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "game/kit/TriggerRelay.h"
+#include "game/survival/TriggerRelay.h"
 
 #include <algorithm>
 

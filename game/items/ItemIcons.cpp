@@ -1,4 +1,4 @@
-#include "game/items/ui/ItemIcons.h"
+#include "game/items/ItemIcons.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/items/ui/BaseCollectItem.h"
+#include "game/items/BaseCollectItem.h"
 
 #include <cmath>
 

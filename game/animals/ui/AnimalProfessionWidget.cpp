@@ -1,4 +1,4 @@
-#include "game/kit/ui/AnimalProfessionWidget.h"
+#include "game/animals/ui/AnimalProfessionWidget.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/kit/RedDotInstance.h"
+#include "game/kit/ui/RedDotInstance.h"
 
 #include "game/app/ui/RedDotService.h"
 

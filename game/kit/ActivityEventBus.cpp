@@ -1,4 +1,4 @@
-#include "game/activities/ActivityEvents.h"
+#include "game/kit/ActivityEventBus.h"
 
 #include "foundation/eventbus/EngineEventBus.h"
 

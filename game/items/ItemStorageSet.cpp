@@ -1,4 +1,4 @@
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 
 #include "game/app/ConfigTables.h"
 #include "model/Item.h"

@@ -1,4 +1,4 @@
-#include "game/rooms/ui/TreasureRewardDialog.h"
+#include "game/items/ui/TreasureRewardDialog.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemAssets.h"
-#include "game/rooms/RoomProgress.h"
+#include "game/items/BoxConfigs.h"
 #include "game/items/ItemKeys.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/ui/RewardDisplayItem.h"
@@ -203,7 +203,7 @@ void TreasureRewardDialog::FadeBackground(bool in) {
 }
 
 void TreasureRewardDialog::CreateBox() {
-    const auto* info = dialogContext ? RoomProgress::FindBox(dialogContext->BoxId) : nullptr;
+    const auto* info = dialogContext ? BoxConfigs::FindBox(dialogContext->BoxId) : nullptr;
     const std::string path = info ? ItemAssets::ModelKey(info->assetsModel) : std::string("model_quest");
     if (engine::Template::IsRegistered(path)) {
         engine::GameObject* go = engine::Instantiate(engine::Template::Get(path), boxRoot->GetTransform());
@@ -315,7 +315,7 @@ void TreasureRewardDialog::SpawnRewards() {
     std::vector<public_::Item> rewards;
     if (dialogContext)
         for (const auto& boxItem : dialogContext->Rewards)
-            if (const auto* info = RoomProgress::FindBox(ItemKeys::KeyOf(boxItem)))
+            if (const auto* info = BoxConfigs::FindBox(ItemKeys::KeyOf(boxItem)))
                 rewards.insert(rewards.end(), info->rewards.begin(), info->rewards.end());
     if (rewards.size() > kMaxRewards) {
         for (size_t i = kMaxRewards; i < rewards.size(); ++i)

@@ -1,4 +1,4 @@
-#include "game/homeland/ViewFx.h"
+#include "game/kit/ViewFx.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The small effects of the homeland's views, played through the engine's tweens and journalled
+// The small effects of the game's views, played through the engine's tweens and journalled
 // (EffectJournal): effects and sounds by name, the pop-in of an object, punches.
 #include <functional>
 #include <string>
