@@ -6,9 +6,6 @@
 #include <limits>
 
 #include "game/homeland/TileGrid.h"
-#include "game/homeland/HomelandContext.h"
-#include "game/homeland/LandDetail.h"
-#include "game/homeland/LandDetailExtensions.h"
 
 int32_t MapGrid::CellCoordinate(float value) {
     if (!std::isfinite(value)) return 0;  // no cell; never an undefined conversion
@@ -88,28 +85,6 @@ GridCellXZ MapGrid::ParseCellKey(std::string_view key) {
         return ec == std::errc() && p == s.data() + s.size() && !s.empty() ? v : 0;
     };
     return {parse(parts[0]), parse(parts[2])};
-}
-
-int32_t MapGrid::TileIdOfKey(const std::string& key) {
-    const auto& detail = HomelandContext::LandDetail;
-    if (!detail) return 0;
-    const int32_t* id = detail->TileByGridKey.Find(key);
-    return id ? *id : 0;
-}
-
-bool MapGrid::IsKeyUnlocked(const std::string& key) {
-    const int32_t tile = TileIdOfKey(key);
-    return tile != 0 && LandDetailExtensions::IsTileUnlocked(tile);
-}
-
-bool MapGrid::IsNeighbourUnlocked(int32_t direction, const engine::Vector3& position) {
-    return IsKeyUnlocked(NeighbourKey(position, direction));
-}
-
-bool MapGrid::IsTileVisibleWhenLocked(int32_t tileId) {
-    std::shared_ptr<homeland_model::TileInfoProfile> profile;
-    return LandDetailExtensions::TryGetTileProfile(tileId, profile) && profile->attr &&
-           profile->attr->tags.Contains(std::string("visible_when_locked"));
 }
 
 int32_t MapGrid::RotateDirection(int32_t direction, float angle) {

@@ -39,7 +39,7 @@ public:
     // (x, z) of "x_0_z"; (0, 0) for an empty text or fewer than three parts; a part that is not a
     // number reads as 0.
     static GridCellXZ ParseCellKey(std::string_view key);
-    // The tile at a key in the current land, 0 when none.
+    // Lookups in the current land (MapGridLand.cpp). The tile at a key, 0 when none.
     static int32_t TileIdOfKey(const std::string& key);
     static bool IsKeyUnlocked(const std::string& key);
     static bool IsNeighbourUnlocked(int32_t direction, const engine::Vector3& position);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/homeland/CropProgressAnimBase.h"
+#include "game/survival/CropProgressAnimBase.h"
 #include "game/survival/ui/CropEntity.h"
 
 class Interactable;

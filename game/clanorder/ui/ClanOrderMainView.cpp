@@ -30,6 +30,7 @@
 #include "game/activities/ActivityEvents.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
+#include "game/clanorder/ui/ClanOrderMainRewardItem.h"
 #include "game/clanorder/ui/ClanOrderRank.h"
 #include "game/clanorder/ui/ClanOrderRewardAdapter.h"
 #include "game/items/ui/RewardListDisplay.h"
@@ -48,10 +49,7 @@ namespace {
 constexpr int32_t kOrderTemplate = 11;
 constexpr int32_t kMemberRankTemplate = 10;
 constexpr int32_t kExchangeTaskType = 0;
-constexpr int32_t kClaimable = 1;
-constexpr int32_t kClaimed = 2;
 constexpr int32_t kSuccess = 1;
-constexpr float kCellWidth = 220;
 
 engine::GameObject* Node(const char* name, engine::GameObject& parent) {
     auto* go = engine::GameObject::Create(name, parent.GetTransform());
@@ -70,73 +68,6 @@ bool HasConfig(const std::string& actId, int32_t taskId, std::shared_ptr<act::Ta
 }
 }  // namespace
 
-// ---- ClanOrderMainRewardItem ----
-
-void ClanOrderMainRewardItem::Bind(const ClanOrderStageEntry& entry) {
-    Data = entry;
-    if (auto* s = separatorRoot.Get()) s->SetActive(!entry.IsLast);
-    if (auto* t = score.Get()) t->text = std::to_string(entry.Stage.prog());
-    ShowState();
-}
-
-void ClanOrderMainRewardItem::ShowState() {
-    const int32_t status = Data.Stage.status();
-    if (auto* spine = spineAnimController.Get()) {
-        if (status == kClaimable) spine->PlayAnimation("Idle", nullptr, true);
-        else if (status == kClaimed) spine->PlayAnimation("Open_Idle");
-        else spine->PlayAnimation("Close_Idle");
-    }
-    if (auto* e = effectRoot.Get()) e->SetActive(status == kClaimable);
-}
-
-void ClanOrderMainRewardItem::OnCellClick() {
-    if (Data.OnClick) Data.OnClick();
-    if (Data.Stage.status() != kClaimable) ShowBubble();
-}
-
-void ClanOrderMainRewardItem::ShowBubble() {
-    auto* bubbles = BubbleController::Instance();
-    engine::GameObject* anchor = effectRoot.Get() ? effectRoot.Get() : GetGameObject();
-    if (!bubbles || !anchor) return;
-    TreasureBoxBubbleContext context;
-    context.target = anchor->GetTransform();
-    context.rewards = ActivityHandler::GetAllSingleItems({Data.Stage.rewards().begin(), Data.Stage.rewards().end()});
-    const engine::Vector2 diff = tipsDiff;
-    context.onShow = [diff](TipsBubbleBase* bubble) { bubble->SetOffset(diff.x, diff.y); };
-    bubbles->ShowTreasureBoxPreview(context);
-}
-
-void ClanOrderMainRewardItem::PlayOpen() {
-    if (auto* spine = spineAnimController.Get()) {
-        engine::Ref<SpineAnimController> ref(spine);
-        spine->PlayAnimation("Open", SpineAnimController::CompleteHandler([ref](engine::TrackEntry*) {
-            if (auto* s = ref.Get()) s->PlayAnimation("Open_Idle");
-        }));
-    }
-    if (auto* e = effectRoot.Get()) e->SetActive(false);
-}
-
-ClanOrderMainRewardItem* ClanOrderMainRewardItem::Build(engine::GameObject& root) {
-    root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {kCellWidth, kCellWidth};
-    auto* cell = root.AddComponent<ClanOrderMainRewardItem>();
-    cell->score = Label("Score", root);
-    cell->separatorRoot = engine::Ref<engine::GameObject>(Node("Separator", root));
-    cell->effectRoot = engine::Ref<engine::GameObject>(Node("Effect", root));
-    engine::GameObject* chest = Node("Chest", root);
-    auto* graphic = chest->AddComponent<engine::SkeletonGraphic>();
-    graphic->clips = {{"Idle", 1.0f}, {"Open", 0.5f}, {"Open_Idle", 1.0f}, {"Close_Idle", 1.0f}};
-    graphic->startingAnimation = "Close_Idle";
-    auto* spine = chest->AddComponent<SpineAnimController>();
-    spine->skeletonGraphic = engine::Ref<engine::SkeletonGraphic>(graphic);
-    cell->spineAnimController = engine::Ref<SpineAnimController>(spine);
-    return cell;
-}
-
-void ClanOrderMainRewardItem::RegisterTemplate() {
-    if (!engine::Template::IsRegistered(kTemplate))
-        engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
-}
-
 // ---- ClanOrderExchangeItem ----
 
 void ClanOrderExchangeItem::Bind(const ClanOrderExchangeEntry& entry) {
@@ -148,35 +79,6 @@ void ClanOrderExchangeItem::Bind(const ClanOrderExchangeEntry& entry) {
         if (auto* go = reward->GetGameObject()) go->SetActive(entry.Reward.has_value());
         if (entry.Reward) reward->SetItem(*entry.Reward);
     }
-}
-
-// ---- ClanOrderRewardAdapter ----
-
-void ClanOrderRewardAdapter::Awake() {
-    if (!_Params.ItemPrefab.IsValid() && !_Params.ItemPrefabObject) {
-        ClanOrderMainRewardItem::RegisterTemplate();
-        _Params.ItemPrefab = engine::Template::Get(ClanOrderMainRewardItem::kTemplate);
-        _Params.defaultItemSize = kCellWidth;
-    }
-}
-
-void ClanOrderRewardAdapter::SetViewsHolderData(BaseViewHolder<ClanOrderMainRewardItem>* holder, const ClanOrderStageEntry& entry) {
-    if (holder->cell) holder->cell->Bind(entry);
-}
-
-void ClanOrderRewardAdapter::OnScrollPositionChanged(double normPos) {
-    OSAListBase::OnScrollPositionChanged(normPos);
-    // The list's position runs from 1 at its start to 0 at its end.
-    const double fromStart = 1.0 - GetNormalizedPosition();
-    if (auto* left = leftPageTurnButtonView.Get()) left->SetActive(fromStart > 0);
-    if (auto* right = rightPageTurnButtonView.Get()) right->SetActive(fromStart < 1);
-}
-
-std::vector<ClanOrderMainRewardItem*> ClanOrderRewardAdapter::VisibleCells() const {
-    std::vector<ClanOrderMainRewardItem*> out;
-    for (int i = 0; i < VisibleItemsCount(); ++i)
-        if (auto* h = GetItemViewsHolder(i); h && h->cell) out.push_back(h->cell);
-    return out;
 }
 
 // ---- ClanOrderMainView ----
@@ -404,7 +306,7 @@ ClanOrderMainView* ClanOrderMainView::Build(engine::GameObject& root) {
     auto* rect = engine::ui::RectTransform::Of(listObject);
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->pivot = {0, 0};
-    rect->sizeDelta = {kCellWidth * 3, kCellWidth * 3};
+    rect->sizeDelta = {ClanOrderMainRewardItem::kCellWidth * 3, ClanOrderMainRewardItem::kCellWidth * 3};
     auto* viewport = engine::ui::RectTransform::Of(Node("Viewport", *listObject));
     viewport->anchorMin = {0, 0};
     viewport->anchorMax = {1, 1};

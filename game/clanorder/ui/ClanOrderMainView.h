@@ -12,7 +12,6 @@
 
 #include "engine/base/Delegate.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Vector2.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/social/ui/ClanViewData.h"
 #include "game/clanorder/ClanOrderTrack.h"
@@ -35,7 +34,6 @@ class GeneralMsgData;
 struct ActivityChange;
 class ClanOrderRewardAdapter;
 class ResourceCostItem;
-class SpineAnimController;
 class TabButtonHub;
 
 enum class ClanOrderTab : int32_t { OrderMain = 0, Ranking = 1 };
@@ -43,31 +41,6 @@ enum class ClanOrderTab : int32_t { OrderMain = 0, Ranking = 1 };
 struct ClanOrderExchangeEntry {
     std::string Icon;
     std::optional<public_::Item> Reward;
-};
-
-// One chest of the track.
-class ClanOrderMainRewardItem : public WrappedEngineBehaviour {
-public:
-    static constexpr const char* kTemplate = "ClanOrder/ClanOrderMainRewardItem";
-
-    engine::Ref<engine::ui::Text> score;
-    engine::Ref<engine::GameObject> separatorRoot;
-    engine::Ref<engine::GameObject> effectRoot;
-    engine::Ref<SpineAnimController> spineAnimController;
-    engine::Vector2 tipsDiff{0, 1};
-    ClanOrderStageEntry Data;
-
-    void Bind(const ClanOrderStageEntry& entry);
-    // Claims through the entry; a chest not ready to claim also previews its rewards.
-    void OnCellClick();
-    void ShowBubble();
-    void PlayOpen();
-
-    static ClanOrderMainRewardItem* Build(engine::GameObject& root);
-    static void RegisterTemplate();
-
-private:
-    void ShowState();
 };
 
 class ClanOrderExchangeItem : public WrappedEngineBehaviour {

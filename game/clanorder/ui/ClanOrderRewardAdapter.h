@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/clanorder/ui/ClanOrderMainView.h"
+#include "game/clanorder/ui/ClanOrderMainRewardItem.h"
+#include "game/clanorder/ClanOrderTrack.h"
 #include "ui/lists/OSAListBase.h"
 
 class ClanOrderRewardAdapter : public OSAListBase<ClanOrderStageEntry, BaseViewHolder<ClanOrderMainRewardItem>> {

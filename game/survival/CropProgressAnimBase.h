@@ -23,11 +23,11 @@ enum class ResourceKind : int32_t {
 class CropProgressAnimBase : public engine::Behaviour {
 public:
     ResourceKind resKind = ResourceKind::None;
-    virtual void Init(ResourceKind kind) { resKind = kind; }
     virtual void ShowState(int32_t count, int32_t total) = 0;
     virtual void PlayHit() = 0;
     // The count left after `character` took some (none: a change without a taker).
     virtual void ChangeCount(int32_t count, Character* character) = 0;
+    virtual void Init(ResourceKind kind) { resKind = kind; }
 
 protected:
     int32_t ResKey() const { return static_cast<int32_t>(resKind); }
