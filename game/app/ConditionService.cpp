@@ -14,6 +14,7 @@
 #include "model/UserData.h"
 #include "game/items/ItemStorageAccess.h"
 #include "model/Component.h"
+#include "model/Effect.h"
 #include "model/Item.h"
 #include "model/Social.h"
 #include "proto/game/response.pb.h"
@@ -52,7 +53,7 @@ private:
 };
 
 using GuideStateMap = decltype(::Core::Model::ModuleGuide::ModuleGuideDataBundle::guideState);
-using EffectMap = decltype(homeland_model::EffectDataBundle::effectMap);
+using EffectMap = decltype(::Core::Model::WorldV2::Effect::EffectDataBundle::effectMap);
 
 GuideStateMap* GuideStates() {
     auto& user = GameData::User();
@@ -62,7 +63,7 @@ GuideStateMap* GuideStates() {
 
 EffectMap* Effects() {
     auto& user = GameData::User();
-    if (!user.effect) user.effect = std::make_shared<homeland_model::EffectDataBundle>();
+    if (!user.effect) user.effect = std::make_shared<::Core::Model::WorldV2::Effect::EffectDataBundle>();
     return &user.effect->effectMap;
 }
 

@@ -6,7 +6,7 @@
 #include "game/app/GameChannel.h"
 #include "game/app/GameData.h"
 #include "game/app/LanguageList.h"
-#include "game/app/NotifyService.h"
+#include "game/app/ui/NotifyService.h"
 #include "game/app/ServerClock.h"
 #include "game/app/StoreReview.h"
 #include "game/app/ui/LoginSequence.h"

@@ -10,7 +10,7 @@
 #include "game/app/ConditionService.h"
 #include "game/homeland/AccountLevelLookup.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/ItemStorageSet.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/homeland/LandDetail.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemStorageAccess.h"

@@ -11,7 +11,7 @@
 #include "engine/io/Prefs.h"
 #include "game/app/UserStorage.h"
 #include "game/kit/AudioController.h"
-#include "game/settings/GameOptions.h"
+#include "game/app/GameOptions.h"
 
 namespace {
 
