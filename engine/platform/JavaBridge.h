@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Exceptions.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/CrashReport.h"
 
 namespace engine {
@@ -101,18 +102,6 @@ private:
 };
 
 
-// What the engine knows of the application it runs in.
-struct ApplicationInfo {
-    bool isAndroid = true;
-    std::string identifier = "com.vantor.farm";  // the package id
-    std::string version = "1.0.0";
-    bool isEditor = false;
-};
-class Application {
-public:
-    static const ApplicationInfo& Info();
-    static void SetInfo(ApplicationInfo info);
-};
 
 // Messages from the native side: (object name, method, one text), queued from any thread and
 // delivered on the main thread by Dispatch(), to the receiver registered under the object name.

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextureWrapMode.h"
+
 namespace engine {
 class Camera;
 
 enum class GraphicsFormat { None, R32_SFloat, D24_UNorm_S8_UInt, R8G8B8A8_UNorm };
 enum class FilterMode { Point, Bilinear, Trilinear };
-enum class TextureWrapMode { Repeat, Clamp };
 enum class CameraType { Game, SceneView, Preview };
 
 struct RenderTextureDescriptor {

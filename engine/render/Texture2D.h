@@ -9,14 +9,13 @@
 #include "engine/core/Object.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/TextureWrapMode.h"
 
 namespace engine {
 
 namespace ui {
 struct Sprite;
 }
-
-enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
 
 class Texture2D : public Object {
 public:

@@ -16,8 +16,6 @@
 namespace response {
 class ElementOperateResp;
 }
-// The shop's goods view model.
-class GoodsViewModel;
 // The harvest buffs by their configuration ids (601 slow-down, 602 speed-up, 701 gear, ...).
 enum class HarvestBuffType : int32_t;
 
@@ -90,11 +88,6 @@ struct EventHarvestViewDie {
 struct EventHarvestViewInit {
     int32_t uid = 0;
     int32_t nameId = 0;
-};
-
-// A goods' remaining purchases changed.
-struct EventOnGoodsChange {
-    std::shared_ptr<GoodsViewModel> Goods;
 };
 
 // Show the prosperity gained while a dialog was open.

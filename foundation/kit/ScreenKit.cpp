@@ -1,6 +1,6 @@
 #include "foundation/kit/ScreenKit.h"
 
-#include "engine/core/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenSafeArea.h"
 #include "engine/core/Transform.h"
@@ -57,7 +57,7 @@ void Apply(engine::GameObject* go, bool ignoreBottom, bool ignoreTop, float min,
 }  // namespace
 
 void AdjustSafeArea::InitAdjust() {
-    if (initialized && !engine::Application::isEditor) return;
+    if (initialized && !engine::Application::Info().isEditor) return;
     initialized = true;
     float a, b;
     if (ReportedBand(a, b)) {

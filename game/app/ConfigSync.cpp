@@ -65,5 +65,8 @@ engine::Task<void> ConfigSync::HandleConfigSync(std::shared_ptr<ConfigVersions> 
         });
     co_await ConfigManager::Initialize(mode);
     WsConfigUpdateMode::UpdateLocalConfig(std::move(versions)).Forget();
-    co_await engine::WaitUntil([remaining] { return remaining->empty(); }, cancellation);
+    // Made outside the co_await expression: GCC 12 destroys a capturing temporary of an awaited
+    // full-expression twice.
+    auto drained = engine::WaitUntil([remaining] { return remaining->empty(); }, cancellation);
+    co_await std::move(drained);
 }

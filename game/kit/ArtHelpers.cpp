@@ -20,8 +20,8 @@ const char* StateName(MoveState s) {
         case MoveState::Idle: return "Idle";
         case MoveState::Sit: return "Sit";
         case MoveState::Dance: return "Dance";
+        default: return "";
     }
-    return "";
 }
 
 }  // namespace

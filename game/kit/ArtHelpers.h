@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/kit/MoveState.h"
 
 namespace engine {
 class Animator;
@@ -50,8 +51,6 @@ public:
     void Export() const;
     static std::string ToJson(const std::vector<MapExportItem>& items);
 };
-
-enum class MoveState : int32_t { Move = 0, Idle = 1, Sit = 2, Dance = 23 };
 
 class MoveStateSwitch : public engine::Behaviour {
 public:

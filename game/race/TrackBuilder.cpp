@@ -273,7 +273,7 @@ void TurboBirdView::Awake() {
     if (!anim) anim = GetGameObject()->GetComponentInChildren<engine::Animator>(true);
 }
 
-void TurboBirdView::SetState(BirdAnimState state, float speed) {
+void TurboBirdView::SetState(TurboBirdAnimState state, float speed) {
     animState = state;
     animatorSpeed = speed;
     AnimationKit::SmartSetTrigger(anim, kBirdStates[static_cast<int32_t>(state)]);
@@ -287,8 +287,8 @@ void TurboBirdView::Init(const Vector3& point) {
 
 void TurboBirdView::PickIdle() {
     lastAnimState = animState;
-    const auto next = static_cast<BirdAnimState>(engine::Random::Range(0, 5));  // Idle_A .. Spin
-    SetState(next, lastAnimState == BirdAnimState::Spin || next == BirdAnimState::Spin ? 1.0f : 0.15f);
+    const auto next = static_cast<TurboBirdAnimState>(engine::Random::Range(0, 5));  // Idle_A .. Spin
+    SetState(next, lastAnimState == TurboBirdAnimState::Spin || next == TurboBirdAnimState::Spin ? 1.0f : 0.15f);
 }
 
 void TurboBirdView::PlayChirp() {
@@ -302,7 +302,7 @@ void TurboBirdView::OnTriggerEnter(engine::Collider* other) {
     flown = true;
     if (!audioFly.empty())
         AudioController::Instance().PlayOneShotSfx(audioFly[static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(audioFly.size())))]);
-    SetState(BirdAnimState::Fly, 1);
+    SetState(TurboBirdAnimState::Fly, 1);
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
     const Vector3 p = GetTransform()->Position(), r = other->GetTransform()->Position();
     Vector3 away{p.x - r.x, 0, p.z - r.z};

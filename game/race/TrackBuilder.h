@@ -125,7 +125,7 @@ private:
     engine::Ref<CharacterPathfind> pathfind_;
     engine::Ref<AnimalAnim> anim_;
 };
-enum class BirdAnimState : int32_t { Idle_A = 0, Idle_B = 1, Eat = 2, Clicked = 3, Spin = 4, Jump = 5, Fly = 6 };
+enum class TurboBirdAnimState : int32_t { Idle_A = 0, Idle_B = 1, Eat = 2, Clicked = 3, Spin = 4, Jump = 5, Fly = 6 };
 
 // A bird beside the track idles at its point and flies off along a curve away from a racer, once.
 class TurboBirdView : public engine::Behaviour, public engine::TriggerHandler {
@@ -133,7 +133,7 @@ public:
     bool flown = false;
     int32_t chirps = 0;
     engine::Animator* anim = nullptr;  // found below the bird when not set; triggers named by state
-    BirdAnimState animState = BirdAnimState::Idle_A, lastAnimState = BirdAnimState::Idle_A;
+    TurboBirdAnimState animState = TurboBirdAnimState::Idle_A, lastAnimState = TurboBirdAnimState::Idle_A;
     float animatorSpeed = 1;
     void Awake() override;
     std::vector<std::string> audioFly, audioChirps;  // sound names (template)
@@ -146,7 +146,7 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
 
 private:
-    void SetState(BirdAnimState state, float speed);
+    void SetState(TurboBirdAnimState state, float speed);
 };
 
 class TrackBuilder {

@@ -194,7 +194,10 @@ engine::Task<bool> InputAction::Ask(std::shared_ptr<AccountSettings> settings, b
         settings->integrator->WaitAccountSwitch(authType, positive, negative);
     else
         settings->integrator->WaitGuestBindChoose(authType, positive, negative);
-    co_await engine::WaitUntil([answer] { return *answer != -1; });
+    // The wait is made outside the co_await expression: GCC 12 destroys a capturing temporary of
+    // an awaited full-expression twice.
+    auto answered = engine::WaitUntil([answer] { return *answer != -1; });
+    co_await std::move(answered);
     co_return *answer == 1;
 }
 

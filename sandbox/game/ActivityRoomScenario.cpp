@@ -210,7 +210,8 @@ void ActivityRoomScenario::Serve(GameServer& server, int32_t userId, ActivitySce
         } else if (event == "activity.claim") {
             using ItemRecord = Core::Model::Component::Item::Item;
             auto record = std::make_shared<ItemRecord>();
-            if (auto* held = server.User(userId)->baseData->items.Find(kCoinKey); held && *held) *record = **held;
+            const auto user = server.User(userId);  // a copy: held for as long as its item is read
+            if (auto* held = user->baseData->items.Find(kCoinKey); held && *held) *record = **held;
             int64_t granted = 0;
             out = Claim(req.operation(), req.sendmsgreq().data(), record->count, granted);
             if (granted > 0) {

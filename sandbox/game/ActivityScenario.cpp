@@ -321,7 +321,8 @@ void ActivityScenario::Serve(GameServer& server, int32_t userId) {
         } else if (event == "activity.claim") {
             using ItemRecord = Core::Model::Component::Item::Item;
             auto record = std::make_shared<ItemRecord>();
-            if (auto* held = server.User(userId)->baseData->items.Find(kCoinKey); held && *held) *record = **held;
+            const auto user = server.User(userId);  // a copy: held for as long as its item is read
+            if (auto* held = user->baseData->items.Find(kCoinKey); held && *held) *record = **held;
             int64_t count = 0;
             {
                 std::lock_guard lock(mutex_);

@@ -10,6 +10,7 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
@@ -307,13 +308,20 @@ bool BirdRoad::Photo() {
         dialog->ExitClick();
         return false;
     }
+    // The card is destroyed once sold: it is read through a handle, its texts before the sale.
+    const engine::Ref<BirdCardSettlementDialog> held(card);
     const bool answered = WaitFor([&] { return s_->settleAnswers > answersBefore; });
-    Print("photo: card " + card->coinsText + " " + card->dateText + "; answer " +
+    if (!held.Get()) {
+        Print("photo: the card closed before it was sold");
+        return false;
+    }
+    const std::string coins = card->coinsText;
+    Print("photo: card " + coins + " " + card->dateText + "; answer " +
           (answered ? "code " + std::to_string(s_->settleCode) + ", coins +" + std::to_string(s_->settleCoins) : std::string("none")) +
           "; bag " + Bag());
     card->Sell();
     Wait(0.2f);
-    Print("photo: sold " + card->coinsText + " (1 flight); bag 101=" + std::to_string(BagCount(kCoins)) + " (the server's)");
+    Print("photo: sold " + coins + " (1 flight); bag 101=" + std::to_string(BagCount(kCoins)) + " (the server's)");
     dialog->ExitClick();
     Wait(0.1f);
     if (cluster->trigger)

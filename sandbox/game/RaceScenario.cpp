@@ -53,7 +53,8 @@ void RaceScenario::Serve(GameServer& server, int32_t userId, ActivityScenario* a
         if (score > 0) {
             using ItemRecord = Core::Model::Component::Item::Item;
             auto record = std::make_shared<ItemRecord>();
-            if (auto* held = server.User(userId)->baseData->items.Find(kCoinKey); held && *held) *record = **held;
+            const auto user = server.User(userId);  // a copy: held for as long as its item is read
+            if (auto* held = user->baseData->items.Find(kCoinKey); held && *held) *record = **held;
             record->id = 1;
             record->type = 1;
             record->count += score;

@@ -143,22 +143,27 @@ struct SyncState {
     engine::Task<void> task;
 };
 
-engine::Task<void> SyncOverHttp(std::shared_ptr<SyncState> state) {
+// The state holds this task: the task holds the state weakly, or neither would ever be freed.
+engine::Task<void> SyncOverHttp(std::weak_ptr<SyncState> weak) {
     engine::Log::Info("client: configuration sync over HTTP");
     auto mode = std::make_shared<HttpConfigUpdateMode>(
         [](const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
             ConfigSync::ReqConfigByHttp(url, std::move(onSuccess));
         },
-        [state](const std::string& name) {
-            state->updated.push_back(name);
+        [weak](const std::string& name) {
+            if (auto state = weak.lock()) state->updated.push_back(name);
             auto bytes = ConfigLoader::LoadFileContent(name);
             engine::Log::Info("client: config " + name + " " + std::to_string(bytes ? bytes->size() : 0) + " bytes");
         });
+    std::string error;
     try {
         co_await ConfigManager::Initialize(mode);
     } catch (const std::exception& e) {
-        state->error = e.what();
+        error = e.what();
     }
+    const auto state = weak.lock();
+    if (!state) co_return;
+    state->error = std::move(error);
     state->finished = true;
     state->finishedAt = engine::Time::RealtimeSinceStartup();
 }
@@ -279,13 +284,18 @@ const StepRegistration kLogout{"logout", "log out", 10.0, [](const StepArgs&) ->
     auto state = std::make_shared<State>();
     return [state](StepRun& run) {
         if (run.FirstFrame()) {
-            state->task = [](std::shared_ptr<State> s) -> engine::Task<void> {
+            // The state holds the task, the task the state weakly.
+            state->task = [](std::weak_ptr<State> weak) -> engine::Task<void> {
+                std::string error;
                 try {
                     co_await LoginSequence::DoLogOut();
                 } catch (const std::exception& e) {
-                    s->error = e.what();
+                    error = e.what();
                 }
-                s->done = true;
+                if (const auto s = weak.lock()) {
+                    s->error = std::move(error);
+                    s->done = true;
+                }
             }(state);
         }
         if (!state->done) return StepResult::Running;

@@ -18,7 +18,7 @@ using CoreGamePlay::ArenaGame::Logic::Event::EventArenaGameScoreChange;
 using AllRecords =
     std::tuple<AppBtnEvt, BuildingDialogShowEvent, EventAfterOperate, EventArenaGameScoreChange, EventChangeLanguage,
                EventFarmExit, EventFarmHide, EventHarvestAddBuff, EventHarvestAddProp, EventHarvestCountDown,
-               EventHarvestRemoveBuff, EventHarvestViewDie, EventHarvestViewInit, EventOnGoodsChange,
+               EventHarvestRemoveBuff, EventHarvestViewDie, EventHarvestViewInit,
                EventShowProsperityTip, OnEventPlayerHeadListChange, PartyGuideStruct, PhoneOperateEvt, PhoneRotateEvt,
                PhoneUiGuideEvt>;
 constexpr size_t kRecords = std::tuple_size_v<AllRecords>;

@@ -97,7 +97,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
     int64_t ServerHeld(int32_t key) {
-        const auto* record = server.User(kUserId)->baseData->items.Find(key);
+        const auto user = server.User(kUserId);
+        const auto* record = user->baseData->items.Find(key);
         return record && *record ? (*record)->count : 0;
     }
     int32_t Refusals() {

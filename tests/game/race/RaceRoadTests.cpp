@@ -127,7 +127,8 @@ protected:
         return out;
     }
     int64_t ServerCoins() {
-        const auto* held = server.User(5)->baseData->items.Find(101);
+        const auto user = server.User(5);
+        const auto* held = user->baseData->items.Find(101);
         return held && *held ? (*held)->count : 0;
     }
 

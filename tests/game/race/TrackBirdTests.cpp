@@ -80,8 +80,8 @@ TEST_F(TrackBirdTest, IdlesPickNeitherJumpNorFlyAndRunSlowExceptAroundASpin) {
     engine::Random::InitState(4);
     for (int i = 0; i < 200; ++i) {
         bird->PickIdle();
-        EXPECT_LE(static_cast<int>(bird->animState), static_cast<int>(BirdAnimState::Spin));
-        const bool spin = bird->animState == BirdAnimState::Spin || bird->lastAnimState == BirdAnimState::Spin;
+        EXPECT_LE(static_cast<int>(bird->animState), static_cast<int>(TurboBirdAnimState::Spin));
+        const bool spin = bird->animState == TurboBirdAnimState::Spin || bird->lastAnimState == TurboBirdAnimState::Spin;
         EXPECT_FLOAT_EQ(bird->animatorSpeed, spin ? 1.0f : 0.15f);
         // The template's animator plays it: its trigger alone is set, at that speed.
         EXPECT_EQ(SetTrigger(), names[static_cast<int>(bird->animState)]);
@@ -94,7 +94,7 @@ TEST_F(TrackBirdTest, FliesOffOnceWithItsColliderOff) {
     racer->GetTransform()->SetPosition({0, 0, -2});
     bird->OnTriggerEnter(racer);
     EXPECT_TRUE(bird->flown);
-    EXPECT_EQ(bird->animState, BirdAnimState::Fly);
+    EXPECT_EQ(bird->animState, TurboBirdAnimState::Fly);
     EXPECT_EQ(SetTrigger(), "Fly");
     EXPECT_FLOAT_EQ(bird->anim->speed, 1);
     EXPECT_FALSE(bird->GetComponent<engine::Collider>()->Enabled());

@@ -166,7 +166,8 @@ protected:
         });
     }
     int64_t ServerCoins() {
-        const auto* held = server.User(5)->baseData->items.Find(101);
+        const auto user = server.User(5);
+        const auto* held = user->baseData->items.Find(101);
         return held && *held ? (*held)->count : 0;
     }
     // Taps the cell and waits for the server's answer.

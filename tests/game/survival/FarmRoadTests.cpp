@@ -197,7 +197,8 @@ TEST_F(FarmRoadTest, TheSummonedStormHarvestsTheFieldAsThePlayer) {
 
     const size_t answered = scenario.Answers().size();
     auto serverHeld = [&] {
-        const auto* item = server.User(5)->baseData->items.Find(1101);
+        const auto user = server.User(5);
+        const auto* item = user->baseData->items.Find(1101);
         return item && *item ? (*item)->count : 0;
     };
     // A creature without configuration summons nothing; the storm works for 10 s, then is
