@@ -11,22 +11,46 @@ namespace Vantor::Framework::Network::Kcp::Core {
 
 namespace {
 
+// Little-endian fields: a plain copy on a little-endian host, where the compiler makes it one
+// load or store.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 inline uint8_t* Put32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
+    if constexpr (kLittleEndian) {
+        std::memcpy(p, &v, 4);
+    } else {
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+        p[2] = uint8_t(v >> 16);
+        p[3] = uint8_t(v >> 24);
+    }
     return p + 4;
 }
 inline uint8_t* Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
+    if constexpr (kLittleEndian) {
+        std::memcpy(p, &v, 2);
+    } else {
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+    }
     return p + 2;
 }
 inline uint32_t Get32(const uint8_t* p) {
+    if constexpr (kLittleEndian) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint16_t Get16(const uint8_t* p) {
+    if constexpr (kLittleEndian) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 }  // namespace
 
@@ -38,7 +62,7 @@ void KCP::GrowFreeList() {
     const uint32_t keep = KeepLength();
     for (uint32_t i = 0; i < batch; ++i) {
         Segment* s = new Segment();
-        s->bytes.reset(new uint8_t[keep]);
+        s->bytes.reset(new uint8_t[IKCP_OVERHEAD + keep]);
         s->cap = keep;
         s->next = free_;
         free_ = s;
@@ -46,14 +70,14 @@ void KCP::GrowFreeList() {
     segmentsMade_ += batch;
 }
 
-KCP::Segment* KCP::TakeSegment(uint32_t size) {
+inline KCP::Segment* KCP::TakeSegment(uint32_t size) {
     if (!free_) GrowFreeList();
     Segment* seg = free_;
     free_ = seg->next;
     seg->next = nullptr;
     if (seg->cap < size) {
         const uint32_t cap = std::max(size, KeepLength());
-        seg->bytes.reset(new uint8_t[cap]);
+        seg->bytes.reset(new uint8_t[IKCP_OVERHEAD + cap]);
         seg->cap = cap;
     }
     seg->len = 0;
@@ -62,18 +86,15 @@ KCP::Segment* KCP::TakeSegment(uint32_t size) {
 
 void KCP::ReservePayload(Segment* s, uint32_t size) {
     if (s->cap >= size) return;
-    std::unique_ptr<uint8_t[]> grown(new uint8_t[size]);
-    if (s->len > 0) std::memcpy(grown.get(), s->bytes.get(), s->len);
+    std::unique_ptr<uint8_t[]> grown(new uint8_t[IKCP_OVERHEAD + size]);
+    if (s->len > 0) std::memcpy(grown.get() + IKCP_OVERHEAD, s->Payload(), s->len);
     s->bytes = std::move(grown);
     s->cap = size;
 }
 
-void KCP::ReturnSegment(Segment* seg) {
-    seg->conv = seg->cmd = seg->frg = seg->wnd = seg->ts = seg->sn = seg->una = 0;
-    seg->rto = seg->xmit = seg->resendts = seg->fastack = seg->acked = 0;
-    seg->prev = nullptr;
-    seg->fprev = seg->fnext = nullptr;
-    seg->fastList = 0;
+// The fields are set again by whoever takes the segment (Send and AdmitNew, or Input); it left
+// the fast-acknowledgement lists before it came here.
+inline void KCP::ReturnSegment(Segment* seg) {
     // Free segments keep arrays of ordinary segment size; an oversized one (a peer may send
     // segments as long as a datagram) is freed.
     if (seg->cap > KeepLength()) {
@@ -113,14 +134,14 @@ void KCP::ReserveIndex(std::vector<Segment*>& index, const SegList& list, uint32
     index.swap(grown);
 }
 
-void KCP::IndexSegment(Segment* s) {
+inline void KCP::IndexSegment(Segment* s) {
     // Every sn of the send buffer lies in [snd_una, snd_nxt); the index spans at least that.
     const uint32_t span = s->sn - snd_una + 1;
     if (span > sndIndex_.size()) ReserveIndex(sndIndex_, snd_buf_, span * 2);
     sndIndex_[s->sn & (sndIndex_.size() - 1)] = s;
 }
 
-void KCP::RemoveSent(Segment* s) {
+inline void KCP::RemoveSent(Segment* s) {
     Unlist(s);
     UnindexSegment(s);
     snd_buf_.remove(s);
@@ -220,7 +241,7 @@ int KCP::Send(const uint8_t* data, int index, int length) {
         if (have < int(mss)) {
             int extend = std::min(len, int(mss) - have);
             ReservePayload(last, uint32_t(have + extend));
-            std::memcpy(last->bytes.get() + have, p, size_t(extend));
+            std::memcpy(last->Payload() + have, p, size_t(extend));
             last->len += uint32_t(extend);
             p += extend;
             len -= extend;
@@ -237,7 +258,7 @@ int KCP::Send(const uint8_t* data, int index, int length) {
     for (int i = 0; i < count; ++i) {
         int size = std::min(len, int(mss));
         Segment* seg = TakeSegment(uint32_t(size));
-        std::memcpy(seg->bytes.get(), p, size_t(size));
+        std::memcpy(seg->Payload(), p, size_t(size));
         seg->len = uint32_t(size);
         seg->frg = stream == 0 ? uint32_t(count - i - 1) : 0;
         snd_queue_.push_back(seg);
@@ -272,7 +293,7 @@ int KCP::Recv(uint8_t* out, int index, int length) {
     while (!rcv_queue_.empty()) {
         Segment* seg = rcv_queue_.front();
         int n = int(seg->len);
-        if (n > 0) std::memcpy(out + index + copied, seg->bytes.get(), size_t(n));
+        if (n > 0) std::memcpy(out + index + copied, seg->Payload(), size_t(n));
         copied += n;
         uint32_t frg = seg->frg;
         rcv_queue_.remove(seg);
@@ -280,7 +301,7 @@ int KCP::Recv(uint8_t* out, int index, int length) {
         if (frg == 0) break;
     }
 
-    MoveToRcvQueue();
+    if (!rcv_buf_.empty()) MoveToRcvQueue();
 
     if (recover && rcv_queue_.size < rcv_wnd) probe |= IKCP_ASK_TELL;
     return copied;
@@ -312,14 +333,16 @@ void KCP::UpdateAck(int32_t rtt) {
     rx_rto = uint32_t(std::clamp<int64_t>(rto, rx_minrto, IKCP_RTO_MAX));
 }
 
-void KCP::ShrinkBuf() { snd_una = snd_buf_.empty() ? snd_nxt : snd_buf_.front()->sn; }
+inline void KCP::ShrinkBuf() { snd_una = snd_buf_.empty() ? snd_nxt : snd_buf_.front()->sn; }
 
 // An acknowledged segment leaves the send buffer at once, found through the sn index.
-void KCP::ParseAck(uint32_t sn) {
-    if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return;
+bool KCP::ParseAck(uint32_t sn) {
+    if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return false;
     Segment* s = sndIndex_[sn & (sndIndex_.size() - 1)];
     ++ackVisits_;
-    if (s && s->sn == sn) RemoveSent(s);
+    if (!s || s->sn != sn) return false;
+    RemoveSent(s);
+    return true;
 }
 
 void KCP::ParseUna(uint32_t una, bool& slid) {
@@ -357,6 +380,11 @@ void KCP::ParseFastack(uint32_t sn, uint32_t ts) {
 // segment that fills a hole finds its place from the nearest sn below it that is present.
 void KCP::ParseData(Segment* newseg) {
     const uint32_t sn = newseg->sn;
+    if (sn == rcv_nxt && rcv_buf_.empty() && rcv_queue_.size < rcv_wnd) {  // the next in order
+        rcv_queue_.push_back(newseg);
+        ++rcv_nxt;
+        return;
+    }
     const uint32_t span = sn - rcv_nxt + 1;  // sn lies in [rcv_nxt, rcv_nxt + rcv_wnd)
     if (span > rcvIndex_.size()) ReserveIndex(rcvIndex_, rcv_buf_, span * 2);
     const uint32_t mask = uint32_t(rcvIndex_.size() - 1);
@@ -409,13 +437,15 @@ int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackN
             rmt_wnd = wnd;
             peerWndSeen_ = std::max(peerWndSeen_, wnd);
         }
-        ParseUna(una, slid);
-        ShrinkBuf();
+        // snd_una follows the front of snd_buf; it moves only when the front leaves.
+        if (!snd_buf_.empty() && Diff(una, snd_buf_.front()->sn) > 0) {
+            ParseUna(una, slid);
+            ShrinkBuf();
+        }
 
         if (cmd == IKCP_CMD_ACK) {
             ++acksParsed_;
-            ParseAck(sn);
-            ShrinkBuf();
+            if (ParseAck(sn)) ShrinkBuf();
             ParseFastack(sn, ts);
             ackSeen = true;
             latestTs = ts;
@@ -431,7 +461,7 @@ int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackN
                     seg->ts = ts;
                     seg->sn = sn;
                     seg->una = una;
-                    if (len > 0) std::memcpy(seg->bytes.get(), p, len);
+                    if (len > 0) std::memcpy(seg->Payload(), p, len);
                     seg->len = len;
                     ParseData(seg);
                 }
@@ -469,7 +499,7 @@ int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackN
     return 0;
 }
 
-uint8_t* KCP::Encode(uint8_t* ptr, const Header& h) {
+inline uint8_t* KCP::Encode(uint8_t* ptr, const Header& h) {
     ptr = Put32(ptr, h.conv);
     *ptr++ = uint8_t(h.cmd);
     *ptr++ = uint8_t(h.frg);
@@ -481,7 +511,19 @@ uint8_t* KCP::Encode(uint8_t* ptr, const Header& h) {
     return ptr;
 }
 
-void KCP::MakeSpace(int& offset, int space) {
+inline void KCP::MakeSpace(int& offset, int space) {
+    if (lone_) {
+        Segment* s = lone_;
+        lone_ = nullptr;
+        const int length = IKCP_OVERHEAD + int(s->len);
+        if (length + space > int(mtu)) {
+            if (output) output(s->bytes.get(), length);
+            offset = reserved;
+            return;
+        }
+        std::memcpy(buffer.data(), s->bytes.get(), size_t(length));
+        offset = length;
+    }
     if (offset + space > int(mtu)) {
         if (output) output(buffer.data(), offset);
         offset = reserved;
@@ -489,7 +531,27 @@ void KCP::MakeSpace(int& offset, int space) {
 }
 
 void KCP::FlushBuffer(int offset) {
+    if (lone_) {
+        Segment* s = lone_;
+        lone_ = nullptr;
+        if (output) output(s->bytes.get(), IKCP_OVERHEAD + int(s->len));
+        return;
+    }
     if (offset > reserved && output) output(buffer.data(), offset);
+}
+
+inline void KCP::PutSegment(Segment* s, int& offset) {
+    const int n = int(s->len);
+    const Header h{s->conv, s->cmd, s->frg, s->wnd, s->ts, s->sn, s->una, uint32_t(n)};
+    MakeSpace(offset, IKCP_OVERHEAD + n);
+    if (offset == 0 && reserved == 0) {
+        Encode(s->bytes.get(), h);
+        lone_ = s;
+        return;
+    }
+    uint8_t* ptr = Encode(buffer.data() + offset, h);
+    if (n > 0) std::memcpy(ptr, s->Payload(), size_t(n));
+    offset += IKCP_OVERHEAD + n;
 }
 
 void KCP::EncodeAcks(int& offset) {
@@ -515,7 +577,7 @@ void KCP::EncodeAcks(int& offset) {
     ackDue_ = false;
 }
 
-KCP::Segment* KCP::AdmitNew(uint32_t wnd) {
+KCP::Segment* KCP::AdmitNew() {
     uint32_t window = std::min(snd_wnd, rmt_wnd);
     if (nocwnd == 0) window = std::min(cwnd, window);
     Segment* firstNew = snd_buf_.end();
@@ -523,25 +585,21 @@ KCP::Segment* KCP::AdmitNew(uint32_t wnd) {
         Segment* s = snd_queue_.front();
         snd_queue_.remove(s);
         if (firstNew == snd_buf_.end()) firstNew = s;
+        // ts, wnd, una, rto and resendts are set by the first transmission, in the same flush.
         s->conv = conv;
         s->cmd = IKCP_CMD_PUSH;
-        s->wnd = wnd;
-        s->ts = current;
         s->sn = snd_nxt++;
         IndexSegment(s);
         snd_buf_.push_back(s);
         Unlist(s);
         candidates_.insert_after(candidates_.back(), s, 1);
-        s->una = rcv_nxt;
-        s->resendts = current;
-        s->rto = rx_rto;
         s->fastack = 0;
         s->xmit = 0;
     }
     return firstNew;
 }
 
-void KCP::FirstTransmission(Segment* s) {
+inline void KCP::FirstTransmission(Segment* s) {
     s->rto = rx_rto;
     s->resendts = current + s->rto;
 }
@@ -552,12 +610,7 @@ void KCP::Transmit(Segment* s, int& offset, uint32_t wnd) {
     if (s->xmit > 1) AddResent(s);
     s->wnd = wnd;
     s->una = rcv_nxt;
-    const int n = int(s->len);
-    const int need = IKCP_OVERHEAD + n;
-    MakeSpace(offset, need);
-    uint8_t* ptr = Encode(buffer.data() + offset, {s->conv, s->cmd, s->frg, s->wnd, s->ts, s->sn, s->una, uint32_t(n)});
-    if (n > 0) std::memcpy(ptr, s->bytes.get(), size_t(n));
-    offset += need;
+    PutSegment(s, offset);
     if (s->xmit >= dead_link && state == 0) {
         state = 0xFFFFFFFFu;
         engine::Log::Warning("[KCP] link of conversation " + std::to_string(conv) + " declared dead: segment " +
@@ -568,7 +621,7 @@ void KCP::Transmit(Segment* s, int& offset, uint32_t wnd) {
 
 void KCP::FlushNew() {
     const uint32_t wnd = FreeRcvWnd();
-    Segment* first = AdmitNew(wnd);
+    Segment* first = AdmitNew();
     if (first == snd_buf_.end()) return;
     int offset = reserved;
     EncodeAcks(offset);
@@ -626,7 +679,7 @@ uint32_t KCP::Flush(bool ackOnly) {
     }
     probe = 0;
 
-    Segment* firstNew = AdmitNew(wnd);
+    Segment* firstNew = AdmitNew();
     const bool anyNew = firstNew != snd_buf_.end();
 
     uint32_t resent = fastresend > 0 ? fastresend : 0xFFFFFFFFu;

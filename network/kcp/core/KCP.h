@@ -50,9 +50,13 @@ public:
     struct Segment {
         uint32_t conv = 0, cmd = 0, frg = 0, wnd = 0, ts = 0, sn = 0, una = 0;
         uint32_t rto = 0, xmit = 0, resendts = 0, fastack = 0, acked = 0;
-        // The payload: `len` bytes of an array of `cap`, kept while the segment is free.
+        // Room for the header, then the payload: `len` bytes of `cap`. A segment that fills a
+        // datagram alone leaves from here, its header encoded in front of the payload. The array
+        // stays with the segment while it is free.
         std::unique_ptr<uint8_t[]> bytes;
         uint32_t len = 0, cap = 0;
+        uint8_t* Payload() { return bytes.get() + IKCP_OVERHEAD; }
+        const uint8_t* Payload() const { return bytes.get() + IKCP_OVERHEAD; }
         Segment* prev = nullptr;
         Segment* next = nullptr;
         // Links of the send buffer's fast-acknowledgement lists (see `candidates_`).
@@ -239,7 +243,8 @@ private:
 
     void UpdateAck(int32_t rtt);
     void ShrinkBuf();
-    void ParseAck(uint32_t sn);
+    // Whether the acknowledged segment was still waiting (it leaves the send buffer).
+    bool ParseAck(uint32_t sn);
     void ParseUna(uint32_t una, bool& slid);
     void ParseFastack(uint32_t sn, uint32_t ts);
     void ParseData(Segment* newseg);
@@ -248,15 +253,21 @@ private:
         uint32_t conv = 0, cmd = 0, frg = 0, wnd = 0, ts = 0, sn = 0, una = 0, len = 0;
     };
     static uint8_t* Encode(uint8_t* ptr, const Header& h);
+    // Datagram assembly in `buffer` from `reserved` on. A data segment that starts a datagram
+    // waits in `lone_` (its header encoded in its own array); what follows either joins it (it is
+    // copied into the buffer first) or finds no room, and then the segment leaves from its own
+    // array without a copy. Only without reserved bytes.
     void MakeSpace(int& offset, int space);
     void FlushBuffer(int offset);
+    void PutSegment(Segment* s, int& offset);
+    Segment* lone_ = nullptr;
     // The free receive window announced in every segment sent.
     uint32_t FreeRcvWnd() const { return rcv_wnd > rcv_queue_.size ? rcv_wnd - rcv_queue_.size : 0; }
     // Encodes and empties acklist.
     void EncodeAcks(int& offset);
     // Moves what the usable window lets out of snd_queue into snd_buf; the first of them, or
     // snd_buf_.end() when none.
-    Segment* AdmitNew(uint32_t wnd);
+    Segment* AdmitNew();
     // The first transmission of a segment AdmitNew moved.
     void FirstTransmission(Segment* s);
     // Encodes one segment to send (its xmit already counted).
