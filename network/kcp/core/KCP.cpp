@@ -75,7 +75,7 @@ inline KCP::Segment* KCP::TakeSegment(uint32_t size) {
     Segment* seg = free_;
     free_ = seg->next;
     seg->next = nullptr;
-    if (seg->cap < size) {
+    if (!seg->bytes || seg->cap < size) {  // an oversized array was freed on return
         const uint32_t cap = std::max(size, KeepLength());
         seg->bytes.reset(new uint8_t[IKCP_OVERHEAD + cap]);
         seg->cap = cap;
@@ -231,7 +231,7 @@ std::vector<uint32_t> KCP::SndQueueFragments() const {
 }
 
 int KCP::Send(const uint8_t* data, int index, int length) {
-    if (length <= 0 || data == nullptr || index < 0) return -1;
+    if (length <= 0 || data == nullptr || index < 0) return SEND_EMPTY;
     const uint8_t* p = data + index;
     int len = length;
 
@@ -268,7 +268,11 @@ int KCP::Send(const uint8_t* data, int index, int length) {
     return 0;
 }
 
-void KCP::SendEmptyMessage() { snd_queue_.push_back(TakeSegment(0)); }
+void KCP::SendEmptyMessage() {
+    Segment* seg = TakeSegment(0);
+    seg->frg = 0;
+    snd_queue_.push_back(seg);
+}
 
 int KCP::PeekSize() const {
     if (rcv_queue_.empty()) return -1;

@@ -43,8 +43,8 @@ public:
     // this reaches only a peer known to have a larger window.
     static constexpr uint32_t IKCP_WND_RCV_MIN = 128;
 
-    // Receives each datagram to transmit: the output buffer and the bytes written. Called only
-    // from inside Input, Update and Flush, on the caller's thread.
+    // Receives each datagram to transmit: its bytes (valid only during the call) and its length.
+    // Called only from inside Input, Update and Flush, on the caller's thread.
     using Output = std::function<void(const uint8_t* data, int length)>;
 
     struct Segment {
@@ -260,7 +260,6 @@ private:
     void MakeSpace(int& offset, int space);
     void FlushBuffer(int offset);
     void PutSegment(Segment* s, int& offset);
-    Segment* lone_ = nullptr;
     // The free receive window announced in every segment sent.
     uint32_t FreeRcvWnd() const { return rcv_wnd > rcv_queue_.size ? rcv_wnd - rcv_queue_.size : 0; }
     // Encodes and empties acklist.
@@ -270,7 +269,7 @@ private:
     Segment* AdmitNew();
     // The first transmission of a segment AdmitNew moved.
     void FirstTransmission(Segment* s);
-    // Encodes one segment to send (its xmit already counted).
+    // Sends one segment: counts the transmission, stamps it and puts it in the datagram.
     void Transmit(Segment* s, int& offset, uint32_t wnd);
     // What Input sends when the window slid: the segments it lets out, with the waiting
     // acknowledgements ahead of them.
@@ -298,6 +297,7 @@ private:
     bool ackDue_ = false;      // acklist leaves at the next Update
     uint32_t peerWndSeen_ = 0;  // the largest window the peer announced
     Segment* free_ = nullptr;  // free segments, linked through `next`
+    Segment* lone_ = nullptr;  // see MakeSpace
     uint32_t segmentsMade_ = 0;
     uint64_t acksParsed_ = 0, ackVisits_ = 0;
     std::vector<ackItem> acklist;

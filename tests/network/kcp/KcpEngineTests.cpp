@@ -744,3 +744,38 @@ TEST(KcpEngine, BurstOfMessagesSharesItsAcknowledgementDatagrams) {
     ASSERT_EQ(got, messages);
     EXPECT_LE(double(pair.ab_.sent + pair.ba_.sent) / messages, 1.1);
 }
+
+// Free segments are reused as they are: whatever a segment held before (a fragment number, an
+// oversized payload from the peer) must not reach the next message it carries.
+TEST(KcpEngine, ReusedSegmentsCarryNothingOver) {
+    Probe p;
+    p.kcp.NoDelay(1, 10, 0, 1);
+    const int mss = p.kcp.Mss();
+    // A three-fragment message acknowledged last fragment first: the segments go back to the
+    // free list frg 0, 1, 2, so frg 2 is taken first, then frg 1.
+    ASSERT_EQ(p.kcp.Send(Message(1, 2 * mss + 1)), 0);
+    p.kcp.Update(1000);
+    for (uint32_t sn : {2u, 1u, 0u}) ASSERT_EQ(p.kcp.Input(Segment(7, 82, 0, 128, 1000, sn, 0), true, false), 0);
+    ASSERT_EQ(p.kcp.WaitSnd(), 0);
+    // A peer's segment longer than ordinary ones (on the frg 2 segment), read and given back: its
+    // array is dropped.
+    ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 128, 1, 0, 0, std::vector<uint8_t>(5000, 4)), true, false), 0);
+    std::vector<uint8_t> buf(5000);
+    ASSERT_EQ(p.kcp.Recv(buf), 5000);
+    p.kcp.Flush(true);  // its acknowledgement, so the next datagram starts with data
+
+    p.kcp.SendEmptyMessage();  // on the segment without an array
+    p.kcp.SendEmptyMessage();  // on the frg 1 segment
+    ASSERT_EQ(p.kcp.Send(std::vector<uint8_t>{9}), 0);
+    p.out.clear();
+    p.kcp.Update(1010);
+    std::vector<Decoded> pushes;
+    for (auto& d : p.out)
+        for (auto& s : Decode(d))
+            if (s.cmd == 81) pushes.push_back(s);
+    ASSERT_EQ(pushes.size(), 3u);
+    for (const Decoded& s : pushes) EXPECT_EQ(s.frg, 0u) << "sn " << s.sn;
+    EXPECT_EQ(pushes[0].len, 0u);
+    EXPECT_EQ(pushes[1].len, 0u);
+    EXPECT_EQ(pushes[2].len, 1u);
+}
