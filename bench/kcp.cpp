@@ -2,14 +2,18 @@
 // 1 KB and 64 KB messages at 0 %, 1 % and 10 % loss, against a memcpy of the same bytes measured
 // in the same run; heap allocations per message in steady state, send-buffer segments visited per
 // acknowledgement, datagrams per message (at 0 % loss also with lazy acknowledgements, beside the
-// game's acknowledge-immediately setting). The session's loopback round
-// trip (send -> sandbox echo -> main-thread callback) against the run loop's 10 ms tick and a
-// raw UDP echo; an idle service cycle against one clock read.
+// game's acknowledge-immediately setting) and mutex acquisitions per message. The session's
+// loopback round trip (send -> sandbox echo -> main-thread callback) against the run loop's 10 ms
+// tick and a raw UDP echo; an idle service cycle against one clock read.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <valgrind/callgrind.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -26,6 +30,36 @@
 #include "sandbox/kcp/KcpPeer.h"
 
 #include "BenchSupport.h"
+
+// No lock and no atomic on the per-segment path, checked two ways. Locks: std::mutex (and every
+// other lock of the standard library) goes through pthread_mutex_lock, which this program
+// defines, so the dynamic linker binds every caller to the counting wrapper below; it counts
+// while a LockWatch lives on the calling thread (around the pair's work, not the benchmark
+// library's own start and stop), and a pair run that takes a lock in steady state reports
+// locks_per_msg above 0 and fails. Atomics leave no
+// call to count: the engine (network/kcp/core/KCP.cpp) includes neither <atomic> nor <mutex>, and
+// `objdump -d build/dev/CMakeFiles/client.dir/network/kcp/core/KCP.cpp.o | grep -c lock` is 0.
+//
+// Instructions per message: the measured loop of a pair run is the only code callgrind
+// instruments when started with --instr-atstart=no, and each run prints the messages it measured
+// under valgrind: `valgrind --tool=callgrind --instr-atstart=no bench/bench_kcp
+// --benchmark_min_time=1 --benchmark_filter='BM_KcpPair/bytes:1024/loss_pct:1$'` gives the
+// instructions ("Collected") to divide by the sum of the printed messages.
+namespace {
+long gLocks = 0;  // counted on the thread of a LockWatch only
+thread_local bool tWatchLocks = false;
+struct LockWatch {
+    LockWatch() { tWatchLocks = true; }
+    ~LockWatch() { tWatchLocks = false; }
+};
+}  // namespace
+
+extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) {
+    using Lock = int (*)(pthread_mutex_t*);
+    static const Lock real = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
+    if (tWatchLocks) ++gLocks;
+    return real(mutex);
+}
 
 namespace {
 
@@ -145,28 +179,45 @@ void KcpPair(benchmark::State& state, bool ackNoDelay, int maxWaiting = 512) {
         }
         while (a.WaitSnd() > 0 || b.PeekSize() > 0) step();
     };
-    pump(2000);  // warm up: pools and queues reach their working sizes
+    // Warm up until free lists and queues reach their working sizes: three rounds in a row that
+    // allocate nothing (an engine's free list grows with the most segments it holds at once).
+    for (int round = 0, quiet = 0; round < 40 && quiet < 3; ++round) {
+        const long before = bench::Allocations();
+        pump(2000);
+        quiet = bench::Allocations() == before ? quiet + 1 : 0;
+    }
 
     received = 0;
     const uint64_t acksBefore = a.AcksParsed(), visitsBefore = a.AckVisits();
     const int64_t datagramsBefore = ab.pushed + ba.pushed;
     const long allocsBefore = bench::Allocations();
+    const long locksBefore = gLocks;
+    CALLGRIND_START_INSTRUMENTATION;
     auto t0 = std::chrono::steady_clock::now();
     int64_t sent = 0;
     for (auto _ : state) {
+        LockWatch watch;
         while (a.WaitSnd() > maxWaiting) step();
         a.Send(msg.data(), 0, int(size));
         ++sent;
         if (sent % backlog == 0) step();
     }
-    while (a.WaitSnd() > 0 || b.PeekSize() > 0) step();
+    {
+        LockWatch watch;
+        while (a.WaitSnd() > 0 || b.PeekSize() > 0) step();
+    }
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    CALLGRIND_STOP_INSTRUMENTATION;
     const long allocs = bench::Allocations() - allocsBefore;
+    const long locks = gLocks - locksBefore;
+    if (RUNNING_ON_VALGRIND) std::fprintf(stderr, "measured %lld messages\n", static_cast<long long>(received));
 
     if (received != sent) state.SkipWithError("messages lost");
+    if (locks > 0) state.SkipWithError("a lock was taken in steady state");
     state.SetBytesProcessed(received * int64_t(size));
     state.SetItemsProcessed(received);
     state.counters["allocs_per_msg"] = double(allocs) / double(std::max<int64_t>(1, received));
+    state.counters["locks_per_msg"] = double(locks) / double(std::max<int64_t>(1, received));
     state.counters["visits_per_ack"] =
         double(a.AckVisits() - visitsBefore) / double(std::max<uint64_t>(1, a.AcksParsed() - acksBefore));
     state.counters["datagrams_per_msg"] =

@@ -161,6 +161,10 @@ void KcpNetWorkService::Update() {
         kcp.Input(bytes.data(), 0, int(bytes.size()), true, true);  // foreign or malformed: dropped
         ByteBuffer::ClearObj(std::move(buffer));
     }
+    // The peer's window, once announced, may allow larger messages; stored before any message
+    // is handed on, so whatever the message leads to sees the new limit.
+    if (const int largest = kcp.MaxMessageSize(); largest != maxMessageSize_.load(std::memory_order_relaxed))
+        maxMessageSize_.store(largest, std::memory_order_relaxed);
 
     // Read while a whole message waits: an empty one too, or everything behind it would stall.
     for (int size; (size = kcp.PeekSize()) >= 0;) {
@@ -175,9 +179,14 @@ void KcpNetWorkService::Update() {
     while (sendQueue_.try_dequeue(buffer)) {
         auto bytes = buffer->Readable();
         int result = kcp.Send(bytes.data(), 0, int(bytes.size()));
-        if (result == -2) {
+        if (result == Core::KCP::SEND_TOO_MANY_FRAGMENTS) {
             engine::Log::Error("[KCP] message of " + std::to_string(bytes.size()) + " bytes exceeds the limit of " +
-                               std::to_string(kcp.MaxMessageSize()) + " bytes and was not sent");
+                               std::to_string(Core::KCP::IKCP_FRG_MAX * kcp.Mss()) + " bytes and was not sent");
+        } else if (result == Core::KCP::SEND_BEYOND_PEER_WINDOW) {
+            const size_t fragments = (bytes.size() + size_t(kcp.Mss()) - 1) / size_t(kcp.Mss());
+            engine::Log::Error("[KCP] message of " + std::to_string(fragments) + " fragments exceeds the " +
+                               std::to_string(kcp.MaxFragments()) +
+                               " the peer's receive window reassembles and was not sent");
         }
         ByteBuffer::ClearObj(std::move(buffer));
     }
@@ -186,7 +195,7 @@ void KcpNetWorkService::Update() {
     if (sendQueue_.size_approx() == 0) {
         bool received = receiveQueue_.size_approx() != 0;
         needUpdate_.store(received, std::memory_order_release);
-        if (!received && haveNextUpdate_ && Core::KCP::Diff(now, nextUpdateTime_) < 0) return;
+        if (!received && !kcp.AcksDue() && haveNextUpdate_ && Core::KCP::Diff(now, nextUpdateTime_) < 0) return;
     } else {
         needUpdate_.store(true, std::memory_order_release);
     }

@@ -64,8 +64,8 @@ public:
     void Signal();
     // Waits until work is signalled or `timeout` passes; true when work is waiting.
     bool WaitForWork(std::chrono::microseconds timeout);
-    // The largest message the engine accepts (as many segments as the receive window reassembles,
-    // at most 255).
+    // The largest message the engine accepts: as many segments as the peer's receive window
+    // reassembles as far as the engine knows, at most 255 (128 until the peer announces more).
     int MaxMessageSize() const { return maxMessageSize_.load(std::memory_order_relaxed); }
     uint32_t Conv() const { return conv_.load(std::memory_order_relaxed); }
     // The engine of the current session; touch it only where the run thread cannot.

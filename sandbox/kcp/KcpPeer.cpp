@@ -106,6 +106,7 @@ struct KcpPeer::Impl {
         c->remote = remote;
         c->kcp->Input(data, 0, int(size), true, true);
         Drain(*c);
+        if (c->kcp->AcksDue()) c->kcp->Flush(true);  // what the replies did not carry
     }
 
     Conversation* Find(uint32_t conv, const udp::endpoint& remote) {

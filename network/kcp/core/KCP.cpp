@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <mutex>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -11,64 +11,99 @@ namespace Vantor::Framework::Network::Kcp::Core {
 
 namespace {
 
+// Little-endian fields: a plain copy on a little-endian host, where the compiler makes it one
+// load or store.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 inline uint8_t* Put32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
+    if constexpr (kLittleEndian) {
+        std::memcpy(p, &v, 4);
+    } else {
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+        p[2] = uint8_t(v >> 16);
+        p[3] = uint8_t(v >> 24);
+    }
     return p + 4;
 }
 inline uint8_t* Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
+    if constexpr (kLittleEndian) {
+        std::memcpy(p, &v, 2);
+    } else {
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+    }
     return p + 2;
 }
 inline uint32_t Get32(const uint8_t* p) {
+    if constexpr (kLittleEndian) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-struct SegmentPool {
-    std::mutex mutex;
-    std::vector<KCP::Segment*> free;
-    SegmentPool() { free.reserve(32); }
-};
-
-SegmentPool& ThePool() {
-    static SegmentPool* pool = new SegmentPool();  // process-wide, never torn down
-    return *pool;
+inline uint16_t Get16(const uint8_t* p) {
+    if constexpr (kLittleEndian) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    return uint16_t(p[0] | p[1] << 8);
 }
 
 }  // namespace
 
-// Each segment keeps its payload array while pooled, so steady traffic reuses both.
-KCP::Segment* KCP::TakeSegment(int size) {
-    Segment* seg = nullptr;
-    {
-        SegmentPool& pool = ThePool();
-        std::lock_guard lock(pool.mutex);
-        if (!pool.free.empty()) {
-            seg = pool.free.back();
-            pool.free.pop_back();
-        }
+// Each segment keeps its payload array while free, so steady traffic reuses both. The free list
+// grows by as many segments as the engine has made so far (32 to 1024 at a time), so a
+// transfer whose segments in flight keep setting new peaks still allocates only now and then.
+void KCP::GrowFreeList() {
+    const uint32_t batch = std::clamp<uint32_t>(segmentsMade_, 32, 1024);
+    const uint32_t keep = KeepLength();
+    for (uint32_t i = 0; i < batch; ++i) {
+        Segment* s = new Segment();
+        s->bytes.reset(new uint8_t[IKCP_OVERHEAD + keep]);
+        s->cap = keep;
+        s->next = free_;
+        free_ = s;
     }
-    if (!seg) seg = new Segment(size);
-    else seg->data.Reset(size);
+    segmentsMade_ += batch;
+}
+
+inline KCP::Segment* KCP::TakeSegment(uint32_t size) {
+    if (!free_) GrowFreeList();
+    Segment* seg = free_;
+    free_ = seg->next;
+    seg->next = nullptr;
+    if (!seg->bytes || seg->cap < size) {  // an oversized array was freed on return
+        const uint32_t cap = std::max(size, KeepLength());
+        seg->bytes.reset(new uint8_t[IKCP_OVERHEAD + cap]);
+        seg->cap = cap;
+    }
+    seg->len = 0;
     return seg;
 }
 
-void KCP::ReturnSegment(Segment* seg, int keepLength) {
-    seg->conv = seg->cmd = seg->frg = seg->wnd = seg->ts = seg->sn = seg->una = 0;
-    seg->rto = seg->xmit = seg->resendts = seg->fastack = seg->acked = 0;
-    seg->prev = seg->next = nullptr;
-    seg->fprev = seg->fnext = nullptr;
-    seg->fastList = 0;
-    // Pooled segments keep arrays of ordinary segment size; an oversized one (a peer may send
+void KCP::ReservePayload(Segment* s, uint32_t size) {
+    if (s->cap >= size) return;
+    std::unique_ptr<uint8_t[]> grown(new uint8_t[IKCP_OVERHEAD + size]);
+    if (s->len > 0) std::memcpy(grown.get() + IKCP_OVERHEAD, s->Payload(), s->len);
+    s->bytes = std::move(grown);
+    s->cap = size;
+}
+
+// The fields are set again by whoever takes the segment (Send and AdmitNew, or Input); it left
+// the fast-acknowledgement lists before it came here.
+inline void KCP::ReturnSegment(Segment* seg) {
+    // Free segments keep arrays of ordinary segment size; an oversized one (a peer may send
     // segments as long as a datagram) is freed.
-    seg->data.Trim(keepLength);
-    SegmentPool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
-    pool.free.push_back(seg);
+    if (seg->cap > KeepLength()) {
+        seg->bytes.reset();
+        seg->cap = 0;
+    }
+    seg->len = 0;
+    seg->next = free_;
+    free_ = seg;
 }
 
 KCP::KCP(uint32_t conv_, Output output_)
@@ -84,25 +119,33 @@ KCP::~KCP() {
     FreeList(rcv_queue_);
     FreeList(snd_buf_);
     FreeList(rcv_buf_);
+    while (free_) {
+        Segment* next = free_->next;
+        delete free_;
+        free_ = next;
+    }
 }
 
-void KCP::IndexSegment(Segment* s) {
+void KCP::ReserveIndex(std::vector<Segment*>& index, const SegList& list, uint32_t span) {
+    if (span <= index.size()) return;
+    std::vector<Segment*> grown(std::bit_ceil(std::max<uint32_t>(span, 64)), nullptr);
+    const uint32_t mask = uint32_t(grown.size() - 1);
+    for (Segment* t = list.front(); t != list.end(); t = t->next) grown[t->sn & mask] = t;
+    index.swap(grown);
+}
+
+inline void KCP::IndexSegment(Segment* s) {
     // Every sn of the send buffer lies in [snd_una, snd_nxt); the index spans at least that.
     const uint32_t span = s->sn - snd_una + 1;
-    if (span > sndIndex_.size()) {
-        std::vector<Segment*> grown(std::bit_ceil(std::max<uint32_t>(span * 2, 64)), nullptr);
-        const uint32_t mask = uint32_t(grown.size() - 1);
-        for (Segment* t = snd_buf_.front(); t != snd_buf_.end(); t = t->next) grown[t->sn & mask] = t;
-        sndIndex_.swap(grown);
-    }
+    if (span > sndIndex_.size()) ReserveIndex(sndIndex_, snd_buf_, span * 2);
     sndIndex_[s->sn & (sndIndex_.size() - 1)] = s;
 }
 
-void KCP::RemoveSent(Segment* s) {
+inline void KCP::RemoveSent(Segment* s) {
     Unlist(s);
     UnindexSegment(s);
     snd_buf_.remove(s);
-    ReturnSegment(s, KeepLength());
+    ReturnSegment(s);
 }
 
 // In sn order: after the nearest segment before it in the send buffer that is a candidate.
@@ -131,7 +174,7 @@ void KCP::FreeList(SegList& list) {
     while (!list.empty()) {
         Segment* s = list.front();
         list.remove(s);
-        ReturnSegment(s, KeepLength());
+        ReturnSegment(s);
     }
 }
 
@@ -151,6 +194,12 @@ int KCP::NoDelay(int nodelay_, int interval_, int resend, int nc) {
 int KCP::WndSize(int sndwnd, int rcvwnd) {
     if (sndwnd != 0) snd_wnd = uint32_t(sndwnd);
     if (rcvwnd != 0) rcv_wnd = std::max(uint32_t(rcvwnd), IKCP_WND_RCV_MIN);
+    // Sized for the windows at once, so a transfer never grows them: the send buffer spans at
+    // most the send window, the receive buffer the receive window, and an input batch
+    // acknowledges about a window's worth.
+    ReserveIndex(sndIndex_, snd_buf_, snd_wnd);
+    ReserveIndex(rcvIndex_, rcv_buf_, rcv_wnd);
+    acklist.reserve(rcv_wnd);
     return 0;
 }
 
@@ -182,16 +231,18 @@ std::vector<uint32_t> KCP::SndQueueFragments() const {
 }
 
 int KCP::Send(const uint8_t* data, int index, int length) {
-    if (length <= 0 || data == nullptr || index < 0) return -1;
+    if (length <= 0 || data == nullptr || index < 0) return SEND_EMPTY;
     const uint8_t* p = data + index;
     int len = length;
 
     if (stream != 0 && !snd_queue_.empty()) {
         Segment* last = snd_queue_.back();
-        int have = last->data.ReadableBytes();
+        int have = int(last->len);
         if (have < int(mss)) {
             int extend = std::min(len, int(mss) - have);
-            last->data.WriteBytes(p, 0, extend);
+            ReservePayload(last, uint32_t(have + extend));
+            std::memcpy(last->Payload() + have, p, size_t(extend));
+            last->len += uint32_t(extend);
             p += extend;
             len -= extend;
             if (len == 0) return 0;
@@ -199,12 +250,16 @@ int KCP::Send(const uint8_t* data, int index, int length) {
     }
 
     int count = len <= int(mss) ? 1 : (len + int(mss) - 1) / int(mss);
-    if (count > MaxFragments()) return -2;
+    if (count > IKCP_FRG_MAX) return SEND_TOO_MANY_FRAGMENTS;
+    // Every segment of a stream is a message of its own; a message's fragments must fit the
+    // peer's receive queue together, or it never completes there.
+    if (stream == 0 && count > MaxFragments()) return SEND_BEYOND_PEER_WINDOW;
 
     for (int i = 0; i < count; ++i) {
         int size = std::min(len, int(mss));
-        Segment* seg = TakeSegment(size);
-        seg->data.WriteBytes(p, 0, size);
+        Segment* seg = TakeSegment(uint32_t(size));
+        std::memcpy(seg->Payload(), p, size_t(size));
+        seg->len = uint32_t(size);
         seg->frg = stream == 0 ? uint32_t(count - i - 1) : 0;
         snd_queue_.push_back(seg);
         p += size;
@@ -213,16 +268,20 @@ int KCP::Send(const uint8_t* data, int index, int length) {
     return 0;
 }
 
-void KCP::SendEmptyMessage() { snd_queue_.push_back(TakeSegment(0)); }
+void KCP::SendEmptyMessage() {
+    Segment* seg = TakeSegment(0);
+    seg->frg = 0;
+    snd_queue_.push_back(seg);
+}
 
 int KCP::PeekSize() const {
     if (rcv_queue_.empty()) return -1;
     const Segment* seg = rcv_queue_.front();
-    if (seg->frg == 0) return seg->data.ReadableBytes();
+    if (seg->frg == 0) return int(seg->len);
     if (rcv_queue_.size < seg->frg + 1) return -1;
     int length = 0;
     for (const Segment* s = seg; s != rcv_queue_.end(); s = s->next) {
-        length += s->data.ReadableBytes();
+        length += int(s->len);
         if (s->frg == 0) break;
     }
     return length;
@@ -237,16 +296,16 @@ int KCP::Recv(uint8_t* out, int index, int length) {
     int copied = 0;
     while (!rcv_queue_.empty()) {
         Segment* seg = rcv_queue_.front();
-        int n = seg->data.ReadableBytes();
-        if (n > 0) std::memcpy(out + index + copied, seg->data.Readable().data(), size_t(n));
+        int n = int(seg->len);
+        if (n > 0) std::memcpy(out + index + copied, seg->Payload(), size_t(n));
         copied += n;
         uint32_t frg = seg->frg;
         rcv_queue_.remove(seg);
-        ReturnSegment(seg, KeepLength());
+        ReturnSegment(seg);
         if (frg == 0) break;
     }
 
-    MoveToRcvQueue();
+    if (!rcv_buf_.empty()) MoveToRcvQueue();
 
     if (recover && rcv_queue_.size < rcv_wnd) probe |= IKCP_ASK_TELL;
     return copied;
@@ -278,14 +337,16 @@ void KCP::UpdateAck(int32_t rtt) {
     rx_rto = uint32_t(std::clamp<int64_t>(rto, rx_minrto, IKCP_RTO_MAX));
 }
 
-void KCP::ShrinkBuf() { snd_una = snd_buf_.empty() ? snd_nxt : snd_buf_.front()->sn; }
+inline void KCP::ShrinkBuf() { snd_una = snd_buf_.empty() ? snd_nxt : snd_buf_.front()->sn; }
 
 // An acknowledged segment leaves the send buffer at once, found through the sn index.
-void KCP::ParseAck(uint32_t sn) {
-    if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return;
+bool KCP::ParseAck(uint32_t sn) {
+    if (Diff(sn, snd_una) < 0 || Diff(sn, snd_nxt) >= 0) return false;
     Segment* s = sndIndex_[sn & (sndIndex_.size() - 1)];
     ++ackVisits_;
-    if (s && s->sn == sn) RemoveSent(s);
+    if (!s || s->sn != sn) return false;
+    RemoveSent(s);
+    return true;
 }
 
 void KCP::ParseUna(uint32_t una, bool& slid) {
@@ -323,17 +384,17 @@ void KCP::ParseFastack(uint32_t sn, uint32_t ts) {
 // segment that fills a hole finds its place from the nearest sn below it that is present.
 void KCP::ParseData(Segment* newseg) {
     const uint32_t sn = newseg->sn;
-    const uint32_t span = sn - rcv_nxt + 1;  // sn lies in [rcv_nxt, rcv_nxt + rcv_wnd)
-    if (span > rcvIndex_.size()) {
-        std::vector<Segment*> grown(std::bit_ceil(std::max<uint32_t>(span * 2, 64)), nullptr);
-        const uint32_t mask = uint32_t(grown.size() - 1);
-        for (Segment* t = rcv_buf_.front(); t != rcv_buf_.end(); t = t->next) grown[t->sn & mask] = t;
-        rcvIndex_.swap(grown);
+    if (sn == rcv_nxt && rcv_buf_.empty() && rcv_queue_.size < rcv_wnd) {  // the next in order
+        rcv_queue_.push_back(newseg);
+        ++rcv_nxt;
+        return;
     }
+    const uint32_t span = sn - rcv_nxt + 1;  // sn lies in [rcv_nxt, rcv_nxt + rcv_wnd)
+    if (span > rcvIndex_.size()) ReserveIndex(rcvIndex_, rcv_buf_, span * 2);
     const uint32_t mask = uint32_t(rcvIndex_.size() - 1);
     Segment*& slot = rcvIndex_[sn & mask];
     if (slot && slot->sn == sn) {
-        ReturnSegment(newseg, KeepLength());
+        ReturnSegment(newseg);
         return;
     }
     Segment* pos = rcv_buf_.back();
@@ -376,14 +437,19 @@ int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackN
         if (len > uint32_t(size)) return -2;
         if (cmd < IKCP_CMD_PUSH || cmd > IKCP_CMD_WINS) return -3;
 
-        if (regular) rmt_wnd = wnd;
-        ParseUna(una, slid);
-        ShrinkBuf();
+        if (regular) {
+            rmt_wnd = wnd;
+            peerWndSeen_ = std::max(peerWndSeen_, wnd);
+        }
+        // snd_una follows the front of snd_buf; it moves only when the front leaves.
+        if (!snd_buf_.empty() && Diff(una, snd_buf_.front()->sn) > 0) {
+            ParseUna(una, slid);
+            ShrinkBuf();
+        }
 
         if (cmd == IKCP_CMD_ACK) {
             ++acksParsed_;
-            ParseAck(sn);
-            ShrinkBuf();
+            if (ParseAck(sn)) ShrinkBuf();
             ParseFastack(sn, ts);
             ackSeen = true;
             latestTs = ts;
@@ -391,7 +457,7 @@ int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackN
             if (Diff(sn, rcv_nxt + rcv_wnd) < 0) {
                 acklist.push_back({sn, ts});
                 if (Diff(sn, rcv_nxt) >= 0) {
-                    Segment* seg = TakeSegment(int(len));
+                    Segment* seg = TakeSegment(len);
                     seg->conv = sconv;
                     seg->cmd = cmd;
                     seg->frg = frg;
@@ -399,7 +465,8 @@ int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackN
                     seg->ts = ts;
                     seg->sn = sn;
                     seg->una = una;
-                    seg->data.WriteBytes(p, 0, int(len));
+                    if (len > 0) std::memcpy(seg->Payload(), p, len);
+                    seg->len = len;
                     ParseData(seg);
                 }
             }
@@ -431,12 +498,12 @@ int KCP::Input(const uint8_t* data, int index, int size, bool regular, bool ackN
         }
     }
 
-    if (slid) Flush(false);
-    else if (ackNoDelay && !acklist.empty()) Flush(true);
+    if (slid) FlushNew();
+    if (ackNoDelay && !acklist.empty()) ackDue_ = true;
     return 0;
 }
 
-uint8_t* KCP::Encode(uint8_t* ptr, const Header& h) {
+inline uint8_t* KCP::Encode(uint8_t* ptr, const Header& h) {
     ptr = Put32(ptr, h.conv);
     *ptr++ = uint8_t(h.cmd);
     *ptr++ = uint8_t(h.frg);
@@ -448,7 +515,19 @@ uint8_t* KCP::Encode(uint8_t* ptr, const Header& h) {
     return ptr;
 }
 
-void KCP::MakeSpace(int& offset, int space) {
+inline void KCP::MakeSpace(int& offset, int space) {
+    if (lone_) {
+        Segment* s = lone_;
+        lone_ = nullptr;
+        const int length = IKCP_OVERHEAD + int(s->len);
+        if (length + space > int(mtu)) {
+            if (output) output(s->bytes.get(), length);
+            offset = reserved;
+            return;
+        }
+        std::memcpy(buffer.data(), s->bytes.get(), size_t(length));
+        offset = length;
+    }
     if (offset + space > int(mtu)) {
         if (output) output(buffer.data(), offset);
         offset = reserved;
@@ -456,23 +535,40 @@ void KCP::MakeSpace(int& offset, int space) {
 }
 
 void KCP::FlushBuffer(int offset) {
+    if (lone_) {
+        Segment* s = lone_;
+        lone_ = nullptr;
+        if (output) output(s->bytes.get(), IKCP_OVERHEAD + int(s->len));
+        return;
+    }
     if (offset > reserved && output) output(buffer.data(), offset);
 }
 
-uint32_t KCP::Flush(bool ackOnly) {
+inline void KCP::PutSegment(Segment* s, int& offset) {
+    const int n = int(s->len);
+    const Header h{s->conv, s->cmd, s->frg, s->wnd, s->ts, s->sn, s->una, uint32_t(n)};
+    MakeSpace(offset, IKCP_OVERHEAD + n);
+    if (offset == 0 && reserved == 0) {
+        Encode(s->bytes.get(), h);
+        lone_ = s;
+        return;
+    }
+    uint8_t* ptr = Encode(buffer.data() + offset, h);
+    if (n > 0) std::memcpy(ptr, s->Payload(), size_t(n));
+    offset += IKCP_OVERHEAD + n;
+}
+
+void KCP::EncodeAcks(int& offset) {
     Header seg;
     seg.conv = conv;
     seg.cmd = IKCP_CMD_ACK;
-    uint32_t queued = rcv_queue_.size;
-    seg.wnd = rcv_wnd > queued ? rcv_wnd - queued : 0;
+    seg.wnd = FreeRcvWnd();
     seg.una = rcv_nxt;
-
-    int offset = reserved;
     uint8_t* base = buffer.data();
-
-    size_t count = acklist.size();
+    const size_t count = acklist.size();
     for (size_t i = 0; i < count; ++i) {
         const ackItem& ack = acklist[i];
+        // Below rcv_nxt una covers it; the last one goes anyway, to carry una and the window.
         if (Diff(ack.sn, rcv_nxt) >= 0 || i == count - 1) {
             MakeSpace(offset, IKCP_OVERHEAD);
             seg.sn = ack.sn;
@@ -482,6 +578,69 @@ uint32_t KCP::Flush(bool ackOnly) {
         }
     }
     acklist.clear();
+    ackDue_ = false;
+}
+
+KCP::Segment* KCP::AdmitNew() {
+    uint32_t window = std::min(snd_wnd, rmt_wnd);
+    if (nocwnd == 0) window = std::min(cwnd, window);
+    Segment* firstNew = snd_buf_.end();
+    while (!snd_queue_.empty() && Diff(snd_nxt, snd_una + window) < 0) {
+        Segment* s = snd_queue_.front();
+        snd_queue_.remove(s);
+        if (firstNew == snd_buf_.end()) firstNew = s;
+        // ts, wnd, una, rto and resendts are set by the first transmission, in the same flush.
+        s->conv = conv;
+        s->cmd = IKCP_CMD_PUSH;
+        s->sn = snd_nxt++;
+        IndexSegment(s);
+        snd_buf_.push_back(s);
+        Unlist(s);
+        candidates_.insert_after(candidates_.back(), s, 1);
+        s->fastack = 0;
+        s->xmit = 0;
+    }
+    return firstNew;
+}
+
+inline void KCP::FirstTransmission(Segment* s) {
+    s->rto = rx_rto;
+    s->resendts = current + s->rto;
+}
+
+void KCP::Transmit(Segment* s, int& offset, uint32_t wnd) {
+    ++s->xmit;
+    s->ts = current;
+    if (s->xmit > 1) AddResent(s);
+    s->wnd = wnd;
+    s->una = rcv_nxt;
+    PutSegment(s, offset);
+    if (s->xmit >= dead_link && state == 0) {
+        state = 0xFFFFFFFFu;
+        engine::Log::Warning("[KCP] link of conversation " + std::to_string(conv) + " declared dead: segment " +
+                             std::to_string(s->sn) + " sent " + std::to_string(s->xmit) +
+                             " times without an acknowledgement");
+    }
+}
+
+void KCP::FlushNew() {
+    const uint32_t wnd = FreeRcvWnd();
+    Segment* first = AdmitNew();
+    if (first == snd_buf_.end()) return;
+    int offset = reserved;
+    EncodeAcks(offset);
+    for (Segment* s = first; s != snd_buf_.end(); s = s->next) {
+        FirstTransmission(s);
+        Transmit(s, offset, wnd);
+        if (!hasResend_ || Diff(s->resendts, minResendTs_) < 0) minResendTs_ = s->resendts;
+        hasResend_ = true;
+    }
+    FlushBuffer(offset);
+}
+
+uint32_t KCP::Flush(bool ackOnly) {
+    int offset = reserved;
+    EncodeAcks(offset);
 
     if (ackOnly) {
         FlushBuffer(offset);
@@ -504,8 +663,12 @@ uint32_t KCP::Flush(bool ackOnly) {
         probe_wait = 0;
     }
 
-    seg.sn = 0;
-    seg.ts = 0;
+    const uint32_t wnd = FreeRcvWnd();
+    Header seg;
+    seg.conv = conv;
+    seg.wnd = wnd;
+    seg.una = rcv_nxt;
+    uint8_t* base = buffer.data();
     if (probe & IKCP_ASK_SEND) {
         seg.cmd = IKCP_CMD_WASK;
         MakeSpace(offset, IKCP_OVERHEAD);
@@ -520,31 +683,8 @@ uint32_t KCP::Flush(bool ackOnly) {
     }
     probe = 0;
 
-    uint32_t window = std::min(snd_wnd, rmt_wnd);
-    if (nocwnd == 0) window = std::min(cwnd, window);
-
-    int newSegments = 0;
-    Segment* firstNew = snd_buf_.end();
-    while (!snd_queue_.empty() && Diff(snd_nxt, snd_una + window) < 0) {
-        Segment* s = snd_queue_.front();
-        snd_queue_.remove(s);
-        if (newSegments == 0) firstNew = s;
-        s->conv = conv;
-        s->cmd = IKCP_CMD_PUSH;
-        s->wnd = seg.wnd;
-        s->ts = current;
-        s->sn = snd_nxt++;
-        IndexSegment(s);
-        snd_buf_.push_back(s);
-        Unlist(s);
-        candidates_.insert_after(candidates_.back(), s, 1);
-        s->una = rcv_nxt;
-        s->resendts = current;
-        s->rto = rx_rto;
-        s->fastack = 0;
-        s->xmit = 0;
-        ++newSegments;
-    }
+    Segment* firstNew = AdmitNew();
+    const bool anyNew = firstNew != snd_buf_.end();
 
     uint32_t resent = fastresend > 0 ? fastresend : 0xFFFFFFFFu;
     uint32_t now = current;
@@ -570,9 +710,8 @@ uint32_t KCP::Flush(bool ackOnly) {
         bool needSend = false;
         if (s->xmit == 0) {
             needSend = true;
-            s->rto = rx_rto;
-            s->resendts = now + s->rto;
-        } else if (s->fastack >= resent || (s->fastack > 0 && newSegments == 0)) {
+            FirstTransmission(s);
+        } else if (s->fastack >= resent || (s->fastack > 0 && !anyNew)) {
             needSend = true;
             s->fastack = 0;
             s->rto = rx_rto;
@@ -586,23 +725,7 @@ uint32_t KCP::Flush(bool ackOnly) {
             lost = true;
         }
 
-        if (needSend) {
-            ++s->xmit;
-            s->ts = now;
-            if (s->xmit > 1) AddResent(s);
-            s->wnd = seg.wnd;
-            s->una = rcv_nxt;
-            int need = IKCP_OVERHEAD + s->data.ReadableBytes();
-            MakeSpace(offset, need);
-            int n = s->data.ReadableBytes();
-            uint8_t* ptr = Encode(base + offset, {s->conv, s->cmd, s->frg, s->wnd, s->ts, s->sn, s->una, uint32_t(n)});
-            if (n > 0) std::memcpy(ptr, s->data.Readable().data(), size_t(n));
-            offset += need;
-            if (s->xmit >= dead_link) {
-                state = 0xFFFFFFFFu;
-                engine::Log::Info("4294967295");
-            }
-        }
+        if (needSend) Transmit(s, offset, wnd);
 
         int32_t left = Diff(s->resendts, now);
         if (left > 0 && uint32_t(left) < nearest) nearest = uint32_t(left);
@@ -651,11 +774,13 @@ void KCP::Update(uint32_t now) {
         ts_flush += interval;
         if (Diff(current, ts_flush) >= 0) ts_flush = current + interval;
         Flush(false);
+    } else if (ackDue_) {
+        Flush(true);
     }
 }
 
 uint32_t KCP::Check(uint32_t now) const {
-    if (updated == 0) return now;
+    if (updated == 0 || ackDue_) return now;
     uint32_t t = ts_flush;
     if (Diff(now, t) >= 10000 || Diff(now, t) < -10000) t = now;
     if (Diff(now, t) >= 0) return now;

@@ -2,14 +2,14 @@
 // The KCP reliable transport engine: ARQ over unreliable datagrams with 24-byte little-endian
 // segment headers. A pure algorithm: the owner feeds datagrams in (Input), drives its clock
 // (Update/Check with the current time in milliseconds) and receives datagrams through `output`.
-// Not thread-safe: one thread at a time calls an engine.
+// Not thread-safe: one thread at a time calls an engine, which is why its segments come from a
+// free list of its own, with no lock.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
-
-#include "network/kcp/core/ByteBuffer.h"
 
 namespace Vantor::Framework::Network::Kcp::Core {
 
@@ -39,24 +39,30 @@ public:
     // Most fragments of one message (the `frg` byte counts down from 254).
     static constexpr int IKCP_FRG_MAX = 255;
     // The receive window never goes below this (as peers keep it): a message is released only
-    // once all its fragments fit the receive queue together.
+    // once all its fragments fit the receive queue together, so a message of more fragments than
+    // this reaches only a peer known to have a larger window.
     static constexpr uint32_t IKCP_WND_RCV_MIN = 128;
 
-    // Receives each datagram to transmit: the output buffer and the bytes written. Called only
-    // from inside Input, Update and Flush, on the caller's thread.
+    // Receives each datagram to transmit: its bytes (valid only during the call) and its length.
+    // Called only from inside Input, Update and Flush, on the caller's thread.
     using Output = std::function<void(const uint8_t* data, int length)>;
 
     struct Segment {
         uint32_t conv = 0, cmd = 0, frg = 0, wnd = 0, ts = 0, sn = 0, una = 0;
         uint32_t rto = 0, xmit = 0, resendts = 0, fastack = 0, acked = 0;
-        ByteBuffer data;
+        // Room for the header, then the payload: `len` bytes of `cap`. A segment that fills a
+        // datagram alone leaves from here, its header encoded in front of the payload. The array
+        // stays with the segment while it is free.
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t len = 0, cap = 0;
+        uint8_t* Payload() { return bytes.get() + IKCP_OVERHEAD; }
+        const uint8_t* Payload() const { return bytes.get() + IKCP_OVERHEAD; }
         Segment* prev = nullptr;
         Segment* next = nullptr;
         // Links of the send buffer's fast-acknowledgement lists (see `candidates_`).
         Segment* fprev = nullptr;
         Segment* fnext = nullptr;
         uint8_t fastList = 0;  // 0 none, 1 candidates_, 2 resentWaiting_
-        explicit Segment(int capacity = 0) : data(capacity) {}
     };
 
     struct ackItem {
@@ -80,7 +86,10 @@ public:
     void SetStreamMode(bool enabled) { stream = enabled ? 1 : 0; }
     void SetDeadLink(uint32_t value) { dead_link = value; }
 
-    // 0 queued; -1 empty message; -2 more than MaxFragments() fragments (nothing queued).
+    static constexpr int SEND_EMPTY = -1;
+    static constexpr int SEND_TOO_MANY_FRAGMENTS = -2;  // more than IKCP_FRG_MAX
+    static constexpr int SEND_BEYOND_PEER_WINDOW = -3;  // more than MaxFragments(), at most IKCP_FRG_MAX
+    // 0 queued; otherwise one of the codes above, with nothing queued.
     int Send(const uint8_t* buffer, int index, int length);
     // Queues a message of no bytes, as peers may send (Send refuses an empty message).
     void SendEmptyMessage();
@@ -92,16 +101,23 @@ public:
     // The length of the next whole message (0 for an empty one), or -1.
     int PeekSize() const;
     // 0; -1 shorter than a header or a foreign conversation; -2 a length beyond the datagram;
-    // -3 an unknown command. Segments decoded before a failure have taken effect.
+    // -3 an unknown command. Segments decoded before a failure have taken effect. A window the
+    // acknowledgements moved lets new segments out at once. With `ackNoDelay` the
+    // acknowledgements of this datagram leave at the owner's next Update (Check says so), in one
+    // datagram with those of every other datagram input before it: the owner inputs a batch of
+    // datagrams and then updates.
     int Input(const uint8_t* data, int index, int size, bool regular, bool ackNoDelay);
     int Input(std::span<const uint8_t> data, bool regular = true, bool ackNoDelay = false) {
         return Input(data.data(), 0, int(data.size()), regular, ackNoDelay);
     }
 
-    // Drives the engine's clock; `current` is the owner's time in milliseconds.
+    // Drives the engine's clock; `current` is the owner's time in milliseconds. Between flush
+    // times it sends only the acknowledgements that are due.
     void Update(uint32_t current);
-    // The time of the next needed Update.
+    // The time of the next needed Update: now while acknowledgements are due.
     uint32_t Check(uint32_t current) const;
+    // Acknowledgements wait for the next Update to leave.
+    bool AcksDue() const { return ackDue_; }
     // Sends what is due; returns the time to the nearest retransmission.
     uint32_t Flush(bool ackOnly);
 
@@ -112,9 +128,13 @@ public:
     int Mtu() const { return int(mtu); }
     // Segments not yet acknowledged (sent or waiting to be sent).
     int WaitSnd() const { return int(snd_buf_.size + snd_queue_.size); }
-    // The most fragments of one message: what the receive window can reassemble, at most
-    // IKCP_FRG_MAX. Both ends of a session use the same windows.
-    int MaxFragments() const { return int(std::min<uint32_t>(IKCP_FRG_MAX, rcv_wnd)); }
+    // The most fragments of one message the peer can reassemble as far as the engine knows: the
+    // smaller of the receive window and IKCP_WND_RCV_MIN, or the largest window the peer has
+    // announced when that is larger; at most IKCP_FRG_MAX. Stream mode has no such limit.
+    int MaxFragments() const {
+        const uint32_t known = std::max(std::min(rcv_wnd, IKCP_WND_RCV_MIN), peerWndSeen_);
+        return int(std::min<uint32_t>(IKCP_FRG_MAX, known));
+    }
     // The largest message Send accepts.
     int MaxMessageSize() const { return MaxFragments() * int(mss); }
 
@@ -174,9 +194,15 @@ private:
         }
     };
 
-    static Segment* TakeSegment(int size);
+    // A segment with room for `size` payload bytes (len 0), from the free list when it has one.
+    Segment* TakeSegment(uint32_t size);
+    void GrowFreeList();
+    // Grows the payload array to at least `size` bytes, keeping its bytes.
+    static void ReservePayload(Segment* s, uint32_t size);
     // The send buffer indexed by sn: slot sn & (size - 1) holds the segment of that sn, if any.
     void IndexSegment(Segment* s);
+    // Makes `index` (of the segments of `list`) span at least `span` sequence numbers.
+    static void ReserveIndex(std::vector<Segment*>& index, const SegList& list, uint32_t span);
     void UnindexSegment(const Segment* s) { sndIndex_[s->sn & (sndIndex_.size() - 1)] = nullptr; }
     void RemoveSent(Segment* s);
     // Segments of the send buffer that an acknowledgement can still count: fastack below what
@@ -210,14 +236,15 @@ private:
     void AddCandidate(Segment* s);
     void AddResent(Segment* s);
     uint32_t FastackSaturation() const { return fastresend > 0 ? fastresend : 1; }
-    static void ReturnSegment(Segment* seg, int keepLength);
-    // Payload arrays up to this length stay with pooled segments.
-    int KeepLength() const { return std::max(int(mss), int(IKCP_MTU_DEF)); }
+    void ReturnSegment(Segment* seg);
+    // Payload arrays up to this length stay with free segments.
+    uint32_t KeepLength() const { return std::max(mss, IKCP_MTU_DEF); }
     void FreeList(SegList& list);
 
     void UpdateAck(int32_t rtt);
     void ShrinkBuf();
-    void ParseAck(uint32_t sn);
+    // Whether the acknowledged segment was still waiting (it leaves the send buffer).
+    bool ParseAck(uint32_t sn);
     void ParseUna(uint32_t una, bool& slid);
     void ParseFastack(uint32_t sn, uint32_t ts);
     void ParseData(Segment* newseg);
@@ -226,8 +253,27 @@ private:
         uint32_t conv = 0, cmd = 0, frg = 0, wnd = 0, ts = 0, sn = 0, una = 0, len = 0;
     };
     static uint8_t* Encode(uint8_t* ptr, const Header& h);
+    // Datagram assembly in `buffer` from `reserved` on. A data segment that starts a datagram
+    // waits in `lone_` (its header encoded in its own array); what follows either joins it (it is
+    // copied into the buffer first) or finds no room, and then the segment leaves from its own
+    // array without a copy. Only without reserved bytes.
     void MakeSpace(int& offset, int space);
     void FlushBuffer(int offset);
+    void PutSegment(Segment* s, int& offset);
+    // The free receive window announced in every segment sent.
+    uint32_t FreeRcvWnd() const { return rcv_wnd > rcv_queue_.size ? rcv_wnd - rcv_queue_.size : 0; }
+    // Encodes and empties acklist.
+    void EncodeAcks(int& offset);
+    // Moves what the usable window lets out of snd_queue into snd_buf; the first of them, or
+    // snd_buf_.end() when none.
+    Segment* AdmitNew();
+    // The first transmission of a segment AdmitNew moved.
+    void FirstTransmission(Segment* s);
+    // Sends one segment: counts the transmission, stamps it and puts it in the datagram.
+    void Transmit(Segment* s, int& offset, uint32_t wnd);
+    // What Input sends when the window slid: the segments it lets out, with the waiting
+    // acknowledgements ahead of them.
+    void FlushNew();
 
     uint32_t conv, mtu, mss, state = 0;
     uint32_t snd_una = 0, snd_nxt = 0, rcv_nxt = 0;
@@ -248,6 +294,11 @@ private:
     uint32_t minResendTs_ = 0;
     bool hasResend_ = false;
     bool fastackPending_ = false;
+    bool ackDue_ = false;      // acklist leaves at the next Update
+    uint32_t peerWndSeen_ = 0;  // the largest window the peer announced
+    Segment* free_ = nullptr;  // free segments, linked through `next`
+    Segment* lone_ = nullptr;  // see MakeSpace
+    uint32_t segmentsMade_ = 0;
     uint64_t acksParsed_ = 0, ackVisits_ = 0;
     std::vector<ackItem> acklist;
     std::vector<uint8_t> buffer;

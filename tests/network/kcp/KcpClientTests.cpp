@@ -546,15 +546,17 @@ TEST_F(KcpClientTest, ConnectCloseCyclesKeepThreadsDescriptorsAndMemoryFlat) {
 
 TEST_F(KcpClientTest, LargestMessageOfDefaultWindowsTravelsBothWays) {
     config->SendWindowSize = 0;
-    config->ReceiveWindowSize = 0;  // the engine's defaults: 128 fragments at most
+    config->ReceiveWindowSize = 0;  // the engine's defaults: the client reassembles 128 fragments
     ASSERT_TRUE(ConnectAndOpen());
     const int mss = config->Mtu - 24;
-    ASSERT_EQ(client->MaxDataSize(), 128 * mss - 1 - 3);
-    Bytes big(size_t(client->MaxDataSize()));
-    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 13);
+    // The peer announced its window of 1024 with its first reply: it reassembles 255 fragments.
+    ASSERT_EQ(client->MaxDataSize(), 255 * mss - 1 - 3);
     engine::LogCapture log;
-    EXPECT_FALSE(client->SendData(Bytes(big.size() + 1)));  // one fragment more than the peer reassembles
+    EXPECT_FALSE(client->SendData(Bytes(size_t(client->MaxDataSize()) + 1)));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "exceeds the limit"));
+    // The echo is bound by the client's window.
+    Bytes big(size_t(128 * mss - 1 - 3));
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 13);
     EXPECT_TRUE(client->SendData(big));  // echoed as a message of 128 fragments
     ASSERT_TRUE(Until([&] { return messages.size() == 1; }));
     EXPECT_EQ(messages[0], big);

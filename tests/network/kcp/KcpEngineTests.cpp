@@ -181,26 +181,50 @@ TEST(KcpEngine, SendAndRecvReturnCodes) {
 
     const int mss = p.kcp.Mss();
     EXPECT_EQ(mss, 1176);
-    // A message may have as many fragments as the receive window reassembles (at least 128),
-    // at most 255.
+    // A message may have as many fragments as the peer reassembles: 128 until the peer announces
+    // a larger window, at most 255. A stream has no such limit.
     struct Case {
+        const char* name;
         int rcvWnd;
+        uint16_t peerWnd;  // announced by the peer; 0: nothing heard yet
+        bool stream;
         int fragments;
-    } cases[] = {{0, 128}, {200, 200}, {1024, 255}};
+        int overCode;  // Send of one byte more
+    } cases[] = {
+        {"defaults", 0, 0, false, 128, KCP::SEND_BEYOND_PEER_WINDOW},
+        {"large own window, peer unknown", 1024, 0, false, 128, KCP::SEND_BEYOND_PEER_WINDOW},
+        {"peer announced 100", 1024, 100, false, 128, KCP::SEND_BEYOND_PEER_WINDOW},
+        {"peer announced 200", 1024, 200, false, 200, KCP::SEND_BEYOND_PEER_WINDOW},
+        {"peer announced 1024", 128, 1024, false, 255, KCP::SEND_TOO_MANY_FRAGMENTS},
+        {"stream", 0, 0, true, 255, KCP::SEND_TOO_MANY_FRAGMENTS},
+    };
     for (const Case& c : cases) {
         Probe q;
         q.kcp.WndSize(0, c.rcvWnd);
-        ASSERT_EQ(q.kcp.MaxFragments(), c.fragments) << c.rcvWnd;
-        EXPECT_EQ(q.kcp.MaxMessageSize(), c.fragments * mss);
+        q.kcp.SetStreamMode(c.stream);
+        if (c.peerWnd) {
+            ASSERT_EQ(q.kcp.Input(Segment(7, 84, 0, c.peerWnd, 1, 0, 0), true, false), 0);
+        }
+        if (!c.stream) {
+            ASSERT_EQ(q.kcp.MaxFragments(), c.fragments) << c.name;
+            EXPECT_EQ(q.kcp.MaxMessageSize(), c.fragments * mss) << c.name;
+        }
         std::vector<uint8_t> limit(size_t(c.fragments * mss), 1);
-        EXPECT_EQ(q.kcp.Send(limit), 0);
+        EXPECT_EQ(q.kcp.Send(limit), 0) << c.name;
         auto frg = q.kcp.SndQueueFragments();
-        ASSERT_EQ(frg.size(), size_t(c.fragments));
-        EXPECT_EQ(frg.front(), uint32_t(c.fragments - 1));
+        ASSERT_EQ(frg.size(), size_t(c.fragments)) << c.name;
+        EXPECT_EQ(frg.front(), c.stream ? 0u : uint32_t(c.fragments - 1)) << c.name;
         EXPECT_EQ(frg.back(), 0u);
+        // One byte more, into an empty queue (a stream would append it to the last segment).
         std::vector<uint8_t> over(size_t(c.fragments * mss + 1), 1);
-        EXPECT_EQ(q.kcp.Send(over), -2) << c.rcvWnd;
-        EXPECT_EQ(q.kcp.SndQueueCount(), c.fragments);  // nothing more queued
+        Probe fresh;
+        fresh.kcp.WndSize(0, c.rcvWnd);
+        fresh.kcp.SetStreamMode(c.stream);
+        if (c.peerWnd) {
+            ASSERT_EQ(fresh.kcp.Input(Segment(7, 84, 0, c.peerWnd, 1, 0, 0), true, false), 0);
+        }
+        EXPECT_EQ(fresh.kcp.Send(over), c.overCode) << c.name;
+        EXPECT_EQ(fresh.kcp.SndQueueCount(), 0) << c.name;  // nothing queued
     }
 
     std::vector<uint8_t> buf(8);
@@ -350,15 +374,23 @@ TEST(KcpEngine, DeadLinkAfterTheConfiguredTransmissions) {
     }
     EXPECT_EQ(transmissions, 20);
     EXPECT_EQ(p.kcp.State(), 0xFFFFFFFFu);
-    EXPECT_TRUE(log.Contains("4294967295"));
-    // Sending goes on.
+    auto deadLines = [&] {
+        auto texts = log.Texts(engine::LogLevel::Warning);
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.find("declared dead: segment 0 sent 20 times without an acknowledgement") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(deadLines(), 1);
+    // Sending goes on, and the link is reported dead once.
     int more = 0;
-    for (int i = 0; i < 100000 && more == 0; ++i, now += 10) {
+    for (int i = 0; i < 100000 && more < 3; ++i, now += 10) {
         p.out.clear();
         p.kcp.Update(now);
-        more = int(p.out.size());
+        more += int(p.out.size());
     }
-    EXPECT_GT(more, 0);
+    EXPECT_EQ(more, 3);
+    EXPECT_EQ(deadLines(), 1);
+    EXPECT_FALSE(log.Contains("4294967295"));
 }
 
 TEST(KcpEngine, ZeroRemoteWindowIsProbed) {
@@ -507,7 +539,7 @@ TEST(KcpEngine, LargestMessageCompletesWithDefaultWindows) {
     ASSERT_EQ(pair.a->MaxFragments(), 128);
     auto big = Message(1, 128 * mss);
     ASSERT_EQ(pair.a->Send(big), 0);
-    EXPECT_EQ(pair.a->Send(Message(2, 128 * mss + 1)), -2);  // more than the peer can reassemble
+    EXPECT_EQ(pair.a->Send(Message(2, 128 * mss + 1)), KCP::SEND_BEYOND_PEER_WINDOW);
     ASSERT_EQ(pair.a->Send(Message(3, 10)), 0);
     std::vector<uint8_t> buf(big.size());
     std::vector<int> got;
@@ -584,4 +616,166 @@ TEST(KcpEngine, AcknowledgementCostDoesNotGrowWithSegmentsInFlight) {
             for (auto& seg : Decode(d)) resent += seg.cmd == 81 && seg.sn % 10 == 0;
         EXPECT_EQ(resent, inflight / 10) << inflight;
     }
+}
+
+// A peer reassembles a message only when all its fragments fit its receive window together:
+// beyond what it announced, Send refuses at once, and the session goes on.
+TEST(KcpEngine, MessageOfMoreFragmentsThanThePeerReassemblesIsRefusedAtSend) {
+    struct Case {
+        const char* name;
+        int peerRcvWnd;
+        int expected;
+    } cases[] = {
+        {"peer window 128", 128, KCP::SEND_BEYOND_PEER_WINDOW},
+        {"peer window 1024", 1024, 0},
+    };
+    for (const Case& c : cases) {
+        Pair pair({0.05, 0, 5, 3, 21});
+        kcptest::GameTuning(*pair.a);
+        kcptest::GameTuning(*pair.b);
+        pair.b->WndSize(1024, c.peerRcvWnd);
+        const int mss = pair.a->Mss();
+        std::vector<uint8_t> buf(size_t(255 * mss));
+        std::vector<std::vector<uint8_t>> got;
+        auto run = [&](size_t want) {
+            for (int i = 0; i < 60000 && (got.size() < want || pair.a->WaitSnd() > 0); ++i) {
+                pair.Step();
+                for (int n; (n = pair.b->Recv(buf)) >= 0;) got.emplace_back(buf.begin(), buf.begin() + n);
+            }
+        };
+        // The peer's acknowledgements of a first message announce its window.
+        std::vector<std::vector<uint8_t>> want = {Message(0, 10)};
+        ASSERT_EQ(pair.a->Send(want[0]), 0);
+        run(1);
+        ASSERT_EQ(got.size(), 1u) << c.name;
+
+        auto big = Message(1, 255 * mss);
+        EXPECT_EQ(pair.a->Send(big), c.expected) << c.name;
+        if (c.expected == 0) want.push_back(big);
+        for (int i = 2; i < 4; ++i) {
+            want.push_back(Message(i, i * mss));
+            ASSERT_EQ(pair.a->Send(want.back()), 0) << c.name;
+        }
+        run(want.size());
+        EXPECT_TRUE(got == want) << c.name << ": " << got.size() << " messages";
+        EXPECT_EQ(pair.a->WaitSnd(), 0) << c.name;
+    }
+}
+
+// Acknowledgements of a batch of datagrams leave together in one datagram: with ackNoDelay at
+// the owner's next update, before the next flush interval; without it at the flush.
+TEST(KcpEngine, AcknowledgementsOfAnInputBatchLeaveTogether) {
+    struct Case {
+        bool ackNoDelay;
+        uint32_t sentAt;
+    } cases[] = {{true, 1002}, {false, 1010}};
+    for (const Case& c : cases) {
+        Probe p;
+        kcptest::GameTuning(p.kcp);  // flush interval 10 ms
+        p.kcp.Update(1000);
+        p.out.clear();
+        // Segments with holes between them, so every acknowledgement is needed.
+        const std::vector<uint32_t> sns = {1, 3, 5, 7, 9};
+        for (uint32_t sn : sns)
+            ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 1024, 900 + sn, sn, 0, {uint8_t(sn)}), true, c.ackNoDelay), 0);
+        EXPECT_TRUE(p.out.empty()) << c.ackNoDelay;  // nothing leaves during the batch
+        EXPECT_EQ(p.kcp.Check(1002), c.ackNoDelay ? 1002u : 1010u);
+        for (uint32_t now = 1002; now <= 1010 && p.out.empty(); ++now) {
+            p.kcp.Update(now);
+            if (!p.out.empty()) {
+                EXPECT_EQ(now, c.sentAt) << c.ackNoDelay;
+            }
+        }
+        ASSERT_EQ(p.out.size(), 1u) << c.ackNoDelay;
+        auto acks = Decode(p.out[0]);
+        ASSERT_EQ(acks.size(), sns.size());
+        for (size_t i = 0; i < sns.size(); ++i) {
+            EXPECT_EQ(acks[i].cmd, 82u);
+            EXPECT_EQ(acks[i].sn, sns[i]);
+            EXPECT_EQ(acks[i].ts, 900 + sns[i]);
+            EXPECT_EQ(acks[i].una, 0u);
+        }
+        EXPECT_GT(p.kcp.Check(c.sentAt + 1), c.sentAt + 1) << c.ackNoDelay;  // nothing more due
+    }
+}
+
+// An acknowledgement that moves the window lets the new segments out at once and nothing else:
+// a retransmission it made due waits for the flush.
+TEST(KcpEngine, WindowMovedByAnAcknowledgementLetsOnlyNewSegmentsOut) {
+    Probe p;
+    p.kcp.NoDelay(1, 10, 1, 1);  // fast resend after one skipping acknowledgement
+    p.kcp.WndSize(3, 128);
+    for (int i = 0; i < 4; ++i) p.kcp.Send(std::vector<uint8_t>{uint8_t(i)});
+    p.kcp.Update(1000);  // sn 0, 1, 2
+    ASSERT_EQ(p.kcp.SndNxt(), 3u);
+    p.out.clear();
+    // sn 2 arrived: sn 0 and 1 are skipped once (fast resend due); then sn 0 with una 1.
+    ASSERT_EQ(p.kcp.Input(Segment(7, 82, 0, 128, 1000, 2, 0), true, true), 0);
+    EXPECT_TRUE(p.out.empty());
+    ASSERT_EQ(p.kcp.Input(Segment(7, 82, 0, 128, 1000, 0, 1), true, true), 0);
+    ASSERT_EQ(p.out.size(), 1u);
+    auto segs = Decode(p.out[0]);
+    ASSERT_EQ(segs.size(), 1u);
+    EXPECT_EQ(segs[0].cmd, 81u);
+    EXPECT_EQ(segs[0].sn, 3u);
+    // The flush resends sn 1.
+    p.out.clear();
+    p.kcp.Update(1010);
+    std::vector<uint32_t> pushed;
+    for (auto& d : p.out)
+        for (auto& s : Decode(d))
+            if (s.cmd == 81) pushed.push_back(s.sn);
+    EXPECT_EQ(pushed, (std::vector<uint32_t>{1}));
+}
+
+// On a clear link a burst of 1 KB messages costs one datagram each and a shared acknowledgement.
+TEST(KcpEngine, BurstOfMessagesSharesItsAcknowledgementDatagrams) {
+    Pair pair({0, 0, 5, 0, 31});
+    kcptest::GameTuning(*pair.a);
+    kcptest::GameTuning(*pair.b);
+    std::vector<uint8_t> m(1024, 7), buf(2048);
+    const int messages = 1000;
+    int sent = 0, got = 0;
+    for (int i = 0; i < 5000 && got < messages; ++i) {
+        for (int k = 0; k < 20 && sent < messages; ++k, ++sent) ASSERT_EQ(pair.a->Send(m), 0);
+        pair.Step();
+        while (pair.b->Recv(buf) > 0) ++got;
+    }
+    ASSERT_EQ(got, messages);
+    EXPECT_LE(double(pair.ab_.sent + pair.ba_.sent) / messages, 1.1);
+}
+
+// Free segments are reused as they are: whatever a segment held before (a fragment number, an
+// oversized payload from the peer) must not reach the next message it carries.
+TEST(KcpEngine, ReusedSegmentsCarryNothingOver) {
+    Probe p;
+    p.kcp.NoDelay(1, 10, 0, 1);
+    const int mss = p.kcp.Mss();
+    // A three-fragment message acknowledged last fragment first: the segments go back to the
+    // free list frg 0, 1, 2, so frg 2 is taken first, then frg 1.
+    ASSERT_EQ(p.kcp.Send(Message(1, 2 * mss + 1)), 0);
+    p.kcp.Update(1000);
+    for (uint32_t sn : {2u, 1u, 0u}) ASSERT_EQ(p.kcp.Input(Segment(7, 82, 0, 128, 1000, sn, 0), true, false), 0);
+    ASSERT_EQ(p.kcp.WaitSnd(), 0);
+    // A peer's segment longer than ordinary ones (on the frg 2 segment), read and given back: its
+    // array is dropped.
+    ASSERT_EQ(p.kcp.Input(Segment(7, 81, 0, 128, 1, 0, 0, std::vector<uint8_t>(5000, 4)), true, false), 0);
+    std::vector<uint8_t> buf(5000);
+    ASSERT_EQ(p.kcp.Recv(buf), 5000);
+    p.kcp.Flush(true);  // its acknowledgement, so the next datagram starts with data
+
+    p.kcp.SendEmptyMessage();  // on the segment without an array
+    p.kcp.SendEmptyMessage();  // on the frg 1 segment
+    ASSERT_EQ(p.kcp.Send(std::vector<uint8_t>{9}), 0);
+    p.out.clear();
+    p.kcp.Update(1010);
+    std::vector<Decoded> pushes;
+    for (auto& d : p.out)
+        for (auto& s : Decode(d))
+            if (s.cmd == 81) pushes.push_back(s);
+    ASSERT_EQ(pushes.size(), 3u);
+    for (const Decoded& s : pushes) EXPECT_EQ(s.frg, 0u) << "sn " << s.sn;
+    EXPECT_EQ(pushes[0].len, 0u);
+    EXPECT_EQ(pushes[1].len, 0u);
+    EXPECT_EQ(pushes[2].len, 1u);
 }

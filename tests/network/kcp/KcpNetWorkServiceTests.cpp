@@ -114,7 +114,7 @@ TEST(KcpNetWorkService, EngineSettingsFromTheConfiguration) {
         int expectFragments;
     } cases[] = {
         {0, 0, 1400, 10, 32, 128, 1376, 10, 128},  // the receive window keeps its floor of 128
-        {1024, 1024, 1400, 10, 1024, 1024, 1376, 10, 255},
+        {1024, 1024, 1400, 10, 1024, 1024, 1376, 10, 128},  // 128 until the peer announces more
         {8, 4, 40, 5, 8, 128, 1176, 10, 128},  // an MTU below 50 keeps 1200
         {0, 0, 1200, 6000, 32, 128, 1176, 5000, 128},
     };
@@ -145,16 +145,28 @@ TEST(KcpNetWorkService, EngineSettingsFromTheConfiguration) {
 }
 
 TEST(KcpNetWorkService, OversizedMessageIsReportedNotSentSilently) {
-    sandbox::KcpPeer peer;
-    KcpNetWorkService service;
-    Received r;
-    InitService(service, Config(peer.Port()), r);
-    service.DoConnect(boost::asio::ip::make_address("127.0.0.1"));
-    engine::LogCapture log;
-    service.AddToSendQueue(SessionMessage(3, std::vector<uint8_t>(size_t(service.MaxMessageSize()), 1)));
-    service.Update();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "exceeds the limit"));
-    service.TryDoClose();
+    struct Case {
+        int fragments;
+        const char* logged;
+    } cases[] = {
+        {129, "message of 129 fragments exceeds the 128 the peer's receive window reassembles"},
+        {256, "exceeds the limit of 350880 bytes"},
+    };
+    for (const Case& c : cases) {
+        sandbox::KcpPeer peer;
+        KcpNetWorkService service;
+        Received r;
+        InitService(service, Config(peer.Port()), r);
+        service.DoConnect(boost::asio::ip::make_address("127.0.0.1"));
+        engine::LogCapture log;
+        const int mss = service.KcpConnection()->Mss();
+        // The session message's op byte and header make the last fragment.
+        service.AddToSendQueue(SessionMessage(3, std::vector<uint8_t>(size_t((c.fragments - 1) * mss), 1)));
+        service.Update();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << c.fragments;
+        EXPECT_EQ(service.KcpConnection()->WaitSnd(), 0) << c.fragments;
+        service.TryDoClose();
+    }
 }
 
 TEST(KcpNetWorkService, ReceiveFailureIsReported) {
