@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
@@ -32,6 +33,8 @@ protected:
     std::filesystem::path dir;
 };
 
+std::string Header(const std::string& text) { return WsReliableMsgCacheImpl::ToBase64(text) + "\n"; }
+
 }  // namespace
 
 TEST_F(ReliableCacheTest, RecordsRoundTripThroughTheUsersFile) {
@@ -41,14 +44,17 @@ TEST_F(ReliableCacheTest, RecordsRoundTripThroughTheUsersFile) {
     EXPECT_TRUE(store.Query().empty());  // no file yet
 
     store.InsertOrReplaceAll({TopicData{3, 10, 12}});
-    EXPECT_EQ(engine::File::ReadAllText(store.SavePath()), "SWQ6MztMb2NhbDoxMDtTZXJ2ZXI6MTI=\n");
+    const std::string record = "SWQ6MztMb2NhbDoxMDtTZXJ2ZXI6MTI=\n";
+    EXPECT_EQ(engine::File::ReadAllText(store.SavePath()),
+              Header("Format:2;Count:1;Sum:" + engine::Sha256Hex(record)) + record);
     EXPECT_EQ(WsReliableMsgCacheImpl::FromBase64("SWQ6MztMb2NhbDoxMDtTZXJ2ZXI6MTI="), "Id:3;Local:10;Server:12");
     auto records = store.Query();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0], (TopicData{3, 10, 12}));
 
     store.InsertOrReplaceAll({});
-    EXPECT_EQ(engine::File::ReadAllText(store.SavePath()), "");
+    EXPECT_EQ(engine::File::ReadAllText(store.SavePath()), Header("Format:2;Count:0;Sum:" + engine::Sha256Hex("")));
+    EXPECT_TRUE(store.Query().empty());
     // Only the file itself is left in the folder: it is replaced, not rewritten in place.
     int files = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir / "u42")) ++files;
@@ -86,6 +92,61 @@ TEST_F(ReliableCacheTest, ADamagedFileReadsAsNoFile) {
     // Unknown properties and empty pieces are no damage.
     engine::File::WriteAllText(store.SavePath(), good + line(";Server:12;Extra:x;Local:10;Id:2;"));
     EXPECT_EQ(store.Query(), (std::vector<TopicData>{{1, 5, 6}, {2, 10, 12}}));
+}
+
+TEST_F(ReliableCacheTest, AFileCutOrChangedBetweenItsLinesIsDamaged) {
+    WsReliableMsgCacheImpl store;
+    store.Setup("u1");
+    store.InsertOrReplaceAll({TopicData{1, 5, 6}, TopicData{2, 10, 12}, TopicData{3, 7, 7}});
+    const std::string whole = engine::File::ReadAllText(store.SavePath());
+    auto check = [&](const std::string& file, const std::string& what) {
+        engine::File::WriteAllText(store.SavePath(), file);
+        engine::LogCapture log;
+        EXPECT_TRUE(store.Query().empty()) << what;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ignored damaged reliable counters")) << what;
+    };
+    // Every cut, those on a line boundary included (an empty file is an empty store of either form).
+    size_t boundaries = 0;
+    for (size_t len = 1; len < whole.size(); ++len) {
+        if (whole[len - 1] == '\n') ++boundaries;
+        check(whole.substr(0, len), "cut at " + std::to_string(len));
+    }
+    EXPECT_EQ(boundaries, 3u);  // after the header and after each record but the last
+    const size_t second = whole.find('\n', whole.find('\n') + 1) + 1;
+    const size_t third = whole.find('\n', second) + 1;
+    check(whole.substr(0, second) + whole.substr(third), "a record line dropped");
+    check(whole.substr(0, second) + whole.substr(third) + whole.substr(second, third - second), "lines reordered");
+    check(whole + whole.substr(second, third - second), "a record line added");
+
+    engine::File::WriteAllText(store.SavePath(), whole);
+    EXPECT_EQ(store.Query(), (std::vector<TopicData>{{1, 5, 6}, {2, 10, 12}, {3, 7, 7}}));
+}
+
+TEST_F(ReliableCacheTest, AFileWithoutTheHeaderStillLoads) {
+    WsReliableMsgCacheImpl store;
+    store.Setup("u1");
+    auto line = [](const std::string& text) { return WsReliableMsgCacheImpl::ToBase64(text) + "\n"; };
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<TopicData> records;
+    } cases[] = {
+        {"one record", "SWQ6MztMb2NhbDoxMDtTZXJ2ZXI6MTI=\n", {{3, 10, 12}}},
+        {"two records", line("Id:1;Local:5;Server:6") + line("Id:2;Local:10;Server:12"), {{1, 5, 6}, {2, 10, 12}}},
+        {"line feeds after carriage returns", WsReliableMsgCacheImpl::ToBase64("Id:1;Local:5;Server:6") + "\r\n", {{1, 5, 6}}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases) {
+        engine::File::WriteAllText(store.SavePath(), c.file);
+        engine::LogCapture log;
+        EXPECT_EQ(store.Query(), c.records) << c.what;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << c.what;
+    }
+    // Saving again writes the checked form.
+    engine::File::WriteAllText(store.SavePath(), cases[1].file);
+    store.InsertOrReplaceAll(store.Query());
+    EXPECT_EQ(engine::File::ReadAllText(store.SavePath()),
+              Header("Format:2;Count:2;Sum:" + engine::Sha256Hex(cases[1].file)) + cases[1].file);
 }
 
 TEST_F(ReliableCacheTest, TopicsOfADamagedFileResyncFromTheServer) {
