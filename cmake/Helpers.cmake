@@ -24,6 +24,7 @@ function(client_test_suite name dir)
   endif()
   if(client IN_LIST ARGN)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/DomainSetup.cpp)  # the domains registered, as at start-up
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/DataFolderPerTest.cpp)  # a data folder of its own per test
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -65,6 +65,7 @@
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/UserData.h"
 #include "network/kcp/ThreadMediator.h"
+#include "network/reliable/WsReliableMsgCacheImpl.h"
 #include "platform/DesktopAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "sandbox/account/AccountService.h"
@@ -215,10 +216,17 @@ void RegisterLoginScenes() {
 
 // A login kept from an earlier run belongs to an account of an earlier sandbox: the fresh
 // account service takes it back, as a real service would still know it.
+// Its stored push counters come from the earlier sandbox too: the fresh game server continues
+// that numbering.
 void RestoreReturningUser(sandbox::SandboxHost& host) {
-    for (const auto& record : {LoginHelper::GetLoginUserInfo(), LoginHelper::GetGuestUserInfo()})
-        if (record && record->token && host.RestoreAccount(record->userId, *record->token))
-            engine::Log::Info("client: returning user " + std::to_string(record->userId) + " (stored login)");
+    for (const auto& record : {LoginHelper::GetLoginUserInfo(), LoginHelper::GetGuestUserInfo()}) {
+        if (!record || !record->token || !host.RestoreAccount(record->userId, *record->token)) continue;
+        engine::Log::Info("client: returning user " + std::to_string(record->userId) + " (stored login)");
+        Social::WS::WsReliableMsgCacheImpl counters;
+        counters.Setup(std::to_string(record->userId));
+        for (const auto& topic : counters.Query())
+            if (topic.Local > 0) host.Game().ResumeNumbering(int32_t(record->userId), uint32_t(topic.Local));
+    }
 }
 
 std::string ReadFile(const std::string& path) {

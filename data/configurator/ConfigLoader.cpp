@@ -61,6 +61,12 @@ std::mutex versionsWriteMutex;
 uint64_t versionsWriteSeq = 0;      // main thread
 uint64_t versionsWrittenSeq = 0;    // under the mutex
 int32_t pendingVersionWrites = 0;  // main thread
+// The path and text of the latest versions write while any is pending (main thread): a load of
+// that path reads it, not the file the pool has yet to replace.
+struct PendingVersions {
+    std::string path, text;
+};
+std::optional<PendingVersions> pendingVersions;
 
 // Counted down on the main thread once the pool has handed the finished write back.
 engine::Task<void> WriteVersionsOnPool(std::string path, std::string text, uint64_t seq) {
@@ -76,7 +82,7 @@ engine::Task<void> WriteVersionsOnPool(std::string path, std::string text, uint6
         }
     });
     co_await std::move(write);
-    --pendingVersionWrites;
+    if (--pendingVersionWrites == 0) pendingVersions.reset();
 }
 
 std::optional<ConfigLoader::Bytes> ReadBounded(const std::string& path) {
@@ -173,6 +179,10 @@ void ConfigLoader::WriteNewestConfig(const std::string& moduleName, const std::o
 engine::Task<std::shared_ptr<::ConfigVersions>> ConfigLoader::LoadVersionsAsync() {
     std::optional<std::string> path;
     if (!DownloadPath.empty()) path = DownloadPath + "/" + ConfigVersions;
+    if (pendingVersions && path == pendingVersions->path) {
+        const std::string& text = pendingVersions->text;
+        co_return Deserialize<::ConfigVersions>(Bytes(text.begin(), text.end()));
+    }
     auto bytes = co_await LoadFileContentAsync(std::move(path), ConfigVersions);
     if (!bytes || bytes->empty()) co_return nullptr;
     co_return Deserialize<::ConfigVersions>(*bytes);
@@ -189,6 +199,7 @@ void ConfigLoader::WriteVersions(const ::ConfigVersions& versions) {
     std::string path = DownloadPath + "/" + ConfigVersions;
     uint64_t seq = ++versionsWriteSeq;
     ++pendingVersionWrites;
+    pendingVersions = PendingVersions{path, text};
     WriteVersionsOnPool(std::move(path), std::move(text), seq).Forget();
 }
 

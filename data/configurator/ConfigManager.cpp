@@ -56,10 +56,7 @@ engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVer
     engine::HashSet<std::string> names;
     for (const auto& e : entries) names.Add(e.modelName.value_or(""));
     needSyncConfigs = std::move(names);
-    if (!versions) {
-        versions = co_await ConfigLoader::LoadVersionsAsync();
-        if (!versions) versions = std::make_shared<ConfigVersions>();
-    }
+    if (!versions) co_await LoadVersions();
     if (entries.empty()) {
         // Nothing to fetch: the synchronisation is complete now.
         Complete();
@@ -80,6 +77,21 @@ engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVer
         }
     }
     if (!current.empty()) AddConfigFinish(current);
+}
+
+engine::Task<void> ConfigManager::LoadVersions() {
+    for (;;) {
+        const uint64_t completions = completions_;
+        auto loaded = co_await ConfigLoader::LoadVersionsAsync();
+        // Another publication or download may have loaded (and added to) the record meanwhile:
+        // that one is kept. One that completed meanwhile wrote a newer record than the one read:
+        // it is read again. So no entry is lost.
+        if (versions) co_return;
+        if (completions == completions_) {
+            versions = loaded ? loaded : std::make_shared<ConfigVersions>();
+            co_return;
+        }
+    }
 }
 
 bool ConfigManager::CheckLocalConfigMeta(const ConfigVersion& configMeta) {
@@ -107,10 +119,7 @@ engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion co
         versions->data.emplace();
         engine::Log::Exception(engine::InvalidOperationException("[ConfigManager] versions.data is null"));
     }
-    if (!versions) {
-        versions = co_await ConfigLoader::LoadVersionsAsync();
-        if (!versions) versions = std::make_shared<ConfigVersions>();
-    }
+    if (!versions) co_await LoadVersions();
     // The file first: a failed write must not be recorded as current.
     try {
         ConfigLoader::WriteNewestConfig(name, content);
@@ -155,6 +164,7 @@ void ConfigManager::Complete() {
     if (versions) {
         ConfigLoader::WriteVersions(*versions);
         versions.reset();
+        ++completions_;
     }
     isAllSyncDone_ = true;
     if (OnAllSyncDone) OnAllSyncDone();

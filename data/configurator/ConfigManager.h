@@ -5,7 +5,8 @@
 // Beyond the plain algorithm: server-supplied model names are checked before they become paths
 // and download URLs other than http(s) are not requested (both logged, the model stays pending);
 // a model's version is recorded only after its file was written; an empty publication completes
-// at once.
+// at once; loads of the versions record that overlap keep the first record in place, and a load
+// while a versions write is pending reads what that write holds.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     static void Reset();
 
 private:
+    // Loads the versions record unless one is in place when the load ends.
+    static engine::Task<void> LoadVersions();
     static bool CheckLocalConfigMeta(const ConfigVersion& configMeta);
     static void RequestConfigContent(const ConfigVersion& meta);
     static engine::Task<void> OnRequestConfigContentSuccess(ConfigVersion configMeta, std::vector<uint8_t> content);
@@ -54,4 +57,5 @@ private:
     static inline std::shared_ptr<ConfigVersions> versions;
     static inline engine::HashSet<std::string> needSyncConfigs;
     static inline bool isAllSyncDone_ = false;
+    static inline uint64_t completions_ = 0;  // versions records written and dropped
 };

@@ -407,8 +407,8 @@ std::string DateTime::ToString(std::string_view format, const CultureInfo& cultu
         return n;
     };
     auto appendOffset = [&](int digitsForm) {
-        // The local offset whatever the Kind: the runtime prints it for a Utc value too ("z").
-        int64_t offsetTicks = LocalOffset().Ticks();
+        // A Utc value's offset is zero; Local and Unspecified values print the local offset.
+        int64_t offsetTicks = value.kind_ == DateTimeKind::Utc ? 0 : LocalOffset().Ticks();
         out.push_back(offsetTicks < 0 ? '-' : '+');
         if (offsetTicks < 0) offsetTicks = -offsetTicks;
         const int64_t h = offsetTicks / TimeSpan::TicksPerHour;

@@ -185,8 +185,8 @@ public:
     // specifiers yyyy yy y MM M dd d HH H hh h mm m ss s f..fffffff F..FFFFFFF tt t, quoted
     // literals and \x, '/' ':' as themselves, and the standard forms "d", "D", "f", "F", "g", "G",
     // "m", "o", "r", "s", "t", "T", "u", "U", "y". "r" converts nothing (only an offset value would
-    // be), "U" converts to UTC first, "z".."zzz" print the local offset for every Kind (Utc too,
-    // as the runtime does). A bad format is FormatException.
+    // be), "U" converts to UTC first, "z".."zzz" print "+0", "+00", "+00:00" for a Utc value
+    // and the local offset for the other Kinds. A bad format is FormatException.
     std::string ToString() const;
     std::string ToString(std::string_view format) const;
     // The same in a culture: its standard patterns ("d", "D", "f", "F", "g", "G", "m", "t", "T",

@@ -134,9 +134,15 @@ Status ParseFloating(std::string_view s, T& result) {
             ++j;
         }
         if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+            // The runtime's clamp: an exponent above 1000 counts as 9999, whatever the digits
+            // before it ("0.<2000 zeros>1e2000" is infinity, not 0.1).
             while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-                if (exponent < 100000) exponent = exponent * 10 + (s[j] - '0');
+                exponent = exponent * 10 + (s[j] - '0');
                 ++j;
+                if (exponent > 1000) {
+                    exponent = 9999;
+                    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+                }
             }
             if (expNegative) exponent = -exponent;
             i = j;

@@ -53,10 +53,30 @@ private:
     int fd_;
 };
 
+std::atomic<bool> readFaultSet{false};
+std::mutex readFaultMutex;
+File::ReadFault readFault;  // under readFaultMutex
+
+// Opens for reading, or fails with the errno the read-fault hook injects.
+int OpenForRead(const std::string& path) {
+    if (readFaultSet.load(std::memory_order_acquire)) {
+        File::ReadFault hook;
+        {
+            std::lock_guard lock(readFaultMutex);
+            hook = readFault;
+        }
+        if (int err = hook ? hook(path) : 0; err != 0) {
+            errno = err;
+            return -1;
+        }
+    }
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 template <typename Container>
 Container ReadAll(std::string_view path) {
     std::string p(path);
-    Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(OpenForRead(p));
     if (fd.get() < 0) Fail("Could not read file", path, errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) Fail("Could not read file", path, errno);
@@ -231,6 +251,12 @@ void File::WriteAllTextAtomic(std::string_view path, std::string_view text, std:
 
 void File::WriteAllBytesAtomic(std::string_view path, std::span<const uint8_t> bytes, std::string_view tempPath) {
     WriteAtomic(path, bytes.data(), bytes.size(), tempPath);
+}
+
+void File::SetReadFault(ReadFault fault) {
+    std::lock_guard lock(readFaultMutex);
+    readFaultSet.store(static_cast<bool>(fault), std::memory_order_release);
+    readFault = std::move(fault);
 }
 
 void File::Move(std::string_view from, std::string_view to) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file and directory helpers. Failures throw engine::IOException naming the path.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ public:
     static int64_t Length(std::string_view path);
     static int64_t GetLastWriteTimeUnixMillis(std::string_view path);
     static int64_t GetLastAccessTimeUnixMillis(std::string_view path);
+
+    // Fault injection for tests: while set, each open of a file for reading first asks the
+    // hook; a non-zero errno it returns fails that open as the system would. Empty clears it.
+    using ReadFault = std::function<int(std::string_view path)>;
+    static void SetReadFault(ReadFault fault);
 };
 
 struct DirectoryEntry {

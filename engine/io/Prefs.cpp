@@ -146,23 +146,38 @@ private:
     size_t pos_ = 0;
 };
 
-enum class FileState { Missing, Valid, Corrupt };
+// Unreadable: the file may be intact but could not be read (an I/O error, too many open
+// files, ...): it is never taken for corruption.
+enum class FileState { Missing, Valid, Corrupt, Unreadable };
 
 template <typename Map, typename Value>
-FileState ReadStore(const std::string& path, Map& out, std::string& reason) {
-    if (!PathExists(path)) return FileState::Missing;
+FileState ReadStoreOnce(const std::string& path, Map& out, std::string& reason) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileState::Missing;
+        reason = std::strerror(errno);
+        return FileState::Unreadable;
+    }
     std::vector<uint8_t> bytes;
     try {
         bytes = File::ReadAllBytes(path);
     } catch (const IOException& e) {
         reason = e.what();
-        return FileState::Corrupt;
+        return FileState::Unreadable;
     }
     std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     Map parsed;
     if (!Parser(data).template Parse<Map, Value>(parsed, reason)) return FileState::Corrupt;
     out = std::move(parsed);
     return FileState::Valid;
+}
+
+// A read that fails is tried once more before the file counts as unreadable.
+template <typename Map, typename Value>
+FileState ReadStore(const std::string& path, Map& out, std::string& reason) {
+    FileState state = ReadStoreOnce<Map, Value>(path, out, reason);
+    if (state == FileState::Unreadable) state = ReadStoreOnce<Map, Value>(path, out, reason);
+    return state;
 }
 
 // Writes and flushes `path` (not atomic by itself).
@@ -238,10 +253,30 @@ void Prefs::Load() {
     const std::string bak = path_ + ".bak";
     std::string reason;
 
+    // Nothing is moved, removed or rewritten until the file and (when it is needed) the
+    // temporary file and the backup have been read: a file that could not be read may hold
+    // the last save.
+    auto fail = [&](const std::string& path, const std::string& why) {
+        entries_.clear();
+        loadError_ = "could not read " + path + " (" + why + ")";
+        Log::Error("Prefs: " + loadError_ + "; every file is left as it is and nothing is saved");
+    };
+
     FileState main = ReadStore<Map, Value>(path_, entries_, reason);
+    if (main == FileState::Unreadable) return fail(path_, reason);
     if (main == FileState::Valid) {
         if (PathExists(tmp)) ::unlink(tmp.c_str());  // an unfinished save; the file is the saved state
         return;
+    }
+
+    Map fromTemp, fromBackup;
+    std::string tmpReason, bakReason;
+    FileState temp = ReadStore<Map, Value>(tmp, fromTemp, tmpReason);
+    if (temp == FileState::Unreadable) return fail(tmp, tmpReason);
+    FileState backup = FileState::Missing;
+    if (temp != FileState::Valid) {
+        backup = ReadStore<Map, Value>(bak, fromBackup, bakReason);
+        if (backup == FileState::Unreadable) return fail(bak, bakReason);
     }
 
     bool rewrite = false;
@@ -264,9 +299,8 @@ void Prefs::Load() {
         rewrite = true;
     }
 
-    std::string tmpReason;
-    FileState temp = ReadStore<Map, Value>(tmp, entries_, tmpReason);
     if (temp == FileState::Valid) {
+        entries_ = std::move(fromTemp);
         try {
             Rename(tmp, path_);
             SyncFolder(folder_);
@@ -277,8 +311,8 @@ void Prefs::Load() {
         Log::Warning("Prefs: restored " + std::to_string(entries_.size()) + " keys from unfinished save " + tmp);
     } else {
         if (temp == FileState::Corrupt) ::unlink(tmp.c_str());  // an interrupted write, nothing to keep
-        std::string bakReason;
-        if (ReadStore<Map, Value>(bak, entries_, bakReason) == FileState::Valid) {
+        if (backup == FileState::Valid) {
+            entries_ = std::move(fromBackup);
             Log::Warning("Prefs: restored " + std::to_string(entries_.size()) + " keys from backup " + bak);
             rewrite = true;
         }
@@ -347,6 +381,10 @@ bool Prefs::Save() {
     {
         std::lock_guard lock(mutex_);
         if (version_ == savedVersion_) return true;
+        if (!loadError_.empty()) {
+            Log::Error("Prefs: not saved: " + loadError_);
+            return false;
+        }
         text = Serialize(entries_);
         version = version_;
     }

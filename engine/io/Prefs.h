@@ -13,7 +13,9 @@
 // Saving writes "<file>.tmp", flushes it, renames the current file to "<file>.bak", renames the
 // temporary file into place and flushes the folder; a write that fails removes "<file>.tmp". Loading takes the first valid one of the
 // file, the temporary file and the backup. A corrupt file is logged, kept as
-// "<file>.corrupt-<n>" and replaced; a missing one is an empty store.
+// "<file>.corrupt-<n>" and replaced; a missing one is an empty store. A file that cannot be
+// read (an I/O error, tried twice) is not corrupt: the load fails (LoadError), every file
+// stays as it is, the store starts empty in memory and Save writes nothing.
 //
 // Reads and writes may come from any thread (one mutex); Save may run on a worker.
 #include <cstdint>
@@ -54,6 +56,8 @@ public:
     bool Save();
 
     std::string FilePath() const { return path_; }
+    // Why the stored files could not be read at opening; empty when they were.
+    const std::string& LoadError() const { return loadError_; }
 
     // The app's store, in Paths::PersistentDataPath(), opened on first use.
     static Prefs& Shared();
@@ -75,6 +79,7 @@ private:
     mutable std::mutex mutex_;  // guards entries_, version_, savedVersion_
     std::mutex saveMutex_;      // one writer of the files at a time
     Map entries_;
+    std::string loadError_;  // set by Load only
     uint64_t version_ = 0;
     uint64_t savedVersion_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/app/ConfigSync.h"
 
+#include <vector>
+
 #include "data/configurator/ConfigUpdateModes.h"
 #include "data/configurator/ConfigVersions.h"
 #include "engine/base/Exceptions.h"
@@ -24,6 +26,22 @@ engine::Task<void> Download(std::string url, std::function<void(std::vector<uint
     HttpClient client(settings);
     auto resp = co_await client.Get(client.MakeReq());
     if (resp.successful() && resp.data && !resp.data->empty()) onSuccess(std::move(*resp.data));
+}
+
+// The required modules of every sync still waiting. The manager reports received modules to
+// the latest sync's mode only, so each report goes to all of them: a sync that a later one
+// overlapped still sees its modules arrive.
+std::vector<std::weak_ptr<std::set<std::string>>>& Waiting() {
+    static std::vector<std::weak_ptr<std::set<std::string>>> waiting;
+    return waiting;
+}
+
+void Received(const std::vector<std::string>& names) {
+    auto& waiting = Waiting();
+    std::erase_if(waiting, [](const auto& w) { return w.expired(); });
+    for (const auto& w : waiting)
+        if (auto remaining = w.lock())
+            for (const auto& name : names) remaining->erase(name);
 }
 
 }  // namespace
@@ -54,15 +72,12 @@ engine::Task<void> ConfigSync::HandleConfigSync(const ws_proto::GeneralMsgData& 
 engine::Task<void> ConfigSync::HandleConfigSync(std::shared_ptr<ConfigVersions> versions, std::set<std::string> required,
                                                 engine::CancellationToken cancellation) {
     auto remaining = std::make_shared<std::set<std::string>>(std::move(required));
-    std::weak_ptr<std::set<std::string>> tracker = remaining;
+    Waiting().push_back(remaining);
     auto mode = std::make_shared<WsConfigUpdateMode>(
         [](const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
             ReqConfigByHttp(url, std::move(onSuccess));
         },
-        [tracker](const std::vector<std::string>& names) {
-            if (auto r = tracker.lock())
-                for (const auto& name : names) r->erase(name);
-        });
+        &Received);
     co_await ConfigManager::Initialize(mode);
     WsConfigUpdateMode::UpdateLocalConfig(std::move(versions)).Forget();
     // Made outside the co_await expression: GCC 12 destroys a capturing temporary of an awaited

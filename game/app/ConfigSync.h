@@ -1,6 +1,9 @@
 #pragma once
 // The configuration versions the server pushes at login ("game.config.sync"), handed to the
 // configuration manager: completes when every module the server marks as required has arrived.
+// Syncs may overlap (a reconnect pushes again): each one completes when its own required modules
+// have arrived, whichever sync's publication brought them, and the versions file keeps the
+// entries of both.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/base/Exceptions.h"
+#include "engine/base/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
@@ -22,6 +23,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
         if (end == std::string::npos) return parts;
         start = end + 1;
     }
+}
+
+// The first line of a file written with a whole-file check: the base64 text of
+// "Format:2;Count:<records>;Sum:<SHA-256 hex of every byte after this line>".
+constexpr std::string_view kFormatPrefix = "Format:2;";
+
+std::string HeaderText(size_t count, std::string_view body) {
+    return std::string(kFormatPrefix) + "Count:" + std::to_string(count) + ";Sum:" + engine::Sha256Hex(body);
 }
 
 int32_t ParseInt32(const std::string& text) {
@@ -55,9 +64,9 @@ void WsReliableMsgCacheImpl::Save(const std::vector<TopicData>& topicDataList) {
         engine::Log::Warning("reliable counters not saved: the store has no user");
         return;
     }
-    std::string text;
-    for (const TopicData& item : topicDataList) text += ToBase64(SerializeObject(item)) + "\n";
-    engine::File::WriteAllTextAtomic(savePath_, text);
+    std::string body;
+    for (const TopicData& item : topicDataList) body += ToBase64(SerializeObject(item)) + "\n";
+    engine::File::WriteAllTextAtomic(savePath_, ToBase64(HeaderText(topicDataList.size(), body)) + "\n" + body);
 }
 
 std::vector<TopicData> WsReliableMsgCacheImpl::Load() {
@@ -69,7 +78,23 @@ std::vector<TopicData> WsReliableMsgCacheImpl::Load() {
     if (!text.empty() && text.back() != '\n') damage = "the last line is incomplete";
     std::vector<std::string> lines = Split(text, '\n');
     lines.pop_back();  // after the last line feed
-    for (size_t i = 0; i < lines.size() && damage.empty(); ++i) {
+    // A file with a header line holds the count and checksum of the lines after it, so a cut
+    // between two lines is seen; a file without one (the earlier form) has only its lines.
+    size_t first = 0;
+    if (damage.empty() && !lines.empty()) {
+        std::string header;
+        try {
+            header = FromBase64(lines[0]);
+        } catch (const std::exception&) {
+        }
+        if (header.rfind(kFormatPrefix, 0) == 0) {
+            first = 1;
+            std::string_view body(text);
+            body.remove_prefix(lines[0].size() + 1);
+            if (header != HeaderText(lines.size() - 1, body)) damage = "the lines do not match the header's count and sum";
+        }
+    }
+    for (size_t i = first; i < lines.size() && damage.empty(); ++i) {
         std::string line = lines[i];
         if (!line.empty() && line.back() == '\r') line.pop_back();
         try {

@@ -1,11 +1,14 @@
 #pragma once
 // File store of one user's per-topic counters: the persistent data folder, then "/<userId>",
 // then the file "UmVsaWFibGU=". One line per record, each the base64 text of
-// "Id:{0};Local:{1};Server:{2}". The file is replaced atomically and read strictly: a line
-// that is not whole Base64, a record without one of its three properties or with a value that
-// is not a decimal integer, or a last line without its line feed makes the file damaged, and a
-// damaged file reads as no file (with a warning), so its topics resync from the server. Main
-// thread only; synchronous.
+// "Id:{0};Local:{1};Server:{2}", after a first line that is the base64 text of
+// "Format:2;Count:<records>;Sum:<SHA-256 hex of the record lines>". The file is replaced
+// atomically and read strictly: a header that does not match its lines (a file cut between two
+// lines), a line that is not whole Base64, a record without one of its three properties or with
+// a value that is not a decimal integer, or a last line without its line feed makes the file
+// damaged, and a damaged file reads as no file (with a warning), so its topics resync from the
+// server. A file without the header line (written before it existed) is read line by line as
+// before. Main thread only; synchronous.
 #include <string>
 #include <vector>
 

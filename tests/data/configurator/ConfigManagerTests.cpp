@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "data/configurator/ConfigUpdateModes.h"
 #include "data/configurator/PublishConfigResult.h"
@@ -206,6 +207,57 @@ TEST_F(ConfigManagerTest, TwoPublicationsShareOneVersionsRecord) {
     EXPECT_TRUE(ConfigManager::IsAllSyncDone());
     std::string stored = StoredVersions();
     for (const char* name : {"a", "b", "c"})
+        EXPECT_NE(stored.find(std::string(R"("modelName":")") + name + "\""), std::string::npos) << stored;
+}
+
+// Downloads that end after a synchronisation completed each load the versions record again;
+// when they overlap, or a versions write is still on its way to the file, no entry is lost.
+TEST_F(ConfigManagerTest, DownloadsEndingTogetherAfterACompletionKeepEveryEntry) {
+    for (bool writeLanded : {false, true}) {
+        SCOPED_TRACE(writeLanded ? "the completing write landed first" : "the completing write still pending");
+        ConfigManager::Reset();
+        StoreVersions(R"({"data":[{"modelName":"old","latestVersion":1}],"controllerVersion":"1"})");
+        std::vector<std::pair<std::string, std::function<void(std::vector<uint8_t>)>>> held;
+        auto hold = [&held](const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
+            held.emplace_back(url.substr(url.find("/config/models/") + 15), std::move(onSuccess));
+        };
+        Await(ConfigManager::Initialize(std::make_shared<WsConfigUpdateMode>(hold, [](const auto&) {})));
+        std::set<std::string> updated;
+        ConfigManager::OnConfigUpdated = [&updated](const std::string& name) { updated.insert(name); };
+        auto release = [&held](const std::string& model) {
+            for (auto& [name, onSuccess] : held)
+                if (name == model) onSuccess(Bytes(R"({"x":1})"));
+        };
+        Await(WsConfigUpdateMode::UpdateLocalConfig(Publication({{"a", 1, 0}, {"b", 1, 0}, {"c", 1, 0}})));
+        // A later publication of "a" alone: its download completes it while b and c are out.
+        Await(WsConfigUpdateMode::UpdateLocalConfig(Publication({{"a", 1, 0}})));
+        release("a/1");
+        ASSERT_TRUE(TickUntil([] { return ConfigManager::IsAllSyncDone(); }));
+        if (writeLanded) StoredVersions();
+        release("b/1");
+        release("c/1");
+        ASSERT_TRUE(TickUntil([&] { return updated.size() == 3; }));
+        const std::string stored = StoredVersions();
+        for (const char* name : {"old", "a", "b", "c"})
+            EXPECT_NE(stored.find(std::string(R"("modelName":")") + name + "\""), std::string::npos) << stored;
+        held.clear();
+    }
+}
+
+// Two syncs of the game at once (a reconnect pushes the versions again): both finish and the
+// versions file keeps the entries of both.
+TEST_F(ConfigManagerTest, TwoConcurrentSyncsKeepEveryVersionEntry) {
+    StoreVersions(R"({"data":[{"modelName":"old","latestVersion":1}],"controllerVersion":"1"})");
+    for (const char* name : {"a", "b", "c", "d", "e"}) server_->Publish(name, 1, R"({"x":1})");
+    server_->SetFault("b", Fault::Delay, 50);
+    server_->SetFault("e", Fault::Delay, 50);
+    auto first = ConfigSync::HandleConfigSync(Publication({{"a", 1, 0}, {"b", 1, 0}, {"e", 1, 0}}), {"a", "b", "e"});
+    auto second = ConfigSync::HandleConfigSync(Publication({{"c", 1, 0}, {"d", 1, 0}}), {"c", "d"});
+    ASSERT_TRUE(TickUntil([&] { return first.IsCompleted() && second.IsCompleted(); }));
+    first.GetResult();
+    second.GetResult();
+    const std::string stored = StoredVersions();
+    for (const char* name : {"old", "a", "b", "c", "d", "e"})
         EXPECT_NE(stored.find(std::string(R"("modelName":")") + name + "\""), std::string::npos) << stored;
 }
 

@@ -220,8 +220,8 @@ TEST_F(DateTimeTest, CultureTexts) {
     EXPECT_THROW(engine::CultureInfo::GetCultureInfo("xx-YY"), engine::ArgumentException);
 }
 
-// "r" prints the value's own clock, "U" converts to UTC first, "z" forms print the local offset
-// for every Kind, "K" only for Local.
+// "r" prints the value's own clock, "U" converts to UTC first, "z" forms print a zero offset for
+// a Utc value and the local offset for the others, "K" "Z" for Utc and the offset only for Local.
 TEST_F(DateTimeTest, KindDependentFormats) {
     clock_->SetLocalOffsetSeconds(8 * 3600);
     const int64_t ticks = DateTime(2024, 1, 2, 3, 4, 5).Ticks();
@@ -238,11 +238,16 @@ TEST_F(DateTimeTest, KindDependentFormats) {
         {utc, "U", "Tuesday, 02 January 2024 03:04:05"},
         {local, "U", "Monday, 01 January 2024 19:04:05"},
         {plain, "U", "Monday, 01 January 2024 19:04:05"},
-        {utc, "zzz", "+08:00"},
-        {utc, "zz", "+08"},
-        {utc, "HH z", "03 +8"},
+        {utc, "zzz", "+00:00"},
+        {utc, "zz", "+00"},
+        {utc, "HH z", "03 +0"},
+        {utc, "%z", "+0"},
+        {utc, "yyyy-MM-ddTHH:mm:sszzz", "2024-01-02T03:04:05+00:00"},
         {local, "zzz", "+08:00"},
+        {local, "zz", "+08"},
+        {local, "%z", "+8"},
         {plain, "zzz", "+08:00"},
+        {plain, "%z", "+8"},
         {utc, "%K", "Z"},
         {local, "%K", "+08:00"},
         {plain, "[K]", "[]"},
@@ -252,8 +257,10 @@ TEST_F(DateTimeTest, KindDependentFormats) {
             << c.format << " of kind " << static_cast<int>(c.value.Kind());
     }
     clock_->SetLocalOffsetSeconds(-(5 * 3600 + 1800));
-    EXPECT_EQ(utc.ToString("zzz"), "-05:30");
-    EXPECT_EQ(utc.ToString("%z"), "-5");
+    EXPECT_EQ(utc.ToString("zzz"), "+00:00");
+    EXPECT_EQ(local.ToString("zzz"), "-05:30");
+    EXPECT_EQ(plain.ToString("%z"), "-5");
+    EXPECT_EQ(plain.ToString("zz"), "-05");
     EXPECT_EQ(local.ToString("U"), "Tuesday, 02 January 2024 08:34:05");
 }
 

@@ -124,6 +124,26 @@ TEST(ParseTest, DoubleGrammar) {
     }
 }
 
+TEST(ParseTest, ExponentsAboveAThousandAreClamped) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::string zeros1000(1000, '0'), zeros2000(2000, '0');
+    const std::pair<std::string, double> cases[] = {
+        {"0." + zeros2000 + "1e2000", inf},
+        {"-0." + zeros2000 + "1e2000", -inf},
+        {"0." + zeros1000 + "1e1001", inf},
+        {"0." + std::string(999, '0') + "1e1000", 1.0},  // 1000 itself is kept
+        {"1" + zeros2000 + "e-2000", 0.0},
+        {"1" + std::string(1100, '0') + "e-1001", 0.0},
+        {"1" + std::string(1100, '0') + "e-1000", 1e100},
+        {"1e" + std::string(30, '9'), inf},
+        {"1e-" + std::string(30, '9'), 0.0},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(Parse<double>(text), value) << text.size() << " characters, ending " << text.substr(text.size() - 8);
+        EXPECT_EQ(Parse<float>(text), static_cast<float>(value)) << text.size() << " characters (float)";
+    }
+}
+
 TEST(ParseTest, FloatIsRoundedOnceFromTheText) {
     EXPECT_EQ(Parse<float>("0.1"), 0.1f);
     EXPECT_EQ(Parse<float>("3.4028235E+38"), std::numeric_limits<float>::max());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -228,6 +230,79 @@ TEST_F(PrefsRecovery, CorruptFileIsLoggedAndKeptAside) {
     { Prefs p(temp_.path()); }
     EXPECT_EQ(Bytes(main_ + ".corrupt-1"), damages[3].bytes);
     EXPECT_EQ(Bytes(main_ + ".corrupt-2"), "garbage 2");
+}
+
+// Fails the reads of one file with `err`, the first `times` of them (-1: every one).
+class ReadFault {
+public:
+    ReadFault(std::string path, int err, int times) {
+        File::SetReadFault([this, path = std::move(path), err, times](std::string_view p) {
+            if (p != path || (times >= 0 && hits_ >= times)) return 0;
+            ++hits_;
+            return err;
+        });
+    }
+    ~ReadFault() { File::SetReadFault(nullptr); }
+    int hits() const { return hits_; }
+
+private:
+    std::atomic<int> hits_{0};
+};
+
+TEST_F(PrefsRecovery, AReadErrorIsNotCorruption) {
+    struct Case {
+        const char* what;
+        const char* main;  // "new", "cut" or "" (missing)
+        const char* faulty;  // the file whose reads fail: "main", "tmp" or "bak"
+        int err;
+        int times;
+        Expect expect;  // after the load; a failed load starts empty
+        bool loadFails;
+    } cases[] = {
+        {"one EMFILE on the file", "new", "main", EMFILE, 1, Expect::New, false},
+        {"one EIO on the file", "new", "main", EIO, 1, Expect::New, false},
+        {"EIO on every read of the file", "new", "main", EIO, -1, Expect::Empty, true},
+        {"ENOSPC on every read of the file", "new", "main", ENOSPC, -1, Expect::Empty, true},
+        {"EMFILE on every read of the file", "new", "main", EMFILE, -1, Expect::Empty, true},
+        {"file cut, one EIO on the backup", "cut", "bak", EIO, 1, Expect::Old, false},
+        {"file cut, EIO on every read of the backup", "cut", "bak", EIO, -1, Expect::Empty, true},
+        {"file missing, EMFILE on every read of the backup", "", "bak", EMFILE, -1, Expect::Empty, true},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        const std::string mainBytes = std::string(c.main) == "new"   ? newBytes_
+                                      : std::string(c.main) == "cut" ? newBytes_.substr(0, 20)
+                                                                     : std::string();
+        if (*c.main) File::WriteAllText(main_, mainBytes);
+        File::WriteAllText(bak_, oldBytes_);
+        const std::vector<std::string> before = Names(temp_.path());
+        const std::string faulty = std::string(c.faulty) == "main" ? main_ : std::string(c.faulty) == "bak" ? bak_ : tmp_;
+        {
+            ReadFault fault(faulty, c.err, c.times);
+            LogCapture log;
+            Prefs p(temp_.path());
+            CheckValues(p, c.expect, c.what);
+            EXPECT_EQ(!p.LoadError().empty(), c.loadFails) << c.what;
+            EXPECT_EQ(log.Contains(LogLevel::Error, "could not read " + faulty), c.loadFails) << c.what;
+            EXPECT_FALSE(log.Contains(LogLevel::Error, "corrupt file " + main_) && std::string(c.main) == "new")
+                << c.what;
+            if (c.loadFails) {
+                EXPECT_EQ(fault.hits(), 2) << c.what << ": tried twice";
+                // Nothing moved aside, restored or written over, even by a change and a save.
+                p.SetInt("a", 9);
+                EXPECT_FALSE(p.Save()) << c.what;
+            }
+        }
+        if (c.loadFails) {
+            EXPECT_EQ(Names(temp_.path()), before) << c.what;
+            if (*c.main) EXPECT_EQ(Bytes(main_), mainBytes) << c.what;
+            EXPECT_EQ(Bytes(bak_), oldBytes_) << c.what;
+            // The next start reads the files as they were: the last good save is there.
+            Prefs again(temp_.path());
+            EXPECT_TRUE(again.LoadError().empty()) << c.what;
+            CheckValues(again, std::string(c.main) == "new" ? Expect::New : Expect::Old, c.what + std::string(", next start"));
+        }
+    }
 }
 
 TEST(Prefs, SaveFailureIsReportedAndKeepsTheValues) {
