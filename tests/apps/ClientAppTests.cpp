@@ -474,22 +474,33 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
               "step 58 (prosperity, line 59) skipped, not run")
         << first.output;
 
-    // The same player again on the same servers: the day's gift was sent, and the server's
-    // refusal shows at once with its code and text.
-    const RunResult again = RunClient(Dirs() + " --fast --server-config '" + sandbox.config + "'");
-    // What the sync downloaded, as the client saw it: nothing the second time.
+    // The same player again on the same servers: the configuration is current, nothing is
+    // downloaded, and the sync says so.
+    const std::string sync = WriteFile("sync.json", R"([{"step": "login_guest"}, {"step": "sync_config"}])");
+    const RunResult again = RunClient(Dirs() + " --fast --script '" + sync + "' --server-config '" + sandbox.config + "'");
+    EXPECT_EQ(again.exitCode, 0) << again.output;
     EXPECT_NE(first.output.find("(downloaded 4 [bird_config,common_activity_config,draw_config,module_guide_config], current 1 "),
               std::string::npos)
         << first.output;
     EXPECT_NE(again.output.find("(downloaded 0 [], current 5 ["), std::string::npos) << again.output;
-    EXPECT_NE(again.output.find("[11/62] send a gift ... ok "), std::string::npos) << again.output;
-    EXPECT_NE(again.output.find("(already sent today: user.gift.send 9001; gifts left 4; refused: code 40042 "
-                                "'a gift was sent to this player today')"),
-              std::string::npos)
-        << again.output;
-    EXPECT_NE(again.output.find("[12/62] claim ... ok "), std::string::npos) << again.output;
-    EXPECT_NE(again.output.find("(nothing to claim: mail.claim answered with no items; coins "), std::string::npos)
-        << again.output;
+}
+
+// A second gift to the same friend the same day and a second claim of the mails: the server's
+// answers end the steps at once, as the state the first ones left.
+TEST_F(ClientAppTest, RefusalsAndEmptyClaimsShowAtOnce) {
+    const std::string script = WriteFile("again.json", R"([{"step": "login_guest"},
+        {"step": "gift"}, {"step": "gift"}, {"step": "claim", "what": "mail"}, {"step": "claim", "what": "mail"}])");
+    const RunResult r = RunClient(Dirs() + " --fast --script '" + script + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line : {"[2/5] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
+                             "[3/5] send a gift ... ok ",
+                             "(already sent today: user.gift.send 9001; gifts left 4; refused: code 40042 "
+                             "'a gift was sent to this player today')",
+                             "[4/5] claim ... ok ", "(coins 0 -> 100)", "[5/5] claim ... ok ",
+                             "(nothing to claim: mail.claim answered with no items; coins 100)"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+    }
 }
 
 TEST_F(ClientAppTest, EachDataFolderIsItsOwnPlayerAndOptionalStepsMayBeSkipped) {
