@@ -1,7 +1,17 @@
 #include "platform/DesktopAPI.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/assets/SettingsOverrides.h"
+#include "engine/base/Guid.h"
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
 #include "engine/platform/CrashReport.h"
 #include "engine/platform/JavaBridge.h"
 
@@ -10,6 +20,55 @@ namespace Com::Vantor::Platform {
 namespace {
 
 std::string Text(const OptText& t) { return t ? *t : "null"; }
+
+constexpr size_t kMaxDeviceIdBytes = 128;
+
+bool PlainId(const std::string& id) {
+    if (id.empty() || id.size() > kMaxDeviceIdBytes) return false;
+    for (unsigned char c : id)
+        if (c <= ' ' || c >= 0x7f) return false;
+    return true;
+}
+
+// The id kept in `file`; empty when there is none or it is not a plain id.
+std::string ReadDeviceId(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string id(kMaxDeviceIdBytes + 1, '\0');
+    in.read(id.data(), std::streamsize(id.size()));
+    id.resize(size_t(in.gcount()));
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    return PlainId(id) ? id : std::string();
+}
+
+// The install's device id in `folder`: read, or made and kept (0600). A new id is written whole
+// to a file of its own first and then linked into place, so two clients starting on one folder
+// at once end with the same id and a reader never sees half of one. Empty when it cannot be kept.
+std::string InstallDeviceId(const std::string& folder) {
+    const std::string file = folder + "/" + DesktopAPI::kDeviceIdFile;
+    if (std::string id = ReadDeviceId(file); !id.empty()) return id;
+    const bool unreadable = std::filesystem::exists(file);
+    const std::string id = "desktop-" + engine::Guid::NewGuid().ToString("N");
+    const std::string temp = file + "." + engine::Guid::NewGuid().ToString("N") + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        engine::Log::Error("[PlatformAPI] the device id cannot be kept in '" + file + "': " + std::strerror(errno));
+        return {};
+    }
+    const std::string line = id + "\n";
+    const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    // A kept file that is not a plain id is replaced; otherwise the first one linked wins.
+    const bool placed = written && (unreadable ? ::rename(temp.c_str(), file.c_str()) == 0
+                                               : ::link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST);
+    const int error = errno;
+    ::unlink(temp.c_str());
+    if (!placed) {
+        engine::Log::Error("[PlatformAPI] the device id cannot be kept in '" + file + "': " + std::strerror(error));
+        return {};
+    }
+    if (unreadable) engine::Log::Warning("[PlatformAPI] '" + file + "' held no device id; a new one replaces it");
+    return ReadDeviceId(file);
+}
 OptText NoneIfEmpty(const std::string& s) { return s.empty() ? OptText() : OptText(s); }
 
 }  // namespace
@@ -56,7 +115,13 @@ OptText DesktopAPI::GetSocketHeader() {
 }
 OptText DesktopAPI::GetDeviceId() {
     Record("GetDeviceId");
-    return Settings().deviceId;
+    if (!Settings().deviceId.empty()) return Settings().deviceId;
+    const std::string folder = engine::Paths::PersistentDataPath();
+    if (deviceId_.empty() || folder != deviceIdFolder_) {
+        deviceIdFolder_ = folder;
+        deviceId_ = InstallDeviceId(folder);
+    }
+    return NoneIfEmpty(deviceId_);
 }
 std::string DesktopAPI::GetAppId() {
     Record("GetAppId");

@@ -1,8 +1,9 @@
 #pragma once
-// The bridge off the phone: every call is logged and recorded, the app id, basic-info header and
-// device id come from the deployment settings record "PlatformSettings"
-// (engine/assets/SettingsOverrides.h), the notification calls answer from fields the host can
-// set, every other operation gives the fallback of an unbound Android class.
+// The bridge off the phone: every call is logged and recorded, the app id and basic-info header
+// come from the deployment settings record "PlatformSettings" (engine/assets/SettingsOverrides.h),
+// the notification calls answer from fields the host can set, every other operation gives the
+// fallback of an unbound Android class. The device id is the record's when it sets one, else the
+// install's own: made at random once per persistent data folder and kept there in "device_id".
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct PlatformSettings {
     static constexpr const char* kResourceName = "PlatformSettings";
     std::string appId;
     std::string basicInfo;  // Base64 of a JSON object
-    std::string deviceId;
+    std::string deviceId;  // empty: the install's own
 };
 ENGINE_REFLECT(PlatformSettings, ENGINE_FIELD(appId), ENGINE_FIELD(basicInfo), ENGINE_FIELD(deviceId))
 
@@ -78,6 +79,8 @@ public:
     // Calls of that name, in order.
     std::vector<PlatformCall> CallsNamed(const std::string& name) const;
 
+    static constexpr const char* kDeviceIdFile = "device_id";
+
     std::string offlineNotifyToken;  // none while empty
     std::string notifyData;          // none while empty
 
@@ -86,6 +89,7 @@ private:
     void Record(std::string name, std::vector<std::string> args = {}, size_t logged = SIZE_MAX);
     const PlatformSettings& Settings();
     std::shared_ptr<PlatformSettings> settings_;
+    std::string deviceIdFolder_, deviceId_;  // the install's id, read or made for that folder
     std::vector<PlatformCall> calls_;
 };
 

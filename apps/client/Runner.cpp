@@ -47,7 +47,10 @@ std::string Seconds(double s) {
 
 Runner::Runner(std::vector<ScriptStep> steps, sandbox::SandboxHost* host) : steps_(std::move(steps)), host_(host) {
     outcomes_.resize(steps_.size());
-    for (size_t i = 0; i < steps_.size(); ++i) outcomes_[i].label = steps_[i].label;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        outcomes_[i].label = steps_[i].label;
+        outcomes_[i].optional = steps_[i].optional;
+    }
 }
 
 void Runner::Frame() {
@@ -83,10 +86,12 @@ void Runner::Frame() {
     outcome.gameSeconds = run_.Elapsed();
     outcome.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart_).count();
     outcome.detail = run_.Detail();
-    const bool passed = result == StepResult::Passed;
-    outcome.result = passed ? "ok" : "FAILED";
-    std::string end = Prefix() + " ... " + outcome.result + " " + Seconds(outcome.gameSeconds) + " s";
-    if (!outcome.detail.empty()) end += passed ? " (" + outcome.detail + ")" : ": " + outcome.detail;
+    const bool passed = result == StepResult::Passed, skipped = result == StepResult::Skipped;
+    outcome.result = passed ? "ok" : skipped ? "skipped" : "FAILED";
+    std::string end = Prefix() + " ... " + outcome.result;
+    if (skipped) end += (step.optional ? " (optional): " : ": ") + outcome.detail;
+    else end += " " + Seconds(outcome.gameSeconds) + " s";
+    if (!skipped && !outcome.detail.empty()) end += passed ? " (" + outcome.detail + ")" : ": " + outcome.detail;
     std::printf("%s\n", end.c_str());
     std::fflush(stdout);
     if (!uiDump.empty()) {
@@ -96,7 +101,7 @@ void Runner::Frame() {
         DumpInterface(uiDump / (name + ".txt"));
         engine::ui::WriteInterfacePng((uiDump / (name + ".png")).string());
     }
-    if (!passed) {
+    if (!passed && !skipped) {
         failed_ = true;
         failedStep_ = "step " + std::to_string(current_ + 1) + " (" + step.def->name + ", line " +
                       std::to_string(step.line) + ") failed: " + outcome.detail;
@@ -104,6 +109,15 @@ void Runner::Frame() {
     }
     ++current_;
     started_ = false;
+}
+
+std::string Runner::SkippedSteps() const {
+    std::string steps;
+    for (size_t i = 0; i < outcomes_.size(); ++i)
+        if (outcomes_[i].result == "skipped" && !steps_[i].optional)
+            steps += (steps.empty() ? "step " : ", step ") + std::to_string(i + 1) + " (" + steps_[i].def->name +
+                     ", line " + std::to_string(steps_[i].line) + ")";
+    return steps;
 }
 
 void Runner::ShowProgress() {
@@ -125,24 +139,30 @@ std::string Runner::Prefix() const {
 
 void Runner::PrintSummary(const std::vector<StepOutcome>& outcomes, int64_t frames, double gameSeconds,
                           double realSeconds, bool fast) {
-    int passed = 0;
+    int passed = 0, skipped = 0;
     std::printf("\nsummary\n  %-3s %-34s %-8s %8s %8s %7s %9s\n", "#", "step", "result", "game s", "real s", "frames",
                 "allocs/fr");
     for (size_t i = 0; i < outcomes.size(); ++i) {
         const auto& o = outcomes[i];
         passed += o.result == "ok";
-        const bool ran = o.result != "not run";
+        skipped += o.result == "skipped";
+        const bool ran = o.result != "not run" && o.result != "skipped";
         char allocs[32] = "";
         // A few allocations over many frames stay visible (one in 300 frames: 0.003).
         if (ran)
             std::snprintf(allocs, sizeof allocs, o.allocsPerFrame > 0 && o.allocsPerFrame < 0.05 ? "%.3f" : "%.1f",
                           o.allocsPerFrame);
-        std::printf("  %-3zu %-34s %-8s %8s %8s %7s %9s\n", i + 1, o.label.c_str(), o.result.c_str(),
-                    ran ? Seconds(o.gameSeconds).c_str() : "", ran ? Seconds(o.realSeconds).c_str() : "",
-                    ran ? std::to_string(o.frames).c_str() : "", allocs);
+        if (o.result == "skipped")
+            std::printf("  %-3zu %-34s %-8s %s%s\n", i + 1, o.label.c_str(), o.result.c_str(),
+                        o.optional ? "(optional) " : "", o.detail.c_str());
+        else
+            std::printf("  %-3zu %-34s %-8s %8s %8s %7s %9s\n", i + 1, o.label.c_str(), o.result.c_str(),
+                        ran ? Seconds(o.gameSeconds).c_str() : "", ran ? Seconds(o.realSeconds).c_str() : "",
+                        ran ? std::to_string(o.frames).c_str() : "", allocs);
     }
-    std::printf("  %d of %zu steps passed; %lld frames, %s s game time, %s s real time (%s)\n", passed,
-                outcomes.size(), static_cast<long long>(frames), Seconds(gameSeconds).c_str(),
+    const std::string notRun = skipped ? ", " + std::to_string(skipped) + " skipped" : "";
+    std::printf("  %d of %zu steps passed%s; %lld frames, %s s game time, %s s real time (%s)\n", passed,
+                outcomes.size(), notRun.c_str(), static_cast<long long>(frames), Seconds(gameSeconds).c_str(),
                 Seconds(realSeconds).c_str(), fast ? "--fast" : "real clock");
     std::printf("  bytes sent / received:");
     for (auto t : {engine::Transport::Udp, engine::Transport::WebSocket, engine::Transport::Http})

@@ -16,11 +16,12 @@ namespace client {
 
 struct StepOutcome {
     std::string label;
-    std::string result = "not run";  // "ok", "FAILED"
+    std::string result = "not run";  // "ok", "FAILED", "skipped"
+    bool optional = false;           // the script lets the run pass without it
     double gameSeconds = 0, realSeconds = 0;
     int64_t frames = 0;          // the player loop's frames while it ran (a road's own included)
     double allocsPerFrame = 0;   // the main thread's allocations per frame
-    std::string detail;
+    std::string detail;  // what a pass showed, or why it failed or was skipped
 };
 
 class Runner {
@@ -40,6 +41,9 @@ public:
     bool Failed() const { return failed_; }
     // "step 2 (expect, line 3) failed: <reason>".
     const std::string& FailedStep() const { return failedStep_; }
+    // The steps skipped that the script does not mark optional: "step 3 (guide, line 4), ...";
+    // empty when none.
+    std::string SkippedSteps() const;
     const std::vector<StepOutcome>& Outcomes() const { return outcomes_; }
 
     // The summary table of `outcomes` with the run's frames and times, and the bytes each

@@ -74,10 +74,15 @@ std::vector<ScriptStep> ParseScript(const std::string& text, const std::string& 
             step.limit = limit->get<double>();
             if (!(step.limit >= 0)) fail("\"limit\" must be 0 or more, got " + limit->dump());
         }
+        if (auto optional = item.find("optional"); optional != item.end()) {
+            if (!optional->is_boolean()) fail("\"optional\" must be true or false");
+            step.optional = optional->get<bool>();
+        }
         step.label = step.def->title;
         nlohmann::ordered_json args = item;
         args.erase("step");
         args.erase("limit");
+        args.erase("optional");
         if (auto title = args.find("title"); title != args.end()) {
             if (!title->is_string()) fail("\"title\" must be a string");
             step.label = title->get<std::string>();
@@ -113,7 +118,7 @@ const std::string& BuiltinScript() {
   {"step": "expect", "value": "wood", "equals": 20},
   {"step": "harvest", "element": 402, "units": 2, "limit": 10},
   {"step": "plant", "field": 602, "recipe": 2, "limit": 20},
-  {"step": "match_server_data"},
+  {"step": "match_server_data", "optional": true},
   {"step": "enter_survival", "limit": 10},
   {"step": "move_to", "x": 6.3, "z": 3},
   {"step": "act"},

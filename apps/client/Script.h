@@ -1,8 +1,8 @@
 #pragma once
 // A session script: a JSON list of steps, each an object {"step": name, "limit": game seconds,
-// ...arguments}. Read whole before anything starts; a script that is not valid JSON, names an
-// unknown step or value, has a bad argument or a time limit below 0 is refused with the line and
-// the reason.
+// "optional": true when the run may pass without it, ...arguments}. Read whole before anything
+// starts; a script that is not valid JSON, names an unknown step or value, has a bad argument or
+// a time limit below 0 is refused with the line and the reason.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@ struct ScriptStep {
     const StepDef* def = nullptr;
     double limit = 0;  // game seconds
     std::string label; // the step's own "title", else its registered title
+    bool optional = false;  // skipped, it does not fail the run
     StepFn run;
 };
 

@@ -12,9 +12,6 @@ struct Session {
     std::string loginFailure;   // the message of the login-failure dialog, once shown
     bool socialConnected = false;
     int32_t socialSetups = 0;   // the social kit's set-ups (one per home entry)
-    // Downloaded configuration models: how often the embedded configuration server served each
-    // (null against real servers).
-    std::function<int32_t(const std::string& model)> configRequests;
     // Runs one frame of the player loop (the game's tick and the game connection), for steps
     // that drive the game through several frames at once.
     std::function<void()> frame;

@@ -78,6 +78,11 @@ StepResult StepRun::Fail(std::string reason) {
     return StepResult::Failed;
 }
 
+StepResult StepRun::Skip(std::string reason) {
+    detail_ = std::move(reason);
+    return StepResult::Skipped;
+}
+
 StepRegistration::StepRegistration(std::string name, std::string title, double defaultLimit, StepFactory make) {
     if (Steps().count(name)) Duplicate("step", name);
     Steps()[name] = StepDef{name, std::move(title), defaultLimit, std::move(make)};

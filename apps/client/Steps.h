@@ -19,8 +19,9 @@
 //
 // The factory runs while the script is read: a missing or wrong argument throws ScriptError
 // (the script is refused, naming its line). The returned function runs on the main thread once
-// per frame until it passes or fails, or the step's time limit (game seconds: the script's
-// "limit", else the registration's default) runs out. A value registered by name can be checked
+// per frame until it passes, fails or is skipped (what it needs is not there: the run goes on
+// and ends non-zero unless the script marks the step "optional"), or the step's time limit (game
+// seconds: the script's "limit", else the registration's default) runs out. A value registered by name can be checked
 // by the "expect" step ({"step":"expect","value":"crops","equals":1}).
 #include <cstdint>
 #include <functional>
@@ -63,7 +64,7 @@ private:
     std::shared_ptr<const nlohmann::ordered_json> json_;
 };
 
-enum class StepResult { Running, Passed, Failed };
+enum class StepResult { Running, Passed, Failed, Skipped };
 
 // What a running step sees.
 class StepRun {
@@ -77,6 +78,8 @@ public:
     // Ends the step: the detail is shown on its line, the reason in the summary.
     StepResult Pass(std::string detail = {});
     StepResult Fail(std::string reason);
+    // Ends the step without doing what it is for, naming why (a skipped step is not a pass).
+    StepResult Skip(std::string reason);
     const std::string& Detail() const { return detail_; }
 
 private:

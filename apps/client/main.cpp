@@ -4,7 +4,8 @@
 // then the login) and plays the script's steps on the frame loop, one line per step as it starts
 // and ends, then a summary table.
 //
-// Exit codes: 0 every step passed; 1 a step or a start step failed (the summary says which and
+// Exit codes: 0 every step passed (or was skipped and marked optional); 1 a step or a start step
+// failed, a step was skipped, or the secrets folder cannot be used (the last line says which and
 // why); 2 bad command line or script.
 #include <chrono>
 #include <ctime>
@@ -36,6 +37,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/SecretsFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -69,7 +71,6 @@
 #include "platform/DesktopAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "sandbox/account/AccountService.h"
-#include "sandbox/config/ConfigServer.h"
 #include "sandbox/host/SandboxHost.h"
 #include "sandbox/stats/HandlingTime.h"
 #include "social/sdk/SocialReliableMsgCacheImpl.h"
@@ -85,7 +86,9 @@ const std::vector<engine::CommandLineOption> kOptions = {
     {"fast", Kind::Flag, "", "run frames as fast as possible on a manual clock"},
     {"frames", Kind::Count, "N", "stop after at most N frames (default 18000)"},
     {"data-dir", Kind::Value, "PATH", "persistent data folder"},
-    {"secrets-dir", Kind::Value, "PATH", "folder of the local keys"},
+    {"secrets-dir", Kind::Value, "PATH",
+     "folder of the local keys: private to this user (mode 0700, made so when the client creates it); "
+     "one that others can read stops the start"},
     {"verbose", Kind::Flag, "", "print the whole engine log (default: warnings and errors)"},
     {"ui-dump", Kind::Value, "DIR", "write the interface tree of each step's last frame to DIR/<step>.txt"},
     {"help", Kind::Flag, "", "show this help and exit"},
@@ -313,6 +316,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The keys' folder is checked before anything reads it: a refused folder ends the start here.
+    try {
+        engine::SecretsFolder::Ensure();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "client: %s\n", e.what());
+        return 1;
+    }
+
     // The engine's log: warnings and above unless --verbose.
     engine::Log::SetConsole(false);
     const int sink = engine::Log::AddSink([verbose](const engine::LogEntry& entry) {
@@ -350,8 +361,6 @@ int main(int argc, char** argv) {
             g_host = host.get();
             RestoreReturningUser(*host);
             host->Apply();
-            sandbox::ConfigServer* config = &host->Config();
-            client::Session::Get().configRequests = [config](const std::string& model) { return config->RequestCount(model); };
             engine::Log::Info("client: sandbox: configuration " + host->ConfigUrl() + ", accounts " + host->AccountUrl() +
                               ", game " + host->GameWsUrl() + " and " + host->GameKcpUrl() + ", social " + host->SocialUrl());
         }
@@ -392,6 +401,7 @@ int main(int argc, char** argv) {
             }
         }
         if (failure.empty() && runner.Failed()) failure = runner.FailedStep();
+        if (failure.empty() && !runner.SkippedSteps().empty()) failure = runner.SkippedSteps() + " skipped, not run";
         g_host = nullptr;
         if (host)
             engine::Log::Info("client: the sandbox registered " +

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -29,12 +30,18 @@ std::string DefaultFolder() {
     return std::string(home && *home ? home : ".") + "/.config/client/secrets";
 }
 
+// The folders on the way are 0755; the folder itself, when made here, 0700 whatever the umask.
 void MakeDirs(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i != path.size() && path[i] != '/') continue;
         const std::string part = path.substr(0, i);
-        if (::mkdir(part.c_str(), i == path.size() ? 0700 : 0755) != 0 && errno != EEXIST)
+        const bool last = i == path.size();
+        if (::mkdir(part.c_str(), last ? 0700 : 0755) == 0) {
+            if (last && ::chmod(part.c_str(), 0700) != 0)
+                throw IOException("Could not make the secrets folder '" + path + "' private: " + std::strerror(errno));
+        } else if (errno != EEXIST) {
             throw IOException("Could not create the secrets folder '" + path + "': " + std::strerror(errno));
+        }
     }
 }
 
@@ -59,9 +66,15 @@ std::string SecretsFolder::Ensure() {
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw IOException("The secrets folder '" + folder + "' is not a folder.");
-    if (Loose(st))
+    if (st.st_uid != ::geteuid())
         throw InvalidOperationException("The secrets folder '" + folder +
-                                        "' is open to others or not owned by this user; refused.");
+                                        "' belongs to another user; refused: give a folder of your own.");
+    if ((st.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        throw InvalidOperationException("The secrets folder '" + folder + "' is open to others (mode " + mode +
+                                        "); refused: make it private with chmod 700 '" + folder + "'.");
+    }
     return folder;
 }
 

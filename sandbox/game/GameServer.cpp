@@ -492,12 +492,14 @@ void GameServer::PushUserDataSyncAll(int32_t userId) {
     impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, msg));
 }
 
-void GameServer::Push(int32_t userId, const std::string& event, const std::string& data, int32_t errCode) {
+void GameServer::Push(int32_t userId, const std::string& event, const std::string& data, int32_t errCode,
+                      const std::string& errMsg) {
     std::lock_guard lock(impl_->mutex);
     ws_proto::GeneralMsgData msg;
     msg.set_event(event);
     msg.set_data(data);
     msg.set_errcode(errCode);
+    msg.set_errmsg(errMsg);
     impl_->SendUser(userId, Impl::PushFrame(IdentifierConst::PushMsg, msg));
 }
 

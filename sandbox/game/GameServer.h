@@ -100,8 +100,9 @@ public:
     // Sends a raw frame to the user's open connections.
     void SendRaw(int32_t userId, const std::string& bytes);
     void DropAll();
-    // A push that carries an error code (errCode), unsequenced.
-    void Push(int32_t userId, const std::string& event, const std::string& data, int32_t errCode = 1);
+    // A push that carries an error code (errCode) and its text, unsequenced.
+    void Push(int32_t userId, const std::string& event, const std::string& data, int32_t errCode = 1,
+              const std::string& errMsg = {});
 
     // Runs `change` on the user's record with the server's lock held, then pushes each message it
     // returns as the user's next numbered message. `change` must not call back into this server.

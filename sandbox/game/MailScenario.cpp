@@ -104,7 +104,7 @@ std::vector<ws_proto::GeneralMsgData> MailScenario::Handle(const std::string& op
         return {GameMessage("mail.change", change.SerializeAsString())};
     }
     request::MailClaim claim;
-    if (!claim.ParseFromString(data)) return {GameMessage("mail.claim", "", kErrBadRequest)};
+    if (!claim.ParseFromString(data)) return {GameMessage("mail.claim", "", kErrBadRequest, "not a mail claim")};
     change.set_optype(public_::OpType_Update);
     response::MailClaimResp granted;
     for (auto& [id, mail] : mails_) {
@@ -121,7 +121,8 @@ std::vector<ws_proto::GeneralMsgData> MailScenario::Handle(const std::string& op
     std::vector<ws_proto::GeneralMsgData> out;
     if (change.mailitem_size() > 0) out.push_back(GameMessage("mail.change", change.SerializeAsString()));
     const bool known = claim.mailid() == 0 || mails_.count(claim.mailid());
-    out.push_back(GameMessage("mail.claim", granted.SerializeAsString(), known ? 1 : kErrNoMail));
+    out.push_back(known ? GameMessage("mail.claim", granted.SerializeAsString())
+                        : GameMessage("mail.claim", granted.SerializeAsString(), kErrNoMail, "no such mail"));
     return out;
 }
 
@@ -133,7 +134,7 @@ void MailScenario::Serve(sandbox::GameServer& server) {
             return bag_;
         }();
         for (const auto& msg : Handle(req.operation(), req.sendmsgreq().event(), req.sendmsgreq().data()))
-            server.Push(userId, msg.event(), msg.data(), msg.errcode());
+            server.Push(userId, msg.event(), msg.data(), msg.errcode(), msg.errmsg());
         std::map<std::pair<int32_t, int32_t>, int64_t> after;
         {
             std::lock_guard lock(mutex_);

@@ -1,5 +1,7 @@
 #include "sandbox/game/SocialGiftScenario.h"
 
+#include <utility>
+
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "model/Social.h"
 #include "model/SocialFormatters.h"
@@ -47,6 +49,15 @@ std::shared_ptr<Core::Model::Social::SocialGiftSendData> GiftData(const SocialGi
     return data;
 }
 
+std::pair<int32_t, std::string> Refusal(SocialGiftScenario::Result result) {
+    switch (result) {
+        case SocialGiftScenario::Result::DailyLimit: return {SocialGiftScenario::kErrDailyLimit, "no gifts left today"};
+        case SocialGiftScenario::Result::PlayerLimit:
+            return {SocialGiftScenario::kErrPlayerLimit, "a gift was sent to this player today"};
+        default: return {SocialGiftScenario::kErrBadRequest, "not a gift to another player"};
+    }
+}
+
 protocol::DataChangeItem GiftChange(const Core::Model::Social::SocialGiftSendData& data) {
     const auto bytes = engine::MessagePackSerializer::Serialize(data);
     protocol::DataChangeItem item;
@@ -67,10 +78,17 @@ void SocialGiftScenario::Attach(GameServer& server, int32_t userId) {
     server.AddEventHandler([this, &server, userId, user](int32_t from, const ws_proto::Req& req) {
         if (from != userId || req.sendmsgreq().event() != "user.gift.send") return;
         std::shared_ptr<Core::Model::Social::SocialGiftSendData> data;
+        Result result;
         {
             std::lock_guard lock(mutex_);
-            if (SendGift(user, req.operation(), req.sendmsgreq().data()) != Result::Sent) return;
-            data = GiftData(Of(user));
+            result = SendGift(user, req.operation(), req.sendmsgreq().data());
+            if (result == Result::Sent) data = GiftData(Of(user));
+        }
+        if (result == Result::Repeated) return;
+        if (result != Result::Sent) {
+            const auto [code, text] = Refusal(result);
+            server.Push(userId, "user.gift.send", "", code, text);
+            return;
         }
         server.Change(userId, [data](Core::Model::Base::UserData& u) { u.socialData->giftSendData = data; },
                       {GiftChange(*data)});

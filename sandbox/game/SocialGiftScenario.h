@@ -30,6 +30,10 @@ public:
         std::map<std::string, int32_t> giftsReceived;  // by sender
     };
     enum class Result { Sent, DailyLimit, PlayerLimit, BadRequest, Repeated, Settled, NothingToClaim };
+    // The error codes of a refused "user.gift.send".
+    static constexpr int32_t kErrBadRequest = 40002;
+    static constexpr int32_t kErrDailyLimit = 40041;
+    static constexpr int32_t kErrPlayerLimit = 40042;
 
     Player& Of(const std::string& userId) { return players_[userId]; }
 
@@ -40,7 +44,8 @@ public:
     int32_t Settlements() const { return settlements_; }
 
     // Answers `userId`'s "user.gift.send" on `server`: a sent gift changes the gift data of the
-    // user's record (one change push); a refusal changes nothing.
+    // user's record (one change push); a refusal changes nothing and is answered under the
+    // request's event with its error code and text.
     void Attach(GameServer& server, int32_t userId);
     // The gifts `userId` has left today (thread-safe beside Attach).
     int32_t RemainingOf(const std::string& userId);

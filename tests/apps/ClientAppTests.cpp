@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -292,6 +295,7 @@ TEST_F(ClientAppTest, BadScriptsAreRefusedBeforeAnythingStarts) {
         {"[{\"step\": \"skin\", \"skin\": -3}]", "script.json:1: skin: \"skin\" must be a skin id"},
         {"[{\"step\": \"harvest\", \"units\": -1}]", "script.json:1: harvest: \"units\" must be a count"},
         {"{\"step\": \"login_guest\"}", "script.json:1: a script is a JSON list of steps"},
+        {"[{\"step\": \"login_guest\", \"optional\": 1}]", "script.json:1: \"optional\" must be true or false"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -394,42 +398,162 @@ TEST_F(ClientAppTest, ConnectionDroppedDuringLoginStillEndsInTheHomeland) {
     }
 }
 
+// The sandbox program on its own (ephemeral ports unless `ports` names them), its addresses
+// written to `config`; stopped when this ends.
+class SeparateSandbox {
+public:
+    SeparateSandbox(const std::filesystem::path& dir, const std::string& ports = {})
+        : config((dir / "servers.json").string()), pidFile_((dir / "sandbox.pid").string()) {
+        const auto binary = ClientBinary().parent_path() / "sandbox";
+        if (!std::filesystem::exists(binary)) return;
+        const std::string command = "'" + binary.string() + "' " + ports + " --write-config '" + config +
+                                    "' >/dev/null 2>&1 & echo $! > '" + pidFile_ + "'; for i in $(seq 100); do [ -s '" +
+                                    config + "' ] && break; sleep 0.1; done";
+        if (std::system(command.c_str()) != 0) return;
+        std::ifstream(pidFile_) >> pid_;
+        running = pid_ > 0 && std::filesystem::exists(config);
+    }
+    ~SeparateSandbox() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i) ::usleep(50000);
+    }
+    std::string config;
+    bool running = false;
+
+private:
+    std::string pidFile_;
+    pid_t pid_ = 0;
+};
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return {};
+    const size_t begin = at + from.size();
+    return text.substr(begin, text.find(to, begin) - begin);
+}
+
 TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
-    const auto sandboxBinary = ClientBinary().parent_path() / "sandbox";
-    if (!std::filesystem::exists(sandboxBinary)) GTEST_SKIP() << "sandbox binary not built";
-    const std::string config = (dataDir_ / "servers.json").string();
+    if (!std::filesystem::exists(ClientBinary().parent_path() / "sandbox")) GTEST_SKIP() << "sandbox binary not built";
     // The sandbox on the ports given (the account service's left to the system) writes its
     // addresses; the client plays the built-in session against them.
     const uint16_t configPort = FreePort(SOCK_STREAM), wsPort = FreePort(SOCK_STREAM), kcpPort = FreePort(SOCK_DGRAM),
                    socialPort = FreePort(SOCK_STREAM);
     ASSERT_TRUE(configPort && wsPort && kcpPort && socialPort);
-    const std::string ports = " --config-port " + std::to_string(configPort) + " --game-ws-port " + std::to_string(wsPort) +
+    const std::string ports = "--config-port " + std::to_string(configPort) + " --game-ws-port " + std::to_string(wsPort) +
                               " --game-kcp-port " + std::to_string(kcpPort) + " --social-port " + std::to_string(socialPort);
-    const std::string command = "'" + sandboxBinary.string() + "'" + ports + " --write-config '" + config +
-                                "' >/dev/null 2>&1 & sb=$!; for i in $(seq 100); do [ -s '" + config +
-                                "' ] && break; sleep 0.1; done; '" + ClientBinary().string() + "' " + Dirs() +
-                                " --fast --server-config '" + config + "' 2>&1; rc=$?; kill $sb; wait $sb; exit $rc";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    std::ifstream file(config);
+    SeparateSandbox sandbox(dataDir_, ports);
+    ASSERT_TRUE(sandbox.running);
+    const RunResult first = RunClient(Dirs() + " --fast --server-config '" + sandbox.config + "'");
+    std::ifstream file(sandbox.config);
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     for (const auto& address : {"http://127.0.0.1:" + std::to_string(configPort) + "/config/publish",
                                       "ws://127.0.0.1:" + std::to_string(wsPort) + "/ws",
                                       "ws://127.0.0.1:" + std::to_string(socialPort) + "/ws"})
         EXPECT_NE(written.find("\"" + address + "\""), std::string::npos) << address << "\n" << written;
-    EXPECT_NE(out.find("(9001 answered 'hello from Robin: hello there')"), std::string::npos) << out;
-    EXPECT_NE(out.find("(skipped: no embedded sandbox to compare with)"), std::string::npos) << out;
-    EXPECT_NE(out.find("(skipped: no embedded sandbox to grant pass experience)"), std::string::npos) << out;
-    EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the shop)"), std::string::npos) << out;
-    EXPECT_NE(out.find("(skipped: no embedded sandbox to stock the capture machine)"), std::string::npos) << out;
-    EXPECT_NE(out.find("(skipped: no embedded sandbox to raise the prosperity)"), std::string::npos) << out;
-    EXPECT_NE(out.find("62 of 62 steps passed"), std::string::npos) << out;
+    EXPECT_NE(first.output.find("(9001 answered 'hello from Robin: hello there')"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("[11/62] send a gift ... ok "), std::string::npos) << first.output;
+    // What needs the embedded sandbox's own hand does not run: shown as skipped, never passed.
+    for (const std::string line : {"[ 3/62] play the homeland guide ... skipped: no embedded sandbox to grant the experience",
+                                   "[14/62] claim ... skipped: no embedded sandbox to grant pass experience",
+                                   "[19/62] player data equals the server's ... skipped (optional): no embedded sandbox to compare with",
+                                   "[51/62] shop ... skipped: no embedded sandbox to stock the shop",
+                                   "[53/62] play the capture machine ... skipped: no embedded sandbox to stock the capture machine",
+                                   "[58/62] claim a prosperity range ... skipped: no embedded sandbox to raise the prosperity",
+                                   "\n  51  shop                               skipped  no embedded sandbox to stock the shop\n",
+                                   "\n  19  player data equals the server's    skipped  (optional) no embedded sandbox to compare with\n",
+                                   "52 of 62 steps passed, 10 skipped;"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(first.output.find(line), std::string::npos) << first.output;
+    }
+    EXPECT_EQ(first.exitCode, 1) << first.output;
+    // The optional step is not among those that fail the run.
+    EXPECT_EQ(LastLine(first.output),
+              "client: step 3 (guide, line 4), step 14 (claim, line 15), step 49 (tile, line 50), step 51 (shop, line 52), "
+              "step 52 (draw, line 53), step 53 (capture, line 54), step 54 (coindraw, line 55), step 56 (tasks, line 57), "
+              "step 58 (prosperity, line 59) skipped, not run")
+        << first.output;
+
+    // The same player again on the same servers: the configuration is current, nothing is
+    // downloaded, and the sync says so.
+    const std::string sync = WriteFile("sync.json", R"([{"step": "login_guest"}, {"step": "sync_config"}])");
+    const RunResult again = RunClient(Dirs() + " --fast --script '" + sync + "' --server-config '" + sandbox.config + "'");
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(first.output.find("(downloaded 4 [bird_config,common_activity_config,draw_config,module_guide_config], current 1 "),
+              std::string::npos)
+        << first.output;
+    EXPECT_NE(again.output.find("(downloaded 0 [], current 5 ["), std::string::npos) << again.output;
+}
+
+// A second gift to the same friend the same day and a second claim of the mails: the server's
+// answers end the steps at once, as the state the first ones left.
+TEST_F(ClientAppTest, RefusalsAndEmptyClaimsShowAtOnce) {
+    const std::string script = WriteFile("again.json", R"([{"step": "login_guest"},
+        {"step": "gift"}, {"step": "gift"}, {"step": "claim", "what": "mail"}, {"step": "claim", "what": "mail"}])");
+    const RunResult r = RunClient(Dirs() + " --fast --script '" + script + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line : {"[2/5] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
+                             "[3/5] send a gift ... ok ",
+                             "(already sent today: user.gift.send 9001; gifts left 4; refused: code 40042 "
+                             "'a gift was sent to this player today')",
+                             "[4/5] claim ... ok ", "(coins 0 -> 100)", "[5/5] claim ... ok ",
+                             "(nothing to claim: mail.claim answered with no items; coins 100)"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(ClientAppTest, EachDataFolderIsItsOwnPlayerAndOptionalStepsMayBeSkipped) {
+    if (!std::filesystem::exists(ClientBinary().parent_path() / "sandbox")) GTEST_SKIP() << "sandbox binary not built";
+    SeparateSandbox sandbox(dataDir_);
+    ASSERT_TRUE(sandbox.running);
+    struct Case {
+        const char* data;    // the data folder under the test's own
+        bool optional;       // the comparison marked optional
+        int exitCode;
+        const char* output;  // part of what it prints
+    };
+    const Case cases[] = {
+        {"one", true, 0, "[2/2] player data equals the server's ... skipped (optional): no embedded sandbox to compare with"},
+        {"two", false, 1, "client: step 2 (match_server_data, line 1) skipped, not run\n"},
+        {"one", false, 1, "1 of 2 steps passed, 1 skipped;"},
+    };
+    std::map<std::string, std::string> users;  // data folder -> the user it logged in as
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.data) + (c.optional ? ", optional" : ""));
+        const std::string script =
+            WriteFile("script.json", std::string(R"([{"step": "login_guest"}, {"step": "match_server_data", "optional": )") +
+                                         (c.optional ? "true" : "false") + "}]");
+        const RunResult r = RunClient("--data-dir '" + (dataDir_ / c.data).string() + "' --secrets-dir '" +
+                                      (dataDir_ / "secrets").string() + "' --fast --verbose --script '" + script +
+                                      "' --server-config '" + sandbox.config + "'");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
+        const std::string user = Between(r.output, "client: logged in as ", ",");
+        ASSERT_FALSE(user.empty()) << r.output;
+        auto [kept, fresh] = users.emplace(c.data, user);
+        EXPECT_EQ(kept->second, user);  // the same install logs in as the same player
+    }
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_NE(users["one"], users["two"]);
+}
+
+TEST_F(ClientAppTest, ASecretsFolderOthersCanReadStopsTheStart) {
+    const auto secrets = dataDir_ / "secrets";
+    std::filesystem::create_directories(secrets);  // a plain mkdir: 0755 with the usual umask
+    ASSERT_EQ(::chmod(secrets.c_str(), 0755), 0);
+    const RunResult r = RunClient(Dirs() + " --fast --verbose");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(r.output, "client: The secrets folder '" + secrets.string() + "' is open to others (mode 0755); refused: "
+                        "make it private with chmod 700 '" + secrets.string() + "'.\n");
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ / "data"));  // nothing started
+
+    // One the client makes itself is private, and the run goes on.
+    std::filesystem::remove_all(secrets);
+    const RunResult made = RunClient(Dirs() + " --frames 1");
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    EXPECT_EQ(std::filesystem::status(secrets).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    EXPECT_NE(RunClient("--help").output.find("private to this user (mode 0700"), std::string::npos);
 }
 
 TEST_F(ClientAppTest, SandboxRefusesBadOrTakenPorts) {

@@ -44,7 +44,7 @@ const StepRegistration kTasks{"tasks", "claim a task and join a room activity", 
         Lines lines;
         auto print = [&lines](const std::string& line) { lines(line); };
         sandbox::SandboxHost* host = run.Sandbox();
-        if (!host) return run.Pass("skipped: no embedded sandbox to fill a task and end a period");
+        if (!host) return run.Skip("no embedded sandbox to fill a task and end a period");
         sandbox::TasksRoad::Register();
         sandbox::TasksRoad tasks(&Frame, print);
         const auto t = tasks.Play(&host->Game(), &host->Activities(), kUser);
@@ -80,7 +80,7 @@ const StepRegistration kProsperity{"prosperity", "claim a prosperity range", 30.
         if (!Session::Get().frame) return run.Fail("no frame to drive the prosperity road with");
         Lines lines;
         auto* host = run.Sandbox();
-        if (!host) return run.Pass("skipped: no embedded sandbox to raise the prosperity");
+        if (!host) return run.Skip("no embedded sandbox to raise the prosperity");
         if (raise > 0) {
             host->Prosperity().Raise(host->Game(), kUser, int32_t(raise));
             // Frames until the server's change push has raised the task's progress.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/client/ServerAnswer.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "data/configurator/ConfigLoader.h"
@@ -24,6 +25,7 @@
 #include "game/mail/MailRequests.h"
 #include "model/Item.h"
 #include "model/UserData.h"
+#include "proto/game/response.pb.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/ActivityScenario.h"
@@ -139,19 +141,27 @@ struct SyncState {
     bool finished = false;  // the publication was handled (downloads may still run)
     double finishedAt = 0;
     std::string error;
-    std::vector<std::string> updated;
+    bool downloading = false;  // a model's content is being handed to the manager
+    std::vector<std::string> downloaded, current;
     engine::Task<void> task;
 };
 
 // The state holds this task: the task holds the state weakly, or neither would ever be freed.
 engine::Task<void> SyncOverHttp(std::weak_ptr<SyncState> weak) {
     engine::Log::Info("client: configuration sync over HTTP");
+    // The manager reports a downloaded model while it takes the content in, a current one
+    // without any download.
     auto mode = std::make_shared<HttpConfigUpdateMode>(
-        [](const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
-            ConfigSync::ReqConfigByHttp(url, std::move(onSuccess));
+        [weak](const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
+            ConfigSync::ReqConfigByHttp(url, [weak, onSuccess = std::move(onSuccess)](std::vector<uint8_t> content) {
+                const auto state = weak.lock();
+                if (state) state->downloading = !content.empty();
+                onSuccess(std::move(content));
+                if (state) state->downloading = false;
+            });
         },
         [weak](const std::string& name) {
-            if (auto state = weak.lock()) state->updated.push_back(name);
+            if (const auto state = weak.lock()) (state->downloading ? state->downloaded : state->current).push_back(name);
             auto bytes = ConfigLoader::LoadFileContent(name);
             engine::Log::Info("client: config " + name + " " + std::to_string(bytes ? bytes->size() : 0) + " bytes");
         });
@@ -179,10 +189,7 @@ const StepRegistration kSyncConfig{"sync_config", "synchronise the configuration
                           (ConfigManager::IsAllSyncDone() || !state->error.empty() ||
                            engine::Time::RealtimeSinceStartup() - state->finishedAt > kDownloadSeconds);
         if (!done) return StepResult::Running;
-        std::vector<std::string> downloaded, current;
-        const auto& requests = Session::Get().configRequests;
-        for (const auto& name : state->updated)
-            (!requests || requests(name) > 0 ? downloaded : current).push_back(name);
+        std::vector<std::string> downloaded = state->downloaded, current = state->current;
         auto pending = ConfigManager::PendingModels();
         std::sort(downloaded.begin(), downloaded.end());  // downloads finish in any order
         std::sort(current.begin(), current.end());
@@ -234,7 +241,8 @@ const StepRegistration kChat{"chat", "chat", 20.0, [](const StepArgs& args) -> S
 
 // Claims every new mail, or the battle pass's first claimable reward (the embedded sandbox first
 // grants the pass experience for two tiers); passes once the granted coins reached the player's
-// data.
+// data, or when the mail claim's answer grants nothing (every mail claimed before). The server's
+// refusal fails the step at once with its code and text.
 const StepRegistration kClaim{"claim", "claim", 10.0, [](const StepArgs& args) -> StepFn {
     const std::string what = args.String("what");
     if (what != "mail" && what != "battle_pass")
@@ -243,16 +251,18 @@ const StepRegistration kClaim{"claim", "claim", 10.0, [](const StepArgs& args) -
         int64_t before = 0;
         bool sent = false;
         std::string claimed;
+        std::unique_ptr<ServerAnswer> answer;
     };
     auto state = std::make_shared<State>();
     return [what, state](StepRun& run) {
         if (run.FirstFrame()) {
             state->before = Coins();
+            state->answer = std::make_unique<ServerAnswer>(what == "mail" ? "mail.claim" : "game.activity.claim");
             if (what == "mail") {
                 MailRequests::ClaimAll();
                 state->sent = true;
             } else if (!run.Sandbox()) {
-                return run.Pass("skipped: no embedded sandbox to grant pass experience");
+                return run.Skip("no embedded sandbox to grant pass experience");
             } else {
                 const int32_t user = std::stoi(LoginHelper::GetUserId());
                 run.Sandbox()->Game().PushSequenced(user, run.Sandbox()->Activities().AddPassExp(kPassExp));
@@ -269,7 +279,15 @@ const StepRegistration kClaim{"claim", "claim", 10.0, [](const StepArgs& args) -
                              (claimed->second == BpRewardTrack::Normal ? " free" : " paid") + "; ";
             state->sent = true;
         }
-        if (Coins() == state->before) return StepResult::Running;
+        if (const auto& answer = state->answer->Get(); answer && answer->Refused())
+            return run.Fail(state->claimed + state->answer->Event() + " refused: " + answer->Describe());
+        if (Coins() == state->before) {
+            response::MailClaimResp granted;
+            const auto& answer = state->answer->Get();
+            if (what == "mail" && answer && granted.ParseFromString(answer->data) && granted.items_size() == 0)
+                return run.Pass("nothing to claim: mail.claim answered with no items; coins " + std::to_string(Coins()));
+            return StepResult::Running;
+        }
         return run.Pass(state->claimed + "coins " + std::to_string(state->before) + " -> " + std::to_string(Coins()));
     };
 }};

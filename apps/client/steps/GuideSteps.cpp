@@ -26,7 +26,7 @@ const StepRegistration kGuide{"guide", "play the homeland guide", 30.0, [](const
     return [state](StepRun& run) {
         State& s = *state;
         auto* host = run.Sandbox();
-        if (!host) return run.Pass("skipped: no embedded sandbox to grant the experience");
+        if (!host) return run.Skip("no embedded sandbox to grant the experience");
         using sandbox::game::GuideScenario;
         if (run.FirstFrame()) {
             HomeGuideRoad::Register();

@@ -464,7 +464,7 @@ const StepRegistration kTile{"tile", "open the land's locked tiles", 60.0, [](co
     return [until](StepRun& run) {
         if (!Session::Get().frame) return run.Fail("no frame to drive the land with");
         sandbox::SandboxHost* host = run.Sandbox();
-        if (!host) return run.Pass("skipped: no embedded sandbox to answer the tiles");
+        if (!host) return run.Skip("no embedded sandbox to answer the tiles");
         Printed().clear();
         sandbox::BirdRoad* road = BirdScene();
         if (!road) return run.Fail("the homeland scene cannot be entered: " + Printed());

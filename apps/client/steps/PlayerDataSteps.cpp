@@ -54,7 +54,7 @@ const StepRegistration kMatchServerData{
             }
         }
         return [skip](StepRun& run) {
-            if (!run.Sandbox()) return run.Pass("skipped: no embedded sandbox to compare with");
+            if (!run.Sandbox()) return run.Skip("no embedded sandbox to compare with");
             const int32_t user = std::stoi(Vantor::Framework::Account::Core::LoginHelper::GetUserId());
             auto theirs = run.Sandbox()->Game().User(user);
             if (!theirs) return run.Fail("the sandbox has no user " + std::to_string(user));

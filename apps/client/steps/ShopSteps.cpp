@@ -73,7 +73,7 @@ StepFn Buy() {
     return [state](StepRun& run) {
         auto* host = run.Sandbox();
         // Real servers push their catalogue at login; only the embedded sandbox is stocked here.
-        if (!host) return run.Pass("skipped: no embedded sandbox to stock the shop");
+        if (!host) return run.Skip("no embedded sandbox to stock the shop");
         State& s = *state;
         if (s.phase == Phase::Seed) {
             auto& shop = host->Shop();
@@ -129,7 +129,7 @@ StepFn Draw(int32_t drawId) {
     auto state = std::make_shared<State>();
     return [state, drawId](StepRun& run) {
         auto* host = run.Sandbox();
-        if (!host) return run.Pass("skipped: no embedded sandbox to stock the draw");
+        if (!host) return run.Skip("no embedded sandbox to stock the draw");
         State& s = *state;
         if (s.phase == Phase::Seed) {
             auto& shop = host->Shop();
@@ -184,7 +184,7 @@ const StepRegistration kDraw{"draw", "draw animals", 30.0, [](const StepArgs& ar
 const StepRegistration kCapture{"capture", "play the capture machine", 60.0, [](const StepArgs&) -> StepFn {
     return [](StepRun& run) {
         auto* host = run.Sandbox();
-        if (!host) return run.Pass("skipped: no embedded sandbox to stock the capture machine");
+        if (!host) return run.Skip("no embedded sandbox to stock the capture machine");
         if (!Session::Get().frame) return run.Fail("no frame to drive the capture machine with");
         auto& shop = host->Shop();
         shop.Hold(ShopScenario::kGem, kDrawGems);
@@ -226,7 +226,7 @@ const StepRegistration kCoinDraw{"coindraw", "draw an animal for coins", 30.0, [
     auto state = std::make_shared<State>();
     return [state](StepRun& run) {
         auto* host = run.Sandbox();
-        if (!host) return run.Pass("skipped: no embedded sandbox to offer the coin draw");
+        if (!host) return run.Skip("no embedded sandbox to offer the coin draw");
         State& s = *state;
         if (s.phase == Phase::Seed) {
             for (const auto& m : host->Shop().LoginPushes()) host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, m);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/client/ServerAnswer.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Template.h"
@@ -95,23 +96,38 @@ const StepRegistration kConversations{"conversations", "list the conversations",
 }};
 
 // {"step": "gift", "to": "<friend>"}: sends one gift; passes when the gifts left went down by one.
+// The server's refusal ends the step at once with its code and text: a pass when the player's
+// data already said the day's gift to that friend was sent (a returning player), else a failure.
 const StepRegistration kGift{"gift", "send a gift", 10.0, [](const StepArgs& args) -> StepFn {
     const std::string to = args.String("to", sandbox::SandboxHost::kPeerUserId);
     if (to.empty()) throw ScriptError("\"to\" is empty");
-    auto before = std::make_shared<int32_t>(-1);
-    return [to, before](StepRun& run) {
+    struct State {
+        int32_t before = -1;
+        bool alreadySent = false;  // the player's data: no gift to `to` is left today
+        std::unique_ptr<ServerAnswer> answer;
+    };
+    auto state = std::make_shared<State>();
+    return [to, state](StepRun& run) {
+        State& s = *state;
         const int32_t left = GiftService::GetGiftData().remainingCnt.Value();
+        const std::string sent = "user.gift.send " + to + "; gifts left " + std::to_string(s.before);
         if (run.FirstFrame()) {
-            if (GiftService::IsDailyLimitReached()) return run.Fail("no gifts left today (" + std::to_string(left) + ")");
-            *before = left;
+            s.before = left;
+            s.alreadySent = GiftService::IsDailyLimitReached() || GiftService::IsPlayerLimitReached(to);
+            s.answer = std::make_unique<ServerAnswer>("user.gift.send");
             GiftService::SendGift(to);
             return StepResult::Running;
         }
-        if (left == *before) return StepResult::Running;
-        std::string detail = "user.gift.send " + to + "; gifts left " + std::to_string(*before) + " -> " + std::to_string(left);
+        if (const auto& answer = s.answer->Get(); answer && answer->Refused()) {
+            const std::string detail = sent + "; refused: " + answer->Describe();
+            if (s.alreadySent) return run.Pass("already sent today: " + detail);
+            return run.Fail(detail);
+        }
+        if (left == s.before) return StepResult::Running;
+        std::string detail = sent + " -> " + std::to_string(left);
         if (auto* host = run.Sandbox())
             detail += " (server " + std::to_string(host->Gifts().RemainingOf(std::to_string(sandbox::SandboxHost::kFirstGuest))) + ")";
-        if (left != *before - 1) return run.Fail(detail);
+        if (left != s.before - 1) return run.Fail(detail);
         return run.Pass(detail);
     };
 }};

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/SettingsOverrides.h"
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
 #include "engine/platform/JavaBridge.h"
 #include "platform/AnalyticsUtil.h"
 #include "platform/DesktopAPI.h"
@@ -171,6 +179,66 @@ TEST(AndroidDeviceTest, AProfileGivesTheBridgeItsValuesAndJournalsAnalytics) {
     engine::AndroidDevice::Uninstall();
     engine::JavaClassRegistry::Clear();
     engine::Application::SetInfo({});
+}
+
+
+// Off the phone each install is its own device: the id is made once per data folder and kept
+// there, unless the settings record sets one.
+class DesktopDeviceIdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("device_id_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        Use("a");
+    }
+    void TearDown() override {
+        engine::SettingsOverrides::Remove(PlatformSettings::kResourceName);
+        engine::Paths::SetPersistentDataPath("");
+        std::filesystem::remove_all(dir);
+    }
+    void Use(const std::string& folder) { engine::Paths::SetPersistentDataPath((dir / folder).string()); }
+    std::string IdOfNewInstall() {
+        DesktopAPI api;
+        api.Initialize();
+        return api.GetDeviceId().value_or("");
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(DesktopDeviceIdTest, OneIdPerDataFolderKeptAcrossStarts) {
+    const std::string a = IdOfNewInstall();
+    EXPECT_EQ(a.rfind("desktop-", 0), 0u) << a;
+    EXPECT_EQ(IdOfNewInstall(), a);  // the next start of the same install
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "a" / DesktopAPI::kDeviceIdFile).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    Use("b");
+    const std::string b = IdOfNewInstall();
+    EXPECT_FALSE(b.empty());
+    EXPECT_NE(b, a);
+
+    // One instance that moves to another folder takes that folder's id.
+    DesktopAPI api;
+    api.Initialize();
+    EXPECT_EQ(api.GetDeviceId(), b);
+    Use("a");
+    EXPECT_EQ(api.GetDeviceId(), a);
+}
+
+TEST_F(DesktopDeviceIdTest, ABrokenKeptIdIsReplacedAndTheSettingsIdWins) {
+    std::filesystem::create_directories(dir / "a");
+    for (const char* kept : {"", "two words\n", "\x01\x02"}) {
+        SCOPED_TRACE(kept);
+        std::ofstream(dir / "a" / DesktopAPI::kDeviceIdFile, std::ios::trunc) << kept;
+        engine::LogCapture capture;
+        const std::string id = IdOfNewInstall();
+        EXPECT_EQ(id.rfind("desktop-", 0), 0u) << id;
+        EXPECT_EQ(IdOfNewInstall(), id);
+        EXPECT_EQ(capture.Texts(engine::LogLevel::Warning).size(), 1u);
+    }
+    engine::SettingsOverrides::Set(PlatformSettings::kResourceName, {{"deviceId", "set-by-deployment"}});
+    EXPECT_EQ(IdOfNewInstall(), "set-by-deployment");
 }
 
 }  // namespace
