@@ -11,6 +11,7 @@
 #include "game/homeland/HomelandRegistration.h"
 #include "game/mail/MailRegistration.h"
 #include "game/race/RaceRegistration.h"
+#include "game/settings/SettingsRegistration.h"
 #include "game/shop/ShopRegistration.h"
 #include "game/social/SocialRegistration.h"
 
@@ -31,4 +32,5 @@ void RegisterDomains() {
     RegisterBirds();
     RegisterClanOrder();
     RegisterAccount();
+    RegisterSettings();
 }

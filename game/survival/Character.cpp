@@ -101,6 +101,12 @@ void Character::OnAnimTrigger(const std::string& id) {
     OnActionAnimEvent(id);
 }
 
+engine::Transform* Character::HeadPoint() {
+    engine::Transform* point = nullptr;
+    if (modelBindDict_->TryGetValue(int32_t(CharacterBindPoint::HeadPoint), point) && point) return point;
+    return emoji_ ? emoji_->GetTransform() : GetTransform();
+}
+
 ::HeadTipBubble* Character::GetHeadTipBubble() {
     if (::HeadTipBubble* b = bubble_.Get()) return b;
     if (!engine::Template::IsRegistered("HeadTipBubble")) return nullptr;

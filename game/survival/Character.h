@@ -136,6 +136,8 @@ public:
 
     // The model's bind points (bind-point number to transform), set by the object template.
     CharacterModelBindDict& ModelBindDict() { return *modelBindDict_; }
+    // The head bind point when the model has one, else the point the head bubble follows.
+    engine::Transform* HeadPoint();
     // Switch off (on) the object at the feet-back bind point, if the model has one.
     void HideBoundObject();
     void ShowBoundObject();

@@ -11,8 +11,10 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/RotateBy.h"
 #include "engine/tween/TweenShapes.h"
 #include "game/survival/CharacterAttributes.h"
+#include "game/kit/AudioController.h"
 #include "game/kit/EffectPool.h"
 #include "game/homeland/BackItemManager.h"
 #include "game/survival/ActionBasic.h"
@@ -266,30 +268,43 @@ bool CharacterNPC::OnVehicleBump(const engine::Vector3& bumper) {
     if (!engine::NavMesh::SamplePosition(landing, &hit, 1.0f, engine::NavMesh::kAllAreas)) {
         bool found = false;
         for (float r = 1; r <= searchRadius && !found; r += 1) {
-            const engine::Vector3 p = landing + engine::Vector3{engine::Random::Range(-r, r), 0, engine::Random::Range(-r, r)};
+            const engine::Vector3 p = landing + engine::Random::InsideUnitSphere() * r;
             if (engine::NavMesh::SamplePosition(p, &hit, 1.0f, engine::NavMesh::kAllAreas)) landing = hit.position, found = true;
         }
         if (!found) landing = start;
     }
     engine::Transform* t = GetTransform();
+    // Across: one full turn in a random direction while gliding to the landing point.
     if (flight_) flight_->Kill(false);
     flight_ = tw::NewSequence();
-    const float apex = start.y + flyHeight;
-    auto horizontal = tw::ToVector3([t] { return t->Position(); },
-                                    [t](const engine::Vector3& p) { t->SetPosition({p.x, t->Position().y, p.z}); },
-                                    landing, flyDuration);
-    flight_->Append(horizontal);
-    flight_->Join(tw::ToFloat([t] { return t->Position().y; },
-                              [t](const float& y) { t->SetPosition({t->Position().x, y, t->Position().z}); }, apex,
-                              flyDuration / 2));
-    flight_->AppendCallback([this] { EffectPool::Play("HCFX_Stun", {0, 1.8f, 0}, GetTransform(), 0.7f); });
-    flight_->Append(tw::ToFloat([t] { return t->Position().y; },
-                                [t](const float& y) { t->SetPosition({t->Position().x, y, t->Position().z}); }, landing.y,
-                                flyDuration / 2)
-                        ->SetEase(tw::Ease::InQuad)
-                        .shared_from_this());
-    flight_->Insert(0, tw::DelayedCall(flyDuration, [this] { Land(); }));
+    const float turn = engine::Random::Range(0, 2) == 0 ? -360.0f : 360.0f;
+    flight_->Append(tw::DOLocalRotateBy(t, {0, turn, 0}, flyDuration)->SetEase(tw::Ease::Linear).shared_from_this());
+    flight_->Join(tw::ToVector3([t] { return t->Position(); },
+                                [t](const engine::Vector3& p) { t->SetPosition({p.x, t->Position().y, p.z}); }, landing,
+                                flyDuration)
+                      ->SetEase(tw::Ease::OutQuad)
+                      .shared_from_this());
     flight_->SetLink(GetGameObject());
+    // Up and down: the rise, the stun effect a third of the flight after the apex, the fall and the
+    // landing, the stun, the recovery.
+    auto height = [t](float to, float duration, tw::Ease ease) {
+        return tw::ToFloat([t] { return t->Position().y; },
+                           [t](const float& y) { t->SetPosition({t->Position().x, y, t->Position().z}); }, to, duration)
+            ->SetEase(ease)
+            .shared_from_this();
+    };
+    if (arc_) arc_->Kill(false);
+    arc_ = tw::NewSequence();
+    arc_->Append(height(start.y + flyHeight, flyDuration / 2, tw::Ease::OutQuad));
+    arc_->AppendCallback([this] {
+        tw::DelayedCall(flyDuration / 3, [this] { EffectPool::Play("HCFX_Stun", {0, 1.8f, 0}, GetTransform(), 0.7f); })
+            ->SetLink(GetGameObject());
+    });
+    arc_->Append(height(landing.y, flyDuration / 2, tw::Ease::InQuad));
+    arc_->AppendCallback([this] { Land(); });
+    arc_->AppendInterval(stunDuration);
+    arc_->AppendCallback([this] { Recover(); });
+    arc_->SetLink(GetGameObject());
     return true;
 }
 
@@ -319,10 +334,18 @@ void CharacterNPC::Land() {
     motion_ = NpcMotionMode::Wait;
     Squash();
     if (CharacterAnim* anim = Anim()) anim->ForceState(MoveState::Sit);
-    auto wait = tw::DelayedCall(stunDuration, [this] {
-        motion_ = NpcMotionMode::Normal;
-        if (CharacterAnim* anim = Anim()) anim->ForceState(MoveState::Idle);
-        if (pathfind_) pathfind_->SetAgentState(true, false);
-    });
-    wait->SetLink(GetGameObject());
+}
+
+void CharacterNPC::Recover() {
+    motion_ = NpcMotionMode::Normal;
+    if (CharacterAnim* anim = Anim()) anim->ForceState(MoveState::Idle);
+    if (pathfind_) pathfind_->SetAgentState(true, false);
+}
+
+void CharacterNPC::PlaySound(const std::string& name, bool loop, float volume) {
+    if (config_.UseSharedAudio) {
+        AudioController::Instance().PlaySound(name, volume);
+        return;
+    }
+    Character::PlaySound(name, loop, volume);
 }

@@ -95,6 +95,9 @@ public:
     bool IsNavigating() const override { return navigating_ && !paused_; }
     engine::Vector3 Velocity() const override;
     engine::Vector3 Forward() const override;
+    // With the configuration's shared audio the shared controller plays the name once at the
+    // volume; else the character's own sounds.
+    void PlaySound(const std::string& name, bool loop = false, float volume = 1) override;
     void SlowUpdate() override;
     void Awake() override;
     void Update() override;
@@ -110,6 +113,7 @@ protected:
 private:
     void OnAttributesChanged();
     void Land();
+    void Recover();
     // The landing squash: a squat and a rock about the horizontal axes.
     void Squash();
 
@@ -125,6 +129,7 @@ private:
     double pauseDue_ = -1;
     std::function<void()> pauseCallback_;
     NpcMotionMode motion_ = NpcMotionMode::Normal;
-    std::shared_ptr<engine::tween::Sequence> flight_;
+    std::shared_ptr<engine::tween::Sequence> flight_;  // the knock's spin and glide across
+    std::shared_ptr<engine::tween::Sequence> arc_;     // its rise, fall, stun and recovery
     std::shared_ptr<engine::tween::Sequence> squash_;
 };

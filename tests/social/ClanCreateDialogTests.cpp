@@ -10,6 +10,13 @@
 #include "game/app/LanguagePack.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/social/ui/ClanCreateDialog.h"
+#include "game/social/ui/ClanMainPanel.h"
+#include "game/social/ui/ClanRecPanel.h"
+#include "game/shop/ui/PurchaseCostViews.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "model/SocialMail.h"
 #include "proto/game/request.pb.h"
 #include "proto/general_proto_msg.pb.h"
@@ -216,6 +223,61 @@ TEST_F(ClanCreateDialogTest, TheChoiceListsOfferTheManifestAndTheVerificationOpt
     EXPECT_EQ(view.Edited.NeedVerification, 0);
     EXPECT_EQ(view.Initial.NeedVerification, 2);
     LanguagePack::Manifest.reset();
+}
+
+// The recommendations' create button opens the registered dialog with one cost line per creation
+// cost; its create button offers the first lack and stays, or closes and sends.
+TEST_F(ClanCreateDialogTest, TheCreateButtonOpensTheDialogWithItsCosts) {
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    for (size_t i = 0; i < config->createClanSpend.size(); ++i) {
+        config->createClanSpend[i].Id = 100 + int32_t(i);
+        config->createClanSpend[i].Type = 1;
+    }
+    auto* panel = GameObject::Create("ClanRec")->AddComponent<ClanRecPanel>();
+    panel->OnClickCreate();
+    auto* shown = dynamic_cast<ClanCreateDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->settingView.Edited.GroupName, "...");
+    ASSERT_NE(shown->costTips, nullptr);
+    std::vector<std::pair<int32_t, std::string>> rows;
+    for (ResourceCostItem* row : shown->costTips->Rows()) rows.emplace_back(row->item.id(), row->rewardCount->text);
+    EXPECT_EQ(rows, (std::vector<std::pair<int32_t, std::string>>{{100, "100"}, {101, "50"}}));
+
+    shown->ownedCount = [this](int32_t id) { return held[id]; };
+    shown->fillUp = [this](int32_t id, int64_t missing) { offers.emplace_back(id, missing); };
+    shown->settingView.Edited.GroupName = "Oaks";
+    auto* create = shown->GetTransform()->Find("Create")->GetGameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_NE(create, nullptr);
+    held[1] = 40;
+    create->onClick.Invoke();
+    EXPECT_EQ(offers, (std::vector<std::pair<int32_t, int64_t>>{{1, 60}}));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<ClanCreateDialog>());
+    held[1] = 100;
+    create->onClick.Invoke();
+    EXPECT_EQ(sent, std::vector<std::string>{"social.group.create"});
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanCreateDialog>());
+}
+
+// The own clan's menu opens the settings dialog on that clan; losing another clan leaves it,
+// losing this one closes it.
+TEST_F(ClanCreateDialogTest, TheSettingsDialogOpensFromTheMenuAndClosesWhenItsClanIsLost) {
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    auto* bubble = GameObject::Create("Bubble")->AddComponent<ClanMainBubble>();
+    bubble->group.GroupID = "G";
+    bubble->group.GroupName = "Oaks";
+    bubble->OnClickSetting();
+    auto* shown = dynamic_cast<ClanSettingDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->settingView.Edited.GroupName, "Oaks");
+    sdk::LocalGroup other;
+    other.GroupID = "H";
+    for (const std::optional<sdk::LocalGroup>& lost : {std::optional<sdk::LocalGroup>{}, std::optional<sdk::LocalGroup>{other}}) {
+        group().listener->OnJoinedGroupDeleted.Invoke(lost);
+        EXPECT_TRUE(DialogUtil::IsDialogShowing<ClanSettingDialog>());
+    }
+    group().listener->OnJoinedGroupDeleted.Invoke(bubble->group);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanSettingDialog>());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
 #include "engine/tasks/Waits.h"
+#include "game/app/AdvertService.h"
 #include "game/app/LandSceneSwitcher.h"
+#include "game/app/ui/NotifyService.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
@@ -188,6 +190,8 @@ void LoginSequence::OnLoggedIn(const std::shared_ptr<LoginUserInfo>& record) {
 void LoginSequence::EnterHomeNow(uint64_t login) { EnterHome(login).Forget(); }
 
 engine::Task<void> LoginSequence::EnterHome(uint64_t login) {
+    AdvertService::SetUpAdverts();
+    NotifyService::Instance().RegisterPushToken();
     co_await LandSceneSwitcher::EnterLandScene();
     if (login == g_login) SplashFinish();
 }

@@ -79,7 +79,8 @@ public:
     // The number of the login now running (advanced by StartLogin).
     static uint64_t CurrentLogin();
 
-    // Starts the entry into the home scene without awaiting it.
+    // Starts the entry into the home scene without awaiting it: the rewarded adverts set up and
+    // the push token registered, then the land scene.
     static void EnterHomeNow(uint64_t login);
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/battlepass/ui/BattlePassEntry.h"
+#include "game/items/ui/ResGetTip.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/UiModuleEntity.h"
@@ -97,6 +98,13 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
         .Ptr("currencyText", &ResourceUIUpdater::currencyText)
         .Listen("onClick", &Button::onClick, &BattlePassEntry::OnClick);
+    TemplateData::RegisterComponent<ResGetTip>("ResGetTip")
+        .Ref("sprite", &ResGetTip::sprite)
+        .Ref("rectTransform", &ResGetTip::rectTransform)
+        .Ref("text", &ResGetTip::text)
+        .Ref("canvasGroup", &ResGetTip::canvasGroup)
+        .Field("isUpdatePos", &ResGetTip::isUpdatePos)
+        .Ref("headLayer", &ResGetTip::headLayer);
     TemplateData::RegisterComponent<CurrencyUpdater>("CurrencyUpdater")
         .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
         .Ptr("currencyText", &ResourceUIUpdater::currencyText);

@@ -56,6 +56,7 @@
 #include "game/animals/ui/PenAnimal.h"
 #include "game/homeland/VisualOnlyEntity.h"
 #include "game/survival/ui/CoreGameCanvas.h"
+#include "game/items/ui/ResGetTip.h"
 #include "game/survival/PlantActionBase.h"
 #include "game/survival/ElementManager.h"
 #include "game/survival/IslandEntity.h"
@@ -616,6 +617,8 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     // The packaged home screen; without it a bare canvas on the scene's root.
     game->gameCanvas = HomeCanvasTemplates::Create(root->GetTransform());
     if (!game->gameCanvas) game->gameCanvas = root->AddComponent<CoreGameCanvas>();
+    if (auto* tip = game->gameCanvas->GetComponentInChildren<ResGetTip>(true); tip && player)
+        tip->head = engine::Ref<engine::Transform>(player->HeadPoint());  // the gain tip follows the player's head
     for (const auto& p : perches_) {
         engine::GameObject* go = Child(*root, p.value("name", std::string("Perches")).c_str());
         go->GetTransform()->SetPosition(Vec(p.value("position", Json())));

@@ -1,11 +1,15 @@
 #include "game/settings/ui/RateUsDialogs.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/RateReport.h"
 #include "game/app/StoreReview.h"
@@ -36,6 +40,22 @@ std::vector<engine::Ref<engine::GameObject>> MakeStars(engine::Transform* parent
     return lit;
 }
 }  // namespace
+
+void RegisterRateUsTemplates() {
+    const std::pair<const char*, void (*)(engine::GameObject&)> dialogs[] = {
+        {"Dialog/RateUsDialog", [](engine::GameObject& root) { RateUsDialog::Build(&root); }},
+        {"Dialog/RateUsSummitDialog", [](engine::GameObject& root) { RateUsSummitDialog::Build(&root); }},
+        {"Dialog/RateUsDialogNew", [](engine::GameObject& root) { RateUsDialogNew::Build(&root); }},
+    };
+    for (const auto& [path, build] : dialogs) {
+        if (engine::Template::IsRegistered(path)) continue;
+        engine::Template::Register(path, [build](engine::GameObject& root) {
+            root.AddComponent<engine::ui::RectTransform>();
+            root.AddComponent<engine::ui::Canvas>();
+            build(root);
+        });
+    }
+}
 
 // ---- five stars to tap
 

@@ -14,6 +14,9 @@ class Button;
 class Text;
 }  // namespace engine::ui
 
+// "Dialog/RateUsDialog", "Dialog/RateUsSummitDialog" and "Dialog/RateUsDialogNew"; each once.
+void RegisterRateUsTemplates();
+
 class RateUsContext : public DialogContext {
 public:
     std::function<void()> OnClose;

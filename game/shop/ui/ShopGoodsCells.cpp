@@ -86,6 +86,8 @@ void ShopGoodsBundleGift::Init(const GoodsPtr& goods, PurchaseAction purchase) {
     if (auto* l = label.Get()) l->SetActive(goods->Discount < 1);
 }
 
+int32_t ShopGoodsBundleGift::DiscountValue() const { return Goods() ? Goods()->Discount / 100 : 0; }
+
 // ---- discount gift
 
 void ShopGoodsBundleDiscountGift::Init(const GoodsPtr& goods, PurchaseAction purchase) {

@@ -52,6 +52,8 @@ public:
     ShopGoodsBundleGift();
     ~ShopGoodsBundleGift() override;
     void Init(const GoodsPtr& goods, PurchaseAction purchase) override;
+    // A bundle's discount comes in hundredths: 2500 reads 25.
+    int32_t DiscountValue() const override;
     std::vector<RewardDisplayItem*> RewardCells() const;
 
 protected:

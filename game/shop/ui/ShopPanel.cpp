@@ -80,7 +80,7 @@ void ShopGoodsItemBase::Init(const GoodsPtr& goods, PurchaseAction purchase) {
 
 bool ShopGoodsItemBase::IsSoldOut() const { return goods_ && goods_->BuyLeft == 0 && purchasedView; }
 
-int32_t ShopGoodsItemBase::DiscountValue() const { return goods_ ? goods_->Discount / 100 : 0; }
+int32_t ShopGoodsItemBase::DiscountValue() const { return goods_ ? goods_->Discount : 0; }
 
 std::string ShopGoodsItemBase::IndexedIcon(const std::string& name, int32_t index) {
     std::string indexed = engine::Format("{0}_{1}", name, index + 1);

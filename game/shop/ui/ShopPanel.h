@@ -83,6 +83,7 @@ public:
     // Price or sold-out mark, and the discount badge.
     virtual void RefreshPurchaseState();
     virtual void OnButtonClick();
+    // The badge's number: the goods' discount as it comes (the bundle gift scales it).
     virtual int32_t DiscountValue() const;
     // Nothing left to buy, and a sold-out mark to show it.
     bool IsSoldOut() const;

@@ -6,11 +6,34 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ui/ResStars.h"
+#include "game/shop/ui/ShopGoodsCells.h"
 #include "game/shop/ui/ShopPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/shop/ui/ShopWidgets.h"
 
 namespace {
+
+// The fields every goods cell shares.
+template <class T>
+engine::TemplateData::Binder<T> BindGoodsCell(const std::string& name) {
+    return engine::TemplateData::RegisterComponent<T>(name)
+        .Ref("rewardImage", &ShopGoodsItemBase::rewardImage)
+        .Ref("rewardName", &ShopGoodsItemBase::rewardName)
+        .Ref("rewardCount", &ShopGoodsItemBase::rewardCount)
+        .Field("advanceReward", &ShopGoodsItemBase::advanceReward)
+        .Ref("limitObj", &ShopGoodsItemBase::limitObj)
+        .Ref("limitText", &ShopGoodsItemBase::limitText)
+        .Ref("discountObj", &ShopGoodsItemBase::discountObj)
+        .Ref("discountText", &ShopGoodsItemBase::discountText)
+        .Field("discountTextRightEx", &ShopGoodsItemBase::discountTextRightEx)
+        .Ref("priceText", &ShopGoodsItemBase::priceText)
+        .Ref("costView", &ShopGoodsItemBase::costView)
+        .Ref("soldOutView", &ShopGoodsItemBase::soldOutView)
+        .Ref("purchasedView", &ShopGoodsItemBase::purchasedView)
+        .Ref("animalInfoRoot", &ShopGoodsItemBase::animalInfoRoot)
+        .Ref("canUpgrade", &ShopGoodsItemBase::canUpgrade)
+        .Ref("stars", &ShopGoodsItemBase::stars);
+}
 
 void RegisterTypes() {
     using engine::TemplateData;
@@ -39,23 +62,11 @@ void RegisterTypes() {
         .Ref("costImage", &PurchaseCostView::costImage)
         .Ref("costCount", &PurchaseCostView::costCount);
     TemplateData::RegisterComponent<ResStars>("ResStars").Ref("starParent", &ResStars::starParent).Field("starPre", &ResStars::starPre);
-    TemplateData::RegisterComponent<ShopGoodsItemBase>("ShopGoodsItemBase")
-        .Ref("rewardImage", &ShopGoodsItemBase::rewardImage)
-        .Ref("rewardName", &ShopGoodsItemBase::rewardName)
-        .Ref("rewardCount", &ShopGoodsItemBase::rewardCount)
-        .Field("advanceReward", &ShopGoodsItemBase::advanceReward)
-        .Ref("limitObj", &ShopGoodsItemBase::limitObj)
-        .Ref("limitText", &ShopGoodsItemBase::limitText)
-        .Ref("discountObj", &ShopGoodsItemBase::discountObj)
-        .Ref("discountText", &ShopGoodsItemBase::discountText)
-        .Field("discountTextRightEx", &ShopGoodsItemBase::discountTextRightEx)
-        .Ref("priceText", &ShopGoodsItemBase::priceText)
-        .Ref("costView", &ShopGoodsItemBase::costView)
-        .Ref("soldOutView", &ShopGoodsItemBase::soldOutView)
-        .Ref("purchasedView", &ShopGoodsItemBase::purchasedView)
-        .Ref("animalInfoRoot", &ShopGoodsItemBase::animalInfoRoot)
-        .Ref("canUpgrade", &ShopGoodsItemBase::canUpgrade)
-        .Ref("stars", &ShopGoodsItemBase::stars);
+    BindGoodsCell<ShopGoodsItemBase>("ShopGoodsItemBase");
+    BindGoodsCell<ShopGoodsBundleGift>("ShopGoodsBundleGift")
+        .Ref("rewardItemRoot", &ShopGoodsBundleGift::rewardItemRoot)
+        .Ref("label", &ShopGoodsBundleGift::label)
+        .Field("rewardItemTemplate", &ShopGoodsBundleGift::rewardItemTemplate);
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 #include <charconv>
 #include <random>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -13,12 +19,14 @@
 #include "game/social/ProfileRequests.h"
 #include "game/social/SocialQueries.h"
 #include "game/homeland/QuickFillUp.h"
+#include "game/shop/CostTips.h"
 #include "game/app/LanguagePack.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/settings/ui/AvatarSelectDialog.h"
 #include "model/SocialMail.h"
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"
+#include "social/group/Group.h"
 #include "social/protocol/SocialProto.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -35,7 +43,51 @@ bool OutOfBounds(int32_t length, const std::vector<int32_t>& bounds) {
     TipManager::ShowTip(engine::Localization::Format("label_ui_toast_input_num", bounds.front(), bounds.back()));
     return true;
 }
+engine::GameObject* Node(const char* name, engine::GameObject& parent) {
+    auto* go = engine::GameObject::Create(name, parent.GetTransform());
+    go->AddComponent<engine::ui::RectTransform>();
+    return go;
+}
+// A child button whose click runs `click` while `owner` lives.
+template <class T>
+engine::GameObject* ButtonNode(const char* name, engine::GameObject& parent, T* owner, void (*click)(T&)) {
+    engine::GameObject* go = Node(name, parent);
+    engine::Ref<T> ref(owner);
+    go->AddComponent<engine::ui::Button>()->onClick.Add([ref, click] {
+        if (ref) click(*ref.Get());
+    });
+    return go;
+}
+engine::GameObject* DialogRoot(engine::GameObject& root) {
+    root.GetOrAddComponent<engine::ui::RectTransform>();
+    root.GetOrAddComponent<engine::ui::Canvas>();
+    return &root;
+}
 }  // namespace
+
+// The editors live in the tree of the dialog that holds the view, so they never outlive it.
+void BuildClanSettingView(ClanSettingView& view, engine::GameObject& root) {
+    ClanSettingView* v = &view;
+    auto button = [v](engine::GameObject* go, void (ClanSettingView::*click)()) {
+        go->GetOrAddComponent<engine::ui::Button>()->onClick.Add([v, click] { (v->*click)(); });
+    };
+    auto input = [&root, v](const char* name, void (ClanSettingView::*end)(const std::string&)) {
+        auto* field = Node(name, root)->AddComponent<engine::ui::InputField>();
+        field->onEndEdit.Add([v, end](const std::string& text) { (v->*end)(text); });
+        return engine::Ref<engine::ui::InputField>(field);
+    };
+    auto* avatar = Node("Avatar", root);
+    view.clanAvatar = engine::Ref<ClanAvatarFrame>(avatar->AddComponent<ClanAvatarFrame>());
+    button(avatar, &ClanSettingView::OnAvatarClick);
+    view.nameInput = input("Name", &ClanSettingView::OnNameInputEndEdit);
+    view.introduceInput = input("Introduction", &ClanSettingView::OnIntroduceInputEndEdit);
+    auto* language = Node("Language", root);
+    view.languageText = engine::Ref<engine::ui::Text>(language->AddComponent<engine::ui::Text>());
+    button(language, &ClanSettingView::OnLanguageClick);
+    auto* verification = Node("Verification", root);
+    view.verificationText = engine::Ref<engine::ui::Text>(verification->AddComponent<engine::ui::Text>());
+    button(verification, &ClanSettingView::OnVerificationClick);
+}
 
 int32_t ClanSettingView::Utf16Length(const std::string& text) {
     int32_t n = 0;
@@ -166,11 +218,36 @@ ClanSettingData ClanCreateDialog::CreateDefaultSettings() {
     return d;
 }
 
-void ClanCreateDialog::Show() { settingView.Init(CreateDefaultSettings()); }
+ClanCreateDialog* ClanCreateDialog::Build(engine::GameObject& root) {
+    auto* dialog = DialogRoot(root)->AddComponent<ClanCreateDialog>();
+    BuildClanSettingView(dialog->settingView, *Node("Settings", root));
+    dialog->costTips = CostTips::Add(*Node("Cost", root));
+    ButtonNode<ClanCreateDialog>("Create", root, dialog, [](ClanCreateDialog& d) { d.OnCreateClick(); });
+    ButtonNode<ClanCreateDialog>("Close", root, dialog, [](ClanCreateDialog& d) { d.Close(); });
+    return dialog;
+}
+
+void ClanCreateDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+}
+
+void ClanCreateDialog::Show() {
+    config = Config();
+    settingView.Init(CreateDefaultSettings());
+    std::vector<public_::Item> costs;
+    if (config)
+        for (const sk::ResourceData& cost : config->createClanSpend) {
+            public_::Item& item = costs.emplace_back();
+            item.set_id(cost.Id);
+            item.set_type(cost.Type);
+            item.set_count(cost.Num);
+        }
+    CostTips::ShowItems(costTips, costs);
+}
 
 bool ClanCreateDialog::OnCreateClick() {
     if (!settingView.Validate()) return false;
-    auto config = Config();
+    if (!config) config = Config();
     if (config) {
         for (const sk::ResourceData& cost : config->createClanSpend) {
             const int64_t held = ownedCount ? ownedCount(cost.JoinId) : ItemStorageAccess::GetCount(cost.JoinId);
@@ -197,6 +274,41 @@ ClanSettingData ClanSettingDialog::CreateSettings(const sk::LocalGroup& group) {
     ClanSettingData d = ClanSettingData::FromGroup(group);
     if (d.Introduction.empty()) d.Introduction = "...";
     return d;
+}
+
+ClanSettingDialog* ClanSettingDialog::Build(engine::GameObject& root) {
+    auto* dialog = DialogRoot(root)->AddComponent<ClanSettingDialog>();
+    BuildClanSettingView(dialog->settingView, *Node("Settings", root));
+    ButtonNode<ClanSettingDialog>("Confirm", root, dialog, [](ClanSettingDialog& d) { d.OnConfirmClick(); });
+    ButtonNode<ClanSettingDialog>("Close", root, dialog, [](ClanSettingDialog& d) { d.Close(); });
+    return dialog;
+}
+
+void ClanSettingDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+}
+
+ClanSettingDialog::ClanSettingDialog() { Listen(true); }
+
+ClanSettingDialog::~ClanSettingDialog() { Listen(false); }
+
+void ClanSettingDialog::OnDestroy() { Listen(false); }
+
+void ClanSettingDialog::Listen(bool on) {
+    sk::Group* groups = sk::SocialController::Instance().group.get();
+    if (on == listening_ || !groups || !groups->listener) return;
+    listening_ = on;
+    if (on) {
+        onDeleted_ = decltype(onDeleted_)(this, &ClanSettingDialog::OnJoinedGroupDeleted);
+        groups->listener->OnJoinedGroupDeleted.Add(onDeleted_);
+    } else {
+        groups->listener->OnJoinedGroupDeleted.Remove(onDeleted_);
+    }
+}
+
+void ClanSettingDialog::OnJoinedGroupDeleted(const std::optional<sk::LocalGroup>& group) {
+    if (!group || !dialogContext || !group->GroupID || group->GroupID != dialogContext->Group.GroupID) return;
+    Close();
 }
 
 void ClanSettingDialog::Show() {

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/kit/ui/TipManager.h"
+#include "game/social/ui/ClanCreateDialog.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/ui/RedDotService.h"
 #include "game/social/SocialInfoCache.h"
@@ -127,6 +128,7 @@ void ClanMainBubble::OnClickSetting() {
     Hide();
     auto context = std::make_shared<ClanSettingContext>();
     context->Group = group;
+    ClanSettingDialog::RegisterTemplate();
     DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kToast, kSettingDialog);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/social/DefaultSocialRequest.h"
 #include "game/kit/ui/TipManager.h"
+#include "game/social/ui/ClanCreateDialog.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/kit/ui/SocialWidgets.h"
@@ -189,7 +190,10 @@ void ClanRecPanel::Listen(bool on) {
     listening_ = on;
 }
 
-void ClanRecPanel::OnClickCreate() { DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, kCreateDialog); }
+void ClanRecPanel::OnClickCreate() {
+    ClanCreateDialog::RegisterTemplate();
+    DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, kCreateDialog);
+}
 
 void ClanRecPanel::OnClickAutoJoin() { DefaultSocialRequest::AutoJoinGroup(); }
 
@@ -224,5 +228,6 @@ void ClanHallOutside::OnHide() {
 }
 
 void ClanHallOutside::OnClickCreate() {
+    ClanCreateDialog::RegisterTemplate();
     DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, ClanRecPanel::kCreateDialog);
 }

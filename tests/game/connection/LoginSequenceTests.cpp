@@ -26,6 +26,7 @@
 #include "game/app/GameChannel.h"
 #include "game/app/ui/LoginSequence.h"
 #include "game/app/SceneLoader.h"
+#include "data/configurator/ConfigLoader.h"
 #include "game/app/ServerClock.h"
 #include "game/account/AccountService.h"
 #include "game/app/ui/RedDotService.h"
@@ -48,6 +49,7 @@
 #include "network/kcp/ThreadMediator.h"
 #include "tests/game/connection/AnalyticsObserver.h"
 #include "platform/DesktopAPI.h"
+#include "platform/ad/AppRewardAd.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "protocol/formatters/GeneratedResolver.h"
@@ -319,6 +321,31 @@ TEST_P(LoginSequenceTest, FullLoginEntersTheHomeSceneOnce) {
                std::count(events.begin(), events.end(), "guide.save") == 1;
     }));
     EXPECT_TRUE(Pump([] { return RequestSender::Instance().QueueLength() == 0; }));
+}
+
+// Entering the home sets up one rewarded advert per configured view type and registers the push
+// token: without a stored one the platform is asked to deliver it.
+TEST_P(LoginSequenceTest, EnteringTheHomeSetsUpTheAdvertsAndRegistersThePushToken) {
+    auto platform = std::make_shared<Com::Vantor::Platform::DesktopAPI>();
+    PlatformAPI::SetAPI(platform);
+    Com::Vantor::TandemAd::AppRewardAd::rewardAdsDic.clear();
+    ConfigLoader::ClearCache();
+    ConfigLoader::AssetFileLoader = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        if (name.find("advertise_config") == std::string::npos) return std::nullopt;
+        const std::string text = R"({"advertiseMap":{"4":{"adViewType":4,"dailyCnt":3},"6":{"adViewType":6,"dailyCnt":1}}})";
+        return std::vector<uint8_t>(text.begin(), text.end());
+    };
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    std::vector<int32_t> adverts;
+    for (const auto& [type, ad] : Com::Vantor::TandemAd::AppRewardAd::rewardAdsDic) adverts.push_back(type);
+    EXPECT_EQ(adverts, (std::vector<int32_t>{4, 6}));
+    EXPECT_EQ(platform->CallsNamed("GetOfflineNotifyToken").size(), 1u);
+    EXPECT_EQ(platform->CallsNamed("UploadOfflineNotifyToken").size(), 1u);
+    Com::Vantor::TandemAd::AppRewardAd::rewardAdsDic.clear();
+    ConfigLoader::AssetFileLoader = nullptr;
+    ConfigLoader::ClearCache();
+    PlatformAPI::SetAPI(nullptr);
 }
 
 TEST_P(LoginSequenceTest, AStandInLoginEntersOnce) {

@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/StoreReview.h"
+#include "game/guide/GuideRunners.h"
+#include "game/settings/SettingsRegistration.h"
 #include "game/settings/ui/RateUsDialogs.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
@@ -142,6 +144,21 @@ TEST_F(RateUsTest, TheNewDialogPreselectsFiveStars) {
         d->ClickRate();
         EXPECT_EQ(Contacts() - before, c.contacts);
     }
+}
+
+// The guide's rate step opens the new prompt stacked, from the templates the start-up registers,
+// and moves on without waiting for it.
+TEST_F(RateUsTest, TheGuidesRateStepOpensTheNewPrompt) {
+    RegisterSettings();
+    std::vector<std::string> calls;
+    RateUsRunner().RunStep(1, [&] { calls.push_back("S"); }, [&] { calls.push_back("F"); });
+    auto* shown = dynamic_cast<RateUsDialogNew*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Lit(shown->stars), 5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"S", "F"}));
+    shown->SelectStar(2);
+    shown->ClickRate();
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), nullptr);
 }
 
 // The store's review: a failed request reports it and never shows the sheet; a failed launch

@@ -7,6 +7,7 @@
 #include "game/shop/ShopTabSync.h"
 #include "game/app/PushRouter.h"
 #include "engine/ui/LayoutGroup.h"
+#include "game/shop/ui/ShopGoodsCells.h"
 #include "game/shop/ui/ShopPanel.h"
 #include "model/Shop.h"
 #include "sandbox/game/ShopScenario.h"
@@ -29,9 +30,9 @@ void RegisterTemplates() {
                                        grid->constraintCount = 3;
                                        fill->autoFillGrid = engine::Ref<engine::ui::GridLayoutGroup>(grid);
                                    });
-    for (const char* style : {"normal", "bundle", "free"})
-        engine::Template::Register(std::string("ShopGoods/GoodsItem_") + style, [](engine::GameObject& r) {
-            auto* item = r.AddComponent<ShopGoodsItemBase>();
+    for (const std::string style : {"normal", "bundle", "free"})
+        engine::Template::Register("ShopGoods/GoodsItem_" + style, [style](engine::GameObject& r) {
+            ShopGoodsItemBase* item = style == "bundle" ? r.AddComponent<ShopGoodsBundleGift>() : r.AddComponent<ShopGoodsItemBase>();
             item->priceText = engine::Ref<engine::ui::Text>(engine::GameObject::Create("Price", r.GetTransform())->AddComponent<engine::ui::Text>());
             item->discountText =
                 engine::Ref<engine::ui::Text>(engine::GameObject::Create("Discount", r.GetTransform())->AddComponent<engine::ui::Text>());

@@ -112,8 +112,9 @@ TEST_F(ShopWindowsTest, AGoodsShowsItsLimitBadgeCountOrNameStarsAndUpgradeMark) 
     };
     const Case cases[] = {
         {"coins, limited", kCoin, 0, 3, 0, true, false, true, false, false, "3/5", ""},
-        {"discounted: no limit", kCoin, 0, 3, 2500, false, true, true, false, false, "", "25%"},
-        {"sold out: no badge", kCoin, 0, 0, 2500, false, false, true, false, false, "", ""},
+        {"discounted: no limit", kCoin, 0, 3, 25, false, true, true, false, false, "", "25%"},
+        {"a discount shows as it comes", kCoin, 0, 3, 2500, false, true, true, false, false, "", "2500%"},
+        {"sold out: no badge", kCoin, 0, 0, 25, false, false, true, false, false, "", ""},
         {"an owned animal's star", kFox, 2, 1, 0, true, false, false, true, true, "1/5", ""},
         {"another star", kFox, 3, 1, 0, true, false, false, true, false, "1/5", ""},
         {"the highest star", kFox, 4, 1, 0, true, false, false, true, false, "1/5", ""},
@@ -287,6 +288,7 @@ TEST_F(ShopWindowsTest, TheStarCellShowsAnAnimalOrAnItemAndTheValentinesGoodsIts
 }  // namespace shop_test
 
 #include "engine/core/Log.h"
+#include "game/shop/ui/ShopGoodsCells.h"
 #include "game/shop/ui/ShopTemplates.h"
 #include "game/shop/ui/ShopWidgets.h"
 
@@ -294,7 +296,8 @@ namespace shop_test {
 namespace {
 
 TEST_F(ShopWindowsTest, PackagedTemplatesWireTheirPartsAndStayInsideTheResources) {
-    for (const char* name : {"ShopTabs/ShopTabItem_main", "ShopWindows/ShopWindowItem_normal", "ShopGoods/GoodsItem_normal"})
+    for (const char* name : {"ShopTabs/ShopTabItem_main", "ShopWindows/ShopWindowItem_normal", "ShopGoods/GoodsItem_normal",
+                             "ShopGoods/GoodsItem_bundle"})
         ASSERT_TRUE(ShopTemplates::LoadPackaged(name)) << name;
     auto* window = engine::Instantiate(engine::Template::Get("ShopWindows/ShopWindowItem_normal"))->GetComponent<ShopWindowItemBase>();
     ASSERT_NE(window, nullptr);
@@ -307,12 +310,19 @@ TEST_F(ShopWindowsTest, PackagedTemplatesWireTheirPartsAndStayInsideTheResources
     ASSERT_NE(goods, nullptr);
     ASSERT_TRUE(goods->costView && goods->costView->costCount && goods->limitText && goods->discountText && goods->stars);
     auto g = Model(4, {Item(kCoin, 12345)});
-    g->Discount = 2500;
+    g->Discount = 25;
     goods->Init(g, nullptr);
     EXPECT_EQ(goods->costView->costCount->text, "100");
     EXPECT_EQ(goods->discountText->text, "25%");
     EXPECT_FALSE(goods->limitObj->ActiveSelf());
     EXPECT_FALSE(goods->purchasedView->ActiveSelf());
+    // The bundle cell reads its discount in hundredths.
+    auto* bundle = engine::Instantiate(engine::Template::Get("ShopGoods/GoodsItem_bundle"))->GetComponent<ShopGoodsBundleGift>();
+    ASSERT_TRUE(bundle && bundle->discountText);
+    auto b = Model(5, {Item(kCoin, 10)});
+    b->Discount = 2500;
+    bundle->Init(b, nullptr);
+    EXPECT_EQ(bundle->discountText->text, "25%");
 
     // The tab's widgets follow its build: the title, even while the tab has no window to show.
     engine::Localization::SetText(engine::Localization::CurrentLanguage(), "label_store_tab_7", "Gems");

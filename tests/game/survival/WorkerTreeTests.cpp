@@ -2,8 +2,12 @@
 // crop actions that hand the worker one request and watch it, and a chosen crop that is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "SurvivalTestSupport.h"
 #include "engine/ai/BehaviourTree.h"
+#include "engine/audio/Audio.h"
 #include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/core/Random.h"
 #include "engine/anim/Animator.h"
@@ -15,6 +19,8 @@
 #include "game/survival/CharacterAttributes.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ModelAliases.h"
+#include "game/app/GameOptions.h"
+#include "game/kit/AudioController.h"
 #include "game/kit/EffectPool.h"
 #include "game/homeland/BackItemManager.h"
 #include "game/survival/ui/CharacterActions.h"
@@ -70,7 +76,7 @@ protected:
     }
     // A worker on the mesh with a tree of `json` (not running until Init).
     CharacterNPC* MakeWorker(const std::string& json, engine::Vector3 at = {6.5f, 0, 1.5f}, int32_t id = 900,
-                             bool avoidBusy = false) {
+                             bool avoidBusy = false, bool sharedAudio = false) {
         auto* go = engine::GameObject::Create("Worker");
         go->SetActive(false);
         go->GetTransform()->SetPosition(at);
@@ -94,6 +100,7 @@ protected:
         args.Id = id;
         args.HasBackItems = true;
         args.AvoidBusyTargets = avoidBusy;
+        args.UseSharedAudio = sharedAudio;
         w->Init(args, {{static_cast<int32_t>(BasicAttr::MoveSpeed), 3.5f}, {static_cast<int32_t>(BasicAttr::Storage), 2}});
         runner = go->GetComponent<engine::BehaviourTreeRunner>();
         std::string error;
@@ -257,6 +264,75 @@ TEST_F(WorkerTreeTest, ABumpedWorkerFliesIsStunnedAndResumesItsRequest) {
     EXPECT_TRUE(w->CurrentRequest()->Resumed);
     EXPECT_NEAR(w->GetTransform()->LocalScale().x, 1, 1e-3);
     EXPECT_EQ(w->PendingAction() ? w->PendingAction() : w->CurrentAction(), ActionBasic::Find<ActionFarmSeeding>());
+}
+
+// The knock's arc: up to its apex in the first half, down to the landing in the second (landing
+// then and not before), the stun effect a third of the flight after the apex, one full turn about
+// the vertical axis over the flight.
+TEST_F(WorkerTreeTest, TheKnockRisesFallsAndSpinsOnceOverItsFlight) {
+    CharacterNPC* w = MakeWorker(kIdle, {6.5f, 0, 1.5f});
+    Frames(2);
+    const float yaw = w->GetTransform()->LocalEulerAngles().y;
+    const float y0 = w->GetTransform()->Position().y;  // the landing point lies at height 0
+    auto turned = [&] {  // degrees from the start, folded into [0, 180]
+        const float d = std::fmod(std::fabs(w->GetTransform()->LocalEulerAngles().y - yaw), 360.0f);
+        return std::min(d, 360.0f - d);
+    };
+    EffectPool::played.clear();
+    ASSERT_TRUE(w->OnVehicleBump(w->GetTransform()->Position() - engine::Vector3{1, 0, 0}));
+    struct Step {
+        int frames;  // at 60 per second, since the bump
+        float heightMin, heightMax;  // above the start
+        float turnMin, turnMax;
+        bool stunShown;
+        NpcMotionMode mode;
+    };
+    const Step steps[] = {
+        {9, 1.3f, 1.8f, 80, 100, false, NpcMotionMode::Fly},    // 0.15 s: rising fast (out-quad), a quarter turn
+        {18, 1.95f, 2.05f, 170, 180, false, NpcMotionMode::Fly},  // 0.3 s: the apex, half a turn
+        {27, 1.3f, 1.7f, 80, 100, false, NpcMotionMode::Fly},    // 0.45 s: falling (in-quad), three quarters
+        {33, 0.5f, 1.3f, 0, 60, true, NpcMotionMode::Fly},       // 0.55 s: the stun shows
+        {37, -0.2f, 0.0f, 0, 5, true, NpcMotionMode::Wait},      // 0.62 s: landed at 0, the turn done
+    };
+    int at = 0;
+    for (const Step& step : steps) {
+        Frames(step.frames - at);
+        at = step.frames;
+        const float y = w->GetTransform()->Position().y - y0;
+        EXPECT_GE(y, step.heightMin) << step.frames;
+        EXPECT_LE(y, step.heightMax) << step.frames;
+        EXPECT_GE(turned(), step.turnMin) << step.frames;
+        EXPECT_LE(turned(), step.turnMax) << step.frames;
+        EXPECT_EQ(!EffectPool::played.empty(), step.stunShown) << step.frames;
+        EXPECT_EQ(w->MotionMode(), step.mode) << step.frames;
+    }
+}
+
+// A worker with the shared audio plays on the shared controller, once; one without keeps its own.
+TEST_F(WorkerTreeTest, TheSharedAudioSwitchChoosesWhereAWorkerSounds) {
+    engine::audio::AudioClips::Clear();
+    engine::audio::AudioClips::Register("moo", 0.3f);
+    GameOptions::Instance().sfxOn = true;
+    auto* sfxGo = engine::GameObject::Create("Sfx");
+    sfxGo->AddComponent<engine::audio::AudioSource>();
+    auto* sfx = sfxGo->AddComponent<AudioSourceEntity>();
+    sfx->sourceType = AudioChannel::Sfx;
+    AudioController::Instance().soundEffect = engine::Ref<AudioSourceEntity>(sfx);
+    Frames(1);  // the source starts
+    for (bool shared : {false, true}) {
+        CharacterNPC* w = MakeWorker(kIdle, {6.5f, 0, 1.5f}, shared ? 901 : 900, false, shared);
+        const size_t before = sfx->Source->played.size();
+        w->PlaySound("moo", false, 0.5f);
+        EXPECT_EQ(w->soundsPlayed, shared ? std::vector<std::string>{} : std::vector<std::string>{"moo"}) << shared;
+        ASSERT_EQ(sfx->Source->played.size() - before, shared ? 1u : 0u) << shared;
+        if (shared) {
+            EXPECT_EQ(sfx->Source->played.back().clip, "moo");
+            EXPECT_EQ(sfx->Source->played.back().volumeScale, 0.5f);
+        }
+    }
+    AudioController::Instance().soundEffect = {};
+    GameOptions::Instance().sfxOn = false;
+    engine::audio::AudioClips::Clear();
 }
 
 // The ridden board's trigger reports the worker it knocks over once, as a non-player character,

@@ -1,0 +1,5 @@
+#include "game/settings/SettingsRegistration.h"
+
+#include "game/settings/ui/RateUsDialogs.h"
+
+void RegisterSettings() { RegisterRateUsTemplates(); }
