@@ -7,6 +7,7 @@
 #include "game/birds/BirdsRegistration.h"
 #include "game/clanorder/ClanOrderRegistration.h"
 #include "game/gacha/GachaRegistration.h"
+#include "game/guide/GuideRegistration.h"
 #include "game/harvestbattle/HarvestBattleRegistration.h"
 #include "game/homeland/HomelandRegistration.h"
 #include "game/mail/MailRegistration.h"
@@ -31,6 +32,7 @@ void RegisterDomains() {
     RegisterRace();
     RegisterBirds();
     RegisterClanOrder();
+    RegisterGuide();
     RegisterAccount();
     RegisterSettings();
 }

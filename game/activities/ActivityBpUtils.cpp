@@ -4,8 +4,8 @@
 
 #include "game/app/ui/RedDotService.h"
 #include "game/activities/ActivityEvents.h"
-#include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
+#include "game/activities/ActivityRecords.h"
 #include "proto/game/request.pb.h"
 #include "protocol/envelope/EventRequest.h"
 
@@ -16,17 +16,17 @@ int64_t LastProg(const response::PaymentTypeDetail& d) { return d.stageinfo().em
 }  // namespace
 
 std::shared_ptr<LocalPayTaskData> ActivityBpUtils::GetLocalPayTaskData(std::string_view actId) {
-    auto record = ActivityMgr::GetActivityDataById(actId);
+    auto record = ActivityRecords::ById(actId);
     return record ? record->PayTaskData : nullptr;
 }
 
 std::shared_ptr<LocalPayTaskData> ActivityBpUtils::GetLocalPayTaskDataByType(int32_t activityType) {
-    auto record = ActivityMgr::GetActivityDataByTemple(activityType);
+    auto record = ActivityRecords::ByTemplate(activityType);
     return record ? record->PayTaskData : nullptr;
 }
 
 std::shared_ptr<LocalActivityBasicData> ActivityBpUtils::GetBasicData(std::string_view actId) {
-    auto record = ActivityMgr::GetActivityDataById(actId);
+    auto record = ActivityRecords::ById(actId);
     return record ? record->BasicData : nullptr;
 }
 
@@ -78,7 +78,7 @@ std::pair<int64_t, int64_t> ActivityBpUtils::GetLevelInfo(std::string_view actId
 }
 
 std::shared_ptr<BpViewModel> ActivityBpUtils::CreateViewModel(std::string_view actId) {
-    auto record = ActivityMgr::GetActivityDataById(actId);
+    auto record = ActivityRecords::ById(actId);
     if (!record || !record->PayTaskData || !record->BasicData) return nullptr;
     const auto& pay = *record->PayTaskData;
     auto model = std::make_shared<BpViewModel>();

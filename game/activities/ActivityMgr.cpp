@@ -2,9 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
-#include "foundation/kit/TimeKit.h"
-#include "game/homeland/UnlockConditionTables.h"
-#include "game/items/BoxConfigs.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/items/ui/RewardDialogContext.h"
 #include "game/app/ui/RedDotService.h"
@@ -22,11 +19,6 @@ namespace {
 template <class T>
 void Publish(const T& event) {
     if (EventBus* bus = ActivityEvents::Bus()) bus->Publish<T>(event);
-}
-
-std::shared_ptr<LocalActivityDataBundle>& Bundle() {
-    static std::shared_ptr<LocalActivityDataBundle> bundle = std::make_shared<LocalActivityDataBundle>();
-    return bundle;
 }
 
 using Registry = engine::Dictionary<ActivityType, std::unique_ptr<ActivityDataHandlerBase>>;
@@ -236,12 +228,6 @@ void ActivityBpDataHandler::HandlePayTaskData(response::ActivityCenterGeneralDat
 
 const std::shared_ptr<ActivityCfgBundle>& ActivityMgr::Cfg() { return ActivityConfigHandler::Cfg(); }
 
-LocalActivityDataBundle& ActivityMgr::Data() { return *Bundle(); }
-
-void ActivityMgr::BindData(std::shared_ptr<LocalActivityDataBundle> bundle) {
-    Bundle() = bundle ? std::move(bundle) : std::make_shared<LocalActivityDataBundle>();
-}
-
 ActivityDataHandlerBase* ActivityMgr::HandlerOf(ActivityType type) {
     const auto* found = Handlers().Find(type);
     return found ? found->get() : nullptr;
@@ -281,83 +267,4 @@ void ActivityMgr::HandleActivityRewardData(const response::ItemChangeInfo& info)
     context->Rewards = std::move(rewards);
     CommonActivityViewMgr::TyrShowActivityDialogByType(static_cast<ActivityType>(record->BasicData->TemplateType),
                                                        ActivityDialogType::ActivityAwardDialog, context, DialogShowOption::kStack);
-}
-
-std::shared_ptr<LocalActivityData> ActivityMgr::GetActivityDataByTemple(int32_t templateType) {
-    std::shared_ptr<LocalActivityData> first;
-    for (const auto& [id, record] : Data().ActDataDict) {
-        if (!record || !record->BasicData || record->BasicData->TemplateType != templateType) continue;
-        if (ActivityHandler::IsActivityOpen(record->BasicData->StartTs.Value(), record->BasicData->EndTs.Value())) return record;
-        if (!first) first = record;
-    }
-    return first;
-}
-
-std::shared_ptr<LocalActivityData> ActivityMgr::GetActivityDataById(std::string_view actId) {
-    const auto* found = Data().ActDataDict.Find(std::string(actId));
-    return found ? *found : nullptr;
-}
-
-// ---- ActivityHandler ----
-
-bool ActivityHandler::IsActivityOpen(int64_t startTS, int64_t endTS) {
-    const int64_t now = TimeKit::GetServerTime();
-    return now >= startTS && (now < endTS || endTS < 1);
-}
-
-bool ActivityHandler::IsActivityOpen(const LocalActivityData& data) {
-    if (!data.RoomData || !data.BasicData) return false;
-    return IsActivityOpen(data.BasicData->StartTs.Value(), data.BasicData->EndTs.Value());
-}
-
-bool ActivityHandler::IsCurrActivityOpen(const LocalActivityData& data) {
-    if (!data.RoomData || !data.BasicData) return false;
-    const int64_t join = data.RoomData->JoinTs.Value();
-    const int64_t start = data.BasicData->StartTs.Value();
-    const int64_t end = data.BasicData->EndTs.Value();
-    return join >= start - 2 && join < end && end >= TimeKit::GetServerTime();
-}
-
-bool ActivityHandler::IsReward(const LocalActivityData& data) {
-    if (!data.RoomData || !data.BasicData) return false;
-    if (data.BasicData->TemplateType == static_cast<int32_t>(ActivityType::LadybugBlitz))
-        return data.RoomData->ActivityRoomState == public_::RoomState_Finish;
-    return data.RoomData->ClaimPid.Value() != 0;
-}
-
-bool ActivityHandler::IsActivityUnlock(std::string_view actId) {
-    std::shared_ptr<ActivityConfig> config;
-    if (!ActivityConfigHandler::TryGetConfigById(actId, config) || !config->baseConfig) return false;
-    bool unlocked = true;
-    const auto& getters = UnlockConditionTables::ValueGetters();
-    const auto& comparers = UnlockConditionTables::Comparers();
-    for (const auto& cond : config->baseConfig->condList) {
-        if (!cond || !cond->key || !cond->expr) continue;
-        const auto* getter = getters.Find(*cond->key);
-        const auto* comparer = comparers.Find(*cond->expr);
-        if (!getter || !comparer) continue;
-        if (!(*comparer)((*getter)(0), cond->Val)) unlocked = false;
-    }
-    return unlocked;
-}
-
-ActivityEntranceState ActivityHandler::CalActivityEntranceState(const LocalActivityData& data) {
-    if (!data.RoomData || !data.BasicData) return ActivityEntranceState::Close;
-    if (!IsActivityUnlock(data.BasicData->ActId)) return ActivityEntranceState::Close;
-    if (IsActivityOpen(data) || IsReward(data) || data.RoomData->ActivityRoomState == public_::RoomState_Join)
-        return ActivityEntranceState::Open;
-    return ActivityEntranceState::Close;
-}
-
-std::vector<public_::Item> ActivityHandler::GetAllSingleItems(const std::vector<public_::Item>& items) {
-    std::vector<public_::Item> all;
-    all.reserve(items.size());
-    for (const auto& item : items) {
-        if (const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item))) {
-            all.insert(all.end(), box->rewards.begin(), box->rewards.end());
-        } else {
-            all.push_back(item);
-        }
-    }
-    return all;
 }

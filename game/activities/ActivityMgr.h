@@ -9,6 +9,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "game/activities/ActivityEvents.h"
+#include "game/activities/ActivityRecords.h"
 #include "model/Activity.h"
 #include "protocol/model/activity/ActivityType.h"
 
@@ -20,8 +21,6 @@ class ActivityCenterGeneralData;
 class ItemChangeInfo;
 }  // namespace response
 
-using LocalActivityData = Core::Model::Activity::LocalActivityData;
-using LocalActivityDataBundle = Core::Model::Activity::LocalActivityDataBundle;
 
 // How one activity message is merged into the records of one activity.
 class ActivityDataHandlerBase {
@@ -64,8 +63,8 @@ public:
     static const std::shared_ptr<Core::Model::Activity::ActivityCfgBundle>& Cfg();
     // The player's records (`UserData.activity`): bound by the owner of the player's data; an
     // unbound manager keeps a bundle of its own.
-    static LocalActivityDataBundle& Data();
-    static void BindData(std::shared_ptr<LocalActivityDataBundle> bundle);
+    static LocalActivityDataBundle& Data() { return ActivityRecords::Data(); }
+    static void BindData(std::shared_ptr<LocalActivityDataBundle> bundle) { ActivityRecords::Bind(std::move(bundle)); }
 
     // Both merge the message's activities; an undecodable message is logged and changes nothing.
     static void HandleActivityCenterDataSync(const ws_proto::GeneralMsgData& message);
@@ -75,19 +74,11 @@ public:
     static void HandleActivityRewardData(const response::ItemChangeInfo& info);
 
     // The first open record of the template in the order records were added, else the first one.
-    static std::shared_ptr<LocalActivityData> GetActivityDataByTemple(int32_t templateType);
-    static std::shared_ptr<LocalActivityData> GetActivityDataById(std::string_view actId);
+    static std::shared_ptr<LocalActivityData> GetActivityDataByTemple(int32_t templateType) {
+        return ActivityRecords::ByTemplate(templateType);
+    }
+    static std::shared_ptr<LocalActivityData> GetActivityDataById(std::string_view actId) { return ActivityRecords::ById(actId); }
 
     static ActivityDataHandlerBase* HandlerOf(ActivityType type);
 };
 
-class ActivityHandler {
-public:
-    static bool IsActivityOpen(int64_t startTS, int64_t endTS);
-    static bool IsActivityOpen(const LocalActivityData& data);
-    static bool IsCurrActivityOpen(const LocalActivityData& data);
-    static bool IsReward(const LocalActivityData& data);
-    static bool IsActivityUnlock(std::string_view actId);
-    static ActivityEntranceState CalActivityEntranceState(const LocalActivityData& data);
-    static std::vector<public_::Item> GetAllSingleItems(const std::vector<public_::Item>& items);
-};

@@ -15,13 +15,15 @@
 
 namespace M = ::Core::Model::ModuleGuide;
 
-// The built-in rows (GuideDefinitions.cpp).
-std::vector<std::unique_ptr<GuideDefinition>> MakeGuideDefinitions();
-
 namespace {
 std::vector<std::unique_ptr<GuideDefinition>>& Registry() {
     static std::vector<std::unique_ptr<GuideDefinition>> definitions;
     return definitions;
+}
+
+GuideManager::DefinitionSource& Source() {
+    static GuideManager::DefinitionSource source = nullptr;
+    return source;
 }
 
 int32_t Key(GuideType type) { return static_cast<int32_t>(type); }
@@ -104,9 +106,11 @@ bool GuideManager::TryRunStep(GuideType type, int32_t step, GuideAction onStepDo
     return true;
 }
 
+void GuideManager::SetDefinitionSource(DefinitionSource source) { Source() = source; }
+
 const std::vector<std::unique_ptr<GuideDefinition>>& GuideManager::Definitions() {
     auto& definitions = Registry();
-    if (definitions.empty()) definitions = MakeGuideDefinitions();
+    if (definitions.empty() && Source()) definitions = Source()();
     return definitions;
 }
 

@@ -96,7 +96,10 @@ public:
     // Starts the step when it may run now; true when it was started.
     static bool TryRunStep(GuideType type, int32_t step, GuideAction onStepDone = nullptr);
 
-    // The registered definitions in fill order (filled at the first use).
+    // The built-in rows, made by the guide's views (installed at start-up).
+    using DefinitionSource = std::vector<std::unique_ptr<GuideDefinition>> (*)();
+    static void SetDefinitionSource(DefinitionSource source);
+    // The registered definitions in fill order (filled from the source at the first use).
     static const std::vector<std::unique_ptr<GuideDefinition>>& Definitions();
     static GuideDefinition* Find(GuideType type);
     // Replaces the registry (tests; empty: the built-in rows again at the next use).

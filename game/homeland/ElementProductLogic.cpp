@@ -1,14 +1,12 @@
 #include "game/homeland/ElementProductLogic.h"
 
 #include <cmath>
-#include <type_traits>
 
 #include "foundation/kit/TimeKit.h"
 #include "game/kit/InputTextUtil.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
-#include "game/homeland/ProductGroups.h"
 #include "game/homeland/WeightedRandom.h"
 #include "engine/core/RandomSource.h"
 #include "model/ElementConfig.h"
@@ -29,65 +27,6 @@ int32_t Trunc32(double v) {
     return static_cast<int32_t>(v);
 }
 }  // namespace
-
-ElementProductLogic::ElementProductLogic() {
-    groups_[public_::GroupTypeNone] = std::make_unique<SingleProductGroup>();
-    groups_[public_::GroupTypeStage] = std::make_unique<StageProductGroup>();
-    groups_[public_::GroupTypeProduct] = std::make_unique<RandomProductGroup>();
-    static_assert(public_::GroupType_MAX < 3, "byType_ holds every group type");
-    for (auto& [type, group] : groups_) byType_[type] = group.get();
-    // The harvest runs their take inline: neither may have one of its own.
-    static_assert(std::is_same_v<decltype(&SingleProductGroup::Take), decltype(&ProductGroupBase::Take)> &&
-                  std::is_same_v<decltype(&StageProductGroup::Take), decltype(&ProductGroupBase::Take)>);
-    baseTake_[public_::GroupTypeNone] = baseTake_[public_::GroupTypeStage] = true;
-}
-ElementProductLogic::~ElementProductLogic() = default;
-
-void ElementProductLogic::Init(TimerService* timers) {
-    for (auto& [type, group] : groups_) group->SetTimers(timers);
-}
-
-bool ElementProductLogic::TryGetGroup(int32_t elementId, IProductGroup*& group) const {
-    const auto* profile = ElementDataExtensions::FindProfile(elementId);
-    if (!profile) return false;
-    const int32_t groupId = profile->basic ? profile->basic->groupId : 0;
-    auto it = groups_.find(ElementGroupInfo::ToGroupType(groupId));
-    if (it == groups_.end()) it = groups_.find(public_::GroupTypeNone);
-    group = it->second.get();
-    return true;
-}
-
-void ElementProductLogic::InitElement(int32_t elementId) {
-    IProductGroup* group = nullptr;
-    if (!TryGetGroup(elementId, group)) return;
-    std::shared_ptr<ProductStageData> data;
-    if (ElementDataExtensions::TryGetProductStage(elementId, data) && data)
-        group->Resume(elementId);
-    else
-        group->Create(elementId);
-}
-
-void ElementProductLogic::Harvest(int32_t elementId, const TakeMap& takeMap, std::vector<public_::Item>& products) {
-    products.clear();
-    IProductGroup* group = nullptr;
-    if (!TryGetGroup(elementId, group)) return;
-    group->Harvest(elementId, takeMap, products);
-}
-
-bool ElementProductLogic::TryStartProducing(int32_t elementId) {
-    IProductGroup* group = nullptr;
-    return TryGetGroup(elementId, group) && group && group->TryStartProducing(elementId);
-}
-
-bool ElementProductLogic::TryStopProducing(int32_t elementId) {
-    IProductGroup* group = nullptr;
-    return TryGetGroup(elementId, group) && group && group->TryStopProducing(elementId);
-}
-
-void ElementProductLogic::AdvanceIfFinished(int32_t elementId) {
-    IProductGroup* group = nullptr;
-    if (TryGetGroup(elementId, group) && group->IsFinished(elementId)) group->NextStage(elementId);
-}
 
 bool ElementProductLogic::IsGrowing(const ProductStageData& data) { return TimeKit::GetServerTime() < data.endTime.Value(); }
 

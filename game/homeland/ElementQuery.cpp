@@ -4,10 +4,8 @@
 
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementDataExtensions.h"
-#include "game/homeland/ElementStorageLogic.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
-#include "game/homeland/WarehouseIdleOutput.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemKeys.h"
@@ -154,13 +152,6 @@ int32_t ElementQuery::GetMaxLevelOf(const LevelInfo* level) {
 bool ElementQuery::HasBit(int32_t value, int32_t bit) {
     const uint32_t n = static_cast<uint32_t>(bit) % 32u;  // two's complement: -1 is bit 31
     return (static_cast<uint32_t>(value) >> n) & 1u;
-}
-
-bool ElementQuery::IsBagFull(int32_t id) {
-    std::shared_ptr<ElementBagData> bag;
-    if (!TryGetBag(id, bag)) return false;
-    const int64_t content = WarehouseIdleOutput::ComputeTotal(id, *bag).first;
-    return content >= WarehouseStorage().GetCapacity(id);
 }
 
 int64_t ElementQuery::GetExchangeRewardCount(const ExchangeItemInfo& info) {

@@ -55,7 +55,8 @@ public:
     static int32_t GetMaxLevelOf(const ::Core::Model::WorldV2::ElementConfig::LevelInfo* level);
     // Bit (bit mod 32) of value.
     static bool HasBit(int32_t value, int32_t bit);
-    // Stored plus accrued earnings at or above the bag's capacity; false without a bag.
+    // Stored plus accrued earnings at or above the bag's capacity; false without a bag (beside
+    // the warehouse's idle output, in WarehouseIdleOutput.cpp).
     static bool IsBagFull(int32_t id);
     // The reward's count plus the sale bonus of the exchange (truncated).
     static int64_t GetExchangeRewardCount(const ::Core::Model::WorldV2::ElementConfig::ExchangeItemInfo& info);

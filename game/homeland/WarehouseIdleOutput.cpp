@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/ElementQuery.h"
 #include "game/homeland/ElementStorageLogic.h"
 #include "game/homeland/LandDetailExtensions.h"
 #include "game/homeland/OfflineRewardCalculator.h"
@@ -66,4 +67,13 @@ std::pair<engine::Dictionary<int32_t, int64_t>, int64_t> WarehouseIdleOutput::Co
                                                                                       const ElementBagData& bag) {
     const auto [total, seconds] = ComputeTotal(id, bag);
     return {Split(total, ProducedItems(id)), seconds};
+}
+
+// The element query's bag check lives with the content it compares: stored plus accrued by the
+// idle rate, against the warehouse's capacity.
+bool ElementQuery::IsBagFull(int32_t id) {
+    std::shared_ptr<ElementBagData> bag;
+    if (!TryGetBag(id, bag)) return false;
+    const int64_t content = WarehouseIdleOutput::ComputeTotal(id, *bag).first;
+    return content >= WarehouseStorage().GetCapacity(id);
 }

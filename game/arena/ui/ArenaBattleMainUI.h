@@ -33,7 +33,7 @@ public:
     void SetBattleInfo(const response::BattleInfo& info);
 
     std::string headUrl, userName;
-    const std::string& score() const { return score_; }
+    const std::string& scoreText() const { return score_; }
 
 private:
     std::string score_;

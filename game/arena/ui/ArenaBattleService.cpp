@@ -18,7 +18,7 @@
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/activities/ActivityBpUtils.h"
-#include "game/activities/ActivityMgr.h"
+#include "game/activities/ActivityRecords.h"
 #include "game/arena/ui/ArenaCompleteDialog.h"
 #include "model/Activity.h"
 #include "proto/game/request.pb.h"
@@ -160,7 +160,7 @@ void ArenaBattleService::OnFinishResponse(const ws_proto::GeneralMsgData& messag
                                                                                  : exp + count;
         }
     std::string actId;
-    if (auto activity = ActivityMgr::GetActivityDataByTemple(kBattlePassTemplate); activity && activity->BasicData)
+    if (auto activity = ActivityRecords::ByTemplate(kBattlePassTemplate); activity && activity->BasicData)
         actId = activity->BasicData->ActId;
     ActivityBpUtils::SetTempGetExp(actId, exp);
 }

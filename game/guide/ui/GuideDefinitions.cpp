@@ -7,6 +7,7 @@
 #include "game/app/ConditionService.h"
 #include "game/app/ui/NotifyService.h"
 #include "game/phone/ui/PhoneService.h"
+#include "game/guide/GuideRegistration.h"
 #include "game/guide/GuideRunners.h"
 #include "game/guide/MapGuideChain.h"
 #include "game/guide/ui/GuideEightDialog.h"
@@ -172,7 +173,6 @@ class DragGuide final : public FixedGuideDefinition {
 public:
     explicit DragGuide(GuideType type) : FixedGuideDefinition(type, GuideLayer::UI, std::make_unique<FinishFirstRunner>()) {}
 };
-}  // namespace
 
 std::vector<std::unique_ptr<GuideDefinition>> MakeGuideDefinitions() {
     using T = GuideType;
@@ -208,3 +208,6 @@ std::vector<std::unique_ptr<GuideDefinition>> MakeGuideDefinitions() {
     MapGuideChain::AppendDefinitions(rows);
     return rows;
 }
+}  // namespace
+
+void RegisterGuide() { GuideManager::SetDefinitionSource(&MakeGuideDefinitions); }

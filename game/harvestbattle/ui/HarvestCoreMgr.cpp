@@ -9,7 +9,6 @@
 #include "game/harvestbattle/HarvestBuff.h"
 #include "game/harvestbattle/HarvestConstants.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
-#include "game/harvestbattle/ui/HarvestViewMgr.h"
 #include "game/app/GameplayRequests.h"
 #include "game/kit/AudioController.h"
 #include "game/app/GameOptions.h"
@@ -89,7 +88,7 @@ HarvestCoreMgr::HarvestCoreMgr(std::optional<int32_t> seed)
 
 HarvestCoreMgr::~HarvestCoreMgr() {
     if (initialised_) Quit();
-    if (viewMgr_) viewMgr_->StopFollowing();
+    if (viewMgr_) viewMgr_->OnCoreGone();
     if (instance_ == this) instance_ = nullptr;
     if (current_ == this) current_ = nullptr;
 }
@@ -118,7 +117,7 @@ void HarvestCoreMgr::Init() {
     field_.InitAreas();
     propTimer_.Reset();
     field_.SpawnAll();
-    if (viewMgr_) viewMgr_->Init();
+    if (viewMgr_) viewMgr_->OnBattleStarted();
     states_.Register();
     states_.Change(HarvestGameState::CountDown);
     if (GameOptions::Instance().bgmOn) {
@@ -130,7 +129,7 @@ void HarvestCoreMgr::Init() {
 }
 
 void HarvestCoreMgr::Quit() {
-    if (viewMgr_) viewMgr_->Release();
+    if (viewMgr_) viewMgr_->OnBattleQuit();
     field_.ClearViews();
     data_.Reset();
     field_.Unload();

@@ -17,7 +17,17 @@
 #include "game/harvestbattle/HarvestProps.h"
 #include "game/harvestbattle/IHarvestBattle.h"
 
-class HarvestViewMgr;
+// The scene's view side of a battle, as the core drives it: started after the harvesters are
+// placed, released first at the quit, and let go of when the core goes.
+class IHarvestBattleViews {
+public:
+    virtual void OnBattleStarted() {}
+    virtual void OnBattleQuit() {}
+    virtual void OnCoreGone() {}
+
+protected:
+    ~IHarvestBattleViews() = default;
+};
 
 class HarvestGameStateBase {
 public:
@@ -111,8 +121,8 @@ public:
     HarvestGameStateMachine& StateMachine() { return states_; }
     HarvestMapController& MapController() { return mapController_; }
     // The scene's view side: Init starts it after the harvesters are placed, Quit releases it first.
-    HarvestViewMgr* ViewMgr() const { return viewMgr_; }
-    void SetViewMgr(HarvestViewMgr* views) { viewMgr_ = views; }
+    IHarvestBattleViews* ViewMgr() const { return viewMgr_; }
+    void SetViewMgr(IHarvestBattleViews* views) { viewMgr_ = views; }
     engine::RandomSource& Random() override { return random_; }
     int32_t RespawnsPending() const;
     // Schedules `f` after `seconds` of unscaled time; dropped by Quit. Respawns are tagged.
@@ -137,7 +147,7 @@ private:
     HarvestField field_;
     HarvestGameStateMachine states_;
     HarvestMapController mapController_;
-    HarvestViewMgr* viewMgr_ = nullptr;
+    IHarvestBattleViews* viewMgr_ = nullptr;
     bool initialised_ = false;
     float physicsAccumulator_ = 0;
     double gameTime_ = 0;

@@ -9,18 +9,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvesterRoster.h"
 
 struct EventHarvestAddBuff;
 struct EventHarvestRemoveBuff;
 struct FieldHarvester;
-class HarvestCoreMgr;
 class HarvesterView;
 class PropView;
 class HarvestCellView;
 class RebornCanvas;
 
-class HarvestViewMgr : public engine::Behaviour {
+class HarvestViewMgr : public engine::Behaviour, public IHarvestBattleViews {
 public:
     HarvestViewMgr();
     ~HarvestViewMgr() override;
@@ -44,6 +44,9 @@ public:
     // battle plays on without views).
     bool FollowBattle(HarvestCoreMgr& core);
     void StopFollowing();
+    void OnBattleStarted() override { Init(); }
+    void OnBattleQuit() override { Release(); }
+    void OnCoreGone() override { StopFollowing(); }
     // The views as the field has them now: heads, trailers, name plates, deaths and respawns,
     // transfer points open or closed and their transits, props placed and picked up, crops cut and
     // regrown, the reborn areas' tips. Once a frame

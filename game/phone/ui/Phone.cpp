@@ -11,7 +11,6 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/EngineKit.h"
 #include "game/phone/ui/PhoneTemplates.h"
-#include "game/phone/ui/PhoneUIManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 

@@ -12,7 +12,16 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/phone/ui/PhoneService.h"
 
-class PhoneUIManager;
+// What the phone object tells the screen it carries: the home page as it opens, the fade as it
+// closes. A screen that shows neither keeps the defaults.
+class IPhoneScreen {
+public:
+    virtual void ShowHome() {}
+    virtual void FadeOutScreen() {}
+
+protected:
+    ~IPhoneScreen() = default;
+};
 struct PhoneUiGuideEvt;
 struct PhoneOperateEvt;
 
@@ -21,7 +30,7 @@ public:
     engine::Vector3 endScale{1, 1, 1};
     float openDuration = 0.3f;
     float closeDuration = 0.3f;
-    engine::Ref<PhoneUIManager> phoneUIManager;
+    engine::Ref<IPhoneScreen> phoneUIManager;
     engine::Ref<engine::Transform> phoneObject;
     engine::tween::SequencePtr openSequence;
     engine::tween::SequencePtr tiltSequence;

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/phone/ui/Phone.h"
 
 namespace engine {
 class Transform;
@@ -24,9 +25,8 @@ struct PhoneDialogShownEvt;
 struct PhoneRotateEvt;
 struct PhoneUiGuideEvt;
 struct PhoneOperateEvt;
-class Phone;
 
-class PhoneUIManager : public engine::Behaviour {
+class PhoneUIManager : public engine::Behaviour, public IPhoneScreen {
 public:
     static constexpr const char* kHomeDialogObjectName = "PhoneMainDialog(Clone)";
 
@@ -47,8 +47,8 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    void ShowHome();
-    void FadeOutScreen();
+    void ShowHome() override;
+    void FadeOutScreen() override;
     engine::Transform* PanelContainer() const;
 
     void OnDialogShown(const PhoneDialogShownEvt& evt);

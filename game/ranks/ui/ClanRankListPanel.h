@@ -27,7 +27,8 @@ class RankOsaPanel;
 class IGroupRankItemWidget {
 public:
     virtual ~IGroupRankItemWidget() = default;
-    virtual void OnGroupShown(GroupRankItem& row, const public_::GroupDetailInfo& record) = 0;
+    // A widget that shows nothing of the record keeps the default.
+    virtual void OnGroupShown(GroupRankItem&, const public_::GroupDetailInfo&) {}
 };
 
 enum class CountTextMode : int32_t;

@@ -66,7 +66,7 @@ TEST_F(ArenaBattleInfoTest, TheTotalsBar) {
         ASSERT_TRUE(dialog);
         EXPECT_FLOAT_EQ(dialog->ScoreBar(), c.bar) << c.own << "/" << c.other;
         EXPECT_FLOAT_EQ(dialog->scoreSlider->value(), c.bar) << c.own << "/" << c.other;
-        EXPECT_EQ(dialog->selfInfo.score(), std::to_string(c.own));
+        EXPECT_EQ(dialog->selfInfo.scoreText(), std::to_string(c.own));
         dialog->Close();
     }
 }

@@ -86,7 +86,7 @@ TEST_F(ArenaBattleScreenTest, TheTopBarFollowsTheTeamScores) {
     ui->ShowBattleHud();
     EXPECT_TRUE(ui->topShown && ui->bottomShown);
     EXPECT_EQ(ui->panel.selfInfo.userName, resp.self().name());
-    EXPECT_EQ(ui->panel.otherInfo.score(), "0");
+    EXPECT_EQ(ui->panel.otherInfo.scoreText(), "0");
     struct Step {
         ArenaScoreChangeEvent e;
         int32_t self, other;
@@ -99,8 +99,8 @@ TEST_F(ArenaBattleScreenTest, TheTopBarFollowsTheTeamScores) {
     };
     for (const auto& s : steps) {
         ui->panel.OnScoreChange(s.e);
-        EXPECT_EQ(ui->panel.selfInfo.score(), std::to_string(s.self));
-        EXPECT_EQ(ui->panel.otherInfo.score(), std::to_string(s.other));
+        EXPECT_EQ(ui->panel.selfInfo.scoreText(), std::to_string(s.self));
+        EXPECT_EQ(ui->panel.otherInfo.scoreText(), std::to_string(s.other));
         EXPECT_NEAR(ui->panel.scoreSlider, s.bar, 1e-5f);
     }
     ArenaBattleMainPanel fresh;
