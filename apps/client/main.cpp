@@ -71,6 +71,7 @@
 #include "platform/DesktopAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "sandbox/account/AccountService.h"
+#include "sandbox/game/GameServer.h"
 #include "sandbox/host/SandboxHost.h"
 #include "sandbox/stats/HandlingTime.h"
 #include "social/sdk/SocialReliableMsgCacheImpl.h"
